@@ -1,0 +1,40 @@
+# Shared helpers of the build.
+
+# The engine and V8 are built without RTTI and exceptions (libnode has no type information
+# for V8's classes). Every target that subclasses engine or V8 classes uses this.
+function(pdfq_no_rtti target scope)
+  target_compile_options(${target} ${scope} $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-exceptions> -fno-strict-aliasing)
+endfunction()
+
+if(PDFQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize=vptr)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+set(CMAKE_AUTOMOC_COMPILER_PREDEFINES ON)
+
+# A Qt library of the program: sources from its folder, moc/uic/rcc on.
+function(pdfq_qt_library target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${A_LIBS})
+endfunction()
+
+# One test executable of GoogleTest cases, registered with ctest.
+function(pdfq_gtest target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+endfunction()

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test; then builds the PDF layer with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
+#   tools/test.sh
+# PDFQ_NO_SANITIZE=1 skips the sanitizer pass.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/tools/setup.sh"
+"$root/tools/build.sh" "$root/build"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)" --timeout 600
+if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
+  bdir="$root/build-asan"
+  if [ ! -f "$bdir/build.ninja" ]; then
+    cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPDFQ_SANITIZE=ON
+  fi
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L pdf
+fi
