@@ -38,3 +38,17 @@ function(pdfq_gtest target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
 endfunction()
+
+# A test program of the PDF layer: compiled like the engine, run with the engine started,
+# labelled "pdf" so that the sanitizer build runs it too.
+function(pdfq_pdf_gtest target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_LIBS} pdfq_engine_test_main pdfq_testpdf
+    pdfq_engine GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  pdfq_no_rtti(${target} PRIVATE)
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS pdf)
+  add_dependencies(pdfq_sanitized_tests ${target})
+endfunction()

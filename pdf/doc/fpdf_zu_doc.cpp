@@ -1,0 +1,135 @@
+#include "pdf/doc/fpdf_zu_doc.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fxge/dib/cfx_dibitmap.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/cpdf_pagegeometry.h"
+
+#include "cppgc/platform.h"
+#include "libplatform/libplatform.h"
+#include "v8-initialization.h"
+
+namespace {
+
+std::atomic<bool> g_v8_started{false};
+
+const CPDF_Dictionary* PageDictByIndex(FPDF_DOCUMENT document, int page_index) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || page_index < 0 || page_index >= doc->GetPageCount())
+    return nullptr;
+  return doc->GetPageDictionary(page_index);
+}
+
+bool IsEightBit(const CFX_DIBitmap* bitmap) {
+  FXDIB_Format f = bitmap->GetFormat();
+  return f == FXDIB_Format::k8bppRgb || f == FXDIB_Format::k8bppMask;
+}
+
+}  // namespace
+
+FPDF_EXPORT void* FPDF_CALLCONV ZUPDF_StartV8(int worker_threads) {
+  if (g_v8_started.exchange(true))
+    return nullptr;
+  v8::V8::InitializeICU();
+  std::unique_ptr<v8::Platform> platform =
+      v8::platform::NewDefaultPlatform(worker_threads > 0 ? worker_threads : 0);
+  v8::V8::InitializePlatform(platform.get());
+  cppgc::InitializeProcess(platform->GetPageAllocator());
+  v8::V8::SetFlagsFromString(FPDF_GetRecommendedV8Flags());
+  v8::V8::Initialize();
+  return platform.release();
+}
+
+FPDF_EXPORT void FPDF_CALLCONV ZUPDF_StopV8(void* platform) {
+  if (!platform)
+    return;
+  cppgc::ShutdownProcess();
+  v8::V8::Dispose();
+  v8::V8::DisposePlatform();
+  delete static_cast<v8::Platform*>(platform);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GetRotationEx(FPDF_PAGE page, int* rotation) {
+  IPDF_Page* ipage = IPDFPageFromFPDFPage(page);
+  if (!ipage || !rotation)
+    return 0;
+  CPDF_Page* pdf_page = ipage->AsPDFPage();
+  *rotation = pdf_page ? pdf_page->GetPageRotation() : 0;
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_GetPageRotationByIndex(FPDF_DOCUMENT document,
+                                                                int page_index,
+                                                                int* rotation) {
+  if (!rotation)
+    return 0;
+  const CPDF_Dictionary* dict = PageDictByIndex(document, page_index);
+  if (!dict)
+    return 0;
+  *rotation = GetPageRotationFromDict(dict);
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_GetPageBoundingBoxByIndex(FPDF_DOCUMENT document,
+                                                                   int page_index,
+                                                                   double* left,
+                                                                   double* top,
+                                                                   double* right,
+                                                                   double* bottom) {
+  if (!left || !top || !right || !bottom)
+    return 0;
+  const CPDF_Dictionary* dict = PageDictByIndex(document, page_index);
+  if (!dict)
+    return 0;
+  CFX_FloatRect box = GetPageBoundingBoxFromDict(dict);
+  *left = box.left;
+  *top = box.top;
+  *right = box.right;
+  *bottom = box.bottom;
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_HasPalette(FPDF_BITMAP bitmap) {
+  CFX_DIBitmap* dib = CFXDIBitmapFromFPDFBitmap(bitmap);
+  if (!dib || !IsEightBit(dib) || !dib->HasPalette())
+    return 0;
+  size_t n = dib->GetPaletteSpan().size();
+  return n >= 1 && n <= 256;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetPaletteSize(FPDF_BITMAP bitmap) {
+  if (!FPDFBitmap_HasPalette(bitmap))
+    return 0;
+  return static_cast<int>(CFXDIBitmapFromFPDFBitmap(bitmap)->GetPaletteSpan().size());
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_GetPalette(FPDF_BITMAP bitmap,
+                                                          unsigned int* entries,
+                                                          int capacity) {
+  if (!entries || capacity <= 0 || !FPDFBitmap_HasPalette(bitmap))
+    return 0;
+  pdfium::span<const uint32_t> palette = CFXDIBitmapFromFPDFBitmap(bitmap)->GetPaletteSpan();
+  if (static_cast<size_t>(capacity) < palette.size())
+    return 0;
+  for (size_t i = 0; i < palette.size(); ++i)
+    entries[i] = palette[i];
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_SetPalette(FPDF_BITMAP bitmap,
+                                                          const unsigned int* entries,
+                                                          int count) {
+  CFX_DIBitmap* dib = CFXDIBitmapFromFPDFBitmap(bitmap);
+  if (!dib || !entries || count < 1 || count > 256 || !IsEightBit(dib))
+    return 0;
+  std::vector<uint32_t> palette(256, 0);
+  for (int i = 0; i < count; ++i)
+    palette[i] = entries[i];
+  dib->SetPalette(palette);
+  return 1;
+}

@@ -1,0 +1,121 @@
+#include "tests/pdf/common/test_pdf.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace testpdf {
+
+Builder& Builder::Object(int num, const std::string& body) {
+  objects_[num] = body;
+  return *this;
+}
+
+Builder& Builder::Stream(int num, const std::string& dict_entries, const std::string& data) {
+  objects_[num] = "<< " + dict_entries + " /Length " + std::to_string(data.size()) +
+                  " >>\nstream\n" + data + "\nendstream";
+  return *this;
+}
+
+Builder& Builder::Trailer(const std::string& extra_entries) {
+  trailer_extra_ = extra_entries;
+  return *this;
+}
+
+std::string Builder::Build() const {
+  std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+  int max_num = objects_.empty() ? 0 : objects_.rbegin()->first;
+  std::vector<size_t> offsets(max_num + 1, 0);
+  for (const auto& [num, body] : objects_) {
+    offsets[num] = out.size();
+    out += std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+  }
+  size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(max_num + 1) + "\n";
+  char line[32];
+  for (int i = 0; i <= max_num; ++i) {
+    if (i == 0 || !offsets[i])
+      snprintf(line, sizeof line, "%010d %05d f\r\n", 0, i == 0 ? 65535 : 0);
+    else
+      snprintf(line, sizeof line, "%010zu %05d n\r\n", offsets[i], 0);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(max_num + 1) + " /Root " + std::to_string(root_) +
+         " 0 R " + trailer_extra_ + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+std::string SimpleDocument(int page_count,
+                           const std::string& media_box,
+                           const std::string& extra_page_entries) {
+  Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < page_count; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_count) + " >>");
+  for (int i = 0; i < page_count; ++i) {
+    int content = 3 + page_count + i;
+    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox " + media_box + " /Contents " +
+                        std::to_string(content) + " 0 R " + extra_page_entries + " >>");
+    b.Stream(content, "", "0 0 1 rg 50 50 100 100 re f");
+  }
+  return b.Build();
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(f);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TempDir::TempDir() {
+  const char* base = getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/pdfq-test-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()))
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  if (!path_.empty())
+    Run({"rm", "-rf", path_});
+}
+
+int Run(const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid < 0)
+    return -1;
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int devnull = open("/dev/null", 1);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testpdf

@@ -1,0 +1,60 @@
+// Writes small PDF files for tests from object texts, with a correct cross-reference table.
+
+#ifndef TESTS_PDF_COMMON_TEST_PDF_H_
+#define TESTS_PDF_COMMON_TEST_PDF_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testpdf {
+
+class Builder {
+ public:
+  // Sets object |num| to |body| (the text between "N 0 obj" and "endobj").
+  Builder& Object(int num, const std::string& body);
+  // A stream object with the given dictionary entries (without Length) and data.
+  Builder& Stream(int num, const std::string& dict_entries, const std::string& data);
+  Builder& Trailer(const std::string& extra_entries);  // e.g. "/Info 9 0 R"
+  int Root() const { return root_; }
+  Builder& SetRoot(int num) {
+    root_ = num;
+    return *this;
+  }
+  std::string Build() const;
+
+ private:
+  std::map<int, std::string> objects_;
+  std::string trailer_extra_;
+  int root_ = 1;
+};
+
+// A document of |page_count| pages of the given MediaBox, each drawing a filled rectangle.
+// Objects: 1 catalog, 2 page tree, 3.. pages, then their content streams.
+std::string SimpleDocument(int page_count,
+                           const std::string& media_box = "[0 0 612 792]",
+                           const std::string& extra_page_entries = "");
+
+// Writes |data| to |path|; true on success.
+bool WriteFile(const std::string& path, const std::string& data);
+std::string ReadFile(const std::string& path);
+
+// A fresh temporary folder for one test, removed by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a program with an argument list (no shell); returns its exit code, -1 when it could
+// not be started.
+int Run(const std::vector<std::string>& argv);
+
+}  // namespace testpdf
+
+#endif  // TESTS_PDF_COMMON_TEST_PDF_H_

@@ -1,0 +1,209 @@
+// The engine with V8: document JavaScript runs and reaches the host's platform callbacks,
+// and XFA forms load, lay out and run their JavaScript and FormCalc scripts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fpdf_formfill.h"
+#include "fpdfview.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+// A minimal host: records alerts and hands pages to the engine.
+struct Host : FPDF_FORMFILLINFO {
+  IPDF_JSPLATFORM js = {};
+  std::vector<std::string> alerts;
+  FPDF_DOCUMENT doc = nullptr;
+  std::vector<FPDF_PAGE> pages;
+
+  Host() : FPDF_FORMFILLINFO() {
+    version = 2;
+    xfa_disabled = 0;
+    js.version = 3;
+    js.app_alert = &Host::Alert;
+    m_pJsPlatform = &js;
+    FFI_GetPage = &Host::GetPage;
+    FFI_GetCurrentPage = &Host::GetCurrentPage;
+    FFI_GetCurrentPageIndex = [](FPDF_FORMFILLINFO*, FPDF_DOCUMENT) { return 0; };
+    FFI_SetTimer = [](FPDF_FORMFILLINFO*, int, TimerCallback) { return 1; };
+    FFI_KillTimer = [](FPDF_FORMFILLINFO*, int) {};
+    FFI_Invalidate = [](FPDF_FORMFILLINFO*, FPDF_PAGE, double, double, double, double) {};
+    FFI_OnChange = [](FPDF_FORMFILLINFO*) {};
+    FFI_SetCursor = [](FPDF_FORMFILLINFO*, int) {};
+    FFI_GetLocalTime = [](FPDF_FORMFILLINFO*) { return FPDF_SYSTEMTIME(); };
+    FFI_GetRotation = [](FPDF_FORMFILLINFO*, FPDF_PAGE) { return 0; };
+    FFI_DisplayCaret = [](FPDF_FORMFILLINFO*, FPDF_PAGE, FPDF_BOOL, double, double, double,
+                          double) {};
+    FFI_PageEvent = [](FPDF_FORMFILLINFO*, int, FPDF_DWORD) {};
+    FFI_GetPageViewRect = [](FPDF_FORMFILLINFO*, FPDF_PAGE, double* l, double* t, double* r,
+                             double* b) {
+      *l = 0;
+      *t = 792;
+      *r = 612;
+      *b = 0;
+    };
+  }
+  ~Host() {
+    for (FPDF_PAGE p : pages)
+      if (p)
+        FPDF_ClosePage(p);
+  }
+  FPDF_PAGE Page(int index) {
+    if (index < 0)
+      return nullptr;
+    if (pages.size() <= static_cast<size_t>(index))
+      pages.resize(index + 1, nullptr);
+    if (!pages[index])
+      pages[index] = FPDF_LoadPage(doc, index);
+    return pages[index];
+  }
+
+  static int Alert(IPDF_JSPLATFORM* js, FPDF_WIDESTRING msg, FPDF_WIDESTRING, int, int) {
+    Host* host = reinterpret_cast<Host*>(reinterpret_cast<char*>(js) - offsetof(Host, js));
+    std::string text;
+    for (const unsigned short* p = msg; p && *p; ++p)
+      text += static_cast<char>(*p < 128 ? *p : '?');
+    host->alerts.push_back(text);
+    return 1;
+  }
+  static FPDF_PAGE GetPage(FPDF_FORMFILLINFO* info, FPDF_DOCUMENT, int index) {
+    return static_cast<Host*>(info)->Page(index);
+  }
+  static FPDF_PAGE GetCurrentPage(FPDF_FORMFILLINFO* info, FPDF_DOCUMENT) {
+    return static_cast<Host*>(info)->Page(0);
+  }
+};
+
+std::string AcroFormWithDocumentScript() {
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> "
+           "/Names << /JavaScript << /Names [(init) 4 0 R] >> >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Object(4,
+           "<< /S /JavaScript /JS (var n = 6 * 7; app.alert\\('answer ' + n + ' ' + "
+           "app.viewerType\\);) >>");
+  return b.Build();
+}
+
+TEST(DocumentScript, RunsOnV8AndReachesTheHost) {
+  const std::string pdf = AcroFormWithDocumentScript();
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  Host host;
+  host.doc = doc;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
+  ASSERT_TRUE(form);
+  FORM_DoDocumentJSAction(form);
+  ASSERT_EQ(host.alerts.size(), 1u);
+  EXPECT_EQ(host.alerts[0].rfind("answer 42 ", 0), 0u) << host.alerts[0];
+  for (FPDF_PAGE& p : host.pages) {
+    if (p) {
+      FPDF_ClosePage(p);
+      p = nullptr;
+    }
+  }
+  FPDFDOC_ExitFormFillEnvironment(form);
+  FPDF_CloseDocument(doc);
+}
+
+// A dynamic XFA form: a text field, a JavaScript button and a FormCalc button.
+std::string XfaDocument() {
+  const std::string xdp =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
+      "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\">\n"
+      "<subform name=\"form1\" layout=\"tb\" locale=\"en_US\" restoreState=\"auto\">\n"
+      "<pageSet><pageArea name=\"Page1\" id=\"Page1\">\n"
+      "<contentArea x=\"0in\" y=\"0in\" w=\"8.5in\" h=\"11in\"/>\n"
+      "<medium stock=\"default\" short=\"8.5in\" long=\"11in\"/></pageArea></pageSet>\n"
+      "<subform w=\"8.5in\" h=\"11in\" name=\"body\">\n"
+      "<field name=\"Text\" x=\"1in\" y=\"1in\" w=\"3in\" h=\"0.5in\">\n"
+      "<ui><textEdit/></ui><font typeface=\"DejaVu Sans\" size=\"12pt\"/>\n"
+      "<value><text>Hello from XFA</text></value></field>\n"
+      "<field name=\"JsButton\" x=\"1in\" y=\"3in\" w=\"2in\" h=\"1in\">\n"
+      "<ui><button/></ui><caption><value><text>JS</text></value></caption>\n"
+      "<event activity=\"click\"><script contentType=\"application/x-javascript\">"
+      "xfa.host.messageBox(\"js \" + (20 + 22));</script></event></field>\n"
+      "<field name=\"FcButton\" x=\"1in\" y=\"5in\" w=\"2in\" h=\"1in\">\n"
+      "<ui><button/></ui><caption><value><text>FC</text></value></caption>\n"
+      "<event activity=\"click\"><script contentType=\"application/x-formcalc\">"
+      "xfa.host.messageBox(Concat(\"fc \", Sum(40, 2)))</script></event></field>\n"
+      "</subform></subform></template>\n"
+      "<config xmlns=\"http://www.xfa.org/schema/xci/3.1/\"><present><pdf>"
+      "<interactive>1</interactive></pdf></present>"
+      "<acrobat><acrobat7><dynamicRender>required</dynamicRender></acrobat7></acrobat>"
+      "</config>\n"
+      "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
+      "<xfa:data/></xfa:datasets>\n"
+      "</xdp:xdp>\n";
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
+           "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Stream(5, "", xdp);
+  return b.Build();
+}
+
+void Click(FPDF_FORMHANDLE form, FPDF_PAGE page, double x, double y) {
+  FORM_OnMouseMove(form, page, 0, x, y);
+  EXPECT_TRUE(FORM_OnLButtonDown(form, page, 0, x, y));
+  EXPECT_TRUE(FORM_OnLButtonUp(form, page, 0, x, y));
+}
+
+TEST(Xfa, LoadsLaysOutAndRunsScripts) {
+  const std::string pdf = XfaDocument();
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(FPDF_GetFormType(doc), FORMTYPE_XFA_FULL);
+  Host host;
+  host.doc = doc;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(FPDF_LoadXFA(doc));
+  ASSERT_EQ(FPDF_GetPageCount(doc), 1);
+
+  FPDF_PAGE page = host.Page(0);
+  ASSERT_TRUE(page);
+  EXPECT_FLOAT_EQ(FPDF_GetPageWidth(page), 612);
+  FORM_OnAfterLoadPage(page, form);
+
+  // The form's widgets draw: the page is not blank.
+  FPDF_BITMAP bmp = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, nullptr, 0);
+  FPDFBitmap_FillRect(bmp, 0, 0, 612, 792, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bmp, page, 0, 0, 612, 792, 0, 0);
+  FPDF_FFLDraw(form, bmp, page, 0, 0, 612, 792, 0, 0);
+  const auto* px = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bmp));
+  int dark = 0;
+  for (int i = 0; i < 612 * 792; ++i)
+    dark += px[i * 4] < 128;
+  EXPECT_GT(dark, 50);
+  FPDFBitmap_Destroy(bmp);
+
+  // XFA pages measure y from the top of the page.
+  EXPECT_EQ(FPDFPage_HasFormFieldAtPoint(form, page, 144, 90), FPDF_FORMFIELD_XFA_TEXTFIELD);
+  EXPECT_EQ(FPDFPage_HasFormFieldAtPoint(form, page, 144, 252), FPDF_FORMFIELD_XFA_PUSHBUTTON);
+  Click(form, page, 144, 252);  // JS button, 3in..4in from the top
+  Click(form, page, 144, 396);  // FormCalc button, 5in..6in from the top
+  ASSERT_EQ(host.alerts.size(), 2u);
+  EXPECT_EQ(host.alerts[0], "js 42");
+  EXPECT_EQ(host.alerts[1], "fc 42");
+
+  FORM_OnBeforeClosePage(page, form);
+  for (FPDF_PAGE& p : host.pages) {
+    if (p) {
+      FPDF_ClosePage(p);
+      p = nullptr;
+    }
+  }
+  FPDFDOC_ExitFormFillEnvironment(form);
+  FPDF_CloseDocument(doc);
+}
+
+}  // namespace
