@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "app/zusettings.h"
+#include "tests/app/qtprinters.h"
 
 namespace {
 
