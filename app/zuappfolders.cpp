@@ -12,7 +12,8 @@ ZuAppFolders ZuAppFolders::locate() {
 
 ZuAppFolders ZuAppFolders::fromLocations(const QString& p_appData,
                                          const QString& p_documentsLocation,
-                                         const QString& p_tempLocation, const QString& p_desktop) {
+                                         const QString& p_tempLocation,
+                                         const QString& p_desktop) {
   ZuAppFolders folders;
   folders.appData = QDir::cleanPath(p_appData);
   const QString name = folders.appData.section(QLatin1Char('/'), -1);

@@ -14,8 +14,10 @@ struct ZuAppFolders {
   static ZuAppFolders locate();
   // The same from given locations: the program's folder name is the last component of
   // p_appData; the documents and temporary folders get a folder of that name inside.
-  static ZuAppFolders fromLocations(const QString& p_appData, const QString& p_documentsLocation,
-                                    const QString& p_tempLocation, const QString& p_desktop);
+  static ZuAppFolders fromLocations(const QString& p_appData,
+                                    const QString& p_documentsLocation,
+                                    const QString& p_tempLocation,
+                                    const QString& p_desktop);
 
   QString settingsFilePath() const;
 };

@@ -13,17 +13,21 @@
 // ---------------------------------------------------------------------------------------------
 // ZuAsyncTaskProgressInterface
 
-void ZuAsyncTaskProgressInterface::handleStdout(const ZuAsyncTask*, const QString&,
+void ZuAsyncTaskProgressInterface::handleStdout(const ZuAsyncTask*,
+                                                const QString&,
                                                 const QString&) {}
 
-void ZuAsyncTaskProgressInterface::handleStderr(const ZuAsyncTask*, const QString&,
+void ZuAsyncTaskProgressInterface::handleStderr(const ZuAsyncTask*,
+                                                const QString&,
                                                 const QString&) {}
 
 // ---------------------------------------------------------------------------------------------
 // ZuAsyncTask
 
-ZuAsyncTask::ZuAsyncTask(const QString& p_program, const QStringList& p_arguments,
-                         const QVariant& p_userData, const QString& p_name)
+ZuAsyncTask::ZuAsyncTask(const QString& p_program,
+                         const QStringList& p_arguments,
+                         const QVariant& p_userData,
+                         const QString& p_name)
     : QObject(nullptr),
       m_program(p_program),
       m_arguments(p_arguments),
@@ -337,8 +341,10 @@ void ZuAsyncTaskQueue::stop() {
   emit sAllTasksFinished(true);
 }
 
-void ZuAsyncTaskQueue::onTaskFinished(const ZuAsyncTask* p_task, bool p_success,
-                                      QString p_failureReason, bool p_wasStopped) {
+void ZuAsyncTaskQueue::onTaskFinished(const ZuAsyncTask* p_task,
+                                      bool p_success,
+                                      QString p_failureReason,
+                                      bool p_wasStopped) {
   emit sTaskFinished(p_task, p_success, p_failureReason, p_wasStopped);
   if (!p_wasStopped)
     schedule();

@@ -44,8 +44,10 @@ class ZuAsyncTask : public QObject {
  public:
   static constexpr int MaxCollectedOutput = 0x100000;
 
-  ZuAsyncTask(const QString& p_program, const QStringList& p_arguments,
-              const QVariant& p_userData = QVariant(), const QString& p_name = QString());
+  ZuAsyncTask(const QString& p_program,
+              const QStringList& p_arguments,
+              const QVariant& p_userData = QVariant(),
+              const QString& p_name = QString());
   ~ZuAsyncTask() override;
 
   void start();
@@ -75,7 +77,9 @@ class ZuAsyncTask : public QObject {
 
  signals:
   void sProgressMade(const ZuAsyncTask* p_task, double p_progress);
-  void sFinished(const ZuAsyncTask* p_task, bool p_success, QString p_failureReason,
+  void sFinished(const ZuAsyncTask* p_task,
+                 bool p_success,
+                 QString p_failureReason,
                  bool p_wasStopped);
   void sStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state);
 
@@ -138,13 +142,17 @@ class ZuAsyncTaskQueue : public QObject {
 
  signals:
   void sTaskProgressMade(const ZuAsyncTask* p_task, double p_progress);
-  void sTaskFinished(const ZuAsyncTask* p_task, bool p_success, QString p_failureReason,
+  void sTaskFinished(const ZuAsyncTask* p_task,
+                     bool p_success,
+                     QString p_failureReason,
                      bool p_wasStopped);
   void sTaskStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state);
   void sAllTasksFinished(bool p_wasStopped);
 
  private slots:
-  void onTaskFinished(const ZuAsyncTask* p_task, bool p_success, QString p_failureReason,
+  void onTaskFinished(const ZuAsyncTask* p_task,
+                      bool p_success,
+                      QString p_failureReason,
                       bool p_wasStopped);
 
  private:

@@ -17,8 +17,10 @@
 // ---------------------------------------------------------------------------------------------
 // ZuGeneralProgress
 
-ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget, double p_showDelayMs,
-                                     int p_alignment, bool p_titlebarWindow)
+ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
+                                     double p_showDelayMs,
+                                     int p_alignment,
+                                     bool p_titlebarWindow)
     : QObject(nullptr),
       m_parentWidget(p_parentWidget),
       m_showDelayMs(p_showDelayMs),
@@ -129,8 +131,10 @@ void ZuGeneralProgress::updateVisibility() {
 // ZuGeneralProgressReporter
 
 ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
-                                                     const QString& p_text, int p_total,
-                                                     double p_showDelayMs, int p_alignment,
+                                                     const QString& p_text,
+                                                     int p_total,
+                                                     double p_showDelayMs,
+                                                     int p_alignment,
                                                      bool p_titlebarWindow,
                                                      const QString& p_title)
     : ZuProgressReportInterface(p_total),

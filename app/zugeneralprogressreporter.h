@@ -18,7 +18,9 @@ class ZuGeneralProgress : public QObject {
  public:
   static constexpr int BarMaximum = 100000;
 
-  ZuGeneralProgress(QWidget* p_parentWidget, double p_showDelayMs, int p_alignment,
+  ZuGeneralProgress(QWidget* p_parentWidget,
+                    double p_showDelayMs,
+                    int p_alignment,
                     bool p_titlebarWindow);
   ~ZuGeneralProgress() override;
 
@@ -52,8 +54,12 @@ class ZuGeneralProgress : public QObject {
 // A progress report shown in a ZuGeneralProgress window.
 class ZuGeneralProgressReporter : public ZuProgressReportInterface {
  public:
-  ZuGeneralProgressReporter(QWidget* p_parentWidget, const QString& p_text, int p_total,
-                            double p_showDelayMs, int p_alignment, bool p_titlebarWindow,
+  ZuGeneralProgressReporter(QWidget* p_parentWidget,
+                            const QString& p_text,
+                            int p_total,
+                            double p_showDelayMs,
+                            int p_alignment,
+                            bool p_titlebarWindow,
                             const QString& p_title);
   ~ZuGeneralProgressReporter() override;
 

@@ -8,8 +8,8 @@ const QStringList unitNames = {QStringLiteral("m"),  QStringLiteral("cm"), QStri
                                QStringLiteral("in"), QStringLiteral("pt"), QStringLiteral("pica")};
 
 const QStringList extendedUnitNames = {
-    QStringLiteral("km"), QStringLiteral("m"),  QStringLiteral("cm"), QStringLiteral("mm"),
-    QStringLiteral("mi"), QStringLiteral("yd"), QStringLiteral("ft"), QStringLiteral("in"),
+    QStringLiteral("km"), QStringLiteral("m"),   QStringLiteral("cm"), QStringLiteral("mm"),
+    QStringLiteral("mi"), QStringLiteral("yd"),  QStringLiteral("ft"), QStringLiteral("in"),
     QStringLiteral("pt"), QStringLiteral("pica")};
 
 const int extendedUnitIndex[UnitCount] = {1, 2, 3, 7, 8, 9};

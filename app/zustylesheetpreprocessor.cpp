@@ -70,13 +70,15 @@ bool parseDefinition(const QString& p_trimmedLine, QString* p_name, QString* p_v
 
 }  // namespace
 
-QString ZuStyleSheetPreprocessor::process(const QString& p_filePath, bool p_resolveIncludes,
+QString ZuStyleSheetPreprocessor::process(const QString& p_filePath,
+                                          bool p_resolveIncludes,
                                           bool p_resolveVariables) const {
   QStringList openFiles;
   return processFile(p_filePath, p_resolveIncludes, p_resolveVariables, &openFiles);
 }
 
-QString ZuStyleSheetPreprocessor::processFile(const QString& p_filePath, bool p_resolveIncludes,
+QString ZuStyleSheetPreprocessor::processFile(const QString& p_filePath,
+                                              bool p_resolveIncludes,
                                               bool p_resolveVariables,
                                               QStringList* p_openFiles) const {
   if (p_openFiles->contains(p_filePath))
@@ -110,8 +112,9 @@ QString ZuStyleSheetPreprocessor::processFile(const QString& p_filePath, bool p_
       QString name;
       QString value;
       if (parseDefinition(trimmed, &name, &value)) {
-        auto it = std::find_if(variables.begin(), variables.end(),
-                               [&name](const QPair<QString, QString>& p) { return p.first == name; });
+        auto it =
+            std::find_if(variables.begin(), variables.end(),
+                         [&name](const QPair<QString, QString>& p) { return p.first == name; });
         if (it != variables.end())
           it->second = value;
         else

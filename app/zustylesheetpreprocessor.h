@@ -8,11 +8,14 @@
 // Keeps no state between calls.
 class ZuStyleSheetPreprocessor {
  public:
-  QString process(const QString& p_filePath, bool p_resolveIncludes = true,
+  QString process(const QString& p_filePath,
+                  bool p_resolveIncludes = true,
                   bool p_resolveVariables = true) const;
 
  private:
   // p_openFiles: the files being expanded further up; an include of one of them is refused.
-  QString processFile(const QString& p_filePath, bool p_resolveIncludes, bool p_resolveVariables,
+  QString processFile(const QString& p_filePath,
+                      bool p_resolveIncludes,
+                      bool p_resolveVariables,
                       QStringList* p_openFiles) const;
 };

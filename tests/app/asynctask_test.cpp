@@ -119,10 +119,9 @@ TEST(AsyncTask, RunsThroughItsStatesAndParsesProgress) {
   EXPECT_EQ(task.state(), ZuAsyncTaskState::Waiting);
   task.start();
   task.waitForFinished();
-  EXPECT_EQ(states, (QList<ZuAsyncTaskState>{ZuAsyncTaskState::Starting,
-                                              ZuAsyncTaskState::ProcessStarting,
-                                              ZuAsyncTaskState::Running,
-                                              ZuAsyncTaskState::Finished}));
+  EXPECT_EQ(states,
+            (QList<ZuAsyncTaskState>{ZuAsyncTaskState::Starting, ZuAsyncTaskState::ProcessStarting,
+                                     ZuAsyncTaskState::Running, ZuAsyncTaskState::Finished}));
   EXPECT_EQ(progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
   EXPECT_EQ(finish.count, 1);
   EXPECT_TRUE(finish.success);
@@ -151,7 +150,7 @@ TEST(AsyncTask, ExitCodesDecideSuccess) {
     bool success;
   };
   const Case cases[] = {
-      {0, {}, false, true},      {3, {3}, false, true},   {1, {3}, false, false},
+      {0, {}, false, true},        {3, {3}, false, true}, {1, {3}, false, false},
       {2, {0, 2, 3}, false, true}, {5, {0}, true, true},  {1, {0}, false, false},
   };
   for (const Case& c : cases) {
@@ -284,10 +283,11 @@ TEST(AsyncTask, StopFromInsideTheParsersProgressIsSafe) {
   task.setProgressInterface(new StepParser(&parserAlive));
   ZuAsyncTask* raw = &task;
   int progressCount = 0;
-  QObject::connect(&task, &ZuAsyncTask::sProgressMade, [raw, &progressCount](const ZuAsyncTask*, double) {
-    ++progressCount;
-    raw->stop();
-  });
+  QObject::connect(&task, &ZuAsyncTask::sProgressMade,
+                   [raw, &progressCount](const ZuAsyncTask*, double) {
+                     ++progressCount;
+                     raw->stop();
+                   });
   FinishRecord finish;
   recordFinish(&task, &finish);
   task.waitForFinished();
@@ -384,12 +384,14 @@ TEST(AsyncTaskQueue, ExecWaitsAndMovesPastTasksThatFailToStart) {
   queue.addTask(new ZuAsyncTask(kChild, {"args", "x"}));
   queue.addTask(new ZuAsyncTask("/no/such/program3", {}));
   int maxActive = 0;
-  QObject::connect(&queue, &ZuAsyncTaskQueue::sTaskStateChanged, [&](const ZuAsyncTask*, ZuAsyncTaskState) {
-    int active = 0;
-    for (ZuAsyncTask* t : queue.tasks())
-      active += t->state() != ZuAsyncTaskState::Waiting && t->state() != ZuAsyncTaskState::Finished;
-    maxActive = std::max(maxActive, active);
-  });
+  QObject::connect(
+      &queue, &ZuAsyncTaskQueue::sTaskStateChanged, [&](const ZuAsyncTask*, ZuAsyncTaskState) {
+        int active = 0;
+        for (ZuAsyncTask* t : queue.tasks())
+          active +=
+              t->state() != ZuAsyncTaskState::Waiting && t->state() != ZuAsyncTaskState::Finished;
+        maxActive = std::max(maxActive, active);
+      });
   QStringList reasons;
   QObject::connect(&queue, &ZuAsyncTaskQueue::sTaskFinished,
                    [&](const ZuAsyncTask*, bool, QString r, bool) { reasons.append(r); });

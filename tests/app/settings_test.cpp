@@ -164,9 +164,7 @@ TEST_F(SettingsTest, RepairedFileIsSavedTenSecondsLaterAndKeepsUnknownKeys) {
 }
 
 TEST_F(SettingsTest, CleanFileSchedulesNoSave) {
-  {
-    ZuSettings settings(path());
-  }
+  { ZuSettings settings(path()); }
   ZuSettings settings(path());
   EXPECT_FALSE(saveTimer(settings)->isActive());
 }
@@ -320,7 +318,9 @@ TEST_F(SettingsTest, FailingWriteLeavesThePreviousFileWhole) {
   EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"settings.json"});
   // The values stay in memory and the next save succeeds.
   EXPECT_TRUE(settings.save());
-  EXPECT_EQ(QJsonDocument::fromJson(readFile(path())).object().value("user/custom_username")
+  EXPECT_EQ(QJsonDocument::fromJson(readFile(path()))
+                .object()
+                .value("user/custom_username")
                 .toString()
                 .size(),
             20000);

@@ -48,7 +48,7 @@ TEST_F(StyleSheetTest, IncludeLines) {
       {"#include \"" + vars.toUtf8() + "\"", true},
       {"  #INCLUDE    \"" + vars.toUtf8() + "\" trailing words", true},
       {"#Include \"" + vars.toUtf8() + "\"", true},
-      {"#include\"" + vars.toUtf8() + "\"", false},   // no blank
+      {"#include\"" + vars.toUtf8() + "\"", false},    // no blank
       {"#include\t\"" + vars.toUtf8() + "\"", false},  // a tab
       {"#include x\"" + vars.toUtf8() + "\"", false},  // another character before the quote
       {"#include \"" + vars.toUtf8(), false},          // no closing quote
@@ -76,8 +76,8 @@ TEST_F(StyleSheetTest, DefinitionLines) {
       {"  @bg  =#FDFDFD;\na: @bg@;", "a: @bg@;\n\n"},  // blank before "=": defines nothing
       {"@bg =#FDFDFD;\na: @bg@;", "a: @bg@;\n\n"},
       {"@bg=  1px solid  red  ;  ignored\na: @bg@;", "a: 1px solid  red;\n\n"},
-      {"@bg=blue\na: @bg@;", "a: blue;\n\n"},  // no ";": up to the end of the line
-      {"@bg\na: [@bg@];", "a: [];\n\n"},        // name alone: empty value
+      {"@bg=blue\na: @bg@;", "a: blue;\n\n"},      // no ";": up to the end of the line
+      {"@bg\na: [@bg@];", "a: [];\n\n"},           // name alone: empty value
       {"@9bg=blue;\na: @9bg@;", "a: @9bg@;\n\n"},  // digit in first place
       {"@b-g_2=blue;\na: @b-g_2@;", "a: blue;\n\n"},
       {"@bg=red;\n@bg=green;\na: @bg@;", "a: green;\n\n"},
@@ -95,9 +95,9 @@ TEST_F(StyleSheetTest, IncludedDefinitionsAndOverrides) {
   write("const.qss", "@a=1;\n@b=2;\n/* @a@ */");
   write("ribbon/const.qss", "#include \"" + m_dir.filePath("const.qss").toUtf8() + "\"\n@c=@a@;");
   // Defined before the include: the included value wins; after it: the own value wins.
-  const QString sheet = write(
-      "sheet.qss", "@b=early;\n#include \"" + m_dir.filePath("ribbon/const.qss").toUtf8() +
-                       "\"\n@a=own;\nx{a:@a@;b:@b@;}");
+  const QString sheet =
+      write("sheet.qss", "@b=early;\n#include \"" + m_dir.filePath("ribbon/const.qss").toUtf8() +
+                             "\"\n@a=own;\nx{a:@a@;b:@b@;}");
   const QString result = process(sheet);
   EXPECT_EQ(result, "/* own */\n\n\n\n\nx{a:own;b:2;}\n\n");
   EXPECT_FALSE(result.contains("@a@"));

@@ -16,8 +16,8 @@ static QString redirectUserFolders() {
   const QString home = QString::fromLocal8Bit(root);
   for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime"})
     QDir(home).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner);
+  QFile::setPermissions(home + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   setenv("XDG_RUNTIME_DIR", qPrintable(home + "/runtime"), 1);
   setenv("HOME", qPrintable(home + "/home"), 1);
   setenv("XDG_DATA_HOME", qPrintable(home + "/data"), 1);
