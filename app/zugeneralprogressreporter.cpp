@@ -43,13 +43,13 @@ void ZuGeneralProgress::createWindow(const QString& p_text, const QString& p_tit
   QWidget* topLevel = m_parentWidget ? m_parentWidget->window() : nullptr;
   if (m_titlebarWindow) {
     m_content = new QWidget();
-    ZuProgressWindowSpec spec;
-    spec.parent = topLevel;
-    spec.title = p_title;
-    spec.content = m_content;
-    spec.closeButtonVisible = m_cancelButtonVisible;
-    spec.onCloseRequested = [this]() { emit sCancelRequested(); };
-    m_window = ZuProgressWindow::createTitled(spec);
+    ZuProgressWindowOptions options;
+    options.parent = topLevel;
+    options.title = p_title;
+    options.content = m_content;
+    options.closeButtonVisible = m_cancelButtonVisible;
+    options.onCloseRequested = [this]() { emit sCancelRequested(); };
+    m_window = ZuProgressWindow::createTitled(options);
   } else {
     m_content = new QWidget(topLevel, Qt::Window | Qt::FramelessWindowHint);
     m_content->setWindowModality(Qt::WindowModal);

@@ -9,20 +9,20 @@ namespace {
 // A plain dialog with the window system's title bar, holding the content widget.
 class ZuPlainProgressWindow : public QDialog {
  public:
-  ZuPlainProgressWindow(const ZuProgressWindowSpec& p_spec)
-      : QDialog(p_spec.parent), m_onCloseRequested(p_spec.onCloseRequested) {
+  ZuPlainProgressWindow(const ZuProgressWindowOptions& p_options)
+      : QDialog(p_options.parent), m_onCloseRequested(p_options.onCloseRequested) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (p_spec.closeButtonVisible)
+    if (p_options.closeButtonVisible)
       flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(p_spec.title);
+    setWindowTitle(p_options.title);
     setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (p_spec.content)
-      layout->addWidget(p_spec.content);
+    if (p_options.content)
+      layout->addWidget(p_options.content);
   }
 
  protected:
@@ -49,10 +49,10 @@ ZuProgressWindowFactory& factory() {
 
 namespace ZuProgressWindow {
 
-QWidget* createTitled(const ZuProgressWindowSpec& p_spec) {
+QWidget* createTitled(const ZuProgressWindowOptions& p_options) {
   if (factory())
-    return factory()(p_spec);
-  return new ZuPlainProgressWindow(p_spec);
+    return factory()(p_options);
+  return new ZuPlainProgressWindow(p_options);
 }
 
 void setFactory(const ZuProgressWindowFactory& p_factory) {

@@ -8,7 +8,7 @@ class QWidget;
 
 // Makes the titled window a progress window lives in. The window chrome installs its own
 // factory; until then a plain dialog stands in.
-struct ZuProgressWindowSpec {
+struct ZuProgressWindowOptions {
   QWidget* parent = nullptr;  // the top-level window the progress belongs to
   QString title;
   QWidget* content = nullptr;  // becomes the window's central widget
@@ -17,12 +17,12 @@ struct ZuProgressWindowSpec {
   std::function<void()> onCloseRequested;
 };
 
-using ZuProgressWindowFactory = std::function<QWidget*(const ZuProgressWindowSpec&)>;
+using ZuProgressWindowFactory = std::function<QWidget*(const ZuProgressWindowOptions&)>;
 
 namespace ZuProgressWindow {
 
-// Returns the window made from p_spec, not yet shown, not resizeable, window-modal.
-QWidget* createTitled(const ZuProgressWindowSpec& p_spec);
+// Returns the window made from p_options, not yet shown, not resizeable, window-modal.
+QWidget* createTitled(const ZuProgressWindowOptions& p_options);
 // Replaces the factory; an empty one brings back the plain dialog.
 void setFactory(const ZuProgressWindowFactory& p_factory);
 

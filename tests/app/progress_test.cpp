@@ -157,13 +157,13 @@ TEST(GeneralProgressReporter, TitledWindowComesFromTheInstalledFactory) {
   parent.resize(400, 300);
   int made = 0;
   std::function<void()> closeRequest;
-  ZuProgressWindow::setFactory([&](const ZuProgressWindowSpec& p_spec) {
+  ZuProgressWindow::setFactory([&](const ZuProgressWindowOptions& p_options) {
     ++made;
-    EXPECT_EQ(p_spec.title, "Chrome");
-    EXPECT_TRUE(p_spec.closeButtonVisible);
-    closeRequest = p_spec.onCloseRequested;
-    auto* window = new QWidget(p_spec.parent, Qt::Window);
-    p_spec.content->setParent(window);
+    EXPECT_EQ(p_options.title, "Chrome");
+    EXPECT_TRUE(p_options.closeButtonVisible);
+    closeRequest = p_options.onCloseRequested;
+    auto* window = new QWidget(p_options.parent, Qt::Window);
+    p_options.content->setParent(window);
     return window;
   });
   {
