@@ -12,14 +12,22 @@
 
 namespace {
 
+struct Host;
+
+// The platform record with a way back to its host.
+struct JsPlatform : IPDF_JSPLATFORM {
+  Host* host = nullptr;
+};
+
 // A minimal host: records alerts and hands pages to the engine.
 struct Host : FPDF_FORMFILLINFO {
-  IPDF_JSPLATFORM js = {};
+  JsPlatform js;
   std::vector<std::string> alerts;
   FPDF_DOCUMENT doc = nullptr;
   std::vector<FPDF_PAGE> pages;
 
-  Host() : FPDF_FORMFILLINFO() {
+  Host() : FPDF_FORMFILLINFO(), js() {
+    js.host = this;
     version = 2;
     xfa_disabled = 0;
     js.version = 3;
@@ -62,7 +70,7 @@ struct Host : FPDF_FORMFILLINFO {
   }
 
   static int Alert(IPDF_JSPLATFORM* js, FPDF_WIDESTRING msg, FPDF_WIDESTRING, int, int) {
-    Host* host = reinterpret_cast<Host*>(reinterpret_cast<char*>(js) - offsetof(Host, js));
+    Host* host = static_cast<JsPlatform*>(js)->host;
     std::string text;
     for (const unsigned short* p = msg; p && *p; ++p)
       text += static_cast<char>(*p < 128 ? *p : '?');
