@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "widgettesthelpers.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebar.h"
+#include "widgettesthelpers.h"
 
 namespace {
 
@@ -65,9 +65,8 @@ TEST(ZuMessageBoxTest, ButtonTextsAndOrder) {
   const int all = Box::Ok | Box::Cancel | Box::Yes | Box::No | Box::Allow | Box::AlwaysAllow |
                   Box::Retry | Box::Skip | Box::SkipAll | Box::Close;
   Box box(nullptr, QStringLiteral("Title"), QStringLiteral("Text"), all, Box::Information);
-  EXPECT_EQ(buttonTexts(&box),
-            QStringList({"OK", "Yes", "Allow", "Always allow", "Retry", "Skip", "Skip all", "No",
-                         "Cancel", "Close"}));
+  EXPECT_EQ(buttonTexts(&box), QStringList({"OK", "Yes", "Allow", "Always allow", "Retry", "Skip",
+                                            "Skip all", "No", "Cancel", "Close"}));
   for (QPushButton* button : box.centralWidget()->findChildren<QPushButton*>())
     EXPECT_EQ(button->iconSize(), QSize(24, 24));
   EXPECT_EQ(Box::buttonIconPath(Box::Retry), ":img/misc/refresh.svg");
@@ -166,7 +165,10 @@ TEST(ZuMessageBoxTest, RunnerReturnsTheAnswer) {
       {"Return", [](Box* b) { QTest::keyClick(b, Qt::Key_Return); }, Box::Yes},
       {"Escape", [](Box* b) { QTest::keyClick(b, Qt::Key_Escape); }, Box::No},
       {"title bar close",
-       [](Box* b) { b->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click(); }, 0},
+       [](Box* b) {
+         b->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+       },
+       0},
       {"closed by a caller", [](Box* b) { b->close(); }, 0},
   };
   for (const auto& row : rows) {
@@ -193,9 +195,9 @@ TEST(ZuMessageBoxTest, RunnerReturnsTheAnswer) {
     EXPECT_TRUE(box->isVisible());
     box->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
   });
-  EXPECT_EQ(Box::showMessage(nullptr, QStringLiteral("Wait"), QStringLiteral("..."), 0,
-                             Box::Information),
-            0);
+  EXPECT_EQ(
+      Box::showMessage(nullptr, QStringLiteral("Wait"), QStringLiteral("..."), 0, Box::Information),
+      0);
   flushDeferredDeletes();
 }
 
@@ -257,9 +259,9 @@ TEST(ZuMessageBoxTest, ExtraLinksRunTheirCallbacks) {
 }
 
 TEST(ZuMessageBoxTest, NonBlockingBoxReportsClosing) {
-  ZuMessageBox* box = Box::showMessageNonBlocking(nullptr, QStringLiteral("Sending"),
-                                                  QStringLiteral("Please wait"), Box::Cancel,
-                                                  Box::Information);
+  ZuMessageBox* box =
+      Box::showMessageNonBlocking(nullptr, QStringLiteral("Sending"), QStringLiteral("Please wait"),
+                                  Box::Cancel, Box::Information);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isVisible());
   int closing = 0;
@@ -285,11 +287,11 @@ TEST(ZuMessageChoiceBoxTest, RadioButtons) {
     box->checkBox()->click();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  const Choice::ChoiceResult result = Choice::choose(
-      nullptr, QStringLiteral("Pick"), QStringLiteral("Which one?"),
-      {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, -1,
-      ZuMessageBox::Question, Qt::AutoText, Choice::RadioButtons, true, QStringLiteral("All"),
-      false);
+  const Choice::ChoiceResult result =
+      Choice::choose(nullptr, QStringLiteral("Pick"), QStringLiteral("Which one?"),
+                     {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, -1,
+                     ZuMessageBox::Question, Qt::AutoText, Choice::RadioButtons, true,
+                     QStringLiteral("All"), false);
   EXPECT_FALSE(result.cancelled);
   EXPECT_EQ(result.index, 1);
   EXPECT_TRUE(result.checkBoxChecked);
@@ -303,8 +305,8 @@ TEST(ZuMessageChoiceBoxTest, ListAndCancel) {
     EXPECT_TRUE(box->okButton()->isEnabled());
     box->okButton()->click();
   });
-  Choice::ChoiceResult result = Choice::choose(nullptr, QStringLiteral("Pick"), QString(),
-                                               choices, 2, 0, Qt::AutoText, Choice::List);
+  Choice::ChoiceResult result = Choice::choose(nullptr, QStringLiteral("Pick"), QString(), choices,
+                                               2, 0, Qt::AutoText, Choice::List);
   EXPECT_FALSE(result.cancelled);
   EXPECT_EQ(result.index, 2);
   flushDeferredDeletes();
@@ -316,14 +318,16 @@ TEST(ZuMessageChoiceBoxTest, ListAndCancel) {
     EXPECT_TRUE(box->okButton()->isEnabled());
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  result = Choice::choose(nullptr, QStringLiteral("Pick"), QString(), choices, 1, 0,
-                          Qt::AutoText, Choice::List, true, QStringLiteral("c"), true);
+  result = Choice::choose(nullptr, QStringLiteral("Pick"), QString(), choices, 1, 0, Qt::AutoText,
+                          Choice::List, true, QStringLiteral("c"), true);
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.index, -1);
   EXPECT_FALSE(result.checkBoxChecked);
   flushDeferredDeletes();
 
-  whenShown<Choice>([](Choice* box) { box->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click(); });
+  whenShown<Choice>([](Choice* box) {
+    box->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+  });
   result = Choice::choose(nullptr, QStringLiteral("Pick"), QString(), choices, 0, 0);
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.index, -1);
@@ -343,9 +347,9 @@ TEST(ZuMessageInputBoxTest, SingleLineAndCancel) {
     QTest::keyClicks(box->lineEdit(), QStringLiteral("final name"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   });
-  Input::InputResult result = Input::getText(nullptr, QStringLiteral("Rename"),
-                                             QStringLiteral("New name:"),
-                                             QStringLiteral("draft"), 0, false, 0, 8);
+  Input::InputResult result =
+      Input::getText(nullptr, QStringLiteral("Rename"), QStringLiteral("New name:"),
+                     QStringLiteral("draft"), 0, false, 0, 8);
   EXPECT_FALSE(result.cancelled);
   EXPECT_EQ(result.text, "final na");
   flushDeferredDeletes();
@@ -376,9 +380,8 @@ TEST(ZuMessageInputBoxTest, MultiLineCutsToMaximumLength) {
 }
 
 TEST(ZuMessageInputBoxTest, PasswordSwitch) {
-  ZuMessageInputBox box(nullptr, QStringLiteral("Password"), QStringLiteral("Enter it:"),
-                        QString(), ZuMessageBox::Question, false, 0, -1, Qt::AutoText, true,
-                        true);
+  ZuMessageInputBox box(nullptr, QStringLiteral("Password"), QStringLiteral("Enter it:"), QString(),
+                        ZuMessageBox::Question, false, 0, -1, Qt::AutoText, true, true);
   ASSERT_NE(box.passwordVisibleSwitch(), nullptr);
   EXPECT_EQ(box.passwordVisibleSwitch()->toolTip(), "Toggle password visibilty on or off.");
   EXPECT_EQ(box.lineEdit()->echoMode(), QLineEdit::Password);
@@ -387,8 +390,8 @@ TEST(ZuMessageInputBoxTest, PasswordSwitch) {
   box.passwordVisibleSwitch()->click();
   EXPECT_EQ(box.lineEdit()->echoMode(), QLineEdit::Password);
 
-  ZuMessageInputBox noSwitch(nullptr, QStringLiteral("Password"), QString(), QString(), 0, false,
-                             0, -1, Qt::AutoText, true, false);
+  ZuMessageInputBox noSwitch(nullptr, QStringLiteral("Password"), QString(), QString(), 0, false, 0,
+                             -1, Qt::AutoText, true, false);
   EXPECT_EQ(noSwitch.passwordVisibleSwitch(), nullptr);
   EXPECT_EQ(noSwitch.lineEdit()->echoMode(), QLineEdit::Password);
 }

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "widgettesthelpers.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusystemmenu.h"
+#include "widgettesthelpers.h"
 
 namespace {
 
@@ -215,13 +215,11 @@ TEST(ZuResizeableTitlebarlessWindowTest, EdgeBands) {
     QPoint pos;
     int edge;
   } cases[] = {
-      {{0, 0}, Window::TopLeft},        {{4, 4}, Window::TopLeft},
-      {{0, h}, Window::BottomLeft},     {{w, 0}, Window::TopRight},
-      {{w, h}, Window::BottomRight},    {{4, 150}, Window::Left},
-      {{5, 150}, Window::NoEdge},       {{w - 4, 150}, Window::Right},
-      {{w - 5, 150}, Window::NoEdge},   {{200, 4}, Window::Top},
-      {{200, 5}, Window::NoEdge},       {{200, h - 4}, Window::Bottom},
-      {{200, h}, Window::Bottom},       {{200, h + 1}, Window::NoEdge},
+      {{0, 0}, Window::TopLeft},  {{4, 4}, Window::TopLeft},      {{0, h}, Window::BottomLeft},
+      {{w, 0}, Window::TopRight}, {{w, h}, Window::BottomRight},  {{4, 150}, Window::Left},
+      {{5, 150}, Window::NoEdge}, {{w - 4, 150}, Window::Right},  {{w - 5, 150}, Window::NoEdge},
+      {{200, 4}, Window::Top},    {{200, 5}, Window::NoEdge},     {{200, h - 4}, Window::Bottom},
+      {{200, h}, Window::Bottom}, {{200, h + 1}, Window::NoEdge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString("%1,%2").arg(c.pos.x()).arg(c.pos.y()).toStdString());
@@ -279,8 +277,7 @@ TEST(ZuResizeableTitlebarlessWindowTest, DragToTheTopStretchesToTheAvailableHeig
   sendMouse(&window, QEvent::MouseButtonPress, top);
   sendMouse(&window, QEvent::MouseMove, QPoint(top.x(), 0));
   sendMouse(&window, QEvent::MouseMove, QPoint(top.x(), 50));
-  sendMouse(&window, QEvent::MouseButtonRelease, QPoint(top.x(), 50), Qt::LeftButton,
-            Qt::NoButton);
+  sendMouse(&window, QEvent::MouseButtonRelease, QPoint(top.x(), 50), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(window.geometry().top(), 0);
   EXPECT_EQ(window.height(), qMin(450, available().height()));
   EXPECT_EQ(window.geometry().left(), kNormal.left());
@@ -292,13 +289,13 @@ TEST(ZuResizeableTitlebarlessWindowTest, NoBorderResizeOutsideTheNormalState) {
   window.setGeometry(kNormal);
   window.show();
   window.showCustomMaximized();
-  sendMouse(&window, QEvent::MouseMove, window.geometry().topLeft() + QPoint(1, 100),
-            Qt::NoButton, Qt::NoButton);
+  sendMouse(&window, QEvent::MouseMove, window.geometry().topLeft() + QPoint(1, 100), Qt::NoButton,
+            Qt::NoButton);
   EXPECT_EQ(window.hoverEdge(), Window::NoEdge);
   window.restoreCustomState();
   window.setResizeable(false);
-  sendMouse(&window, QEvent::MouseMove, window.geometry().topLeft() + QPoint(1, 100),
-            Qt::NoButton, Qt::NoButton);
+  sendMouse(&window, QEvent::MouseMove, window.geometry().topLeft() + QPoint(1, 100), Qt::NoButton,
+            Qt::NoButton);
   EXPECT_EQ(window.hoverEdge(), Window::NoEdge);
   sendMouse(&window, QEvent::MouseButtonPress, window.geometry().topLeft() + QPoint(1, 100));
   EXPECT_EQ(window.pressedEdge(), Window::NoEdge);
@@ -311,11 +308,10 @@ TEST(ZuResizeableTitlebarlessWindowTest, CloseVetoes) {
 
   bool veto = true;
   int closing = 0;
-  QObject::connect(&window, &ZuResizeableTitlebarlessWindow::sClosing,
-                   [&](bool& p_prevent) {
-                     ++closing;
-                     p_prevent = veto;
-                   });
+  QObject::connect(&window, &ZuResizeableTitlebarlessWindow::sClosing, [&](bool& p_prevent) {
+    ++closing;
+    p_prevent = veto;
+  });
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(closing, 1);

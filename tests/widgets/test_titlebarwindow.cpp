@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "widgettesthelpers.h"
 #include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusystemmenu.h"
+#include "widgettesthelpers.h"
 
 namespace {
 
@@ -32,11 +32,10 @@ struct TitlebarFixture : ::testing::Test {
   }
   QStringList visibleWidgets() const {
     QStringList names;
-    const QList<QWidget*> parts{ui->iconMenuButton,        ui->customToolbar,
-                                ui->titleLabel,            ui->fullscreenRestoreButton,
-                                ui->fullscreenButton,      ui->space,
-                                ui->minimizeButton,        ui->maximizeRestoreButton,
-                                ui->maximizeButton,        ui->closeButton};
+    const QList<QWidget*> parts{
+        ui->iconMenuButton,   ui->customToolbar, ui->titleLabel,     ui->fullscreenRestoreButton,
+        ui->fullscreenButton, ui->space,         ui->minimizeButton, ui->maximizeRestoreButton,
+        ui->maximizeButton,   ui->closeButton};
     for (QWidget* w : parts) {
       if (w->isVisibleTo(window.titlebar()))
         names << w->objectName();

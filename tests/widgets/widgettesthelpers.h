@@ -12,8 +12,7 @@ inline void sendMouse(QWidget* p_target,
                       Qt::MouseButton p_button = Qt::LeftButton,
                       Qt::MouseButtons p_buttons = Qt::LeftButton) {
   const QPointF local = p_target->mapFromGlobal(p_global);
-  QMouseEvent event(p_type, local, local, QPointF(p_global), p_button, p_buttons,
-                    Qt::NoModifier);
+  QMouseEvent event(p_type, local, local, QPointF(p_global), p_button, p_buttons, Qt::NoModifier);
   QApplication::sendEvent(p_target, &event);
 }
 

@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
   window.setGeometry(60, 60, 560, 320);
   failures += capture(&window, folder + QStringLiteral("/titlebar_window.png"), out);
 
-  window.setWindowTitle(QStringLiteral("A document with a very long name that does not fit "
-                                       "into the title bar of this window.pdf"));
+  window.setWindowTitle(
+      QStringLiteral("A document with a very long name that does not fit "
+                     "into the title bar of this window.pdf"));
   window.setGeometry(60, 60, 360, 200);
   failures += capture(&window, folder + QStringLiteral("/titlebar_window_long_title.png"), out);
 

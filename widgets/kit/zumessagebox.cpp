@@ -1,13 +1,13 @@
 #include "widgets/kit/zumessagebox.h"
 
 #include <QCheckBox>
-#include <QVariant>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include "widgets/kit/zumessagewindowhelpers.h"
 
@@ -127,9 +127,8 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
     m_extraCheckBox = new QCheckBox(p_checkBoxText, central);
     m_extraCheckBox->setObjectName(QStringLiteral("extraCheckBox"));
     m_extraCheckBox->setChecked(p_checkBoxResult && *p_checkBoxResult);
-    m_extraCheckBox->setProperty("result-ptr",
-                                 QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(
-                                     p_checkBoxResult)));
+    m_extraCheckBox->setProperty(
+        "result-ptr", QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_checkBoxResult)));
     connect(m_extraCheckBox, &QCheckBox::stateChanged, this,
             &ZuMessageBox::onExtraCheckBoxStateChanged);
     bottomRow->addWidget(m_extraCheckBox);
@@ -139,8 +138,8 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
   for (const ButtonRow& row : kButtons) {
     if (!(p_buttons & row.flag))
       continue;
-    QPushButton* button = makeButton(buttonText(row.flag), QString::fromLatin1(row.iconPath),
-                                     central);
+    QPushButton* button =
+        makeButton(buttonText(row.flag), QString::fromLatin1(row.iconPath), central);
     button->setObjectName(QString::fromLatin1(row.objectName));
     connect(button, &QPushButton::clicked, this, row.slot);
     bottomRow->addWidget(button);
@@ -225,16 +224,11 @@ int ZuMessageBox::showMessage(QWidget* p_parent,
                               bool* p_checkBoxResult,
                               const QStringList* p_linkTexts,
                               const LinkCallbacks* p_linkCallbacks) {
-  return ZuMessageWindowHelpers::run(
-      [&]() {
-        return new ZuMessageBox(p_parent, p_title, p_text, p_buttons, p_icon, p_textSize,
-                                p_scrollable, p_textFormat, p_fontPointSize, p_showCheckBox,
-                                p_checkBoxText, p_checkBoxResult, p_linkTexts, p_linkCallbacks);
-      },
-      0,
-      [](ZuCustomTitlebarWindow* p_window, int& p_result) {
-        p_result = static_cast<ZuMessageBox*>(p_window)->result();
-      });
+  return ZuMessageWindowHelpers::run<ZuMessageBox>([&]() {
+    return new ZuMessageBox(p_parent, p_title, p_text, p_buttons, p_icon, p_textSize, p_scrollable,
+                            p_textFormat, p_fontPointSize, p_showCheckBox, p_checkBoxText,
+                            p_checkBoxResult, p_linkTexts, p_linkCallbacks);
+  });
 }
 
 ZuMessageBox* ZuMessageBox::showMessageNonBlocking(QWidget* p_parent,

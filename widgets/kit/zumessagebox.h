@@ -96,6 +96,7 @@ class ZuMessageBox : public ZuCustomTitlebarWindow {
   static QString buttonIconPath(int p_button);
 
   int result() const { return m_result; }
+  int answer() const { return m_result; }
   QPushButton* button(int p_button) const;
   // The button Return triggers, and the one Escape triggers; null when none.
   QPushButton* defaultButton() const;

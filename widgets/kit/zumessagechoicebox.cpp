@@ -69,20 +69,11 @@ ZuMessageChoiceBox::ZuMessageChoiceBox(QWidget* p_parent,
     bottomRow->addWidget(m_checkBox);
   }
   bottomRow->addStretch();
-  m_okButton = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Ok),
-                          ZuMessageBox::buttonIconPath(ZuMessageBox::Ok), central);
-  m_okButton->setObjectName(QStringLiteral("okButton"));
-  makeDefaultButton(m_okButton);
+  m_okButton = addOkButton(bottomRow, central);
   m_okButton->setEnabled(validInitial);
   connect(m_okButton, &QPushButton::clicked, this, &ZuMessageChoiceBox::onOkButtonClicked);
-  bottomRow->addWidget(m_okButton);
-  m_cancelButton = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Cancel),
-                              ZuMessageBox::buttonIconPath(ZuMessageBox::Cancel), central);
-  m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  makeEscapeButton(m_cancelButton);
-  connect(m_cancelButton, &QPushButton::clicked, this,
-          &ZuMessageChoiceBox::onCancelButtonClicked);
-  bottomRow->addWidget(m_cancelButton);
+  m_cancelButton = addCancelButton(bottomRow, central);
+  connect(m_cancelButton, &QPushButton::clicked, this, &ZuMessageChoiceBox::onCancelButtonClicked);
 }
 
 ZuMessageChoiceBox::ChoiceResult ZuMessageChoiceBox::choose(QWidget* p_parent,
@@ -96,16 +87,11 @@ ZuMessageChoiceBox::ChoiceResult ZuMessageChoiceBox::choose(QWidget* p_parent,
                                                             bool p_showCheckBox,
                                                             const QString& p_checkBoxText,
                                                             bool p_checkBoxChecked) {
-  return ZuMessageWindowHelpers::run(
-      [&]() {
-        return new ZuMessageChoiceBox(p_parent, p_title, p_text, p_choices, p_initialIndex,
-                                      p_icon, p_textFormat, p_choiceStyle, p_showCheckBox,
-                                      p_checkBoxText, p_checkBoxChecked);
-      },
-      ChoiceResult(),
-      [](ZuCustomTitlebarWindow* p_window, ChoiceResult& p_result) {
-        p_result = static_cast<ZuMessageChoiceBox*>(p_window)->answer();
-      });
+  return ZuMessageWindowHelpers::run<ZuMessageChoiceBox>([&]() {
+    return new ZuMessageChoiceBox(p_parent, p_title, p_text, p_choices, p_initialIndex, p_icon,
+                                  p_textFormat, p_choiceStyle, p_showCheckBox, p_checkBoxText,
+                                  p_checkBoxChecked);
+  });
 }
 
 void ZuMessageChoiceBox::onChoiceButtonToggled(bool p_checked) {

@@ -88,18 +88,10 @@ ZuMessageInputBox::ZuMessageInputBox(QWidget* p_parent,
 
   QHBoxLayout* bottomRow = addRow(layout, 5, 5);
   bottomRow->addStretch();
-  m_okButton = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Ok),
-                          ZuMessageBox::buttonIconPath(ZuMessageBox::Ok), central);
-  m_okButton->setObjectName(QStringLiteral("okButton"));
-  makeDefaultButton(m_okButton);
+  m_okButton = addOkButton(bottomRow, central);
   connect(m_okButton, &QPushButton::clicked, this, &ZuMessageInputBox::onOkButtonClicked);
-  bottomRow->addWidget(m_okButton);
-  m_cancelButton = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Cancel),
-                              ZuMessageBox::buttonIconPath(ZuMessageBox::Cancel), central);
-  m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  makeEscapeButton(m_cancelButton);
+  m_cancelButton = addCancelButton(bottomRow, central);
   connect(m_cancelButton, &QPushButton::clicked, this, &ZuMessageInputBox::onCancelButtonClicked);
-  bottomRow->addWidget(m_cancelButton);
 
   if (m_lineEdit)
     m_lineEdit->setFocus();
@@ -118,16 +110,11 @@ ZuMessageInputBox::InputResult ZuMessageInputBox::getText(QWidget* p_parent,
                                                           Qt::TextFormat p_textFormat,
                                                           bool p_password,
                                                           bool p_passwordVisibilitySwitch) {
-  return ZuMessageWindowHelpers::run(
-      [&]() {
-        return new ZuMessageInputBox(p_parent, p_title, p_text, p_initialText, p_icon,
-                                     p_multiLine, p_lineCount, p_maxLength, p_textFormat,
-                                     p_password, p_passwordVisibilitySwitch);
-      },
-      InputResult(),
-      [](ZuCustomTitlebarWindow* p_window, InputResult& p_result) {
-        p_result = static_cast<ZuMessageInputBox*>(p_window)->answer();
-      });
+  return ZuMessageWindowHelpers::run<ZuMessageInputBox>([&]() {
+    return new ZuMessageInputBox(p_parent, p_title, p_text, p_initialText, p_icon, p_multiLine,
+                                 p_lineCount, p_maxLength, p_textFormat, p_password,
+                                 p_passwordVisibilitySwitch);
+  });
 }
 
 void ZuMessageInputBox::onMessageTextEditTextChanged() {

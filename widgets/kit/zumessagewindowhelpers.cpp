@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebar.h"
 
 namespace ZuMessageWindowHelpers {
@@ -30,12 +31,11 @@ QLabel* makeIconLabel(int p_icon, QWidget* p_parent) {
   auto* label = new QLabel(p_parent);
   label->setObjectName(QStringLiteral("iconLabel"));
   label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  static const char* const paths[] = {
-      ":img/messagebox/info.svg", ":img/messagebox/question.svg",
-      ":img/messagebox/warning.svg", ":img/messagebox/error.svg"};
+  static const char* const paths[] = {":img/messagebox/info.svg", ":img/messagebox/question.svg",
+                                      ":img/messagebox/warning.svg", ":img/messagebox/error.svg"};
   if (p_icon >= 1 && p_icon <= 4)
-    label->setPixmap(ZuWidgetServices::loadIcon(QString::fromLatin1(paths[p_icon - 1]))
-                         .pixmap(64, 64));
+    label->setPixmap(
+        ZuWidgetServices::loadIcon(QString::fromLatin1(paths[p_icon - 1])).pixmap(64, 64));
   return label;
 }
 
@@ -60,6 +60,24 @@ void makeDefaultButton(QPushButton* p_button) {
 
 void makeEscapeButton(QPushButton* p_button) {
   p_button->setShortcut(QKeySequence(QKeySequence::Cancel));
+}
+
+QPushButton* addOkButton(QHBoxLayout* p_row, QWidget* p_parent) {
+  QPushButton* button = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Ok),
+                                   ZuMessageBox::buttonIconPath(ZuMessageBox::Ok), p_parent);
+  button->setObjectName(QStringLiteral("okButton"));
+  makeDefaultButton(button);
+  p_row->addWidget(button);
+  return button;
+}
+
+QPushButton* addCancelButton(QHBoxLayout* p_row, QWidget* p_parent) {
+  QPushButton* button = makeButton(ZuMessageBox::buttonText(ZuMessageBox::Cancel),
+                                   ZuMessageBox::buttonIconPath(ZuMessageBox::Cancel), p_parent);
+  button->setObjectName(QStringLiteral("cancelButton"));
+  makeEscapeButton(button);
+  p_row->addWidget(button);
+  return button;
 }
 
 }  // namespace ZuMessageWindowHelpers

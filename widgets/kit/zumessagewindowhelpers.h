@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <utility>
+
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -29,25 +32,30 @@ void makeDefaultButton(QPushButton* p_button);
 // Escape triggers the button.
 void makeEscapeButton(QPushButton* p_button);
 
-// Runs a box: the nested-loop guard, the window made, shown and centred, a nested event loop
-// until the window starts to close (p_copy takes the answer then), deleteLater, guard released.
-template <typename Result, typename Make, typename Copy>
-Result run(Make p_make, Result p_result, Copy p_copy) {
+// The "OK" button (default, Return) and the "Cancel" button (Escape), added to p_row.
+QPushButton* addOkButton(QHBoxLayout* p_row, QWidget* p_parent);
+QPushButton* addCancelButton(QHBoxLayout* p_row, QWidget* p_parent);
+
+// Runs a box of type T: the nested-loop guard, the window made, shown and centred, a nested
+// event loop until the window starts to close (its answer() is taken then), deleteLater, the
+// guard released. Before the window closes the answer is the answer type's default.
+template <typename T, typename Make>
+auto run(Make p_make) -> decltype(std::declval<T>().answer()) {
+  decltype(std::declval<T>().answer()) result{};
   std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
-  QPointer<ZuCustomTitlebarWindow> window = p_make();
+  QPointer<T> window = p_make();
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
   QEventLoop loop;
-  QObject::connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop,
-                   [&](bool&) {
-                     p_copy(window.data(), p_result);
-                     loop.quit();
-                   });
+  QObject::connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop, [&](bool&) {
+    result = window->answer();
+    loop.quit();
+  });
   QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
   loop.exec();
   if (window)
     window->deleteLater();
-  return p_result;
+  return result;
 }
 
 }  // namespace ZuMessageWindowHelpers

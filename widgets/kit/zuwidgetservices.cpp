@@ -32,8 +32,8 @@ QString readWithIncludes(const QString& p_path, int p_depth) {
   QFile file(p_path);
   if (p_depth > 8 || !file.open(QIODevice::ReadOnly | QIODevice::Text))
     return QString();
-  static const QRegularExpression includeLine(
-      QStringLiteral("^#include +\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression includeLine(QStringLiteral("^#include +\"([^\"]*)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
   QString result;
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
   for (const QString& line : lines) {

@@ -250,12 +250,10 @@ bool ZuCustomTitlebar::handleMouseEvent(QMouseEvent* p_event) {
       m_pressPosition = p_event->globalPos();
       m_pressOffset = m_pressPosition - m_window->mapToGlobal(QPoint(0, 0));
       m_windowSize = m_window->size();
-      m_horizontalRatio = m_windowSize.width() > 0
-                              ? double(m_pressOffset.x()) / m_windowSize.width()
-                              : 0.0;
-      m_verticalRatio = m_windowSize.height() > 0
-                            ? double(m_pressOffset.y()) / m_windowSize.height()
-                            : 0.0;
+      m_horizontalRatio =
+          m_windowSize.width() > 0 ? double(m_pressOffset.x()) / m_windowSize.width() : 0.0;
+      m_verticalRatio =
+          m_windowSize.height() > 0 ? double(m_pressOffset.y()) / m_windowSize.height() : 0.0;
       m_lastPosition = m_pressPosition;
       return true;
 
@@ -270,9 +268,9 @@ bool ZuCustomTitlebar::handleMouseEvent(QMouseEvent* p_event) {
         m_window->restoreCustomState();
       if (m_window->size() != m_windowSize) {
         m_windowSize = m_window->size();
-        m_pressOffset = m_ui->titleLabel->mapToParent(
-            QPoint(qRound(m_windowSize.width() * m_horizontalRatio),
-                   qRound(m_windowSize.height() * m_verticalRatio)));
+        m_pressOffset =
+            m_ui->titleLabel->mapToParent(QPoint(qRound(m_windowSize.width() * m_horizontalRatio),
+                                                 qRound(m_windowSize.height() * m_verticalRatio)));
       }
       m_window->move(global - m_pressOffset);
       // Where the window system moves windows itself, it takes the rest of the drag over.

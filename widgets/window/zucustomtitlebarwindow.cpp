@@ -2,11 +2,11 @@
 
 #include <QGuiApplication>
 #include <QLayout>
-#include <QVariant>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include "widgets/window/zucustomtitlebar.h"
 

@@ -73,10 +73,9 @@ class ZuFlagSetter {
 
 ZuResizeableTitlebarlessWindow::ZuResizeableTitlebarlessWindow(QWidget* p_parent)
     : QFrame(p_parent,
-             Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::WindowFullscreenButtonHint) {
+             Qt::Window | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowFullscreenButtonHint) {
   static const int s_stateType = qRegisterMetaType<ZuCustomWindowStates>("ZuCustomWindowStates");
   Q_UNUSED(s_stateType);
   m_frameStyleSheet = ZuWidgetServices::styleSheet(QStringLiteral(":style/wnd/frame.qss"));
@@ -416,13 +415,11 @@ void ZuResizeableTitlebarlessWindow::mouseMoveEvent(QMouseEvent* p_event) {
     QRect r = m_pressGeometry;
     // QRect's right and bottom are inclusive: a width w starts at right - w + 1.
     if (movesLeft(m_pressedEdge))
-      r.setLeft(
-          qMax(r.right() - maximumWidth() + 1, qMin(r.right() - minW + 1, r.left() + dx)));
+      r.setLeft(qMax(r.right() - maximumWidth() + 1, qMin(r.right() - minW + 1, r.left() + dx)));
     if (movesRight(m_pressedEdge))
       r.setWidth(qMax(minW, qMin(maximumWidth(), r.width() + dx)));
     if (movesTop(m_pressedEdge))
-      r.setTop(
-          qMax(r.bottom() - maximumHeight() + 1, qMin(r.bottom() - minH + 1, r.top() + dy)));
+      r.setTop(qMax(r.bottom() - maximumHeight() + 1, qMin(r.bottom() - minH + 1, r.top() + dy)));
     if (movesBottom(m_pressedEdge))
       r.setHeight(qMax(minH, qMin(maximumHeight(), r.height() + dy)));
     setGeometry(r);
@@ -453,8 +450,8 @@ void ZuResizeableTitlebarlessWindow::mouseReleaseEvent(QMouseEvent* p_event) {
   if (m_reachedTop && m_topSnap) {
     QRect r = geometry();
     r.setTop(0);
-    r.setHeight(qMax(qMax(minimumHeight(), 8),
-                     qMin(maximumHeight(), availableScreenGeometry().height())));
+    r.setHeight(
+        qMax(qMax(minimumHeight(), 8), qMin(maximumHeight(), availableScreenGeometry().height())));
     setGeometry(r);
   }
   m_pressedEdge = NoEdge;
@@ -501,7 +498,8 @@ void ZuResizeableTitlebarlessWindow::changeEvent(QEvent* p_event) {
 void ZuResizeableTitlebarlessWindow::onCursorTimerTimeout() {
   if (m_pressedEdge != NoEdge)
     return;
-  auto* under = qobject_cast<ZuResizeableTitlebarlessWindow*>(QApplication::widgetAt(QCursor::pos()));
+  auto* under =
+      qobject_cast<ZuResizeableTitlebarlessWindow*>(QApplication::widgetAt(QCursor::pos()));
   if (under != this) {
     m_cursorTimer.stop();
     unsetCursor();
