@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Screenshots of the window chrome under a virtual X server.
+#   tools/capture/capture_widgets.sh [build-dir] [output-dir]
+# Builds zu_capture_widgets, runs it under xvfb-run and writes PNG files (default: build/capture).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+if [ ! -f "$bdir/build.ninja" ]; then
+  cmake -S "$root" -B "$bdir" -G Ninja -DPDFQ_ENGINE=OFF
+fi
+cmake --build "$bdir" -j8 --target zu_capture_widgets
+mkdir -p "$outdir"
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/widgets/zu_capture_widgets" "$outdir"

@@ -1,0 +1,159 @@
+#include "widgets/kit/zuwidgetservices.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMap>
+#include <QRegularExpression>
+
+static void initWidgetResources() {
+  Q_INIT_RESOURCE(widgets);
+}
+
+namespace {
+
+struct Services {
+  ZuWidgetServices::StyleSheetLoader styleSheetLoader;
+  ZuWidgetServices::IconLoader iconLoader;
+  ZuWidgetServices::ApplicationIconProvider applicationIconProvider;
+  ZuWidgetServices::TextShortener textShortener;
+  ZuWidgetServices::NestedLoopGuardFactory nestedLoopGuardFactory;
+};
+
+Services& services() {
+  static Services s_services;
+  return s_services;
+}
+
+// Include lines resolved recursively; definitions kept for the outermost call.
+QString readWithIncludes(const QString& p_path, int p_depth) {
+  QFile file(p_path);
+  if (p_depth > 8 || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    return QString();
+  static const QRegularExpression includeLine(QStringLiteral("^#include +\"([^\"]*)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
+  QString result;
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch match = includeLine.match(line.trimmed());
+    if (match.hasMatch())
+      result += readWithIncludes(match.captured(1), p_depth + 1);
+    else
+      result += line;
+    result += QLatin1Char('\n');
+  }
+  return result;
+}
+
+}  // namespace
+
+void ZuWidgetServices::setStyleSheetLoader(StyleSheetLoader p_loader) {
+  services().styleSheetLoader = std::move(p_loader);
+}
+
+void ZuWidgetServices::setIconLoader(IconLoader p_loader) {
+  services().iconLoader = std::move(p_loader);
+}
+
+void ZuWidgetServices::setApplicationIconProvider(ApplicationIconProvider p_provider) {
+  services().applicationIconProvider = std::move(p_provider);
+}
+
+void ZuWidgetServices::setTextShortener(TextShortener p_shortener) {
+  services().textShortener = std::move(p_shortener);
+}
+
+void ZuWidgetServices::setNestedLoopGuardFactory(NestedLoopGuardFactory p_factory) {
+  services().nestedLoopGuardFactory = std::move(p_factory);
+}
+
+QString ZuWidgetServices::styleSheet(const QString& p_path) {
+  ensureResources();
+  if (services().styleSheetLoader)
+    return services().styleSheetLoader(p_path);
+  return defaultStyleSheet(p_path);
+}
+
+QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
+  ensureResources();
+  if (services().iconLoader)
+    return services().iconLoader(p_path);
+  return p_path.isEmpty() ? QIcon() : QIcon(p_path);
+}
+
+QIcon ZuWidgetServices::applicationFileIcon() {
+  if (services().applicationIconProvider)
+    return services().applicationIconProvider();
+  return QFileIconProvider().icon(QFileInfo(QCoreApplication::applicationFilePath()));
+}
+
+QString ZuWidgetServices::shortenTextToWidth(int p_width,
+                                             const QFont& p_font,
+                                             const QString& p_middle,
+                                             const QString& p_prefix,
+                                             const QString& p_suffix,
+                                             int p_mode,
+                                             bool* p_shortened) {
+  if (services().textShortener)
+    return services().textShortener(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
+                                    p_shortened);
+  return defaultShortenTextToWidth(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
+                                   p_shortened);
+}
+
+std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard() {
+  if (services().nestedLoopGuardFactory)
+    return services().nestedLoopGuardFactory();
+  return nullptr;
+}
+
+void ZuWidgetServices::ensureResources() {
+  static const bool s_done = (initWidgetResources(), true);
+  Q_UNUSED(s_done);
+}
+
+QString ZuWidgetServices::defaultStyleSheet(const QString& p_path) {
+  const QStringList lines = readWithIncludes(p_path, 0).split(QLatin1Char('\n'));
+  static const QRegularExpression definition(
+      QStringLiteral("^@([A-Za-z_-][A-Za-z0-9_-]*)=([^;]*)"));
+  QMap<QString, QString> variables;
+  QString text;
+  for (const QString& line : lines) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1Char('@'))) {
+      const QRegularExpressionMatch match = definition.match(trimmed);
+      if (match.hasMatch())
+        variables.insert(match.captured(1), match.captured(2).trimmed());
+      continue;
+    }
+    text += line + QLatin1Char('\n');
+  }
+  for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+    text.replace(QLatin1Char('@') + it.key() + QLatin1Char('@'), it.value());
+  return text;
+}
+
+QString ZuWidgetServices::defaultShortenTextToWidth(int p_width,
+                                                    const QFont& p_font,
+                                                    const QString& p_middle,
+                                                    const QString& p_prefix,
+                                                    const QString& p_suffix,
+                                                    int p_mode,
+                                                    bool* p_shortened) {
+  const QFontMetrics metrics(p_font);
+  const QString whole = p_prefix + p_middle + p_suffix;
+  bool shortened = false;
+  QString result = whole;
+  if (metrics.horizontalAdvance(whole) > p_width) {
+    const int room = qMax(0, p_width - metrics.horizontalAdvance(p_prefix + p_suffix));
+    const Qt::TextElideMode mode =
+        p_mode == 0 ? Qt::ElideLeft : (p_mode == 1 ? Qt::ElideMiddle : Qt::ElideRight);
+    result = p_prefix + metrics.elidedText(p_middle, mode, room) + p_suffix;
+    shortened = true;
+  }
+  if (p_shortened)
+    *p_shortened = shortened;
+  return result;
+}
