@@ -1,5 +1,7 @@
 #include "widgets/kit/zuwidgetservices.h"
 
+#include "app/zustylesheetpreprocessor.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileIconProvider>
@@ -25,26 +27,6 @@ struct Services {
 Services& services() {
   static Services s_services;
   return s_services;
-}
-
-// Include lines resolved recursively; definitions kept for the outermost call.
-QString readWithIncludes(const QString& p_path, int p_depth) {
-  QFile file(p_path);
-  if (p_depth > 8 || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-    return QString();
-  static const QRegularExpression includeLine(QStringLiteral("^#include +\"([^\"]*)\""),
-                                              QRegularExpression::CaseInsensitiveOption);
-  QString result;
-  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  for (const QString& line : lines) {
-    const QRegularExpressionMatch match = includeLine.match(line.trimmed());
-    if (match.hasMatch())
-      result += readWithIncludes(match.captured(1), p_depth + 1);
-    else
-      result += line;
-    result += QLatin1Char('\n');
-  }
-  return result;
 }
 
 }  // namespace
@@ -115,24 +97,7 @@ void ZuWidgetServices::ensureResources() {
 }
 
 QString ZuWidgetServices::defaultStyleSheet(const QString& p_path) {
-  const QStringList lines = readWithIncludes(p_path, 0).split(QLatin1Char('\n'));
-  static const QRegularExpression definition(
-      QStringLiteral("^@([A-Za-z_-][A-Za-z0-9_-]*)=([^;]*)"));
-  QMap<QString, QString> variables;
-  QString text;
-  for (const QString& line : lines) {
-    const QString trimmed = line.trimmed();
-    if (trimmed.startsWith(QLatin1Char('@'))) {
-      const QRegularExpressionMatch match = definition.match(trimmed);
-      if (match.hasMatch())
-        variables.insert(match.captured(1), match.captured(2).trimmed());
-      continue;
-    }
-    text += line + QLatin1Char('\n');
-  }
-  for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-    text.replace(QLatin1Char('@') + it.key() + QLatin1Char('@'), it.value());
-  return text;
+  return ZuStyleSheetPreprocessor().process(p_path, true, true);
 }
 
 QString ZuWidgetServices::defaultShortenTextToWidth(int p_width,

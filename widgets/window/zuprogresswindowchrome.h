@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the progress windows of the application shell title-bar windows of our own.
+namespace ZuProgressWindowChrome {
+void install();
+}
