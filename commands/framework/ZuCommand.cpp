@@ -88,7 +88,8 @@ void ZuCommand::setCustomDataValue(const QString& p_key, const QVariant& p_value
   emit sCustomDataChanged(this);
 }
 
-bool ZuCommand::readDataReference(const QVariantHash& p_data, const QString& p_key,
+bool ZuCommand::readDataReference(const QVariantHash& p_data,
+                                  const QString& p_key,
                                   quint64* p_value) {
   const auto it = p_data.constFind(p_key);
   if (it == p_data.constEnd() || !it->isValid())

@@ -77,8 +77,7 @@ class ZuCommand : public QObject {
     return true;
   }
   // Reads an unsigned 64-bit reference carried as UInt or ULongLong (for example a font face).
-  static bool readDataReference(const QVariantHash& p_data, const QString& p_key,
-                                quint64* p_value);
+  static bool readDataReference(const QVariantHash& p_data, const QString& p_key, quint64* p_value);
 
  signals:
   void sEnabledChanged(ZuCommand* p_command, bool p_on);

@@ -4,8 +4,7 @@
 
 bool ZuCommandDataKey::parseDashPattern(const QString& p_pattern, QVector<float>* p_dashes) {
   p_dashes->clear();
-  const QStringList parts =
-      p_pattern.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  const QStringList parts = p_pattern.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts);
   for (const QString& part : parts) {
     bool ok = false;
     const float dash = part.trimmed().toFloat(&ok);

@@ -51,10 +51,8 @@ bool ZuCommandManager::registerCommand(ZuCommand* p_command) {
     }
   }
   m_commands.append(p_command);
-  connect(p_command, &ZuCommand::sEnabledChanged, this,
-          &ZuCommandManager::onCommandEnabledChanged);
-  connect(p_command, &ZuCommand::sCheckedChanged, this,
-          &ZuCommandManager::onCommandCheckedChanged);
+  connect(p_command, &ZuCommand::sEnabledChanged, this, &ZuCommandManager::onCommandEnabledChanged);
+  connect(p_command, &ZuCommand::sCheckedChanged, this, &ZuCommandManager::onCommandCheckedChanged);
   connect(p_command, &ZuCommand::sCustomDataChanged, this,
           &ZuCommandManager::onCommandCustomDataChanged);
   return true;
@@ -65,8 +63,7 @@ ZuCommandAction* ZuCommandManager::createCommandAction(int p_id,
                                                        const QString& p_text,
                                                        bool p_checkable,
                                                        int p_propagationFlags) {
-  auto* action =
-      new ZuCommandAction(this, p_id, p_icon, p_text, p_checkable, p_propagationFlags);
+  auto* action = new ZuCommandAction(this, p_id, p_icon, p_text, p_checkable, p_propagationFlags);
   adoptAction(action);
   return action;
 }
@@ -221,21 +218,18 @@ void ZuCommandManager::forEachTreeAction(int p_id,
 }
 
 void ZuCommandManager::onCommandEnabledChanged(ZuCommand* p_command, bool p_on) {
-  forEachTreeAction(p_command->id(), [p_on](ZuCommandAction* p_action) {
-    p_action->setEnabled(p_on);
-  });
+  forEachTreeAction(p_command->id(),
+                    [p_on](ZuCommandAction* p_action) { p_action->setEnabled(p_on); });
 }
 
 void ZuCommandManager::onCommandCheckedChanged(ZuCommand* p_command, bool p_on) {
-  forEachTreeAction(p_command->id(), [p_on](ZuCommandAction* p_action) {
-    p_action->setChecked(p_on);
-  });
+  forEachTreeAction(p_command->id(),
+                    [p_on](ZuCommandAction* p_action) { p_action->setChecked(p_on); });
 }
 
 void ZuCommandManager::onCommandCustomDataChanged(ZuCommand* p_command) {
   // The data is copied first: a handler may change the command again.
   const QVariantHash data = p_command->customData();
-  forEachTreeAction(p_command->id(), [&data](ZuCommandAction* p_action) {
-    p_action->applyCustomData(data);
-  });
+  forEachTreeAction(p_command->id(),
+                    [&data](ZuCommandAction* p_action) { p_action->applyCustomData(data); });
 }

@@ -72,8 +72,8 @@ void ZuAutoTextShorteningLabel::paintEvent(QPaintEvent*) {
     return;
   }
   QPainter painter(this);
-  const QString shown = ZuKitHooks::shortenTextToWidth(
-      width(), painter.font(), m_middle, m_prefix, m_suffix, m_shorteningMode, &m_shortened);
+  const QString shown = ZuKitHooks::shortenTextToWidth(width(), painter.font(), m_middle, m_prefix,
+                                                       m_suffix, m_shorteningMode, &m_shortened);
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(rect(), int(m_alignment), shown);
 }

@@ -15,8 +15,8 @@ ZuToolbarScrollWidget::ZuToolbarScrollWidget(QWidget* p_parent,
                                              const QString& p_styleSuffix)
     : QWidget(p_parent), m_orientation(p_orientation) {
   const bool horizontal = m_orientation == kHorizontal;
-  auto* layout = new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
-                                this);
+  auto* layout =
+      new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 

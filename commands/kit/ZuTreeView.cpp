@@ -34,8 +34,7 @@ void finishEditors(QAbstractItemView* p_view,
 ZuTreeView::ZuTreeView(QWidget* p_parent) : QTreeView(p_parent) {}
 
 bool ZuTreeView::isEditing(QAbstractItemView* p_view) {
-  return p_view &&
-         (p_view->*(&ZuItemViewAccess::state))() == QAbstractItemView::EditingState;
+  return p_view && (p_view->*(&ZuItemViewAccess::state))() == QAbstractItemView::EditingState;
 }
 
 void ZuTreeView::finishEditing(QAbstractItemView* p_view, bool p_commit) {

@@ -20,10 +20,7 @@ class ZuBusyScope {
 ZuCmdBasedUndoRedoHistory::ZuCmdBasedUndoRedoHistory(int p_maxEntries,
                                                      qint64 p_maxMemory,
                                                      ZuUndoRedoGlobalLimiter* p_limiter)
-    : QObject(nullptr),
-      m_maxEntries(p_maxEntries),
-      m_maxMemory(p_maxMemory),
-      m_limiter(p_limiter) {
+    : QObject(nullptr), m_maxEntries(p_maxEntries), m_maxMemory(p_maxMemory), m_limiter(p_limiter) {
   if (m_limiter)
     m_limiter->histories.insert(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QVariantHash>
+#include <QtGlobal>
 
 // One undoable change. The change is already applied when the command is recorded; redo
 // applies it again, undo takes it back. The context table holds "docView", the document

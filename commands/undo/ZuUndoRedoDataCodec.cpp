@@ -41,8 +41,8 @@ bool growScratchBuffer() {
   return true;
 }
 
-using XdeltaFunction = int (*)(const uint8_t*, usize_t, const uint8_t*, usize_t, uint8_t*,
-                               usize_t*, usize_t, int);
+using XdeltaFunction =
+    int (*)(const uint8_t*, usize_t, const uint8_t*, usize_t, uint8_t*, usize_t*, usize_t, int);
 
 // Runs an in-memory xdelta3 pass into the scratch buffer, growing it while the output does
 // not fit. Returns false on failure (p_output is empty then).
@@ -119,8 +119,7 @@ QImage ZuUndoRedoDataCodec::imageFromByteArray(const QByteArray& p_data, bool p_
     // The pixel bytes must fill exactly the memory of an image of that size and format.
     if (image.isNull() || byteCount != qint64(image.sizeInBytes()))
       return QImage();
-    if (stream.readRawData(reinterpret_cast<char*>(image.bits()), int(byteCount)) !=
-        int(byteCount))
+    if (stream.readRawData(reinterpret_cast<char*>(image.bits()), int(byteCount)) != int(byteCount))
       return QImage();
   }
 
@@ -134,8 +133,7 @@ QImage ZuUndoRedoDataCodec::imageFromByteArray(const QByteArray& p_data, bool p_
     if (qint64(colorCount) * qint64(sizeof(QRgb)) > remaining)
       return QImage();
     colors.resize(colorCount);
-    stream.readRawData(reinterpret_cast<char*>(colors.data()),
-                       colorCount * int(sizeof(QRgb)));
+    stream.readRawData(reinterpret_cast<char*>(colors.data()), colorCount * int(sizeof(QRgb)));
   }
   image.setColorTable(colors);
   return image;

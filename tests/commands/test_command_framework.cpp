@@ -153,8 +153,8 @@ TEST(ZuCommandTest, ArgumentsFromDataNeedTheExactVariantType) {
                                         ZuCommandDataKey::Scale, &scale));
   EXPECT_EQ(scale, -1);
   quint64 face = 0;
-  EXPECT_TRUE(ZuCommand::readDataReference({{ZuCommandDataKey::Font, 5u}},
-                                           ZuCommandDataKey::Font, &face));
+  EXPECT_TRUE(
+      ZuCommand::readDataReference({{ZuCommandDataKey::Font, 5u}}, ZuCommandDataKey::Font, &face));
   EXPECT_EQ(face, 5u);
   EXPECT_TRUE(ZuCommand::readDataReference({{ZuCommandDataKey::Font, qulonglong(1) << 40}},
                                            ZuCommandDataKey::Font, &face));
@@ -372,8 +372,8 @@ TEST(ZuCommandManagerTest, MenuActionsPropagateIntoTheToolButtonsDefaultAction) 
 
   QWidget window;
   auto* button = new QToolButton(&window);
-  ZuCommandAction* defaultAction = tree.root.createCommandAction(
-      ZuCommandIds::CommentLineStartStyle, QIcon(), "Default", true);
+  ZuCommandAction* defaultAction =
+      tree.root.createCommandAction(ZuCommandIds::CommentLineStartStyle, QIcon(), "Default", true);
   button->setDefaultAction(defaultAction);
   auto* menu = new QMenu(button);
   button->setMenu(menu);
@@ -430,7 +430,7 @@ TEST(ZuCommandManagerTest, SyncAndShortcutsAndActionLifetimes) {
   EXPECT_EQ(toggled.count(), 1);
   EXPECT_EQ(applied.count(), 1);
   EXPECT_EQ(action->customData().value(ZuCommandDataKey::Scale).toDouble(), 2.0);
-  EXPECT_FALSE(missing->isEnabled());  // no command: left alone
+  EXPECT_FALSE(missing->isEnabled());            // no command: left alone
   tree.viewManager[0].syncCommandActions(true);  // forced: the signals fire again
   EXPECT_TRUE(action->isChecked());
   EXPECT_EQ(toggled.count(), 3);
@@ -480,8 +480,7 @@ TEST(ZuCommandIdsTest, IdsAndDataKeysAreThePersistentOnes) {
   EXPECT_EQ(exportPDFDocument(ExportExtractedImages), 1405);
   EXPECT_EQ(Undo, 204900);
   EXPECT_EQ(disabledWithoutDocuments(),
-            QVector<int>({200, 201, 202, 203, 300, 700, 701, 1400, 1401, 1402, 1403, 1404,
-                          1405}));
+            QVector<int>({200, 201, 202, 203, 300, 700, 701, 1400, 1401, 1402, 1403, 1404, 1405}));
   EXPECT_EQ(ZuCommandDataKey::ColorPossibleTypes, "color_possible_types");
   EXPECT_EQ(ZuCommandDataKey::FontStyleDifferent, "font_style_different");
   EXPECT_EQ(ZuCommandDataKey::HeadlineTag, "headline_tag");

@@ -125,8 +125,8 @@ TEST(ZuUndoRedoDataCodecTest, ShortOrDamagedDeltasAreRefused) {
     if (damaged.startsWith(QByteArray(4, '\xFF')))
       continue;
     const QByteArray decoded = ZuUndoRedoDataCodec::deltaDecode(text, damaged);
-    EXPECT_LE(decoded.size(), ZuUndoRedoDataCodec::kScratchGrowLimit +
-                                  ZuUndoRedoDataCodec::kScratchStep);
+    EXPECT_LE(decoded.size(),
+              ZuUndoRedoDataCodec::kScratchGrowLimit + ZuUndoRedoDataCodec::kScratchStep);
   }
 }
 

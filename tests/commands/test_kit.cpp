@@ -174,8 +174,8 @@ TEST(ZuToolbarScrollWidgetTest, ArrowsShowOnlyWhereThereIsMoreToSee) {
   EXPECT_FALSE(scroller.backButton()->isVisible());
   EXPECT_TRUE(scroller.forwardButton()->isVisible());
   EXPECT_EQ(scroller.forwardButton()->geometry(),
-            QRect(300 - ZuToolbarScrollWidget::kArrowSize + 1, 0,
-                  ZuToolbarScrollWidget::kArrowSize, scroller.height()));
+            QRect(300 - ZuToolbarScrollWidget::kArrowSize + 1, 0, ZuToolbarScrollWidget::kArrowSize,
+                  scroller.height()));
 
   QTest::mouseClick(scroller.forwardButton(), Qt::LeftButton);
   EXPECT_EQ(scroller.scrollBar()->value(), ZuToolbarScrollWidget::kScrollStep);

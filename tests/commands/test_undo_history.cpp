@@ -234,8 +234,8 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, GlobalMemoryBudgetHoldsAcrossHistories) {
   QStringList log;
   ZuUndoRedoGlobalLimiter limiter;
   limiter.maxMemory = 1000;
-  ZuCmdBasedUndoRedoHistory histories[3] = {{-1, -1, &limiter}, {-1, -1, &limiter},
-                                            {-1, -1, &limiter}};
+  ZuCmdBasedUndoRedoHistory histories[3] = {
+      {-1, -1, &limiter}, {-1, -1, &limiter}, {-1, -1, &limiter}};
   auto total = [&] {
     qint64 sum = 0;
     for (auto& history : histories)
@@ -281,7 +281,7 @@ TEST(ZuUndoRedoGlobalLimiterTest, MemoryBudgetFollowsInstalledMemoryAndPercentag
   EXPECT_EQ(limiter.maxEntries, 1000000);
   EXPECT_EQ(limiter.maxMemory, gib);
   EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(16 * gib, 25), 4 * gib);
-  EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(0, 25), gib / 4);   // unreadable
+  EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(0, 25), gib / 4);  // unreadable
   EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(-1, 50), gib / 2);
   EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(1000, 0), 10);      // at least 1 %
   EXPECT_EQ(ZuUndoRedoGlobalLimiter::memoryBudget(1000, 250), 1000);  // at most 100 %
