@@ -1,0 +1,185 @@
+#include "commands/undo/ZuCmdBasedUndoRedoHistory.h"
+
+#include <QtDebug>
+
+#include "commands/undo/ZuUndoRedoCmd.h"
+#include "commands/undo/ZuUndoRedoHistoryEntry.h"
+
+namespace {
+// Sets a byte for the lifetime of the scope.
+class ZuBusyScope {
+ public:
+  explicit ZuBusyScope(quint8* p_busy) : m_busy(p_busy) { *m_busy = 1; }
+  ~ZuBusyScope() { *m_busy = 0; }
+
+ private:
+  quint8* m_busy;
+};
+}  // namespace
+
+ZuCmdBasedUndoRedoHistory::ZuCmdBasedUndoRedoHistory(int p_maxEntries,
+                                                     qint64 p_maxMemory,
+                                                     ZuUndoRedoGlobalLimiter* p_limiter)
+    : QObject(nullptr), m_maxEntries(p_maxEntries), m_maxMemory(p_maxMemory), m_limiter(p_limiter) {
+  if (m_limiter)
+    m_limiter->histories.insert(this);
+}
+
+ZuCmdBasedUndoRedoHistory::~ZuCmdBasedUndoRedoHistory() {
+  m_busy = 0;
+  m_locked = 0;
+  clear();
+  if (m_limiter)
+    m_limiter->histories.remove(this);
+}
+
+bool ZuCmdBasedUndoRedoHistory::refuseWhileLocked(const char* p_method) const {
+  if (m_busy == 0 && m_locked == 0)
+    return false;
+  qWarning().noquote() << QStringLiteral(
+                              "[ZuCmdBasedUndoRedoHistory::%1] Undo redo history accessed "
+                              "while it's locked. (%2)")
+                              .arg(QLatin1String(p_method))
+                              .arg(int(m_busy) + 2 * int(m_locked));
+  return true;
+}
+
+void ZuCmdBasedUndoRedoHistory::removeOldestEntry() {
+  delete m_entries.takeFirst();
+}
+
+void ZuCmdBasedUndoRedoHistory::push(ZuUndoRedoHistoryEntry* p_entry) {
+  if (!p_entry)
+    return;
+  if (refuseWhileLocked("push")) {
+    delete p_entry;
+    return;
+  }
+  ZuBusyScope busy(&m_busy);
+  const int previousIndex = m_currentIndex;
+
+  // The undone entries can't be redone after a new edit.
+  const bool droppedRedoTail = m_currentIndex < m_entries.size();
+  while (m_entries.size() > m_currentIndex)
+    delete m_entries.takeLast();
+
+  m_entries.append(p_entry);
+
+  if (m_maxEntries >= 0) {
+    while (m_entries.size() > m_maxEntries)
+      removeOldestEntry();
+  }
+
+  if (m_maxMemory >= 0) {
+    m_memoryDirty = true;
+    qint64 usage = memoryUsage();
+    while (usage > m_maxMemory && !m_entries.isEmpty()) {
+      usage -= m_entries.first()->memoryCost();
+      removeOldestEntry();
+    }
+    m_memoryDirty = true;
+  }
+
+  if (m_limiter && m_limiter->maxEntries >= 0) {
+    qint64 sum = 0;
+    for (ZuUndoRedoHistoryLimiterInterface* history : qAsConst(m_limiter->histories))
+      sum += history->entryCount();
+    qint64 excess = qMin<qint64>(sum - m_limiter->maxEntries, m_entries.size());
+    for (; excess > 0; --excess)
+      removeOldestEntry();
+  }
+
+  if (m_limiter && m_limiter->maxMemory >= 0) {
+    m_memoryDirty = true;
+    qint64 sum = 0;
+    for (ZuUndoRedoHistoryLimiterInterface* history : qAsConst(m_limiter->histories))
+      sum += history->memoryUsage();
+    while (sum > m_limiter->maxMemory && !m_entries.isEmpty()) {
+      sum -= m_entries.first()->memoryCost();
+      removeOldestEntry();
+    }
+  }
+
+  m_currentIndex = m_entries.size();
+  m_memoryDirty = true;
+  // Besides the index, dropping the redo tail or a new current entry changes what can be
+  // undone and redone.
+  if (m_currentIndex != previousIndex || droppedRedoTail || m_entries.contains(p_entry))
+    emit currentEntryMarkerChanged();
+}
+
+void ZuCmdBasedUndoRedoHistory::undo(QVariantHash& p_context) {
+  if (refuseWhileLocked("undo"))
+    return;
+  if (m_entries.isEmpty() || m_currentIndex < 1)
+    return;
+  ZuBusyScope busy(&m_busy);
+  ZuUndoRedoHistoryEntry* entry = m_entries.at(m_currentIndex - 1);
+  const QList<ZuUndoRedoCmd*>& commands = entry->commands();
+  for (int i = commands.size() - 1; i >= 0; --i)
+    commands.at(i)->undo(p_context);
+  entry->setCostDirty();
+  --m_currentIndex;
+  m_memoryDirty = true;
+  emit currentEntryMarkerChanged();
+}
+
+void ZuCmdBasedUndoRedoHistory::redo(QVariantHash& p_context) {
+  if (refuseWhileLocked("redo"))
+    return;
+  if (m_entries.isEmpty() || m_currentIndex >= m_entries.size())
+    return;
+  ZuBusyScope busy(&m_busy);
+  ZuUndoRedoHistoryEntry* entry = m_entries.at(m_currentIndex);
+  for (ZuUndoRedoCmd* command : entry->commands())
+    command->redo(p_context);
+  entry->setCostDirty();
+  ++m_currentIndex;
+  m_memoryDirty = true;
+  emit currentEntryMarkerChanged();
+}
+
+void ZuCmdBasedUndoRedoHistory::clear() {
+  if (refuseWhileLocked("clear"))
+    return;
+  ZuBusyScope busy(&m_busy);
+  const int previousIndex = m_currentIndex;
+  const bool droppedRedoable = canRedo();
+  const QList<ZuUndoRedoHistoryEntry*> entries = m_entries;
+  m_entries.clear();
+  qDeleteAll(entries);
+  m_currentIndex = 0;
+  m_memoryDirty = true;
+  // Undone entries going away also change what can be redone.
+  if (previousIndex != 0 || droppedRedoable)
+    emit currentEntryMarkerChanged();
+}
+
+bool ZuCmdBasedUndoRedoHistory::canUndo() const {
+  return !m_entries.isEmpty() && m_currentIndex > 0;
+}
+
+bool ZuCmdBasedUndoRedoHistory::canRedo() const {
+  return !m_entries.isEmpty() && m_currentIndex < m_entries.size();
+}
+
+ZuUndoRedoHistoryEntry* ZuCmdBasedUndoRedoHistory::currentEntry() const {
+  if (m_currentIndex < 1 || m_currentIndex > m_entries.size())
+    return nullptr;
+  return m_entries.at(m_currentIndex - 1);
+}
+
+int ZuCmdBasedUndoRedoHistory::entryCount() {
+  return m_entries.size();
+}
+
+qint64 ZuCmdBasedUndoRedoHistory::memoryUsage() {
+  if (m_memoryDirty) {
+    qint64 sum = 0;
+    for (ZuUndoRedoHistoryEntry* entry : qAsConst(m_entries))
+      sum += entry->memoryCost();
+    m_cachedMemory = sum;
+    m_memoryDirty = false;
+  }
+  return m_cachedMemory;
+}

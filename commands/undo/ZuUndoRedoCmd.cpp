@@ -1,0 +1,7 @@
+#include "commands/undo/ZuUndoRedoCmd.h"
+
+ZuUndoRedoCmd::~ZuUndoRedoCmd() = default;
+
+qint64 ZuUndoRedoCmd::memoryCost() const {
+  return 0;
+}
