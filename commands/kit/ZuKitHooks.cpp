@@ -1,7 +1,8 @@
 #include "commands/kit/ZuKitHooks.h"
 
+#include "app/zustylesheetpreprocessor.h"
+
 #include <QAction>
-#include <QFile>
 #include <QFontMetrics>
 
 namespace {
@@ -19,32 +20,32 @@ void plainActionToolTip(QAction* p_action, const QString& p_title) {
   p_action->setToolTip(tip);
 }
 
+// Modes: 0 cuts the start of the middle text, 1 its middle, 2 its end.
 QString plainShortenText(int p_width,
                          const QFont& p_font,
                          const QString& p_middle,
                          const QString& p_prefix,
                          const QString& p_suffix,
-                         int,
+                         int p_mode,
                          bool* p_shortened) {
   const QFontMetrics metrics(p_font);
   const QString whole = p_prefix + p_middle + p_suffix;
-  if (metrics.horizontalAdvance(whole) <= p_width) {
-    if (p_shortened)
-      *p_shortened = false;
-    return whole;
+  bool shortened = false;
+  QString result = whole;
+  if (metrics.horizontalAdvance(whole) > p_width) {
+    const int room = qMax(0, p_width - metrics.horizontalAdvance(p_prefix + p_suffix));
+    const Qt::TextElideMode mode =
+        p_mode == 0 ? Qt::ElideLeft : (p_mode == 1 ? Qt::ElideMiddle : Qt::ElideRight);
+    result = p_prefix + metrics.elidedText(p_middle, mode, room) + p_suffix;
+    shortened = true;
   }
-  const int room =
-      qMax(0, p_width - metrics.horizontalAdvance(p_prefix) - metrics.horizontalAdvance(p_suffix));
   if (p_shortened)
-    *p_shortened = true;
-  return p_prefix + metrics.elidedText(p_middle, Qt::ElideMiddle, room) + p_suffix;
+    *p_shortened = shortened;
+  return result;
 }
 
 QString plainStyleSheet(const QString& p_resourcePath) {
-  QFile file(p_resourcePath);
-  if (!file.open(QIODevice::ReadOnly))
-    return QString();
-  return QString::fromUtf8(file.readAll());
+  return ZuStyleSheetPreprocessor().process(p_resourcePath, true, true);
 }
 
 ZuKitHooks::ActionToolTipFunction g_actionToolTip = &plainActionToolTip;

@@ -1,6 +1,6 @@
 #include "widgets/kit/zuwidgetservices.h"
 
-#include "app/zustylesheetpreprocessor.h"
+#include "commands/kit/ZuKitHooks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +55,7 @@ QString ZuWidgetServices::styleSheet(const QString& p_path) {
   ensureResources();
   if (services().styleSheetLoader)
     return services().styleSheetLoader(p_path);
-  return defaultStyleSheet(p_path);
+  return ZuKitHooks::styleSheet(p_path);
 }
 
 QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
@@ -81,8 +81,8 @@ QString ZuWidgetServices::shortenTextToWidth(int p_width,
   if (services().textShortener)
     return services().textShortener(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
                                     p_shortened);
-  return defaultShortenTextToWidth(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
-                                   p_shortened);
+  return ZuKitHooks::shortenTextToWidth(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
+                                        p_shortened);
 }
 
 std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard() {
@@ -96,29 +96,4 @@ void ZuWidgetServices::ensureResources() {
   Q_UNUSED(s_done);
 }
 
-QString ZuWidgetServices::defaultStyleSheet(const QString& p_path) {
-  return ZuStyleSheetPreprocessor().process(p_path, true, true);
-}
 
-QString ZuWidgetServices::defaultShortenTextToWidth(int p_width,
-                                                    const QFont& p_font,
-                                                    const QString& p_middle,
-                                                    const QString& p_prefix,
-                                                    const QString& p_suffix,
-                                                    int p_mode,
-                                                    bool* p_shortened) {
-  const QFontMetrics metrics(p_font);
-  const QString whole = p_prefix + p_middle + p_suffix;
-  bool shortened = false;
-  QString result = whole;
-  if (metrics.horizontalAdvance(whole) > p_width) {
-    const int room = qMax(0, p_width - metrics.horizontalAdvance(p_prefix + p_suffix));
-    const Qt::TextElideMode mode =
-        p_mode == 0 ? Qt::ElideLeft : (p_mode == 1 ? Qt::ElideMiddle : Qt::ElideRight);
-    result = p_prefix + metrics.elidedText(p_middle, mode, room) + p_suffix;
-    shortened = true;
-  }
-  if (p_shortened)
-    *p_shortened = shortened;
-  return result;
-}

@@ -52,13 +52,4 @@ class ZuWidgetServices {
   // Registers the images and style sheets of the widgets (needed once the library is static).
   static void ensureResources();
 
-  // The built-in fallbacks.
-  static QString defaultStyleSheet(const QString& p_path);
-  static QString defaultShortenTextToWidth(int p_width,
-                                           const QFont& p_font,
-                                           const QString& p_middle,
-                                           const QString& p_prefix,
-                                           const QString& p_suffix,
-                                           int p_mode,
-                                           bool* p_shortened);
 };
