@@ -17,10 +17,8 @@ static void initWidgetResources() {
 namespace {
 
 struct Services {
-  ZuWidgetServices::StyleSheetLoader styleSheetLoader;
   ZuWidgetServices::IconLoader iconLoader;
   ZuWidgetServices::ApplicationIconProvider applicationIconProvider;
-  ZuWidgetServices::TextShortener textShortener;
   ZuWidgetServices::NestedLoopGuardFactory nestedLoopGuardFactory;
 };
 
@@ -31,10 +29,6 @@ Services& services() {
 
 }  // namespace
 
-void ZuWidgetServices::setStyleSheetLoader(StyleSheetLoader p_loader) {
-  services().styleSheetLoader = std::move(p_loader);
-}
-
 void ZuWidgetServices::setIconLoader(IconLoader p_loader) {
   services().iconLoader = std::move(p_loader);
 }
@@ -43,18 +37,12 @@ void ZuWidgetServices::setApplicationIconProvider(ApplicationIconProvider p_prov
   services().applicationIconProvider = std::move(p_provider);
 }
 
-void ZuWidgetServices::setTextShortener(TextShortener p_shortener) {
-  services().textShortener = std::move(p_shortener);
-}
-
 void ZuWidgetServices::setNestedLoopGuardFactory(NestedLoopGuardFactory p_factory) {
   services().nestedLoopGuardFactory = std::move(p_factory);
 }
 
 QString ZuWidgetServices::styleSheet(const QString& p_path) {
   ensureResources();
-  if (services().styleSheetLoader)
-    return services().styleSheetLoader(p_path);
   return ZuKitHooks::styleSheet(p_path);
 }
 
@@ -69,20 +57,6 @@ QIcon ZuWidgetServices::applicationFileIcon() {
   if (services().applicationIconProvider)
     return services().applicationIconProvider();
   return QFileIconProvider().icon(QFileInfo(QCoreApplication::applicationFilePath()));
-}
-
-QString ZuWidgetServices::shortenTextToWidth(int p_width,
-                                             const QFont& p_font,
-                                             const QString& p_middle,
-                                             const QString& p_prefix,
-                                             const QString& p_suffix,
-                                             int p_mode,
-                                             bool* p_shortened) {
-  if (services().textShortener)
-    return services().textShortener(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
-                                    p_shortened);
-  return ZuKitHooks::shortenTextToWidth(p_width, p_font, p_middle, p_prefix, p_suffix, p_mode,
-                                        p_shortened);
 }
 
 std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard() {
