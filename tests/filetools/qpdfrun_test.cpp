@@ -284,10 +284,16 @@ QByteArray fakeQpdf(const QString& p_recordFolder, int p_exitCode) {
          QByteArray::number(p_exitCode) + "\n";
 }
 
+// Writes the stand-in as bin/qpdf beside the record folder.
+bool installFakeQpdf(const QString& p_recordFolder, int p_exitCode) {
+  return QDir().mkpath(p_recordFolder) &&
+         writeScript(QFileInfo(p_recordFolder).absolutePath() + "/bin/qpdf",
+                     fakeQpdf(p_recordFolder, p_exitCode));
+}
+
 TEST_F(QpdfRun, FailingQpdfFirstOnThePathLeavesTheTargetAsItWas) {
   const QString record = path("record");
-  ASSERT_TRUE(writeScript(path("bin/qpdf"), fakeQpdf(record, 2)));
-  ASSERT_TRUE(QDir().mkpath(record));
+  ASSERT_TRUE(installFakeQpdf(record, 2));
   const QString file = path("doc.pdf");
   ASSERT_TRUE(writeTestPdf(file, 2));
   const QByteArray before = readAll(file);
@@ -319,8 +325,7 @@ TEST_F(QpdfRun, FailingQpdfFirstOnThePathLeavesTheTargetAsItWas) {
 
 TEST_F(QpdfRun, WarningsExitCountsAsSuccessAndKeepsTheFileMode) {
   const QString record = path("record");
-  ASSERT_TRUE(writeScript(path("bin/qpdf"), fakeQpdf(record, 3)));
-  ASSERT_TRUE(QDir().mkpath(record));
+  ASSERT_TRUE(installFakeQpdf(record, 3));
   const QString file = path("doc.pdf");
   ASSERT_TRUE(writeTestPdf(file, 1));
   const QFileDevice::Permissions mode =
