@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ZuProgressReportInterface;
+struct ZuPDFPlannedSecurity;
+
+// One qpdf run that writes a PDF file.
+//
+// qpdf writes into a temporary file beside the target; that file replaces the target only when
+// qpdf succeeded (exit code 0, or 3 for success with warnings), so a failed run leaves the
+// target as it was. The arguments reach qpdf through an argument file that only the user can
+// read and that is removed after the run, so that no password shows in the process list.
+class ZuQPDFRun {
+ public:
+  // Builds the arguments of a run that reads p_inputPath and writes p_outputPath.
+  using ArgumentBuilder =
+      std::function<QStringList(const QString& p_inputPath, const QString& p_outputPath)>;
+
+  // The program's path under a folder: "tools/qpdf/qpdf".
+  static QString programRelativePath();
+  // qpdf under the current folder, else beside the running program, else on the search path.
+  // Empty when it can't be found.
+  static QString locateProgram();
+
+  ZuQPDFRun(const QString& p_program, const QString& p_inputPath, const QString& p_targetPath);
+
+  // Runs qpdf and waits for it in a local event loop. With p_progress, the reporter is advanced
+  // by 1 before the run and then by up to 99 with qpdf's write progress (p_builder must then
+  // ask qpdf for "--progress"). True when the target was written.
+  bool run(const ArgumentBuilder& p_builder, ZuProgressReportInterface* p_progress);
+
+  int exitCode() const { return m_exitCode; }
+  // qpdf succeeded but reported warnings (exit code 3).
+  bool hadWarnings() const { return m_success && m_exitCode == 3; }
+  QString failureReason() const { return m_failureReason; }
+  QString stderrText() const { return m_stderr; }
+
+  // The size-reduction step of a save: rewrites p_path with a reduction profile (0 to 4; the
+  // custom code -1 fails at once). p_password is the password the file opens with, or empty.
+  static bool reduceFileSize(const QString& p_path,
+                             int p_profile,
+                             const QString& p_password,
+                             ZuProgressReportInterface* p_progress);
+  // The security step of a save: applies p_security to p_path. True at once for Keep.
+  static bool applyPlannedSecurity(const QString& p_path,
+                                   const ZuPDFPlannedSecurity& p_security,
+                                   const QString& p_password,
+                                   ZuProgressReportInterface* p_progress);
+
+ private:
+  QString m_program;
+  QString m_inputPath;
+  QString m_targetPath;
+  bool m_success = false;
+  int m_exitCode = -1;
+  QString m_failureReason;
+  QString m_stderr;
+};
