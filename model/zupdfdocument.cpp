@@ -1,0 +1,399 @@
+#include "model/zupdfdocument.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include "fpdf_edit.h"
+#include "fpdfview.h"
+#include "model/zupdfformenvironment.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_doc.h"
+
+namespace {
+
+constexpr double A4Width = 595.275590551181;
+constexpr double A4Height = 841.8897637795275;
+
+// The engine opens files with the platform's narrow-character call: on this platform the
+// file-name encoding of the system.
+QByteArray enginePath(const QString& p_path) {
+  return QFile::encodeName(p_path);
+}
+
+}  // namespace
+
+ZuPDFDocument::ZuPDFDocument(const QString& p_path,
+                             const QString& p_password,
+                             ZuPDFFormEnvironment* p_formField)
+    : m_path(p_path), m_filePath(p_path), m_formField(p_formField), m_password(p_password) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  open();
+}
+
+ZuPDFDocument::ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_pageSizes) {
+  QList<QSizeF> sizes = p_pageSizes;
+  if (sizes.isEmpty())
+    sizes.append(QSizeF(A4Width, A4Height));
+  createNew(p_title, sizes);
+}
+
+ZuPDFDocument::ZuPDFDocument(const QString& p_title, double p_width, double p_height, int p_count) {
+  QList<QSizeF> sizes;
+  for (int i = 0; i < qMax(1, p_count); ++i)
+    sizes.append(QSizeF(p_width, p_height));
+  createNew(p_title, sizes);
+}
+
+ZuPDFDocument::~ZuPDFDocument() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (int i = 0; i < m_pages.size(); ++i) {
+    PageSlot& slot = m_pages[i];
+    QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+    if (page)
+      emit sBeforePageClose(page->index());
+    // A page that outlives its document must not reach the closed engine document.
+    if (page)
+      page->closeForDocument();
+    else if (slot.page)
+      slot.page->closeForDocument();
+  }
+  m_pages.clear();
+  delete m_formField;
+  m_formField = nullptr;
+  if (m_document)
+    FPDF_CloseDocument(m_document);
+  m_document = nullptr;
+  if (m_openMode == BackupLoad && !m_backupPath.isEmpty())
+    QFile::remove(m_backupPath);
+  unlockOriginalFile();
+  m_status = Unloaded;
+}
+
+QString ZuPDFDocument::statusText(int p_status) {
+  switch (p_status) {
+    case NotLoadedYet:
+      return tr("Document not loaded yet");
+    case Unloaded:
+      return tr("Document is unloaded");
+    case Loaded:
+      return tr("Document successfully loaded");
+    case FileNotFound:
+      return tr("File not found");
+    case NotANormalFile:
+      return tr("Not a normal file");
+    case FileNotReadable:
+      return tr("File not readable");
+    case FileInUse:
+      return tr("File is used by another process");
+    case FileNotOpened:
+      return tr("File could not be opened.");
+    case InvalidFormat:
+      return tr("Invalid file format");
+    case PasswordWrong:
+      return tr("Password wrong");
+    case UnsupportedSecurity:
+      return tr("Unsupported security scheme");
+    case UnknownError:
+      return tr("Unknown error");
+    default:
+      return QString();
+  }
+}
+
+int ZuPDFDocument::statusFromEngineError(unsigned long p_error) {
+  switch (p_error) {
+    case FPDF_ERR_FILE:
+      return FileNotOpened;
+    case FPDF_ERR_FORMAT:
+      return InvalidFormat;
+    case FPDF_ERR_PASSWORD:
+      return PasswordWrong;
+    case FPDF_ERR_SECURITY:
+      return UnsupportedSecurity;
+    default:
+      return UnknownError;
+  }
+}
+
+void ZuPDFDocument::open() {
+  const QFileInfo info(m_filePath);
+  if (!info.exists()) {
+    m_status = FileNotFound;
+    return;
+  }
+  if (!info.isFile() || info.isSymLink() || info.isShortcut()) {
+    m_status = NotANormalFile;
+    return;
+  }
+  if (!info.isReadable()) {
+    m_status = FileNotReadable;
+    return;
+  }
+
+  {
+    QFile probe(m_filePath);
+    if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly)) {
+      m_openMode = DirectLoad;
+      m_directReason = NotWritable;
+    }
+  }
+  if (m_openMode != DirectLoad && isBackupFileName(m_filePath)) {
+    m_openMode = DirectLoad;
+    m_directReason = HasBackupName;
+  }
+  if (m_openMode != DirectLoad)
+    m_openMode = info.size() < MemoryLoadLimit ? MemoryLoad : BackupLoad;
+
+  if (m_openMode == MemoryLoad && !loadFromMemory())
+    m_openMode = BackupLoad;
+  if (m_openMode == BackupLoad && !loadFromBackup()) {
+    m_openMode = DirectLoad;
+    m_directReason = NoBackupPossible;
+  }
+  if (m_openMode == DirectLoad)
+    loadDirect();
+
+  if (m_document && (m_openMode == MemoryLoad || m_openMode == BackupLoad))
+    lockOriginalFile();
+
+  if (m_document) {
+    afterLoad();
+  } else {
+    m_status = statusFromEngineError(FPDF_GetLastError());
+  }
+}
+
+bool ZuPDFDocument::loadFromMemory() {
+  QFile file(m_filePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  m_fileBytes = file.readAll();
+  file.close();
+  const QByteArray password = m_password.toUtf8();
+  m_document = FPDF_LoadMemDocument(m_fileBytes.constData(), m_fileBytes.size(),
+                                    password.isEmpty() ? nullptr : password.constData());
+  return true;
+}
+
+bool ZuPDFDocument::loadFromBackup() {
+  for (int n = 0; n < 1000; ++n) {
+    const QString name = QStringLiteral("%1.%2.bak").arg(m_path).arg(n, 3, 10, QLatin1Char('0'));
+    if (!QFile::copy(m_filePath, name))
+      continue;
+    m_backupPath = name;
+    const QByteArray password = m_password.toUtf8();
+    m_document = FPDF_LoadDocument(enginePath(name).constData(),
+                                   password.isEmpty() ? nullptr : password.constData());
+    return true;
+  }
+  return false;
+}
+
+void ZuPDFDocument::loadDirect() {
+  const QByteArray password = m_password.toUtf8();
+  m_document = FPDF_LoadDocument(enginePath(m_filePath).constData(),
+                                 password.isEmpty() ? nullptr : password.constData());
+}
+
+void ZuPDFDocument::afterLoad() {
+  m_status = Loaded;
+  if (!FPDF_DocumentHasValidCrossReferenceTable(m_document))
+    qDebug() << "Document has invalid cross reference table.";
+  if (m_formField)
+    m_formField->init(this);
+  m_permissions = static_cast<int>(FPDF_GetDocPermissions(m_document));
+  m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
+  // The geometry of all pages is read on first use, so that opening touches no page.
+  m_pageGeometryDirty = true;
+}
+
+void ZuPDFDocument::createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_title = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
+  m_openMode = NewDocument;
+  m_document = FPDF_CreateNewDocument();
+  if (!m_document) {
+    m_status = UnknownError;
+    return;
+  }
+  m_status = Loaded;
+  for (int i = 0; i < p_pageSizes.size(); ++i)
+    insertPage(i, p_pageSizes[i].width(), p_pageSizes[i].height());
+  setModified(true);
+}
+
+void ZuPDFDocument::lockOriginalFile() {
+  unlockOriginalFile();
+  m_fileLock = new QFile(m_filePath);
+  m_fileLock->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly);
+}
+
+void ZuPDFDocument::unlockOriginalFile() {
+  if (!m_fileLock)
+    return;
+  m_fileLock->close();
+  if (m_removeLockedFile) {
+    m_fileLock->remove();
+    m_removeLockedFile = false;
+  }
+  delete m_fileLock;
+  m_fileLock = nullptr;
+}
+
+QSharedPointer<ZuPDFPage> ZuPDFDocument::share(ZuPDFPage* p_page) {
+  return QSharedPointer<ZuPDFPage>(p_page);
+}
+
+QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return {};
+  PageSlot& slot = m_pages[p_index];
+  QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+  if (page || !p_load)
+    return page;
+  if (slot.page) {
+    // The last holder let go, but the page still waits for the lock to close: it goes on in
+    // a new object, so the index never has two engine pages.
+    ZuPDFPage* successor = new ZuPDFPage(nullptr, p_index);
+    slot.page->handOverTo(successor);
+    successor->m_document = this;
+    page = share(successor);
+    slot.weak = page;
+    slot.page = successor;
+    return page;
+  }
+  page = share(new ZuPDFPage(this, p_index));
+  slot.weak = page;
+  slot.page = page.data();
+  emit sAfterPageLoaded(p_index);
+  return page;
+}
+
+int ZuPDFDocument::pageCount() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return m_pages.size();
+}
+
+bool ZuPDFDocument::insertPage(int p_index, double p_width, double p_height) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index > m_pages.size())
+    return false;
+  ZuPDFPage* created = new ZuPDFPage(this, p_index, p_width, p_height, true);
+  if (!created->isLoaded()) {
+    created->m_document = nullptr;
+    delete created;
+    return false;
+  }
+  QSharedPointer<ZuPDFPage> page = share(created);
+  PageSlot slot;
+  slot.weak = page;
+  slot.page = created;
+  m_pages.insert(p_index, slot);
+  emit sAfterPageLoaded(p_index);
+  renumberPages(p_index + 1);
+  m_pageGeometryDirty = true;
+  return true;
+}
+
+bool ZuPDFDocument::unloadPage(int p_index) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  emit sBeforePageClose(p_index);
+  m_pages[p_index] = PageSlot();
+  return true;
+}
+
+bool ZuPDFDocument::allPagesLoaded() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (const PageSlot& slot : m_pages) {
+    if (!slot.weak.toStrongRef())
+      return false;
+  }
+  return true;
+}
+
+void ZuPDFDocument::renumberPages(int p_from) {
+  for (int i = qMax(0, p_from); i < m_pages.size(); ++i) {
+    if (m_pages[i].page)
+      m_pages[i].page->setIndex(i);
+  }
+}
+
+void ZuPDFDocument::forgetPage(ZuPDFPage* p_page) {
+  const int index = p_page->index();
+  if (index >= 0 && index < m_pages.size() && m_pages[index].page == p_page) {
+    m_pages[index].page = nullptr;
+    return;
+  }
+  for (PageSlot& slot : m_pages) {
+    if (slot.page == p_page)
+      slot.page = nullptr;
+  }
+}
+
+const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_pageGeometryDirty) {
+    rebuildPageGeometry();
+    m_pageGeometryDirty = false;
+  }
+  return m_pageGeometry;
+}
+
+void ZuPDFDocument::markPageGeometryDirty() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_pageGeometryDirty = true;
+}
+
+void ZuPDFDocument::rebuildPageGeometry() {
+  m_pageGeometry.pages.clear();
+  if (!m_document)
+    return;
+  const int count = m_pages.size();
+  m_pageGeometry.pages.resize(count);
+  for (int i = 0; i < count; ++i) {
+    ZuPDFPageGeometryEntry& entry = m_pageGeometry.pages[i];
+    double width = 0;
+    double height = 0;
+    if (FPDF_GetPageSizeByIndex(m_document, i, &width, &height))
+      entry.size = QSizeF(width, height);
+    int rotation = 0;
+    if (FPDF_GetPageRotationByIndex(m_document, i, &rotation))
+      entry.rotation = rotation;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (FPDF_GetPageBoundingBoxByIndex(m_document, i, &left, &top, &right, &bottom))
+      entry.box = QRectF(left, top, right - left, bottom - top).normalized();
+  }
+}
+
+bool ZuPDFDocument::isBackupFileName(const QString& p_path, int* p_number) {
+  const QString name = QFileInfo(p_path).fileName();
+  if (!name.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive))
+    return false;
+  const QString base = name.left(name.size() - 4);
+  static const QRegularExpression digits(QStringLiteral("\\.([0-9]{3})$"));
+  const QRegularExpressionMatch match = digits.match(base);
+  if (base.size() < 5 || !match.hasMatch())
+    return false;
+  if (p_number)
+    *p_number = match.captured(1).toInt();
+  return true;
+}
+
+bool ZuPDFDocument::isOpenedInPlace() const {
+  return m_status == Loaded && m_openMode == DirectLoad && m_filePath == m_path;
+}
+
+bool ZuPDFDocument::isSameFile(const QString& p_path) const {
+  if (m_status != Loaded || m_openMode == NewDocument || m_filePath.isEmpty() || p_path.isEmpty())
+    return false;
+  if (m_openMode == BackupLoad)
+    return QFileInfo(p_path) == QFileInfo(m_backupPath);
+  return QFileInfo(p_path) == QFileInfo(m_filePath);
+}

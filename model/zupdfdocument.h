@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QSharedPointer>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+#include <QWeakPointer>
+
+#include "fpdfview.h"
+#include "model/zudocument.h"
+
+class QFile;
+class ZuPDFFormEnvironment;
+class ZuPDFPage;
+
+// Size, rotation and box of one page, read from the page tree without loading the page.
+struct ZuPDFPageGeometryEntry {
+  QSizeF size;
+  int rotation = 0;
+  QRectF box;
+};
+
+struct ZuPDFPageGeometry {
+  QVector<ZuPDFPageGeometryEntry> pages;
+};
+
+// One open PDF document: owns the engine's document handle, the form-fill environment given
+// to it, the page cache and the lock on the opened file.
+class ZuPDFDocument : public ZuDocument {
+  Q_OBJECT
+
+ public:
+  enum Status {
+    NotLoadedYet = -2,
+    Unloaded = -1,
+    Loaded = 0,
+    FileNotFound = 1,
+    NotANormalFile = 2,
+    FileNotReadable = 3,
+    FileInUse = 4,
+    FileNotOpened = 5,
+    InvalidFormat = 6,
+    PasswordWrong = 7,
+    UnsupportedSecurity = 8,
+    UnknownError = 9,
+  };
+
+  enum OpenMode { NewDocument = 1, DirectLoad = 2, MemoryLoad = 3, BackupLoad = 4 };
+
+  enum DirectReason { NoReason = 0, NotWritable = 1, HasBackupName = 2, NoBackupPossible = 3 };
+
+  // Files of this size and larger are loaded from a backup copy, smaller ones from memory.
+  static constexpr qint64 MemoryLoadLimit = 10 * 1024 * 1024;
+
+  // Opens the file. The document takes ownership of |p_formField|. Read status() afterwards.
+  ZuPDFDocument(const QString& p_path,
+                const QString& p_password,
+                ZuPDFFormEnvironment* p_formField = nullptr);
+  // A new document with one page per size (one A4 page for an empty list).
+  ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_pageSizes);
+  // A new document of |p_count| (at least one) pages of the same size.
+  ZuPDFDocument(const QString& p_title, double p_width, double p_height, int p_count);
+  ~ZuPDFDocument() override;
+
+  static QString statusText(int p_status);
+  // The status a failed load gets for the engine's last error.
+  static int statusFromEngineError(unsigned long p_error);
+
+  int status() const { return m_status; }
+  FPDF_DOCUMENT handle() const { return m_document; }
+  int permissions() const { return m_permissions; }
+  QString title() const { return m_title; }
+  int openMode() const { return m_openMode; }
+  int directReason() const { return m_directReason; }
+  QString path() const { return m_path; }
+  QString filePath() const { return m_filePath; }
+  QString backupPath() const { return m_backupPath; }
+
+  // The page at |p_index|, loaded when nobody holds it and |p_load| is set.
+  QSharedPointer<ZuPDFPage> page(int p_index, bool p_load = true);
+  int pageCount() const;
+  bool insertPage(int p_index, double p_width, double p_height);
+  bool unloadPage(int p_index);
+  bool allPagesLoaded() const;
+
+  const ZuPDFPageGeometry& pageGeometry();
+  void markPageGeometryDirty();
+  bool isPageGeometryDirty() const { return m_pageGeometryDirty; }
+
+  // True for a name like "a.pdf.007.bak"; |p_number| then gets the three digits' value.
+  static bool isBackupFileName(const QString& p_path, int* p_number = nullptr);
+  bool isOpenedInPlace() const;
+  bool isSameFile(const QString& p_path) const;
+
+  ZuPDFFormEnvironment* formField() const { return m_formField; }
+  QString password() const { return m_password; }
+  int printCopies() const { return m_printCopies; }
+  void setPrintCopies(int p_copies) { m_printCopies = p_copies; }
+
+ signals:
+  void sAfterPageLoaded(int p_pageNr);
+  void sBeforePageClose(int p_pageNr);
+  void sBeforeSave();
+  void sAfterSave();
+  void sBeforePrint();
+  void sAfterPrint();
+
+ private:
+  friend class ZuPDFPage;
+
+  // A cache slot: the weak reference, and the page object itself until its destructor ran
+  // (a page whose last holder let go may still wait for the engine lock to close).
+  struct PageSlot {
+    QWeakPointer<ZuPDFPage> weak;
+    ZuPDFPage* page = nullptr;
+  };
+
+  void open();
+  void createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes);
+  bool loadFromMemory();
+  bool loadFromBackup();
+  void loadDirect();
+  void afterLoad();
+  void lockOriginalFile();
+  void unlockOriginalFile();
+  void rebuildPageGeometry();
+  QSharedPointer<ZuPDFPage> share(ZuPDFPage* p_page);
+  void renumberPages(int p_from);
+  void forgetPage(ZuPDFPage* p_page);
+
+  FPDF_DOCUMENT m_document = nullptr;
+  int m_permissions = -4;
+  QString m_title;
+  int m_openMode = 0;
+  int m_directReason = NoReason;
+  QString m_path;
+  QString m_filePath;
+  QString m_backupPath;
+  QByteArray m_fileBytes;
+  QFile* m_fileLock = nullptr;
+  bool m_removeLockedFile = false;
+  int m_status = NotLoadedYet;
+  QVector<PageSlot> m_pages;
+  bool m_pageGeometryDirty = true;
+  ZuPDFPageGeometry m_pageGeometry;
+  ZuPDFFormEnvironment* m_formField = nullptr;
+  QString m_password;
+  int m_printCopies = 1;
+};

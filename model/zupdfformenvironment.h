@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fpdf_formfill.h"
+
+class ZuPDFDocument;
+
+// The engine's form-fill environment of one document, as the document sees it. The form
+// fields implement it; the document takes ownership of the object given to it, attaches it
+// once the engine document is loaded and deletes it before the engine document closes.
+class ZuPDFFormEnvironment {
+ public:
+  virtual ~ZuPDFFormEnvironment() = default;
+
+  // Binds the environment to the loaded document (under the engine lock).
+  virtual void init(ZuPDFDocument* p_document) = 0;
+  // The engine's form handle for drawing form fields; null before init.
+  virtual FPDF_FORMHANDLE formHandle() const = 0;
+  // The alpha the environment draws form-field highlights with (0 to 255); printing turns it
+  // off for its render and restores this value.
+  virtual unsigned char formFieldHighlightAlpha() const = 0;
+};

@@ -1,0 +1,196 @@
+#include "model/zupdflibrary.h"
+
+#include <QMutexLocker>
+
+#include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_runtime.h"
+
+namespace {
+
+// At most this many V8 tasks run per pump timeout, so the GUI stays responsive.
+constexpr int MaxTasksPerPump = 2;
+
+}  // namespace
+
+ZuPDFLibrary::JsPumpBlocker::JsPumpBlocker() {
+  ++ZuPDFLibrary::instance()->m_jsPumpBlockCount;
+}
+
+ZuPDFLibrary::JsPumpBlocker::~JsPumpBlocker() {
+  int& count = ZuPDFLibrary::instance()->m_jsPumpBlockCount;
+  count = count >= 2 ? count - 1 : 0;
+}
+
+ZuPDFLibrary::ViewRenderBlocker::ViewRenderBlocker() {
+  ++ZuPDFLibrary::instance()->m_viewRenderBlockCount;
+}
+
+ZuPDFLibrary::ViewRenderBlocker::~ViewRenderBlocker() {
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  const int old = library->m_viewRenderBlockCount;
+  library->m_viewRenderBlockCount = old >= 2 ? old - 1 : 0;
+  if (old == 1)
+    emit library->sViewRenderUnblocked();
+}
+
+ZuPDFLibrary::ZuPDFLibrary() = default;
+
+ZuPDFLibrary::~ZuPDFLibrary() {
+  m_pumpTimer.stop();
+  if (m_isolate) {
+    ZUPDF_DisposeV8Isolate(m_isolate);
+    m_isolate = nullptr;
+  }
+  // A platform still set here belongs to a V8 that was never shut down; leave it to the
+  // process exit rather than delete it under a running V8.
+  delete m_mutex;
+  m_mutex = nullptr;
+}
+
+ZuPDFLibrary* ZuPDFLibrary::instance() {
+  static ZuPDFLibrary library;
+  return &library;
+}
+
+bool ZuPDFLibrary::start() {
+  if (m_started)
+    return true;
+  if (!m_mutex)
+    m_mutex = new QRecursiveMutex;
+  QMutexLocker locker(m_mutex);
+
+  FPDF_LIBRARY_CONFIG config = {};
+  config.version = 3;
+  config.m_pUserFontPaths = nullptr;
+  config.m_pIsolate = nullptr;
+  config.m_v8EmbedderSlot = 0;
+  config.m_pPlatform = nullptr;
+
+  // V8 comes with its snapshot built in and uses the system's ICU data.
+  ZUPDF_SetV8Flags("--predictable --expose-gc");
+  m_platform = ZUPDF_StartV8(0);
+  if (!m_platform)
+    return false;
+  config.m_pPlatform = m_platform;
+
+  m_isolate = ZUPDF_NewV8Isolate();
+  config.m_pIsolate = m_isolate;
+
+  m_pumpTimer.setInterval(1);
+  m_pumpTimer.setSingleShot(false);
+  connect(&m_pumpTimer, &QTimer::timeout, this, &ZuPDFLibrary::pumpJsMessageLoop,
+          Qt::UniqueConnection);
+  m_pumpTimer.start();
+
+  FPDF_InitLibraryWithConfig(&config);
+
+  m_unsupportedInfo.version = 1;
+  m_unsupportedInfo.FSDK_UnSupport_Handler = &ZuPDFLibrary::unsupportedFeatureHandler;
+  FSDK_SetUnSpObjProcessHandler(&m_unsupportedInfo);
+  m_started = true;
+  return true;
+}
+
+void ZuPDFLibrary::stop() {
+  if (m_mutex)
+    m_mutex->lock();
+  if (m_started)
+    FPDF_DestroyLibrary();
+  m_pumpTimer.stop();
+  void* isolate = m_isolate;
+  m_isolate = nullptr;
+  ZUPDF_DisposeV8Isolate(isolate);
+  void* platform = m_platform;
+  m_platform = nullptr;
+  ZUPDF_StopV8(platform);
+  m_started = false;
+  if (m_mutex) {
+    m_mutex->unlock();
+    delete m_mutex;
+    m_mutex = nullptr;
+  }
+}
+
+void ZuPDFLibrary::pumpJsMessageLoop() {
+  if (m_jsPumpBlockCount > 0 || !m_platform || !m_isolate)
+    return;
+  // Foreground tasks work on the shared isolate and the engine's garbage-collected heap:
+  // they must not run while another thread is inside the engine. Skip this tick then.
+  if (!m_mutex || !m_mutex->tryLock())
+    return;
+  for (int i = 0; i < MaxTasksPerPump; ++i) {
+    if (!ZUPDF_PumpV8MessageLoop(m_platform, m_isolate))
+      break;
+  }
+  m_mutex->unlock();
+}
+
+QString ZuPDFLibrary::unsupportedFeatureDescription(int p_featureType, bool* p_isKnownFeature) {
+  QString description;
+  switch (p_featureType) {
+    case 1:
+      description = tr("XFA form");
+      break;
+    case 2:
+      description = tr("Portfolios packages / Portable collection");
+      break;
+    case 3:
+      description = tr("Document attachment");
+      break;
+    case 4:
+      description = tr("Rights management / Security");
+      break;
+    case 5:
+      description = tr("Shared review");
+      break;
+    case 6:
+      description = tr("Shared form (Acrobat)");
+      break;
+    case 7:
+      description = tr("Shared form (Filesystem)");
+      break;
+    case 8:
+      description = tr("Shared form (Email)");
+      break;
+    case 11:
+      description = tr("3D annotation");
+      break;
+    case 12:
+      description = tr("Movie annotation");
+      break;
+    case 13:
+      description = tr("Sound annotation");
+      break;
+    case 14:
+      description = tr("Screen media annotation");
+      break;
+    case 15:
+      description = tr("Screen rich media annotation");
+      break;
+    case 16:
+      description = tr("Annotation attachment");
+      break;
+    case 17:
+      description = tr("Digital signature annotation");
+      break;
+    default:
+      break;
+  }
+  const bool known = !description.isEmpty();
+  if (!known)
+    description = tr("Unknown");
+  if (p_isKnownFeature)
+    *p_isKnownFeature = known;
+  return description;
+}
+
+void ZuPDFLibrary::unsupportedFeatureHandler(UNSUPPORT_INFO* /*p_info*/, int p_type) {
+  ZuPDFLibrary::instance()->reportUnsupportedFeature(p_type);
+}
+
+void ZuPDFLibrary::reportUnsupportedFeature(int p_featureType) {
+  bool known = false;
+  const QString description = unsupportedFeatureDescription(p_featureType, &known);
+  emit sUnsupportedFeatureReported(p_featureType, description, known);
+}

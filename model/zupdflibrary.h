@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QTimer>
+
+#include "fpdf_ext.h"
+
+// The process-wide owner of the PDF engine and its JavaScript engine. Every call into the
+// PDF layer, the engine or FreeType, from any thread, is made while holding mutex() through a
+// scoped QMutexLocker.
+class ZuPDFLibrary : public QObject {
+  Q_OBJECT
+
+ public:
+  // Held by every nested modal event loop: document JavaScript timers don't fire meanwhile.
+  class JsPumpBlocker {
+   public:
+    JsPumpBlocker();
+    ~JsPumpBlocker();
+    JsPumpBlocker(const JsPumpBlocker&) = delete;
+    JsPumpBlocker& operator=(const JsPumpBlocker&) = delete;
+  };
+
+  // Held by every nested modal event loop: renders for the views give empty images meanwhile.
+  // When the last one ends, sViewRenderUnblocked() asks for every view to be refreshed.
+  class ViewRenderBlocker {
+   public:
+    ViewRenderBlocker();
+    ~ViewRenderBlocker();
+    ViewRenderBlocker(const ViewRenderBlocker&) = delete;
+    ViewRenderBlocker& operator=(const ViewRenderBlocker&) = delete;
+  };
+
+  static ZuPDFLibrary* instance();
+
+  // The engine lock; null before start() and after stop(). QMutexLocker accepts null.
+  QRecursiveMutex* mutex() const { return m_mutex; }
+
+  bool start();
+  void stop();
+  bool isStarted() const { return m_started; }
+
+  bool isJsPumpBlocked() const { return m_jsPumpBlockCount > 0; }
+  bool isViewRenderBlocked() const { return m_viewRenderBlockCount > 0; }
+
+  // Translated description of an engine unsupported-feature code; known is set to whether
+  // the code is one of the engine's known features.
+  static QString unsupportedFeatureDescription(int p_featureType, bool* p_isKnownFeature);
+
+  static void unsupportedFeatureHandler(UNSUPPORT_INFO* p_info, int p_type);
+  void reportUnsupportedFeature(int p_featureType);
+
+ signals:
+  void sUnsupportedFeatureReported(int p_featureType,
+                                   QString p_featureDescription,
+                                   bool p_isKnownFeature);
+  // The last ViewRenderBlocker ended: every document view is to repaint with its content
+  // marked as changed (the application connects this to the main widget's refresh).
+  void sViewRenderUnblocked();
+
+ private slots:
+  void pumpJsMessageLoop();
+
+ private:
+  ZuPDFLibrary();
+  ~ZuPDFLibrary() override;
+
+  void* m_platform = nullptr;
+  void* m_isolate = nullptr;
+  QTimer m_pumpTimer;
+  UNSUPPORT_INFO m_unsupportedInfo = {};
+  QRecursiveMutex* m_mutex = nullptr;
+  int m_viewRenderBlockCount = 0;
+  int m_jsPumpBlockCount = 0;
+  bool m_started = false;
+};

@@ -1,0 +1,186 @@
+#include "model/zupdfpage.h"
+
+#include <QMutexLocker>
+
+#include <cmath>
+
+#include "fpdf_edit.h"
+#include "fpdf_formfill.h"
+#include "fpdf_transformpage.h"
+#include "fpdfview.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfformenvironment.h"
+#include "model/zupdflibrary.h"
+#include "pdf/doc/fpdf_zu_doc.h"
+
+ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
+                     int p_index,
+                     double p_width,
+                     double p_height,
+                     bool p_create)
+    : m_document(p_document), m_index(p_index) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT doc = p_document ? p_document->handle() : nullptr;
+  bool badArguments = true;
+  if (doc && p_index >= 0) {
+    if (!p_create) {
+      badArguments = false;
+      m_page = FPDF_LoadPage(doc, p_index);
+    } else if (p_width > 0 && p_height > 0) {
+      badArguments = false;
+      m_page = FPDFPage_New(doc, p_index, p_width, p_height);
+    }
+  }
+  if (m_page) {
+    m_loadState = Loaded;
+    readGeometry();
+  } else if (badArguments) {
+    m_loadState = BadArguments;
+  } else {
+    m_loadState = FPDF_GetLastError() == FPDF_ERR_PAGE ? PageError : EngineError;
+  }
+}
+
+ZuPDFPage::~ZuPDFPage() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_document)
+    m_document->forgetPage(this);
+  if (m_page)
+    FPDF_ClosePage(m_page);
+  m_page = nullptr;
+  m_loadState = Closed;
+}
+
+void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
+  p_successor->m_page = m_page;
+  p_successor->m_loadState = m_loadState;
+  p_successor->m_width = m_width;
+  p_successor->m_height = m_height;
+  p_successor->m_box = m_box;
+  p_successor->m_rotation = m_rotation;
+  m_page = nullptr;
+  m_document = nullptr;
+  m_loadState = Closed;
+}
+
+void ZuPDFPage::closeForDocument() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_page)
+    FPDF_ClosePage(m_page);
+  m_page = nullptr;
+  m_document = nullptr;
+  m_loadState = Closed;
+}
+
+double ZuPDFPage::diagonal() const {
+  return std::sqrt(m_width * m_width + m_height * m_height);
+}
+
+void ZuPDFPage::setRotation(int p_quarterTurns) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!isLoaded())
+    return;
+  FPDFPage_SetRotation(m_page, p_quarterTurns);
+  readGeometry();
+}
+
+void ZuPDFPage::readGeometry() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!isLoaded())
+    return;
+  m_width = FPDF_GetPageWidth(m_page);
+  m_height = FPDF_GetPageHeight(m_page);
+  int rotation = 0;
+  if (FPDFPage_GetRotationEx(m_page, &rotation))
+    m_rotation = rotation;
+  m_box = QRectF(0, 0, m_width, m_height);
+  FS_RECTF rect = {0, 0, static_cast<float>(m_width), static_cast<float>(m_height)};
+  if (FPDF_GetPageBoundingBox(m_page, &rect))
+    m_box =
+        QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top).normalized();
+}
+
+QTransform ZuPDFPage::viewTransform(const QPointF& p_origin,
+                                    double p_scale,
+                                    int p_viewRotation,
+                                    bool p_flipY) const {
+  QTransform t;
+  t.translate(p_origin.x(), p_origin.y());
+  const bool turned = p_viewRotation == 1 || p_viewRotation == 3;
+  const double w = turned ? p_scale * m_height : p_scale * m_width;
+  const double h = turned ? p_scale * m_width : p_scale * m_height;
+  t.translate(w / 2, h / 2);
+  t.rotate(p_viewRotation * 90.0);
+  t.scale(p_scale, -p_scale);
+  t.translate(-m_width / 2, -m_height / 2);
+  if (m_rotation != 0) {
+    const bool pageTurned = m_rotation == 1 || m_rotation == 3;
+    const double bw = pageTurned ? m_box.height() : m_box.width();
+    const double bh = pageTurned ? m_box.width() : m_box.height();
+    t.translate(bw / 2, bh / 2);
+    t.rotate(-m_rotation * 90.0);
+    t.translate(-m_box.width() / 2, -m_box.height() / 2);
+  }
+  if (p_flipY) {
+    t.scale(1, -1);
+    t.translate(0, -m_box.height());
+  }
+  t.translate(-m_box.left(), -m_box.top());
+  return t;
+}
+
+QImage ZuPDFPage::render(double p_scale,
+                         int p_viewRotation,
+                         const QRectF* p_clip,
+                         bool p_annotations,
+                         bool p_printing,
+                         bool p_grayscale,
+                         const ZuPDFFormEnvironment* p_form) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+    return QImage();
+
+  const float scale = static_cast<float>(p_scale);
+  int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
+  int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
+  if (p_viewRotation == 1 || p_viewRotation == 3)
+    std::swap(fullWidth, fullHeight);
+
+  const bool clipped = p_clip && p_clip->isValid();
+  const QSize size = clipped ? p_clip->toAlignedRect().size() : QSize(fullWidth, fullHeight);
+  if (size.width() <= 0 || size.height() <= 0)
+    return QImage();
+
+  QImage image(size, QImage::Format_RGBA8888);
+  if (image.isNull())
+    return QImage();
+  image.fill(0xFFFFFFFF);
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
+                                           image.bits(), image.bytesPerLine());
+  if (!bitmap)
+    return QImage();
+
+  const int x0 = clipped ? -static_cast<int>(std::floor(p_clip->x())) : 0;
+  const int y0 = clipped ? -static_cast<int>(std::floor(p_clip->y())) : 0;
+  int flags = 0;
+  if (p_annotations)
+    flags |= FPDF_ANNOT;
+  if (p_grayscale)
+    flags |= FPDF_GRAYSCALE;
+  if (p_printing)
+    flags |= FPDF_PRINTING;
+  FPDF_RenderPageBitmap(bitmap, m_page, x0, y0, fullWidth, fullHeight, p_viewRotation, flags);
+
+  FPDF_FORMHANDLE form = p_form ? p_form->formHandle() : nullptr;
+  if (form) {
+    if (p_printing)
+      FPDF_SetFormFieldHighlightAlpha(form, 0);
+    FPDF_FFLDraw(form, bitmap, m_page, x0, y0, fullWidth, fullHeight, p_viewRotation,
+                 flags & (FPDF_PRINTING | FPDF_GRAYSCALE));
+    if (p_printing)
+      FPDF_SetFormFieldHighlightAlpha(form, p_form->formFieldHighlightAlpha());
+  }
+  FPDFBitmap_Destroy(bitmap);
+  // The engine wrote BGRA into RGBA memory.
+  return std::move(image).rgbSwapped();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include "fpdfview.h"
+
+class ZuPDFDocument;
+class ZuPDFFormEnvironment;
+
+// One page of a ZuPDFDocument: owns the engine's page handle, knows its index, size, rotation
+// and box, and renders itself. Pages come from the document's page cache as shared pointers;
+// the page closes its handle when the last holder lets it go.
+class ZuPDFPage : public QObject {
+  Q_OBJECT
+
+ public:
+  enum LoadState {
+    NotLoaded = -2,
+    Closed = -1,
+    Loaded = 0,
+    PageError = 1,
+    BadArguments = 2,
+    EngineError = 3,
+  };
+
+  ZuPDFPage(ZuPDFDocument* p_document,
+            int p_index,
+            double p_width = 0,
+            double p_height = 0,
+            bool p_create = false);
+  ~ZuPDFPage() override;
+
+  int loadState() const { return m_loadState; }
+  bool isLoaded() const { return m_loadState == Loaded; }
+  ZuPDFDocument* document() const { return m_document; }
+  FPDF_PAGE handle() const { return m_page; }
+  int index() const { return m_index; }
+
+  double width() const { return m_width; }
+  double height() const { return m_height; }
+  int rotation() const { return m_rotation; }
+  QRectF box() const { return m_box; }
+  double diagonal() const;
+
+  void setRotation(int p_quarterTurns);
+
+  // Page space to view pixels for a page drawn at |p_origin| with |p_scale| pixels per point,
+  // turned by |p_viewRotation| quarter turns.
+  QTransform viewTransform(const QPointF& p_origin,
+                           double p_scale,
+                           int p_viewRotation,
+                           bool p_flipY) const;
+
+  // The page at |p_scale| pixels per point, turned by |p_viewRotation| quarter turns; only
+  // the part |p_clip| (in pixels of the full image) when a valid clip is given. A null image
+  // when the page isn't loaded, the size is empty, or views are blocked and this isn't a
+  // print.
+  QImage render(double p_scale,
+                int p_viewRotation,
+                const QRectF* p_clip,
+                bool p_annotations,
+                bool p_printing,
+                bool p_grayscale,
+                const ZuPDFFormEnvironment* p_form = nullptr) const;
+
+ private:
+  friend class ZuPDFDocument;
+
+  void readGeometry();
+  // The document renumbers its cached pages.
+  void setIndex(int p_index) { m_index = p_index; }
+  // Hands this page's engine handle to |p_successor|, a new page of the same index made while
+  // this one waits in its destructor for the engine lock.
+  void handOverTo(ZuPDFPage* p_successor);
+  // The document goes away: close the engine page now (under the engine lock).
+  void closeForDocument();
+
+  ZuPDFDocument* m_document = nullptr;
+  FPDF_PAGE m_page = nullptr;
+  int m_index = -1;
+  int m_loadState = NotLoaded;
+  double m_width = 0;
+  double m_height = 0;
+  QRectF m_box;
+  int m_rotation = 0;
+};

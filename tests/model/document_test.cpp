@@ -1,0 +1,277 @@
+// Opening documents: statuses, password handling, the ways a file is loaded, backup copies,
+// and new documents.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <string>
+#include <vector>
+
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "tests/model/model_test_util.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+using modeltest::ToQ;
+
+std::string UnsupportedSecurity() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+  b.Object(3, "<< /Filter /NoSuchHandler /V 1 /R 2 /O (x) /U (y) /P -4 >>");
+  b.Trailer(
+      "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> "
+      "<00112233445566778899aabbccddeeff>]");
+  return b.Build();
+}
+
+// A document of exactly |size| bytes: a stream of padding makes up the difference.
+std::string DocumentOfSize(size_t size) {
+  size_t pad = 0;
+  for (int round = 0; round < 8; ++round) {
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    b.Stream(4, "", std::string(pad, 'x'));
+    const std::string pdf = b.Build();
+    if (pdf.size() == size)
+      return pdf;
+    pad += size - pdf.size();  // wraps for a negative difference, and comes back
+  }
+  return std::string();
+}
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  QString write(const std::string& name, const std::string& data) {
+    const std::string path = dir_.File(name);
+    EXPECT_TRUE(testpdf::WriteFile(path, data));
+    return ToQ(path);
+  }
+  QStringList bakFiles() const {
+    return QDir(ToQ(dir_.path())).entryList({"*.bak"}, QDir::Files, QDir::Name);
+  }
+
+  testpdf::TempDir dir_;
+};
+
+TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
+  const QString good = write("good.pdf", testpdf::SimpleDocument(2));
+  QDir(ToQ(dir_.path())).mkdir("folder.pdf");
+  QFile::link(good, ToQ(dir_.File("link.pdf")));
+  struct Case {
+    const char* name;
+    QString path;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"missing", ToQ(dir_.File("missing.pdf")), ZuPDFDocument::FileNotFound},
+      {"folder", ToQ(dir_.File("folder.pdf")), ZuPDFDocument::NotANormalFile},
+      {"symbolic link", ToQ(dir_.File("link.pdf")), ZuPDFDocument::NotANormalFile},
+      {"not a pdf", write("text.pdf", "Just some text, not a PDF.\n"),
+       ZuPDFDocument::InvalidFormat},
+      {"empty", write("empty.pdf", ""), ZuPDFDocument::InvalidFormat},
+      {"unsupported security", write("sec.pdf", UnsupportedSecurity()),
+       ZuPDFDocument::UnsupportedSecurity},
+      {"good", good, ZuPDFDocument::Loaded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuPDFDocument doc(c.path, QString());
+    EXPECT_EQ(doc.status(), c.status);
+    EXPECT_EQ(doc.handle() != nullptr, c.status == ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.pageCount(), c.status == ZuPDFDocument::Loaded ? 2 : 0);
+    EXPECT_TRUE(doc.page(0).isNull() || c.status == ZuPDFDocument::Loaded);
+  }
+  // Nothing is left on disk by failed opens.
+  EXPECT_TRUE(bakFiles().isEmpty());
+}
+
+TEST_F(DocumentTest, UnreadableFileIsReported) {
+  const QString path = write("locked.pdf", testpdf::SimpleDocument(1));
+  QFile::setPermissions(path, QFileDevice::WriteOwner);
+  if (QFileInfo(path).isReadable())
+    GTEST_SKIP() << "running with rights that read any file";
+  ZuPDFDocument doc(path, QString());
+  EXPECT_EQ(doc.status(), ZuPDFDocument::FileNotReadable);
+}
+
+TEST_F(DocumentTest, EngineErrorsAndStatusTexts) {
+  EXPECT_EQ(ZuPDFDocument::statusFromEngineError(FPDF_ERR_FILE), ZuPDFDocument::FileNotOpened);
+  EXPECT_EQ(ZuPDFDocument::statusFromEngineError(FPDF_ERR_FORMAT), ZuPDFDocument::InvalidFormat);
+  EXPECT_EQ(ZuPDFDocument::statusFromEngineError(FPDF_ERR_PASSWORD), ZuPDFDocument::PasswordWrong);
+  EXPECT_EQ(ZuPDFDocument::statusFromEngineError(FPDF_ERR_SECURITY),
+            ZuPDFDocument::UnsupportedSecurity);
+  for (unsigned long other : {0ul, 1ul, 6ul, 99ul})
+    EXPECT_EQ(ZuPDFDocument::statusFromEngineError(other), ZuPDFDocument::UnknownError);
+
+  EXPECT_EQ(ZuPDFDocument::statusText(-2), "Document not loaded yet");
+  EXPECT_EQ(ZuPDFDocument::statusText(-1), "Document is unloaded");
+  EXPECT_EQ(ZuPDFDocument::statusText(0), "Document successfully loaded");
+  EXPECT_EQ(ZuPDFDocument::statusText(4), "File is used by another process");
+  EXPECT_EQ(ZuPDFDocument::statusText(5), "File could not be opened.");
+  EXPECT_EQ(ZuPDFDocument::statusText(7), "Password wrong");
+  EXPECT_EQ(ZuPDFDocument::statusText(9), "Unknown error");
+  EXPECT_EQ(ZuPDFDocument::statusText(10), QString());
+  EXPECT_EQ(ZuPDFDocument::statusText(-3), QString());
+}
+
+TEST_F(DocumentTest, EncryptedFileNeedsItsPassword) {
+  const QString plain = write("plain.pdf", testpdf::SimpleDocument(3));
+  const std::string encrypted = dir_.File("secret.pdf");
+  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "p\xc3\xa4ss", "owner-pw", "256", "--",
+                          plain.toStdString(), encrypted}),
+            0);
+  struct Case {
+    const char* name;
+    QString password;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"none", QString(), ZuPDFDocument::PasswordWrong},
+      {"wrong", "guess", ZuPDFDocument::PasswordWrong},
+      {"user", QString::fromUtf8("p\xc3\xa4ss"), ZuPDFDocument::Loaded},
+      {"owner", "owner-pw", ZuPDFDocument::Loaded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuPDFDocument doc(ToQ(encrypted), c.password);
+    EXPECT_EQ(doc.status(), c.status);
+    EXPECT_EQ(ZuPDFDocument::statusText(doc.status()),
+              c.status == 0 ? "Document successfully loaded" : "Password wrong");
+    if (c.status == ZuPDFDocument::Loaded) {
+      EXPECT_EQ(doc.password(), c.password);
+      EXPECT_EQ(doc.pageCount(), 3);
+      ASSERT_TRUE(doc.page(2));
+      EXPECT_EQ(doc.page(2)->loadState(), ZuPDFPage::Loaded);
+    }
+  }
+}
+
+TEST_F(DocumentTest, SmallFilesLoadFromMemoryLargeOnesFromABackupCopy) {
+  const QString small = write("small.pdf", DocumentOfSize(ZuPDFDocument::MemoryLoadLimit - 1));
+  const QString large = write("large.pdf", DocumentOfSize(ZuPDFDocument::MemoryLoadLimit));
+  ASSERT_EQ(QFileInfo(small).size(), ZuPDFDocument::MemoryLoadLimit - 1);
+  ASSERT_EQ(QFileInfo(large).size(), ZuPDFDocument::MemoryLoadLimit);
+  {
+    ZuPDFDocument doc(small, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.openMode(), ZuPDFDocument::MemoryLoad);
+    EXPECT_FALSE(doc.isOpenedInPlace());
+    EXPECT_TRUE(doc.isSameFile(small));
+    EXPECT_TRUE(bakFiles().isEmpty());
+  }
+  // An earlier copy's name is taken: the next number is used.
+  ASSERT_TRUE(QFile::copy(small, large + ".000.bak"));
+  {
+    ZuPDFDocument doc(large, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.openMode(), ZuPDFDocument::BackupLoad);
+    EXPECT_EQ(doc.backupPath(), large + ".001.bak");
+    EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak", "large.pdf.001.bak"}));
+    EXPECT_TRUE(doc.isSameFile(large + ".001.bak"));
+    ASSERT_TRUE(doc.page(0));
+    EXPECT_DOUBLE_EQ(doc.page(0)->width(), 200);
+  }
+  // The document's own copy goes with it.
+  EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak"}));
+}
+
+TEST_F(DocumentTest, BackupNamedFilesLoadDirectly) {
+  const QString bak = write("a.pdf.007.bak", testpdf::SimpleDocument(1));
+  {
+    ZuPDFDocument doc(bak, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.openMode(), ZuPDFDocument::DirectLoad);
+    EXPECT_EQ(doc.directReason(), ZuPDFDocument::HasBackupName);
+    EXPECT_TRUE(doc.isOpenedInPlace());
+    EXPECT_TRUE(doc.isSameFile(bak));
+    EXPECT_FALSE(doc.isSameFile(QString()));
+  }
+  EXPECT_EQ(bakFiles(), QStringList({"a.pdf.007.bak"}));
+}
+
+TEST_F(DocumentTest, ReadOnlyFilesLoadDirectly) {
+  const QString readOnly = write("read-only.pdf", testpdf::SimpleDocument(1));
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+  QFile probe(readOnly);
+  if (probe.open(QIODevice::ReadWrite | QIODevice::Append))
+    GTEST_SKIP() << "running with rights that write any file";
+  ZuPDFDocument doc(readOnly, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  EXPECT_EQ(doc.openMode(), ZuPDFDocument::DirectLoad);
+  EXPECT_EQ(doc.directReason(), ZuPDFDocument::NotWritable);
+}
+
+TEST_F(DocumentTest, NonLatinFileNamesOpen) {
+  // A backup name is loaded by path, where the name's encoding matters.
+  const QString path =
+      ToQ(dir_.File("")) + QString::fromUtf8("\xd0\xb4\xd0\xbe\xd0\xba.pdf.001.bak");
+  ASSERT_TRUE(
+      testpdf::WriteFile(QFile::encodeName(path).toStdString(), testpdf::SimpleDocument(1)));
+  ZuPDFDocument doc(path, QString());
+  EXPECT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  EXPECT_EQ(doc.openMode(), ZuPDFDocument::DirectLoad);
+}
+
+TEST(DocumentNamesTest, BackupFileNames) {
+  struct Case {
+    const char* path;
+    bool backup;
+    int number;
+  };
+  const Case cases[] = {
+      {"/x/a.pdf.000.bak", true, 0},    {"/x/a.pdf.123.BAK", true, 123},
+      {"b.007.Bak", true, 7},           {"/x/a.001.bak", true, 1},
+      {"/x/.001.bak", false, -1},       {"/x/a.pdf.12.bak", false, -1},
+      {"/x/a.pdf.1234.bak", false, -1}, {"/x/a.pdf.001", false, -1},
+      {"/x/a.pdf.0x1.bak", false, -1},  {"/x/a.pdf", false, -1},
+      {"/x/a.pdf001.bak", false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int number = -1;
+    EXPECT_EQ(ZuPDFDocument::isBackupFileName(c.path, &number), c.backup);
+    EXPECT_EQ(number, c.number);
+  }
+  EXPECT_TRUE(ZuPDFDocument::isBackupFileName("a.pdf.000.bak"));
+}
+
+TEST(NewDocumentTest, PagesTitleAndModifiedFlag) {
+  {
+    ZuPDFDocument doc("  ", QList<QSizeF>());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.openMode(), ZuPDFDocument::NewDocument);
+    EXPECT_EQ(doc.title(), "Unnamed");
+    EXPECT_TRUE(doc.isModified());
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(FPDF_GetPageCount(doc.handle()), 1);
+    EXPECT_NEAR(doc.page(0)->width(), 595.2756, 1e-3);
+    EXPECT_NEAR(doc.page(0)->height(), 841.8898, 1e-3);
+    EXPECT_FALSE(doc.isSameFile("anything.pdf"));
+    EXPECT_FALSE(doc.isOpenedInPlace());
+  }
+  {
+    ZuPDFDocument doc("Scan", QList<QSizeF>({QSizeF(100, 200), QSizeF(300, 150)}));
+    EXPECT_EQ(doc.title(), "Scan");
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_DOUBLE_EQ(doc.page(1)->width(), 300);
+    EXPECT_DOUBLE_EQ(doc.page(1)->height(), 150);
+  }
+  for (int count : {0, 1, 4}) {
+    SCOPED_TRACE(count);
+    ZuPDFDocument doc("Equal", 200, 100, count);
+    EXPECT_EQ(doc.pageCount(), qMax(1, count));
+    EXPECT_EQ(FPDF_GetPageCount(doc.handle()), qMax(1, count));
+    EXPECT_TRUE(doc.isModified());
+  }
+}
+
+}  // namespace
