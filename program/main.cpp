@@ -1,38 +1,45 @@
-// PDFQuillmark2: starts the PDF library and stops it again. The application shell and the
-// main window build on this entry.
+// PDFQuillmark2: starts the PDF library, checks the files named on the command line and stops
+// again. The start-up of the application shell and the main window build on this entry.
 
 #include <QApplication>
 #include <QDebug>
+#include <memory>
 
-#include "fpdfview.h"
-#include "pdf/doc/fpdf_zu_doc.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "widgets/kit/zuwidgetservices.h"
+#include "widgets/window/zuprogresswindowchrome.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("PDFQuillmark2"));
 
-  void* platform = ZUPDF_StartV8(0);
-  FPDF_LIBRARY_CONFIG config = {};
-  config.version = 3;
-  config.m_pUserFontPaths = nullptr;
-  config.m_pIsolate = nullptr;
-  config.m_v8EmbedderSlot = 0;
-  config.m_pPlatform = platform;
-  FPDF_InitLibraryWithConfig(&config);
+  ZuProgressWindowChrome::install();
+  // Every nested modal loop holds the render guard first and the script pump guard second.
+  ZuWidgetServices::setNestedLoopGuardFactory([]() -> std::shared_ptr<void> {
+    struct Guards {
+      ZuPDFLibrary::ViewRenderBlocker render;
+      ZuPDFLibrary::JsPumpBlocker pump;
+    };
+    return std::make_shared<Guards>();
+  });
+
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  if (!library->start()) {
+    qWarning("[main] The PDF library could not be started.");
+    return -1;
+  }
 
   int rc = 0;
   const QStringList files = app.arguments().mid(1);
   for (const QString& file : files) {
-    FPDF_DOCUMENT doc = FPDF_LoadDocument(file.toLocal8Bit().constData(), nullptr);
-    if (!doc) {
-      qWarning().noquote() << "[main] Cannot open" << file << "error" << FPDF_GetLastError();
+    ZuPDFDocument document(file, QString());
+    if (document.status() != ZuPDFDocument::Loaded) {
+      qWarning().noquote() << "[main]" << file << ZuPDFDocument::statusText(document.status());
       rc = 1;
-      continue;
     }
-    FPDF_CloseDocument(doc);
   }
 
-  FPDF_DestroyLibrary();
-  ZUPDF_StopV8(platform);
+  library->stop();
   return rc;
 }
