@@ -1,0 +1,33 @@
+// Page-tree edits of documents and of their XFA context: delete, unlink with a way back,
+// relink, move; the context's page cache follows every edit.
+
+#ifndef PDF_DOC_ENGINE_ZU_PAGE_TREE_H_
+#define PDF_DOC_ENGINE_ZU_PAGE_TREE_H_
+
+#include <stdint.h>
+
+#include "core/fxcrt/widestring.h"
+
+class CPDF_Document;
+
+// The record of a page unlinked with a way back: the object number of its dictionary,
+// which stays live in the object store. 0 once relinked.
+struct CPDF_RemovedPage {
+  uint32_t objnum = 0;
+};
+
+// The product title written into "Creator" of new documents and "Producer" of documents
+// that pages were imported into.
+WideString ZuProductTitle();
+
+// Attaches a new XFA context to |doc| unless it has an extension already.
+void ZuAttachContext(CPDF_Document* doc);
+
+// Page-tree edits through the document's context when it has one, else through the
+// document itself.
+bool ZuDeletePage(CPDF_Document* doc, int page_index);
+CPDF_RemovedPage* ZuDetachPage(CPDF_Document* doc, int page_index);
+bool ZuReattachPage(CPDF_Document* doc, int page_index, CPDF_RemovedPage* record);
+bool ZuMovePage(CPDF_Document* doc, int from, int to);
+
+#endif  // PDF_DOC_ENGINE_ZU_PAGE_TREE_H_

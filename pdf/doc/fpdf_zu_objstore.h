@@ -1,0 +1,43 @@
+// The document's object store: indirect objects removed with a way back. A number marked
+// deleted is never parsed again from the file and is left out of a full save; an object
+// kept for restore comes back under its own number with its contents.
+//
+// Every call is made under the document model's engine lock.
+
+#ifndef PDF_DOC_FPDF_ZU_OBJSTORE_H_
+#define PDF_DOC_FPDF_ZU_OBJSTORE_H_
+
+#include "fpdfview.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Undo record of one removed object: the document's store and the object number. Made by
+// the restorable removal calls of bookmarks, annotations and form fields; owned by the
+// caller until passed to the matching restore call or to FPDF_ReleaseRemovedObject().
+typedef struct fpdf_removedobject_t__* FPDF_REMOVEDOBJECT;
+
+// Takes object |objnum| out of the live objects; |mark_deleted| non-zero marks the number
+// so it is never parsed again, |keep_for_restore| non-zero keeps the object for
+// FPDF_RestoreIndirectObject() (without it an object kept before is purged).
+// 1 whenever a document is given, 0 without one.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_DeleteIndirectObject(FPDF_DOCUMENT document,
+                                                              int objnum,
+                                                              int mark_deleted,
+                                                              int keep_for_restore);
+
+// Puts the object kept under |objnum| back under its number and unmarks the number.
+// 1 whenever a document is given (the restore itself may have found nothing), 0 without.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT document,
+                                                               int objnum);
+
+// Purges the record's kept object for good (its number stays marked), frees the record
+// and sets |*record| to null. 1 on success; 0 when |record| or |*record| is null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ReleaseRemovedObject(FPDF_REMOVEDOBJECT* record);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // PDF_DOC_FPDF_ZU_OBJSTORE_H_

@@ -1,0 +1,277 @@
+// Page-tree edits: new documents and pages, deletion for good or with a way back, relinking
+// and moving, with the XFA context's page cache kept in step.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "fpdf_edit.h"
+#include "fpdf_formfill.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+#include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
+#include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
+#include "tests/pdf/common/saved_pdf.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+// Pages 0..n-1 have MediaBox widths 100, 101, ...; so a page's width names it.
+std::string NumberedPages(int n) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < n; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(100 + i) +
+                        " 200] >>");
+  }
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
+  return b.Build();
+}
+
+// Page names in order, read from the page tree by index.
+std::vector<int> Order(FPDF_DOCUMENT doc) {
+  std::vector<int> order;
+  for (int i = 0; i < FPDF_GetPageCount(doc); ++i) {
+    double w = 0, h = 0;
+    order.push_back(FPDF_GetPageSizeByIndex(doc, i, &w, &h) ? static_cast<int>(w) - 100 : -1);
+  }
+  return order;
+}
+
+class PageTreeTest : public ::testing::Test {
+ protected:
+  void Open(int pages, bool with_context) {
+    pdf_ = NumberedPages(pages);
+    doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
+    ASSERT_TRUE(doc_);
+    if (with_context) {
+      info_.version = 2;
+      form_ = FPDFDOC_InitFormFillEnvironment(doc_, &info_);
+      ASSERT_TRUE(form_);
+    }
+  }
+  void TearDown() override {
+    for (FPDF_PAGE p : open_)
+      FPDF_ClosePage(p);
+    if (form_)
+      FPDFDOC_ExitFormFillEnvironment(form_);
+    if (doc_)
+      FPDF_CloseDocument(doc_);
+  }
+  FPDF_PAGE Load(int index) {
+    FPDF_PAGE p = FPDF_LoadPage(doc_, index);
+    if (p)
+      open_.push_back(p);
+    return p;
+  }
+  static int CacheIndex(FPDF_PAGE page) {
+    return static_cast<CPDFXFA_Page*>(IPDFPageFromFPDFPage(page))->GetPageIndex();
+  }
+
+  std::string pdf_;
+  FPDF_DOCUMENT doc_ = nullptr;
+  FPDF_FORMFILLINFO info_ = {};
+  FPDF_FORMHANDLE form_ = nullptr;
+  std::vector<FPDF_PAGE> open_;
+};
+
+TEST_F(PageTreeTest, MovesKeepTheOrder) {
+  for (bool context : {false, true}) {
+    SCOPED_TRACE(context);
+    TearDown();
+    open_.clear();
+    form_ = nullptr;
+    Open(10, context);
+    EXPECT_TRUE(FPDFPage_Move(doc_, 2, 3));
+    EXPECT_TRUE(FPDFPage_Move(doc_, 2, 2));
+    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(FPDFPage_Move(doc_, 2, 5));
+    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(FPDFPage_Move(doc_, 8, 0));
+    EXPECT_EQ(Order(doc_), (std::vector<int>{8, 0, 1, 3, 4, 2, 5, 6, 7, 9}));
+    EXPECT_TRUE(FPDFPage_Move(doc_, 0, 10));
+    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
+    // Bad indices change nothing.
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 11}, {-1, 2}, {10, 0}, {0, -1}})
+      EXPECT_FALSE(FPDFPage_Move(doc_, from, to)) << from << " " << to;
+    EXPECT_FALSE(FPDFPage_Move(nullptr, 0, 1));
+    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
+
+    // A saved and reopened document has the same order.
+    const std::string saved = testpdf::SaveToString(doc_);
+    FPDF_DOCUMENT again = FPDF_LoadMemDocument64(saved.data(), saved.size(), nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Order(again), Order(doc_));
+    FPDF_CloseDocument(again);
+  }
+}
+
+TEST_F(PageTreeTest, MoveShiftsTheContextCache) {
+  Open(10, true);
+  FPDF_PAGE p2 = Load(2), p3 = Load(3), p4 = Load(4);
+  ASSERT_TRUE(p2 && p3 && p4);
+  ASSERT_TRUE(FPDFPage_Move(doc_, 2, 5));
+  // The cache hands out the moved pages at their new indices.
+  EXPECT_EQ(FPDF_LoadPage(doc_, 2), p3);
+  EXPECT_EQ(FPDF_LoadPage(doc_, 3), p4);
+  EXPECT_EQ(FPDF_LoadPage(doc_, 4), p2);
+  open_.insert(open_.end(), {p3, p4, p2});
+  EXPECT_EQ(CacheIndex(p3), 2);
+  EXPECT_EQ(CacheIndex(p4), 3);
+  EXPECT_EQ(CacheIndex(p2), 4);
+  EXPECT_FLOAT_EQ(FPDF_GetPageWidth(p2), 102);
+}
+
+TEST_F(PageTreeTest, DeleteWithAWayBackAndReattach) {
+  Open(5, true);
+  FPDF_PAGE p4 = Load(4);
+  ASSERT_TRUE(p4);
+  CPDF_Document* store = CPDFDocumentFromFPDFDocument(doc_);
+  CPDF_Dictionary* page3 = store->GetPageDictionary(3);
+  auto kid_numbers = [store] {
+    std::vector<uint32_t> nums;
+    const CPDF_Array* kids = store->GetRoot()->GetDictFor("Pages")->GetArrayFor("Kids");
+    for (size_t i = 0; i < kids->size(); ++i)
+      nums.push_back(kids->GetObjectAt(i)->AsReference()->GetRefObjNum());
+    return nums;
+  };
+  const std::vector<uint32_t> kids_before = kid_numbers();
+
+  FPDF_REMOVEDPAGE removed = nullptr;
+  ASSERT_TRUE(FPDFPage_DeleteAndKeepRemnants(doc_, 3, &removed));
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(FPDF_GetPageCount(doc_), 4);
+  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(CacheIndex(p4), 3);
+  EXPECT_EQ(FPDF_LoadPage(doc_, 3), p4);
+  open_.push_back(p4);
+
+  ASSERT_TRUE(FPDFPage_Reattach(doc_, 3, &removed));
+  EXPECT_EQ(removed, nullptr);
+  EXPECT_EQ(FPDF_GetPageCount(doc_), 5);
+  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(store->GetPageDictionary(3), page3);
+  EXPECT_EQ(CacheIndex(p4), 4);
+  // The same page tree: the same kids in the same order, the page under its old parent.
+  CPDF_Dictionary* pages = store->GetRoot()->GetDictFor("Pages");
+  EXPECT_EQ(kid_numbers(), kids_before);
+  EXPECT_EQ(pages->GetIntegerFor("Count"), 5);
+  EXPECT_EQ(page3->GetDictFor("Parent"), pages);
+  EXPECT_EQ(page3->GetArrayFor("MediaBox")->GetNumberAt(2), 103);
+
+  // Failures leave the record with the caller and change nothing.
+  EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(doc_, 5, &removed));
+  EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(doc_, -1, &removed));
+  EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(doc_, 0, nullptr));
+  EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(nullptr, 0, &removed));
+  EXPECT_EQ(removed, nullptr);
+  ASSERT_TRUE(FPDFPage_DeleteAndKeepRemnants(doc_, 0, &removed));
+  EXPECT_FALSE(FPDFPage_Reattach(doc_, 9, &removed));
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(FPDFPage_Reattach(nullptr, 0, &removed));
+  FPDF_REMOVEDPAGE none = nullptr;
+  EXPECT_FALSE(FPDFPage_Reattach(doc_, 0, &none));
+  EXPECT_FALSE(FPDFPage_Reattach(doc_, 0, nullptr));
+  EXPECT_EQ(FPDF_GetPageCount(doc_), 4);
+  ASSERT_TRUE(FPDFPage_Reattach(doc_, 4, &removed));
+  EXPECT_EQ(Order(doc_), (std::vector<int>{1, 2, 3, 4, 0}));
+}
+
+TEST_F(PageTreeTest, InheritedAttributesSurviveMoveAndRelink) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>");
+  b.Object(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /MediaBox [0 0 300 "
+              "400] /CropBox [0 0 250 350] /Rotate 90 /Resources << /Font << /F1 7 0 R >> >> >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>");
+  b.Object(5, "<< /Type /Page /Parent 3 0 R >>");
+  b.Object(6, "<< /Type /Page /Parent 3 0 R >>");
+  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  pdf_ = b.Build();
+  doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
+  ASSERT_TRUE(doc_);
+  CPDF_Document* store = CPDFDocumentFromFPDFDocument(doc_);
+
+  ASSERT_TRUE(FPDFPage_Move(doc_, 0, 3));  // out of its branch, to the end
+  double w = 0, h = 0;
+  ASSERT_TRUE(FPDF_GetPageSizeByIndex(doc_, 2, &w, &h));
+  EXPECT_EQ(w, 350);  // crop box, rotated
+  EXPECT_EQ(h, 250);
+  CPDF_Dictionary* moved = store->GetPageDictionary(2);
+  ASSERT_TRUE(moved->GetDictFor("Resources"));
+  EXPECT_TRUE(moved->GetDictFor("Resources")->GetDictFor("Font")->GetDictFor("F1"));
+
+  FPDF_REMOVEDPAGE removed = nullptr;
+  ASSERT_TRUE(FPDFPage_DeleteAndKeepRemnants(doc_, 0, &removed));  // the other inheritor
+  ASSERT_TRUE(FPDFPage_Reattach(doc_, 1, &removed));
+  ASSERT_TRUE(FPDF_GetPageSizeByIndex(doc_, 1, &w, &h));
+  EXPECT_EQ(w, 350);
+  EXPECT_EQ(h, 250);
+  EXPECT_EQ(Order(doc_).size(), 3u);
+}
+
+TEST_F(PageTreeTest, DeleteForGood) {
+  Open(3, true);
+  EXPECT_TRUE(FPDFPage_Delete(doc_, 1));
+  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 2}));
+  EXPECT_FALSE(FPDFPage_Delete(doc_, 2));
+  EXPECT_FALSE(FPDFPage_Delete(doc_, -1));
+  EXPECT_FALSE(FPDFPage_Delete(nullptr, 0));
+  EXPECT_EQ(FPDF_GetPageCount(doc_), 2);
+}
+
+TEST_F(PageTreeTest, NewPageMovesOpenPagesBehindIt) {
+  Open(3, true);
+  FPDF_PAGE p1 = Load(1);
+  ASSERT_TRUE(p1);
+  FPDF_PAGE fresh = FPDFPage_New(doc_, 0, 50, 50);
+  ASSERT_TRUE(fresh);
+  FPDF_ClosePage(fresh);
+  EXPECT_EQ(CacheIndex(p1), 2);
+  FPDF_PAGE again = FPDF_LoadPage(doc_, 2);
+  EXPECT_EQ(again, p1);
+  open_.push_back(again);
+}
+
+TEST(NewDocument, HasCreatorCreationDateAndAContext) {
+  FPDF_DOCUMENT doc = FPDF_CreateNewDocument();
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(FPDF_GetPageCount(doc), 0);
+  CPDF_Document* store = CPDFDocumentFromFPDFDocument(doc);
+  EXPECT_TRUE(store->GetExtension());
+  CPDF_Dictionary* info = store->GetInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->GetUnicodeTextFor("Creator"), L"PDF Quillmark Plus 2");
+  EXPECT_EQ(info->GetStringFor("CreationDate").First(2), "D:");
+  EXPECT_EQ(info->GetStringFor("CreationDate").GetLength(), 16u);
+
+  // An index beyond the end inserts at the end; new pages come from the context.
+  FPDF_PAGE page = FPDFPage_New(doc, 5, 300, 400);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(IPDFPageFromFPDFPage(page)->AsXFAPage());
+  FPDF_ClosePage(page);
+  page = FPDFPage_New(doc, 0, 200, 100);
+  ASSERT_TRUE(page);
+  FPDF_ClosePage(page);
+  EXPECT_EQ(FPDF_GetPageCount(doc), 2);
+  double w = 0, h = 0;
+  ASSERT_TRUE(FPDF_GetPageSizeByIndex(doc, 1, &w, &h));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(FPDFPage_New(nullptr, 0, 1, 1), nullptr);
+
+  const std::string saved = testpdf::SaveToString(doc);
+  FPDF_CloseDocument(doc);
+  FPDF_DOCUMENT again = FPDF_LoadMemDocument64(saved.data(), saved.size(), nullptr);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(FPDF_GetPageCount(again), 2);
+  FPDF_CloseDocument(again);
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// Saving: full saves leave out deleted numbers, incremental saves append only what changed;
+// the program's private data in "PieceInfo" round-trips byte for byte; dictionary values
+// and the key rename with a copy.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_name.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_string.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+#include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
+#include "pdf/doc/fpdf_zu_privdata.h"
+#include "tests/pdf/common/saved_pdf.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+std::string TwoExtraObjects() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Extra [5 0 R 6 0 R] >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+  b.Stream(4, "", "0 0 10 10 re f");
+  b.Object(5, "<< /Marker (five) >>");
+  b.Object(6, "<< /Marker (six) >>");
+  return b.Build();
+}
+
+// A document opened from bytes that it keeps alive.
+struct OpenDoc {
+  std::string bytes;
+  FPDF_DOCUMENT doc = nullptr;
+  explicit OpenDoc(std::string data) : bytes(std::move(data)) {
+    doc = FPDF_LoadMemDocument64(bytes.data(), bytes.size(), nullptr);
+  }
+  ~OpenDoc() {
+    if (doc)
+      FPDF_CloseDocument(doc);
+  }
+  CPDF_Document* store() const { return CPDFDocumentFromFPDFDocument(doc); }
+};
+
+TEST(Saving, IncrementalSaveAppendsOnlyWhatChanged) {
+  OpenDoc src(TwoExtraObjects());
+  ASSERT_TRUE(src.doc);
+  // Loaded but untouched objects are not appended.
+  FPDF_PAGE page = FPDF_LoadPage(src.doc, 0);
+  ASSERT_TRUE(page);
+  FPDF_ClosePage(page);
+  ASSERT_TRUE(src.store()->GetOrParseIndirectObject(6));
+  src.store()->GetOrParseIndirectObject(5)->AsDictionary()->SetNewFor<CPDF_String>(
+      "Marker", "changed", false);
+  CPDF_Dictionary* added = src.store()->NewIndirect<CPDF_Dictionary>();
+  added->SetNewFor<CPDF_String>("Marker", "added", false);
+  const uint32_t added_num = added->GetObjNum();
+
+  bool ok = false;
+  const std::string saved = testpdf::SaveToString(src.doc, FPDF_INCREMENTAL, &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_GT(saved.size(), src.bytes.size());
+  EXPECT_EQ(saved.compare(0, src.bytes.size(), src.bytes), 0);
+  const std::string tail = saved.substr(src.bytes.size());
+  EXPECT_NE(tail.find("5 0 obj"), std::string::npos);
+  EXPECT_NE(tail.find(std::to_string(added_num) + " 0 obj"), std::string::npos);
+  for (const char* untouched : {"1 0 obj", "2 0 obj", "3 0 obj", "4 0 obj", "6 0 obj"})
+    EXPECT_EQ(tail.find(untouched), std::string::npos) << untouched;
+  EXPECT_NE(tail.find("/Prev"), std::string::npos);
+
+  OpenDoc again(saved);
+  ASSERT_TRUE(again.doc);
+  EXPECT_EQ(again.store()->GetOrParseIndirectObject(5)->AsDictionary()->GetStringFor("Marker"),
+            "changed");
+  EXPECT_EQ(
+      again.store()->GetOrParseIndirectObject(added_num)->AsDictionary()->GetStringFor("Marker"),
+      "added");
+  EXPECT_EQ(FPDF_GetPageCount(again.doc), 1);
+}
+
+// What another reader keeps of a saved file: qpdf rewrites it from its cross-reference
+// data, dropping free objects.
+std::string RewrittenByQpdf(const std::string& pdf) {
+  testpdf::TempDir dir;
+  const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");
+  if (!testpdf::WriteFile(in, pdf) || testpdf::Run({"qpdf", in, out}) != 0)
+    return "<qpdf failed>";
+  return testpdf::ReadFile(out);
+}
+
+TEST(Saving, IncrementalSaveFreesDeletedNumbers) {
+  OpenDoc src(TwoExtraObjects());
+  ASSERT_TRUE(src.store()->GetOrParseIndirectObject(6));
+  ASSERT_TRUE(FPDF_DeleteIndirectObject(src.doc, 6, 1, 1));
+  const std::string saved = testpdf::SaveToString(src.doc, FPDF_INCREMENTAL);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.compare(0, src.bytes.size(), src.bytes), 0);
+  const std::string tail = saved.substr(src.bytes.size());
+  EXPECT_NE(tail.find("6 1\r\n0000000000 00001 f"), std::string::npos) << tail;
+  const std::string rewritten = RewrittenByQpdf(saved);
+  EXPECT_EQ(rewritten.find("(six)"), std::string::npos);
+  EXPECT_NE(rewritten.find("(five)"), std::string::npos);
+  OpenDoc again(saved);
+  EXPECT_TRUE(again.doc);
+
+  // Restored, it is the file's object again: the next incremental save (of the same
+  // source) neither frees nor repeats it.
+  ASSERT_TRUE(FPDF_RestoreIndirectObject(src.doc, 6));
+  const std::string restored = testpdf::SaveToString(src.doc, FPDF_INCREMENTAL);
+  EXPECT_EQ(restored.substr(src.bytes.size()).find("6 1"), std::string::npos);
+  EXPECT_TRUE(src.store()->GetIndirectObject(6));
+  EXPECT_NE(RewrittenByQpdf(restored).find("(six)"), std::string::npos);
+}
+
+TEST(Saving, FlagsAndBadInput) {
+  OpenDoc src(TwoExtraObjects());
+  for (FPDF_DWORD flags : {0u, 2u, 3u, 7u}) {
+    SCOPED_TRACE(flags);
+    bool ok = false;
+    const std::string saved = testpdf::SaveToString(src.doc, flags, &ok);
+    ASSERT_TRUE(ok);
+    // A full save: a new header, no link back to an earlier cross-reference section.
+    EXPECT_EQ(saved.compare(0, 7, "%PDF-1."), 0);
+    EXPECT_EQ(saved.find("/Prev"), std::string::npos);
+    EXPECT_NE(saved.find("(five)"), std::string::npos);
+    OpenDoc again(saved);
+    EXPECT_TRUE(again.doc);
+  }
+  testpdf::StringWriter writer;
+  EXPECT_FALSE(FPDF_SaveAsCopy(nullptr, &writer, 0));
+  EXPECT_FALSE(FPDF_SaveAsCopy(src.doc, nullptr, 0));
+  writer.WriteBlock = nullptr;
+  EXPECT_FALSE(FPDF_SaveAsCopy(src.doc, &writer, 0));
+}
+
+std::string Bytes(FPDF_DICTIONARY dict, const char* key) {
+  unsigned int needed = 0;
+  if (!FPDFDict_GetStringValue(dict, key, nullptr, 0, &needed))
+    return "<missing>";
+  std::string out(needed, '\0');
+  if (!FPDFDict_GetStringValue(dict, key, out.data(), needed, &needed))
+    return "<copy failed>";
+  return out;
+}
+
+FPDF_DICTIONARY PrivateOf(FPDF_DICTIONARY entry) {
+  return reinterpret_cast<FPDF_DICTIONARY>(
+      reinterpret_cast<CPDF_Dictionary*>(entry)->GetDictFor("Private"));
+}
+
+TEST(PrivateData, RoundTripsThroughSaveAndReopen) {
+  const std::string text_docs("\x00\x01\xff\xfe text (with) <brackets> \\ \x00", 32);
+  const std::string signs("\x80\x81\x82", 3);
+  std::string saved;
+  {
+    OpenDoc src(testpdf::SimpleDocument(2));
+    ASSERT_TRUE(src.doc);
+    FPDF_DICTIONARY doc_entry = FPDF_GetOrCreatePieceInfo(src.doc, "ZUPDF", "D:20240101");
+    ASSERT_TRUE(doc_entry);
+    ASSERT_TRUE(FPDFDict_SetStringValue(PrivateOf(doc_entry), "text_docs", text_docs.data(),
+                                        text_docs.size()));
+    FPDF_PAGE page = FPDF_LoadPage(src.doc, 1);
+    ASSERT_TRUE(page);
+    FPDF_DICTIONARY page_entry = FPDFPage_GetOrCreatePieceInfo(page, "ZUPDF", "D:20240102");
+    ASSERT_TRUE(page_entry);
+    ASSERT_TRUE(FPDFDict_SetStringValue(PrivateOf(page_entry), "signs", signs.data(),
+                                        signs.size()));
+    FPDF_ClosePage(page);
+    saved = testpdf::SaveToString(src.doc);
+    ASSERT_FALSE(saved.empty());
+    // Written in hexadecimal form.
+    EXPECT_NE(saved.find("<808182>"), std::string::npos);
+  }
+  OpenDoc again(saved);
+  ASSERT_TRUE(again.doc);
+  FPDF_DICTIONARY doc_entry = FPDF_GetPieceInfo(again.doc, "ZUPDF");
+  ASSERT_TRUE(doc_entry);
+  EXPECT_EQ(Bytes(PrivateOf(doc_entry), "text_docs"), text_docs);
+  EXPECT_EQ(Bytes(doc_entry, "LastModified"), "D:20240101");
+  FPDF_PAGE page = FPDF_LoadPage(again.doc, 1);
+  ASSERT_TRUE(page);
+  FPDF_DICTIONARY page_entry = FPDFPage_GetPieceInfo(page, "ZUPDF");
+  ASSERT_TRUE(page_entry);
+  EXPECT_EQ(Bytes(PrivateOf(page_entry), "signs"), signs);
+  FPDF_ClosePage(page);
+  page = FPDF_LoadPage(again.doc, 0);
+  EXPECT_EQ(FPDFPage_GetPieceInfo(page, "ZUPDF"), nullptr);
+  FPDF_ClosePage(page);
+}
+
+struct EntryCase {
+  const char* name;
+  const char* piece_info;    // the catalog's /PieceInfo value, empty for none
+  bool found;                // FPDF_GetPieceInfo finds it
+  const char* after_create;  // "LastModified" after creating with "NEW"
+};
+
+TEST(PrivateData, EntryIsPresentOnlyWithPrivateAndLastModified) {
+  const EntryCase cases[] = {
+      {"no PieceInfo", "", false, "NEW"},
+      {"PieceInfo not a dictionary", "/PieceInfo 5", false, "NEW"},
+      {"complete", "/PieceInfo << /ZUPDF << /LastModified (OLD) /Private << >> >> >>", true,
+       "OLD"},
+      {"empty LastModified", "/PieceInfo << /ZUPDF << /LastModified () /Private << >> >> >>",
+       false, "NEW"},
+      {"no Private", "/PieceInfo << /ZUPDF << /LastModified (OLD) >> >>", false, "NEW"},
+      {"entry of another program", "/PieceInfo << /Other << /LastModified (X) /Private << >> >> >>",
+       false, "NEW"},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testpdf::Builder b;
+    b.Object(1, std::string("<< /Type /Catalog /Pages 2 0 R ") + c.piece_info + " >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R >>");
+    OpenDoc src(b.Build());
+    ASSERT_TRUE(src.doc);
+    EXPECT_EQ(!!FPDF_GetPieceInfo(src.doc, "ZUPDF"), c.found);
+    FPDF_DICTIONARY entry = FPDF_GetOrCreatePieceInfo(src.doc, "ZUPDF", "NEW");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(Bytes(entry, "LastModified"), c.after_create);
+    EXPECT_EQ(FPDF_GetPieceInfo(src.doc, "ZUPDF"), entry);
+    EXPECT_EQ(FPDFDict_GetValueType(PrivateOf(entry) ? entry : nullptr, "Private"),
+              FPDF_DICTVALUE_DICTIONARY);
+  }
+}
+
+TEST(PrivateData, BadInputFailsAndChangesNothing) {
+  OpenDoc src(testpdf::SimpleDocument(1));
+  CPDF_Dictionary* root = src.store()->GetRoot();
+  EXPECT_EQ(FPDF_GetOrCreatePieceInfo(src.doc, "", "T"), nullptr);
+  EXPECT_EQ(FPDF_GetOrCreatePieceInfo(src.doc, nullptr, "T"), nullptr);
+  EXPECT_EQ(FPDF_GetOrCreatePieceInfo(src.doc, "ZUPDF", nullptr), nullptr);
+  EXPECT_EQ(FPDF_GetOrCreatePieceInfo(nullptr, "ZUPDF", "T"), nullptr);
+  EXPECT_FALSE(root->KeyExist("PieceInfo"));
+  EXPECT_EQ(FPDF_GetPieceInfo(src.doc, ""), nullptr);
+  EXPECT_EQ(FPDF_GetPieceInfo(nullptr, "ZUPDF"), nullptr);
+  EXPECT_EQ(FPDFPage_GetPieceInfo(nullptr, "ZUPDF"), nullptr);
+  EXPECT_EQ(FPDFPage_GetOrCreatePieceInfo(nullptr, "ZUPDF", "T"), nullptr);
+
+  // A page dictionary whose "Type" is not "Page" takes no private data.
+  FPDF_PAGE page = FPDF_LoadPage(src.doc, 0);
+  ASSERT_TRUE(page);
+  CPDF_Dictionary* page_dict = CPDFPageFromFPDFPage(page)->GetDict();
+  page_dict->SetNewFor<CPDF_Name>("Type", "Pagex");
+  EXPECT_EQ(FPDFPage_GetOrCreatePieceInfo(page, "ZUPDF", "T"), nullptr);
+  EXPECT_FALSE(page_dict->KeyExist("PieceInfo"));
+  FPDF_ClosePage(page);
+}
+
+TEST(DictionaryValues, StringValuesAndTypes) {
+  OpenDoc src(testpdf::SimpleDocument(1));
+  CPDF_Dictionary* d = src.store()->NewIndirect<CPDF_Dictionary>();
+  CPDF_Dictionary* target = src.store()->NewIndirect<CPDF_Dictionary>();
+  d->SetNewFor<CPDF_Reference>("Ref", src.store(), target->GetObjNum());
+  d->SetNewFor<CPDF_Number>("Num", 3);
+  d->SetNewFor<CPDF_Name>("Name", "N");
+  auto dict = reinterpret_cast<FPDF_DICTIONARY>(d);
+
+  EXPECT_EQ(FPDFDict_GetValueType(dict, "Ref"), FPDF_DICTVALUE_REFERENCE);
+  EXPECT_EQ(FPDFDict_GetValueType(dict, "Num"), FPDF_DICTVALUE_NUMBER);
+  EXPECT_EQ(FPDFDict_GetValueType(dict, "Name"), FPDF_DICTVALUE_NAME);
+  EXPECT_EQ(FPDFDict_GetValueType(dict, "Nothing"), FPDF_DICTVALUE_MISSING);
+  EXPECT_EQ(FPDFDict_GetValueType(nullptr, "Num"), FPDF_DICTVALUE_MISSING);
+
+  const std::string bytes("a\0b\0c", 5);
+  ASSERT_TRUE(FPDFDict_SetStringValue(dict, "S", bytes.data(), bytes.size()));
+  EXPECT_EQ(FPDFDict_GetValueType(dict, "S"), FPDF_DICTVALUE_STRING);
+  unsigned int needed = 0;
+  EXPECT_TRUE(FPDFDict_GetStringValue(dict, "S", nullptr, 0, &needed));
+  EXPECT_EQ(needed, 5u);
+  char small[4] = {'x', 'x', 'x', 'x'};
+  needed = 0;
+  EXPECT_FALSE(FPDFDict_GetStringValue(dict, "S", small, 4, &needed));
+  EXPECT_EQ(needed, 5u);
+  EXPECT_EQ(small[0], 'x');
+  char exact[5];
+  EXPECT_TRUE(FPDFDict_GetStringValue(dict, "S", exact, 5, &needed));
+  EXPECT_EQ(std::string(exact, 5), bytes);
+  EXPECT_FALSE(FPDFDict_GetStringValue(dict, "Name", nullptr, 0, &needed));
+  EXPECT_FALSE(FPDFDict_GetStringValue(dict, "S", nullptr, 0, nullptr));
+
+  EXPECT_TRUE(FPDFDict_SetStringValue(dict, "Empty", nullptr, 0));
+  EXPECT_TRUE(FPDFDict_GetStringValue(dict, "Empty", nullptr, 0, &needed));
+  EXPECT_EQ(needed, 0u);
+  EXPECT_FALSE(FPDFDict_SetStringValue(dict, "Bad", nullptr, 3));
+  EXPECT_FALSE(d->KeyExist("Bad"));
+  EXPECT_FALSE(FPDFDict_SetStringValue(nullptr, "S", "x", 1));
+}
+
+TEST(DictionaryValues, ReplaceKeyMovesOrCopies) {
+  OpenDoc src(testpdf::SimpleDocument(1));
+  CPDF_Document* store = src.store();
+  CPDF_Dictionary* d = store->NewIndirect<CPDF_Dictionary>();
+  CPDF_Dictionary* shared = store->NewIndirect<CPDF_Dictionary>();
+  CPDF_Array* arr = d->SetNewFor<CPDF_Array>("A");
+  arr->AppendNew<CPDF_Number>(1);
+  arr->AppendNew<CPDF_Reference>(store, shared->GetObjNum());
+  d->SetNewFor<CPDF_Number>("Old", 9);
+
+  // With copy: two equal values, independent direct parts, references still shared.
+  ASSERT_TRUE(d->ReplaceKey("A", "ZU_PDF_BKP_A", true));
+  CPDF_Array* copy = d->GetArrayFor("ZU_PDF_BKP_A");
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, arr);
+  EXPECT_EQ(copy->GetDictAt(1), shared);
+  arr->AppendNew<CPDF_Number>(2);
+  EXPECT_EQ(copy->size(), 2u);
+
+  // Without copy: the entry moves and replaces what was under the new key.
+  ASSERT_TRUE(d->ReplaceKey("A", "ZU_PDF_BKP_A", false));
+  EXPECT_FALSE(d->KeyExist("A"));
+  EXPECT_EQ(d->GetArrayFor("ZU_PDF_BKP_A"), arr);
+
+  EXPECT_FALSE(d->ReplaceKey("Missing", "X", false));
+  EXPECT_FALSE(d->KeyExist("X"));
+  EXPECT_FALSE(d->ReplaceKey("Old", "Old", true));
+  EXPECT_EQ(d->GetIntegerFor("Old"), 9);
+}
+
+}  // namespace
