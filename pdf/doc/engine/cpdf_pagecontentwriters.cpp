@@ -131,7 +131,8 @@ GraphicsData GraphicsDataOf(const CPDF_PageObject* pObj) {
   const CFX_GraphState& graph = pObj->m_GraphState;
   data.miterLimit = graph.GetMiterLimit();
   data.dashArray = graph.GetLineDashArray();
-  data.dashPhase = graph.GetLineDashPhase();
+  // Without dashes the phase means nothing; a missing graph state reads phase 1.
+  data.dashPhase = data.dashArray.empty() ? 0.0f : graph.GetLineDashPhase();
   return data;
 }
 
