@@ -1,0 +1,775 @@
+// The content generator's regeneration of changed content streams and its writers
+// for every kind of page object.
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "core/fpdfapi/edit/cpdf_contentstream_write_utils.h"
+#include "core/fpdfapi/edit/cpdf_pagecontentgenerator.h"
+#include "core/fpdfapi/edit/cpdf_pagecontentmanager.h"
+#include "core/fpdfapi/font/cpdf_font.h"
+#include "core/fpdfapi/font/cpdf_truetypefont.h"
+#include "core/fpdfapi/font/cpdf_type1font.h"
+#include "core/fpdfapi/page/cpdf_color.h"
+#include "core/fpdfapi/page/cpdf_colorspace.h"
+#include "core/fpdfapi/page/cpdf_contentmarks.h"
+#include "core/fpdfapi/page/cpdf_docpagedata.h"
+#include "core/fpdfapi/page/cpdf_form.h"
+#include "core/fpdfapi/page/cpdf_formobject.h"
+#include "core/fpdfapi/page/cpdf_image.h"
+#include "core/fpdfapi/page/cpdf_imageobject.h"
+#include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/page/cpdf_path.h"
+#include "core/fpdfapi/page/cpdf_pathobject.h"
+#include "core/fpdfapi/page/cpdf_pattern.h"
+#include "core/fpdfapi/page/cpdf_shadingobject.h"
+#include "core/fpdfapi/page/cpdf_shadingpattern.h"
+#include "core/fpdfapi/page/cpdf_textobject.h"
+#include "core/fpdfapi/page/cpdf_tilingpattern.h"
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_boolean.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_name.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fpdfapi/parser/fpdf_parser_decode.h"
+#include "core/fpdfapi/parser/fpdf_parser_utility.h"
+#include "core/fxcrt/fx_extension.h"
+
+namespace {
+
+// Numbers of generated content: single precision, general notation with six
+// significant digits. PDF has no exponent notation, so values that general notation
+// would write with an exponent are written in fixed notation instead.
+fxcrt::ostringstream& Num(fxcrt::ostringstream& buf, float value) {
+  if (!isfinite(value))
+    value = 0;
+  char text[64];
+  snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+  if (strchr(text, 'e')) {
+    if (fabsf(value) < 1.0f) {
+      snprintf(text, sizeof(text), "%.12f", static_cast<double>(value));
+      size_t n = strlen(text);
+      while (n > 0 && text[n - 1] == '0')
+        text[--n] = '\0';
+      if (n > 0 && text[n - 1] == '.')
+        text[--n] = '\0';
+      if (!strcmp(text, "-0") || !strcmp(text, "0") || n == 0)
+        snprintf(text, sizeof(text), "0");
+    } else {
+      snprintf(text, sizeof(text), "%.0f", static_cast<double>(value));
+    }
+  }
+  buf << text;
+  return buf;
+}
+
+void WriteMatrix(fxcrt::ostringstream& buf, const CFX_Matrix& m) {
+  Num(buf, m.a) << " ";
+  Num(buf, m.b) << " ";
+  Num(buf, m.c) << " ";
+  Num(buf, m.d) << " ";
+  Num(buf, m.e) << " ";
+  Num(buf, m.f);
+}
+
+bool IsExactIdentity(const CFX_Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
+}
+
+bool FloatDiffers(float a, float b) {
+  if (isnan(a) || isnan(b))
+    return isnan(a) != isnan(b);
+  return a != b;
+}
+
+bool IsDegenerate(const CFX_Matrix& m) {
+  return (m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0);
+}
+
+const char* BlendModeName(BlendMode mode) {
+  static const char* const kNames[] = {
+      "Normal",     "Multiply",  "Screen",     "Overlay",   "Darken",     "Lighten",
+      "ColorDodge", "ColorBurn", "HardLight",  "SoftLight", "Difference", "Exclusion",
+      "Hue",        "Saturation", "Color",     "Luminosity"};
+  int index = static_cast<int>(mode);
+  return index >= 0 && index < 16 ? kNames[index] : "Normal";
+}
+
+const char* RenderingIntentName(int intent) {
+  static const char* const kNames[] = {"RelativeColorimetric", "AbsoluteColorimetric",
+                                       "Saturation", "Perceptual"};
+  return intent >= 0 && intent < 4 ? kNames[intent] : "RelativeColorimetric";
+}
+
+GraphicsData GraphicsDataOf(const CPDF_PageObject* pObj) {
+  GraphicsData data;
+  const CPDF_GeneralState& gs = pObj->m_GeneralState;
+  if (gs.HasRef()) {
+    data.fillAlpha = gs.GetFillAlpha();
+    data.strokeAlpha = gs.GetStrokeAlpha();
+    data.blendType = gs.GetBlendType();
+    data.softMask.Reset(gs.GetSoftMask());
+    data.alphaIsShape = gs.GetAlphaSource();
+    data.renderingIntent = gs.GetRenderIntent();
+    data.flatness = gs.GetFlatness();
+    data.smoothness = gs.GetSmoothness();
+    data.fillOverprint = gs.GetFillOP();
+    data.strokeOverprint = gs.GetStrokeOP();
+    data.overprintMode = gs.GetOPMode();
+    data.strokeAdjustment = gs.GetStrokeAdjust();
+  }
+  const CFX_GraphState& graph = pObj->m_GraphState;
+  data.miterLimit = graph.GetMiterLimit();
+  data.dashArray = graph.GetLineDashArray();
+  // Without dashes the phase means nothing; a missing graph state reads phase 1.
+  data.dashPhase = data.dashArray.empty() ? 0.0f : graph.GetLineDashPhase();
+  return data;
+}
+
+bool SameGraphicsData(const GraphicsData& a, const GraphicsData& b) {
+  return !(a < b) && !(b < a);
+}
+
+}  // namespace
+
+// --- Regeneration ---------------------------------------------------------------------
+
+std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModifiedStreams() {
+  GetOrCreateDefaultGraphics();
+  CPDF_Page* pPage = m_pObjHolder->AsPage();
+
+  // An object whose stream the page does not have (any more) goes into the new
+  // stream, so that no object is lost.
+  if (pPage) {
+    CPDF_PageContentManager manager(m_pObjHolder.Get());
+    const int32_t count = static_cast<int32_t>(manager.GetStreamCount());
+    for (auto& pObj : m_pageObjects) {
+      int32_t index = pObj->GetContentStream();
+      if (index >= count || (index >= 0 && !manager.GetStreamByIndex(index))) {
+        pObj->SetContentStream(CPDF_PageObject::kNoContentStream);
+        pObj->SetContentStreams({CPDF_PageObject::kNoContentStream});
+        pObj->SetDirty(true);
+      }
+    }
+  }
+
+  std::set<int32_t> dirty;
+  for (auto& pObj : m_pageObjects) {
+    bool bDirty = pObj->IsDirty();
+    if (!bDirty && m_bRegenerateForms) {
+      CPDF_FormObject* pFormObj = pObj->AsForm();
+      bDirty = pFormObj && pFormObj->form() && pFormObj->form()->HasDirtyObjects(true);
+    }
+    if (bDirty) {
+      dirty.insert(pObj->GetContentStream());
+      dirty.insert(pObj->GetContentStreams().begin(), pObj->GetContentStreams().end());
+    }
+  }
+  std::set<int32_t> removed = m_pObjHolder->TakeDirtyStreams();
+  dirty.insert(removed.begin(), removed.end());
+
+  if (pPage && !dirty.empty()) {
+    const std::vector<std::set<int32_t>> groups = m_pObjHolder->GetContentStreamGroups();
+    std::set<int32_t> collected;
+    for (int32_t d : dirty) {
+      for (const auto& group : groups) {
+        if (group.count(d)) {
+          collected.insert(group.begin(), group.end());
+          break;
+        }
+      }
+    }
+    dirty.insert(collected.begin(), collected.end());
+  }
+
+  std::set<int32_t> emptied = dirty;
+  for (auto& pObj : m_pageObjects)
+    emptied.erase(pObj->GetContentStream());
+
+  int32_t new_index = CPDF_PageObject::kNoContentStream;
+  if (pPage && dirty.count(CPDF_PageObject::kNoContentStream)) {
+    CPDF_PageContentManager manager(m_pObjHolder.Get());
+    new_index = static_cast<int32_t>(manager.GetStreamCount());
+    const CFX_Matrix last = new_index > 0 ? pPage->GetLastCTMOfContentStream(new_index - 1)
+                                          : CFX_Matrix();
+    pPage->SetFirstCTMOfContentStream(new_index, last);
+    pPage->SetLastCTMOfContentStream(new_index, last);
+  }
+  if (pPage) {
+    for (int32_t e : emptied)
+      pPage->RemoveFirstLastCTMOfContentStream(e);
+  }
+  auto ctm_index = [new_index](int32_t d) {
+    return d == CPDF_PageObject::kNoContentStream ? new_index : d;
+  };
+
+  std::map<int32_t, fxcrt::ostringstream> streams;
+  auto empty_marks = std::make_unique<CPDF_ContentMarks>();
+  std::map<int32_t, const CPDF_ContentMarks*> current_marks;
+  for (int32_t d : dirty) {
+    fxcrt::ostringstream buf;
+    if (!emptied.count(d)) {
+      if (pPage) {
+        const CFX_Matrix first = pPage->GetFirstCTMOfContentStream(ctm_index(d));
+        if (!IsExactIdentity(first)) {
+          WriteMatrix(buf, first.GetInverse());
+          buf << " cm\n";
+        }
+      }
+      buf << "q\n";
+      ProcessDefaultGraphics(&buf);
+    }
+    streams[d] = std::move(buf);
+    current_marks[d] = empty_marks.get();
+  }
+
+  for (auto& pObj : m_pageObjects) {
+    const int32_t d = pObj->GetContentStream();
+    auto it = streams.find(d);
+    if (it == streams.end())
+      continue;
+    current_marks[d] = ProcessContentMarks(&it->second, pObj.Get(), current_marks[d]);
+    ProcessPageObject(&it->second, pObj.Get());
+    pObj->SetContentStreams({d});
+  }
+
+  for (int32_t d : dirty) {
+    fxcrt::ostringstream* buf = &streams[d];
+    if (emptied.count(d)) {
+      buf->str("");
+      continue;
+    }
+    FinishMarks(buf, current_marks[d]);
+    *buf << "Q\n";
+    if (pPage) {
+      const CFX_Matrix last = pPage->GetLastCTMOfContentStream(ctm_index(d));
+      if (!IsExactIdentity(last)) {
+        WriteMatrix(*buf, last);
+        *buf << " cm\n";
+      }
+    }
+  }
+  return streams;
+}
+
+void CPDF_PageContentGenerator::UpdateContentStreams(
+    std::map<int32_t, fxcrt::ostringstream>&& new_stream_data) {
+  if (new_stream_data.empty())
+    return;
+
+  CPDF_PageContentManager manager(m_pObjHolder.Get());
+  for (auto& pair : new_stream_data) {
+    const int32_t index = pair.first;
+    fxcrt::ostringstream* buf = &pair.second;
+    if (index == CPDF_PageObject::kNoContentStream) {
+      UpdateStreamlessPageObjects(static_cast<int>(manager.AddStream(buf)));
+      continue;
+    }
+    if (buf->tellp() <= 0) {
+      manager.ScheduleRemoveStreamByIndex(index);
+      continue;
+    }
+    CPDF_Stream* pStream = manager.GetStreamByIndex(index);
+    if (pStream)
+      pStream->SetDataFromStringstreamAndRemoveFilter(buf);
+  }
+  manager.ExecuteScheduledRemovals();
+  if (CPDF_Page* pPage = m_pObjHolder->AsPage())
+    pPage->ReassignFirstLastCTMCompactSequentialContentStreamIndexes();
+}
+
+void CPDF_PageContentGenerator::UpdateStreamlessPageObjects(int new_content_stream_index) {
+  for (auto& pObj : m_pageObjects) {
+    if (pObj->GetContentStream() == CPDF_PageObject::kNoContentStream) {
+      pObj->SetContentStream(new_content_stream_index);
+      pObj->SetContentStreams({new_content_stream_index});
+    }
+  }
+}
+
+void CPDF_PageContentGenerator::RegenerateFormContent(CPDF_Form* pForm) {
+  if (!pForm || !pForm->GetMutableStream())
+    return;
+  CPDF_PageContentGenerator generator(pForm, m_bRegenerateForms);
+  fxcrt::ostringstream buf;
+  generator.ProcessPageObjects(&buf);
+
+  CPDF_Stream* pStream = pForm->GetMutableStream();
+  CPDF_Dictionary* pDict = pStream->GetDict();
+  if (pDict) {
+    CPDF_Array* pMatrix = pDict->GetArrayFor("Matrix");
+    if (pMatrix) {
+      const CFX_Matrix matrix = pMatrix->GetMatrix();
+      CPDF_Array* pBBox = pDict->GetArrayFor("BBox");
+      if (pBBox) {
+        const CFX_FloatRect box = matrix.TransformRect(pBBox->GetRect());
+        CPDF_Array* pNewBox = pDict->SetNewFor<CPDF_Array>("BBox");
+        pNewBox->AppendNew<CPDF_Number>(box.left);
+        pNewBox->AppendNew<CPDF_Number>(box.bottom);
+        pNewBox->AppendNew<CPDF_Number>(box.right);
+        pNewBox->AppendNew<CPDF_Number>(box.top);
+      }
+      CPDF_Array* pIdentity = pDict->SetNewFor<CPDF_Array>("Matrix");
+      for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        pIdentity->AppendNew<CPDF_Number>(v);
+    }
+  }
+  pStream->SetDataFromStringstreamAndRemoveFilter(&buf);
+}
+
+// --- Resources ------------------------------------------------------------------------
+
+absl::optional<ByteString> CPDF_PageContentGenerator::FindResourceName(
+    const CPDF_Object* pResource,
+    const ByteString& bsType) const {
+  if (!pResource || !m_pObjHolder->GetResources())
+    return absl::nullopt;
+  const CPDF_Dictionary* pList = m_pObjHolder->GetResources()->GetDictFor(bsType);
+  if (!pList)
+    return absl::nullopt;
+  CPDF_DictionaryLocker locker(pList);
+  for (const auto& it : locker) {
+    const CPDF_Object* pValue = it.second.Get();
+    if (pValue == pResource)
+      return it.first;
+    const CPDF_Reference* pRef = pValue ? pValue->AsReference() : nullptr;
+    if (pRef && pResource->GetObjNum() && pRef->GetRefObjNum() == pResource->GetObjNum())
+      return it.first;
+  }
+  return absl::nullopt;
+}
+
+ByteString CPDF_PageContentGenerator::RealizeResource(const CPDF_Object* pResource,
+                                                      const ByteString& bsType) const {
+  if (!m_pObjHolder->GetResources()) {
+    m_pObjHolder->SetResources(m_pDocument->NewIndirect<CPDF_Dictionary>());
+    m_pObjHolder->GetDict()->SetNewFor<CPDF_Reference>(
+        "Resources", m_pDocument.Get(), m_pObjHolder->GetResources()->GetObjNum());
+  }
+  absl::optional<ByteString> existing = FindResourceName(pResource, bsType);
+  if (existing.has_value())
+    return existing.value();
+
+  CPDF_Dictionary* pList = GetOrCreateDict(m_pObjHolder->GetResources(), bsType);
+  ByteString name;
+  for (int n = 1;; ++n) {
+    name = ByteString::Format("FX%c%d", bsType[0], n);
+    if (!pList->KeyExist(name))
+      break;
+  }
+  uint32_t objnum = pResource->GetObjNum();
+  if (!objnum)
+    objnum = m_pDocument->AddIndirectObject(pResource->Clone())->GetObjNum();
+  pList->SetNewFor<CPDF_Reference>(name, m_pDocument.Get(), objnum);
+  return name;
+}
+
+ByteString CPDF_PageContentGenerator::GetOrCreateDefaultGraphics() const {
+  const GraphicsData defaults;
+  absl::optional<ByteString> maybe_name = m_pObjHolder->GraphicsMapSearch(defaults);
+  if (maybe_name.has_value())
+    return maybe_name.value();
+
+  auto pDict = pdfium::MakeRetain<CPDF_Dictionary>();
+  pDict->SetNewFor<CPDF_Name>("Type", "ExtGState");
+  pDict->SetNewFor<CPDF_Number>("ca", 1);
+  pDict->SetNewFor<CPDF_Number>("CA", 1);
+  pDict->SetNewFor<CPDF_Name>("BM", "Normal");
+  pDict->SetNewFor<CPDF_Number>("ML", 10);
+  CPDF_Array* pDash = pDict->SetNewFor<CPDF_Array>("D");
+  pDash->AppendNew<CPDF_Array>();
+  pDash->AppendNew<CPDF_Number>(0);
+  pDict->SetNewFor<CPDF_Boolean>("AIS", false);
+  pDict->SetNewFor<CPDF_Name>("RI", "RelativeColorimetric");
+  pDict->SetNewFor<CPDF_Number>("FL", 1);
+  pDict->SetNewFor<CPDF_Number>("SM", 0);
+  pDict->SetNewFor<CPDF_Boolean>("op", false);
+  pDict->SetNewFor<CPDF_Boolean>("OP", false);
+  pDict->SetNewFor<CPDF_Number>("OPM", 0);
+  pDict->SetNewFor<CPDF_Boolean>("SA", false);
+  CPDF_Object* pIndirect = m_pDocument->AddIndirectObject(pDict);
+  ByteString name = RealizeResource(pIndirect, "ExtGState");
+  m_pObjHolder->GraphicsMapInsert(defaults, name);
+  return name;
+}
+
+// --- Writers --------------------------------------------------------------------------
+
+void CPDF_PageContentGenerator::ProcessPageObject(fxcrt::ostringstream* buf,
+                                                  CPDF_PageObject* pPageObj) {
+  if (CPDF_ImageObject* pImageObj = pPageObj->AsImage())
+    ProcessImage(buf, pImageObj);
+  else if (CPDF_FormObject* pFormObj = pPageObj->AsForm())
+    ProcessForm(buf, pFormObj);
+  else if (CPDF_PathObject* pPathObj = pPageObj->AsPath())
+    ProcessPath(buf, pPathObj);
+  else if (CPDF_TextObject* pTextObj = pPageObj->AsText())
+    ProcessText(buf, pTextObj);
+  else if (CPDF_ShadingObject* pShadingObj = pPageObj->AsShading())
+    ProcessShading(buf, pShadingObj);
+  pPageObj->SetDirty(false);
+}
+
+void CPDF_PageContentGenerator::ProcessColor(fxcrt::ostringstream* buf,
+                                             const CPDF_Color* pColor,
+                                             bool bStroke) {
+  if (!pColor || pColor->IsNull())
+    return;
+  const char* op_rgb = bStroke ? "RG" : "rg";
+  const char* op_cs = bStroke ? "CS" : "cs";
+  const char* op_scn = bStroke ? "SCN" : "scn";
+  const char* op_cmyk = bStroke ? "K" : "k";
+  const char* op_gray = bStroke ? "G" : "g";
+  const RetainPtr<CPDF_ColorSpace>& pCS = pColor->GetColorSpace();
+
+  if (pColor->IsPattern()) {
+    CPDF_Pattern* pPattern = pColor->GetPattern();
+    if (pPattern && pPattern->pattern_obj()) {
+      CPDF_TilingPattern* pTiling = pPattern->AsTilingPattern();
+      if (!pTiling || pTiling->colored()) {
+        ByteString name = RealizeResource(pPattern->pattern_obj(), "Pattern");
+        *buf << "/Pattern " << op_cs << " /" << PDF_NameEncode(name) << " " << op_scn
+             << " ";
+        return;
+      }
+    }
+  } else if (pCS) {
+    const std::vector<float>& values = pColor->GetValues();
+    const uint32_t comps = pCS->CountComponents();
+    switch (pCS->GetFamily()) {
+      case CPDF_ColorSpace::Family::kDeviceRGB:
+        if (values.size() >= 3) {
+          for (int i = 0; i < 3; ++i)
+            Num(*buf, values[i]) << " ";
+          *buf << op_rgb << " ";
+          return;
+        }
+        break;
+      case CPDF_ColorSpace::Family::kDeviceCMYK:
+        if (values.size() >= 4) {
+          for (int i = 0; i < 4; ++i)
+            Num(*buf, values[i]) << " ";
+          *buf << op_cmyk << " ";
+          return;
+        }
+        break;
+      case CPDF_ColorSpace::Family::kDeviceGray:
+        if (values.size() >= 1) {
+          Num(*buf, values[0]) << " " << op_gray << " ";
+          return;
+        }
+        break;
+      default: {
+        const CPDF_Array* pArray = pCS->GetArray();
+        if (pArray && values.size() >= comps) {
+          ByteString name = RealizeResource(pArray, "ColorSpace");
+          *buf << "/" << PDF_NameEncode(name) << " " << op_cs << " ";
+          for (uint32_t i = 0; i < comps; ++i)
+            Num(*buf, values[i]) << " ";
+          *buf << op_scn << " ";
+          return;
+        }
+        break;
+      }
+    }
+  }
+  int r = 0, g = 0, b = 0;
+  if (!pColor->GetRGB(&r, &g, &b))
+    return;
+  Num(*buf, r / 255.0f) << " ";
+  Num(*buf, g / 255.0f) << " ";
+  Num(*buf, b / 255.0f) << " " << op_rgb << " ";
+}
+
+void CPDF_PageContentGenerator::ProcessGraphics(fxcrt::ostringstream* buf,
+                                                CPDF_PageObject* pPageObj) {
+  *buf << "q ";
+  ProcessColor(buf, pPageObj->m_ColorState.GetFillColor(), false);
+  ProcessColor(buf, pPageObj->m_ColorState.GetStrokeColor(), true);
+  const float width = pPageObj->m_GraphState.GetLineWidth();
+  if (isnan(width) || width != 1.0f)
+    Num(*buf, width) << " w ";
+  const CFX_GraphStateData::LineCap cap = pPageObj->m_GraphState.GetLineCap();
+  if (cap != CFX_GraphStateData::LineCap::kButt)
+    *buf << static_cast<int>(cap) << " J ";
+  const CFX_GraphStateData::LineJoin join = pPageObj->m_GraphState.GetLineJoin();
+  if (join != CFX_GraphStateData::LineJoin::kMiter)
+    *buf << static_cast<int>(join) << " j ";
+
+  const CPDF_ClipPath& clip = pPageObj->m_ClipPath;
+  if (clip.HasRef()) {
+    for (size_t i = 0; i < clip.GetPathCount(); ++i) {
+      CPDF_Path path = clip.GetPath(i);
+      ProcessPathPoints(buf, &path);
+      *buf << (clip.GetClipType(i) == CFX_FillRenderOptions::FillType::kEvenOdd ? " W* "
+                                                                               : " W ");
+      *buf << "n ";
+    }
+  }
+}
+
+void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
+                                                 CPDF_PageObject* pPageObj) {
+  const GraphicsData data = GraphicsDataOf(pPageObj);
+  const GraphicsData defaults;
+  if (SameGraphicsData(data, defaults))
+    return;
+
+  ByteString name;
+  absl::optional<ByteString> maybe_name = m_pObjHolder->GraphicsMapSearch(data);
+  if (maybe_name.has_value()) {
+    name = maybe_name.value();
+  } else {
+    auto pDict = pdfium::MakeRetain<CPDF_Dictionary>();
+    pDict->SetNewFor<CPDF_Name>("Type", "ExtGState");
+    if (FloatDiffers(data.fillAlpha, defaults.fillAlpha))
+      pDict->SetNewFor<CPDF_Number>("ca", data.fillAlpha);
+    if (FloatDiffers(data.strokeAlpha, defaults.strokeAlpha))
+      pDict->SetNewFor<CPDF_Number>("CA", data.strokeAlpha);
+    if (data.blendType != defaults.blendType)
+      pDict->SetNewFor<CPDF_Name>("BM", BlendModeName(data.blendType));
+    if (FloatDiffers(data.miterLimit, defaults.miterLimit))
+      pDict->SetNewFor<CPDF_Number>("ML", data.miterLimit);
+    bool dash_differs = !data.dashArray.empty() ||
+                        FloatDiffers(data.dashPhase, defaults.dashPhase);
+    if (dash_differs) {
+      CPDF_Array* pDash = pDict->SetNewFor<CPDF_Array>("D");
+      CPDF_Array* pValues = pDash->AppendNew<CPDF_Array>();
+      for (float v : data.dashArray)
+        pValues->AppendNew<CPDF_Number>(v);
+      pDash->AppendNew<CPDF_Number>(data.dashPhase);
+    }
+    if (data.softMask && data.softMask->IsDictionary())
+      pDict->SetFor("SMask", data.softMask->Clone());
+    if (data.alphaIsShape)
+      pDict->SetNewFor<CPDF_Boolean>("AIS", true);
+    if (data.renderingIntent != defaults.renderingIntent)
+      pDict->SetNewFor<CPDF_Name>("RI", RenderingIntentName(data.renderingIntent));
+    if (FloatDiffers(data.flatness, defaults.flatness))
+      pDict->SetNewFor<CPDF_Number>("FL", data.flatness);
+    if (FloatDiffers(data.smoothness, defaults.smoothness))
+      pDict->SetNewFor<CPDF_Number>("SM", data.smoothness);
+    if (data.fillOverprint)
+      pDict->SetNewFor<CPDF_Boolean>("op", true);
+    if (data.strokeOverprint)
+      pDict->SetNewFor<CPDF_Boolean>("OP", true);
+    if (data.overprintMode != defaults.overprintMode)
+      pDict->SetNewFor<CPDF_Number>("OPM", data.overprintMode);
+    if (data.strokeAdjustment)
+      pDict->SetNewFor<CPDF_Boolean>("SA", true);
+    CPDF_Object* pIndirect = m_pDocument->AddIndirectObject(pDict);
+    name = RealizeResource(pIndirect, "ExtGState");
+    m_pObjHolder->GraphicsMapInsert(data, name);
+  }
+  *buf << "/" << PDF_NameEncode(name) << " gs ";
+}
+
+void CPDF_PageContentGenerator::ProcessPath(fxcrt::ostringstream* buf,
+                                            CPDF_PathObject* pPathObj) {
+  ProcessGraphics(buf, pPathObj);
+  WriteMatrix(*buf, pPathObj->matrix());
+  *buf << " cm ";
+  ProcessExtGState(buf, pPathObj);
+  ProcessPathPoints(buf, &pPathObj->path());
+  if (pPathObj->has_no_filltype())
+    *buf << (pPathObj->stroke() ? " S" : " n");
+  else if (pPathObj->has_winding_filltype())
+    *buf << (pPathObj->stroke() ? " B" : " f");
+  else if (pPathObj->has_alternate_filltype())
+    *buf << (pPathObj->stroke() ? " B*" : " f*");
+  *buf << " Q\n";
+}
+
+void CPDF_PageContentGenerator::ProcessImage(fxcrt::ostringstream* buf,
+                                             CPDF_ImageObject* pImageObj) {
+  if (IsDegenerate(pImageObj->matrix()))
+    return;
+  RetainPtr<CPDF_Image> pImage = pImageObj->GetImage();
+  if (!pImage || pImage->IsInline())
+    return;
+  CPDF_Stream* pStream = pImage->GetStream();
+  if (!pStream)
+    return;
+
+  if (CPDF_Dictionary* pDict = pStream->GetDict()) {
+    if (CPDF_Array* pMatrix = pDict->GetArrayFor("Matrix")) {
+      const CFX_Matrix matrix = pMatrix->GetMatrix();
+      if (CPDF_Array* pBBox = pDict->GetArrayFor("BBox")) {
+        const CFX_FloatRect box = matrix.TransformRect(pBBox->GetRect());
+        CPDF_Array* pNewBox = pDict->SetNewFor<CPDF_Array>("BBox");
+        pNewBox->AppendNew<CPDF_Number>(box.left);
+        pNewBox->AppendNew<CPDF_Number>(box.bottom);
+        pNewBox->AppendNew<CPDF_Number>(box.right);
+        pNewBox->AppendNew<CPDF_Number>(box.top);
+      }
+      CPDF_Array* pIdentity = pDict->SetNewFor<CPDF_Array>("Matrix");
+      for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        pIdentity->AppendNew<CPDF_Number>(v);
+    }
+  }
+
+  ProcessGraphics(buf, pImageObj);
+  WriteMatrix(*buf, pImageObj->matrix());
+  *buf << " cm ";
+  ProcessExtGState(buf, pImageObj);
+
+  const bool bWasInline = pStream->IsInline();
+  if (bWasInline)
+    pImage->ConvertStreamToIndirectObject();
+  ByteString name = RealizeResource(pStream, "XObject");
+  if (bWasInline) {
+    auto* pPageData = CPDF_DocPageData::FromDocument(m_pDocument.Get());
+    pImageObj->SetImage(pPageData->GetImage(pStream->GetObjNum()));
+  }
+  *buf << "/" << PDF_NameEncode(name) << " Do Q\n";
+}
+
+void CPDF_PageContentGenerator::ProcessForm(fxcrt::ostringstream* buf,
+                                            CPDF_FormObject* pFormObj) {
+  if (IsDegenerate(pFormObj->form_matrix()))
+    return;
+  CPDF_Form* pForm = const_cast<CPDF_Form*>(pFormObj->form());
+  if (!pForm || !pForm->GetStream())
+    return;
+
+  ProcessGraphics(buf, pFormObj);
+  WriteMatrix(*buf, pFormObj->form_matrix());
+  *buf << " cm ";
+  ProcessExtGState(buf, pFormObj);
+  ByteString name = RealizeResource(pForm->GetStream(), "XObject");
+  *buf << "/" << PDF_NameEncode(name) << " Do Q\n";
+
+  if (m_bRegenerateForms && pForm->HasDirtyObjects(true))
+    RegenerateFormContent(pForm);
+}
+
+void CPDF_PageContentGenerator::ProcessShading(fxcrt::ostringstream* buf,
+                                               CPDF_ShadingObject* pShadingObj) {
+  if (IsDegenerate(pShadingObj->matrix()))
+    return;
+  const CPDF_ShadingPattern* pShading = pShadingObj->pattern();
+  if (!pShading || !pShading->GetShadingObject())
+    return;
+
+  ProcessGraphics(buf, pShadingObj);
+  WriteMatrix(*buf, pShadingObj->matrix());
+  *buf << " cm ";
+  ProcessExtGState(buf, pShadingObj);
+  ByteString name = RealizeResource(pShading->GetShadingObject(), "Shading");
+  *buf << "/" << PDF_NameEncode(name) << " sh Q\n";
+}
+
+void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
+                                            CPDF_TextObject* pTextObj) {
+  ProcessGraphics(buf, pTextObj);
+  ProcessExtGState(buf, pTextObj);
+  *buf << "BT ";
+  WriteMatrix(*buf, pTextObj->GetTextMatrix());
+  *buf << " Tm ";
+
+  RetainPtr<CPDF_Font> pFont(pTextObj->GetFont());
+  if (!pFont)
+    pFont = CPDF_Font::GetStockFont(m_pDocument.Get(), "Helvetica");
+
+  ByteString dictName;
+  absl::optional<ByteString> existing;
+  if (pFont->GetFontDict())
+    existing = FindResourceName(pFont->GetFontDict(), "Font");
+  if (existing.has_value()) {
+    dictName = existing.value();
+  } else {
+    FontData data;
+    const CPDF_FontEncoding* pEncoding = nullptr;
+    if (pFont->IsType1Font()) {
+      data.type = "Type1";
+      pEncoding = pFont->AsType1Font()->GetEncoding();
+    } else if (pFont->IsTrueTypeFont()) {
+      data.type = "TrueType";
+      pEncoding = pFont->AsTrueTypeFont()->GetEncoding();
+    } else if (pFont->IsCIDFont()) {
+      data.type = "Type0";
+    }
+    data.baseFont = pFont->GetBaseFontName();
+    data.fontId = pFont->GetZuFontId();
+    if (!data.type.IsEmpty()) {
+      absl::optional<ByteString> maybe_name = m_pObjHolder->FontsMapSearch(data);
+      if (maybe_name.has_value()) {
+        dictName = maybe_name.value();
+      } else {
+        CPDF_Object* pIndirectFont = pFont->GetFontDict();
+        if (!pIndirectFont || pIndirectFont->IsInline()) {
+          auto pFontDict = pdfium::MakeRetain<CPDF_Dictionary>();
+          pFontDict->SetNewFor<CPDF_Name>("Type", "Font");
+          pFontDict->SetNewFor<CPDF_Name>("Subtype", data.type);
+          pFontDict->SetNewFor<CPDF_Name>("BaseFont", data.baseFont);
+          if (pEncoding)
+            pFontDict->SetFor("Encoding", pEncoding->Realize(m_pDocument->GetByteStringPool()));
+          pIndirectFont = m_pDocument->AddIndirectObject(pFontDict);
+        }
+        dictName = RealizeResource(pIndirectFont, "Font");
+        m_pObjHolder->FontsMapInsert(data, dictName);
+      }
+    }
+  }
+  if (dictName.IsEmpty()) {
+    // A font that can be named neither by the resources nor by its kind: the text
+    // object is closed without text, which keeps BT/ET and q/Q balanced.
+    *buf << "ET Q\n";
+    return;
+  }
+  *buf << "/" << PDF_NameEncode(dictName) << " ";
+  Num(*buf, pTextObj->GetFontSize()) << " Tf ";
+  Num(*buf, pTextObj->m_TextState.GetCharSpace()) << " Tc ";
+  Num(*buf, pTextObj->m_TextState.GetWordSpace()) << " Tw ";
+  int mode = static_cast<int>(pTextObj->GetTextRenderMode());
+  if (mode < 0 || mode > 7)
+    mode = 0;
+  *buf << mode << " Tr ";
+
+  const std::vector<uint32_t>& codes = pTextObj->GetCharCodes();
+  const std::vector<float>& positions = pTextObj->GetCharPositions();
+  bool kerned = false;
+  for (size_t i = 1; i < codes.size(); ++i) {
+    if (codes[i] == CPDF_Font::kInvalidCharCode && i - 1 < positions.size() &&
+        (isnan(positions[i - 1]) || positions[i - 1] != 0)) {
+      kerned = true;
+      break;
+    }
+  }
+  if (!kerned) {
+    ByteString text;
+    for (uint32_t code : codes) {
+      if (code != CPDF_Font::kInvalidCharCode)
+        pFont->AppendChar(&text, code);
+    }
+    *buf << PDF_HexEncodeString(text.AsStringView()) << " Tj ET";
+  } else {
+    *buf << "[";
+    ByteString segment;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (codes[i] != CPDF_Font::kInvalidCharCode) {
+        pFont->AppendChar(&segment, codes[i]);
+        continue;
+      }
+      const float kerning = i > 0 && i - 1 < positions.size() ? positions[i - 1] : 0;
+      if (kerning == 0)
+        continue;
+      *buf << " " << PDF_HexEncodeString(segment.AsStringView()) << " ";
+      Num(*buf, kerning);
+      segment.clear();
+    }
+    *buf << " " << PDF_HexEncodeString(segment.AsStringView()) << " ]";
+    *buf << " TJ ET";
+  }
+  *buf << " Q\n";
+}

@@ -1,0 +1,275 @@
+// Page objects in pages and form XObjects, and content generation.
+
+#include "pdf/doc/fpdf_zu_edit.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "constants/page_object.h"
+#include "core/fpdfapi/edit/cpdf_pagecontentgenerator.h"
+#include "core/fpdfapi/page/cpdf_clippath.h"
+#include "core/fpdfapi/page/cpdf_contentmarkitem.h"
+#include "core/fpdfapi/page/cpdf_contentmarks.h"
+#include "core/fpdfapi/page/cpdf_form.h"
+#include "core/fpdfapi/page/cpdf_formobject.h"
+#include "core/fpdfapi/page/cpdf_imageobject.h"
+#include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/page/cpdf_pageobject.h"
+#include "core/fpdfapi/page/cpdf_pathobject.h"
+#include "core/fpdfapi/page/cpdf_shadingobject.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+
+namespace {
+
+CPDF_Page* CheckedPage(FPDF_PAGE page) {
+  CPDF_Page* pPage = CPDFPageFromFPDFPage(page);
+  if (!pPage || !pPage->GetDict())
+    return nullptr;
+  return pPage->GetDict()->GetNameFor(pdfium::page_object::kType) == "Page" ? pPage
+                                                                          : nullptr;
+}
+
+// The list a holder argument names: the page's own for null or the page handle.
+CPDF_PageObjectHolder* ChooseHolder(FPDF_PAGE page,
+                                    CPDF_Page* pPage,
+                                    FPDF_PAGEOBJECTHOLDER holder) {
+  if (!holder || static_cast<void*>(holder) == static_cast<void*>(page))
+    return pPage;
+  return reinterpret_cast<CPDF_PageObjectHolder*>(holder);
+}
+
+void CalcBounds(CPDF_PageObject* pObj) {
+  if (CPDF_PathObject* pPath = pObj->AsPath())
+    pPath->CalcBoundingBox();
+  else if (CPDF_ImageObject* pImage = pObj->AsImage())
+    pImage->CalcBoundingBox();
+  else if (CPDF_ShadingObject* pShading = pObj->AsShading())
+    pShading->CalcBoundingBox();
+  else if (CPDF_FormObject* pForm = pObj->AsForm())
+    pForm->CalcBoundingBox();
+}
+
+// Inserts the object at |index| of the chosen list (-1: behind |after|, or at the end
+// when |after| is null); destroys it when it cannot.
+void InsertObject(FPDF_PAGE page,
+                  FPDF_PAGEOBJECTHOLDER holder,
+                  FPDF_PAGEOBJECT page_obj,
+                  int index,
+                  bool use_index,
+                  FPDF_PAGEOBJECT after,
+                  int bNewStreamIfLast) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_obj);
+  if (!pObj)
+    return;
+  std::unique_ptr<CPDF_PageObject> owned(pObj);
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage)
+    return;
+  CPDF_PageObjectHolder* pHolder = ChooseHolder(page, pPage, holder);
+  const int count = static_cast<int>(pHolder->GetPageObjectCount());
+  int position = count;
+  if (use_index) {
+    if (index < 0 || index > count)
+      return;
+    position = index;
+  } else if (after) {
+    const int after_index =
+        pHolder->GetPageObjectIndex(CPDFPageObjectFromFPDFPageObject(after));
+    if (after_index < 0)
+      return;
+    position = after_index + 1;
+  }
+  pObj->SetDirty(true);
+  pHolder->InsertPageObjectAtIndex(static_cast<size_t>(position), std::move(owned));
+  pHolder->AssignContentStream(pObj, bNewStreamIfLast != 0);
+  CalcBounds(pObj);
+}
+
+}  // namespace
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObject(FPDF_PAGE page,
+                                                     FPDF_PAGEOBJECT page_obj,
+                                                     int bNewStreamIfLast) {
+  InsertObject(page, nullptr, page_obj, 0, false, nullptr, bNewStreamIfLast);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAtIndex(FPDF_PAGE page,
+                                                            FPDF_PAGEOBJECT page_obj,
+                                                            int index,
+                                                            int bNewStreamIfLast) {
+  InsertObject(page, nullptr, page_obj, index, true, nullptr, bNewStreamIfLast);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectInHolder(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             FPDF_PAGEOBJECT page_obj,
+                                                             int bNewStreamIfLast) {
+  InsertObject(page, holder, page_obj, 0, false, nullptr, bNewStreamIfLast);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV
+FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
+                                     FPDF_PAGEOBJECTHOLDER holder,
+                                     FPDF_PAGEOBJECT page_obj,
+                                     int index,
+                                     int bNewStreamIfLast) {
+  InsertObject(page, holder, page_obj, index, true, nullptr, bNewStreamIfLast);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAfter(FPDF_PAGE page,
+                                                          FPDF_PAGEOBJECTHOLDER holder,
+                                                          FPDF_PAGEOBJECT page_obj,
+                                                          FPDF_PAGEOBJECT after,
+                                                          int bNewStreamIfLast) {
+  InsertObject(page, holder, page_obj, 0, false, after, bNewStreamIfLast);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndex(FPDF_PAGE page, FPDF_PAGEOBJECT page_obj) {
+  return FPDFPage_GetObjectIndexInHolder(page, nullptr, page_obj);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndexInHolder(FPDF_PAGE page,
+                                                              FPDF_PAGEOBJECTHOLDER holder,
+                                                              FPDF_PAGEOBJECT page_obj) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_obj);
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pObj || !pPage)
+    return -1;
+  return ChooseHolder(page, pPage, holder)->GetPageObjectIndex(pObj);
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV
+FPDFPage_GetObjectFromHolder(FPDF_PAGE page, FPDF_PAGEOBJECTHOLDER holder, int index) {
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage || index < 0)
+    return nullptr;
+  return FPDFPageObjectFromCPDFPageObject(
+      ChooseHolder(page, pPage, holder)->GetPageObjectByIndex(static_cast<size_t>(index)));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_RemoveObjectFromHolder(FPDF_PAGE page,
+                                                                    FPDF_PAGEOBJECTHOLDER holder,
+                                                                    FPDF_PAGEOBJECT page_obj) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_obj);
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pObj || !pPage)
+    return false;
+  return ChooseHolder(page, pPage, holder)->RemovePageObject(pObj);
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_FindMark(FPDF_PAGEOBJECT page_object,
+                                                                   FPDF_BYTESTRING name) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!pObj || !name)
+    return nullptr;
+  CPDF_ContentMarks* pMarks = pObj->GetContentMarks();
+  pMarks->Unshare();
+  const ByteString tag(name);
+  for (size_t i = 0; i < pMarks->CountItems(); ++i) {
+    CPDF_ContentMarkItem* pItem = pMarks->GetItem(i);
+    if (pItem->GetName() == tag)
+      return FPDFPageObjectMarkFromCPDFContentMarkItem(pItem);
+  }
+  return nullptr;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_AddMark(FPDF_PAGEOBJECT page_object,
+                                                                  FPDF_BYTESTRING name) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!pObj || !name)
+    return nullptr;
+  CPDF_ContentMarks* pMarks = pObj->GetContentMarks();
+  pMarks->Unshare();
+  pMarks->AddMark(name);
+  pObj->SetDirty(true);
+  return FPDFPageObjectMarkFromCPDFContentMarkItem(pMarks->GetItem(pMarks->CountItems() - 1));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_HasClipPath(FPDF_PAGEOBJECT page_object) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  return pObj && pObj->m_ClipPath.HasRef() && pObj->m_ClipPath.GetPathCount() > 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT page_object) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!pObj)
+    return false;
+  pObj->m_ClipPath.SetNull();
+  return true;
+}
+
+FPDF_EXPORT FPDF_CLIPPATH FPDF_CALLCONV FPDFPageObj_CopyClipPath(FPDF_PAGEOBJECT page_object) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!pObj)
+    return nullptr;
+  // The record is a clip path of its own that shares the object's data.
+  return FPDFClipPathFromCPDFClipPath(new CPDF_ClipPath(pObj->m_ClipPath));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page_object,
+                                                            FPDF_CLIPPATH clip_path) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  CPDF_ClipPath* pClip = CPDFClipPathFromFPDFClipPath(clip_path);
+  if (!pObj || !pClip)
+    return false;
+  pObj->m_ClipPath = *pClip;
+  return true;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_DestroyClipPath(FPDF_CLIPPATH* clipPath) {
+  if (!clipPath || !*clipPath)
+    return false;
+  delete CPDFClipPathFromFPDFClipPath(*clipPath);
+  *clipPath = nullptr;
+  return true;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetDashArray(FPDF_PAGEOBJECT page_object,
+                                                             const float* dash_array,
+                                                             int dash_count,
+                                                             float phase) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!pObj || dash_count < 0)
+    return false;
+  std::vector<float> dashes;
+  if (dash_array && dash_count > 0)
+    dashes.assign(dash_array, dash_array + dash_count);
+  pObj->m_GraphState.SetLineDash(dashes, phase, 1.0f);
+  pObj->SetDirty(true);
+  return true;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECTHOLDER FPDF_CALLCONV FPDFFormObj_GetHolder(FPDF_PAGEOBJECT form_object) {
+  CPDF_PageObject* pObj = CPDFPageObjectFromFPDFPageObject(form_object);
+  CPDF_FormObject* pFormObj = pObj ? pObj->AsForm() : nullptr;
+  if (!pFormObj || !pFormObj->form())
+    return nullptr;
+  CPDF_PageObjectHolder* pHolder = const_cast<CPDF_Form*>(pFormObj->form());
+  return reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(pHolder);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateContent(FPDF_PAGE page,
+                                                             int bRegenerateForms) {
+  return FPDFPage_GenerateHolderContent(page, nullptr, bRegenerateForms);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE page,
+                                                                   FPDF_PAGEOBJECTHOLDER holder,
+                                                                   int bRegenerateForms) {
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage)
+    return false;
+  CPDF_PageObjectHolder* pHolder = ChooseHolder(page, pPage, holder);
+  if (CPDF_Form* pForm = pHolder->AsForm()) {
+    CPDF_PageContentGenerator generator(pForm, bRegenerateForms != 0);
+    generator.RegenerateFormContent(pForm);
+    return true;
+  }
+  if (!pHolder->IsPage())
+    return false;
+  CPDF_PageContentGenerator generator(pHolder, bRegenerateForms != 0);
+  generator.GenerateContent();
+  return true;
+}

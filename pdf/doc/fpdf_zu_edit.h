@@ -1,0 +1,109 @@
+// Page objects: insertion into a page or a form XObject's object list, lookup,
+// removal, marks, clip paths, dashes and content generation. The engine's own
+// page-object calls (public/fpdf_edit.h) are used beside these. Every call is made
+// under the document model's engine lock.
+//
+// Holders: a null holder, or a holder equal to the page handle, means the page's own
+// object list. A list owns the objects in it; an insertion call takes its object over
+// and destroys it when it cannot insert it.
+
+#ifndef PDF_DOC_FPDF_ZU_EDIT_H_
+#define PDF_DOC_FPDF_ZU_EDIT_H_
+
+#include "fpdf_edit.h"
+#include "fpdf_transformpage.h"
+#include "fpdfview.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct fpdf_pageobjectholder_t__* FPDF_PAGEOBJECTHOLDER;
+
+// Inserts |page_obj| before position |index| (0 to count) of the page's list.
+// Destroys the object when the page check fails or |index| is out of range.
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAtIndex(FPDF_PAGE page,
+                                                            FPDF_PAGEOBJECT page_obj,
+                                                            int index,
+                                                            int bNewStreamIfLast);
+
+// Appends |page_obj| to the holder's list; destroys it when the page check fails.
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectInHolder(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             FPDF_PAGEOBJECT page_obj,
+                                                             int bNewStreamIfLast);
+
+// Inserts |page_obj| before position |index| (0 to count) of the holder's list;
+// destroys it when the page check fails or |index| is out of range.
+FPDF_EXPORT void FPDF_CALLCONV
+FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
+                                     FPDF_PAGEOBJECTHOLDER holder,
+                                     FPDF_PAGEOBJECT page_obj,
+                                     int index,
+                                     int bNewStreamIfLast);
+
+// Inserts |page_obj| right behind |after| in the holder's list (appends for a null
+// |after|); destroys it when the page check fails or |after| is not in the list.
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAfter(FPDF_PAGE page,
+                                                          FPDF_PAGEOBJECTHOLDER holder,
+                                                          FPDF_PAGEOBJECT page_obj,
+                                                          FPDF_PAGEOBJECT after,
+                                                          int bNewStreamIfLast);
+
+// Position of |page_obj| in the page's list; -1 for a null object, a failed page
+// check or an object not in the list.
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndex(FPDF_PAGE page, FPDF_PAGEOBJECT page_obj);
+
+// Position of |page_obj| in the holder's list; -1 on failure.
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndexInHolder(FPDF_PAGE page,
+                                                              FPDF_PAGEOBJECTHOLDER holder,
+                                                              FPDF_PAGEOBJECT page_obj);
+
+// Object at |index| of the holder's list; null on a failed page check or an index
+// out of range.
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV
+FPDFPage_GetObjectFromHolder(FPDF_PAGE page, FPDF_PAGEOBJECTHOLDER holder, int index);
+
+// Takes |page_obj| out of the holder's list without destroying it; the caller owns
+// it then. 1 on success; 0 for a null object, a failed page check or an object not in
+// the list.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_RemoveObjectFromHolder(FPDF_PAGE page,
+                                                                    FPDF_PAGEOBJECTHOLDER holder,
+                                                                    FPDF_PAGEOBJECT page_obj);
+
+// The object's first mark item named |name|, after giving the object its own copy of
+// a shared mark list; null when either argument is null or there is none.
+FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_FindMark(FPDF_PAGEOBJECT page_object,
+                                                                   FPDF_BYTESTRING name);
+
+// 1 when the object is clipped by at least one path (text clipping alone does not
+// count); 0 otherwise.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_HasClipPath(FPDF_PAGEOBJECT page_object);
+
+// Removes the object's clip path. 1 on success, also when it had none; 0 for null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT page_object);
+
+// A new caller-owned record sharing the object's clip path as it is now (empty when
+// the object has none), freed with FPDF_DestroyClipPath(); null for null.
+FPDF_EXPORT FPDF_CLIPPATH FPDF_CALLCONV FPDFPageObj_CopyClipPath(FPDF_PAGEOBJECT page_object);
+
+// Gives the object the record's clip path (shared; the record stays the caller's).
+// 1 on success; 0 when either is null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page_object,
+                                                            FPDF_CLIPPATH clip_path);
+
+// The list of a form object's XObject; null for null or an object of another kind.
+FPDF_EXPORT FPDF_PAGEOBJECTHOLDER FPDF_CALLCONV FPDFFormObj_GetHolder(FPDF_PAGEOBJECT form_object);
+
+// Writes the changed content of the holder's list: the changed streams of a page, or
+// the whole stream of a form XObject. 1 on success; 0 on a failed page check or a
+// holder that is neither a page nor a form XObject.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE page,
+                                                                   FPDF_PAGEOBJECTHOLDER holder,
+                                                                   int bRegenerateForms);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // PDF_DOC_FPDF_ZU_EDIT_H_
