@@ -18,7 +18,7 @@ trap 'rm -rf "$base"' EXIT
 for f in "$@"; do
   if [ -f "$engine/$f" ]; then mkdir -p "$base/$(dirname "$f")"; cp "$engine/$f" "$base/$f"; fi
 done
-patches=$(ls "$root"/engine/patches/*.patch "$root"/pdf/doc/engine/*.patch "$root"/pdf/annot/engine/*.patch 2>/dev/null \
+patches=$( (ls "$root"/engine/patches/*.patch "$root"/pdf/doc/engine/*.patch "$root"/pdf/annot/engine/*.patch 2>/dev/null || true) \
            | awk -F/ '{print $NF"\t"$0}' | sort | cut -f2)
 for p in $patches; do
   [[ "$(basename "$p")" < "$name" ]] || continue
