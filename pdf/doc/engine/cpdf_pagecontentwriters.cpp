@@ -136,6 +136,24 @@ GraphicsData GraphicsDataOf(const CPDF_PageObject* pObj) {
   return data;
 }
 
+// A stream dictionary's Matrix becomes the identity and its BBox the old box
+// transformed by the old matrix, for content that already carries the matrix.
+void FoldMatrixIntoBBox(CPDF_Dictionary* pDict) {
+  CPDF_Array* pMatrix = pDict ? pDict->GetArrayFor("Matrix") : nullptr;
+  if (!pMatrix)
+    return;
+  const CFX_Matrix matrix = pMatrix->GetMatrix();
+  if (CPDF_Array* pBBox = pDict->GetArrayFor("BBox")) {
+    const CFX_FloatRect box = matrix.TransformRect(pBBox->GetRect());
+    CPDF_Array* pNewBox = pDict->SetNewFor<CPDF_Array>("BBox");
+    for (float v : {box.left, box.bottom, box.right, box.top})
+      pNewBox->AppendNew<CPDF_Number>(v);
+  }
+  CPDF_Array* pIdentity = pDict->SetNewFor<CPDF_Array>("Matrix");
+  for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+    pIdentity->AppendNew<CPDF_Number>(v);
+}
+
 bool SameGraphicsData(const GraphicsData& a, const GraphicsData& b) {
   return !(a < b) && !(b < a);
 }
@@ -305,25 +323,7 @@ void CPDF_PageContentGenerator::RegenerateFormContent(CPDF_Form* pForm) {
   generator.ProcessPageObjects(&buf);
 
   CPDF_Stream* pStream = pForm->GetMutableStream();
-  CPDF_Dictionary* pDict = pStream->GetDict();
-  if (pDict) {
-    CPDF_Array* pMatrix = pDict->GetArrayFor("Matrix");
-    if (pMatrix) {
-      const CFX_Matrix matrix = pMatrix->GetMatrix();
-      CPDF_Array* pBBox = pDict->GetArrayFor("BBox");
-      if (pBBox) {
-        const CFX_FloatRect box = matrix.TransformRect(pBBox->GetRect());
-        CPDF_Array* pNewBox = pDict->SetNewFor<CPDF_Array>("BBox");
-        pNewBox->AppendNew<CPDF_Number>(box.left);
-        pNewBox->AppendNew<CPDF_Number>(box.bottom);
-        pNewBox->AppendNew<CPDF_Number>(box.right);
-        pNewBox->AppendNew<CPDF_Number>(box.top);
-      }
-      CPDF_Array* pIdentity = pDict->SetNewFor<CPDF_Array>("Matrix");
-      for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
-        pIdentity->AppendNew<CPDF_Number>(v);
-    }
-  }
+  FoldMatrixIntoBBox(pStream->GetDict());
   pStream->SetDataFromStringstreamAndRemoveFilter(&buf);
 }
 
@@ -601,22 +601,7 @@ void CPDF_PageContentGenerator::ProcessImage(fxcrt::ostringstream* buf,
   if (!pStream)
     return;
 
-  if (CPDF_Dictionary* pDict = pStream->GetDict()) {
-    if (CPDF_Array* pMatrix = pDict->GetArrayFor("Matrix")) {
-      const CFX_Matrix matrix = pMatrix->GetMatrix();
-      if (CPDF_Array* pBBox = pDict->GetArrayFor("BBox")) {
-        const CFX_FloatRect box = matrix.TransformRect(pBBox->GetRect());
-        CPDF_Array* pNewBox = pDict->SetNewFor<CPDF_Array>("BBox");
-        pNewBox->AppendNew<CPDF_Number>(box.left);
-        pNewBox->AppendNew<CPDF_Number>(box.bottom);
-        pNewBox->AppendNew<CPDF_Number>(box.right);
-        pNewBox->AppendNew<CPDF_Number>(box.top);
-      }
-      CPDF_Array* pIdentity = pDict->SetNewFor<CPDF_Array>("Matrix");
-      for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
-        pIdentity->AppendNew<CPDF_Number>(v);
-    }
-  }
+  FoldMatrixIntoBBox(pStream->GetDict());
 
   ProcessGraphics(buf, pImageObj);
   WriteMatrix(*buf, pImageObj->matrix());
