@@ -49,8 +49,8 @@ CPDF_Dictionary* ContextDict(FPDF_ANNOTATION annot) {
 }
 
 int SubtypeCode(const CPDF_Dictionary* dict) {
-  const int code = static_cast<int>(CPDF_Annot::StringToAnnotSubtype(
-      dict->GetNameFor(pdfium::annotation::kSubtype)));
+  const int code = static_cast<int>(
+      CPDF_Annot::StringToAnnotSubtype(dict->GetNameFor(pdfium::annotation::kSubtype)));
   return code > static_cast<int>(Subtype::XFAWIDGET) ? 0 : code;
 }
 
@@ -253,8 +253,7 @@ FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFAnnot_GetAnnotDict(FPDF_ANNOTAT
   return ToHandle(ContextDict(annot));
 }
 
-FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotCount(FPDF_DOCUMENT document,
-                                                        int page_index) {
+FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotCount(FPDF_DOCUMENT document, int page_index) {
   const CPDF_Array* annots = PageAnnots(document, page_index, nullptr);
   return annots ? static_cast<int>(annots->size()) : 0;
 }
@@ -297,11 +296,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_RemoveAnnotByHandle(FPDF_PAGE page,
   return FPDFPage_RemoveAnnot(page, FPDFPage_GetAnnotIndex(page, annot));
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV
-FPDFDoc_RemovePageAnnotRestorable(FPDF_DOCUMENT document,
-                                  int page_index,
-                                  int index,
-                                  FPDF_REMOVEDOBJECT* removed) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFDoc_RemovePageAnnotRestorable(FPDF_DOCUMENT document,
+                                                                      int page_index,
+                                                                      int index,
+                                                                      FPDF_REMOVEDOBJECT* removed) {
   CPDF_Document* doc = nullptr;
   CPDF_Array* annots = PageAnnots(document, page_index, &doc);
   if (!annots || !removed || index < 0 || static_cast<size_t>(index) >= annots->size())
@@ -347,8 +345,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_ReleaseRemovedObject(FPDF_REMOVEDO
   return FPDF_ReleaseRemovedObject(record);
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV
-FPDFAnnot_FreeRemovedObjectRecord(FPDF_REMOVEDOBJECT* record) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_FreeRemovedObjectRecord(FPDF_REMOVEDOBJECT* record) {
   if (!record || !*record)
     return 0;
   ZuFreeRemovedObjectRecord(CPDFRemovedObjectFromFPDFRemovedObject(*record));
@@ -376,9 +373,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFAnnotDict_GetValueType(FPDF_ZU_ANNOTATION anno
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetStringValue(FPDF_ZU_ANNOTATION annot,
-                                                                    FPDF_BYTESTRING key,
-                                                                    FPDF_WCHAR* buffer,
-                                                                    unsigned long buflen) {
+                                                                     FPDF_BYTESTRING key,
+                                                                     FPDF_WCHAR* buffer,
+                                                                     unsigned long buflen) {
   return key ? GetText(AnnotDict(annot), key, buffer, buflen) : 0;
 }
 
@@ -414,8 +411,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBooleanValue(FPDF_ZU_ANNOTA
   return 1;
 }
 
-FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV
-FPDFAnnotDict_GetLinkedAnnot(FPDF_ZU_ANNOTATION annot, FPDF_BYTESTRING key) {
+FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFAnnotDict_GetLinkedAnnot(FPDF_ZU_ANNOTATION annot,
+                                                                          FPDF_BYTESTRING key) {
   CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !key)
     return nullptr;
@@ -443,8 +440,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFAnnotDict_GetFlags(FPDF_ZU_ANNOTATION annot) {
   return dict ? dict->GetIntegerFor(pdfium::annotation::kF) : 0;
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION annot,
-                                                           int flags) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION annot, int flags) {
   CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict)
     return 0;
@@ -455,8 +451,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION an
 // Texts --------------------------------------------------------------------------------
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetContents(FPDF_ZU_ANNOTATION annot,
-                                                                 FPDF_WCHAR* buffer,
-                                                                 unsigned long buflen) {
+                                                                  FPDF_WCHAR* buffer,
+                                                                  unsigned long buflen) {
   return GetText(AnnotDict(annot), pdfium::annotation::kContents, buffer, buflen);
 }
 
@@ -478,9 +474,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetUniqueName(FPDF_ZU_ANNOTATI
   return SetText(AnnotDict(annot), pdfium::annotation::kNM, text, length);
 }
 
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFAnnotDict_GetModifiedDate(FPDF_ZU_ANNOTATION annot, FPDF_WCHAR* buffer,
-                              unsigned long buflen) {
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetModifiedDate(FPDF_ZU_ANNOTATION annot,
+                                                                      FPDF_WCHAR* buffer,
+                                                                      unsigned long buflen) {
   return GetText(AnnotDict(annot), pdfium::annotation::kM, buffer, buflen);
 }
 
@@ -516,8 +512,8 @@ constexpr char kCreationDate[] = "CreationDate";
 }  // namespace
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetAuthor(FPDF_ZU_ANNOTATION annot,
-                                                               FPDF_WCHAR* buffer,
-                                                               unsigned long buflen) {
+                                                                FPDF_WCHAR* buffer,
+                                                                unsigned long buflen) {
   return GetText(MarkupOrPopup(AnnotDict(annot)), kAuthor, buffer, buflen);
 }
 
@@ -534,8 +530,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAuthor(FPDF_ZU_ANNOTATION a
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetSubject(FPDF_ZU_ANNOTATION annot,
-                                                                FPDF_WCHAR* buffer,
-                                                                unsigned long buflen) {
+                                                                 FPDF_WCHAR* buffer,
+                                                                 unsigned long buflen) {
   return GetText(MarkupOrPopup(AnnotDict(annot)), kSubject, buffer, buflen);
 }
 
@@ -557,8 +553,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_HasRichText(FPDF_ZU_ANNOTATION
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetRichText(FPDF_ZU_ANNOTATION annot,
-                                                                 FPDF_WCHAR* buffer,
-                                                                 unsigned long buflen) {
+                                                                  FPDF_WCHAR* buffer,
+                                                                  unsigned long buflen) {
   // A stream's decoded data is read as text as well.
   return GetText(MarkupOrPopup(AnnotDict(annot)), kRichText, buffer, buflen);
 }
@@ -569,9 +565,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetRichText(FPDF_ZU_ANNOTATION
   return SetText(MarkupOrPopup(AnnotDict(annot)), kRichText, text, length);
 }
 
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFAnnotDict_GetCreationDate(FPDF_ZU_ANNOTATION annot, FPDF_WCHAR* buffer,
-                              unsigned long buflen) {
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetCreationDate(FPDF_ZU_ANNOTATION annot,
+                                                                      FPDF_WCHAR* buffer,
+                                                                      unsigned long buflen) {
   return GetText(Markup(AnnotDict(annot)), kCreationDate, buffer, buflen);
 }
 
@@ -599,8 +595,8 @@ CPDF_Dictionary* TextNote(FPDF_ZU_ANNOTATION annot) {
 }  // namespace
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetIcon(FPDF_ZU_ANNOTATION annot,
-                                                             char* buffer,
-                                                             unsigned long buflen) {
+                                                              char* buffer,
+                                                              unsigned long buflen) {
   const CPDF_Dictionary* dict = TextNote(annot);
   if (!dict)
     return 0;
@@ -681,11 +677,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetColor(FPDF_ZU_ANNOTATION an
   const CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !R || !G || !B || !A)
     return 0;
-  *A = dict->KeyExist(kOpacity)
-           ? Component(dict->GetNumberFor(kOpacity))
-           : 255;
-  const CPDF_Array* color = dict->GetArrayFor(
-      type == FPDFANNOT_COLORTYPE_InteriorColor ? "IC" : pdfium::annotation::kC);
+  *A = dict->KeyExist(kOpacity) ? Component(dict->GetNumberFor(kOpacity)) : 255;
+  const CPDF_Array* color =
+      dict->GetArrayFor(type == FPDFANNOT_COLORTYPE_InteriorColor ? "IC" : pdfium::annotation::kC);
   if (!color)
     return 0;
   switch (color->size()) {
@@ -725,9 +719,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetOpacity(FPDF_ZU_ANNOTATION 
   const CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !A)
     return 0;
-  *A = dict->KeyExist(kOpacity)
-           ? Component(dict->GetNumberFor(kOpacity))
-           : 255;
+  *A = dict->KeyExist(kOpacity) ? Component(dict->GetNumberFor(kOpacity)) : 255;
   return 1;
 }
 
@@ -805,9 +797,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderStyle(FPDF_ZU_ANNOTAT
 // Appearance streams -------------------------------------------------------------------
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetAP(FPDF_ZU_ANNOTATION annot,
-                                                           int mode,
-                                                           FPDF_WCHAR* buffer,
-                                                           unsigned long buflen) {
+                                                            int mode,
+                                                            FPDF_WCHAR* buffer,
+                                                            unsigned long buflen) {
   CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !ValidMode(mode))
     return 0;

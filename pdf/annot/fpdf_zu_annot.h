@@ -43,8 +43,7 @@ FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFDoc_CreatePageAnnot(FPDF_DOCUME
 FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFAnnot_GetAnnotDict(FPDF_ANNOTATION annot);
 
 // Entries of the page's Annots; 0 without Annots or page.
-FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotCount(FPDF_DOCUMENT document,
-                                                        int page_index);
+FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotCount(FPDF_DOCUMENT document, int page_index);
 
 // The dictionary of entry |index|; null out of range or when the entry is no dictionary.
 FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFDoc_GetPageAnnot(FPDF_DOCUMENT document,
@@ -76,11 +75,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_RemoveAnnotByHandle(FPDF_PAGE page,
 // Removes Annots entry |index| with a way back: the annotation (made indirect first when it
 // was direct) is kept by the object store and |*removed| receives its record. 1 on
 // success; 0 for bad indices, a missing page or Annots, or a null |removed|.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV
-FPDFDoc_RemovePageAnnotRestorable(FPDF_DOCUMENT document,
-                                  int page_index,
-                                  int index,
-                                  FPDF_REMOVEDOBJECT* removed);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFDoc_RemovePageAnnotRestorable(FPDF_DOCUMENT document,
+                                                                      int page_index,
+                                                                      int index,
+                                                                      FPDF_REMOVEDOBJECT* removed);
 
 // Brings the record's annotation back under its number and inserts a reference at
 // |position| of Annots (negative or beyond the end: appended); frees the record and sets
@@ -97,8 +95,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_ReleaseRemovedObject(FPDF_REMOVEDO
 
 // Frees the record without touching the store and sets |*record| to null. 1 on success; 0
 // for a null pointer or record.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV
-FPDFAnnot_FreeRemovedObjectRecord(FPDF_REMOVEDOBJECT* record);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_FreeRemovedObjectRecord(FPDF_REMOVEDOBJECT* record);
 
 // The memory an undo command counts for a record: 12, or 0 for null.
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetRemovedObjectSize(FPDF_REMOVEDOBJECT record);
@@ -116,9 +113,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFAnnotDict_GetValueType(FPDF_ZU_ANNOTATION anno
 // Text of the value of |key| (empty for numbers, other kinds and a missing key); 0 for a
 // null dictionary or key.
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetStringValue(FPDF_ZU_ANNOTATION annot,
-                                                                    FPDF_BYTESTRING key,
-                                                                    FPDF_WCHAR* buffer,
-                                                                    unsigned long buflen);
+                                                                     FPDF_BYTESTRING key,
+                                                                     FPDF_WCHAR* buffer,
+                                                                     unsigned long buflen);
 
 // 1 when the text of |key| equals the zero-terminated |value| (a missing key is empty).
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_StringValueEquals(FPDF_ZU_ANNOTATION annot,
@@ -136,8 +133,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBooleanValue(FPDF_ZU_ANNOTA
                                                                   int value);
 
 // The dictionary under |key| when its Type is Annot, else null.
-FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV
-FPDFAnnotDict_GetLinkedAnnot(FPDF_ZU_ANNOTATION annot, FPDF_BYTESTRING key);
+FPDF_EXPORT FPDF_ZU_ANNOTATION FPDF_CALLCONV FPDFAnnotDict_GetLinkedAnnot(FPDF_ZU_ANNOTATION annot,
+                                                                          FPDF_BYTESTRING key);
 
 // 1 when FPDFAnnotDict_GetLinkedAnnot() finds a dictionary.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_HasLinkedAnnot(FPDF_ZU_ANNOTATION annot,
@@ -150,8 +147,7 @@ FPDF_EXPORT FPDF_LINK FPDF_CALLCONV FPDFAnnotDict_GetLink(FPDF_ZU_ANNOTATION ann
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnotDict_GetFlags(FPDF_ZU_ANNOTATION annot);
 
 // Writes F. 1; 0 for null.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION annot,
-                                                           int flags);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION annot, int flags);
 
 // Texts -------------------------------------------------------------------------------
 // Getters return the needed byte length (2 for empty text), 0 for null or a subtype outside
@@ -160,8 +156,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetFlags(FPDF_ZU_ANNOTATION an
 // creation date to markup annotations; the others to every subtype.
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetContents(FPDF_ZU_ANNOTATION annot,
-                                                                 FPDF_WCHAR* buffer,
-                                                                 unsigned long buflen);
+                                                                  FPDF_WCHAR* buffer,
+                                                                  unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetContents(FPDF_ZU_ANNOTATION annot,
                                                               const FPDF_WCHAR* text,
                                                               unsigned long length);
@@ -171,9 +167,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetUniqueName(FPDF_ANNOTATION anno
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetUniqueName(FPDF_ZU_ANNOTATION annot,
                                                                 const FPDF_WCHAR* text,
                                                                 unsigned long length);
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFAnnotDict_GetModifiedDate(FPDF_ZU_ANNOTATION annot, FPDF_WCHAR* buffer,
-                              unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetModifiedDate(FPDF_ZU_ANNOTATION annot,
+                                                                      FPDF_WCHAR* buffer,
+                                                                      unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetModifiedDate(FPDF_ANNOTATION annot,
                                                               const FPDF_WCHAR* text,
                                                               unsigned long length);
@@ -181,8 +177,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetModifiedDate(FPDF_ZU_ANNOTA
                                                                   const FPDF_WCHAR* text,
                                                                   unsigned long length);
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetAuthor(FPDF_ZU_ANNOTATION annot,
-                                                               FPDF_WCHAR* buffer,
-                                                               unsigned long buflen);
+                                                                FPDF_WCHAR* buffer,
+                                                                unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetAuthor(FPDF_ANNOTATION annot,
                                                         const FPDF_WCHAR* text,
                                                         unsigned long length);
@@ -190,8 +186,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAuthor(FPDF_ZU_ANNOTATION a
                                                             const FPDF_WCHAR* text,
                                                             unsigned long length);
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetSubject(FPDF_ZU_ANNOTATION annot,
-                                                                FPDF_WCHAR* buffer,
-                                                                unsigned long buflen);
+                                                                 FPDF_WCHAR* buffer,
+                                                                 unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetSubject(FPDF_ANNOTATION annot,
                                                          const FPDF_WCHAR* text,
                                                          unsigned long length);
@@ -201,14 +197,14 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetSubject(FPDF_ZU_ANNOTATION 
 // 1 when RC exists (markup and pop-up annotations only).
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_HasRichText(FPDF_ZU_ANNOTATION annot);
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetRichText(FPDF_ZU_ANNOTATION annot,
-                                                                 FPDF_WCHAR* buffer,
-                                                                 unsigned long buflen);
+                                                                  FPDF_WCHAR* buffer,
+                                                                  unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetRichText(FPDF_ZU_ANNOTATION annot,
                                                               const FPDF_WCHAR* text,
                                                               unsigned long length);
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFAnnotDict_GetCreationDate(FPDF_ZU_ANNOTATION annot, FPDF_WCHAR* buffer,
-                              unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetCreationDate(FPDF_ZU_ANNOTATION annot,
+                                                                      FPDF_WCHAR* buffer,
+                                                                      unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetCreationDate(FPDF_ANNOTATION annot,
                                                               const FPDF_WCHAR* text,
                                                               unsigned long length);
@@ -221,8 +217,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetCreationDate(FPDF_ZU_ANNOTA
 // Copies the Name bytes and a zero byte when |buffer| holds them; returns that length (1
 // without Name); 0 for null or another subtype.
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetIcon(FPDF_ZU_ANNOTATION annot,
-                                                             char* buffer,
-                                                             unsigned long buflen);
+                                                              char* buffer,
+                                                              unsigned long buflen);
 // Writes Name. 1; 0 for null arguments or another subtype.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetIcon(FPDF_ZU_ANNOTATION annot,
                                                           FPDF_BYTESTRING icon);
@@ -237,8 +233,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetRect(FPDF_ZU_ANNOTATION ann
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_ResetRect(FPDF_ZU_ANNOTATION annot);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_ResetRect(FPDF_ANNOTATION annot);
 // The normalized Rect (0 0 0 0 when missing). 1; 0 for null arguments.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetRect(FPDF_ZU_ANNOTATION annot,
-                                                          FS_RECTF* rect);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetRect(FPDF_ZU_ANNOTATION annot, FS_RECTF* rect);
 
 // Colours and opacity -------------------------------------------------------------------
 
@@ -300,9 +295,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderStyle(FPDF_ZU_ANNOTAT
 // Decoded text of the mode's stream (no fallback to normal); empty text without one; 0
 // for null or a bad mode.
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnotDict_GetAP(FPDF_ZU_ANNOTATION annot,
-                                                           int mode,
-                                                           FPDF_WCHAR* buffer,
-                                                           unsigned long buflen);
+                                                            int mode,
+                                                            FPDF_WCHAR* buffer,
+                                                            unsigned long buflen);
 // With |content|: a new stream for the mode with BBox = Rect; with null: removes AP (mode
 // 0) or AP/R, AP/D. 1; 0 for null, a bad mode, an empty Rect or no document.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAP(FPDF_DOCUMENT document,

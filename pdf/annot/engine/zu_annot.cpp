@@ -13,8 +13,7 @@ bool CPDF_Annot::RegenerateAPIfGenerated() {
   if (!m_bHasGeneratedAP)
     return false;
   ClearCachedAP();
-  return CPDF_GenerateAP::RegenerateAnnotAP(m_pDocument.Get(), m_pAnnotDict.Get(),
-                                            m_nSubtype);
+  return CPDF_GenerateAP::RegenerateAnnotAP(m_pDocument.Get(), m_pAnnotDict.Get(), m_nSubtype);
 }
 
 void CPDF_Annot::SetHasGeneratedAP() {

@@ -28,21 +28,19 @@ constexpr char kGSName[] = "GS";
 
 enum class PaintOperation { kStroke, kFill };
 
-void WriteColor(fxcrt::ostringstream* out,
-                const CFX_Color& color,
-                PaintOperation op) {
+void WriteColor(fxcrt::ostringstream* out, const CFX_Color& color, PaintOperation op) {
   const bool stroke = op == PaintOperation::kStroke;
   switch (color.nColorType) {
     case CFX_Color::Type::kRGB:
-      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3
-           << " " << (stroke ? "RG" : "rg") << "\n";
+      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3 << " "
+           << (stroke ? "RG" : "rg") << "\n";
       break;
     case CFX_Color::Type::kGray:
       *out << color.fColor1 << " " << (stroke ? "G" : "g") << "\n";
       break;
     case CFX_Color::Type::kCMYK:
-      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3
-           << " " << color.fColor4 << " " << (stroke ? "K" : "k") << "\n";
+      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3 << " " << color.fColor4
+           << " " << (stroke ? "K" : "k") << "\n";
       break;
     case CFX_Color::Type::kTransparent:
       break;
@@ -207,8 +205,8 @@ bool WriteShapeAP(CPDF_Document* pDoc,
     rect.Deflate(width / 2, width / 2);
   const bool bFill = pInterior && !pInterior->IsEmpty();
   if (!bEllipse) {
-    out << rect.left << " " << rect.bottom << " " << rect.Width() << " " << rect.Height()
-        << " re " << PaintOperator(bStroke, bFill) << "\n";
+    out << rect.left << " " << rect.bottom << " " << rect.Width() << " " << rect.Height() << " re "
+        << PaintOperator(bStroke, bFill) << "\n";
   } else {
     // 0.5523 times the radius places the control points of a quarter arc.
     const float kL = 0.5523f;
@@ -217,18 +215,18 @@ bool WriteShapeAP(CPDF_Document* pDoc,
     const float dx = kL * rect.Width() / 2.0f;
     const float dy = kL * rect.Height() / 2.0f;
     out << mx << " " << rect.top << " m\n";
-    out << mx + dx << " " << rect.top << " " << rect.right << " " << my + dy << " "
-        << rect.right << " " << my << " c\n";
-    out << rect.right << " " << my - dy << " " << mx + dx << " " << rect.bottom << " " << mx
-        << " " << rect.bottom << " c\n";
-    out << mx - dx << " " << rect.bottom << " " << rect.left << " " << my - dy << " "
-        << rect.left << " " << my << " c\n";
-    out << rect.left << " " << my + dy << " " << mx - dx << " " << rect.top << " " << mx
-        << " " << rect.top << " c\n";
+    out << mx + dx << " " << rect.top << " " << rect.right << " " << my + dy << " " << rect.right
+        << " " << my << " c\n";
+    out << rect.right << " " << my - dy << " " << mx + dx << " " << rect.bottom << " " << mx << " "
+        << rect.bottom << " c\n";
+    out << mx - dx << " " << rect.bottom << " " << rect.left << " " << my - dy << " " << rect.left
+        << " " << my << " c\n";
+    out << rect.left << " " << my + dy << " " << mx - dx << " " << rect.top << " " << mx << " "
+        << rect.top << " c\n";
     out << PaintOperator(bStroke, bFill) << "\n";
   }
-  return WriteAppearanceStream(pDoc, pAnnotDict, &out,
-                               MakeResources(pDoc, *pAnnotDict, "Normal"), false, bRegenerate);
+  return WriteAppearanceStream(pDoc, pAnnotDict, &out, MakeResources(pDoc, *pAnnotDict, "Normal"),
+                               false, bRegenerate);
 }
 
 bool WriteHighlightAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenerate) {
@@ -251,9 +249,8 @@ bool WriteHighlightAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRe
       out << " l h f\n";
     }
   }
-  return WriteAppearanceStream(pDoc, pAnnotDict, &out,
-                               MakeResources(pDoc, *pAnnotDict, "Multiply"), true,
-                               bRegenerate);
+  return WriteAppearanceStream(pDoc, pAnnotDict, &out, MakeResources(pDoc, *pAnnotDict, "Multiply"),
+                               true, bRegenerate);
 }
 
 // Underline, StrikeOut and Squiggly: one stroked line per quadrilateral.
@@ -301,8 +298,8 @@ bool WriteTextLineAP(CPDF_Document* pDoc,
       out << "S\n";
     }
   }
-  return WriteAppearanceStream(pDoc, pAnnotDict, &out,
-                               MakeResources(pDoc, *pAnnotDict, "Normal"), true, bRegenerate);
+  return WriteAppearanceStream(pDoc, pAnnotDict, &out, MakeResources(pDoc, *pAnnotDict, "Normal"),
+                               true, bRegenerate);
 }
 
 bool WriteInkAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenerate) {
@@ -317,7 +314,8 @@ bool WriteInkAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenera
   BeginContent(&out);
   WriteColorWithDefault(&out, pAnnotDict->GetArrayFor(pdfium::annotation::kC),
                         CFX_Color(CFX_Color::Type::kRGB, 0, 0, 0), PaintOperation::kStroke);
-  out << width << " w " << "1 J 1 j ";
+  out << width << " w "
+      << "1 J 1 j ";
   WriteDashPattern(&out, *pAnnotDict);
 
   // Strokes near the border must not be clipped by the rectangle.
@@ -335,8 +333,8 @@ bool WriteInkAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenera
       out << pStroke->GetNumberAt(j) << " " << pStroke->GetNumberAt(j + 1) << " l ";
     out << "S\n";
   }
-  return WriteAppearanceStream(pDoc, pAnnotDict, &out,
-                               MakeResources(pDoc, *pAnnotDict, "Normal"), false, bRegenerate);
+  return WriteAppearanceStream(pDoc, pAnnotDict, &out, MakeResources(pDoc, *pAnnotDict, "Normal"),
+                               false, bRegenerate);
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ bool ZuIsCreatableAnnotSubtype(int subtype) {
          subtype == static_cast<int>(S::WIDGET);
 }
 
-CPDF_Dictionary* ZuCreatePageAnnot(CPDF_Document* pDoc,
-                                   CPDF_Dictionary* pPageDict,
-                                   int subtype) {
+CPDF_Dictionary* ZuCreatePageAnnot(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int subtype) {
   if (!pDoc || !pPageDict || !ZuIsCreatableAnnotSubtype(subtype))
     return nullptr;
   CPDF_Dictionary* pDict = pDoc->NewIndirect<CPDF_Dictionary>();
@@ -53,8 +51,7 @@ bool ZuRemovePageAnnot(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int inde
   return true;
 }
 
-int CPDF_Array::FindReference(const CPDF_IndirectObjectHolder* pHolder,
-                              uint32_t objnum) const {
+int CPDF_Array::FindReference(const CPDF_IndirectObjectHolder* pHolder, uint32_t objnum) const {
   if (!pHolder || objnum == CPDF_Object::kInvalidObjNum)
     return -1;
   for (size_t i = 0; i < m_Objects.size(); ++i) {

@@ -15,9 +15,7 @@ bool ZuIsCreatableAnnotSubtype(int subtype);
 // Makes a new annotation dictionary of |subtype| as an indirect object of |pDoc| and
 // appends a reference to it to the page's Annots (made when missing). Null when the
 // subtype cannot be created; nothing is written then.
-CPDF_Dictionary* ZuCreatePageAnnot(CPDF_Document* pDoc,
-                                   CPDF_Dictionary* pPageDict,
-                                   int subtype);
+CPDF_Dictionary* ZuCreatePageAnnot(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int subtype);
 
 // Removes entry |index| of the page's Annots; a referenced annotation is first removed
 // from the document's objects with the deleted mark and not kept. False for an index out

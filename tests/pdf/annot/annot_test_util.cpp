@@ -2,8 +2,13 @@
 
 namespace annottest {
 
-int InkedPixels(FPDF_DOCUMENT doc, int index, float left, float bottom, float right,
-                float top, bool with_annots) {
+int InkedPixels(FPDF_DOCUMENT doc,
+                int index,
+                float left,
+                float bottom,
+                float right,
+                float top,
+                bool with_annots) {
   FPDF_PAGE page = FPDF_LoadPage(doc, index);
   if (!page)
     return -1;

@@ -12,8 +12,8 @@
 
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
-#include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -88,8 +88,13 @@ inline std::string NormalAP(FPDF_ZU_ANNOTATION annot) {
 
 // The number of pixels that are not white in the page rectangle (page space, points)
 // when page |index| is rendered at 72 dpi with or without annotations.
-int InkedPixels(FPDF_DOCUMENT doc, int index, float left, float bottom, float right,
-                float top, bool with_annots);
+int InkedPixels(FPDF_DOCUMENT doc,
+                int index,
+                float left,
+                float bottom,
+                float right,
+                float top,
+                bool with_annots);
 
 }  // namespace annottest
 

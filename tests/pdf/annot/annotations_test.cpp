@@ -46,8 +46,8 @@ TEST(SubtypeSetTest, SupportedCreatableAndTextMarkupDiffer) {
   MemDoc doc(testpdf::SimpleDocument(1));
   for (int subtype = -1; subtype <= 29; ++subtype) {
     SCOPED_TRACE(subtype);
-    const bool supported = (subtype == 1) || (subtype >= 3 && subtype <= 15) ||
-                           subtype == 17 || subtype == 18;
+    const bool supported =
+        (subtype == 1) || (subtype >= 3 && subtype <= 15) || subtype == 17 || subtype == 18;
     const bool creatable =
         (subtype >= 1 && subtype <= 13) || subtype == 15 || subtype == 16 || subtype == 20;
     EXPECT_EQ(!!FPDFAnnot_IsSupportedSubtype(subtype), supported);

@@ -35,6 +35,15 @@ std::vector<float> Quad(float l, float b, float r, float t) {
   return {l, t, r, t, l, b, r, b};
 }
 
+// One 200 by 200 page whose Annots refers to object 4, which the caller adds.
+testpdf::Builder OnePageWithAnnotation() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
+  return b;
+}
+
 CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
   return GetAnnotAPNoFallback(Dict(annot), CPDF_Annot::AppearanceMode::kNormal);
 }
@@ -42,9 +51,7 @@ CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
 class AppearanceTest : public ::testing::Test {
  protected:
   AppearanceTest() : doc_(testpdf::SimpleDocument(1)) {}
-  FPDF_ZU_ANNOTATION Create(int subtype) {
-    return FPDFDoc_CreatePageAnnot(doc_.get(), 0, subtype);
-  }
+  FPDF_ZU_ANNOTATION Create(int subtype) { return FPDFDoc_CreatePageAnnot(doc_.get(), 0, subtype); }
   MemDoc doc_;
 };
 
@@ -57,9 +64,12 @@ struct MarkupCase {
 // and a border, generated, saved and reopened.
 TEST_F(AppearanceTest, MarkupSubtypesSurviveSaveAsGeneratedAnnotations) {
   const std::vector<MarkupCase> cases = {
-      {"square", FPDF_ANNOT_SQUARE},       {"circle", FPDF_ANNOT_CIRCLE},
-      {"highlight", FPDF_ANNOT_HIGHLIGHT}, {"underline", FPDF_ANNOT_UNDERLINE},
-      {"squiggly", FPDF_ANNOT_SQUIGGLY},   {"strikeout", FPDF_ANNOT_STRIKEOUT},
+      {"square", FPDF_ANNOT_SQUARE},
+      {"circle", FPDF_ANNOT_CIRCLE},
+      {"highlight", FPDF_ANNOT_HIGHLIGHT},
+      {"underline", FPDF_ANNOT_UNDERLINE},
+      {"squiggly", FPDF_ANNOT_SQUIGGLY},
+      {"strikeout", FPDF_ANNOT_STRIKEOUT},
       {"ink", FPDF_ANNOT_INK},
   };
   for (const MarkupCase& c : cases) {
@@ -138,8 +148,11 @@ TEST_F(AppearanceTest, SquareContentFollowsWidthAndColours) {
   EXPECT_NE(NormalAP(dashed).find("[1 2 3 4 5 6 7 8 9 10 ] 0 d\n"), std::string::npos);
 
   // Resources: the annotation's opacity and the normal blend mode; BBox is the Rect.
-  CPDF_Dictionary* gs =
-      NormalStream(plain)->GetDict()->GetDictFor("Resources")->GetDictFor("ExtGState")->GetDictFor("GS");
+  CPDF_Dictionary* gs = NormalStream(plain)
+                            ->GetDict()
+                            ->GetDictFor("Resources")
+                            ->GetDictFor("ExtGState")
+                            ->GetDictFor("GS");
   EXPECT_EQ(gs->GetNameFor("BM"), "Normal");
   EXPECT_FLOAT_EQ(gs->GetNumberFor("CA"), 1);
   EXPECT_EQ(NormalStream(plain)->GetDict()->GetRectFor("BBox"), CFX_FloatRect(10, 20, 110, 70));
@@ -245,10 +258,7 @@ TEST_F(AppearanceTest, RegenerationNeedsANormalStream) {
 
 // An appearance that came with the file is never regenerated, whatever changes.
 TEST(AppearanceFromFileTest, IsNeverRegenerated) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
+  testpdf::Builder b = OnePageWithAnnotation();
   b.Object(4, "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /AP << /N 5 0 R >> >>");
   b.Stream(5, "/Type /XObject /Subtype /Form /BBox [10 10 60 60]", "0 1 0 rg 10 10 50 50 re f");
   MemDoc doc(b.Build());
@@ -290,10 +300,7 @@ TEST_F(AppearanceTest, HiddenAnnotationGetsItsAppearanceWhenShownAndDrawn) {
 }
 
 TEST_F(AppearanceTest, SubtypesWithoutGeneratorGetNone) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
+  testpdf::Builder b = OnePageWithAnnotation();
   b.Object(4, "<< /Type /Annot /Subtype /Caret /Rect [10 10 60 60] >>");
   MemDoc doc(b.Build());
   FPDF_ZU_ANNOTATION caret = FPDFDoc_GetPageAnnot(doc.get(), 0, 0);

@@ -27,9 +27,7 @@ using annottest::U16;
 class PropertiesTest : public ::testing::Test {
  protected:
   PropertiesTest() : doc_(testpdf::SimpleDocument(1)) {}
-  FPDF_ZU_ANNOTATION Create(int subtype) {
-    return FPDFDoc_CreatePageAnnot(doc_.get(), 0, subtype);
-  }
+  FPDF_ZU_ANNOTATION Create(int subtype) { return FPDFDoc_CreatePageAnnot(doc_.get(), 0, subtype); }
   MemDoc doc_;
 };
 
@@ -57,8 +55,7 @@ TEST_F(PropertiesTest, TextsAreGatedBySubtype) {
       {"T", FPDFAnnotDict_GetAuthor, FPDFAnnotDict_SetAuthor, true, false},
       {"Subj", FPDFAnnotDict_GetSubject, FPDFAnnotDict_SetSubject, true, false},
       {"RC", FPDFAnnotDict_GetRichText, FPDFAnnotDict_SetRichText, true, false},
-      {"CreationDate", FPDFAnnotDict_GetCreationDate, FPDFAnnotDict_SetCreationDate, false,
-       false},
+      {"CreationDate", FPDFAnnotDict_GetCreationDate, FPDFAnnotDict_SetCreationDate, false, false},
   };
   const std::u16string text = u"Grüße \u4e16";
   for (const TextKey& k : keys) {
@@ -322,9 +319,9 @@ TEST_F(PropertiesTest, WrongKindAndNullHandlesFail) {
   // A stream and an array are objects of the document, but no annotations.
   CPDF_Stream* stream = doc_.engine()->NewIndirect<CPDF_Stream>();
   CPDF_Array* array = doc_.engine()->NewIndirect<CPDF_Array>();
-  for (FPDF_ZU_ANNOTATION bad : {reinterpret_cast<FPDF_ZU_ANNOTATION>(stream),
-                                 reinterpret_cast<FPDF_ZU_ANNOTATION>(array),
-                                 static_cast<FPDF_ZU_ANNOTATION>(nullptr)}) {
+  for (FPDF_ZU_ANNOTATION bad :
+       {reinterpret_cast<FPDF_ZU_ANNOTATION>(stream), reinterpret_cast<FPDF_ZU_ANNOTATION>(array),
+        static_cast<FPDF_ZU_ANNOTATION>(nullptr)}) {
     EXPECT_EQ(FPDFAnnotDict_GetSubtype(bad), 0);
     EXPECT_FALSE(FPDFAnnotDict_SetFlags(bad, 2));
     EXPECT_FALSE(FPDFAnnotDict_SetContents(bad, U16(u"x").data(), 2));
