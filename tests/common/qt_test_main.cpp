@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 
-// Every location the program could write to points into a folder of this run, so the tests
-// never touch the user's own folders.
+// The one main of the Qt test programs: an application object on the offscreen platform (test
+// discovery runs the programs outside ctest's environment too), and every location the program
+// could write to points into a folder of this run, so the tests never touch the user's own
+// folders.
 static QString redirectUserFolders() {
   char root[] = "/tmp/zu_test_app_XXXXXX";
   if (!mkdtemp(root))
