@@ -458,9 +458,9 @@ bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
 
   // The engine's import, which tells only success; the count comes from the page tree.
   const int before = FPDF_GetPageCount(m_document);
-  const bool imported = FPDF_ImportPages(m_document, p_source->m_document,
-                                         rangeText.isEmpty() ? nullptr : rangeText.constData(),
-                                         p_insertAt);
+  const bool imported =
+      FPDF_ImportPages(m_document, p_source->m_document,
+                       rangeText.isEmpty() ? nullptr : rangeText.constData(), p_insertAt);
   const int count = imported ? FPDF_GetPageCount(m_document) - before : 0;
   const bool second = false;
   if (count <= 0)

@@ -85,13 +85,12 @@ double ZuPDFDocumentPrivateData::HeaderFooterTextDocument::textHeight(double p_w
   return hundredths / 100.0;
 }
 
-ZuTextPlacement ZuPDFDocumentPrivateData::HeaderFooterTextDocument::placement(
-    int,
-    double p_pageWidth,
-    double p_pageHeight,
-    int p_pageRotation,
-    int p_sizeSource,
-    QSizeF p_givenSize) {
+ZuTextPlacement ZuPDFDocumentPrivateData::HeaderFooterTextDocument::placement(int,
+                                                                              double p_pageWidth,
+                                                                              double p_pageHeight,
+                                                                              int p_pageRotation,
+                                                                              int p_sizeSource,
+                                                                              QSizeF p_givenSize) {
   double w = 0, h = 0;
   displayedSize(p_pageWidth, p_pageHeight, p_pageRotation, w, h);
   ZuTextPlacement result;

@@ -155,7 +155,8 @@ int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_pro
 }
 
 QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
-  const QString security = tr("Failed to apply security settings (password protection and permission).");
+  const QString security =
+      tr("Failed to apply security settings (password protection and permission).");
   const QString reduction = tr("Failed to reduce file size.");
   QString text;
   switch (p_code) {
@@ -169,8 +170,9 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       text = tr("File is write protected. Try saving the file with another filename.");
       break;
     case SaveWriteProtectedInUse:
-      text = tr("File is write protected because it is used by another process. Try saving the "
-                "file with another filename.");
+      text =
+          tr("File is write protected because it is used by another process. Try saving the "
+             "file with another filename.");
       break;
     case SaveEngineFailed:
       text = tr("Failed to write file.");

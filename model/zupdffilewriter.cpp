@@ -21,7 +21,9 @@ void ZuPDFStreamWriter::setDevice(QIODevice* p_device) {
   m_stream = p_device ? new QDataStream(p_device) : nullptr;
 }
 
-int ZuPDFStreamWriter::writeBlock(FPDF_FILEWRITE_* p_this, const void* p_data, unsigned long p_size) {
+int ZuPDFStreamWriter::writeBlock(FPDF_FILEWRITE_* p_this,
+                                  const void* p_data,
+                                  unsigned long p_size) {
   auto* self = static_cast<ZuPDFStreamWriter*>(p_this);
   if (!self->m_stream) {
     self->m_writeError = true;
