@@ -360,30 +360,30 @@ void ZuPDFDocument::removeSlot(int p_index) {
 }
 
 bool ZuPDFDocument::deletePage(int p_index) {
+  return takePageOut(p_index, nullptr);
+}
+
+FPDF_REMOVEDPAGE ZuPDFDocument::deletePageKeepRemnants(int p_index) {
+  FPDF_REMOVEDPAGE remnants = nullptr;
+  return takePageOut(p_index, &remnants) ? remnants : nullptr;
+}
+
+bool ZuPDFDocument::takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   emit sBeforePageClose(p_index);
   removeSlot(p_index);
-  if (!FPDFPage_Delete(m_document, p_index))
+  // The cache has let the page go already: the engine must follow.
+  if (p_remnants) {
+    if (!FPDFPage_DeleteAndKeepRemnants(m_document, p_index, p_remnants) || !*p_remnants)
+      throw std::runtime_error("FPDFPage_DeleteAndKeepRemnants must succeed.");
+  } else if (!FPDFPage_Delete(m_document, p_index)) {
     throw std::runtime_error("FPDFPage_Delete must succeed.");
+  }
   renumberPages(p_index);
   m_pageGeometryDirty = true;
   return true;
-}
-
-FPDF_REMOVEDPAGE ZuPDFDocument::deletePageKeepRemnants(int p_index) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
-    return nullptr;
-  emit sBeforePageClose(p_index);
-  removeSlot(p_index);
-  FPDF_REMOVEDPAGE remnants = nullptr;
-  if (!FPDFPage_DeleteAndKeepRemnants(m_document, p_index, &remnants) || !remnants)
-    throw std::runtime_error("FPDFPage_DeleteAndKeepRemnants must succeed.");
-  renumberPages(p_index);
-  m_pageGeometryDirty = true;
-  return remnants;
 }
 
 bool ZuPDFDocument::restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants) {

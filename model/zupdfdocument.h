@@ -198,6 +198,8 @@ class ZuPDFDocument : public ZuDocument {
   // Takes the slot at |p_index| out of the cache; a page object still alive is kept apart
   // until it closes.
   void removeSlot(int p_index);
+  // Takes the page out of the page tree for good, or with a way back into |p_remnants|.
+  bool takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants);
   int writeToTarget(const QString& p_targetPath,
                     int p_saveFlags,
                     ZuProgressReportInterface* p_progress,
