@@ -6,8 +6,12 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 #include "fpdf_edit.h"
+#include "fpdf_ppo.h"
 #include "fpdfview.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -62,6 +66,11 @@ ZuPDFDocument::~ZuPDFDocument() {
       slot.page->closeForDocument();
   }
   m_pages.clear();
+  for (ZuPDFPage* page : m_detachedPages)
+    page->closeForDocument();
+  m_detachedPages.clear();
+  delete m_privateData;
+  m_privateData = nullptr;
   delete m_formField;
   m_formField = nullptr;
   if (m_document)
@@ -318,8 +327,9 @@ bool ZuPDFDocument::allPagesLoaded() const {
   return true;
 }
 
-void ZuPDFDocument::renumberPages(int p_from) {
-  for (int i = qMax(0, p_from); i < m_pages.size(); ++i) {
+void ZuPDFDocument::renumberPages(int p_from, int p_to) {
+  const int last = p_to < 0 ? m_pages.size() - 1 : qMin(p_to, m_pages.size() - 1);
+  for (int i = qMax(0, p_from); i <= last; ++i) {
     if (m_pages[i].page)
       m_pages[i].page->setIndex(i);
   }
@@ -335,6 +345,143 @@ void ZuPDFDocument::forgetPage(ZuPDFPage* p_page) {
     if (slot.page == p_page)
       slot.page = nullptr;
   }
+  m_detachedPages.removeAll(p_page);
+}
+
+void ZuPDFDocument::removeSlot(int p_index) {
+  ZuPDFPage* alive = m_pages[p_index].page;
+  m_pages.remove(p_index);
+  // A holder may keep the page object of a deleted page; it must still close before the
+  // document does, and no longer names a page of the document.
+  if (alive) {
+    alive->setIndex(-1);
+    m_detachedPages.append(alive);
+  }
+}
+
+bool ZuPDFDocument::deletePage(int p_index) {
+  return takePageOut(p_index, nullptr);
+}
+
+FPDF_REMOVEDPAGE ZuPDFDocument::deletePageKeepRemnants(int p_index) {
+  FPDF_REMOVEDPAGE remnants = nullptr;
+  return takePageOut(p_index, &remnants) ? remnants : nullptr;
+}
+
+bool ZuPDFDocument::takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  emit sBeforePageClose(p_index);
+  removeSlot(p_index);
+  // The cache has let the page go already: the engine must follow.
+  if (p_remnants) {
+    if (!FPDFPage_DeleteAndKeepRemnants(m_document, p_index, p_remnants) || !*p_remnants)
+      throw std::runtime_error("FPDFPage_DeleteAndKeepRemnants must succeed.");
+  } else if (!FPDFPage_Delete(m_document, p_index)) {
+    throw std::runtime_error("FPDFPage_Delete must succeed.");
+  }
+  renumberPages(p_index);
+  m_pageGeometryDirty = true;
+  return true;
+}
+
+bool ZuPDFDocument::restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index > m_pages.size() || !p_remnants ||
+      !*p_remnants) {
+    return false;
+  }
+  if (!FPDFPage_Reattach(m_document, p_index, p_remnants))
+    return false;
+  // The page object is made on the next request, as for any page not held.
+  m_pages.insert(p_index, PageSlot());
+  renumberPages(p_index + 1);
+  m_pageGeometryDirty = true;
+  return true;
+}
+
+bool ZuPDFDocument::movePage(int p_from, int p_to) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded)
+    return false;
+  if (p_to == p_from || p_to == p_from + 1)
+    return true;
+  const int count = m_pages.size();
+  if (p_from < 0 || p_from >= count || p_to < 0 || p_to > count)
+    return false;
+  if (!FPDFPage_Move(m_document, p_from, p_to))
+    return false;
+  const int target = p_from < p_to ? p_to - 1 : p_to;
+  const PageSlot moved = m_pages[p_from];
+  m_pages.remove(p_from);
+  m_pages.insert(target, moved);
+  renumberPages(qMin(p_from, target), qMax(p_from, target));
+  m_pageGeometryDirty = true;
+  return true;
+}
+
+bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
+                                int p_insertAt,
+                                bool p_useRanges,
+                                const QVector<ZuPDFPageRange>& p_ranges,
+                                int* p_importedCount,
+                                bool* p_secondResult) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (p_importedCount)
+    *p_importedCount = 0;
+  if (p_secondResult)
+    *p_secondResult = false;
+  if (!p_source || p_source == this || m_status != Loaded || p_source->m_status != Loaded ||
+      p_insertAt < 0 || p_insertAt > m_pages.size()) {
+    return false;
+  }
+  if (p_useRanges && p_ranges.isEmpty())
+    return true;
+  if (p_source->m_pages.isEmpty() || !m_document || !p_source->m_document)
+    return false;
+
+  QByteArray rangeText;
+  if (p_useRanges) {
+    QVector<ZuPDFPageRange::Run> runs;
+    ZuPDFPageRange::expandList(p_ranges, p_source->m_pages.size(), runs);
+    if (runs.isEmpty())
+      return false;
+    QStringList items;
+    for (const ZuPDFPageRange::Run& run : runs) {
+      items.append(run.first == run.second
+                       ? QString::number(run.first + 1)
+                       : QStringLiteral("%1-%2").arg(run.first + 1).arg(run.second + 1));
+    }
+    rangeText = items.join(QLatin1Char(',')).toUtf8();
+  }
+
+  // The engine's import, which tells only success; the count comes from the page tree.
+  const int before = FPDF_GetPageCount(m_document);
+  const bool imported =
+      FPDF_ImportPages(m_document, p_source->m_document,
+                       rangeText.isEmpty() ? nullptr : rangeText.constData(), p_insertAt);
+  const int count = imported ? FPDF_GetPageCount(m_document) - before : 0;
+  const bool second = false;
+  if (count <= 0)
+    return false;
+
+  m_pages.insert(p_insertAt, count, PageSlot());
+  renumberPages(p_insertAt + count);
+  m_pageGeometryDirty = true;
+  if (p_importedCount)
+    *p_importedCount = count;
+  if (p_secondResult)
+    *p_secondResult = second;
+  return true;
+}
+
+ZuPDFDocumentPrivateData* ZuPDFDocument::privateData() {
+  if (m_status != Loaded)
+    return nullptr;
+  if (!m_privateData)
+    m_privateData = new ZuPDFDocumentPrivateData(m_document);
+  return m_privateData;
 }
 
 const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {

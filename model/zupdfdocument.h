@@ -9,12 +9,17 @@
 #include <QVector>
 #include <QWeakPointer>
 
+#include "filetools/zupdfpagerange.h"
+#include "filetools/zupdfplannedsecurity.h"
 #include "fpdfview.h"
 #include "model/zudocument.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 
 class QFile;
+class ZuPDFDocumentPrivateData;
 class ZuPDFFormEnvironment;
 class ZuPDFPage;
+class ZuProgressReportInterface;
 
 // Size, rotation and box of one page, read from the page tree without loading the page.
 struct ZuPDFPageGeometryEntry {
@@ -52,6 +57,22 @@ class ZuPDFDocument : public ZuDocument {
 
   enum DirectReason { NoReason = 0, NotWritable = 1, HasBackupName = 2, NoBackupPossible = 3 };
 
+  // Results of save().
+  enum SaveResult {
+    Saved = 0,
+    SaveNotLoaded = 1,
+    SaveIOError = 2,
+    SaveWriteProtected = 3,
+    SaveWriteProtectedInUse = 4,
+    SaveEngineFailed = 5,
+    SaveInvalidPath = 6,
+    SaveFileInUse = 7,
+    SaveBackupName = 8,
+    SaveSecurityFailed = 9,
+    SaveReductionFailed = 10,
+    SaveReductionAndSecurityFailed = 11,
+  };
+
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.
   static constexpr qint64 MemoryLoadLimit = 10 * 1024 * 1024;
 
@@ -83,6 +104,25 @@ class ZuPDFDocument : public ZuDocument {
   QSharedPointer<ZuPDFPage> page(int p_index, bool p_load = true);
   int pageCount() const;
   bool insertPage(int p_index, double p_width, double p_height);
+  // Removes the page for good.
+  bool deletePage(int p_index);
+  // Takes the page out of the page tree with a way back through restorePage(); null for bad
+  // arguments.
+  FPDF_REMOVEDPAGE deletePageKeepRemnants(int p_index);
+  // Puts a page taken out by deletePageKeepRemnants() back at |p_index| (0 to the page count)
+  // and consumes the record.
+  bool restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants);
+  // Moves the page at |p_from| before the page that stands at |p_to| (the page count moves it
+  // to the end).
+  bool movePage(int p_from, int p_to);
+  // Copies the pages of |p_source| (all, or those of |p_ranges| with |p_useRanges|) in before
+  // |p_insertAt|.
+  bool importPages(ZuPDFDocument* p_source,
+                   int p_insertAt,
+                   bool p_useRanges,
+                   const QVector<ZuPDFPageRange>& p_ranges,
+                   int* p_importedCount = nullptr,
+                   bool* p_secondResult = nullptr);
   bool unloadPage(int p_index);
   bool allPagesLoaded() const;
 
@@ -94,6 +134,31 @@ class ZuPDFDocument : public ZuDocument {
   static bool isBackupFileName(const QString& p_path, int* p_number = nullptr);
   bool isOpenedInPlace() const;
   bool isSameFile(const QString& p_path) const;
+
+  // Writes the document to |p_path|; a SaveResult. The file at |p_path| is replaced only when
+  // the save and every requested qpdf step succeeded; otherwise it stays as it was. Unless
+  // |p_asCopy|, a successful save binds the document to |p_path| and clears the modified mark.
+  int save(const QString& p_path,
+           int p_saveFlags,
+           ZuProgressReportInterface* p_progress,
+           bool p_asCopy,
+           bool p_reduceSize,
+           int p_reduceProfile);
+  int saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
+  // The message of a save result followed by the path; empty for Saved and unknown codes.
+  static QString saveResultText(int p_code, const QString& p_path);
+  void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);
+  const ZuPDFPlannedSecurity& plannedSecurity() const { return m_plannedSecurity; }
+
+  // Writes the private data of the document and of every loaded page into the PDF, then
+  // emits sBeforeSave.
+  void prepareSave();
+  void finishSave();
+  void beforePrint();
+  void afterPrint();
+
+  // Made on first call; null when the document isn't loaded.
+  ZuPDFDocumentPrivateData* privateData();
 
   ZuPDFFormEnvironment* formField() const { return m_formField; }
   QString password() const { return m_password; }
@@ -128,8 +193,18 @@ class ZuPDFDocument : public ZuDocument {
   void unlockOriginalFile();
   void rebuildPageGeometry();
   QSharedPointer<ZuPDFPage> share(ZuPDFPage* p_page);
-  void renumberPages(int p_from);
+  void renumberPages(int p_from, int p_to = -1);
   void forgetPage(ZuPDFPage* p_page);
+  // Takes the slot at |p_index| out of the cache; a page object still alive is kept apart
+  // until it closes.
+  void removeSlot(int p_index);
+  // Takes the page out of the page tree for good, or with a way back into |p_remnants|.
+  bool takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants);
+  int writeToTarget(const QString& p_targetPath,
+                    int p_saveFlags,
+                    ZuProgressReportInterface* p_progress,
+                    bool p_reduceSize,
+                    int p_reduceProfile);
 
   FPDF_DOCUMENT m_document = nullptr;
   int m_permissions = -4;
@@ -144,9 +219,13 @@ class ZuPDFDocument : public ZuDocument {
   bool m_removeLockedFile = false;
   int m_status = NotLoadedYet;
   QVector<PageSlot> m_pages;
+  // Page objects of deleted pages that are still held somewhere.
+  QVector<ZuPDFPage*> m_detachedPages;
   bool m_pageGeometryDirty = true;
   ZuPDFPageGeometry m_pageGeometry;
   ZuPDFFormEnvironment* m_formField = nullptr;
   QString m_password;
   int m_printCopies = 1;
+  ZuPDFPlannedSecurity m_plannedSecurity;
+  ZuPDFDocumentPrivateData* m_privateData = nullptr;
 };

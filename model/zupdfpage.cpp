@@ -8,6 +8,7 @@
 #include "fpdf_formfill.h"
 #include "fpdf_transformpage.h"
 #include "fpdfview.h"
+#include "model/zupdfbaseprivatedata.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
@@ -45,6 +46,8 @@ ZuPDFPage::~ZuPDFPage() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (m_document)
     m_document->forgetPage(this);
+  delete m_privateData;
+  m_privateData = nullptr;
   if (m_page)
     FPDF_ClosePage(m_page);
   m_page = nullptr;
@@ -58,6 +61,8 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
   p_successor->m_height = m_height;
   p_successor->m_box = m_box;
   p_successor->m_rotation = m_rotation;
+  p_successor->m_privateData = m_privateData;
+  m_privateData = nullptr;
   m_page = nullptr;
   m_document = nullptr;
   m_loadState = Closed;
@@ -65,6 +70,8 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
 
 void ZuPDFPage::closeForDocument() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  delete m_privateData;
+  m_privateData = nullptr;
   if (m_page)
     FPDF_ClosePage(m_page);
   m_page = nullptr;
@@ -82,6 +89,12 @@ void ZuPDFPage::setRotation(int p_quarterTurns) {
     return;
   FPDFPage_SetRotation(m_page, p_quarterTurns);
   readGeometry();
+}
+
+void ZuPDFPage::writePrivateData() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (isLoaded() && m_privateData)
+    m_privateData->writeToPdf();
 }
 
 void ZuPDFPage::readGeometry() {

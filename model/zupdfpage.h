@@ -8,6 +8,7 @@
 
 #include "fpdfview.h"
 
+class ZuPDFBasePrivateData;
 class ZuPDFDocument;
 class ZuPDFFormEnvironment;
 
@@ -48,6 +49,9 @@ class ZuPDFPage : public QObject {
 
   void setRotation(int p_quarterTurns);
 
+  // Writes the page's private data, when it has any, into the page dictionary.
+  void writePrivateData();
+
   // Page space to view pixels for a page drawn at |p_origin| with |p_scale| pixels per point,
   // turned by |p_viewRotation| quarter turns.
   QTransform viewTransform(const QPointF& p_origin,
@@ -83,6 +87,8 @@ class ZuPDFPage : public QObject {
   FPDF_PAGE m_page = nullptr;
   int m_index = -1;
   int m_loadState = NotLoaded;
+  // The page's private data; owned, made on first request by the page's data flavour.
+  ZuPDFBasePrivateData* m_privateData = nullptr;
   double m_width = 0;
   double m_height = 0;
   QRectF m_box;

@@ -1,0 +1,234 @@
+// Saving a ZuPDFDocument: the engine's save into a file beside the target, the qpdf steps on
+// that file, and the replacement of the target.
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+
+#include <stdio.h>
+
+#include "app/zuprogressreportinterface.h"
+#include "filetools/zupdffilesizereduceroptions.h"
+#include "filetools/zuqpdfrun.h"
+#include "fpdf_save.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdffilewriter.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+
+namespace {
+
+// A name beside |p_target| that no file has: the save is written there first.
+QString stagingPath(const QString& p_target) {
+  const QFileInfo target(p_target);
+  const QDir folder = target.absoluteDir();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name =
+        QStringLiteral(".%1.%2.~zusave")
+            .arg(target.fileName())
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString path = folder.filePath(name);
+    if (!QFileInfo::exists(path))
+      return path;
+  }
+  return QString();
+}
+
+// Replaces |p_target| by |p_source| in one step.
+bool replaceFile(const QString& p_source, const QString& p_target) {
+  return ::rename(QFile::encodeName(p_source).constData(),
+                  QFile::encodeName(p_target).constData()) == 0;
+}
+
+}  // namespace
+
+int ZuPDFDocument::save(const QString& p_path,
+                        int p_saveFlags,
+                        ZuProgressReportInterface* p_progress,
+                        bool p_asCopy,
+                        bool p_reduceSize,
+                        int p_reduceProfile) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded)
+    return SaveNotLoaded;
+  if (p_path.isEmpty())
+    return SaveInvalidPath;
+  // The engine still reads this file.
+  if (QFileInfo(m_filePath) == QFileInfo(p_path) && m_openMode == DirectLoad &&
+      m_path == m_filePath) {
+    return m_directReason == NotWritable ? SaveWriteProtectedInUse : SaveWriteProtected;
+  }
+  if (isBackupFileName(p_path))
+    return SaveBackupName;
+  if (QFileInfo::exists(p_path)) {
+    QFile probe(p_path);
+    if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
+      return SaveFileInUse;
+  }
+
+  // A link stays a link: the file it points to is replaced.
+  const QFileInfo info(p_path);
+  const QString target = info.isSymLink() ? info.symLinkTarget() : p_path;
+  const int result = writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
+  if (result != Saved)
+    return result;
+
+  if (!p_asCopy) {
+    const bool replacedLockedFile =
+        m_fileLock && QFileInfo(m_fileLock->fileName()) == QFileInfo(p_path);
+    m_filePath = p_path;
+    // The recent-files list of the application is told by the save command: the model can't
+    // reach the application object.
+    // The locked file was replaced by the saved one: it must not be removed with the lock.
+    if (replacedLockedFile)
+      m_removeLockedFile = false;
+    unlockOriginalFile();
+    lockOriginalFile();
+    setModified(false);
+  }
+  return Saved;
+}
+
+int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
+                                 int p_saveFlags,
+                                 ZuProgressReportInterface* p_progress,
+                                 bool p_reduceSize,
+                                 int p_reduceProfile) {
+  const QString staging = stagingPath(p_targetPath);
+  if (staging.isEmpty())
+    return SaveIOError;
+  bool written = false;
+  {
+    ZuPDFFileWriter writer(staging);
+    if (!writer.isValid()) {
+      QFile::remove(staging);
+      return SaveIOError;
+    }
+    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_saveFlags)) == 1;
+    written = writer.finish() && written;
+  }
+  if (p_progress)
+    p_progress->addProgress(1);
+  if (!written) {
+    QFile::remove(staging);
+    return SaveEngineFailed;
+  }
+
+  const int reduced =
+      p_reduceSize && !ZuQPDFRun::reduceFileSize(staging, p_reduceProfile, m_password, p_progress)
+          ? SaveReductionFailed
+          : Saved;
+  const int secured =
+      m_plannedSecurity.needsRun() &&
+              !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress)
+          ? SaveSecurityFailed
+          : Saved;
+  int result = reduced;
+  if (reduced == Saved)
+    result = secured;
+  else if (secured == SaveSecurityFailed)
+    result = SaveReductionAndSecurityFailed;
+  if (result != Saved) {
+    // The target keeps what it held: a file that can't be made as asked isn't half saved.
+    QFile::remove(staging);
+    return result;
+  }
+
+  // A replaced file keeps its mode; a new one has the mode new files get.
+  if (QFileInfo::exists(p_targetPath))
+    QFile::setPermissions(staging, QFile::permissions(p_targetPath));
+  if (!replaceFile(staging, p_targetPath)) {
+    qWarning() << "[ZuPDFDocument::save] Can't replace the target by the saved file.";
+    QFile::remove(staging);
+    return SaveIOError;
+  }
+  return Saved;
+}
+
+int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress) {
+  return save(m_filePath, p_saveFlags, p_progress, false, false,
+              ZuPDFFileSizeReducerOptions::Maximal);
+}
+
+QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
+  const QString security =
+      tr("Failed to apply security settings (password protection and permission).");
+  const QString reduction = tr("Failed to reduce file size.");
+  QString text;
+  switch (p_code) {
+    case SaveNotLoaded:
+      text = tr("Internal error. (FNSL)");
+      break;
+    case SaveIOError:
+      text = tr("IO Error.");
+      break;
+    case SaveWriteProtected:
+      text = tr("File is write protected. Try saving the file with another filename.");
+      break;
+    case SaveWriteProtectedInUse:
+      text =
+          tr("File is write protected because it is used by another process. Try saving the "
+             "file with another filename.");
+      break;
+    case SaveEngineFailed:
+      text = tr("Failed to write file.");
+      break;
+    case SaveInvalidPath:
+      text = tr("Invalid file path for saving.");
+      break;
+    case SaveFileInUse:
+      text = tr("File cannot be written because it is used by another process.");
+      break;
+    case SaveBackupName:
+      text = tr("Saving a backup file is not allowed.");
+      break;
+    case SaveSecurityFailed:
+      text = security;
+      break;
+    case SaveReductionFailed:
+      text = reduction;
+      break;
+    case SaveReductionAndSecurityFailed:
+      text = security + QLatin1Char('\n') + reduction;
+      break;
+    default:
+      return QString();
+  }
+  return text + QStringLiteral("\n\n") + p_path;
+}
+
+void ZuPDFDocument::setPlannedSecurity(const ZuPDFPlannedSecurity& p_security) {
+  m_plannedSecurity = p_security;
+}
+
+void ZuPDFDocument::prepareSave() {
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    if (m_status == Loaded) {
+      if (m_privateData)
+        m_privateData->writeToPdf();
+      for (const PageSlot& slot : m_pages) {
+        const QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+        if (page)
+          page->writePrivateData();
+      }
+    }
+  }
+  emit sBeforeSave();
+}
+
+void ZuPDFDocument::finishSave() {
+  emit sAfterSave();
+}
+
+void ZuPDFDocument::beforePrint() {
+  emit sBeforePrint();
+}
+
+void ZuPDFDocument::afterPrint() {
+  emit sAfterPrint();
+}

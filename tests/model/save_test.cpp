@@ -1,0 +1,317 @@
+// Saving: what a save writes survives reopening, the qpdf steps make the file smaller and
+// apply or remove encryption, and a failing step leaves the target as it was.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zuprogressreportinterface.h"
+#include "filetools/zupdffilesizereduceroptions.h"
+#include "filetools/zupdfplannedsecurity.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdffilewriter.h"
+#include "model/zupdfpage.h"
+#include "tests/filetools/testpdf.h"
+#include "tests/model/model_test_util.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+using Data = ZuPDFDocumentPrivateData;
+using modeltest::ToQ;
+
+QByteArray readAll(const QString& p_path) {
+  QFile file(p_path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int qpdfCheck(const QString& p_path, const QString& p_password = QString()) {
+  std::vector<std::string> argv = {"qpdf", "--check"};
+  if (!p_password.isEmpty())
+    argv.push_back("--password=" + p_password.toStdString());
+  argv.push_back(p_path.toStdString());
+  return testpdf::Run(argv);
+}
+
+// Puts a folder first on the search path for the length of a test.
+class PathPrefix {
+ public:
+  explicit PathPrefix(const QString& p_folder) : m_saved(qgetenv("PATH")) {
+    qputenv("PATH", QFile::encodeName(p_folder) + ':' + m_saved);
+  }
+  ~PathPrefix() { qputenv("PATH", m_saved); }
+
+ private:
+  QByteArray m_saved;
+};
+
+class Progress : public ZuProgressReportInterface {
+ public:
+  Progress() : ZuProgressReportInterface(-1) {}
+};
+
+class SaveTest : public ::testing::Test {
+ protected:
+  QString path(const char* p_name) const { return ToQ(dir_.File(p_name)); }
+
+  // A folder whose "qpdf" fails with exit code 2.
+  QString brokenQpdfFolder() {
+    const QString folder = path("broken");
+    QDir().mkpath(folder);
+    const QString program = folder + QStringLiteral("/qpdf");
+    testpdf::WriteFile(program.toStdString(), "#!/bin/sh\nexit 2\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    return folder;
+  }
+
+  QStringList leftovers() const {
+    return QDir(ToQ(dir_.path()))
+        .entryList(QStringList{QStringLiteral("*.~zusave"), QStringLiteral("*.tmp")},
+                   QDir::Files | QDir::Hidden);
+  }
+
+  testpdf::TempDir dir_;
+};
+
+TEST_F(SaveTest, PrivateDataPageOrderAndRotationSurviveReopening) {
+  const QString original = path("orig.pdf");
+  ASSERT_TRUE(
+      testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(1, "[0 0 300 400]")));
+  {
+    ZuPDFDocument doc(original, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    ASSERT_TRUE(doc.insertPage(1, 500, 600));
+    ASSERT_TRUE(doc.insertPage(2, 700, 800));
+    ASSERT_TRUE(doc.movePage(2, 0));  // 700, 300, 500
+    doc.page(2)->setRotation(3);
+    auto* item = static_cast<Data::TextDocumentsItem*>(doc.privateData()->item(0));
+    item->header()->setContent(QByteArray("header\0bytes", 12));
+    item->pageNumbering()->setAnchor(Data::LeftTop);
+    item->watermark(QStringLiteral("Draft"))->setOpacity(0.75);
+    doc.setModified(true);
+
+    QSignalSpy before(&doc, &ZuPDFDocument::sBeforeSave);
+    QSignalSpy after(&doc, &ZuPDFDocument::sAfterSave);
+    doc.prepareSave();
+    Progress progress;
+    // Over the open file itself, which the engine doesn't read.
+    EXPECT_EQ(doc.save(original, 0, &progress, false, false, -1), ZuPDFDocument::Saved);
+    doc.finishSave();
+    EXPECT_EQ(before.count(), 1);
+    EXPECT_EQ(after.count(), 1);
+    EXPECT_EQ(progress.progress(), 1);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.filePath(), original);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+  }
+  EXPECT_EQ(qpdfCheck(original), 0);
+
+  ZuPDFDocument reopened(original, QString());
+  ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+  ASSERT_EQ(reopened.pageCount(), 3);
+  const ZuPDFPageGeometry& geometry = reopened.pageGeometry();
+  EXPECT_EQ(geometry.pages[0].size, QSizeF(700, 800));
+  EXPECT_EQ(geometry.pages[1].size, QSizeF(300, 400));
+  EXPECT_EQ(geometry.pages[2].rotation, 3);
+  EXPECT_EQ(geometry.pages[0].rotation, 0);
+  auto* item = static_cast<Data::TextDocumentsItem*>(reopened.privateData()->item(0));
+  ASSERT_NE(item->textDocument(-1), nullptr);
+  EXPECT_EQ(item->textDocument(-1)->content(), QByteArray("header\0bytes", 12));
+  EXPECT_EQ(item->textDocument(-2), nullptr);
+  ASSERT_NE(item->textDocument(-3), nullptr);
+  EXPECT_EQ(static_cast<Data::AutoPageNumberingTextDocument*>(item->textDocument(-3))->anchor,
+            Data::LeftTop);
+  ASSERT_NE(item->textDocument(-4), nullptr);
+  EXPECT_DOUBLE_EQ(static_cast<Data::WatermarkTextDocument*>(item->textDocument(-4))->opacity,
+                   0.75);
+}
+
+TEST_F(SaveTest, EveryReductionProfileGivesASmallerValidFile) {
+  const QString original = path("big.pdf");
+  ASSERT_TRUE(writeTestPdf(original, 3));
+  ZuPDFDocument doc(original, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  const QString plain = path("plain.pdf");
+  ASSERT_EQ(doc.save(plain, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  const qint64 plainSize = QFileInfo(plain).size();
+  for (int profile = ZuPDFFileSizeReducerOptions::Minimal;
+       profile <= ZuPDFFileSizeReducerOptions::Maximal; ++profile) {
+    SCOPED_TRACE(profile);
+    const QString reduced = path("reduced.pdf");
+    Progress progress;
+    ASSERT_EQ(doc.save(reduced, 0, &progress, true, true, profile), ZuPDFDocument::Saved);
+    EXPECT_EQ(qpdfCheck(reduced), 0);
+    EXPECT_LE(QFileInfo(reduced).size(), plainSize);
+    EXPECT_GE(progress.progress(), 2);
+    EXPECT_LE(progress.progress(), 101);
+    ZuPDFDocument check(reduced, QString());
+    EXPECT_EQ(check.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(check.pageCount(), 3);
+  }
+  EXPECT_LT(QFileInfo(path("reduced.pdf")).size(), plainSize);
+  // A copy leaves the document bound to its file.
+  EXPECT_EQ(doc.filePath(), original);
+  // The custom profile can't be run from a save.
+  EXPECT_EQ(doc.save(path("custom.pdf"), 0, nullptr, true, true, -1),
+            ZuPDFDocument::SaveReductionFailed);
+  EXPECT_FALSE(QFileInfo::exists(path("custom.pdf")));
+}
+
+TEST_F(SaveTest, PlannedSecurityEncryptsAndItsRemovalDecrypts) {
+  const QString original = path("open.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(2)));
+  const QString locked = path("locked.pdf");
+  {
+    ZuPDFDocument doc(original, QString());
+    ZuPDFPlannedSecurity security;
+    security.mode = ZuPDFPlannedSecurity::NewPassword;
+    security.password = QStringLiteral("s3cret pass");
+    doc.setPlannedSecurity(security);
+    EXPECT_EQ(doc.plannedSecurity(), security);
+    EXPECT_EQ(doc.save(locked, 0, nullptr, false, true, ZuPDFFileSizeReducerOptions::Normal),
+              ZuPDFDocument::Saved);
+  }
+  EXPECT_EQ(ZuPDFDocument(locked, QString()).status(), ZuPDFDocument::PasswordWrong);
+  EXPECT_EQ(qpdfCheck(locked, QStringLiteral("s3cret pass")), 0);
+
+  const QString unlocked = path("unlocked.pdf");
+  {
+    ZuPDFDocument doc(locked, QStringLiteral("s3cret pass"));
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    ZuPDFPlannedSecurity removal;
+    removal.mode = ZuPDFPlannedSecurity::Remove;
+    doc.setPlannedSecurity(removal);
+    // Reduced with the password the document was opened with, then decrypted.
+    EXPECT_EQ(doc.save(unlocked, 0, nullptr, true, true, ZuPDFFileSizeReducerOptions::Basic),
+              ZuPDFDocument::Saved);
+  }
+  ZuPDFDocument plain(unlocked, QString());
+  EXPECT_EQ(plain.status(), ZuPDFDocument::Loaded);
+  EXPECT_EQ(plain.pageCount(), 2);
+}
+
+TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {
+  const QString original = path("keep.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(2)));
+  const QByteArray before = readAll(original);
+  const PathPrefix broken(brokenQpdfFolder());
+
+  ZuPDFDocument doc(original, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  ASSERT_TRUE(doc.deletePage(0));
+  doc.setModified(true);
+  ZuPDFPlannedSecurity security;
+  security.mode = ZuPDFPlannedSecurity::NewPassword;
+  security.password = QStringLiteral("pw");
+
+  struct Case {
+    bool reduce;
+    bool secure;
+    int expected;
+  };
+  const Case cases[] = {
+      {true, false, ZuPDFDocument::SaveReductionFailed},
+      {false, true, ZuPDFDocument::SaveSecurityFailed},
+      {true, true, ZuPDFDocument::SaveReductionAndSecurityFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    doc.setPlannedSecurity(c.secure ? security : ZuPDFPlannedSecurity());
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, c.reduce, ZuPDFFileSizeReducerOptions::Full),
+              c.expected);
+    EXPECT_EQ(readAll(original), before);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    // A new file isn't made either.
+    EXPECT_EQ(doc.save(path("new.pdf"), 0, nullptr, false, c.reduce, 2), c.expected);
+    EXPECT_FALSE(QFileInfo::exists(path("new.pdf")));
+  }
+  EXPECT_EQ(doc.filePath(), original);
+
+  // Without the failing steps the save goes through.
+  doc.setPlannedSecurity(ZuPDFPlannedSecurity());
+  EXPECT_EQ(doc.saveInPlace(0, nullptr), ZuPDFDocument::Saved);
+  EXPECT_FALSE(doc.isModified());
+  EXPECT_EQ(ZuPDFDocument(original, QString()).pageCount(), 1);
+}
+
+TEST_F(SaveTest, RefusedTargets) {
+  const QString original = path("doc.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(1)));
+  ZuPDFDocument doc(original, QString());
+  EXPECT_EQ(doc.save(QString(), 0, nullptr, false, false, 0), ZuPDFDocument::SaveInvalidPath);
+  EXPECT_EQ(doc.save(path("doc.pdf.001.bak"), 0, nullptr, false, false, 0),
+            ZuPDFDocument::SaveBackupName);
+  EXPECT_FALSE(QFileInfo::exists(path("doc.pdf.001.bak")));
+  EXPECT_EQ(doc.save(path("missing/folder/x.pdf"), 0, nullptr, false, false, 0),
+            ZuPDFDocument::SaveIOError);
+
+  // The file that the engine reads directly (here: by its backup-like name) can't be replaced.
+  const QString direct = path("direct.pdf.002.bak");
+  ASSERT_TRUE(QFile::copy(original, direct));
+  ZuPDFDocument directDoc(direct, QString());
+  ASSERT_EQ(directDoc.openMode(), ZuPDFDocument::DirectLoad);
+  EXPECT_EQ(directDoc.save(direct, 0, nullptr, false, false, 0), ZuPDFDocument::SaveWriteProtected);
+
+  // Saving through a link replaces the file it points to and keeps the link.
+  const QString link = path("link.pdf");
+  ASSERT_TRUE(QFile::link(original, link));
+  EXPECT_EQ(doc.save(link, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST(SaveResultText, CodesAndTexts) {
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(12, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_EQ(ZuPDFDocument::saveResultText(2, QStringLiteral("/a.pdf")),
+            QStringLiteral("IO Error.\n\n/a.pdf"));
+  EXPECT_EQ(ZuPDFDocument::saveResultText(1, QStringLiteral("p")),
+            QStringLiteral("Internal error. (FNSL)\n\np"));
+  EXPECT_EQ(ZuPDFDocument::saveResultText(11, QStringLiteral("p")),
+            ZuPDFDocument::saveResultText(9, QString()).chopped(2) + QLatin1Char('\n') +
+                QStringLiteral("Failed to reduce file size.\n\np"));
+}
+
+TEST(FileWriters, CollectWhatTheEngineWrites) {
+  ZuPDFDocument doc(QStringLiteral("mem"), 200, 300, 2);
+  ZuPDFMemWriter memory;
+  ASSERT_TRUE(FPDF_SaveAsCopy(doc.handle(), &memory, 0));
+  EXPECT_TRUE(memory.data().startsWith("%PDF-"));
+  EXPECT_FALSE(memory.hasWriteError());
+
+  testpdf::TempDir dir;
+  const QString target = ToQ(dir.File("w.pdf"));
+  {
+    ZuPDFFileWriter writer(target);
+    ASSERT_TRUE(writer.isValid());
+    ASSERT_TRUE(FPDF_SaveAsCopy(doc.handle(), &writer, 0));
+    EXPECT_TRUE(writer.finish());
+  }
+  EXPECT_EQ(readAll(target), memory.data());
+  ZuPDFFileWriter invalid(ToQ(dir.File("no/such/folder.pdf")));
+  EXPECT_FALSE(invalid.isValid());
+  // The engine goes on after a refused block; the writer remembers the refusal.
+  FPDF_SaveAsCopy(doc.handle(), &invalid, 0);
+  EXPECT_TRUE(invalid.hasWriteError());
+  EXPECT_FALSE(invalid.finish());
+}
+
+TEST(SaveHooks, PrintSignals) {
+  ZuPDFDocument doc(QStringLiteral("print"), 200, 300, 1);
+  QSignalSpy before(&doc, &ZuPDFDocument::sBeforePrint);
+  QSignalSpy after(&doc, &ZuPDFDocument::sAfterPrint);
+  doc.beforePrint();
+  doc.afterPrint();
+  EXPECT_EQ(before.count(), 1);
+  EXPECT_EQ(after.count(), 1);
+}
+
+}  // namespace
