@@ -14,6 +14,7 @@
 #include "filetools/zupdfplannedsecurity.h"
 #include "filetools/zuqpdfrun.h"
 #include "tests/filetools/testpdf.h"
+#include "tests/common/path_prefix.h"
 
 namespace {
 
@@ -55,18 +56,6 @@ bool writeScript(const QString& p_path, const QByteArray& p_body) {
   return QFile::setPermissions(
       p_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
-
-// Puts a folder first on the search path for the lifetime of the object.
-class PathPrefix {
- public:
-  explicit PathPrefix(const QString& p_folder) : m_saved(qgetenv("PATH")) {
-    qputenv("PATH", QFile::encodeName(p_folder) + ':' + m_saved);
-  }
-  ~PathPrefix() { qputenv("PATH", m_saved); }
-
- private:
-  QByteArray m_saved;
-};
 
 class Reporter : public ZuProgressReportInterface {
  public:

@@ -22,6 +22,7 @@
 #include "tests/filetools/testpdf.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/common/path_prefix.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ int qpdfCheck(const QString& p_path, const QString& p_password = QString()) {
 }
 
 // Puts a folder first on the search path for the length of a test.
-class PathPrefix {
- public:
-  explicit PathPrefix(const QString& p_folder) : m_saved(qgetenv("PATH")) {
-    qputenv("PATH", QFile::encodeName(p_folder) + ':' + m_saved);
-  }
-  ~PathPrefix() { qputenv("PATH", m_saved); }
-
- private:
-  QByteArray m_saved;
-};
-
 class Progress : public ZuProgressReportInterface {
  public:
   Progress() : ZuProgressReportInterface(-1) {}
