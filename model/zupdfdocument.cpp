@@ -456,13 +456,13 @@ bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
     rangeText = items.join(QLatin1Char(',')).toUtf8();
   }
 
-  // The engine's import, which tells only success; the count comes from the page tree.
-  const int before = FPDF_GetPageCount(m_document);
-  const bool imported =
-      FPDF_ImportPages(m_document, p_source->m_document,
-                       rangeText.isEmpty() ? nullptr : rangeText.constData(), p_insertAt);
-  const int count = imported ? FPDF_GetPageCount(m_document) - before : 0;
-  const bool second = false;
+  // The layer tells how many pages it made and whether form fields came along.
+  int count = 0;
+  int fieldsAdded = 0;
+  FPDF_ImportPages(m_document, p_source->m_document,
+                   rangeText.isEmpty() ? nullptr : rangeText.constData(), p_insertAt, &count,
+                   &fieldsAdded);
+  const bool second = fieldsAdded != 0;
   if (count <= 0)
     return false;
 

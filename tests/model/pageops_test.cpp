@@ -14,6 +14,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "tests/model/model_test_util.h"
+#include "tests/pdf/common/test_pdf.h"
 
 namespace {
 
@@ -184,6 +186,33 @@ TEST(PageOperations, ImportCopiesPagesInBeforeTheIndex) {
   EXPECT_FALSE(doc->importPages(doc.get(), 0, false, {}, &count));
   EXPECT_FALSE(doc->importPages(source.get(), 13, false, {}, &count));
   EXPECT_EQ(doc->pageCount(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Imported pages with a form field report that fields came along.
+TEST(PageOperations, ImportOfPagesWithFieldsSaysSo) {
+  testpdf::TempDir dir;
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
+  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] "
+              "/P 3 0 R >>");
+  const std::string path = dir.File("fields.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, b.Build()));
+  ZuPDFDocument source(modeltest::ToQ(path), QString());
+  ASSERT_EQ(source.status(), ZuPDFDocument::Loaded);
+
+  auto doc = numberedDocument(2);
+  int count = 0;
+  bool fields = false;
+  ASSERT_TRUE(doc->importPages(&source, 2, false, {}, &count, &fields));
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(fields);
+  EXPECT_EQ(doc->pageCount(), 3);
 }
 
 }  // namespace
