@@ -9,6 +9,7 @@
 #include "fpdf_edit.h"
 #include "fpdfview.h"
 #include "model/zupdfformenvironment.h"
+#include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_doc.h"
@@ -64,8 +65,12 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_pages.clear();
   delete m_formField;
   m_formField = nullptr;
-  if (m_document)
+  if (m_document) {
+    ZuPDFPageObjectIdMarking::forgetDocument(m_document);
+    ZuPDFAnnotationIdMarking::forgetDocument(m_document);
+    ZuPDFBookmarkIdMarking::forgetDocument(m_document);
     FPDF_CloseDocument(m_document);
+  }
   m_document = nullptr;
   if (m_openMode == BackupLoad && !m_backupPath.isEmpty())
     QFile::remove(m_backupPath);
