@@ -83,6 +83,9 @@ bool WriteLink(FPDF_DOCUMENT document,
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   if (!doc || !dict || !target || target->GetObjNum() == CPDF_Object::kInvalidObjNum)
     return false;
+  // A direct dictionary inside an indirect object carries its holder's number.
+  if (doc->GetIndirectObject(target->GetObjNum()) != target)
+    return false;
   dict->SetNewFor<CPDF_Reference>(key, doc, target->GetObjNum());
   return true;
 }
