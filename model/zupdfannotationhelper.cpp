@@ -78,6 +78,16 @@ bool writeText(FPDF_ZU_ANNOTATION p_annot, const QString& p_text, Setter p_sette
   return p_setter(p_annot, text.data(), text.byteLength());
 }
 
+// A hidden Text annotation without a rectangle, as replies and states are.
+FPDF_ZU_ANNOTATION createDependentText(FPDF_DOCUMENT p_document, int p_pageIndex) {
+  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
+  if (annot) {
+    FPDFAnnotDict_ResetRect(annot);
+    FPDFAnnotDict_SetFlags(annot, kDependentFlags);
+  }
+  return annot;
+}
+
 QString formattedDate(const QDateTime& p_date) {
   return formatPdfDate(p_date, true);
 }
@@ -431,11 +441,9 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createResponse(FPDF_DOCUMENT p_documen
   ZU_ENGINE_LOCK;
   if (!p_document || !p_parent || p_author.isEmpty())
     return nullptr;
-  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
+  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
   if (!annot)
     return nullptr;
-  FPDFAnnotDict_ResetRect(annot);
-  FPDFAnnotDict_SetFlags(annot, kDependentFlags);
   setCreationDate(annot, p_date);
   FPDFAnnotDict_SetReplyTarget(p_document, annot, p_parent);
   setContents(annot, p_text);
@@ -461,11 +469,9 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createReviewState(FPDF_DOCUMENT p_docu
   collectReplyStates(states, p_document, p_parent, p_pageIndex);
   FPDF_ZU_ANNOTATION target = states.reviewAnnotationByAuthor.value(p_author, p_parent);
 
-  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
+  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
   if (!annot)
     return nullptr;
-  FPDFAnnotDict_ResetRect(annot);
-  FPDFAnnotDict_SetFlags(annot, kDependentFlags);
   const char* const prefixes[] = {
       QT_TR_NOOP("Set to \"none\" by "),      QT_TR_NOOP("Set to \"accepted\" by "),
       QT_TR_NOOP("Set to \"rejected\" by "),  QT_TR_NOOP("Set to \"completed\" by "),
@@ -501,11 +507,9 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createMarkedState(FPDF_DOCUMENT p_docu
   collectReplyStates(states, p_document, p_parent, p_pageIndex);
   if (states.markedStateAnnotation)
     return nullptr;
-  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
+  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
   if (!annot)
     return nullptr;
-  FPDFAnnotDict_ResetRect(annot);
-  FPDFAnnotDict_SetFlags(annot, kDependentFlags);
   setUniqueName(annot, p_uuid.toString());
   setCreationDate(annot, p_date);
   FPDFAnnotDict_SetReviewStateTarget(p_document, annot, p_parent);

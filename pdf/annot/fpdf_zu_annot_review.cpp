@@ -45,19 +45,15 @@ FPDF_ZU_ANNOTATION Handle(CPDF_Dictionary* dict) {
   return reinterpret_cast<FPDF_ZU_ANNOTATION>(dict);
 }
 
-int SubtypeOf(const CPDF_Dictionary* dict) {
-  if (!dict)
-    return 0;
-  const int code = static_cast<int>(
-      CPDF_Annot::StringToAnnotSubtype(dict->GetNameFor(pdfium::annotation::kSubtype)));
-  return code > static_cast<int>(Subtype::XFAWIDGET) ? 0 : code;
+int SubtypeOf(CPDF_Dictionary* dict) {
+  return FPDFAnnotDict_GetSubtype(Handle(dict));
 }
 
-bool IsMarkup(const CPDF_Dictionary* dict) {
+bool IsMarkup(CPDF_Dictionary* dict) {
   return dict && ZuIsSupportedAnnotSubtype(SubtypeOf(dict));
 }
 
-bool IsOfSubtype(const CPDF_Dictionary* dict, Subtype subtype) {
+bool IsOfSubtype(CPDF_Dictionary* dict, Subtype subtype) {
   return dict && SubtypeOf(dict) == static_cast<int>(subtype);
 }
 
