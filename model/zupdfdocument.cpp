@@ -13,6 +13,7 @@
 #include "fpdfview.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
+#include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_doc.h"
@@ -73,8 +74,12 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_privateData = nullptr;
   delete m_formField;
   m_formField = nullptr;
-  if (m_document)
+  if (m_document) {
+    ZuPDFPageObjectIdMarking::forgetDocument(m_document);
+    ZuPDFAnnotationIdMarking::forgetDocument(m_document);
+    ZuPDFBookmarkIdMarking::forgetDocument(m_document);
     FPDF_CloseDocument(m_document);
+  }
   m_document = nullptr;
   if (m_openMode == BackupLoad && !m_backupPath.isEmpty())
     QFile::remove(m_backupPath);

@@ -1,0 +1,197 @@
+#include "model/zupdfdestination.h"
+
+#include <QByteArray>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include "model/zupdflibrary.h"
+#include "model/zupdftext_p.h"
+
+namespace {
+
+// The view type of a destination with up to four parameter values and whether each is
+// a number. The engine reads a null parameter as 0; only XYZ tells them apart, through
+// the location call.
+int readView(FPDF_DEST p_dest, float p_values[4], int p_hasValue[4]) {
+  unsigned long count = 0;
+  FS_FLOAT values[4] = {0, 0, 0, 0};
+  const int view = static_cast<int>(FPDFDest_GetView(p_dest, &count, values));
+  count = std::min<unsigned long>(count, 4);
+  for (unsigned long i = 0; i < 4; ++i) {
+    p_values[i] = i < count ? values[i] : 0.0f;
+    p_hasValue[i] = i < count ? 1 : 0;
+  }
+  if (view == ZuPDFDestination::XYZ) {
+    FPDF_BOOL hasX = 0, hasY = 0, hasZoom = 0;
+    FS_FLOAT x = 0, y = 0, zoom = 0;
+    if (FPDFDest_GetLocationInPage(p_dest, &hasX, &hasY, &hasZoom, &x, &y, &zoom)) {
+      p_hasValue[0] = hasX ? 1 : 0;
+      p_hasValue[1] = hasY ? 1 : 0;
+      p_hasValue[2] = hasZoom ? 1 : 0;
+    }
+  }
+  return view;
+}
+
+void setParams(ZuPDFDestination& p_dest, int p_count, const float* p_values, const int* p_has) {
+  auto take = [&](int p_i, double& p_value, bool& p_flag) {
+    if (p_i < p_count && p_has[p_i]) {
+      p_value = p_values[p_i];
+      p_flag = true;
+    }
+  };
+  switch (p_dest.viewType) {
+    case ZuPDFDestination::XYZ:
+      take(0, p_dest.left, p_dest.hasLeft);
+      take(1, p_dest.top, p_dest.hasTop);
+      take(2, p_dest.zoom, p_dest.hasZoom);
+      if (p_dest.hasZoom && p_dest.zoom == 0) {
+        p_dest.hasZoom = false;
+      }
+      break;
+    case ZuPDFDestination::FitH:
+    case ZuPDFDestination::FitBH:
+      take(0, p_dest.top, p_dest.hasTop);
+      break;
+    case ZuPDFDestination::FitV:
+    case ZuPDFDestination::FitBV:
+      take(0, p_dest.left, p_dest.hasLeft);
+      break;
+    case ZuPDFDestination::FitR:
+      take(0, p_dest.left, p_dest.hasLeft);
+      take(1, p_dest.bottom, p_dest.hasBottom);
+      take(2, p_dest.right, p_dest.hasRight);
+      take(3, p_dest.top, p_dest.hasTop);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+ZuPDFDestination ZuPDFDestination::fromDest(FPDF_DOCUMENT p_document, FPDF_DEST p_dest) {
+  ZuPDFDestination dest;
+  if (!p_document || !p_dest)
+    return dest;
+  dest.pageIndex = FPDFDest_GetDestPageIndex(p_document, p_dest);
+  if (dest.pageIndex < 0)
+    return dest;
+  float values[4];
+  int hasValue[4];
+  dest.viewType = readView(p_dest, values, hasValue);
+  if (dest.viewType == None)
+    return dest;
+  dest.valid = true;
+  setParams(dest, 4, values, hasValue);
+  return dest;
+}
+
+ZuPDFDestination ZuPDFDestination::fromValues(int p_pageIndex,
+                                              int p_viewType,
+                                              const QList<float>& p_params) {
+  ZuPDFDestination dest;
+  const int n = std::min(p_params.size(), 4);
+  dest.pageIndex = p_pageIndex;
+  if (p_pageIndex < 0)
+    return dest;
+  dest.viewType = p_viewType;
+  if (p_viewType == None)
+    return dest;
+  dest.valid = true;
+  float values[4] = {0, 0, 0, 0};
+  const int has[4] = {1, 1, 1, 1};
+  for (int i = 0; i < n; ++i)
+    values[i] = p_params.at(i);
+  setParams(dest, n, values, has);
+  return dest;
+}
+
+int ZuPDFDestination::layerParameters(int p_hasValue[4], float p_values[4]) const {
+  for (int i = 0; i < 4; ++i) {
+    p_hasValue[i] = 0;
+    p_values[i] = 0;
+  }
+  auto put = [&](int p_i, double p_value, bool p_flag) {
+    p_hasValue[p_i] = p_flag ? 1 : 0;
+    p_values[p_i] = static_cast<float>(p_value);
+  };
+  switch (viewType) {
+    case XYZ:
+      put(0, left, hasLeft);
+      put(1, top, hasTop);
+      put(2, zoom, hasZoom);
+      return 3;
+    case FitH:
+    case FitBH:
+      put(0, top, hasTop);
+      return 1;
+    case FitV:
+    case FitBV:
+      put(0, left, hasLeft);
+      return 1;
+    case FitR:
+      put(0, left, hasLeft);
+      put(1, bottom, hasBottom);
+      put(2, right, hasRight);
+      put(3, top, hasTop);
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+bool ZuPDFDestination::operator==(const ZuPDFDestination& p_other) const {
+  if (valid != p_other.valid || pageIndex != p_other.pageIndex || viewType != p_other.viewType ||
+      hasLeft != p_other.hasLeft || hasTop != p_other.hasTop || hasRight != p_other.hasRight ||
+      hasBottom != p_other.hasBottom || hasZoom != p_other.hasZoom) {
+    return false;
+  }
+  return (!hasLeft || left == p_other.left) && (!hasTop || top == p_other.top) &&
+         (!hasRight || right == p_other.right) && (!hasBottom || bottom == p_other.bottom) &&
+         (!hasZoom || zoom == p_other.zoom);
+}
+
+namespace ZuPDFDestinationHelper {
+
+ZuPDFDestination linkDestination(FPDF_DOCUMENT p_document, FPDF_LINK p_link) {
+  if (!p_link)
+    return ZuPDFDestination();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFDestination::fromDest(p_document, FPDFLink_GetDest(p_document, p_link));
+}
+
+int namedDestinationCount(FPDF_DOCUMENT p_document) {
+  if (!p_document)
+    return 0;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return static_cast<int>(FPDF_CountNamedDests(p_document));
+}
+
+QString namedDestinationName(FPDF_DOCUMENT p_document, int p_index) {
+  if (!p_document || p_index < 0)
+    return QString();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  long length = 0;
+  FPDF_GetNamedDest(p_document, p_index, nullptr, &length);
+  if (length <= 0)
+    return QString();
+  QByteArray bytes(static_cast<int>(length), '\0');
+  long filled = length;
+  if (!FPDF_GetNamedDest(p_document, p_index, bytes.data(), &filled) || filled <= 0)
+    return QString();
+  bytes.truncate(static_cast<int>(filled));
+  return ZuPDFText::fromUtf16LE(bytes);
+}
+
+ZuPDFDestination resolveNamedDestination(FPDF_DOCUMENT p_document, const QString& p_name) {
+  if (!p_document || p_name.isEmpty())
+    return ZuPDFDestination();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const QByteArray name = p_name.toUtf8();
+  return ZuPDFDestination::fromDest(p_document,
+                                    FPDF_GetNamedDestByName(p_document, name.constData()));
+}
+
+}  // namespace ZuPDFDestinationHelper
