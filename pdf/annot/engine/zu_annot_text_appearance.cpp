@@ -21,6 +21,18 @@ using zu_annot_ap::WriteColorWithDefault;
 // outlines are filled in the note's colour and stroked black; white parts set their own
 // fill colour.
 
+// The filled disc of radius 9.5 round the centre that the round icons start with, and
+// white for what follows.
+#define ZU_ICON_DISC                                            \
+  "1 J\n"                                                       \
+  "      1 j\n"                                                 \
+  "      4 M \n"                                                \
+  "      10 19.5 m 15.247 19.5 19.5 15.247 19.5 10 c\n"         \
+  "       19.5 4.753 15.247 0.5 10 0.5 c 4.753 0.5 0.5 4.753\n" \
+  "       0.5 10 c 0.5 15.247 4.753 19.5 10 19.5 c h\n"         \
+  "      10 19.5 m B \n"                                        \
+  "      1 1 1 rg \n"
+
 constexpr char kNote[] =
     "1 J\n"
     "      1 j\n"
@@ -60,15 +72,7 @@ constexpr char kCheck[] =
     "      0.789 6.875 m B \n"
     "     ";
 
-constexpr char kCircle[] =
-    "1 J\n"
-    "      1 j\n"
-    "      4 M \n"
-    "      10 19.5 m 15.247 19.5 19.5 15.247 19.5 10 c\n"
-    "       19.5 4.753 15.247 0.5 10 0.5 c 4.753 0.5 0.5 4.753\n"
-    "       0.5 10 c 0.5 15.247 4.753 19.5 10 19.5 c h\n"
-    "      10 19.5 m B \n"
-    "      1 1 1 rg \n"
+constexpr char kCircle[] = ZU_ICON_DISC
     "      10 15.699 m 13.148 15.699 15.699 13.148 15.699 10 c\n"
     "       15.699 6.852 13.148 4.301 10 4.301 c 6.852 4.301 4.301 6.852\n"
     "       4.301 10 c 4.301 13.148 6.852 15.699 10 15.699 c h\n"
@@ -85,30 +89,14 @@ constexpr char kCross[] =
     "      0.707 3.805 m B \n"
     "      ";
 
-constexpr char kCrossHairs[] =
-    "1 J\n"
-    "      1 j\n"
-    "      4 M \n"
-    "      10 19.5 m 15.247 19.5 19.5 15.247 19.5 10 c\n"
-    "       19.5 4.753 15.247 0.5 10 0.5 c 4.753 0.5 0.5 4.753\n"
-    "       0.5 10 c 0.5 15.247 4.753 19.5 10 19.5 c h\n"
-    "      10 19.5 m B \n"
-    "      1 1 1 rg \n"
+constexpr char kCrossHairs[] = ZU_ICON_DISC
     "      10 17.355 m 14.062 17.355 17.355 14.062 17.355 10 c\n"
     "       17.355 5.938 14.062 2.645 10 2.645 c 5.938 2.645 2.645 5.938\n"
     "       2.645 10 c 2.645 14.062 5.938 17.355 10 17.355 c h\n"
     "      10 17.355 m B \n"
     "      ";
 
-constexpr char kHelp[] =
-    "1 J\n"
-    "      1 j\n"
-    "      4 M \n"
-    "      10 19.5 m 15.247 19.5 19.5 15.247 19.5 10 c\n"
-    "       19.5 4.753 15.247 0.5 10 0.5 c 4.753 0.5 0.5 4.753\n"
-    "       0.5 10 c 0.5 15.247 4.753 19.5 10 19.5 c h\n"
-    "      10 19.5 m B \n"
-    "      1 1 1 rg \n"
+constexpr char kHelp[] = ZU_ICON_DISC
     "      6 13 m 6 15.4 7.8 17 10 17 c 12.2 17 14 15.5 14 13.3 c 14 11.4 12.8 10.6\n"
     "       11.3 9.9 c 11.3 8 l 8.7 8 l 8.7 11.2 l 10.6 12 11.5 12.4 11.5 13.3 c 11.5\n"
     "       14.1 10.9 14.6 10 14.6 c 9.1 14.6 8.5 14 8.5 13 c h\n"
@@ -245,6 +233,8 @@ const Icon& IconFor(const ByteString& name) {
   }
   return kIcons[0];
 }
+
+#undef ZU_ICON_DISC
 
 }  // namespace
 

@@ -23,27 +23,12 @@ using annottest::Dict;
 using annottest::InkedPixels;
 using annottest::MemDoc;
 using annottest::NormalAP;
+using annottest::NormalStream;
+using annottest::OnePage;
 using annottest::SetNumbers;
+using annottest::SetRect;
 
 using Points = std::vector<CFX_PointF>;
-
-// One empty 400 by 400 page, so that all ink comes from annotations.
-std::string BlankPage() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] >>");
-  return b.Build();
-}
-
-CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
-  return GetAnnotAPNoFallback(Dict(annot), CPDF_Annot::AppearanceMode::kNormal);
-}
-
-void SetRect(FPDF_ZU_ANNOTATION annot, float l, float b, float r, float t) {
-  const FS_RECTF rect = {l, t, r, b};
-  ASSERT_TRUE(FPDFAnnotDict_SetRect(annot, &rect));
-}
 
 void SetWidth(FPDF_ZU_ANNOTATION annot, float width) {
   Dict(annot)->SetNewFor<CPDF_Dictionary>("BS")->SetNewFor<CPDF_Number>("W", width);
@@ -204,7 +189,7 @@ TEST(LineEndingRenderTest, EndingsAreDrawnBesideTheLine) {
   for (const char* style : {"Square", "Circle", "Diamond", "OpenArrow", "ClosedArrow", "ROpenArrow",
                             "RClosedArrow", "Butt", "Slash", "None", "Foo"}) {
     SCOPED_TRACE(style);
-    MemDoc doc(BlankPage());
+    MemDoc doc(OnePage().Build());
     FPDF_ZU_ANNOTATION line = FPDFDoc_CreatePageAnnot(doc.get(), 0, FPDF_ANNOT_LINE);
     SetRect(line, 40, 80, 160, 120);
     SetNumbers(Dict(line), "L", {50, 100, 150, 100});
@@ -373,7 +358,7 @@ TEST(LineRegenerationTest, ChangesAreDrawnIntoTheSameStream) {
   };
   for (const RegenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemDoc doc(BlankPage());
+    MemDoc doc(OnePage().Build());
     FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(doc.get(), 0, c.subtype);
     const char* key = c.subtype == FPDF_ANNOT_LINE ? "L" : "Vertices";
     SetRect(annot, 40, 90, 160, 160);

@@ -20,6 +20,8 @@ using annottest::Dict;
 using annottest::InkedPixels;
 using annottest::MemDoc;
 using annottest::NormalAP;
+using annottest::NormalStream;
+using annottest::OnePage;
 using annottest::SetNumbers;
 
 const char* const kIconNames[] = {
@@ -29,28 +31,6 @@ const char* const kIconNames[] = {
 };
 
 const char kFrame[] = "/GS gs 1 1 0 rg\n0 0 0 RG\n1 w\nq 1 0 0 1 100 100 cm ";
-
-// One empty page whose Annots refers to object 4, which the caller adds.
-testpdf::Builder OnePageWithAnnotation() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [4 0 R] >>");
-  return b;
-}
-
-// An empty page without annotations.
-std::string BlankPage() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] >>");
-  return b.Build();
-}
-
-CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
-  return GetAnnotAPNoFallback(Dict(annot), CPDF_Annot::AppearanceMode::kNormal);
-}
 
 FS_RECTF RectOf(FPDF_ZU_ANNOTATION annot) {
   FS_RECTF rect = {};
@@ -68,7 +48,7 @@ void ExpectIconSquare(FPDF_ZU_ANNOTATION annot) {
 
 class TextAppearanceTest : public ::testing::Test {
  protected:
-  TextAppearanceTest() : doc_(BlankPage()) {}
+  TextAppearanceTest() : doc_(OnePage().Build()) {}
   // A note on [100 100 300 200] with icon |name| (none for null); no appearance yet.
   FPDF_ZU_ANNOTATION Note(const char* name) {
     FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(doc_.get(), 0, FPDF_ANNOT_TEXT);
@@ -88,7 +68,7 @@ TEST_F(TextAppearanceTest, EveryIconIsDrawnInTheSquareAtTheLowerLeftCorner) {
   std::set<std::string> contents;
   for (const char* name : kIconNames) {
     SCOPED_TRACE(name);
-    MemDoc doc(BlankPage());
+    MemDoc doc(OnePage().Build());
     FPDF_ZU_ANNOTATION note = FPDFDoc_CreatePageAnnot(doc.get(), 0, FPDF_ANNOT_TEXT);
     const FS_RECTF rect = {100, 200, 300, 100};
     ASSERT_TRUE(FPDFAnnotDict_SetRect(note, &rect));
@@ -236,7 +216,7 @@ TEST_F(TextAppearanceTest, RegenerationWithoutAStreamStillFitsTheSquare) {
 
 // A note whose appearance came with the file keeps it and its rectangle, whatever changes.
 TEST(TextAppearanceFromFileTest, IsNeverRegenerated) {
-  testpdf::Builder b = OnePageWithAnnotation();
+  testpdf::Builder b = OnePage("/Annots [4 0 R]");
   b.Object(4,
            "<< /Type /Annot /Subtype /Text /Rect [10 10 60 60] /Name /Comment /C [1 0 0] "
            "/AP << /N 5 0 R >> >>");
