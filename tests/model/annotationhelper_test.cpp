@@ -39,6 +39,17 @@ QString Nm(FPDF_ZU_ANNOTATION annot) {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data())).chopped(0);
 }
 
+// The content of the normal appearance stream, empty without one.
+std::string NormalAP(FPDF_ZU_ANNOTATION annot) {
+  const unsigned long needed =
+      FPDFAnnotDict_GetAP(annot, FPDF_ANNOT_APPEARANCEMODE_NORMAL, nullptr, 0);
+  if (needed < 2)
+    return std::string();
+  std::vector<FPDF_WCHAR> buf(needed / 2);
+  FPDFAnnotDict_GetAP(annot, FPDF_ANNOT_APPEARANCEMODE_NORMAL, buf.data(), needed);
+  return std::string(buf.begin(), buf.end() - 1);
+}
+
 FS_QUADPOINTSF Quad(float l, float b, float r, float t) {
   return FS_QUADPOINTSF{l, t, r, t, l, b, r, b};
 }
@@ -94,7 +105,7 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
          EXPECT_EQ(p[1].y, 5);
          EXPECT_FLOAT_EQ(FPDFAnnotDict_GetBorderWidth(a), 2);
        }},
-      {"line", 4, "Line", false,  // lines are not drawn by the layer yet
+      {"line", 4, "Line", true,
        [&](FPDF_DOCUMENT d, const QUuid& u) {
          return H::createLine(d, 0, u, kAuthor, kDate, {10, 10}, {100, 50}, blue, 3,
                               QColor(255, 0, 0), {4, 2}, FPDF_ZU_LINEENDING_NONE,
@@ -113,7 +124,7 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
          EXPECT_LT(r.left, 10);
          EXPECT_GT(r.right, 100);
        }},
-      {"polygon", 7, "Polygon", false,
+      {"polygon", 7, "Polygon", true,
        [&](FPDF_DOCUMENT d, const QUuid& u) {
          FPDF_ZU_ANNOTATION a = H::createPolygonOrPolyline(d, 0, u, kAuthor, kDate, true, blue, 1,
                                                            QColor(0, 255, 0), {}, 0, 0);
@@ -127,7 +138,7 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
          EXPECT_TRUE(FPDFAnnotDict_GetColor(a, FPDFANNOT_COLORTYPE_InteriorColor, &r, &g, &b, &al));
          EXPECT_EQ(g, 255u);
        }},
-      {"polyline", 8, "Polyline", false,
+      {"polyline", 8, "Polyline", true,
        [&](FPDF_DOCUMENT d, const QUuid& u) {
          FPDF_ZU_ANNOTATION a = H::createPolygonOrPolyline(d, 0, u, kAuthor, kDate, false, blue, 1,
                                                            QColor(), {}, 2, 3);
@@ -276,10 +287,18 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
     EXPECT_EQ(!!FPDFAnnotDict_HasGeneratedAP(d, a), k.appearance);
     EXPECT_TRUE(H::setContents(a, "edited"));
     EXPECT_EQ(H::contents(a), "edited");
-    // The note's icon is drawn once by the engine's generator and not redrawn.
-    if (k.appearance && k.subtype != 1) {
-      EXPECT_TRUE(FPDFAnnotDict_SetBorderWidth(a, 4));
-      EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(d, a));
+    // A generated appearance follows a new colour and width when it is regenerated.
+    const std::string before = NormalAP(a);
+    EXPECT_TRUE(FPDFAnnotDict_SetColorIgnoringAP(a, FPDFANNOT_COLORTYPE_Color, 0, 128, 0, 255));
+    EXPECT_TRUE(FPDFAnnotDict_SetBorderWidth(a, 4));
+    EXPECT_EQ(!!FPDFAnnotDict_RegenerateAP(d, a), k.appearance);
+    if (k.appearance) {
+      const std::string after = NormalAP(a);
+      EXPECT_NE(after, before);
+      // Text markup fills or strokes in C; a note fills its icon in C.
+      const bool fills = k.subtype == 1 || k.subtype == 9;
+      EXPECT_NE(after.find(fills ? "0 0.501961 0 rg" : "0 0.501961 0 RG"), std::string::npos)
+          << after;
     }
   }
   QSharedPointer<ZuPDFPage> page = reopened->page(0);

@@ -21,12 +21,13 @@
 #include "core/fpdfdoc/cpdf_generateap.h"
 #include "core/fxcrt/fx_string_wrappers.h"
 #include "core/fxge/cfx_color.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
+#include "pdf/annot/engine/zu_annot_line_appearance.h"
+#include "pdf/annot/engine/zu_annot_text_appearance.h"
 
-namespace {
+namespace zu_annot_ap {
 
 constexpr char kGSName[] = "GS";
-
-enum class PaintOperation { kStroke, kFill };
 
 void WriteColor(fxcrt::ostringstream* out, const CFX_Color& color, PaintOperation op) {
   const bool stroke = op == PaintOperation::kStroke;
@@ -159,6 +160,20 @@ void BeginContent(fxcrt::ostringstream* out) {
 void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt) {
   *out << pt.x << " " << pt.y;
 }
+
+}  // namespace zu_annot_ap
+
+namespace {
+
+using zu_annot_ap::BeginContent;
+using zu_annot_ap::GetBorderWidth;
+using zu_annot_ap::MakeResources;
+using zu_annot_ap::PaintOperation;
+using zu_annot_ap::PaintOperator;
+using zu_annot_ap::WriteAppearanceStream;
+using zu_annot_ap::WriteColorWithDefault;
+using zu_annot_ap::WriteDashPattern;
+using zu_annot_ap::WritePoint;
 
 CFX_PointF Offset(const CFX_PointF& pt, float dx, float dy) {
   return CFX_PointF(pt.x + dx, pt.y + dy);
@@ -361,6 +376,17 @@ bool ZuWriteAnnotAppearance(CPDF_Document* pDoc,
       return true;
     case CPDF_Annot::Subtype::INK:
       *pWritten = WriteInkAP(pDoc, pAnnotDict, bRegenerate);
+      return true;
+    case CPDF_Annot::Subtype::LINE:
+      *pWritten = ZuWriteLineAP(pDoc, pAnnotDict, bRegenerate, nullptr);
+      return true;
+    case CPDF_Annot::Subtype::POLYGON:
+    case CPDF_Annot::Subtype::POLYLINE:
+      *pWritten = ZuWritePolyAP(pDoc, pAnnotDict, subtype == CPDF_Annot::Subtype::POLYGON,
+                                bRegenerate, nullptr);
+      return true;
+    case CPDF_Annot::Subtype::TEXT:
+      *pWritten = ZuWriteTextAP(pDoc, pAnnotDict, bRegenerate);
       return true;
     default:
       return false;

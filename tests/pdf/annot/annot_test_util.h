@@ -14,6 +14,8 @@
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_number.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fpdfdoc/cpdf_annot.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -55,6 +57,26 @@ inline void SetNumbers(CPDF_Dictionary* dict, const char* key, const std::vector
   CPDF_Array* array = dict->SetNewFor<CPDF_Array>(key);
   for (float v : values)
     array->AppendNew<CPDF_Number>(v);
+}
+
+// One empty 400 by 400 page (objects 1 to 3) with |page_entries| in its dictionary; the
+// caller adds the objects they refer to.
+inline testpdf::Builder OnePage(const std::string& page_entries = "") {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] " + page_entries + " >>");
+  return b;
+}
+
+// The annotation's normal appearance stream, or null.
+inline CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
+  return GetAnnotAPNoFallback(Dict(annot), CPDF_Annot::AppearanceMode::kNormal);
+}
+
+inline void SetRect(FPDF_ZU_ANNOTATION annot, float l, float b, float r, float t) {
+  const FS_RECTF rect = {l, t, r, b};
+  ASSERT_TRUE(FPDFAnnotDict_SetRect(annot, &rect));
 }
 
 inline std::vector<FPDF_WCHAR> U16(const std::u16string& text) {

@@ -23,29 +23,14 @@ using annottest::Dict;
 using annottest::InkedPixels;
 using annottest::MemDoc;
 using annottest::NormalAP;
+using annottest::NormalStream;
+using annottest::OnePage;
 using annottest::SetNumbers;
-
-void SetRect(FPDF_ZU_ANNOTATION annot, float l, float b, float r, float t) {
-  const FS_RECTF rect = {l, t, r, b};
-  ASSERT_TRUE(FPDFAnnotDict_SetRect(annot, &rect));
-}
+using annottest::SetRect;
 
 // Quadrilateral points of a text line from (l, b) to (r, t), upper corners first.
 std::vector<float> Quad(float l, float b, float r, float t) {
   return {l, t, r, t, l, b, r, b};
-}
-
-// One 200 by 200 page whose Annots refers to object 4, which the caller adds.
-testpdf::Builder OnePageWithAnnotation() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
-  return b;
-}
-
-CPDF_Stream* NormalStream(FPDF_ZU_ANNOTATION annot) {
-  return GetAnnotAPNoFallback(Dict(annot), CPDF_Annot::AppearanceMode::kNormal);
 }
 
 class AppearanceTest : public ::testing::Test {
@@ -258,7 +243,7 @@ TEST_F(AppearanceTest, RegenerationNeedsANormalStream) {
 
 // An appearance that came with the file is never regenerated, whatever changes.
 TEST(AppearanceFromFileTest, IsNeverRegenerated) {
-  testpdf::Builder b = OnePageWithAnnotation();
+  testpdf::Builder b = OnePage("/Annots [4 0 R]");
   b.Object(4, "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /AP << /N 5 0 R >> >>");
   b.Stream(5, "/Type /XObject /Subtype /Form /BBox [10 10 60 60]", "0 1 0 rg 10 10 50 50 re f");
   MemDoc doc(b.Build());
@@ -300,7 +285,7 @@ TEST_F(AppearanceTest, HiddenAnnotationGetsItsAppearanceWhenShownAndDrawn) {
 }
 
 TEST_F(AppearanceTest, SubtypesWithoutGeneratorGetNone) {
-  testpdf::Builder b = OnePageWithAnnotation();
+  testpdf::Builder b = OnePage("/Annots [4 0 R]");
   b.Object(4, "<< /Type /Annot /Subtype /Caret /Rect [10 10 60 60] >>");
   MemDoc doc(b.Build());
   FPDF_ZU_ANNOTATION caret = FPDFDoc_GetPageAnnot(doc.get(), 0, 0);

@@ -1,0 +1,55 @@
+// Pieces that every generated annotation appearance shares: colour and border text, the
+// graphics-state resources and the writing of the normal appearance stream.
+
+#ifndef PDF_ANNOT_ENGINE_ZU_ANNOT_APPEARANCE_UTIL_H_
+#define PDF_ANNOT_ENGINE_ZU_ANNOT_APPEARANCE_UTIL_H_
+
+#include <sstream>
+
+#include "core/fxcrt/fx_coordinates.h"
+#include "core/fxcrt/fx_string_wrappers.h"
+#include "core/fxcrt/retain_ptr.h"
+#include "core/fxge/cfx_color.h"
+
+class CPDF_Array;
+class CPDF_Dictionary;
+class CPDF_Document;
+
+namespace zu_annot_ap {
+
+enum class PaintOperation { kStroke, kFill };
+
+// "r g b rg\n" and the like; nothing for a transparent colour.
+void WriteColor(fxcrt::ostringstream* out, const CFX_Color& color, PaintOperation op);
+// The colour of an annotation colour array when there is one, else |crDefault|.
+void WriteColorWithDefault(fxcrt::ostringstream* out,
+                           const CPDF_Array* pColor,
+                           const CFX_Color& crDefault,
+                           PaintOperation op);
+// BS/W, else element 2 of Border, else 1.
+float GetBorderWidth(const CPDF_Dictionary& annot);
+// "[d0 d1 ... ] 0 d\n" with at most ten entries; nothing without dashes.
+void WriteDashPattern(fxcrt::ostringstream* out, const CPDF_Dictionary& annot);
+// "b", "s", "f" or "n".
+const char* PaintOperator(bool bStroke, bool bFill);
+// Resources with the ExtGState "GS" of the annotation's opacity and |blend_mode|.
+RetainPtr<CPDF_Dictionary> MakeResources(CPDF_Document* pDoc,
+                                         const CPDF_Dictionary& annot,
+                                         const char* blend_mode);
+// Writes |content| as a new normal appearance stream, or with |bRegenerate| into the
+// existing one (false when there is none). BBox is Rect, or the bounding box of the
+// quadrilaterals with |bTextMarkup|.
+bool WriteAppearanceStream(CPDF_Document* pDoc,
+                           CPDF_Dictionary* pAnnotDict,
+                           fxcrt::ostringstream* content,
+                           RetainPtr<CPDF_Dictionary> pResources,
+                           bool bTextMarkup,
+                           bool bRegenerate);
+// "/GS gs ".
+void BeginContent(fxcrt::ostringstream* out);
+// "x y".
+void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt);
+
+}  // namespace zu_annot_ap
+
+#endif  // PDF_ANNOT_ENGINE_ZU_ANNOT_APPEARANCE_UTIL_H_
