@@ -19,37 +19,16 @@
 #include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
 #include "fpdfview.h"
 #include "tests/pdf/common/saved_pdf.h"
+#include "tests/pdf/common/numbered_pages.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
 
 const char kProductTitle[] = "PDF Quillmark Plus 2";
 
-// Pages 0..n-1 have MediaBox widths 100, 101, ...; so a page's width names it.
-std::string NumberedPages(int n, const std::string& trailer = "") {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < n; ++i) {
-    kids += std::to_string(3 + i) + " 0 R ";
-    b.Object(3 + i,
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(100 + i) + " 200] >>");
-  }
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
-  if (!trailer.empty())
-    b.Object(90, "<< /Producer (Someone) >>");
-  b.Trailer(trailer);
-  return b.Build();
-}
+using testpdf::NumberedPages;
 
-std::vector<int> Order(FPDF_DOCUMENT doc) {
-  std::vector<int> order;
-  for (int i = 0; i < FPDF_GetPageCount(doc); ++i) {
-    double w = 0, h = 0;
-    order.push_back(FPDF_GetPageSizeByIndex(doc, i, &w, &h) ? static_cast<int>(w) - 100 : -1);
-  }
-  return order;
-}
+using testpdf::PageOrder;
 
 // Two pages inheriting their box, rotation and resources from the tree. Page 1 holds the
 // text fields "name" and "city", one widget of the check box "agree", a link to page 2 and
@@ -269,7 +248,7 @@ TEST(PageImport, PageRanges) {
               c.order.empty() ? 0 : 1);
     EXPECT_EQ(created, static_cast<int>(c.order.size()));
     EXPECT_EQ(added, 0);
-    EXPECT_EQ(Order(dest), c.order);
+    EXPECT_EQ(PageOrder(dest), c.order);
     FPDF_CloseDocument(dest);
   }
 }
@@ -283,13 +262,13 @@ TEST(PageImport, InsertsAtTheIndexAndMovesTheContextCache) {
   int created = 0;
   ASSERT_TRUE(FPDF_ImportPages(dest.doc, src.doc, "3,1", 1, &created, nullptr));
   EXPECT_EQ(created, 2);
-  EXPECT_EQ(Order(dest.doc), (std::vector<int>{0, 2, 0, 1}));
+  EXPECT_EQ(PageOrder(dest.doc), (std::vector<int>{0, 2, 0, 1}));
   // The open page stood at 1 and now stands behind the two new ones.
   EXPECT_EQ(static_cast<CPDFXFA_Page*>(IPDFPageFromFPDFPage(open))->GetPageIndex(), 3);
   FPDF_ClosePage(open);
   // At the page count the pages go to the end.
   ASSERT_TRUE(FPDF_ImportPages(dest.doc, src.doc, "2", 4, &created, nullptr));
-  EXPECT_EQ(Order(dest.doc), (std::vector<int>{0, 2, 0, 1, 1}));
+  EXPECT_EQ(PageOrder(dest.doc), (std::vector<int>{0, 2, 0, 1, 1}));
 }
 
 TEST(PageImport, FieldsComeAlongAndKeepWorking) {

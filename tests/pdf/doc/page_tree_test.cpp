@@ -17,33 +17,14 @@
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
 #include "tests/pdf/common/saved_pdf.h"
+#include "tests/pdf/common/numbered_pages.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
 
-// Pages 0..n-1 have MediaBox widths 100, 101, ...; so a page's width names it.
-std::string NumberedPages(int n) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < n; ++i) {
-    kids += std::to_string(3 + i) + " 0 R ";
-    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(100 + i) +
-                        " 200] >>");
-  }
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
-  return b.Build();
-}
+using testpdf::NumberedPages;
 
-// Page names in order, read from the page tree by index.
-std::vector<int> Order(FPDF_DOCUMENT doc) {
-  std::vector<int> order;
-  for (int i = 0; i < FPDF_GetPageCount(doc); ++i) {
-    double w = 0, h = 0;
-    order.push_back(FPDF_GetPageSizeByIndex(doc, i, &w, &h) ? static_cast<int>(w) - 100 : -1);
-  }
-  return order;
-}
+using testpdf::PageOrder;
 
 class PageTreeTest : public ::testing::Test {
  protected:
@@ -91,24 +72,24 @@ TEST_F(PageTreeTest, MovesKeepTheOrder) {
     Open(10, context);
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 3));
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 2));
-    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 5));
-    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(FPDFPage_Move(doc_, 8, 0));
-    EXPECT_EQ(Order(doc_), (std::vector<int>{8, 0, 1, 3, 4, 2, 5, 6, 7, 9}));
+    EXPECT_EQ(PageOrder(doc_), (std::vector<int>{8, 0, 1, 3, 4, 2, 5, 6, 7, 9}));
     EXPECT_TRUE(FPDFPage_Move(doc_, 0, 10));
-    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
+    EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
     // Bad indices change nothing.
     for (auto [from, to] : std::vector<std::pair<int, int>>{{0, 11}, {-1, 2}, {10, 0}, {0, -1}})
       EXPECT_FALSE(FPDFPage_Move(doc_, from, to)) << from << " " << to;
     EXPECT_FALSE(FPDFPage_Move(nullptr, 0, 1));
-    EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
+    EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 3, 4, 2, 5, 6, 7, 9, 8}));
 
     // A saved and reopened document has the same order.
     const std::string saved = testpdf::SaveToString(doc_);
     FPDF_DOCUMENT again = FPDF_LoadMemDocument64(saved.data(), saved.size(), nullptr);
     ASSERT_TRUE(again);
-    EXPECT_EQ(Order(again), Order(doc_));
+    EXPECT_EQ(PageOrder(again), PageOrder(doc_));
     FPDF_CloseDocument(again);
   }
 }
@@ -148,7 +129,7 @@ TEST_F(PageTreeTest, DeleteWithAWayBackAndReattach) {
   ASSERT_TRUE(FPDFPage_DeleteAndKeepRemnants(doc_, 3, &removed));
   ASSERT_TRUE(removed);
   EXPECT_EQ(FPDF_GetPageCount(doc_), 4);
-  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 2, 4}));
   EXPECT_EQ(CacheIndex(p4), 3);
   EXPECT_EQ(FPDF_LoadPage(doc_, 3), p4);
   open_.push_back(p4);
@@ -156,7 +137,7 @@ TEST_F(PageTreeTest, DeleteWithAWayBackAndReattach) {
   ASSERT_TRUE(FPDFPage_Reattach(doc_, 3, &removed));
   EXPECT_EQ(removed, nullptr);
   EXPECT_EQ(FPDF_GetPageCount(doc_), 5);
-  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(store->GetPageDictionary(3), page3);
   EXPECT_EQ(CacheIndex(p4), 4);
   // The same page tree: the same kids in the same order, the page under its old parent.
@@ -181,7 +162,7 @@ TEST_F(PageTreeTest, DeleteWithAWayBackAndReattach) {
   EXPECT_FALSE(FPDFPage_Reattach(doc_, 0, nullptr));
   EXPECT_EQ(FPDF_GetPageCount(doc_), 4);
   ASSERT_TRUE(FPDFPage_Reattach(doc_, 4, &removed));
-  EXPECT_EQ(Order(doc_), (std::vector<int>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(PageOrder(doc_), (std::vector<int>{1, 2, 3, 4, 0}));
 }
 
 TEST_F(PageTreeTest, InheritedAttributesSurviveMoveAndRelink) {
@@ -214,13 +195,13 @@ TEST_F(PageTreeTest, InheritedAttributesSurviveMoveAndRelink) {
   ASSERT_TRUE(FPDF_GetPageSizeByIndex(doc_, 1, &w, &h));
   EXPECT_EQ(w, 350);
   EXPECT_EQ(h, 250);
-  EXPECT_EQ(Order(doc_).size(), 3u);
+  EXPECT_EQ(PageOrder(doc_).size(), 3u);
 }
 
 TEST_F(PageTreeTest, DeleteForGood) {
   Open(3, true);
   EXPECT_TRUE(FPDFPage_Delete(doc_, 1));
-  EXPECT_EQ(Order(doc_), (std::vector<int>{0, 2}));
+  EXPECT_EQ(PageOrder(doc_), (std::vector<int>{0, 2}));
   EXPECT_FALSE(FPDFPage_Delete(doc_, 2));
   EXPECT_FALSE(FPDFPage_Delete(doc_, -1));
   EXPECT_FALSE(FPDFPage_Delete(nullptr, 0));
