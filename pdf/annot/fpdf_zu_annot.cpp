@@ -22,6 +22,7 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/annot/engine/zu_annot_list.h"
 #include "pdf/doc/engine/zu_object_store.h"
+#include "pdf/doc/zu_handles.h"
 
 namespace {
 
@@ -34,13 +35,11 @@ constexpr int kRemovedObjectRecordSize = 12;
 
 // Annotation handles are dictionaries; any other object kind is refused.
 CPDF_Dictionary* AnnotDict(FPDF_ZU_ANNOTATION annot) {
-  if (!annot)
-    return nullptr;
-  return reinterpret_cast<CPDF_Object*>(annot)->AsDictionary();
+  return ZuDictFromHandle(annot);
 }
 
 FPDF_ZU_ANNOTATION ToHandle(CPDF_Dictionary* dict) {
-  return reinterpret_cast<FPDF_ZU_ANNOTATION>(dict);
+  return ZuHandleFromDict<FPDF_ZU_ANNOTATION>(dict);
 }
 
 CPDF_Dictionary* ContextDict(FPDF_ANNOTATION annot) {

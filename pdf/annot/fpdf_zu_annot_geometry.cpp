@@ -15,6 +15,7 @@
 #include "core/fpdfdoc/cpdf_annot.h"
 #include "core/fxcrt/fx_coordinates.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/zu_handles.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr float kOutlineRectMargin = 1.0606601f;
 constexpr size_t kMaxCount = static_cast<size_t>(std::numeric_limits<int>::max());
 
 CPDF_Dictionary* DictOf(FPDF_ZU_ANNOTATION annot, std::initializer_list<Subtype> subtypes) {
-  CPDF_Dictionary* dict = annot ? reinterpret_cast<CPDF_Object*>(annot)->AsDictionary() : nullptr;
+  CPDF_Dictionary* dict = ZuDictFromHandle(annot);
   if (!dict)
     return nullptr;
   const Subtype subtype =

@@ -4,21 +4,19 @@
 
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_number.h"
+#include "pdf/doc/zu_handles.h"
 
 namespace {
 
 constexpr char kMarks[] = "XXZUPDF_Marks";
 
-CPDF_Dictionary* Dict(FPDF_ZU_ANNOTATION dict) {
-  return dict ? reinterpret_cast<CPDF_Object*>(dict)->AsDictionary() : nullptr;
-}
-
-CPDF_Dictionary* Dict(FPDF_DICTIONARY dict) {
-  return dict ? reinterpret_cast<CPDF_Object*>(dict)->AsDictionary() : nullptr;
+template <typename Handle>
+CPDF_Dictionary* Dict(Handle handle) {
+  return ZuDictFromHandle(handle);
 }
 
 FPDF_DICTIONARY Handle(CPDF_Dictionary* dict) {
-  return reinterpret_cast<FPDF_DICTIONARY>(dict);
+  return ZuHandleFromDict<FPDF_DICTIONARY>(dict);
 }
 
 CPDF_Dictionary* DirectDictFor(CPDF_Dictionary* dict, const ByteString& key) {

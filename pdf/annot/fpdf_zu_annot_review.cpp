@@ -12,6 +12,7 @@
 #include "core/fpdfdoc/cpdf_annot.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/annot/engine/zu_annot_list.h"
+#include "pdf/doc/zu_handles.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ constexpr ReviewState kReviewStates[] = {
 };
 
 CPDF_Dictionary* Dict(FPDF_ZU_ANNOTATION annot) {
-  return annot ? reinterpret_cast<CPDF_Object*>(annot)->AsDictionary() : nullptr;
+  return ZuDictFromHandle(annot);
 }
 
 FPDF_ZU_ANNOTATION Handle(CPDF_Dictionary* dict) {
-  return reinterpret_cast<FPDF_ZU_ANNOTATION>(dict);
+  return ZuHandleFromDict<FPDF_ZU_ANNOTATION>(dict);
 }
 
 int SubtypeOf(CPDF_Dictionary* dict) {

@@ -7,15 +7,16 @@
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/zu_handles.h"
 
 namespace {
 
 CPDF_Dictionary* DictFromHandle(FPDF_DICTIONARY dict) {
-  return reinterpret_cast<CPDF_Dictionary*>(dict);
+  return ZuDictFromHandle(dict);
 }
 
 FPDF_DICTIONARY HandleFromDict(CPDF_Dictionary* dict) {
-  return reinterpret_cast<FPDF_DICTIONARY>(dict);
+  return ZuHandleFromDict<FPDF_DICTIONARY>(dict);
 }
 
 bool ValidName(FPDF_BYTESTRING name) {
