@@ -1,6 +1,6 @@
 #include "widgets/kit/zuwidgetservices.h"
 
-#include "commands/kit/ZuKitHooks.h"
+#include "commands/kit/zukithooks.h"
 
 #include <QCoreApplication>
 #include <QFile>

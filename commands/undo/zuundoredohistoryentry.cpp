@@ -1,6 +1,6 @@
-#include "commands/undo/ZuUndoRedoHistoryEntry.h"
+#include "commands/undo/zuundoredohistoryentry.h"
 
-#include "commands/undo/ZuUndoRedoCmd.h"
+#include "commands/undo/zuundoredocmd.h"
 
 ZuUndoRedoHistoryEntry::ZuUndoRedoHistoryEntry() = default;
 

@@ -1,4 +1,4 @@
-#include "commands/kit/ZuTreeWidget.h"
+#include "commands/kit/zutreewidget.h"
 
 namespace {
 QTreeWidgetItem* siblingItem(QTreeWidgetItem* p_item, int p_step) {

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "commands/undo/ZuCmdBasedUndoRedoHistory.h"
-#include "commands/undo/ZuUndoRedoCmd.h"
-#include "commands/undo/ZuUndoRedoHistoryEntry.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "commands/undo/zuundoredocmd.h"
+#include "commands/undo/zuundoredohistoryentry.h"
 
 namespace {
 

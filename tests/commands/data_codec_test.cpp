@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 
-#include "commands/undo/ZuUndoRedoDataCodec.h"
+#include "commands/undo/zuundoredodatacodec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commands/framework/ZuCommandIds.h"
+#include "commands/framework/zucommandids.h"
 
 #include <QStringList>
 

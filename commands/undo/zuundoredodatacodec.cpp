@@ -1,4 +1,4 @@
-#include "commands/undo/ZuUndoRedoDataCodec.h"
+#include "commands/undo/zuundoredodatacodec.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "commands/undo/ZuUndoRedoCmd.h"
+#include "commands/undo/zuundoredocmd.h"
 
 ZuUndoRedoCmd::~ZuUndoRedoCmd() = default;
 

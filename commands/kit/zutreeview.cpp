@@ -1,4 +1,4 @@
-#include "commands/kit/ZuTreeView.h"
+#include "commands/kit/zutreeview.h"
 
 #include <QDropEvent>
 

@@ -1,4 +1,4 @@
-#include "commands/kit/ZuOrientablePushButton.h"
+#include "commands/kit/zuorientablepushbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

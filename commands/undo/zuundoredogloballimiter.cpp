@@ -1,4 +1,4 @@
-#include "commands/undo/ZuUndoRedoGlobalLimiter.h"
+#include "commands/undo/zuundoredogloballimiter.h"
 
 ZuUndoRedoHistoryLimiterInterface::~ZuUndoRedoHistoryLimiterInterface() = default;
 

@@ -1,4 +1,4 @@
-#include "commands/kit/ZuStackedWidget.h"
+#include "commands/kit/zustackedwidget.h"
 
 ZuStackedWidget::ZuStackedWidget(QWidget* p_parent) : QStackedWidget(p_parent) {
   connect(this, &QStackedWidget::currentChanged, this, &ZuStackedWidget::onCurrentChanged);

@@ -1,6 +1,6 @@
-#include "commands/framework/ZuCommand.h"
+#include "commands/framework/zucommand.h"
 
-#include "commands/framework/ZuCommandAction.h"
+#include "commands/framework/zucommandaction.h"
 
 ZuCommandContext::~ZuCommandContext() = default;
 ZuCommandArguments::~ZuCommandArguments() = default;

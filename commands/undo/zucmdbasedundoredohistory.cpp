@@ -1,9 +1,9 @@
-#include "commands/undo/ZuCmdBasedUndoRedoHistory.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
 
 #include <QtDebug>
 
-#include "commands/undo/ZuUndoRedoCmd.h"
-#include "commands/undo/ZuUndoRedoHistoryEntry.h"
+#include "commands/undo/zuundoredocmd.h"
+#include "commands/undo/zuundoredohistoryentry.h"
 
 namespace {
 // Sets a byte for the lifetime of the scope.

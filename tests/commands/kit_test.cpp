@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "commands/kit/ZuAction.h"
-#include "commands/kit/ZuAutoTextShorteningLabel.h"
-#include "commands/kit/ZuKitHooks.h"
-#include "commands/kit/ZuMenu.h"
-#include "commands/kit/ZuOrientablePushButton.h"
-#include "commands/kit/ZuStackedWidget.h"
-#include "commands/kit/ZuToolbarScrollWidget.h"
-#include "commands/kit/ZuTreeView.h"
-#include "commands/kit/ZuTreeWidget.h"
+#include "commands/kit/zuaction.h"
+#include "commands/kit/zuautotextshorteninglabel.h"
+#include "commands/kit/zukithooks.h"
+#include "commands/kit/zumenu.h"
+#include "commands/kit/zuorientablepushbutton.h"
+#include "commands/kit/zustackedwidget.h"
+#include "commands/kit/zutoolbarscrollwidget.h"
+#include "commands/kit/zutreeview.h"
+#include "commands/kit/zutreewidget.h"
 
 TEST(ZuMenuTest, PlacementOpensAwayFromTheScreenEdges) {
   const QRect screen(0, 0, 1000, 800);

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QVariantHash>
 
-#include "commands/undo/ZuUndoRedoGlobalLimiter.h"
+#include "commands/undo/zuundoredogloballimiter.h"
 
 class ZuUndoRedoHistoryEntry;
 

@@ -1,6 +1,6 @@
-#include "commands/kit/ZuAction.h"
+#include "commands/kit/zuaction.h"
 
-#include "commands/kit/ZuKitHooks.h"
+#include "commands/kit/zukithooks.h"
 
 ZuAction::ZuAction(const QIcon& p_icon, const QString& p_text, QObject* p_parent)
     : QAction(p_icon, p_text, p_parent) {}

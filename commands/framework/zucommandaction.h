@@ -2,7 +2,7 @@
 
 #include <QVariantHash>
 
-#include "commands/kit/ZuAction.h"
+#include "commands/kit/zuaction.h"
 
 class ZuCommandManager;
 

@@ -1,12 +1,12 @@
-#include "commands/framework/ZuCommandAction.h"
+#include "commands/framework/zucommandaction.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QToolButton>
 
-#include "commands/framework/ZuCommand.h"
-#include "commands/framework/ZuCommandManager.h"
+#include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandmanager.h"
 
 ZuCommandAction::ZuCommandAction(ZuCommandManager* p_manager,
                                  int p_id,

@@ -1,10 +1,10 @@
-#include "commands/framework/ZuCommandManager.h"
+#include "commands/framework/zucommandmanager.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include "commands/framework/ZuCommand.h"
-#include "commands/framework/ZuCommandAction.h"
+#include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandaction.h"
 
 namespace {
 // Actions guarded so that a handler that deletes an action doesn't leave a dangling entry.

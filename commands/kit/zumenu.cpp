@@ -1,4 +1,4 @@
-#include "commands/kit/ZuMenu.h"
+#include "commands/kit/zumenu.h"
 
 #include <QAction>
 #include <QScreen>

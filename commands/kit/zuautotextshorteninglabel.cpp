@@ -1,9 +1,9 @@
-#include "commands/kit/ZuAutoTextShorteningLabel.h"
+#include "commands/kit/zuautotextshorteninglabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "commands/kit/ZuKitHooks.h"
+#include "commands/kit/zukithooks.h"
 
 ZuAutoTextShorteningLabel::ZuAutoTextShorteningLabel(QWidget* p_parent) : QWidget(p_parent) {}
 

@@ -1,4 +1,4 @@
-#include "commands/kit/ZuToolbarScrollWidget.h"
+#include "commands/kit/zutoolbarscrollwidget.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>
@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "commands/kit/ZuKitHooks.h"
+#include "commands/kit/zukithooks.h"
 
 ZuToolbarScrollWidget::ZuToolbarScrollWidget(QWidget* p_parent,
                                              int p_orientation,

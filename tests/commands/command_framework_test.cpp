@@ -6,10 +6,10 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "commands/framework/ZuCommand.h"
-#include "commands/framework/ZuCommandAction.h"
-#include "commands/framework/ZuCommandIds.h"
-#include "commands/framework/ZuCommandManager.h"
+#include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 
 namespace {
 

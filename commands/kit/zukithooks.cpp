@@ -1,4 +1,4 @@
-#include "commands/kit/ZuKitHooks.h"
+#include "commands/kit/zukithooks.h"
 
 #include "app/zustylesheetpreprocessor.h"
 
