@@ -201,14 +201,7 @@ void ZuMainWidget::makeGroupActive(ZuDocumentGroupView* p_group) {
 void ZuMainWidget::onActiveDocumentGroupViewTabChanged(ZuDocumentGroupView* p_groupView,
                                                        ZuDocumentView*,
                                                        ZuDocumentView* p_newDocView) {
-  if (p_newDocView != m_activeDocumentView) {
-    if (m_activeDocumentView)
-      m_activeDocumentView->setActive(false);
-    m_activeDocumentView = p_newDocView;
-    updateWindowTitle();
-    updateCommandStates();
-    m_commandManager.syncCommandActions(false);
-  }
+  setActiveDocumentView(p_newDocView);
   if (!p_newDocView) {
     QTimer::singleShot(0, this, [this]() {
       if (m_splitMode == 1)

@@ -234,9 +234,21 @@ TEST_F(MainWidgetTest, StartStateAndDocumentBoundCommands) {
         << category.first.toStdString() << "/" << category.second.toStdString();
   }
 
-  // One document: close, print and the save variants but 200; not yet 301 and 302.
+  // One document: close, print and the save variants but 200; not yet 301 and 302. The first
+  // document makes every action report its state again, also where nothing changed.
+  ZuCommandAction* help = root()->createCommandAction(ZuCommandIds::OpenHelpWebsite, QIcon(), "?");
+  int helpChanges = 0;
+  QObject::connect(help, &QAction::changed, [&helpChanges] { ++helpChanges; });
   const QString a = files.write("a.pdf");
   open({a});
+  EXPECT_GT(helpChanges, 0);
+  EXPECT_TRUE(help->isEnabled());
+  helpChanges = 0;
+  open({files.write("c.pdf")});
+  EXPECT_EQ(helpChanges, 0);
+  root()->executeCommand(ZuCommandIds::CloseCurrentDocument);
+  settle();
+  delete help;
   for (int id : {201, 202, 203, 300, 700, 701, 1400, 1405})
     EXPECT_TRUE(root()->isCommandEnabled(id)) << id;
   for (int id : {200, 301, 302})

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     mainWidget->buildTitleBarQuickAccess();
     window.setGeometry(0, 0, 1200, 760);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+      out << "window not exposed\n";
     QTest::qWait(600);  // the command line opens 200 ms after the first show
 
     if (!handOver.isEmpty()) {
