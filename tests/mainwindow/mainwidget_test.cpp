@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -268,12 +269,18 @@ TEST_F(MainWidgetTest, StartStateAndDocumentBoundCommands) {
   EXPECT_TRUE(root()->isCommandEnabled(302));
 
   // The title-bar buttons: undo and redo live in the views' managers and start disabled.
-  QList<QToolButton*> buttons;
-  for (QToolButton* button : window->titlebar()->findChildren<QToolButton*>()) {
-    if (qobject_cast<ZuCommandAction*>(button->defaultAction()))
-      buttons << button;
-  }
+  auto quickButtons = [this] {
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : window->titlebar()->findChildren<QToolButton*>()) {
+      if (qobject_cast<ZuCommandAction*>(button->defaultAction()))
+        buttons << button;
+    }
+    return buttons;
+  };
+  const QList<QToolButton*> buttons = quickButtons();
   ASSERT_EQ(buttons.size(), 5);
+  mw->buildTitleBarQuickAccess();  // runs once
+  EXPECT_EQ(quickButtons().size(), 5);
   QStringList texts;
   for (QToolButton* button : buttons)
     texts << button->defaultAction()->text();
@@ -501,6 +508,59 @@ TEST_F(MainWidgetTest, DropsAreDispatchedByKind) {
   nothing.setData(QStringLiteral("application/x-other"), "x");
   EXPECT_FALSE(mw->openFiles(&nothing, QPoint(), false));
   EXPECT_FALSE(mw->openFiles(nullptr, QPoint(), false));
+}
+
+TEST_F(MainWidgetTest, ImagesAndTextGoToThePageUnderThePosition) {
+  ZuMainWidgetServices::instance().buildRibbon = [](ZuMainWidget* p_mainWidget) {
+    return new FakeRibbon(p_mainWidget->commandManager());
+  };
+  recordCommands({ZuCommandIds::OpenPDFDocumentsFromArguments});
+  start();
+  // Opened through the stand-in: the recorder only serves the drop below.
+  auto* document = new ZuPDFDocument(files.write("a.pdf"), QString());
+  auto* view = new ProbeView(document, root());
+  ASSERT_TRUE(mw->addDocumentView(view));
+  auto* other = new ProbeView(new ZuPDFDocument(files.write("b.pdf"), QString()), root());
+  ASSERT_TRUE(mw->addDocumentView(other));
+  mw->setSplitMode(true);  // b goes to the second group, which becomes active
+  settle(50);
+  ASSERT_EQ(mw->activeDocumentView(), other);
+  auto* ribbon = static_cast<FakeRibbon*>(mw->ribbon());
+
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile("/tmp/photo.PNG"), QUrl::fromLocalFile("/tmp/x.pdf")});
+  EXPECT_TRUE(mw->openFiles(&dropped, centreOf(view), true));
+  EXPECT_EQ(view->pastedTool, 36);
+  EXPECT_EQ(view->pastedUrls, QList<QUrl>({QUrl::fromLocalFile("/tmp/photo.PNG")}));
+  EXPECT_EQ(ribbon->visibleTab, QStringLiteral("edit"));
+  EXPECT_EQ(mw->activeDocumentGroupView(), group(0));
+  expectOnlyActive(view);
+  EXPECT_TRUE(RecordingCommand::runs.isEmpty());  // pasting opens nothing
+
+  QMimeData text;
+  text.setText(QStringLiteral("/tmp/x.pdf"));
+  EXPECT_TRUE(mw->openFiles(&text, centreOf(other), true));
+  EXPECT_EQ(other->pastedTool, 35);
+  EXPECT_EQ(other->pastedText, QStringLiteral("/tmp/x.pdf"));
+  expectOnlyActive(other);
+  EXPECT_TRUE(RecordingCommand::runs.isEmpty());
+}
+
+TEST_F(MainWidgetTest, FocusIsReportedByItsOwnGroupOnly) {
+  start();
+  open({files.write("a.pdf"), files.write("b.pdf")});
+  mw->setSplitMode(true);
+  settle();
+  QSignalSpy firstSpy(group(0), &ZuDocumentGroupView::sThisOrChildGotFocus);
+  QSignalSpy secondSpy(group(1), &ZuDocumentGroupView::sThisOrChildGotFocus);
+  group(1)->currentDocumentView()->setFocus();
+  settle();
+  EXPECT_EQ(firstSpy.count(), 0);
+  EXPECT_EQ(secondSpy.count(), 1);
+  mw->ribbonArea()->setFocusPolicy(Qt::StrongFocus);
+  mw->ribbonArea()->setFocus();
+  settle();
+  EXPECT_EQ(firstSpy.count() + secondSpy.count(), 1);
 }
 
 TEST_F(MainWidgetTest, FullScreenFollowsTheWindowState) {

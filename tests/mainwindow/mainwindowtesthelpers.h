@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -54,6 +56,15 @@ class ProbeView : public ZuPlainDocumentView {
   void relayoutViews() override { ++relayouts; }
   void clearUndoRedoHistory() override { ++historyClears; }
   void refreshQuickAccess() override { ++quickAccessRefreshes; }
+  // Takes the paste when the position lies inside the view, as a single view would.
+  bool pasteAt(const QPoint& p_globalPos, const QMimeData* p_data, int p_toolId) override {
+    if (!rect().contains(mapFromGlobal(p_globalPos)))
+      return false;
+    pastedTool = p_toolId;
+    pastedUrls = p_data->urls();
+    pastedText = p_data->text();
+    return true;
+  }
 
   int activated = 0;
   int deactivated = 0;
@@ -63,6 +74,9 @@ class ProbeView : public ZuPlainDocumentView {
   int relayouts = 0;
   int historyClears = 0;
   int quickAccessRefreshes = 0;
+  int pastedTool = -1;
+  QList<QUrl> pastedUrls;
+  QString pastedText;
 };
 
 // Runs the probe from the root and tells which view answered (null when none).

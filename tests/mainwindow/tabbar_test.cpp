@@ -229,6 +229,18 @@ TEST_F(TabBarTest, ContextMenuIsBoundToTheCloseCommands) {
   }
 }
 
+TEST_F(TabBarTest, RightClickActivatesAndOpensTheContextMenu) {
+  const auto added = addViews(bar, {"a", "b"});
+  bar->createContextMenu(&root);
+  showWindow();
+  ZuDocumentTabButton* a = bar->tabOf(added[0]);
+  mouse(a, QEvent::MouseButtonPress, centreOf(a), Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(bar->activeTab(), added[0]);
+  mouse(a, QEvent::MouseButtonRelease, centreOf(a), Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(bar->contextMenu()->isVisible());
+  bar->contextMenu()->hide();
+}
+
 TEST_F(TabBarTest, DraggingReordersStepByStep) {
   addViews(bar, {"a", "b", "c"});
   showWindow();
