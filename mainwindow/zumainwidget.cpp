@@ -87,10 +87,15 @@ ZuMainWidget::~ZuMainWidget() {
   // The views go before the root manager that their managers hang from.
   const QList<ZuDocumentGroupView*> groups = documentGroupViews();
   for (ZuDocumentGroupView* group : groups) {
+    // No focus or tab report reaches this half-destroyed widget.
+    group->disconnect(this);
     for (ZuDocumentView* view : group->documentViews())
       delete view;
   }
   m_activeDocumentView = nullptr;
+  // Out of the layout in full-screen mode, the spacer is ours to delete.
+  if (m_layout->indexOf(m_topSpacer) < 0)
+    delete m_topSpacer;
 }
 
 ZuDocumentGroupView* ZuMainWidget::createGroupView(bool p_connectSplit) {
