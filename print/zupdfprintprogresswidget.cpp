@@ -2,6 +2,7 @@
 
 #include "ui_zupdfprintprogresswidget.h"
 #include "print/zupdfprintjob.h"
+#include "print/zuprintservices.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -88,12 +89,9 @@ void ZuPDFPrintProgressWidget::onPrintJobDone(int p_state,
                                               int p_countPagesDone,
                                               int p_countPagesTotal) {
   showJobState(p_state, p_countPagesDone, p_countPagesTotal);
-  if (ZuCustomTitlebarWindow* window = hostWindow(this)) {
+  if (ZuCustomTitlebarWindow* window = hostWindow(this))
     window->titlebar()->setCloseButtonEnabled(true);
-    window->close();
-  } else {
-    close();
-  }
+  ZuPrintServices::closeHostWindow(this);
 }
 
 void ZuPDFPrintProgressWidget::on_cancelButton_clicked() {

@@ -79,6 +79,16 @@ QVector<PrintedPage> ReadPrinted(const QString& p_path) {
         }
       }
     }
+    const int w = static_cast<int>(printed.size.width());
+    const int h = static_cast<int>(height);
+    FPDF_BITMAP sheet = FPDFBitmap_Create(w, h, 0);
+    if (sheet) {
+      FPDFBitmap_FillRect(sheet, 0, 0, w, h, 0xFFFFFFFF);
+      FPDF_RenderPageBitmap(sheet, page, 0, 0, w, h, 0, 0);
+      const auto* bytes = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(sheet));
+      printed.greyAt100x150 = bytes[150 * FPDFBitmap_GetStride(sheet) + 100 * 4];
+      FPDFBitmap_Destroy(sheet);
+    }
     pages.append(printed);
     FPDF_ClosePage(page);
   }

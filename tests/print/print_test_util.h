@@ -45,6 +45,8 @@ struct PrintedPage {
   QVector<QRectF> images;
   // The grey of the pixel at the middle of the first image (0..255), -1 without image.
   int centreGrey = -1;
+  // The grey of the sheet, rendered, at 100 x 150 points from its top-left corner.
+  int greyAt100x150 = -1;
 };
 QVector<PrintedPage> ReadPrinted(const QString& p_path);
 
