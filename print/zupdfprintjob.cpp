@@ -26,6 +26,9 @@ ZuPDFPrintJobThread::~ZuPDFPrintJobThread() {
 
 void ZuPDFPrintJobThread::cleanup() {
   m_pageQueue.clear();
+  if (m_next.image.valid())
+    m_next.image.wait();
+  m_next = RenderedPage();
   if (m_painter) {
     m_painter->end();
     delete m_painter;
@@ -123,6 +126,44 @@ void ZuPDFPrintJobThread::initialise() {
   emit sJobStarted(m_state, m_pagesDone, m_pagesTotal);
 }
 
+ZuPDFPrintJobThread::RenderedPage ZuPDFPrintJobThread::renderPage(int p_index) const {
+  RenderedPage rendered;
+  rendered.index = p_index;
+  const QSharedPointer<ZuPDFPage> page = m_document->page(p_index, true);
+  if (!page)
+    return rendered;
+  const ZuPDFPrintLayout layout(m_printer.data(), m_settings, page.data(), 1.0);
+  rendered.destination = layout.clippingDstPx;
+  const QRectF clip = layout.clippingScaledRotatedCutoutPx;
+  if (clip.isEmpty())
+    return rendered;
+  const int contents = m_settings.contents();
+  const bool grayscale = m_printer->colorMode() == QPrinter::GrayScale;
+  const ZuPDFFormEnvironment* form =
+      (contents & ZuPDFPrintSettings::FormFields) ? m_form : nullptr;
+  const double scale = layout.zoom * layout.factorPt2Px;
+  const int rotation = layout.pageIsAutoRotated ? 3 : 0;
+  const bool annotations = (contents & ZuPDFPrintSettings::Annotations) != 0;
+  // The render runs beside the drawing of the page before; it reads nothing of the printer.
+  rendered.image = std::async(std::launch::async, [page, scale, rotation, clip, annotations,
+                                                   grayscale, form] {
+    QImage image = page->render(scale, rotation, &clip, annotations, true, grayscale, form);
+    // An opaque image goes to the printer without an alpha mask to encode.
+    if (!image.isNull() && image.hasAlphaChannel())
+      image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+  });
+  return rendered;
+}
+
+bool ZuPDFPrintJobThread::sameSheetAsCurrent(int p_index) const {
+  // The placement reads the printer's paper as it is set for the page; a page that turns the
+  // paper is placed only once the paper has turned.
+  return m_settings.orientationMode() != ZuPDFPrintSettings::AutoOrientation ||
+         m_settings.isLandscapeForPage(m_document, p_index) ==
+             (m_printer->pageLayout().orientation() == QPageLayout::Landscape);
+}
+
 void ZuPDFPrintJobThread::printNextPage() {
   if (m_pageQueue.isEmpty()) {
     m_state = PrintJobDone;
@@ -136,20 +177,15 @@ void ZuPDFPrintJobThread::printNextPage() {
     m_printer->newPage();
   }
   const int index = m_pageQueue.takeFirst();
-  const QSharedPointer<ZuPDFPage> page = m_document->page(index, true);
-  if (page) {
-    const ZuPDFPrintLayout layout(m_printer.data(), m_settings, page.data(), 1.0);
-    const int contents = m_settings.contents();
-    const QRectF clip = layout.clippingScaledRotatedCutoutPx;
-    if (!clip.isEmpty()) {
-      const QImage image =
-          page->render(layout.zoom * layout.factorPt2Px, layout.pageIsAutoRotated ? 3 : 0, &clip,
-                       (contents & ZuPDFPrintSettings::Annotations) != 0, true,
-                       m_printer->colorMode() == QPrinter::GrayScale,
-                       (contents & ZuPDFPrintSettings::FormFields) ? m_form : nullptr);
-      if (!image.isNull())
-        m_painter->drawImage(layout.clippingDstPx, image);
-    }
+  RenderedPage current = m_next.index == index && m_next.image.valid() ? std::move(m_next)
+                                                                        : renderPage(index);
+  m_next = RenderedPage();
+  if (!m_pageQueue.isEmpty() && sameSheetAsCurrent(m_pageQueue.first()))
+    m_next = renderPage(m_pageQueue.first());
+  if (current.image.valid()) {
+    const QImage image = current.image.get();
+    if (!image.isNull())
+      m_painter->drawImage(current.destination, image);
   }
   ++m_pagesDone;
   emit sJobProgress(m_state, m_pagesDone, m_pagesTotal);

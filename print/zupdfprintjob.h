@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QPrinterInfo>
 #include <QSharedPointer>
+#include <QImage>
+#include <QPointF>
 #include <QThread>
 
 #include <atomic>
+#include <future>
 
 #include "print/zupdfprintsettings.h"
 
@@ -52,6 +55,14 @@ class ZuPDFPrintJobThread : public QThread {
  private:
   void initialise();
   void printNextPage();
+  // One page's image, rendered on a helper thread while the page before is drawn.
+  struct RenderedPage {
+    int index = -1;
+    QPointF destination;
+    std::future<QImage> image;
+  };
+  RenderedPage renderPage(int p_index) const;
+  bool sameSheetAsCurrent(int p_index) const;
   void applyOrientationFor(int p_pageIndex);
   bool stopRequested() const { return m_cancelRequested.load() || isInterruptionRequested(); }
 
@@ -68,6 +79,7 @@ class ZuPDFPrintJobThread : public QThread {
   int m_pagesTotal = 0;
   const class ZuPDFFormEnvironment* m_form = nullptr;
   std::atomic_bool m_cancelRequested{false};
+  RenderedPage m_next;
 };
 
 // One print run, on the GUI thread: owns the print thread and relays its signals, so that they

@@ -17,9 +17,11 @@
 
 #include "app/zusettings.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "print/zupdfprintlayout.h"
 #include "print/zupdfprintmarginseditwidget.h"
+#include "print/zupdfprintrun.h"
 #include "print/zupdfprintsettingswidget.h"
 #include "print/zuprintservices.h"
 #include "tests/print/print_test_util.h"
@@ -296,6 +298,65 @@ TEST_F(PrintDialog, MarginsEditorMapsFieldsToStoredSides) {
 
   ZuPDFPrintMarginsEditWidget noPrinter(nullptr, nullptr, settings, false);
   EXPECT_TRUE(noPrinter.previewPixmap().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Presses OK on every message box that shows while |p_run| runs; returns their texts.
+QStringList collectMessages(const std::function<void()>& p_run) {
+  QStringList texts;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<ZuMessageBox*>(widget);
+      if (!box || !box->isVisible())
+        continue;
+      QString longest;
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text().size() > longest.size())
+          longest = label->text();
+      }
+      texts.append(longest);
+      box->close();
+    }
+  });
+  timer.start();
+  p_run();
+  return texts;
+}
+
+TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300)}), m_dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  const QSharedPointer<QPrinter> printer = keepPdfPrinter();
+  printer->setResolution(72);
+  ZuPDFPrintSettings preset;
+  preset.setPageRangeType(2);
+  preset.parsePageRanges(QStringLiteral("2,1"), nullptr);
+  bool printed = false;
+  EXPECT_TRUE(collectMessages([&] { printed = ZuRunPrint(nullptr, &source, &preset, true); })
+                  .isEmpty());
+  EXPECT_TRUE(printed);
+  const QVector<printtest::PrintedPage> pages =
+      printtest::ReadPrinted(m_dir.filePath(QStringLiteral("out.pdf")));
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_NEAR(pages[0].centreGrey, 30, 2);  // page 2 first, as the range says
+  EXPECT_NEAR(pages[1].centreGrey, 10, 2);
+  EXPECT_FALSE(ZuPDFLibrary::instance()->isViewRenderBlocked());
+
+  // A printer that refuses the job: a message names it, the document stays as it was.
+  printer->setOutputFileName(m_dir.filePath(QStringLiteral("gone/out.pdf")));
+  const QStringList messages =
+      collectMessages([&] { printed = ZuRunPrint(nullptr, &source, nullptr, true); });
+  EXPECT_FALSE(printed);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(m_dir.filePath(QStringLiteral("gone/out.pdf")))) << messages[0].toStdString();
+  EXPECT_FALSE(document->isModified());
 }
 
 }  // namespace
