@@ -23,6 +23,9 @@ const QVector<double>& ZuPDFDocumentSingleViewBase::zoomSteps() {
 ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase(QWidget* p_parent,
                                                          ZuPDFDocumentViewHost* p_documentView)
     : QWidget(p_parent), m_documentView(p_documentView), m_viewSize(size()) {
+  // Queued connections and signal spies carry the causes under their own name.
+  static const int causesType = qRegisterMetaType<ZuPDFViewChangeCauses>("ZuPDFViewChangeCauses");
+  Q_UNUSED(causesType);
   m_viewChangedTimer.setSingleShot(true);
   m_viewChangedTimer.setInterval(0);
   connect(&m_viewChangedTimer, &QTimer::timeout, this,

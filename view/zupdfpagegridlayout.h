@@ -33,7 +33,7 @@ struct ZuPDFPageGridLayout {
   int rowCount = 0;
   int columnCount = 0;
   double lastRowHeight = 0.0;
-  QSizeF size;
+  QSizeF size{0, 0};
   QVector<PageEntry> pages;
   // Per row, per column: the index into |pages| of the page in that slot, -1 for an empty slot.
   QVector<QVector<int>> slotPages;
