@@ -18,6 +18,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
+#include "model/zupdfpage.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -278,6 +279,13 @@ void ZuPDFDocumentView::afterFirstShown() {
   if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
     environment->setView(this, false);
   updateFormFieldCommands();
+  // A document none of whose pages loads still opens with its empty page frames; the user is
+  // told why nothing is shown.
+  if (!hasLoadablePage())
+    ZuPDFDocumentViewOverlayMessageWidget::showMessage(
+        this, tr("Error"),
+        tr("None of the pages of this document could be read. The pages are shown empty."),
+        ZuOverlayError, QString());
   ZuPDFDocument* document = pdfDocument();
   ZuPDFDocumentSingleView* view = activeSingleView();
   if (!settingOn("view/restore_view_where_we_left_off") || !view || !document ||
@@ -285,6 +293,22 @@ void ZuPDFDocumentView::afterFirstShown() {
     return;
   if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath()))
     view->applyViewState(*state);
+}
+
+bool ZuPDFDocumentView::hasLoadablePage() const {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document)
+    return true;
+  const int count = document->pageCount();
+  if (count == 0)
+    return true;
+  // A healthy document answers with its first page, which is about to be shown anyway.
+  for (int i = 0; i < count; ++i) {
+    QSharedPointer<ZuPDFPage> page = document->page(i);
+    if (page && page->isLoaded())
+      return true;
+  }
+  return false;
 }
 
 void ZuPDFDocumentView::finishPendingEditing() {

@@ -165,6 +165,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // The clamped divider position of a split drag in the first scroll view's single view.
   double splitDragPosition(int p_kind) const;
   QList<ZuPDFSideMenuPanel*> reportPanels() const;
+  // False when the document has pages and none of them can be loaded.
+  bool hasLoadablePage() const;
 
   std::unique_ptr<ZuPDFToolManagerBase> m_toolManager;
   std::unique_ptr<ZuPDFInteractionManagerBase> m_interactionManager;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QLabel>
 #include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -23,6 +24,7 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "tests/filetools/testpdf.h"
+#include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -850,6 +852,35 @@ TEST_F(DocumentViewTest, ReadingPositionsComeBackAfterReopeningAndRestarting) {
   auto reopened = open(pdfPath());
   EXPECT_EQ(reopened->activeSingleView()->viewState().actualPage, 0);
   EXPECT_EQ(reopened->pdfDocument()->pageCount(), 7);
+}
+
+TEST_F(DocumentViewTest, DocumentWhosePagesAllFailStillOpensWithAMessage) {
+  // The page tree claims three pages but holds none.
+  testpdf::Builder builder;
+  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  builder.Object(2, "<< /Type /Pages /Kids [] /Count 3 >>");
+  const std::string bytes = builder.Build();
+  const QString path = m_dir.filePath(QStringLiteral("broken.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), qint64(bytes.size()));
+  file.close();
+  auto* document = new ZuPDFDocument(path, QString());
+  ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
+  ASSERT_EQ(document->pageCount(), 3);
+  auto view = showView(std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root));
+  const auto overlays = view->findChildren<ZuPDFDocumentViewOverlayMessageWidget*>();
+  ASSERT_EQ(overlays.size(), 1);
+  EXPECT_TRUE(overlays[0]->isVisible());
+  EXPECT_EQ(overlays[0]->titleLabel()->text(), QStringLiteral("Error"));
+  EXPECT_EQ(view->activeSingleView()->layout().pageCount, 3);
+  view->activeSingleView()->repaint();
+  view.reset();
+  EXPECT_NE(ZuPDFViewStateStore::instance().find(path), nullptr);
+
+  // A sound document shows no such message.
+  auto sound = showView(openView());
+  EXPECT_TRUE(sound->findChildren<ZuPDFDocumentViewOverlayMessageWidget*>().isEmpty());
 }
 
 TEST_F(DocumentViewTest, NewDocumentsRecordNoReadingPosition) {
