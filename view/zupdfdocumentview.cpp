@@ -15,6 +15,7 @@
 #include "commands/kit/zustackedwidget.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
+#include "mainwindow/zumainwidgetservices.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
@@ -162,6 +163,13 @@ ZuPDFDocumentView::~ZuPDFDocumentView() {
   m_rightSideMenu = nullptr;
   qDeleteAll(findChildren<ZuPDFDocumentViewOverlayMessageWidget*>(QString(),
                                                                   Qt::FindDirectChildrenOnly));
+}
+
+void ZuPDFDocumentView::installAsMainWidgetDocumentView() {
+  ZuMainWidgetServices::instance().createDocumentView = [](ZuPDFDocument* p_document,
+                                                           ZuCommandManager* p_parentManager) {
+    return new ZuPDFDocumentView(nullptr, p_document, p_parentManager);
+  };
 }
 
 ZuPDFDocument* ZuPDFDocumentView::pdfDocument() const {

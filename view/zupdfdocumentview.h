@@ -46,6 +46,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
                     ZuCommandManager* p_parentCommandManager);
   ~ZuPDFDocumentView() override;
 
+  // Makes the main widget create a ZuPDFDocumentView for every document it opens.
+  static void installAsMainWidgetDocumentView();
+
   ZuPDFDocument* pdfDocument() const override;
   ZuPDFToolManagerBase* toolManager() const { return m_toolManager.get(); }
   ZuPDFInteractionManagerBase* interactionManager() const { return m_interactionManager.get(); }
