@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+// Small geometry and number helpers shared by the views and panels.
+namespace ZuGuiUtils {
+
+// True when |p_a| and |p_b| are equal after rounding both to |p_decimals| decimals.
+bool fuzzyEqual(double p_a, double p_b, int p_decimals);
+
+// Mode 1: the largest rectangle of |p_source|'s aspect inside |p_target|, centred in it; it
+// grows beyond the source's size only with |p_allowUpscale|. Other modes give |p_source|.
+QRectF fitRectF(const QRectF& p_source, const QRectF& p_target, int p_mode, bool p_allowUpscale);
+
+// 0 inside the rectangle or on its edge; else the distance to the nearest edge or corner.
+double distanceToRect(const QPointF& p_point, const QRectF& p_rect);
+
+// QString::number with that format and precision; format 'h' is fixed notation whose fraction
+// is dropped when it is all zeros ("2.00" gives "2", "1.50" stays).
+QString formatNumber(double p_value, char p_format, int p_precision);
+
+}  // namespace ZuGuiUtils

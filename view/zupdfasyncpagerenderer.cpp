@@ -1,0 +1,304 @@
+#include "view/zupdfasyncpagerenderer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include "app/zuguiutils.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "view/zupdfviewservices.h"
+
+namespace {
+std::atomic<qint64> g_nextJobId{1};
+std::atomic<qint64> g_nextGroupId{1};
+constexpr int StopWaitMs = 10000;
+
+// Qt's fuzzy comparison of doubles, with zero equal to zero (which qFuzzyCompare never
+// finds): a part at the page's left or top edge starts at 0.
+bool fuzzySame(double p_a, double p_b) {
+  if (qFuzzyIsNull(p_a) || qFuzzyIsNull(p_b))
+    return qFuzzyIsNull(p_a) && qFuzzyIsNull(p_b);
+  return qFuzzyCompare(p_a, p_b);
+}
+}  // namespace
+
+ZuPDFAsyncPageRenderer::RenderJob::RenderJob() : id(g_nextJobId++), groupId(id) {}
+
+ZuPDFAsyncPageRenderThread::ZuPDFAsyncPageRenderThread(ZuPDFAsyncPageRenderer* p_renderer)
+    : m_renderer(p_renderer) {}
+
+void ZuPDFAsyncPageRenderThread::run() {
+  m_renderer->runLoop(this);
+}
+
+ZuPDFAsyncPageRenderer::ZuPDFAsyncPageRenderer(ZuPDFDocument* p_document, QObject* p_parent)
+    : QObject(p_parent), m_document(p_document), m_currentGroupId(g_nextGroupId++) {
+  qRegisterMetaType<ZuPDFAsyncPageRenderer::RenderJob>("ZuPDFAsyncPageRenderer::RenderJob");
+  m_thread = new ZuPDFAsyncPageRenderThread(this);
+  connect(m_thread, &QThread::finished, this, &ZuPDFAsyncPageRenderer::onRenderThreadFinished);
+  connect(m_thread, &ZuPDFAsyncPageRenderThread::sJobFinished, this,
+          &ZuPDFAsyncPageRenderer::onRenderJobFinished, Qt::BlockingQueuedConnection);
+  m_thread->start(QThread::InheritPriority);
+}
+
+ZuPDFAsyncPageRenderer::~ZuPDFAsyncPageRenderer() {
+  stopThread();
+}
+
+void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newGroup) {
+  if (p_jobs.isEmpty())
+    return;
+  {
+    QMutexLocker locker(&m_mutex);
+    const int queuedBefore = m_jobs.size();
+    if (p_newGroup)
+      m_currentGroupId = g_nextGroupId++;
+    for (RenderJob job : p_jobs) {
+      job.groupId = m_currentGroupId;
+      m_jobs.append(job);
+    }
+    for (int i = queuedBefore - 1; i >= 0; --i) {
+      if (m_jobs[i].groupId != m_currentGroupId)
+        m_jobs.removeAt(i);
+    }
+  }
+  m_waitCondition.wakeOne();
+}
+
+void ZuPDFAsyncPageRenderer::clearResults() {
+  QMutexLocker locker(&m_mutex);
+  m_results.clear();
+}
+
+QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFAsyncPageRenderer::results() const {
+  QMutexLocker locker(&m_mutex);
+  return m_results;
+}
+
+QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFAsyncPageRenderer::jobs() const {
+  QMutexLocker locker(&m_mutex);
+  return m_jobs;
+}
+
+bool ZuPDFAsyncPageRenderer::hasResults() const {
+  QMutexLocker locker(&m_mutex);
+  return !m_results.isEmpty();
+}
+
+qint64 ZuPDFAsyncPageRenderer::currentGroupId() const {
+  QMutexLocker locker(&m_mutex);
+  return m_currentGroupId;
+}
+
+bool ZuPDFAsyncPageRenderer::isThreadRunning() const {
+  return m_thread && m_thread->isRunning();
+}
+
+void ZuPDFAsyncPageRenderer::stopThread() {
+  if (!m_thread)
+    return;
+  ZuPDFAsyncPageRenderThread* thread = m_thread;
+  if (!thread->isFinished()) {
+    thread->requestInterruption();
+    {
+      QMutexLocker locker(&m_mutex);
+      m_jobs.clear();
+      m_results.clear();
+    }
+    m_waitCondition.wakeOne();
+    // The thread may be waiting for this (GUI) thread to take a result: deliver what is
+    // pending while waiting, so that it can see the request and end.
+    QElapsedTimer waited;
+    waited.start();
+    while (!thread->wait(QDeadlineTimer(5))) {
+      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+      if (waited.elapsed() > StopWaitMs) {
+        thread->terminate();
+        thread->wait();
+        break;
+      }
+    }
+  }
+  m_thread = nullptr;
+  disconnect(thread, nullptr, this, nullptr);
+  delete thread;
+  m_keptPages.clear();
+}
+
+void ZuPDFAsyncPageRenderer::onRenderThreadFinished() {
+  if (m_thread && sender() == m_thread)
+    stopThread();
+}
+
+void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGroupId) {
+  RenderJob found;
+  bool haveFound = false;
+  {
+    QMutexLocker locker(&m_mutex);
+    if (p_jobGroupId != m_currentGroupId || m_jobs.isEmpty())
+      return;
+    QList<RenderJob> keep;
+    bool allFinished = true;
+    for (const RenderJob& job : m_jobs) {
+      if (job.groupId != m_currentGroupId)
+        continue;
+      if (job.keepResult)
+        keep.append(job);
+      allFinished = allFinished && job.finished;
+      if (job.id != p_jobId || !job.finished)
+        continue;
+      found = job;
+      haveFound = true;
+      if (!job.keepResult)
+        continue;
+      bool merged = false;
+      for (RenderJob& cached : m_results) {
+        if (cached.pageNr == job.pageNr && cached.groupId != m_currentGroupId) {
+          const qint64 id = cached.id;
+          const qint64 groupId = cached.groupId;
+          cached = job;
+          cached.id = id;
+          cached.groupId = groupId;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) {
+        RenderJob copy = job;
+        copy.groupId = m_results.isEmpty() ? job.groupId : m_results.first().groupId;
+        m_results.append(copy);
+      }
+    }
+    if (allFinished) {
+      if (!keep.isEmpty())
+        m_results = keep;
+      m_jobs.clear();
+    }
+  }
+  if (haveFound)
+    emit sRenderJobFinished(found);
+}
+
+void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_page) {
+  // A page that stays loaded keeps its fonts and glyph caches; the next page that uses them
+  // finds them built.
+  m_keptPages.removeOne(p_page);
+  m_keptPages.append(p_page);
+  while (m_keptPages.size() > KeptPages)
+    m_keptPages.removeFirst();
+}
+
+QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
+  // A buffer is free when the pool holds its only reference: every painted or cached copy of
+  // it has gone.
+  QImage* spare = nullptr;
+  for (QImage& buffer : m_bufferPool) {
+    if (buffer.isNull()) {
+      if (!spare)
+        spare = &buffer;
+      continue;
+    }
+    if (!buffer.isDetached())
+      continue;
+    if (buffer.size() == p_size) {
+      ++m_reusedBuffers;
+      return &buffer;
+    }
+    if (!spare)
+      spare = &buffer;
+  }
+  if (m_bufferPool.size() < PooledBuffers) {
+    m_bufferPool.append(QImage());
+    return &m_bufferPool.last();
+  }
+  if (spare) {
+    *spare = QImage();
+    return spare;
+  }
+  return nullptr;
+}
+
+QImage ZuPDFAsyncPageRenderer::renderJob(const RenderJob& p_job) {
+  if (!m_document)
+    return QImage();
+  QSharedPointer<ZuPDFPage> page = m_document->page(p_job.pageNr, true);
+  QThread::yieldCurrentThread();
+  if (!page || !page->isLoaded())
+    return QImage();
+  keepPageLoaded(page);
+  const double scale = ZuPDFViewServices::pixelsPerPoint() * p_job.scale;
+  const QRectF* clip = p_job.clip ? &p_job.clipRect : nullptr;
+  QImage* buffer = pooledBuffer(page->renderSize(scale, p_job.rotation, clip));
+  QImage local;
+  QImage* target = buffer ? buffer : &local;
+  if (!page->renderInto(target, scale, p_job.rotation, clip, true, false, false,
+                        p_job.formEnvironment)) {
+    return QImage();
+  }
+  ++m_renderCount;
+  return *target;
+}
+
+void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
+  while (!p_thread->isInterruptionRequested()) {
+    RenderJob job;
+    {
+      QMutexLocker locker(&m_mutex);
+      int index = -1;
+      for (int i = 0; i < m_jobs.size(); ++i) {
+        if (!m_jobs[i].finished) {
+          index = i;
+          break;
+        }
+      }
+      if (index < 0) {
+        if (p_thread->isInterruptionRequested())
+          break;
+        m_waitCondition.wait(&m_mutex);
+        continue;
+      }
+      job = m_jobs[index];
+    }
+
+    QImage image;
+    bool taken = false;
+    if (job.reuseAllowed) {
+      QMutexLocker locker(&m_mutex);
+      for (const RenderJob& cached : m_results) {
+        if (cached.pageNr == job.pageNr && ZuGuiUtils::fuzzyEqual(cached.scale, job.scale, 5) &&
+            cached.rotation == job.rotation && fuzzySame(cached.normRect.x(), job.normRect.x()) &&
+            fuzzySame(cached.normRect.y(), job.normRect.y()) &&
+            fuzzySame(cached.normRect.width(), job.normRect.width()) &&
+            fuzzySame(cached.normRect.height(), job.normRect.height()) && cached.finished &&
+            cached.valid) {
+          image = cached.image;
+          taken = true;
+          break;
+        }
+      }
+    }
+    if (!taken)
+      image = renderJob(job);
+
+    {
+      QMutexLocker locker(&m_mutex);
+      for (RenderJob& listed : m_jobs) {
+        if (listed.id == job.id && listed.groupId == job.groupId && !listed.finished) {
+          listed.image = image;
+          listed.finished = true;
+          listed.valid = !image.isNull();
+          break;
+        }
+      }
+    }
+    image = QImage();
+    if (p_thread->isInterruptionRequested())
+      break;
+    emit static_cast<ZuPDFAsyncPageRenderThread*>(p_thread)->sJobFinished(job.id, job.groupId);
+    QThread::yieldCurrentThread();
+  }
+  // The pages close on this thread, under the engine lock, before the document can go.
+  m_keptPages.clear();
+}
