@@ -95,8 +95,11 @@ bool ZuPDFPageUndoRedoCmdBase::putPageBack(ZuPDFDocument* p_document,
   if (restored && !p_data->isEmpty()) {
     QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
     if (page) {
-      if (ZuPDFBasePrivateData* data = page->privateData())
+      // Written into the page at once: a page object that nobody holds goes with its data.
+      if (ZuPDFBasePrivateData* data = page->privateData()) {
         data->load(*p_data, true);
+        page->writePrivateData();
+      }
     }
   }
   if (*p_record)

@@ -109,11 +109,12 @@ class CPDF_PageOrganizer {
 
 bool CPDF_PageOrganizer::Init() {
   CPDF_Dictionary* root = m_pDest->GetRoot();
-  CPDF_Dictionary* info = m_pDest->GetInfo();
-  if (!root || !info)
+  if (!root)
     return false;
-
-  info->SetNewFor<CPDF_String>("Producer", ZuProductTitle().AsStringView());
+  // A file without an information dictionary takes pages all the same; only the producer
+  // entry needs one.
+  if (CPDF_Dictionary* info = m_pDest->GetInfo())
+    info->SetNewFor<CPDF_String>("Producer", ZuProductTitle().AsStringView());
   if (root->GetStringFor("Type").IsEmpty())
     root->SetNewFor<CPDF_Name>("Type", "Catalog");
 
