@@ -24,6 +24,14 @@ bool fuzzySame(double p_a, double p_b) {
 }
 }  // namespace
 
+bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b) {
+  return p_a.pageNr == p_b.pageNr && ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
+         p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
+         fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
+         fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
+         fuzzySame(p_a.normRect.height(), p_b.normRect.height());
+}
+
 ZuPDFAsyncPageRenderer::RenderJob::RenderJob() : id(g_nextJobId++), groupId(id) {}
 
 ZuPDFAsyncPageRenderThread::ZuPDFAsyncPageRenderThread(ZuPDFAsyncPageRenderer* p_renderer)
@@ -190,6 +198,25 @@ void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_p
     m_keptPages.removeFirst();
 }
 
+QString ZuPDFAsyncPageRenderer::areaKey(const RenderJob& p_job) {
+  return QStringLiteral("%1/%2/%3/%4,%5,%6,%7")
+      .arg(p_job.pageNr)
+      .arg(qRound64(p_job.scale * 1e5))
+      .arg(p_job.rotation)
+      .arg(qRound64(p_job.normRect.x() * 1e6))
+      .arg(qRound64(p_job.normRect.y() * 1e6))
+      .arg(qRound64(p_job.normRect.width() * 1e6))
+      .arg(qRound64(p_job.normRect.height() * 1e6));
+}
+
+int ZuPDFAsyncPageRenderer::repeatedRenderCount() const {
+  QMutexLocker locker(&m_mutex);
+  int repeated = 0;
+  for (int count : m_rendersByArea)
+    repeated += count - 1;
+  return repeated;
+}
+
 QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
   // A buffer is free when the pool holds its only reference: every painted or cached copy of
   // it has gone.
@@ -238,6 +265,10 @@ QImage ZuPDFAsyncPageRenderer::renderJob(const RenderJob& p_job) {
     return QImage();
   }
   ++m_renderCount;
+  {
+    QMutexLocker locker(&m_mutex);
+    ++m_rendersByArea[areaKey(p_job)];
+  }
   return *target;
 }
 
@@ -267,12 +298,7 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
     if (job.reuseAllowed) {
       QMutexLocker locker(&m_mutex);
       for (const RenderJob& cached : m_results) {
-        if (cached.pageNr == job.pageNr && ZuGuiUtils::fuzzyEqual(cached.scale, job.scale, 5) &&
-            cached.rotation == job.rotation && fuzzySame(cached.normRect.x(), job.normRect.x()) &&
-            fuzzySame(cached.normRect.y(), job.normRect.y()) &&
-            fuzzySame(cached.normRect.width(), job.normRect.width()) &&
-            fuzzySame(cached.normRect.height(), job.normRect.height()) && cached.finished &&
-            cached.valid) {
+        if (sameArea(cached, job) && cached.finished && cached.valid) {
           image = cached.image;
           taken = true;
           break;
@@ -284,13 +310,29 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
 
     {
       QMutexLocker locker(&m_mutex);
+      RenderJob* target = nullptr;
       for (RenderJob& listed : m_jobs) {
         if (listed.id == job.id && listed.groupId == job.groupId && !listed.finished) {
-          listed.image = image;
-          listed.finished = true;
-          listed.valid = !image.isNull();
+          target = &listed;
           break;
         }
+      }
+      // The job was dropped by a newer group while it rendered: its image still serves an
+      // equal job of that group, so a page is not rendered twice while the user scrolls.
+      if (!target && !taken && !image.isNull()) {
+        for (RenderJob& listed : m_jobs) {
+          if (!listed.finished && listed.reuseAllowed && sameArea(listed, job)) {
+            target = &listed;
+            break;
+          }
+        }
+      }
+      if (target) {
+        target->image = image;
+        target->finished = true;
+        target->valid = !image.isNull();
+        job.id = target->id;
+        job.groupId = target->groupId;
       }
     }
     image = QImage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -89,6 +90,11 @@ class ZuPDFAsyncPageRenderer : public QObject {
   int renderCount() const { return m_renderCount.load(); }
   // Renders that reused a pooled image buffer.
   int reusedBufferCount() const { return m_reusedBuffers.load(); }
+  // Renders of a page area (page, scale, rotation, part) that had been rendered before.
+  int repeatedRenderCount() const;
+
+  // Same page, scale (5 decimals), rotation and part of the page.
+  static bool sameArea(const RenderJob& p_a, const RenderJob& p_b);
 
  signals:
   void sRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);
@@ -119,6 +125,9 @@ class ZuPDFAsyncPageRenderer : public QObject {
   QVector<QImage> m_bufferPool;
   std::atomic<int> m_renderCount{0};
   std::atomic<int> m_reusedBuffers{0};
+  QHash<QString, int> m_rendersByArea;
+
+  static QString areaKey(const RenderJob& p_job);
 };
 
 Q_DECLARE_METATYPE(ZuPDFAsyncPageRenderer::RenderJob)

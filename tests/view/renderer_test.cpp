@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QSet>
 #include <QSharedPointer>
 #include <QTest>
 
@@ -67,7 +68,11 @@ struct RenderFixture : public testing::Test {
 };
 
 // The part of the view where page |p_page| stands, against the model's render of the page.
-void expectPageEqualsModelRender(RenderView& p_view, ZuPDFDocument* p_document, int p_page, const QImage& p_shot) {
+void expectPageEqualsModelRender(RenderView& p_view,
+                                 ZuPDFDocument* p_document,
+                                 int p_page,
+                                 const QImage& p_shot,
+                                 bool p_wholePages = false) {
   const QRectF rect = p_view.layout().pages[p_page].rect;
   const QPoint topLeft =
       p_view.mapPoint(rect.topLeft(), ZuPDFViewCoordSpace::LayoutPx, ZuPDFViewCoordSpace::Widget).toPoint();
@@ -77,11 +82,12 @@ void expectPageEqualsModelRender(RenderView& p_view, ZuPDFDocument* p_document, 
   const QRect inView = QRect(topLeft, model.size()).intersected(p_shot.rect());
   ASSERT_FALSE(inView.isEmpty());
   const QImage shown = p_shot.copy(inView);
-  // The model's render of the part the view shows (the whole page when it is all in view; the
-  // engine's edge smoothing of a cut page differs from the uncut one by a level or two).
+  // The model's render of the part the view shows (the whole page when it is all in view or the
+  // view renders pages whole; the engine's edge smoothing of a cut page differs from the uncut
+  // one by a level or two).
   const QRectF part(inView.translated(-topLeft));
-  const QImage expected = inView.size() == model.size()
-                              ? model
+  const QImage expected = (p_wholePages || inView.size() == model.size())
+                              ? model.copy(inView.translated(-topLeft))
                               : page->render(p_view.zoom(), p_view.viewRotation(), &part, true, false, false);
   EXPECT_EQ(viewtest::maxChannelDifference(shown, expected), 0) << "page " << p_page << " zoom " << p_view.zoom();
 }
@@ -111,9 +117,9 @@ TEST_F(RenderFixture, BackgroundViewEqualsTheModelsRender) {
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
     const QImage shot = view.shot();
-    expectPageEqualsModelRender(view, open.document.get(), 0, shot);
+    expectPageEqualsModelRender(view, open.document.get(), 0, shot, true);
     if (zoom == 1.0)
-      expectPageEqualsModelRender(view, open.document.get(), 1, shot);
+      expectPageEqualsModelRender(view, open.document.get(), 1, shot, true);
   }
 }
 
@@ -366,6 +372,56 @@ TEST_F(RenderFixture, ImageBuffersAreReusedBetweenJobsOfOneSize) {
   EXPECT_EQ(renderer.renderCount(), 20);
   // Only the results of the last group hold buffers; the others go round again.
   EXPECT_GE(renderer.reusedBufferCount(), 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderFixture, ScrollingNeverRendersAPageAgainAtTheSameScale) {
+  settings.set("view/render_async", true);
+  RenderView view(nullptr, &host);
+  viewtest::showSized(&view, 900, 500);
+  view.set(1, 1.0, QPointF(0, 0));
+  view.shot();
+  auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view.renderer());
+  QSet<int> seen;
+  for (int step = 0; step < 60; ++step) {
+    for (int page : view.visiblePages())
+      seen.insert(page);
+    ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
+    view.set(1, 1.0, QPointF(0, step * 50.0));
+    view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition);
+    view.shot();
+  }
+  ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
+  for (int page : view.visiblePages())
+    seen.insert(page);
+  EXPECT_EQ(renderer->pageRenderer()->renderCount(), seen.size());
+  // Each page shows as the model renders it wherever it stands now.
+  const QImage shot = view.shot();
+  expectPageEqualsModelRender(view, open.document.get(), view.visiblePages().first(), shot, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderFixture, ARenderDroppedByANewerGroupServesItsEqualJob) {
+  for (int round = 0; round < kRepeats; ++round) {
+    ZuPDFAsyncPageRenderer renderer(open.document.get());
+    {
+      QMutexLocker engine(ZuPDFLibrary::instance()->mutex());
+      renderer.addJobs({makeJob(2)}, true);
+      // Let the thread take the job and wait for the engine.
+      QThread::msleep(2);
+      renderer.addJobs({makeJob(2), makeJob(3)}, true);
+    }
+    ASSERT_TRUE(waitFor([&] { return renderer.jobs().isEmpty(); }));
+    EXPECT_EQ(renderer.renderCount(), 2) << "round " << round;
+    EXPECT_EQ(renderer.repeatedRenderCount(), 0);
+    EXPECT_EQ(renderer.results().size(), 2);
+  }
 }
 
 }  // namespace
