@@ -68,11 +68,29 @@ void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newG
       m_jobs.append(job);
     }
     for (int i = queuedBefore - 1; i >= 0; --i) {
-      if (m_jobs[i].groupId != m_currentGroupId)
-        m_jobs.removeAt(i);
+      if (m_jobs[i].groupId == m_currentGroupId)
+        continue;
+      // A finished image of the dropped group stays at hand for the new one.
+      if (m_jobs[i].finished && m_jobs[i].valid && m_jobs[i].keepResult)
+        keepDroppedResult(m_jobs[i]);
+      m_jobs.removeAt(i);
     }
   }
   m_waitCondition.wakeOne();
+}
+
+void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
+  for (RenderJob& cached : m_results) {
+    if (sameArea(cached, p_job)) {
+      const qint64 groupId = cached.groupId;
+      cached = p_job;
+      cached.groupId = groupId;
+      return;
+    }
+  }
+  RenderJob copy = p_job;
+  copy.groupId = m_results.isEmpty() ? p_job.groupId : m_results.first().groupId;
+  m_results.append(copy);
 }
 
 void ZuPDFAsyncPageRenderer::clearResults() {
@@ -183,6 +201,12 @@ void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGro
       if (!keep.isEmpty())
         m_results = keep;
       m_jobs.clear();
+    } else if (haveFound && !found.keepResult) {
+      // Painted once and not cached: let its buffer go round again.
+      for (RenderJob& job : m_jobs) {
+        if (job.id == p_jobId)
+          job.image = QImage();
+      }
     }
   }
   if (haveFound)

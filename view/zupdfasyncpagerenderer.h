@@ -68,7 +68,7 @@ class ZuPDFAsyncPageRenderer : public QObject {
   // How many recently rendered pages stay loaded so that their fonts stay built, and how many
   // image buffers are kept for reuse.
   static constexpr int KeptPages = 24;
-  static constexpr int PooledBuffers = 32;
+  static constexpr int PooledBuffers = 8;
 
   explicit ZuPDFAsyncPageRenderer(ZuPDFDocument* p_document, QObject* p_parent = nullptr);
   ~ZuPDFAsyncPageRenderer() override;
@@ -105,6 +105,9 @@ class ZuPDFAsyncPageRenderer : public QObject {
 
  private:
   friend class ZuPDFAsyncPageRenderThread;
+
+  // Under the mutex: a finished image of a dropped job joins the results.
+  void keepDroppedResult(const RenderJob& p_job);
 
   // Thread side.
   void runLoop(QThread* p_thread);

@@ -236,6 +236,8 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
         p_painter->fillRect(visibleTarget, Qt::white);
         if (!cached.isEmpty()) {
           p_painter->setClipRect(r);
+          // Stretched stand-ins until the sharp images arrive: drawn fast, not smooth.
+          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
           for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
             if (!result.finished || !result.valid || !visible.contains(result.pageNr))
               continue;
@@ -246,6 +248,7 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
             if (place.intersects(r))
               p_painter->drawImage(place, result.image);
           }
+          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
           p_painter->setClipping(false);
         }
       }
