@@ -7,6 +7,7 @@
 
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
+#include "pdf/doc/fpdf_zu_link.h"
 
 namespace {
 
@@ -143,6 +144,15 @@ ZuPDFDestination linkDestination(FPDF_DOCUMENT p_document, FPDF_LINK p_link) {
     return ZuPDFDestination();
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   return ZuPDFDestination::fromDest(p_document, FPDFLink_GetDest(p_document, p_link));
+}
+
+QString linkNamedDestination(FPDF_LINK p_link) {
+  if (!p_link)
+    return QString();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
+    return FPDFLink_GetNamedDest(p_link, p_buffer, p_length);
+  });
 }
 
 int namedDestinationCount(FPDF_DOCUMENT p_document) {
