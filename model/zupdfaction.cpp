@@ -421,24 +421,15 @@ void ZuPDFGotoAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFGotoAction::setDestinationKind(int p_kind) {
-  if (p_kind == m_destinationKind)
-    return;
-  m_destinationKind = p_kind;
-  setModified();
+  change(m_destinationKind, p_kind);
 }
 
 void ZuPDFGotoAction::setNamedDestination(const QString& p_name) {
-  if (p_name == m_namedDestination)
-    return;
-  m_namedDestination = p_name;
-  setModified();
+  change(m_namedDestination, p_name);
 }
 
 void ZuPDFGotoAction::setDestination(const ZuPDFDestination& p_destination) {
-  if (p_destination == m_destination)
-    return;
-  m_destination = p_destination;
-  setModified();
+  change(m_destination, p_destination);
 }
 
 void ZuPDFGotoAction::writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_target) const {
@@ -477,10 +468,7 @@ void ZuPDFRemoteGotoAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFRemoteGotoAction::setFilePath(const QString& p_path) {
-  if (p_path == m_filePath)
-    return;
-  m_filePath = p_path;
-  setModified();
+  change(m_filePath, p_path);
 }
 
 void ZuPDFRemoteGotoAction::writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_target) const {
@@ -499,10 +487,7 @@ void ZuPDFTextAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFTextAction::setText(const QString& p_text) {
-  if (p_text == m_text)
-    return;
-  m_text = p_text;
-  setModified();
+  change(m_text, p_text);
 }
 
 ZuPDFUriAction::ZuPDFUriAction(FPDF_DOCUMENT p_document,
@@ -579,10 +564,7 @@ void ZuPDFFormResetAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFFormResetAction::setFields(const ZuPDFActionFieldList& p_fields) {
-  if (p_fields == m_fields)
-    return;
-  m_fields = p_fields;
-  setModified();
+  change(m_fields, p_fields);
 }
 
 void ZuPDFFormResetAction::writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_target) const {
@@ -623,17 +605,11 @@ void ZuPDFFormSubmitAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFFormSubmitAction::setUrl(const QString& p_url) {
-  if (p_url == m_url)
-    return;
-  m_url = p_url;
-  setModified();
+  change(m_url, p_url);
 }
 
 void ZuPDFFormSubmitAction::setFields(const ZuPDFActionFieldList& p_fields) {
-  if (p_fields == m_fields)
-    return;
-  m_fields = p_fields;
-  setModified();
+  change(m_fields, p_fields);
 }
 
 int ZuPDFFormSubmitAction::submitFormat() const {

@@ -127,6 +127,14 @@ class ZuPDFAction {
   // Writes the class's own fields into |p_target| (the action is not unchanged).
   virtual void writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_target) const = 0;
   void copySourceTo(FPDF_ACTION p_target) const;
+  // Stores |p_value| and marks the action modified when it differs from |p_field|.
+  template <typename T>
+  void change(T& p_field, const T& p_value) {
+    if (p_field == p_value)
+      return;
+    p_field = p_value;
+    setModified();
+  }
 
  private:
   QList<ZuPDFAction*> m_nextActions;

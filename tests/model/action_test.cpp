@@ -21,6 +21,7 @@
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
+#include "tests/pdf/common/qpdf_check.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -470,9 +471,7 @@ TEST_F(ActionModelTest, LoopingChainsAreReadOnce) {
   std::unique_ptr<ZuPDFAction> reread = Read(item);
   EXPECT_EQ(Describe(reread.get()).toStdString(), Describe(action.get()).toStdString());
   Reopen();
-  testpdf::TempDir dir;
-  ASSERT_TRUE(testpdf::WriteFile(dir.File("loop.pdf"), saved_));
-  EXPECT_EQ(testpdf::Run({"qpdf", "--check", dir.File("loop.pdf")}), 0);
+  EXPECT_EQ(testpdf::QpdfCheck(saved_), 0);
 }
 
 TEST_F(ActionModelTest, OutlineItemAndLinkHelpers) {

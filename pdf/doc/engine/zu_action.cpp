@@ -53,6 +53,11 @@ bool IsGoToKind(CPDF_Action::Type type) {
   return type == CPDF_Action::Type::kGoTo || type == CPDF_Action::Type::kGoToR;
 }
 
+// The kinds whose "D" the destination setters write: go-to, remote and embedded go-to.
+bool TakesDest(CPDF_Action::Type type) {
+  return IsGoToKind(type) || type == CPDF_Action::Type::kGoToE;
+}
+
 // The "Fields" array of a reset-form or submit-form action from caller handles.
 bool FieldListValid(bool has_fields, CPDF_Dictionary* const* fields, int count, const int* by_name) {
   return !has_fields || count <= 0 || (fields && by_name);
@@ -335,24 +340,21 @@ bool CPDF_Action::SetDest(CPDF_Document* pDoc,
                           int declared_count,
                           const int* has_value,
                           const float* values) {
-  const Type type = GetRawType();
-  if (type != Type::kGoTo && type != Type::kGoToR && type != Type::kGoToE)
+  if (!TakesDest(GetRawType()))
     return false;
   return ZuWriteDestination(pDoc, GetMutableDict(), "D", page_index, mode, declared_count,
                             has_value, values);
 }
 
 bool CPDF_Action::SetNamedDest(const ByteString& name) {
-  const Type type = GetRawType();
-  if (type != Type::kGoTo && type != Type::kGoToR && type != Type::kGoToE)
+  if (!TakesDest(GetRawType()))
     return false;
   GetMutableDict()->SetNewFor<CPDF_Name>("D", name);
   return true;
 }
 
 bool CPDF_Action::ClearDest() {
-  const Type type = GetRawType();
-  if (type != Type::kGoTo && type != Type::kGoToR && type != Type::kGoToE)
+  if (!TakesDest(GetRawType()))
     return false;
   GetMutableDict()->RemoveFor("D");
   return true;

@@ -26,17 +26,14 @@
 #include "pdf/doc/fpdf_zu_action.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "pdf/doc/fpdf_zu_link.h"
+#include "tests/pdf/common/qpdf_check.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/pdf/doc/utf16_text.h"
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-  return WideString::FromUTF16LE(reinterpret_cast<const unsigned short*>(text.data()),
-                                 text.size())
-      .ToUTF8()
-      .c_str();
-}
+using testpdf::Utf8;
 
 // Reads UTF-16LE text through a copy-out call; "<none>" when it reports nothing.
 std::string Text16(const std::function<unsigned long(void*, unsigned long)>& get) {
@@ -526,9 +523,7 @@ TEST_F(ActionsTest, LoopingChainsSaveSoundly) {
   ASSERT_TRUE(FPDFAction_SetURI(FPDFAction_GetSubAction(Act(31), 2), "c", 1));
   Obj(1)->SetNewFor<CPDF_Reference>("OpenAction", Store(), 30);
   Reopen();
-  testpdf::TempDir dir;
-  ASSERT_TRUE(testpdf::WriteFile(dir.File("loop.pdf"), saved_));
-  EXPECT_EQ(testpdf::Run({"qpdf", "--check", dir.File("loop.pdf")}), 0);
+  EXPECT_EQ(testpdf::QpdfCheck(saved_), 0);
   EXPECT_EQ(FPDFAction_GetSubActionCount(Act(31)), 3);
 }
 

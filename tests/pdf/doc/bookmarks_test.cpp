@@ -22,21 +22,17 @@
 #include "pdf/doc/fpdf_zu_action.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "tests/pdf/common/numbered_pages.h"
+#include "tests/pdf/common/qpdf_check.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/pdf/doc/utf16_text.h"
 
 namespace {
 
+using testpdf::Utf8;
+
 CPDF_Dictionary* Dict(FPDF_BOOKMARK item) {
   return CPDFDictionaryFromFPDFBookmark(item);
-}
-
-// UTF-8 of a UTF-16 title, for readable expectations.
-std::string Utf8(const std::u16string& text) {
-  return WideString::FromUTF16LE(reinterpret_cast<const unsigned short*>(text.data()),
-                                 text.size())
-      .ToUTF8()
-      .c_str();
 }
 
 std::u16string Title(FPDF_BOOKMARK item) {
@@ -113,15 +109,6 @@ std::string Dump(FPDF_DOCUMENT doc) {
       CPDFDocumentFromFPDFDocument(doc)->GetRoot()->GetDictFor("Outlines");
   out << "root count=" << (root ? root->GetIntegerFor("Count") : -1) << "\n";
   return out.str();
-}
-
-// qpdf's verdict on a saved document: 0 when it finds neither errors nor warnings.
-int QpdfCheck(const std::string& pdf) {
-  testpdf::TempDir dir;
-  const std::string path = dir.File("check.pdf");
-  if (!testpdf::WriteFile(path, pdf))
-    return -1;
-  return testpdf::Run({"qpdf", "--check", path});
 }
 
 class BookmarksTest : public ::testing::Test {
@@ -217,7 +204,7 @@ TEST_F(BookmarksTest, ThreeLevelTreeSurvivesMoveDeleteRestoreAndReopen) {
 
   Reopen();
   EXPECT_EQ(Dump(doc_), expected);
-  EXPECT_EQ(QpdfCheck(saved_), 0);
+  EXPECT_EQ(testpdf::QpdfCheck(saved_), 0);
 }
 
 TEST_F(BookmarksTest, FirstItemMakesTheOutlineRoot) {
@@ -235,7 +222,7 @@ TEST_F(BookmarksTest, FirstItemMakesTheOutlineRoot) {
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<ByteString>{"Parent", "Title"}));
   EXPECT_EQ(Dict(item)->GetDictFor("Parent"), root);
-  EXPECT_EQ(QpdfCheck(testpdf::SaveToString(doc_)), 0);
+  EXPECT_EQ(testpdf::QpdfCheck(testpdf::SaveToString(doc_)), 0);
 }
 
 TEST_F(BookmarksTest, RefusedPlacesChangeNothing) {
@@ -421,7 +408,7 @@ TEST_F(BookmarksTest, LoopingOutlineIsReadInBoundedTime) {
   const std::string dump = Dump(doc_);
   EXPECT_NE(dump.find("B count=-"), std::string::npos) << dump;
   const std::string saved = testpdf::SaveToString(doc_);
-  EXPECT_EQ(QpdfCheck(saved), 0);
+  EXPECT_EQ(testpdf::QpdfCheck(saved), 0);
 }
 
 }  // namespace
