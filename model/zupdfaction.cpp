@@ -409,7 +409,8 @@ ZuPDFGotoAction::ZuPDFGotoAction(FPDF_DOCUMENT p_document,
   if (m_destinationKind == NamedDestination)
     m_namedDestination = ZuPDFActionHelper::namedDestination(source());
   else if (m_destinationKind == ExplicitDestination)
-    m_destination = ZuPDFDestination::fromDest(document(), FPDFAction_GetDest(document(), source()));
+    m_destination =
+        ZuPDFDestination::fromDest(document(), FPDFAction_GetDest(document(), source()));
 }
 
 void ZuPDFGotoAction::copyFrom(const ZuPDFAction* p_other) {
@@ -585,8 +586,8 @@ ZuPDFFormSubmitAction::ZuPDFFormSubmitAction(FPDF_DOCUMENT p_document,
                            nullptr, nullptr, nullptr);
   if (urlSize > 0) {
     QByteArray url(static_cast<int>(urlSize), '\0');
-    FPDFAction_GetSubmitForm(formHandle(), source(), url.data(), nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr);
+    FPDFAction_GetSubmitForm(formHandle(), source(), url.data(), nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr);
     m_url = ZuPDFText::chopTrailingNulls(QString::fromUtf8(url));
   }
   m_fields = readFieldList([&](int* p_has, int* p_exclude, FPDF_ZU_ACROFORM_FIELD* p_fields,
@@ -638,11 +639,10 @@ void ZuPDFFormSubmitAction::setSubmitFormat(int p_format) {
 void ZuPDFFormSubmitAction::writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_target) const {
   const QByteArray url = asciiAddress(m_url);
   const LayerFieldList list(m_fields);
-  FPDFAction_SetSubmitForm(p_document, p_target, url.constData(),
-                           static_cast<unsigned long>(url.size()), m_flags & 0x125,
-                           m_fields.hasFields(), m_fields.hasFields() && m_fields.exclude(),
-                           list.fields.data(), static_cast<int>(list.fields.size()),
-                           list.byName.data());
+  FPDFAction_SetSubmitForm(
+      p_document, p_target, url.constData(), static_cast<unsigned long>(url.size()),
+      m_flags & 0x125, m_fields.hasFields(), m_fields.hasFields() && m_fields.exclude(),
+      list.fields.data(), static_cast<int>(list.fields.size()), list.byName.data());
 }
 
 // --- Texts of actions -------------------------------------------------------------------

@@ -117,7 +117,9 @@ class ZuPDFAction {
   static bool isTriggerActionCleared(const ZuPDFTriggerActions& p_map, int p_trigger);
   static bool isTriggerActionAbsent(const ZuPDFTriggerActions& p_map, int p_trigger);
   static ZuPDFAction* triggerAction(const ZuPDFTriggerActions& p_map, int p_trigger);
-  static void setTriggerAction(ZuPDFTriggerActions* p_map, int p_trigger, const ZuPDFAction* p_action);
+  static void setTriggerAction(ZuPDFTriggerActions* p_map,
+                               int p_trigger,
+                               const ZuPDFAction* p_action);
   static void clearTriggerAction(ZuPDFTriggerActions* p_map, int p_trigger);
   static void removeTriggerAction(ZuPDFTriggerActions* p_map, int p_trigger);
 
@@ -146,7 +148,9 @@ class ZuPDFAction {
 
 class ZuPDFUnsupportedAction : public ZuPDFAction {
  public:
-  ZuPDFUnsupportedAction(FPDF_DOCUMENT p_document, FPDF_FORMHANDLE p_formHandle, FPDF_ACTION p_source);
+  ZuPDFUnsupportedAction(FPDF_DOCUMENT p_document,
+                         FPDF_FORMHANDLE p_formHandle,
+                         FPDF_ACTION p_source);
   ZuPDFUnsupportedAction() = default;
   void copyFrom(const ZuPDFAction* p_other) override;
   int pdfActionType() const override { return m_rawType; }
@@ -188,7 +192,9 @@ class ZuPDFGotoAction : public ZuPDFAction {
 
 class ZuPDFRemoteGotoAction : public ZuPDFGotoAction {
  public:
-  ZuPDFRemoteGotoAction(FPDF_DOCUMENT p_document, FPDF_FORMHANDLE p_formHandle, FPDF_ACTION p_source);
+  ZuPDFRemoteGotoAction(FPDF_DOCUMENT p_document,
+                        FPDF_FORMHANDLE p_formHandle,
+                        FPDF_ACTION p_source);
   ZuPDFRemoteGotoAction() = default;
   void copyFrom(const ZuPDFAction* p_other) override;
   int pdfActionType() const override { return 2; }
@@ -260,7 +266,9 @@ class ZuPDFNamedAction : public ZuPDFTextAction {
 
 class ZuPDFJavaScriptAction : public ZuPDFTextAction {
  public:
-  ZuPDFJavaScriptAction(FPDF_DOCUMENT p_document, FPDF_FORMHANDLE p_formHandle, FPDF_ACTION p_source);
+  ZuPDFJavaScriptAction(FPDF_DOCUMENT p_document,
+                        FPDF_FORMHANDLE p_formHandle,
+                        FPDF_ACTION p_source);
   ZuPDFJavaScriptAction() = default;
   int pdfActionType() const override { return 14; }
   int editorKind() const override { return PDFACTION_JAVASCRIPT; }
@@ -273,7 +281,9 @@ class ZuPDFJavaScriptAction : public ZuPDFTextAction {
 
 class ZuPDFFormResetAction : public ZuPDFAction {
  public:
-  ZuPDFFormResetAction(FPDF_DOCUMENT p_document, FPDF_FORMHANDLE p_formHandle, FPDF_ACTION p_source);
+  ZuPDFFormResetAction(FPDF_DOCUMENT p_document,
+                       FPDF_FORMHANDLE p_formHandle,
+                       FPDF_ACTION p_source);
   ZuPDFFormResetAction() = default;
   void copyFrom(const ZuPDFAction* p_other) override;
   int pdfActionType() const override { return 12; }
@@ -292,7 +302,9 @@ class ZuPDFFormSubmitAction : public ZuPDFAction {
  public:
   enum SubmitFormat { Fdf = 0, Html = 1, Xfdf = 2, Pdf = 3 };
 
-  ZuPDFFormSubmitAction(FPDF_DOCUMENT p_document, FPDF_FORMHANDLE p_formHandle, FPDF_ACTION p_source);
+  ZuPDFFormSubmitAction(FPDF_DOCUMENT p_document,
+                        FPDF_FORMHANDLE p_formHandle,
+                        FPDF_ACTION p_source);
   ZuPDFFormSubmitAction() = default;
   void copyFrom(const ZuPDFAction* p_other) override;
   int pdfActionType() const override { return 11; }

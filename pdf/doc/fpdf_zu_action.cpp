@@ -198,8 +198,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAction_SetResetForm(FPDF_DOCUMENT docume
                                                             const int* by_name) {
   const std::vector<CPDF_Dictionary*> dicts = FieldDicts(fields, count);
   return Action(action).SetResetForm(CPDFDocumentFromFPDFDocument(document), !!has_fields,
-                                     !!exclude, fields ? dicts.data() : nullptr, count,
-                                     by_name);
+                                     !!exclude, fields ? dicts.data() : nullptr, count, by_name);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAction_SetSubmitForm(FPDF_DOCUMENT document,
@@ -215,8 +214,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAction_SetSubmitForm(FPDF_DOCUMENT docum
   const std::vector<CPDF_Dictionary*> dicts = FieldDicts(fields, count);
   return Action(action).SetSubmitForm(CPDFDocumentFromFPDFDocument(document),
                                       ZuBytes(url, url_len).AsStringView(), flags, !!has_fields,
-                                      !!exclude, fields ? dicts.data() : nullptr, count,
-                                      by_name);
+                                      !!exclude, fields ? dicts.data() : nullptr, count, by_name);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAction_SetJavaScript(FPDF_ACTION action,

@@ -39,8 +39,7 @@ FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_Create(FPDF_DOCUMENT docume
   if (!doc || !title || !title_len || (parent && !Item(parent)) || (sibling && !Item(sibling)))
     return nullptr;
   return Handle(CPDF_BookmarkTree(doc).CreateBookmark(ZuWideFromUtf16LE(title, title_len),
-                                                      Item(parent), Item(sibling),
-                                                      !!insert_after));
+                                                      Item(parent), Item(sibling), !!insert_after));
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBookmark_Move(FPDF_DOCUMENT document,
@@ -169,8 +168,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBookmark_SetDest(FPDF_DOCUMENT document,
                                                          const int* has_value,
                                                          const float* values) {
   return CPDF_Bookmark(Item(bookmark))
-      .SetDest(CPDFDocumentFromFPDFDocument(document), page_index, fit_mode, param_count,
-               has_value, values);
+      .SetDest(CPDFDocumentFromFPDFDocument(document), page_index, fit_mode, param_count, has_value,
+               values);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBookmark_SetNewAction(FPDF_BOOKMARK bookmark) {

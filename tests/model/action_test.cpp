@@ -167,8 +167,8 @@ class ActionModelTest : public ::testing::Test {
   }
   FPDF_BOOKMARK NewItem() {
     const std::u16string title = u"item";
-    return FPDFBookmark_Create(doc_, reinterpret_cast<FPDF_WIDESTRING>(title.data()), 8,
-                               nullptr, nullptr, 1);
+    return FPDFBookmark_Create(doc_, reinterpret_cast<FPDF_WIDESTRING>(title.data()), 8, nullptr,
+                               nullptr, 1);
   }
   // The outline panel's way of replacing an item's action.
   void WriteInto(FPDF_BOOKMARK item, const ZuPDFAction& action) {
@@ -195,7 +195,10 @@ class ActionModelTest : public ::testing::Test {
 };
 
 // Builds an action of |kind| with data of its own.
-ZuPDFAction* Sample(int kind, ActionModelTest* t, FPDF_ZU_ACROFORM_FIELD a, FPDF_ZU_ACROFORM_FIELD b) {
+ZuPDFAction* Sample(int kind,
+                    ActionModelTest* t,
+                    FPDF_ZU_ACROFORM_FIELD a,
+                    FPDF_ZU_ACROFORM_FIELD b) {
   ZuPDFAction* action = ZuPDFAction::createEmpty(kind);
   switch (kind) {
     case PDFACTION_GOTO:
@@ -525,11 +528,11 @@ TEST_F(ActionModelTest, NothingRunsWhileActionsAreModelled) {
   ASSERT_TRUE(testpdf::WriteFile(program, "#!/bin/sh\ntouch '" + marker + "'\n"));
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   const std::string uri = "file://" + program;
-  Open(FormDocument({"<< /S /URI /URI (" + uri + ") >>",
-                     "<< /S /SubmitForm /F (" + uri + ") /Flags 4 >>",
-                     "<< /S /ImportData /F (" + program + ") >>",
-                     "<< /S /JavaScript /JS (app.launchURL\\('" + uri + "'\\);) >>"},
-                    {"<< /S /Launch /F (" + program + ") /Next [30 0 R 31 0 R 32 0 R 33 0 R] >>"}));
+  Open(FormDocument(
+      {"<< /S /URI /URI (" + uri + ") >>", "<< /S /SubmitForm /F (" + uri + ") /Flags 4 >>",
+       "<< /S /ImportData /F (" + program + ") >>",
+       "<< /S /JavaScript /JS (app.launchURL\\('" + uri + "'\\);) >>"},
+      {"<< /S /Launch /F (" + program + ") /Next [30 0 R 31 0 R 32 0 R 33 0 R] >>"}));
   std::unique_ptr<ZuPDFAction> action = Read(Item(0));
   ASSERT_EQ(action->nextActionCount(), 4);
   EXPECT_EQ(static_cast<ZuPDFLaunchAction*>(action.get())->filePath(),

@@ -24,22 +24,21 @@ namespace {
 
 // "S" of the raw kinds 1 to 18, in the order of CPDF_Action::Type.
 const char* const kKindNames[] = {
-    "GoTo",       "GoToR",     "GoToE",      "Launch",     "Thread",
-    "URI",        "Sound",     "Movie",      "Hide",       "Named",
-    "SubmitForm", "ResetForm", "ImportData", "JavaScript", "SetOCGState",
-    "Rendition",  "Trans",     "GoTo3DView"};
+    "GoTo",       "GoToR",      "GoToE",       "Launch",    "Thread",     "URI",
+    "Sound",      "Movie",      "Hide",        "Named",     "SubmitForm", "ResetForm",
+    "ImportData", "JavaScript", "SetOCGState", "Rendition", "Trans",      "GoTo3DView"};
 static_assert(sizeof(kKindNames) / sizeof(kKindNames[0]) ==
                   static_cast<size_t>(CPDF_Action::Type::kLast),
               "one name per raw kind");
 
 // Fit modes 1 to 8 and how many parameters each writes.
-const char* const kFitModes[] = {"", "XYZ", "Fit", "FitH", "FitV", "FitR", "FitB", "FitBH", "FitBV"};
+const char* const kFitModes[] = {"",     "XYZ",  "Fit",   "FitH", "FitV",
+                                 "FitR", "FitB", "FitBH", "FitBV"};
 constexpr int kFitModeParams[] = {0, 3, 0, 1, 1, 4, 0, 1, 1};
 
 // Keys of the additional-action triggers, by CPDF_AAction::AActionType.
-const char* const kTriggerKeys[] = {"E",  "X",  "D",  "U",  "Fo", "Bl", "PO",
-                                    "PC", "PV", "PI", "O",  "C",  "K",  "F",
-                                    "V",  "C",  "WC", "WS", "DS", "WP", "DP"};
+const char* const kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI", "O",
+                                    "C", "K", "F", "V", "C",  "WC", "WS", "DS", "WP", "DP"};
 constexpr int kTriggerCount = sizeof(kTriggerKeys) / sizeof(kTriggerKeys[0]);
 
 ByteString SevenBit(ByteStringView bytes) {
@@ -59,7 +58,10 @@ bool TakesDest(CPDF_Action::Type type) {
 }
 
 // The "Fields" array of a reset-form or submit-form action from caller handles.
-bool FieldListValid(bool has_fields, CPDF_Dictionary* const* fields, int count, const int* by_name) {
+bool FieldListValid(bool has_fields,
+                    CPDF_Dictionary* const* fields,
+                    int count,
+                    const int* by_name) {
   return !has_fields || count <= 0 || (fields && by_name);
 }
 

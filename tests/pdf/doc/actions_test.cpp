@@ -142,10 +142,10 @@ class ActionsTest : public ::testing::Test {
   // The field list of a reset or submit action as "number:byName" entries.
   std::string Fields(FPDF_ACTION action, bool submit, FPDF_FORMHANDLE form) {
     int has = -1, exclude = -1, count = -1;
-    FPDF_BOOL ok = submit ? FPDFAction_GetSubmitForm(form, action, nullptr, nullptr, nullptr,
-                                                     &has, &exclude, nullptr, &count, nullptr)
-                          : FPDFAction_GetResetFormFields(form, action, &has, &exclude,
-                                                          nullptr, &count, nullptr);
+    FPDF_BOOL ok = submit ? FPDFAction_GetSubmitForm(form, action, nullptr, nullptr, nullptr, &has,
+                                                     &exclude, nullptr, &count, nullptr)
+                          : FPDFAction_GetResetFormFields(form, action, &has, &exclude, nullptr,
+                                                          &count, nullptr);
     if (!ok)
       return "<fail>";
     std::vector<FPDF_ZU_ACROFORM_FIELD> fields(count);
@@ -160,8 +160,7 @@ class ActionsTest : public ::testing::Test {
     std::ostringstream out;
     out << "has=" << has << " exclude=" << exclude;
     for (int i = 0; i < count; ++i) {
-      out << " " << reinterpret_cast<CPDF_Dictionary*>(fields[i])->GetObjNum() << ":"
-          << by_name[i];
+      out << " " << reinterpret_cast<CPDF_Dictionary*>(fields[i])->GetObjNum() << ":" << by_name[i];
     }
     return out.str();
   }
@@ -190,8 +189,8 @@ std::string DestText(FPDF_DOCUMENT doc, FPDF_DEST dest) {
   float v[4];
   int has[4];
   std::ostringstream out;
-  out << "page " << FPDFDest_GetDestPageIndex(doc, dest)
-      << " view " << FPDFDest_GetView(dest, &n, v, has);
+  out << "page " << FPDFDest_GetDestPageIndex(doc, dest) << " view "
+      << FPDFDest_GetView(dest, &n, v, has);
   for (unsigned long i = 0; i < n; ++i)
     out << " " << (has[i] ? std::to_string(static_cast<int>(v[i])) : "null");
   return out.str();
@@ -255,8 +254,7 @@ std::vector<KindRow> KindRows() {
          return FPDFAction_SetNamed(a, "NextPage", 8);
        },
        [](ActionsTest*, FPDF_DOCUMENT, FPDF_ACTION a) {
-         return Bytes(
-             [&](void* b, unsigned long n) { return FPDFAction_GetNamedAction(a, b, n); });
+         return Bytes([&](void* b, unsigned long n) { return FPDFAction_GetNamedAction(a, b, n); });
        }},
       {"reset form", PDFACTION_RESETFORM, 12,
        [](ActionsTest* t, FPDF_DOCUMENT doc, FPDF_ACTION a) {
@@ -264,24 +262,22 @@ std::vector<KindRow> KindRows() {
          const int by_name[3] = {1, 1, 0};
          return FPDFAction_SetResetForm(doc, a, 1, 1, fields, 3, by_name);
        },
-       [](ActionsTest* t, FPDF_DOCUMENT, FPDF_ACTION a) {
-         return t->Fields(a, false, t->form_);
-       }},
+       [](ActionsTest* t, FPDF_DOCUMENT, FPDF_ACTION a) { return t->Fields(a, false, t->form_); }},
       {"submit form", PDFACTION_SUBMITFORM, 11,
        [](ActionsTest* t, FPDF_DOCUMENT doc, FPDF_ACTION a) {
          const FPDF_ZU_ACROFORM_FIELD fields[1] = {t->Field(21)};
          const int by_name[1] = {0};
-         return FPDFAction_SetSubmitForm(doc, a, "https://example.org/in", 22, 0x25, 1, 0,
-                                         fields, 1, by_name);
+         return FPDFAction_SetSubmitForm(doc, a, "https://example.org/in", 22, 0x25, 1, 0, fields,
+                                         1, by_name);
        },
        [](ActionsTest* t, FPDF_DOCUMENT, FPDF_ACTION a) {
          unsigned long size = 0;
          int flags = -1;
-         FPDFAction_GetSubmitForm(t->form_, a, nullptr, &size, &flags, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+         FPDFAction_GetSubmitForm(t->form_, a, nullptr, &size, &flags, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
          std::string url(size, '\0');
-         FPDFAction_GetSubmitForm(t->form_, a, &url[0], &size, &flags, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+         FPDFAction_GetSubmitForm(t->form_, a, &url[0], &size, &flags, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
          url.pop_back();
          return url + " flags=" + std::to_string(flags) + " " + t->Fields(a, true, t->form_);
        }},
@@ -292,21 +288,16 @@ std::vector<KindRow> KindRows() {
                                          js.size() * 2);
        },
        [](ActionsTest*, FPDF_DOCUMENT, FPDF_ACTION a) {
-         return Text16(
-             [&](void* b, unsigned long n) { return FPDFAction_GetJavaScript(a, b, n); });
+         return Text16([&](void* b, unsigned long n) { return FPDFAction_GetJavaScript(a, b, n); });
        }},
   };
 }
 
 const char* const kExpectedReads[] = {
-    "https://example.org/?q=i",
-    "/home/user/naïve file.pdf",
-    "1 page 1 view 1 10 null 2",
-    "2 kapitel-Ω",
-    "other.pdf page 7 view 2",
-    "NextPage",
-    "has=1 exclude=1 24:1 22:0",
-    "https://example.org/in flags=36 has=1 exclude=0 21:0",
+    "https://example.org/?q=i",   "/home/user/naïve file.pdf",
+    "1 page 1 view 1 10 null 2",  "2 kapitel-Ω",
+    "other.pdf page 7 view 2",    "NextPage",
+    "has=1 exclude=1 24:1 22:0",  "https://example.org/in flags=36 has=1 exclude=0 21:0",
     "app.alert('Привет, 世界');",
 };
 
@@ -318,8 +309,8 @@ TEST_F(ActionsTest, EveryKindWrittenChainedSavedAndReadAgain) {
   // One outline item per kind; its action chains the next two kinds of the table.
   for (size_t i = 0; i < n; ++i) {
     const std::u16string title = u"row";
-    FPDF_BOOKMARK item = FPDFBookmark_Create(
-        doc_, reinterpret_cast<FPDF_WIDESTRING>(title.data()), 6, nullptr, nullptr, 1);
+    FPDF_BOOKMARK item = FPDFBookmark_Create(doc_, reinterpret_cast<FPDF_WIDESTRING>(title.data()),
+                                             6, nullptr, nullptr, 1);
     ASSERT_TRUE(FPDFBookmark_SetNewAction(item));
     FPDF_ACTION action = FPDFBookmark_GetAction(item);
     for (size_t depth = 0; depth < 3; ++depth) {
@@ -420,9 +411,9 @@ TEST_F(ActionsTest, DestinationWriterChecksAndArrays) {
     Obj(30)->RemoveFor("D");
     std::vector<int> has = r.has;
     has.resize(4, 0);
-    const bool ok = FPDFAction_SetDest(doc_, Act(30), r.page, r.mode, r.declared,
-                                       r.arrays ? has.data() : nullptr,
-                                       r.arrays ? values : nullptr);
+    const bool ok =
+        FPDFAction_SetDest(doc_, Act(30), r.page, r.mode, r.declared,
+                           r.arrays ? has.data() : nullptr, r.arrays ? values : nullptr);
     EXPECT_EQ(ok, std::string(r.expected) != "<none>");
     EXPECT_EQ(ArrayText(Obj(30)->GetArrayFor("D")), r.expected);
   }
@@ -582,8 +573,8 @@ TEST_F(ActionsTest, FieldListsAreReportedOnceEach) {
 }
 
 TEST_F(ActionsTest, AdditionalActionsSwitchOffToTheirBackupKeys) {
-  Open(FormDocument({"<< /K << /S /JavaScript /JS (1) >> /C 31 0 R >>",
-                     "<< /S /JavaScript /JS (calc) >>"}));
+  Open(FormDocument(
+      {"<< /K << /S /JavaScript /JS (1) >> /C 31 0 R >>", "<< /S /JavaScript /JS (calc) >>"}));
   CPDF_Dictionary* aa = Obj(30);
   CPDF_AAction actions(aa);
   EXPECT_EQ(CPDF_AAction::GetKey(CPDF_AAction::kCalculate), "C");
@@ -686,7 +677,8 @@ TEST_F(ActionsTest, ActionsRunOnlyThroughTheHost) {
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   const std::string file_uri = "file://" + program;
   Open(FormDocument({
-      "<< /S /Launch /F (" + program + ") /Win << /F (" + program + ") >> /Next [31 0 R 32 0 R 33 0 R 34 0 R 35 0 R] >>",
+      "<< /S /Launch /F (" + program + ") /Win << /F (" + program +
+          ") >> /Next [31 0 R 32 0 R 33 0 R 34 0 R 35 0 R] >>",
       "<< /S /URI /URI (" + file_uri + ") >>",
       "<< /S /SubmitForm /F (" + file_uri + ") /Flags 4 >>",
       "<< /S /ImportData /F (" + program + ") >>",
@@ -702,8 +694,8 @@ TEST_F(ActionsTest, ActionsRunOnlyThroughTheHost) {
     FPDFAction_GetURIPath(doc_, a, buffer.data(), buffer.size());
     FPDFAction_GetJavaScript(a, buffer.data(), buffer.size());
     FPDFAction_GetNamedAction(a, buffer.data(), buffer.size());
-    FPDFAction_GetSubmitForm(form_, a, buffer.data(), nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr);
+    FPDFAction_GetSubmitForm(form_, a, buffer.data(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr);
     CPDF_Dictionary* copy = Obj(20)->SetNewFor<CPDF_Dictionary>("Copy");
     FPDFAction_CopyFrom(FPDFActionFromCPDFDictionary(copy), a);
   }

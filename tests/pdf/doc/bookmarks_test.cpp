@@ -49,8 +49,8 @@ FPDF_BOOKMARK Create(FPDF_DOCUMENT doc,
                      FPDF_BOOKMARK parent = nullptr,
                      FPDF_BOOKMARK sibling = nullptr,
                      int after = 1) {
-  return FPDFBookmark_Create(doc, reinterpret_cast<FPDF_WIDESTRING>(title.data()),
-                             title.size() * 2, parent, sibling, after);
+  return FPDFBookmark_Create(doc, reinterpret_cast<FPDF_WIDESTRING>(title.data()), title.size() * 2,
+                             parent, sibling, after);
 }
 
 // One line per item, depth first, every item once: title, the raw "Count", open state,
@@ -83,8 +83,8 @@ std::string Dump(FPDF_DOCUMENT doc) {
     out << Utf8(Title(item)) << " count=";
     const CPDF_Dictionary* d = Dict(item);
     out << (d->KeyExist("Count") ? std::to_string(d->GetIntegerFor("Count")) : "-");
-    out << (FPDFBookmark_IsOpen(item) ? " open" : " closed") << " rgb=" << r << "," << g << ","
-        << b << " flags=" << FPDFBookmark_GetFlags(item)
+    out << (FPDFBookmark_IsOpen(item) ? " open" : " closed") << " rgb=" << r << "," << g << "," << b
+        << " flags=" << FPDFBookmark_GetFlags(item)
         << " target=" << FPDFBookmark_GetTargetType(item);
     if (FPDF_DEST dest = FPDFBookmark_GetDest(doc, item)) {
       unsigned long n = 0;

@@ -10,8 +10,7 @@
 namespace testpdf {
 
 inline std::string Utf8(const std::u16string& text) {
-  return WideString::FromUTF16LE(reinterpret_cast<const unsigned short*>(text.data()),
-                                 text.size())
+  return WideString::FromUTF16LE(reinterpret_cast<const unsigned short*>(text.data()), text.size())
       .ToUTF8()
       .c_str();
 }
