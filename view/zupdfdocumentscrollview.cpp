@@ -11,7 +11,7 @@
 #include "view/zupdfdocumentrulerview.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentviewhost.h"
-#include "widgets/kit/zuscrollbar.h"
+#include "widgets/window/zuscrollbar.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 // The view's style sheets live in a static library: register them once.

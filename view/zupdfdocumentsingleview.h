@@ -9,7 +9,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocumenthelpers.h"
-#include "view/zupdfactionsource.h"
+#include "model/zupdfaction.h"
 #include "view/zupdfdocumentsingleviewbase.h"
 
 #include <functional>

@@ -16,7 +16,7 @@
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfviewservices.h"
-#include "widgets/kit/zuscrollbar.h"
+#include "widgets/window/zuscrollbar.h"
 
 namespace {
 
