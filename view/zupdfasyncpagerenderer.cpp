@@ -125,7 +125,11 @@ bool ZuPDFAsyncPageRenderer::isThreadRunning() const {
 void ZuPDFAsyncPageRenderer::stopThread() {
   if (!m_thread)
     return;
+  // Taken first: delivering pending calls below may run the finished slot, which must find
+  // nothing left to stop.
   ZuPDFAsyncPageRenderThread* thread = m_thread;
+  m_thread = nullptr;
+  disconnect(thread, &QThread::finished, this, nullptr);
   if (!thread->isFinished()) {
     thread->requestInterruption();
     {
@@ -147,7 +151,6 @@ void ZuPDFAsyncPageRenderer::stopThread() {
       }
     }
   }
-  m_thread = nullptr;
   disconnect(thread, nullptr, this, nullptr);
   delete thread;
   m_keptPages.clear();
