@@ -232,26 +232,8 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
       if (part.isEmpty())
         continue;
       const QRectF visibleTarget(widgetPos, part.size());
-      if (full) {
+      if (full)
         p_painter->fillRect(visibleTarget, Qt::white);
-        if (!cached.isEmpty()) {
-          p_painter->setClipRect(r);
-          // Stretched stand-ins until the sharp images arrive: drawn fast, not smooth.
-          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-          for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
-            if (!result.finished || !result.valid || !visible.contains(result.pageNr))
-              continue;
-            int resultPage = result.pageNr;
-            const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
-            const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
-            const QRectF place = QRectF(a, b).normalized();
-            if (place.intersects(r))
-              p_painter->drawImage(place, result.image);
-          }
-          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-          p_painter->setClipping(false);
-        }
-      }
       ZuPDFAsyncPageRenderer::RenderJob job;
       job.pageNr = pageNr;
       job.scale = m_view->zoom();
@@ -277,6 +259,25 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
       if (whole)
         break;
     }
+  }
+  // Cached images from an earlier zoom or scroll position fill the view at once, stretched to
+  // their new place, until the new images arrive. Pages do not overlap, so each is drawn once
+  // over the white of all pages; stand-ins are drawn fast, not smooth.
+  if (full && !cached.isEmpty()) {
+    p_painter->setClipRect(viewRect);
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
+      if (!result.finished || !result.valid || !visible.contains(result.pageNr))
+        continue;
+      int resultPage = result.pageNr;
+      const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
+      const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
+      const QRectF place = QRectF(a, b).normalized();
+      if (place.intersects(viewRect))
+        p_painter->drawImage(place, result.image);
+    }
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p_painter->setClipping(false);
   }
   m_pageRenderer->addJobs(jobs, full);
 }
