@@ -197,6 +197,13 @@ void ZuApplication::shutdown() {
   }
 }
 
+void ZuApplication::adoptSettings(ZuSettings* p_settings) {
+  if (p_settings == m_settings)
+    return;
+  delete m_settings;
+  m_settings = p_settings;
+}
+
 void ZuApplication::createHandOverBlock() {
   auto* block = new QSharedMemory(handOverKey(), this);
   // A block left behind by an instance that crashed is taken over as it is.
@@ -250,6 +257,8 @@ void ZuApplication::checkSettingsFile() {
   const QString aside = path + QStringLiteral(".damaged");
   QFile::remove(aside);
   if (QFile::copy(path, aside)) {
+    // Kept aside, the file may now be replaced by the settings of this run.
+    m_settings->resetToDefaults(ZuSettings::AllCategories);
     m_startupProblems << tr("The settings file could not be read:\n%1\n"
                             "The program starts with the default settings. The old file was "
                             "kept as:\n%2")

@@ -99,6 +99,8 @@ class ZuApplication : public QObject {
   void shutdown();
 
   ZuSettings* settings() const { return m_settings; }
+  // Puts a store in place of the one the start makes from settings.json (owned).
+  void adoptSettings(ZuSettings* p_settings);
   QString appDataFolder() const { return m_appDataFolder; }
   QString documentsFolder() const { return m_documentsFolder; }
   QString tempFolder() const { return m_tempFolder; }
@@ -152,8 +154,10 @@ class ZuApplication : public QObject {
 
   bool viewDatabaseLoaded() const { return m_viewDatabaseLoaded; }
 
- private:
+  // The folders from the platform's locations (made when missing).
   void locateFolders();
+
+ private:
   void createHandOverBlock();
   void loadTexts();
   void splashMessage(ZuSplashScreen* p_splash, const QString& p_text);

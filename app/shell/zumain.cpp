@@ -51,8 +51,10 @@ QRect ZuMain::mainWindowGeometry(const QRect& p_available, double p_relWidth, do
   const double relHeight = qBound(0.0, p_relHeight, 1.0);
   const int width = int(qMax(100.0, p_available.width() * relWidth));
   const int height = int(qMax(100.0, p_available.height() * relHeight));
-  const QPoint center = p_available.center();
-  return QRect(center.x() - width / 2, center.y() - height / 2, width, height);
+  // The exact centre: QRect::center() lies half a pixel up and left of it.
+  const int centerX = p_available.x() + p_available.width() / 2;
+  const int centerY = p_available.y() + p_available.height() / 2;
+  return QRect(centerX - width / 2, centerY - height / 2, width, height);
 }
 
 void ZuMain::storeWindowState(ZuApplication* p_app, ZuCustomTitlebarWindow* p_window) {
@@ -152,10 +154,10 @@ int ZuMain::exec(int p_argc, char** p_argv) {
     if (started) {
       std::unique_ptr<ZuCustomTitlebarWindow> window(createMainWindow(&app));
       if (window && window->isVisible()) {
+        closeOnTerminationSignals(window.get());
         qCInfo(zuStartup, "main window shown");
         splash->close();
         reportStartupProblems(&app, window.get());
-        closeOnTerminationSignals(window.get());
         if (ZuMainWidgetInterface* mainWidget = app.mainWidget())
           mainWidget->openCommandLineFiles(ZuGuiUtils::rawCommandLineArguments());
         exitCode = QApplication::exec();
