@@ -367,10 +367,8 @@ void ZuApplication::loadCursors() {
 }
 
 void ZuApplication::playSound(int p_index) const {
+  // The sounds come with the program's sound output, which is not part of it yet.
   Q_UNUSED(p_index);
-  // No sound output is part of this program yet: the short beeps of the error sounds stand in.
-  if (p_index >= 1 && p_index <= 3)
-    QApplication::beep();
 }
 
 QString ZuApplication::userName() const {
