@@ -253,8 +253,16 @@ bool ZuSettingsWidget::saveToSettings(ZuSettings* p_settings) {
   };
   set("app/check_for_updates_on_start", ui->appCheckForUpdatesOnStartCheckBox->isChecked());
   for (QRadioButton* button : ui->languageGroupBox->findChildren<QRadioButton*>()) {
-    if (button->isChecked())
-      set("language/code", button->property("locale_name").toString());
+    if (!button->isChecked())
+      continue;
+    // An empty code shows as the language in use; it stays empty while that one is checked,
+    // so an untouched dialog has nothing to apply.
+    const QString code = button->property("locale_name").toString();
+    ZuApplication* app = ZuApplication::instance();
+    if (p_settings->value(key("language/code")).toString().isEmpty() && app &&
+        code == app->currentLanguageCode())
+      continue;
+    set("language/code", code);
   }
   QStringList dirs;
   for (int row = 0; row < ui->fontDirsListWidget->count(); ++row) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +48,6 @@ const struct {
   QVariant value;
 } kValues[] = {
     {"app/check_for_updates_on_start", false},
-    {"language/code", "en"},
     {"font/extra_font_dirs", "/usr/share/fontsA/R|/opt/fonts  "},
     {"user/username_type", 1},
     {"user/custom_username", "Jo Doe"},
@@ -116,13 +116,25 @@ TEST_F(SettingsWidgetTest, CategoriesAndPages) {
 
 // Each key goes into its control and comes out unchanged.
 TEST_F(SettingsWidgetTest, EverySettingRoundTrips) {
+  // A second language beside the built-in English, and the one not in use is chosen.
+  const QString previous = QDir::currentPath();
+  QDir(m_dir.path()).mkpath("language");
+  QFile(m_dir.filePath("language/texts_de.qm")).open(QIODevice::WriteOnly);
+  QDir::setCurrent(m_dir.path());
+  m_app.loadTranslations();
+  QDir::setCurrent(previous);
+  ASSERT_EQ(m_app.languages().size(), 2);
+  const QString other = m_app.currentLanguageCode() == "de" ? "en" : "de";
+
   ZuSettings source;
   for (const auto& v : kValues)
     source.setValue(v.key, v.value);
+  source.setValue("language/code", other);
   ZuSettingsWidget widget;
   widget.loadFromSettings(&source);
   ZuSettings target;
   ASSERT_TRUE(widget.saveToSettings(&target));
+  EXPECT_EQ(target.value("language/code").toString(), other);
   for (const auto& v : kValues) {
     SCOPED_TRACE(v.key);
     EXPECT_EQ(target.value(v.key).toString(), v.value.toString());
@@ -174,6 +186,10 @@ TEST_F(SettingsWidgetTest, TextSelectionButtonsAndFontDirectories) {
 TEST_F(SettingsWidgetTest, ApplyFollowsChangesAndWritesTheStore) {
   ZuSettingsWidget widget;
   auto* apply = child<QPushButton>(widget, "applyButton");
+  // Untouched, with the language left to the system, there is nothing to apply.
+  ASSERT_TRUE(store()->value("language/code").toString().isEmpty());
+  QTest::qWait(600);
+  EXPECT_FALSE(apply->isEnabled());
   auto* xfa = child<QCheckBox>(widget, "notifyXFAFormHintCheckBox");
   xfa->click();
   ASSERT_TRUE(waitFor([&]() { return apply->isEnabled(); }, 1500)) << "Apply within 500 ms";
