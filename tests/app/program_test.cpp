@@ -56,6 +56,12 @@ class World {
   QString path(const QString& p_relative) const { return m_dir.filePath(p_relative); }
   QString dataFolder() const { return path("data/ZuSoftware/PDFQuillmark2"); }
   QString settingsFile() const { return dataFolder() + "/settings.json"; }
+  void writeSettingsFile(const QByteArray& p_content) const {
+    QDir().mkpath(dataFolder());
+    QFile file(settingsFile());
+    if (file.open(QIODevice::WriteOnly))
+      file.write(p_content);
+  }
   QProcessEnvironment environment() const { return m_env; }
   void set(const QString& p_name, const QString& p_value) { m_env.insert(p_name, p_value); }
 
@@ -255,13 +261,8 @@ TEST(ProgramTest, StartAfterCrash) {
 
 TEST(ProgramTest, DamagedSettingsFile) {
   World world;
-  QDir().mkpath(world.dataFolder());
   const QByteArray damaged = "{\"view/page_gap\": 17, \"language/code\": \"de\", oops";
-  {
-    QFile file(world.settingsFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-  }
+  world.writeSettingsFile(damaged);
   ProgramRun run(world, {world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   EXPECT_EQ(run.count("The settings file could not be read"), 1) << run.log().toStdString();
@@ -284,17 +285,12 @@ TEST(ProgramTest, MissingDataFolder) {
   EXPECT_TRUE(storedSettings(world).contains("window/rel_width"));
 }
 
-// The user can't write to the data folder: the program starts and says so once. ProgramRun as an
+// The user can't write to the data folder: the program starts and says so once. Run as an
 // ordinary user on the offscreen platform (root writes everywhere).
 TEST(ProgramTest, UnwritableDataFolder) {
   World world;
-  QDir().mkpath(world.dataFolder());
   const QByteArray old = "{\"view/page_gap\": 17}";
-  {
-    QFile file(world.settingsFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(old);
-  }
+  world.writeSettingsFile(old);
   // The program's own libraries may lie where the ordinary user can't read: copies of them
   // come first on its library path.
   const QString libs = world.path("lib");

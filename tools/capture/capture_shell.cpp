@@ -18,23 +18,13 @@
 #include "app/shell/zuupdatenewshelper.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zusettings.h"
+#include "tools/capture/capture_util.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
 
 void capture(QWidget* p_window, const QString& p_path, QTextStream& p_out) {
-  p_window->show();
-  p_window->raise();
-  if (!QTest::qWaitForWindowExposed(p_window))
-    p_out << p_path << ": window not exposed\n";
-  QTest::qWait(300);
-  QScreen* screen = p_window->screen();
-  QImage image =
-      screen->grabWindow(0, p_window->x(), p_window->y(), p_window->width(), p_window->height())
-          .toImage();
-  if (image.isNull() || image.size() != p_window->size())
-    image = p_window->grab().toImage();
-  image.save(p_path);
+  const QImage image = captureWindow(p_window, p_path, p_out);
   p_out << p_path << " " << image.width() << "x" << image.height() << "\n";
   p_out.flush();
 }
