@@ -481,8 +481,8 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
     arguments = ZuHandOverBlock::read(data, size);
     std::memset(data, 0, size_t(size));
   }
-  // Released before the files open: opening may wait in a message box, whose event loop runs
-  // this timer again, and a second start must not wait for the user meanwhile.
+  // Released before the files open: opening may wait in a message box, and a second start
+  // must not wait for the user meanwhile.
   block->unlock();
   if (!waiting)
     return;

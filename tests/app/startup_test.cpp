@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -53,6 +55,16 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
   void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) override {
     handOvers << p_arguments;
     broughtToFront = p_bringToFront;
+    if (!secondHandOverWhileOpening)
+      return;
+    // Opening waits in a nested event loop (as in a message box) while another start hands
+    // its command line over: that start must not wait for the user; its files come next.
+    secondHandOverWhileOpening = false;
+    ZuHandOverCommandLine(ZuApplication::instance(), {"/x/PDFQuillmark2", "c.pdf"});
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    nestedLoopDone = true;
   }
 
   ~TestMainWidget() override {
@@ -82,6 +94,8 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
   QStringList commandLine;
   QList<QStringList> handOvers;
   bool broughtToFront = false;
+  bool secondHandOverWhileOpening = true;
+  bool nestedLoopDone = false;
   std::vector<std::unique_ptr<ZuPDFDocument>> documents;
   std::unique_ptr<ZuAsyncTask> task;
   std::thread renderer;
@@ -267,8 +281,9 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
 
   // A hand-over in the block reaches the main widget at the timer's next tick.
   ZuHandOverCommandLine(app.get(), {"/x/PDFQuillmark2", "a.pdf", "", "b.pdf"});
-  ASSERT_TRUE(waitFor([&]() { return !mainWidget->handOvers.isEmpty(); }));
+  ASSERT_TRUE(waitFor([&]() { return mainWidget->nestedLoopDone && mainWidget->handOvers.size() == 2; }));
   EXPECT_EQ(mainWidget->handOvers[0], (QStringList{"/x/PDFQuillmark2", "a.pdf", "b.pdf"}));
+  EXPECT_EQ(mainWidget->handOvers[1], (QStringList{"/x/PDFQuillmark2", "c.pdf"}));
   EXPECT_TRUE(mainWidget->broughtToFront);
   const char* data = static_cast<const char*>(app->handOverBlock()->constData());
   EXPECT_EQ(std::count(data, data + ZuHandOverBlock::Size, 0), ZuHandOverBlock::Size);
