@@ -285,7 +285,8 @@ TEST(ProgramTest, MissingDataFolder) {
   EXPECT_TRUE(storedSettings(world).contains("window/rel_width"));
 }
 
-// The user can't write to the data folder: the program starts and says so once. Run as an
+// The user can't write to the data folder: the program starts and says so once; a document
+// the user can't read is named with its reason. Run as an
 // ordinary user on the offscreen platform (root writes everywhere).
 TEST(ProgramTest, UnwritableDataFolder) {
   World world;
@@ -313,6 +314,9 @@ TEST(ProgramTest, UnwritableDataFolder) {
     ASSERT_EQ(::chown(world.path(sub).toLocal8Bit().constData(), nobody, nogroup), 0) << sub;
   ::chmod(world.path("").toLocal8Bit().constData(), 0755);
 
+  // A document only its owner may read is named on the command line.
+  QFile::copy(world.path("a.pdf"), world.path("secret.pdf"));
+  QFile::setPermissions(world.path("secret.pdf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString log = world.path("tmp/run.log");
   const pid_t child = ::fork();
   if (child == 0) {
@@ -333,7 +337,8 @@ TEST(ProgramTest, UnwritableDataFolder) {
     FILE* out = std::freopen(file.c_str(), "w", stderr);
     (void)out;
     ::dup2(2, 1);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const std::string secret = world.path("secret.pdf").toStdString();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(secret.c_str()), nullptr};
     // Ends by itself: the ordinary shut-down comes with SIGTERM from the parent.
     ::execve(program.c_str(), argv, envp.data());
     ::_exit(91);
@@ -351,6 +356,8 @@ TEST(ProgramTest, UnwritableDataFolder) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << readLog().toStdString();
   EXPECT_EQ(readLog().count("can't be written to"), 1) << readLog().toStdString();
+  EXPECT_TRUE(readLog().contains(world.path("secret.pdf") + " The file can't be read."))
+      << readLog().toStdString();
   QFile file(world.settingsFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), old) << "the old file is left as it was";
