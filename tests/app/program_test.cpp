@@ -208,7 +208,7 @@ TEST(ProgramTest, SecondStartDuringStartUp) {
   World world;
   const QString work = world.path("work");
   QDir().mkpath(work);
-  installTestUpdater(work, 19, 1500);
+  installTestUpdater(work, 19, 3000);
   ProgramRun first(world, {}, work);
   ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(work).size() == 1; }, 20000)) << first.log().toStdString();
   EXPECT_FALSE(first.log().contains(kShown));
