@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/zuprogressreportinterface.h"
+#include "app/zustylesheetpreprocessor.h"
 #include "commands/undo/zuundoredogloballimiter.h"
 
 class QSharedMemory;
@@ -138,6 +139,17 @@ class ZuApplication : public QObject {
 
   QString userName() const;
 
+  // The recent files ("doc_history/list": absolute paths joined by "|", newest first).
+  static constexpr int MaxRecentFiles = 20;
+  QStringList recentFiles() const;
+  // Puts the path first, without duplicates, keeping at most MaxRecentFiles entries.
+  void addRecentFile(const QString& p_path);
+  // Removes every entry equal to the path (case-sensitive) and duplicates.
+  void removeRecentFile(const QString& p_path);
+  void clearRecentFiles();
+
+  ZuStyleSheetPreprocessor* styleSheetPreprocessor() { return &m_styleSheetPreprocessor; }
+
   // The main window and its main widget, once the program made them.
   void setMainWindow(ZuCustomTitlebarWindow* p_window, ZuMainWidgetInterface* p_mainWidget);
   ZuCustomTitlebarWindow* mainWindow() const;
@@ -177,6 +189,7 @@ class ZuApplication : public QObject {
   QHash<QString, QString> m_texts;
   QHash<QString, QCursor> m_cursors;
   QStringList m_soundPaths;
+  ZuStyleSheetPreprocessor m_styleSheetPreprocessor;
   QStringList m_startupProblems;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;

@@ -173,6 +173,28 @@ TEST(StartUpTest, UndoBudgetFromInstalledMemory) {
   }
 }
 
+TEST(StartUpTest, RecentFiles) {
+  ZuApplication app;
+  QTemporaryDir dir;
+  app.adoptSettings(new ZuSettings(dir.filePath("settings.json")));
+  app.settings()->setValue("doc_history/list", "/a.pdf||/b.pdf|/a.pdf|/c.pdf|");
+  EXPECT_EQ(app.recentFiles(), (QStringList{"/a.pdf", "/b.pdf", "/a.pdf", "/c.pdf"}));
+  app.addRecentFile("/c.pdf");
+  EXPECT_EQ(app.settings()->value("doc_history/list").toString(), QStringLiteral("/c.pdf|/a.pdf|/b.pdf"));
+  app.removeRecentFile("/A.pdf");
+  EXPECT_EQ(app.recentFiles(), (QStringList{"/c.pdf", "/a.pdf", "/b.pdf"})) << "case-sensitive";
+  app.removeRecentFile("/a.pdf");
+  EXPECT_EQ(app.recentFiles(), (QStringList{"/c.pdf", "/b.pdf"}));
+  for (int i = 0; i < 25; ++i)
+    app.addRecentFile(QStringLiteral("/f%1.pdf").arg(i));
+  EXPECT_EQ(app.recentFiles().size(), ZuApplication::MaxRecentFiles);
+  EXPECT_EQ(app.recentFiles().first(), QStringLiteral("/f24.pdf"));
+  EXPECT_EQ(app.recentFiles().last(), QStringLiteral("/f5.pdf"));
+  app.clearRecentFiles();
+  EXPECT_TRUE(app.recentFiles().isEmpty());
+  EXPECT_EQ(app.settings()->value("doc_history/list").toString(), QString());
+}
+
 TEST(StartUpTest, SplashMessagesOfTheFontStep) {
   struct Probe : ZuApplication::SplashProgressReporting {
     using SplashProgressReporting::report;
