@@ -11,16 +11,6 @@ bool fuzzyEqual(double p_a, double p_b, int p_decimals) {
   return std::llround(p_a * factor) == std::llround(p_b * factor);
 }
 
-QRectF fitRectF(const QRectF& p_source, const QRectF& p_target, int p_mode, bool p_allowUpscale) {
-  if (p_mode != 1 || p_source.width() <= 0 || p_source.height() <= 0)
-    return p_source;
-  double factor = qMin(p_target.width() / p_source.width(), p_target.height() / p_source.height());
-  if (!p_allowUpscale)
-    factor = qMin(factor, 1.0);
-  const QSizeF size(p_source.width() * factor, p_source.height() * factor);
-  return QRectF(p_target.center() - QPointF(size.width() / 2, size.height() / 2), size);
-}
-
 double distanceToRect(const QPointF& p_point, const QRectF& p_rect) {
   const QRectF r = p_rect.normalized();
   const double dx = qMax(qMax(r.left() - p_point.x(), 0.0), p_point.x() - r.right());

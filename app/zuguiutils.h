@@ -4,15 +4,12 @@
 #include <QRectF>
 #include <QString>
 
-// Small geometry and number helpers shared by the views and panels.
+// Small geometry and number helpers shared by the views and panels (fitting rectangles is in
+// zuguigeometry.h).
 namespace ZuGuiUtils {
 
 // True when |p_a| and |p_b| are equal after rounding both to |p_decimals| decimals.
 bool fuzzyEqual(double p_a, double p_b, int p_decimals);
-
-// Mode 1: the largest rectangle of |p_source|'s aspect inside |p_target|, centred in it; it
-// grows beyond the source's size only with |p_allowUpscale|. Other modes give |p_source|.
-QRectF fitRectF(const QRectF& p_source, const QRectF& p_target, int p_mode, bool p_allowUpscale);
 
 // 0 inside the rectangle or on its edge; else the distance to the nearest edge or corner.
 double distanceToRect(const QPointF& p_point, const QRectF& p_rect);

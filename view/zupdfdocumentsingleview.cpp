@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "app/zuguigeometry.h"
 #include "app/zuguiutils.h"
 #include "commands/framework/zucommandaction.h"
 #include "fpdf_formfill.h"
