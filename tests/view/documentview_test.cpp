@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QSet>
@@ -126,6 +127,21 @@ class FormattingToolManager : public ZuPDFToolManagerBase {
     return true;
   }
   ZuPDFCommentFormattingState state;
+};
+
+// Tool 5 has two shortcut actions, owned by its tool object while it is not active.
+class ActionToolManager : public ZuPDFToolManagerBase {
+ public:
+  explicit ActionToolManager(ZuPDFDocumentView* p_view) : ZuPDFToolManagerBase(p_view) {
+    for (int i = 0; i < 2; ++i)
+      actions << new QAction(&tool);
+  }
+  QObject* toolObject(int p_toolId) override { return p_toolId == 5 ? &tool : nullptr; }
+  QList<QAction*> toolActions(int p_toolId) const override {
+    return p_toolId == 5 ? actions : QList<QAction*>();
+  }
+  QObject tool;
+  QList<QAction*> actions;
 };
 
 // A form environment that counts what the view asks of it.
@@ -423,6 +439,36 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   // An inactive tab's commands are not found.
   view->setActive(false);
   EXPECT_EQ(m_root.executeCommand(200105, &on), ZuCommandResult::NotFound);
+}
+
+TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
+  ZuPDFDocumentViewParts::instance().createToolManager = [](ZuPDFDocumentView* p_view) {
+    return new ActionToolManager(p_view);
+  };
+  auto view = openView();
+  auto* tools = static_cast<ActionToolManager*>(view->toolManager());
+  auto actionsOf = [&](ZuPDFDocumentSingleView* p_view) {
+    int count = 0;
+    for (QAction* action : tools->actions)
+      count += p_view->actions().contains(action) ? 1 : 0;
+    return count;
+  };
+  view->toolManager()->setActiveTool(5);
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
+  // A new split view receives them; joining gives the deleted view's back first.
+  view->setSplitMode(1, 0.5);
+  for (ZuPDFDocumentSingleView* single : view->singleViews())
+    EXPECT_EQ(actionsOf(single), 2);
+  view->setSplitMode(0, 0.5);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(view->singleViews().size(), 1);
+  for (QAction* action : tools->actions)
+    EXPECT_NE(action->parent(), nullptr) << "a tool's action is never deleted with a view";
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
+  view->toolManager()->setActiveTool(0);
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 0);
+  for (QAction* action : tools->actions)
+    EXPECT_EQ(action->parent(), &tools->tool);
 }
 
 TEST_F(DocumentViewTest, MeasureToolsOpenTheToolTab) {
