@@ -623,15 +623,20 @@ TEST_F(DocumentViewTest, TitleText) {
   EXPECT_EQ(view->titleText(false, true, false), QStringLiteral("three.pdf*"));
   EXPECT_EQ(view->titleText(false, false, false), QStringLiteral("three.pdf"));
 
-  // A file name without a suffix ends in a point; a document opened in place is read only.
+  // A file name without a suffix ends in a point.
   const QString bare = m_dir.filePath(QStringLiteral("report"));
   ASSERT_TRUE(writeTestPdf(bare, 1));
-  QFile::setPermissions(bare, QFileDevice::ReadOwner);
-  auto* document = new ZuPDFDocument(bare, QString());
-  ZuPDFDocumentView bareView(nullptr, document, &m_root);
+  ZuPDFDocumentView bareView(nullptr, new ZuPDFDocument(bare, QString()), &m_root);
   EXPECT_EQ(bareView.titleText(false, false, false), QStringLiteral("report."));
-  if (document->isOpenedInPlace())
-    EXPECT_EQ(bareView.titleText(false, false, true), QStringLiteral("report. (READ ONLY)"));
+  EXPECT_EQ(bareView.titleText(false, false, true), QStringLiteral("report."));
+  // A backup copy is read straight from its own file: it is shown read only.
+  const QString backup = m_dir.filePath(QStringLiteral("report.pdf.001.bak"));
+  ASSERT_TRUE(writeTestPdf(backup, 1));
+  ZuPDFDocumentView backupView(nullptr, new ZuPDFDocument(backup, QString()), &m_root);
+  ASSERT_TRUE(backupView.pdfDocument()->isOpenedInPlace());
+  EXPECT_EQ(backupView.titleText(false, false, true), QStringLiteral("report.pdf.001.bak (READ ONLY)"));
+  backupView.document()->setModified(true);
+  EXPECT_EQ(backupView.titleText(true, true, true), backup + QStringLiteral(" (READ ONLY)*"));
 
   // A new document is named by its title, or "Unnamed".
   ZuPDFDocumentView named(nullptr, new ZuPDFDocument(QStringLiteral("Letter"), QList<QSizeF>()), &m_root);
