@@ -597,6 +597,7 @@ void ZuPDFDocumentSingleView::viewChanged(ZuPDFViewChangeCauses p_causes) {
 }
 
 void ZuPDFDocumentSingleView::onViewHistoryAddTimerTimeout() {
+  m_historyTimer.stop();
   if (m_skipNextEntry) {
     m_skipNextEntry = false;
     return;
