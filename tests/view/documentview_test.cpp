@@ -680,6 +680,24 @@ TEST_F(DocumentViewTest, FormEnvironmentIsBoundFinishedAndGatesTheFormCommands) 
   }
 }
 
+TEST_F(DocumentViewTest, RecreatedFormEnvironmentKeepsTheHighlightAndIsBoundQuietly) {
+  auto* form = new RecordingFormEnvironment;
+  form->highlight = false;
+  auto view = openView(form);
+  view->afterFirstShown();
+  RecordingFormEnvironment recreated;
+  ZuPDFDocument* seen = nullptr;
+  ZuPDFDocumentViewParts::instance().recreateFormEnvironment = [&](ZuPDFDocument* p_document) {
+    seen = p_document;
+    return &recreated;
+  };
+  view->recreateFormFieldHandler();
+  EXPECT_EQ(seen, view->pdfDocument());
+  EXPECT_FALSE(recreated.highlight) << "the old environment's highlight flag is carried over";
+  EXPECT_EQ(recreated.boundView, view.get());
+  EXPECT_TRUE(recreated.recreated) << "no open action, no hints the second time";
+}
+
 TEST_F(DocumentViewTest, TextBoxAndFormattingCommandsFollowTheSelection) {
   auto view = openView();
   ZuCommandManager* manager = view->commandManager();
