@@ -630,19 +630,21 @@ void ZuPDFDocumentView::pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry) {
   m_undoHistory.push(p_entry);
 }
 
+QVariantHash ZuPDFDocumentView::undoRedoContext() {
+  return {{ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this)))}};
+}
+
 void ZuPDFDocumentView::undo() {
   if (!m_undoHistory.canUndo())
     return;
-  QVariantHash context;
-  context.insert(ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this))));
+  QVariantHash context = undoRedoContext();
   m_undoHistory.undo(context);
 }
 
 void ZuPDFDocumentView::redo() {
   if (!m_undoHistory.canRedo())
     return;
-  QVariantHash context;
-  context.insert(ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this))));
+  QVariantHash context = undoRedoContext();
   m_undoHistory.redo(context);
 }
 

@@ -101,6 +101,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // Change reports and undo.
   void processChangeReport(const ZuChangeReport* p_report);
   void pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry);
+  // The table undo commands run with: "docView" = this view.
+  QVariantHash undoRedoContext();
   void undo();
   void redo();
   ZuUndoRedoHistoryEntry* currentUndoRedoCmd() const;

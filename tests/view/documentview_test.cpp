@@ -764,7 +764,8 @@ TEST_F(DocumentViewTest, CommentFormattingCommandsCarryTheFormatting) {
 // Undo step of a test edit: takes a square annotation off the page and puts it back.
 class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  SquareUndoRedoCmd(ZuPDFDocument* p_document, int* p_runs) : m_document(p_document), m_runs(p_runs) {}
+  SquareUndoRedoCmd(ZuPDFDocumentView* p_view, int* p_runs)
+      : m_view(p_view), m_document(p_view->pdfDocument()), m_runs(p_runs) {}
   ~SquareUndoRedoCmd() override { FPDFAnnot_FreeRemovedObjectRecord(&m_removed); }
   void undo(QVariantHash& p_context) override {
     check(p_context);
@@ -781,8 +782,11 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  private:
   void check(QVariantHash& p_context) {
     ++*m_runs;
-    EXPECT_TRUE(p_context.value(ZuUndoRedoContextKey::DocView).isValid());
+    EXPECT_EQ(reinterpret_cast<ZuPDFDocumentView*>(quintptr(
+                  p_context.value(ZuUndoRedoContextKey::DocView).toULongLong())),
+              m_view);
   }
+  ZuPDFDocumentView* m_view;
   ZuPDFDocument* m_document;
   int* m_runs;
   FPDF_REMOVEDOBJECT m_removed = nullptr;
@@ -818,7 +822,7 @@ TEST_F(DocumentViewTest, UndoAndRedoThroughTheCommandsOnARealEdit) {
 
   int runs = 0;
   auto* entry = new ZuUndoRedoHistoryEntry;
-  entry->addCmd(new SquareUndoRedoCmd(document, &runs));
+  entry->addCmd(new SquareUndoRedoCmd(view.get(), &runs));
   view->pushUndoRedoCmd(entry);
   EXPECT_EQ(runs, 0) << "pushing does not run the change again";
   EXPECT_EQ(view->currentUndoRedoCmd(), entry);
