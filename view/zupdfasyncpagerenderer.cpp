@@ -126,6 +126,9 @@ void ZuPDFAsyncPageRenderer::stopThread() {
   if (!m_thread)
     return;
   ZuPDFAsyncPageRenderThread* thread = m_thread;
+  // Cleared first: the thread's finished signal, delivered by the wait below, must not stop
+  // the same thread a second time.
+  m_thread = nullptr;
   if (!thread->isFinished()) {
     thread->requestInterruption();
     {
@@ -147,7 +150,6 @@ void ZuPDFAsyncPageRenderer::stopThread() {
       }
     }
   }
-  m_thread = nullptr;
   disconnect(thread, nullptr, this, nullptr);
   delete thread;
   m_keptPages.clear();
