@@ -248,7 +248,9 @@ int main(int argc, char** argv) {
   auto* scroll = new ZuPDFDocumentScrollView(nullptr, &host, &manager);
   ZuPDFDocumentSingleView* view = scroll->singleView();
   scroll->resize(viewSize + QSize(20, 20));
+  const double builtMs = timer.nsecsElapsed() / 1e6;
   scroll->show();
+  const double shownMs = timer.nsecsElapsed() / 1e6;
   // The first paint makes the renderer and hands the visible pages to its thread; the first
   // image to arrive is painted at once.
   view->repaint();
@@ -256,12 +258,15 @@ int main(int argc, char** argv) {
   bool firstArrived = false;
   QObject::connect(pageRendererOf(view), &ZuPDFAsyncPageRenderer::sRenderJobFinished,
                    [&](const ZuPDFAsyncPageRenderer::RenderJob&) { firstArrived = true; });
+  const double askedMs = timer.nsecsElapsed() / 1e6;
   spinUntil([&] { return firstArrived; });
+  const double arrivedMs = timer.nsecsElapsed() / 1e6;
   view->repaint();
   const double ourFirstMs = timer.nsecsElapsed() / 1e6;
-  std::printf("\nfirst visible page painted: ours %.1f ms (document open %.1f ms, page sizes of the layout %.1f ms), "
+  std::printf("\nfirst visible page painted: ours %.1f ms (document open %.1f ms, page sizes of the layout %.1f ms, "
+              "views built at %.1f ms, shown at %.1f ms, first paint done at %.1f ms, image back at %.1f ms), "
               "engine open + first page %.1f ms, ratio %.2f (goal <= 1.20)\n",
-              ourFirstMs, openMs, geometryMs, rawFirstMs, ourFirstMs / rawFirstMs);
+              ourFirstMs, openMs, geometryMs, builtMs, shownMs, askedMs, arrivedMs, rawFirstMs, ourFirstMs / rawFirstMs);
   spinUntil([&] { return idle(view); });
   const long rssStart = residentKiB();
 
