@@ -30,6 +30,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/view/view_test_util.h"
 #include "view/zupdfasyncpagerenderer.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -102,14 +103,7 @@ long residentKiB() {
   return -1;
 }
 
-class Host : public ZuPDFDocumentViewHost {
- public:
-  explicit Host(ZuPDFDocument* p_document) : m_document(p_document) {}
-  ZuPDFDocument* pdfDocument() const override { return m_document; }
-
- private:
-  ZuPDFDocument* m_document;
-};
+using viewtest::Host;
 
 // The longest gap between two turns of the event loop while |p_work| runs.
 class LatencyProbe {
