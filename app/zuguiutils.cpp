@@ -1,7 +1,5 @@
 #include "app/zuguiutils.h"
 
-#include <cmath>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +7,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QtMath>
 
+#include <cmath>
 #include <memory>
 
 namespace ZuGuiUtils {

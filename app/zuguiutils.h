@@ -8,7 +8,8 @@
 class QLockFile;
 class QWidget;
 
-// Small helpers of the application shell that need nothing of the program's other parts.
+// Small helpers of the application shell and the views that need nothing of the program's
+// other parts (fitting rectangles is in zuguigeometry.h).
 namespace ZuGuiUtils {
 
 // Name of the per-user instance lock file (inside the runtime folder).
