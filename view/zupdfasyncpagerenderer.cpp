@@ -24,6 +24,14 @@ bool fuzzySame(double p_a, double p_b) {
 }
 }  // namespace
 
+bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b) {
+  return p_a.pageNr == p_b.pageNr && ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
+         p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
+         fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
+         fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
+         fuzzySame(p_a.normRect.height(), p_b.normRect.height());
+}
+
 ZuPDFAsyncPageRenderer::RenderJob::RenderJob() : id(g_nextJobId++), groupId(id) {}
 
 ZuPDFAsyncPageRenderThread::ZuPDFAsyncPageRenderThread(ZuPDFAsyncPageRenderer* p_renderer)
@@ -60,11 +68,29 @@ void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newG
       m_jobs.append(job);
     }
     for (int i = queuedBefore - 1; i >= 0; --i) {
-      if (m_jobs[i].groupId != m_currentGroupId)
-        m_jobs.removeAt(i);
+      if (m_jobs[i].groupId == m_currentGroupId)
+        continue;
+      // A finished image of the dropped group stays at hand for the new one.
+      if (m_jobs[i].finished && m_jobs[i].valid && m_jobs[i].keepResult)
+        keepDroppedResult(m_jobs[i]);
+      m_jobs.removeAt(i);
     }
   }
   m_waitCondition.wakeOne();
+}
+
+void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
+  for (RenderJob& cached : m_results) {
+    if (sameArea(cached, p_job)) {
+      const qint64 groupId = cached.groupId;
+      cached = p_job;
+      cached.groupId = groupId;
+      return;
+    }
+  }
+  RenderJob copy = p_job;
+  copy.groupId = m_results.isEmpty() ? p_job.groupId : m_results.first().groupId;
+  m_results.append(copy);
 }
 
 void ZuPDFAsyncPageRenderer::clearResults() {
@@ -99,7 +125,11 @@ bool ZuPDFAsyncPageRenderer::isThreadRunning() const {
 void ZuPDFAsyncPageRenderer::stopThread() {
   if (!m_thread)
     return;
+  // Taken first: delivering pending calls below may run the finished slot, which must find
+  // nothing left to stop.
   ZuPDFAsyncPageRenderThread* thread = m_thread;
+  m_thread = nullptr;
+  disconnect(thread, &QThread::finished, this, nullptr);
   if (!thread->isFinished()) {
     thread->requestInterruption();
     {
@@ -121,7 +151,6 @@ void ZuPDFAsyncPageRenderer::stopThread() {
       }
     }
   }
-  m_thread = nullptr;
   disconnect(thread, nullptr, this, nullptr);
   delete thread;
   m_keptPages.clear();
@@ -175,6 +204,12 @@ void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGro
       if (!keep.isEmpty())
         m_results = keep;
       m_jobs.clear();
+    } else if (haveFound && !found.keepResult) {
+      // Painted once and not cached: let its buffer go round again.
+      for (RenderJob& job : m_jobs) {
+        if (job.id == p_jobId)
+          job.image = QImage();
+      }
     }
   }
   if (haveFound)
@@ -188,6 +223,25 @@ void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_p
   m_keptPages.append(p_page);
   while (m_keptPages.size() > KeptPages)
     m_keptPages.removeFirst();
+}
+
+QString ZuPDFAsyncPageRenderer::areaKey(const RenderJob& p_job) {
+  return QStringLiteral("%1/%2/%3/%4,%5,%6,%7")
+      .arg(p_job.pageNr)
+      .arg(qRound64(p_job.scale * 1e5))
+      .arg(p_job.rotation)
+      .arg(qRound64(p_job.normRect.x() * 1e6))
+      .arg(qRound64(p_job.normRect.y() * 1e6))
+      .arg(qRound64(p_job.normRect.width() * 1e6))
+      .arg(qRound64(p_job.normRect.height() * 1e6));
+}
+
+int ZuPDFAsyncPageRenderer::repeatedRenderCount() const {
+  QMutexLocker locker(&m_mutex);
+  int repeated = 0;
+  for (int count : m_rendersByArea)
+    repeated += count - 1;
+  return repeated;
 }
 
 QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
@@ -238,6 +292,10 @@ QImage ZuPDFAsyncPageRenderer::renderJob(const RenderJob& p_job) {
     return QImage();
   }
   ++m_renderCount;
+  {
+    QMutexLocker locker(&m_mutex);
+    ++m_rendersByArea[areaKey(p_job)];
+  }
   return *target;
 }
 
@@ -267,12 +325,7 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
     if (job.reuseAllowed) {
       QMutexLocker locker(&m_mutex);
       for (const RenderJob& cached : m_results) {
-        if (cached.pageNr == job.pageNr && ZuGuiUtils::fuzzyEqual(cached.scale, job.scale, 5) &&
-            cached.rotation == job.rotation && fuzzySame(cached.normRect.x(), job.normRect.x()) &&
-            fuzzySame(cached.normRect.y(), job.normRect.y()) &&
-            fuzzySame(cached.normRect.width(), job.normRect.width()) &&
-            fuzzySame(cached.normRect.height(), job.normRect.height()) && cached.finished &&
-            cached.valid) {
+        if (sameArea(cached, job) && cached.finished && cached.valid) {
           image = cached.image;
           taken = true;
           break;
@@ -284,13 +337,29 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
 
     {
       QMutexLocker locker(&m_mutex);
+      RenderJob* target = nullptr;
       for (RenderJob& listed : m_jobs) {
         if (listed.id == job.id && listed.groupId == job.groupId && !listed.finished) {
-          listed.image = image;
-          listed.finished = true;
-          listed.valid = !image.isNull();
+          target = &listed;
           break;
         }
+      }
+      // The job was dropped by a newer group while it rendered: its image still serves an
+      // equal job of that group, so a page is not rendered twice while the user scrolls.
+      if (!target && !taken && !image.isNull()) {
+        for (RenderJob& listed : m_jobs) {
+          if (!listed.finished && listed.reuseAllowed && sameArea(listed, job)) {
+            target = &listed;
+            break;
+          }
+        }
+      }
+      if (target) {
+        target->image = image;
+        target->finished = true;
+        target->valid = !image.isNull();
+        job.id = target->id;
+        job.groupId = target->groupId;
       }
     }
     image = QImage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -67,7 +68,7 @@ class ZuPDFAsyncPageRenderer : public QObject {
   // How many recently rendered pages stay loaded so that their fonts stay built, and how many
   // image buffers are kept for reuse.
   static constexpr int KeptPages = 24;
-  static constexpr int PooledBuffers = 32;
+  static constexpr int PooledBuffers = 8;
 
   explicit ZuPDFAsyncPageRenderer(ZuPDFDocument* p_document, QObject* p_parent = nullptr);
   ~ZuPDFAsyncPageRenderer() override;
@@ -89,6 +90,11 @@ class ZuPDFAsyncPageRenderer : public QObject {
   int renderCount() const { return m_renderCount.load(); }
   // Renders that reused a pooled image buffer.
   int reusedBufferCount() const { return m_reusedBuffers.load(); }
+  // Renders of a page area (page, scale, rotation, part) that had been rendered before.
+  int repeatedRenderCount() const;
+
+  // Same page, scale (5 decimals), rotation and part of the page.
+  static bool sameArea(const RenderJob& p_a, const RenderJob& p_b);
 
  signals:
   void sRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);
@@ -99,6 +105,9 @@ class ZuPDFAsyncPageRenderer : public QObject {
 
  private:
   friend class ZuPDFAsyncPageRenderThread;
+
+  // Under the mutex: a finished image of a dropped job joins the results.
+  void keepDroppedResult(const RenderJob& p_job);
 
   // Thread side.
   void runLoop(QThread* p_thread);
@@ -119,6 +128,9 @@ class ZuPDFAsyncPageRenderer : public QObject {
   QVector<QImage> m_bufferPool;
   std::atomic<int> m_renderCount{0};
   std::atomic<int> m_reusedBuffers{0};
+  QHash<QString, int> m_rendersByArea;
+
+  static QString areaKey(const RenderJob& p_job);
 };
 
 Q_DECLARE_METATYPE(ZuPDFAsyncPageRenderer::RenderJob)

@@ -14,10 +14,20 @@
 #include "widgets/window/zuscrollbar.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+// The view's style sheets live in a static library: register them once.
+static void ensureViewResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(view);
+    return true;
+  }();
+  Q_UNUSED(done);
+}
+
 ZuPDFDocumentScrollView::ZuPDFDocumentScrollView(QWidget* p_parent,
                                                  ZuPDFDocumentViewHost* p_documentView,
                                                  ZuCommandManager* p_parentManager)
     : QWidget(p_parent), m_documentView(p_documentView) {
+  ensureViewResources();
   m_singleView = new ZuPDFDocumentSingleView(this, p_documentView, p_parentManager);
   m_horizontalScrollBar = new ZuScrollBar(Qt::Horizontal, this);
   m_horizontalSplitHandle = new QWidget(this);

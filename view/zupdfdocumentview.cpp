@@ -337,12 +337,8 @@ QString ZuPDFDocumentView::titleText(bool p_fullPath, bool p_modifiedMark, bool 
     if (p_fullPath) {
       name = path;
     } else {
-      const int separator = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                     path.lastIndexOf(QLatin1Char('\\')));
-      const QString fileName = path.mid(separator + 1);
-      const int point = fileName.lastIndexOf(QLatin1Char('.'));
-      const QString baseName = point < 0 ? fileName : fileName.left(point);
-      const QString extension = point < 0 ? QString() : fileName.mid(point + 1);
+      QString folder, baseName, extension;
+      ZuGuiUtils::splitFilePath(path, &folder, &baseName, &extension);
       name = QStringLiteral("%1.%2").arg(baseName, extension);
     }
   }
@@ -403,7 +399,7 @@ void ZuPDFDocumentView::setSplitMode(int p_mode, double p_ratio) {
   if (oldMode != 0 && p_mode == 0) {
     const QList<ZuPDFDocumentScrollView*> views = scrollViews();
     for (int i = 0; i + 1 < views.size(); ++i) {
-      moveToolActionsOf(views[i]->singleView(), false);
+      moveToolActions(m_toolManager->activeToolId(), {views[i]->singleView()}, false);
       deactivateSingleView(views[i]->singleView());
       views[i]->hide();
       views[i]->setParent(nullptr);
@@ -421,7 +417,7 @@ void ZuPDFDocumentView::setSplitMode(int p_mode, double p_ratio) {
       m_splitter->insertWidget(0, scrollView);
       scrollView->setRulersVisible(m_rulersVisible);
       setActiveSingleView(scrollView->singleView());
-      moveToolActionsOf(scrollView->singleView(), true);
+      moveToolActions(m_toolManager->activeToolId(), {scrollView->singleView()}, true);
     }
     const int extent = p_mode == 1 ? m_splitter->width() : m_splitter->height();
     m_splitter->setSizes({int(std::lround(extent * p_ratio)),
@@ -630,19 +626,21 @@ void ZuPDFDocumentView::pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry) {
   m_undoHistory.push(p_entry);
 }
 
+QVariantHash ZuPDFDocumentView::undoRedoContext() {
+  return {{ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this)))}};
+}
+
 void ZuPDFDocumentView::undo() {
   if (!m_undoHistory.canUndo())
     return;
-  QVariantHash context;
-  context.insert(ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this))));
+  QVariantHash context = undoRedoContext();
   m_undoHistory.undo(context);
 }
 
 void ZuPDFDocumentView::redo() {
   if (!m_undoHistory.canRedo())
     return;
-  QVariantHash context;
-  context.insert(ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this))));
+  QVariantHash context = undoRedoContext();
   m_undoHistory.redo(context);
 }
 
@@ -699,28 +697,14 @@ void ZuPDFDocumentView::detachAllProperties() {
 
 // ---- Tools ----
 
-void ZuPDFDocumentView::moveToolActionsOf(ZuPDFDocumentSingleView* p_view, bool p_toView) {
-  const int toolId = m_toolManager->activeToolId();
-  QObject* tool = m_toolManager->toolObject(toolId);
-  if (!p_view || !tool)
-    return;
-  for (QAction* action : m_toolManager->toolActions(toolId)) {
-    if (p_toView) {
-      action->setParent(p_view);
-      p_view->addAction(action);
-    } else {
-      p_view->removeAction(action);
-      action->setParent(tool);
-    }
-  }
-}
-
-void ZuPDFDocumentView::moveToolActions(int p_toolId, bool p_toViews) {
+void ZuPDFDocumentView::moveToolActions(int p_toolId,
+                                        const QList<ZuPDFDocumentSingleView*>& p_views,
+                                        bool p_toViews) {
   QObject* tool = m_toolManager->toolObject(p_toolId);
   if (!tool)
     return;
   const QList<QAction*> actions = m_toolManager->toolActions(p_toolId);
-  for (ZuPDFDocumentSingleView* view : singleViews())
+  for (ZuPDFDocumentSingleView* view : p_views)
     for (QAction* action : actions) {
       if (p_toViews) {
         action->setParent(view);
@@ -733,8 +717,8 @@ void ZuPDFDocumentView::moveToolActions(int p_toolId, bool p_toViews) {
 }
 
 void ZuPDFDocumentView::onActiveToolChanged(int p_oldToolId, int p_newToolId) {
-  moveToolActions(p_oldToolId, false);
-  moveToolActions(p_newToolId, true);
+  moveToolActions(p_oldToolId, singleViews(), false);
+  moveToolActions(p_newToolId, singleViews(), true);
   updateFormFieldCommands();
 }
 

@@ -101,6 +101,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // Change reports and undo.
   void processChangeReport(const ZuChangeReport* p_report);
   void pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry);
+  // The table undo commands run with: "docView" = this view.
+  QVariantHash undoRedoContext();
   void undo();
   void redo();
   ZuUndoRedoHistoryEntry* currentUndoRedoCmd() const;
@@ -163,8 +165,10 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void buildRightSideMenu(QHBoxLayout* p_layout);
   ZuPDFDocumentScrollView* createScrollView();
   void registerDocumentCommands();
-  void moveToolActions(int p_toolId, bool p_toViews);
-  void moveToolActionsOf(ZuPDFDocumentSingleView* p_view, bool p_toView);
+  // Hands the tool's shortcut actions to the single views, or takes them back to the tool.
+  void moveToolActions(int p_toolId,
+                       const QList<ZuPDFDocumentSingleView*>& p_views,
+                       bool p_toViews);
   // The clamped divider position of a split drag in the first scroll view's single view.
   double splitDragPosition(int p_kind) const;
   QList<ZuPDFSideMenuPanel*> reportPanels() const;

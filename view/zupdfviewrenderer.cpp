@@ -177,6 +177,12 @@ void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
 
 // ---- ZuPDFViewAsyncRenderer ----
 
+bool ZuPDFViewAsyncRenderer::wholePageJobAllowed(const QSizeF& p_pageSize) const {
+  const double pixels = p_pageSize.width() * p_pageSize.height();
+  const double viewPixels = double(m_view->viewSize().width()) * m_view->viewSize().height();
+  return pixels <= MaxWholePagePixels && pixels <= qMax(WholePageViewFactor * viewPixels, MinWholePagePixels);
+}
+
 ZuPDFViewAsyncRenderer::ZuPDFViewAsyncRenderer(ZuPDFDocumentSingleViewBase* p_view)
     : ZuPDFViewRenderer(p_view) {
   m_pageRenderer = new ZuPDFAsyncPageRenderer(p_view ? p_view->pdfDocument() : nullptr);
@@ -214,46 +220,64 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
   QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
   namespace S = ZuPDFViewCoordSpace;
   for (int pageNr : visible) {
+    const QRectF pageRect = layout.pages[pageNr].rect;
+    // A full repaint renders a page that is not too large whole: its image then serves every
+    // later scroll position from the results without being rendered again.
+    const QRectF pageInWidget = QRectF(pageRect.translated(-origin).toAlignedRect());
+    const bool whole = full && wholePageJobAllowed(pageInWidget.size());
     for (const QRectF& r : dirty) {
       QRectF part;
       QPointF widgetPos;
-      m_view->visiblePagePart(layout.pages[pageNr].rect, origin, r, &part, &widgetPos);
+      m_view->visiblePagePart(pageRect, origin, r, &part, &widgetPos);
       if (part.isEmpty())
         continue;
-      const QRectF target(widgetPos, part.size());
-      if (full) {
-        p_painter->fillRect(target, Qt::white);
-        if (!cached.isEmpty()) {
-          p_painter->setClipRect(r);
-          for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
-            if (!result.finished || !result.valid || !visible.contains(result.pageNr))
-              continue;
-            int resultPage = result.pageNr;
-            const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
-            const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
-            const QRectF place = QRectF(a, b).normalized();
-            if (place.intersects(r))
-              p_painter->drawImage(place, result.image);
-          }
-          p_painter->setClipping(false);
-        }
-      }
+      const QRectF visibleTarget(widgetPos, part.size());
+      if (full)
+        p_painter->fillRect(visibleTarget, Qt::white);
       ZuPDFAsyncPageRenderer::RenderJob job;
       job.pageNr = pageNr;
       job.scale = m_view->zoom();
       job.rotation = m_view->viewRotation();
-      job.clip = true;
-      job.clipRect = part;
-      job.targetRect = target;
-      int jobPage = pageNr;
-      const QPointF a = m_view->mapPoint(target.topLeft(), S::Widget, S::PageNorm, &jobPage);
-      const QPointF b = m_view->mapPoint(target.bottomRight(), S::Widget, S::PageNorm, &jobPage);
-      job.normRect = QRectF(a, b).normalized();
+      if (whole) {
+        job.clip = false;
+        job.clipRect = QRectF(QPointF(0, 0), pageInWidget.size());
+        job.targetRect = pageInWidget;
+        job.normRect = QRectF(0, 0, 1, 1);
+      } else {
+        job.clip = true;
+        job.clipRect = part;
+        job.targetRect = visibleTarget;
+        int jobPage = pageNr;
+        const QPointF a = m_view->mapPoint(visibleTarget.topLeft(), S::Widget, S::PageNorm, &jobPage);
+        const QPointF b = m_view->mapPoint(visibleTarget.bottomRight(), S::Widget, S::PageNorm, &jobPage);
+        job.normRect = QRectF(a, b).normalized();
+      }
       job.formEnvironment = form;
       job.reuseAllowed = full && !m_contentChanged;
       job.keepResult = full;
       jobs.append(job);
+      if (whole)
+        break;
     }
+  }
+  // Cached images from an earlier zoom or scroll position fill the view at once, stretched to
+  // their new place, until the new images arrive. Pages do not overlap, so each is drawn once
+  // over the white of all pages; stand-ins are drawn fast, not smooth.
+  if (full && !cached.isEmpty()) {
+    p_painter->setClipRect(viewRect);
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
+      if (!result.finished || !result.valid || !visible.contains(result.pageNr))
+        continue;
+      int resultPage = result.pageNr;
+      const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
+      const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
+      const QRectF place = QRectF(a, b).normalized();
+      if (place.intersects(viewRect))
+        p_painter->drawImage(place, result.image);
+    }
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p_painter->setClipping(false);
   }
   m_pageRenderer->addJobs(jobs, full);
 }

@@ -96,6 +96,12 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
   Q_OBJECT
 
  public:
+  // A full repaint renders a visible page whole (not only its visible part) while its image
+  // has at most this many pixels and at most this many times the view's (or the minimum).
+  static constexpr double MaxWholePagePixels = 16.0 * 1024 * 1024;
+  static constexpr double MinWholePagePixels = 4.0 * 1024 * 1024;
+  static constexpr double WholePageViewFactor = 2.0;
+
   explicit ZuPDFViewAsyncRenderer(ZuPDFDocumentSingleViewBase* p_view);
   ~ZuPDFViewAsyncRenderer() override;
 
@@ -112,5 +118,7 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
   void paintPages(QPainter* p_painter) override;
 
  private:
+  bool wholePageJobAllowed(const QSizeF& p_pageSize) const;
+
   ZuPDFAsyncPageRenderer* m_pageRenderer = nullptr;
 };

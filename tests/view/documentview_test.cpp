@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QSet>
@@ -126,6 +127,21 @@ class FormattingToolManager : public ZuPDFToolManagerBase {
     return true;
   }
   ZuPDFCommentFormattingState state;
+};
+
+// Tool 5 has two shortcut actions, owned by its tool object while it is not active.
+class ActionToolManager : public ZuPDFToolManagerBase {
+ public:
+  explicit ActionToolManager(ZuPDFDocumentView* p_view) : ZuPDFToolManagerBase(p_view) {
+    for (int i = 0; i < 2; ++i)
+      actions << new QAction(&tool);
+  }
+  QObject* toolObject(int p_toolId) override { return p_toolId == 5 ? &tool : nullptr; }
+  QList<QAction*> toolActions(int p_toolId) const override {
+    return p_toolId == 5 ? actions : QList<QAction*>();
+  }
+  QObject tool;
+  QList<QAction*> actions;
 };
 
 // A form environment that counts what the view asks of it.
@@ -425,6 +441,36 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   EXPECT_EQ(m_root.executeCommand(200105, &on), ZuCommandResult::NotFound);
 }
 
+TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
+  ZuPDFDocumentViewParts::instance().createToolManager = [](ZuPDFDocumentView* p_view) {
+    return new ActionToolManager(p_view);
+  };
+  auto view = openView();
+  auto* tools = static_cast<ActionToolManager*>(view->toolManager());
+  auto actionsOf = [&](ZuPDFDocumentSingleView* p_view) {
+    int count = 0;
+    for (QAction* action : tools->actions)
+      count += p_view->actions().contains(action) ? 1 : 0;
+    return count;
+  };
+  view->toolManager()->setActiveTool(5);
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
+  // A new split view receives them; joining gives the deleted view's back first.
+  view->setSplitMode(1, 0.5);
+  for (ZuPDFDocumentSingleView* single : view->singleViews())
+    EXPECT_EQ(actionsOf(single), 2);
+  view->setSplitMode(0, 0.5);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(view->singleViews().size(), 1);
+  for (QAction* action : tools->actions)
+    EXPECT_NE(action->parent(), nullptr) << "a tool's action is never deleted with a view";
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
+  view->toolManager()->setActiveTool(0);
+  EXPECT_EQ(actionsOf(view->activeSingleView()), 0);
+  for (QAction* action : tools->actions)
+    EXPECT_EQ(action->parent(), &tools->tool);
+}
+
 TEST_F(DocumentViewTest, MeasureToolsOpenTheToolTab) {
   auto view = openView();
   ZuSideMenu* right = view->rightSideMenu();
@@ -577,15 +623,20 @@ TEST_F(DocumentViewTest, TitleText) {
   EXPECT_EQ(view->titleText(false, true, false), QStringLiteral("three.pdf*"));
   EXPECT_EQ(view->titleText(false, false, false), QStringLiteral("three.pdf"));
 
-  // A file name without a suffix ends in a point; a document opened in place is read only.
+  // A file name without a suffix ends in a point.
   const QString bare = m_dir.filePath(QStringLiteral("report"));
   ASSERT_TRUE(writeTestPdf(bare, 1));
-  QFile::setPermissions(bare, QFileDevice::ReadOwner);
-  auto* document = new ZuPDFDocument(bare, QString());
-  ZuPDFDocumentView bareView(nullptr, document, &m_root);
+  ZuPDFDocumentView bareView(nullptr, new ZuPDFDocument(bare, QString()), &m_root);
   EXPECT_EQ(bareView.titleText(false, false, false), QStringLiteral("report."));
-  if (document->isOpenedInPlace())
-    EXPECT_EQ(bareView.titleText(false, false, true), QStringLiteral("report. (READ ONLY)"));
+  EXPECT_EQ(bareView.titleText(false, false, true), QStringLiteral("report."));
+  // A backup copy is read straight from its own file: it is shown read only.
+  const QString backup = m_dir.filePath(QStringLiteral("report.pdf.001.bak"));
+  ASSERT_TRUE(writeTestPdf(backup, 1));
+  ZuPDFDocumentView backupView(nullptr, new ZuPDFDocument(backup, QString()), &m_root);
+  ASSERT_TRUE(backupView.pdfDocument()->isOpenedInPlace());
+  EXPECT_EQ(backupView.titleText(false, false, true), QStringLiteral("report.pdf.001.bak (READ ONLY)"));
+  backupView.document()->setModified(true);
+  EXPECT_EQ(backupView.titleText(true, true, true), backup + QStringLiteral(" (READ ONLY)*"));
 
   // A new document is named by its title, or "Unnamed".
   ZuPDFDocumentView named(nullptr, new ZuPDFDocument(QStringLiteral("Letter"), QList<QSizeF>()), &m_root);
@@ -627,6 +678,24 @@ TEST_F(DocumentViewTest, FormEnvironmentIsBoundFinishedAndGatesTheFormCommands) 
     for (int id : resetsAndExports)
       EXPECT_EQ(manager->isCommandEnabled(id), c.othersEnabled) << id;
   }
+}
+
+TEST_F(DocumentViewTest, RecreatedFormEnvironmentKeepsTheHighlightAndIsBoundQuietly) {
+  auto* form = new RecordingFormEnvironment;
+  form->highlight = false;
+  auto view = openView(form);
+  view->afterFirstShown();
+  RecordingFormEnvironment recreated;
+  ZuPDFDocument* seen = nullptr;
+  ZuPDFDocumentViewParts::instance().recreateFormEnvironment = [&](ZuPDFDocument* p_document) {
+    seen = p_document;
+    return &recreated;
+  };
+  view->recreateFormFieldHandler();
+  EXPECT_EQ(seen, view->pdfDocument());
+  EXPECT_FALSE(recreated.highlight) << "the old environment's highlight flag is carried over";
+  EXPECT_EQ(recreated.boundView, view.get());
+  EXPECT_TRUE(recreated.recreated) << "no open action, no hints the second time";
 }
 
 TEST_F(DocumentViewTest, TextBoxAndFormattingCommandsFollowTheSelection) {
@@ -695,7 +764,8 @@ TEST_F(DocumentViewTest, CommentFormattingCommandsCarryTheFormatting) {
 // Undo step of a test edit: takes a square annotation off the page and puts it back.
 class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  SquareUndoRedoCmd(ZuPDFDocument* p_document, int* p_runs) : m_document(p_document), m_runs(p_runs) {}
+  SquareUndoRedoCmd(ZuPDFDocumentView* p_view, int* p_runs)
+      : m_view(p_view), m_document(p_view->pdfDocument()), m_runs(p_runs) {}
   ~SquareUndoRedoCmd() override { FPDFAnnot_FreeRemovedObjectRecord(&m_removed); }
   void undo(QVariantHash& p_context) override {
     check(p_context);
@@ -712,8 +782,11 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  private:
   void check(QVariantHash& p_context) {
     ++*m_runs;
-    EXPECT_TRUE(p_context.value(ZuUndoRedoContextKey::DocView).isValid());
+    EXPECT_EQ(reinterpret_cast<ZuPDFDocumentView*>(quintptr(
+                  p_context.value(ZuUndoRedoContextKey::DocView).toULongLong())),
+              m_view);
   }
+  ZuPDFDocumentView* m_view;
   ZuPDFDocument* m_document;
   int* m_runs;
   FPDF_REMOVEDOBJECT m_removed = nullptr;
@@ -749,7 +822,7 @@ TEST_F(DocumentViewTest, UndoAndRedoThroughTheCommandsOnARealEdit) {
 
   int runs = 0;
   auto* entry = new ZuUndoRedoHistoryEntry;
-  entry->addCmd(new SquareUndoRedoCmd(document, &runs));
+  entry->addCmd(new SquareUndoRedoCmd(view.get(), &runs));
   view->pushUndoRedoCmd(entry);
   EXPECT_EQ(runs, 0) << "pushing does not run the change again";
   EXPECT_EQ(view->currentUndoRedoCmd(), entry);
