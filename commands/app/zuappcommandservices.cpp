@@ -25,7 +25,8 @@ void ZuAppCommandServices::install() {
       [](int p_id, ZuMainWidget* p_mainWidget) -> ZuCommand* {
     if (p_id == Ids::OpenPDFDocumentsFromArguments || p_id == Ids::OpenPDFDocumentsAsk)
       return new ZuOpenPDFDocumentsCommand(p_mainWidget, p_id == Ids::OpenPDFDocumentsAsk);
-    if (p_id >= Ids::savePDFDocument(0) && p_id < Ids::savePDFDocument(Ids::SavePDFDocumentVariantCount))
+    if (p_id >= Ids::savePDFDocument(0) &&
+        p_id < Ids::savePDFDocument(Ids::SavePDFDocumentVariantCount))
       return new ZuSavePDFDocumentCommand(p_mainWidget, p_id - Ids::savePDFDocument(0));
     if (p_id == Ids::PrintActiveDocument || p_id == Ids::PrintDocumentView)
       return new ZuPrintPDFDocumentsCommand(p_mainWidget, p_id - Ids::PrintActiveDocument);

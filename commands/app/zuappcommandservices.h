@@ -22,7 +22,9 @@ class ZuPDFPlannedSecurity;
 struct ZuAppCommandServices {
   // The platform's file dialogs (fallback: QFileDialog).
   std::function<QStringList(QWidget* p_parent, const QString& p_filter)> getOpenFileNames;
-  std::function<QString(QWidget* p_parent, const QString& p_caption, const QString& p_proposed,
+  std::function<QString(QWidget* p_parent,
+                        const QString& p_caption,
+                        const QString& p_proposed,
                         const QString& p_filter)>
       getSaveFileName;
   // Moves the path to the front of the recent files (fallback: nothing is kept).
@@ -35,10 +37,13 @@ struct ZuAppCommandServices {
   // The new document from images (or scans) window (fallback: nothing).
   std::function<void(ZuMainWidget* p_mainWidget, bool p_scans)> execImagesToPDFDialog;
   // The converter's export and import; false when it failed (fallback: failed).
-  std::function<bool(ZuPDFDocument* p_document, ZuPDFDocumentView* p_view, int p_format,
+  std::function<bool(ZuPDFDocument* p_document,
+                     ZuPDFDocumentView* p_view,
+                     int p_format,
                      ZuMainWidget* p_mainWidget)>
       exportDocument;
-  std::function<bool(int p_format, ZuMainWidget* p_mainWidget, bool p_hasPath, const QString& p_path)>
+  std::function<
+      bool(int p_format, ZuMainWidget* p_mainWidget, bool p_hasPath, const QString& p_path)>
       importDocument;
   // The split-and-merge and file-size-reduction tool windows, modal (fallback: nothing).
   std::function<void(QWidget* p_parentWindow)> execSplitMergeTool;

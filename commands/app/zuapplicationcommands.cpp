@@ -45,7 +45,8 @@ int ZuApplicationCommand::exec() {
 // ---- New documents ----
 
 ZuNewEmptyDocumentCommand::ZuNewEmptyDocumentCommand(ZuMainWidget* p_mainWidget, bool p_ask)
-    : ZuApplicationCommand(p_ask ? Ids::NewEmptyDocumentAsk : Ids::NewEmptyDocument, p_mainWidget) {}
+    : ZuApplicationCommand(p_ask ? Ids::NewEmptyDocumentAsk : Ids::NewEmptyDocument, p_mainWidget) {
+}
 
 int ZuNewEmptyDocumentCommand::run(ZuMainWidget* p_mainWidget) {
   QString title = tr("Unnamed");
@@ -71,9 +72,11 @@ int ZuNewEmptyDocumentCommand::run(ZuMainWidget* p_mainWidget) {
   return ZuCommandResult::Done;
 }
 
-ZuNewDocumentFromImagesCommand::ZuNewDocumentFromImagesCommand(ZuMainWidget* p_mainWidget, bool p_scans)
-    : ZuApplicationCommand(p_scans ? Ids::NewDocumentFromScannedPages : Ids::NewDocumentFromImageFiles,
-                           p_mainWidget) {}
+ZuNewDocumentFromImagesCommand::ZuNewDocumentFromImagesCommand(ZuMainWidget* p_mainWidget,
+                                                               bool p_scans)
+    : ZuApplicationCommand(
+          p_scans ? Ids::NewDocumentFromScannedPages : Ids::NewDocumentFromImageFiles,
+          p_mainWidget) {}
 
 int ZuNewDocumentFromImagesCommand::run(ZuMainWidget* p_mainWidget) {
   if (const auto& dialog = ZuAppCommandServices::instance().execImagesToPDFDialog) {
@@ -94,7 +97,8 @@ int ZuCloseDocumentsCommand::run(ZuMainWidget* p_mainWidget) {
 }
 
 ZuShowMagnifyWindowCommand::ZuShowMagnifyWindowCommand(ZuMainWidget* p_mainWidget, bool p_show)
-    : ZuApplicationCommand(p_show ? Ids::ShowMagnifyWindow : Ids::HideMagnifyWindow, p_mainWidget) {}
+    : ZuApplicationCommand(p_show ? Ids::ShowMagnifyWindow : Ids::HideMagnifyWindow, p_mainWidget) {
+}
 
 int ZuShowMagnifyWindowCommand::run(ZuMainWidget* p_mainWidget) {
   p_mainWidget->setMagnifyWindowVisible(id() == Ids::ShowMagnifyWindow);
@@ -162,8 +166,9 @@ int ZuImportPDFDocumentCommand::exec() {
   if (!mainWidget)
     return ZuCommandResult::WrongContext;
   const auto& importDocument = ZuAppCommandServices::instance().importDocument;
-  const bool done = importDocument && importDocument(id() - Ids::ImportPDFDocumentBase, mainWidget,
-                                                     args != nullptr, args ? args->path : QString());
+  const bool done =
+      importDocument && importDocument(id() - Ids::ImportPDFDocumentBase, mainWidget,
+                                       args != nullptr, args ? args->path : QString());
   return done ? ZuCommandResult::Done : ZuCommandResult::NothingToDoOrFailed;
 }
 
@@ -219,8 +224,9 @@ int ZuMainWidgetCallCommand::run(ZuMainWidget* p_mainWidget) {
       p_mainWidget->showUpdateDialog();
       break;
     case Ids::FontInspector:
-      showDialogWindow(window, tr("Font inspector"),
-                       services.createFontInspector ? services.createFontInspector(nullptr) : nullptr);
+      showDialogWindow(
+          window, tr("Font inspector"),
+          services.createFontInspector ? services.createFontInspector(nullptr) : nullptr);
       break;
     default:
       return ZuCommandResult::NothingToDoOrFailed;
@@ -228,27 +234,36 @@ int ZuMainWidgetCallCommand::run(ZuMainWidget* p_mainWidget) {
   return ZuCommandResult::Done;
 }
 
-ZuEditSettingsCommand::ZuEditSettingsCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::EditSettings, p_mainWidget) {}
+ZuEditSettingsCommand::ZuEditSettingsCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::EditSettings, p_mainWidget) {}
 
-ZuQuitCommand::ZuQuitCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::Quit, p_mainWidget) {}
+ZuQuitCommand::ZuQuitCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::Quit, p_mainWidget) {}
 
-ZuOpenHelpWebsiteCommand::ZuOpenHelpWebsiteCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::OpenHelpWebsite, p_mainWidget) {}
+ZuOpenHelpWebsiteCommand::ZuOpenHelpWebsiteCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::OpenHelpWebsite, p_mainWidget) {}
 
-ZuOpenAboutDialogCommand::ZuOpenAboutDialogCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::OpenAboutDialog, p_mainWidget) {}
+ZuOpenAboutDialogCommand::ZuOpenAboutDialogCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::OpenAboutDialog, p_mainWidget) {}
 
-ZuOpenPDFSplitMergeToolCommand::ZuOpenPDFSplitMergeToolCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::OpenSplitMergeTool, p_mainWidget) {}
+ZuOpenPDFSplitMergeToolCommand::ZuOpenPDFSplitMergeToolCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::OpenSplitMergeTool, p_mainWidget) {}
 
-ZuOpenPDFFileSizeReduceToolCommand::ZuOpenPDFFileSizeReduceToolCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::OpenFileSizeReduceTool, p_mainWidget) {}
+ZuOpenPDFFileSizeReduceToolCommand::ZuOpenPDFFileSizeReduceToolCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::OpenFileSizeReduceTool, p_mainWidget) {}
 
-ZuUpdatesCommand::ZuUpdatesCommand(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::Updates, p_mainWidget) {}
+ZuUpdatesCommand::ZuUpdatesCommand(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::Updates, p_mainWidget) {}
 
-ZuOpenFTFontInspector::ZuOpenFTFontInspector(ZuMainWidget* p_mainWidget) : ZuMainWidgetCallCommand(Ids::FontInspector, p_mainWidget) {}
+ZuOpenFTFontInspector::ZuOpenFTFontInspector(ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCallCommand(Ids::FontInspector, p_mainWidget) {}
 
 ZuCommand* zuCreateApplicationCommand(int p_id, ZuMainWidget* p_mainWidget) {
   if (p_id == Ids::NewEmptyDocument || p_id == Ids::NewEmptyDocumentAsk)
     return new ZuNewEmptyDocumentCommand(p_mainWidget, p_id == Ids::NewEmptyDocumentAsk);
   if (p_id == Ids::NewDocumentFromImageFiles || p_id == Ids::NewDocumentFromScannedPages)
-    return new ZuNewDocumentFromImagesCommand(p_mainWidget, p_id == Ids::NewDocumentFromScannedPages);
+    return new ZuNewDocumentFromImagesCommand(p_mainWidget,
+                                              p_id == Ids::NewDocumentFromScannedPages);
   if (p_id >= Ids::CloseCurrentDocument && p_id <= Ids::CloseOtherDocuments)
     return new ZuCloseDocumentsCommand(p_mainWidget, p_id - Ids::CloseCurrentDocument);
   if (p_id == Ids::ShowMagnifyWindow || p_id == Ids::HideMagnifyWindow)
@@ -257,9 +272,11 @@ ZuCommand* zuCreateApplicationCommand(int p_id, ZuMainWidget* p_mainWidget) {
     return new ZuGetMagnifyWindowCommand(p_mainWidget);
   if (p_id >= Ids::MainSearchFocus && p_id <= Ids::MainSearchClear)
     return new ZuMainSearchTextCommand(p_mainWidget, p_id - Ids::MainSearchFocus);
-  if (p_id >= Ids::ExportPDFDocumentBase && p_id < Ids::ExportPDFDocumentBase + Ids::ExportFormatCount)
+  if (p_id >= Ids::ExportPDFDocumentBase &&
+      p_id < Ids::ExportPDFDocumentBase + Ids::ExportFormatCount)
     return new ZuExportPDFDocumentCommand(p_mainWidget, p_id - Ids::ExportPDFDocumentBase);
-  if (p_id >= Ids::ImportPDFDocumentBase && p_id < Ids::ImportPDFDocumentBase + Ids::ImportFormatCount)
+  if (p_id >= Ids::ImportPDFDocumentBase &&
+      p_id < Ids::ImportPDFDocumentBase + Ids::ImportFormatCount)
     return new ZuImportPDFDocumentCommand(p_mainWidget, p_id - Ids::ImportPDFDocumentBase);
   switch (p_id) {
     case Ids::EditSettings:

@@ -27,7 +27,8 @@ int ZuDocumentViewCommand::exec() {
 
 // ---- Snapshot ----
 
-ZuSaveSnapshotInClipboardToFileCommand::ZuSaveSnapshotInClipboardToFileCommand(ZuPDFDocumentView* p_view)
+ZuSaveSnapshotInClipboardToFileCommand::ZuSaveSnapshotInClipboardToFileCommand(
+    ZuPDFDocumentView* p_view)
     : ZuDocumentViewCommand(Ids::SaveSnapshotInClipboardToFile, p_view) {}
 
 QString ZuSaveSnapshotInClipboardToFileCommand::filterList(QString* p_pngFilter) {

@@ -42,12 +42,13 @@ void ZuOpenPDFDocumentsCommand::showActionDestination(ZuPDFDocumentView* p_view,
 }
 
 QString ZuOpenPDFDocumentsCommand::failureTable(const QList<QPair<QString, QString>>& p_failures) {
-  QString rows = QStringLiteral(
-                     "<tr><td style=\"border-right: 1px solid black;border-bottom: 1px solid "
-                     "black;text-align:center;padding:4px;\"><b>%1</b></td><td "
-                     "style=\"border-bottom: 1px solid black;text-align:center;padding:4px;\"><b>%2</b>"
-                     "</td></tr>")
-                     .arg(tr("File"), tr("Error"));
+  QString rows =
+      QStringLiteral(
+          "<tr><td style=\"border-right: 1px solid black;border-bottom: 1px solid "
+          "black;text-align:center;padding:4px;\"><b>%1</b></td><td "
+          "style=\"border-bottom: 1px solid black;text-align:center;padding:4px;\"><b>%2</b>"
+          "</td></tr>")
+          .arg(tr("File"), tr("Error"));
   const QFontMetrics metrics(QApplication::font("QLabel"));
   for (const auto& failure : p_failures) {
     rows += QStringLiteral(
@@ -56,7 +57,8 @@ QString ZuOpenPDFDocumentsCommand::failureTable(const QList<QPair<QString, QStri
                 .arg(metrics.elidedText(failure.first, Qt::ElideLeft, 300).toHtmlEscaped(),
                      failure.second.toHtmlEscaped());
   }
-  return QStringLiteral("<table style=\"border: none;border-collapse: collapse;\">%1</table>").arg(rows);
+  return QStringLiteral("<table style=\"border: none;border-collapse: collapse;\">%1</table>")
+      .arg(rows);
 }
 
 int ZuOpenPDFDocumentsCommand::exec() {
@@ -136,13 +138,13 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
                       QStringLiteral("<br/><br/>");
     bool askedOnce = false;
     while (document->status() == ZuPDFDocument::PasswordWrong) {
-      const QString shown =
-          askedOnce ? message + QStringLiteral("<span style=\"color: red;\">%1</span>")
-                                    .arg(tr("The entered password was wrong."))
-                    : message;
-      const ZuMessageInputBox::InputResult answer = ZuMessageInputBox::getText(
-          p_mainWidget->window(), tr("Enter password"), shown, QString(), ZuMessageBox::NoIcon,
-          false, 1, -1, Qt::RichText, true, true);
+      const QString shown = askedOnce
+                                ? message + QStringLiteral("<span style=\"color: red;\">%1</span>")
+                                                .arg(tr("The entered password was wrong."))
+                                : message;
+      const ZuMessageInputBox::InputResult answer =
+          ZuMessageInputBox::getText(p_mainWidget->window(), tr("Enter password"), shown, QString(),
+                                     ZuMessageBox::NoIcon, false, 1, -1, Qt::RichText, true, true);
       document.reset();
       if (answer.cancelled)
         return false;
@@ -155,8 +157,7 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
     return false;
   }
 
-  auto* view =
-      new ZuPDFDocumentView(nullptr, document.release(), p_mainWidget->commandManager());
+  auto* view = new ZuPDFDocumentView(nullptr, document.release(), p_mainWidget->commandManager());
   if (!p_mainWidget->addDocumentView(view)) {
     delete view;
     return false;

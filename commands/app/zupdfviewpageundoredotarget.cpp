@@ -25,7 +25,8 @@ void ZuPDFViewPageUndoRedoTarget::registerView(ZuPDFDocumentView* p_view) {
                    [p_view]() { liveViews().remove(static_cast<QObject*>(p_view)); });
 }
 
-std::unique_ptr<ZuPDFPageUndoRedoTarget> ZuPDFViewPageUndoRedoTarget::resolve(qulonglong p_docView) {
+std::unique_ptr<ZuPDFPageUndoRedoTarget> ZuPDFViewPageUndoRedoTarget::resolve(
+    qulonglong p_docView) {
   auto* view = reinterpret_cast<ZuPDFDocumentView*>(p_docView);
   if (!liveViews().contains(static_cast<QObject*>(view)))
     return nullptr;
@@ -49,7 +50,9 @@ bool ZuPDFViewPageUndoRedoTarget::hasForm() const {
   return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
 }
 
-void ZuPDFViewPageUndoRedoTarget::applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) {
+void ZuPDFViewPageUndoRedoTarget::applyDocumentWideText(const QSet<int>& p_kinds,
+                                                        int p_first,
+                                                        int p_last) {
   const auto& apply = ZuAppCommandServices::instance().applyDocumentWideText;
   if (m_view && apply)
     apply(m_view, p_kinds, p_first, p_last);

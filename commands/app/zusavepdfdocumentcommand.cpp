@@ -112,9 +112,9 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
     const QString filter = QStringLiteral("%1 (*.pdf);").arg(tr("PDF Files"));
     const QString proposed = proposedName(document->filePath(), document->title());
     const auto& ask = ZuAppCommandServices::instance().getSaveFileName;
-    const QString name = ask ? ask(p_mainWidget->window(), QString(), proposed, filter)
-                             : QFileDialog::getSaveFileName(p_mainWidget->window(), QString(),
-                                                            proposed, filter);
+    const QString name =
+        ask ? ask(p_mainWidget->window(), QString(), proposed, filter)
+            : QFileDialog::getSaveFileName(p_mainWidget->window(), QString(), proposed, filter);
     if (name.isNull())
       return ZuCommandResult::Done;
     if (name.trimmed().isEmpty())
@@ -133,7 +133,8 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
       if (choice.cancelled)
         return ZuCommandResult::Done;
       if (choice.index < 0 || choice.index > 4)
-        return fail(tr("Invalid file size reduction profile choosen.") + QStringLiteral("\n\n") + name);
+        return fail(tr("Invalid file size reduction profile choosen.") + QStringLiteral("\n\n") +
+                    name);
       profile = choice.index;
       progress = std::make_unique<ZuGeneralProgressReporter>(
           p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));

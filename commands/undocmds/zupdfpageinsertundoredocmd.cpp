@@ -90,8 +90,8 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
     if (source->status() != ZuPDFDocument::Loaded)
       return false;
     bool formFieldsAdded = false;
-    p_document->importPages(source.get(), m_insertIndex, choice.useRanges, choice.ranges,
-                            &inserted, &formFieldsAdded);
+    p_document->importPages(source.get(), m_insertIndex, choice.useRanges, choice.ranges, &inserted,
+                            &formFieldsAdded);
     if (inserted <= 0)
       return false;
     if (!*p_hasForm)

@@ -36,8 +36,7 @@ bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     up = !m_moveUp;
   }
   const int to = up ? page - 1 : page + 2;
-  if (page < 0 || page >= count || to < 0 || to > count ||
-      !document->movePage(page, to)) {
+  if (page < 0 || page >= count || to < 0 || to > count || !document->movePage(page, to)) {
     return false;
   }
   const int lo = qMin(page, to);

@@ -28,7 +28,9 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
 
   // Reads a list of page indices stored as QVector<int>, QList<int> or a list of numbers;
   // false when the key is missing or holds something else.
-  static bool readPageList(const QVariantHash& p_context, const QString& p_key, QVector<int>* p_list);
+  static bool readPageList(const QVariantHash& p_context,
+                           const QString& p_key,
+                           QVector<int>* p_list);
   // The list without duplicates, ascending.
   static QVector<int> sortedUnique(QVector<int> p_list);
   // The indices p_first to p_last.
@@ -37,13 +39,15 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
  protected:
   // Sends the page report (origin undo/redo, pages, kind 6) with the page list and the page
   // to select.
-  static void reportPages(ZuPDFPageUndoRedoTarget* p_target, const QVector<int>& p_pages, int p_select);
+  static void reportPages(ZuPDFPageUndoRedoTarget* p_target,
+                          const QVector<int>& p_pages,
+                          int p_select);
   // Relayouts and repaints every view.
   static void refreshViews(ZuPDFPageUndoRedoTarget* p_target);
 
-  // Saves the private data of the page at p_index (when it is loaded) into *p_data and takes the page out of the
-  // document keeping its record in *p_record (null when the document did not remove it).
-  // Returns the size of the saved data.
+  // Saves the private data of the page at p_index (when it is loaded) into *p_data and takes the
+  // page out of the document keeping its record in *p_record (null when the document did not remove
+  // it). Returns the size of the saved data.
   static qint64 takePageOut(ZuPDFDocument* p_document,
                             int p_index,
                             FPDF_REMOVEDPAGE* p_record,

@@ -109,12 +109,11 @@ class CPDF_PageOrganizer {
 
 bool CPDF_PageOrganizer::Init() {
   CPDF_Dictionary* root = m_pDest->GetRoot();
-  if (!root)
+  CPDF_Dictionary* info = m_pDest->GetInfo();
+  if (!root || !info)
     return false;
-  // A file without an information dictionary takes pages all the same; only the producer
-  // entry needs one.
-  if (CPDF_Dictionary* info = m_pDest->GetInfo())
-    info->SetNewFor<CPDF_String>("Producer", ZuProductTitle().AsStringView());
+
+  info->SetNewFor<CPDF_String>("Producer", ZuProductTitle().AsStringView());
   if (root->GetStringFor("Type").IsEmpty())
     root->SetNewFor<CPDF_Name>("Type", "Catalog");
 

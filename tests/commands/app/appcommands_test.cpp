@@ -69,9 +69,9 @@ class BoxScript {
  private:
   void poll() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (!widget->isVisible() || !(qobject_cast<ZuMessageBox*>(widget) ||
-                                    qobject_cast<ZuMessageInputBox*>(widget) ||
-                                    qobject_cast<ZuMessageChoiceBox*>(widget))) {
+      if (!widget->isVisible() ||
+          !(qobject_cast<ZuMessageBox*>(widget) || qobject_cast<ZuMessageInputBox*>(widget) ||
+            qobject_cast<ZuMessageChoiceBox*>(widget))) {
         continue;
       }
       if (m_handled.contains(widget))
@@ -196,9 +196,9 @@ class AppCommandsTest : public ::testing::Test {
 };
 
 QString encrypt(const QString& p_in, const QString& p_out, const QString& p_password) {
-  const int code = testpdf::Run({"qpdf", "--encrypt", p_password.toStdString(),
-                                 p_password.toStdString(), "256", "--", p_in.toStdString(),
-                                 p_out.toStdString()});
+  const int code =
+      testpdf::Run({"qpdf", "--encrypt", p_password.toStdString(), p_password.toStdString(), "256",
+                    "--", p_in.toStdString(), p_out.toStdString()});
   EXPECT_EQ(code, 0);
   return p_out;
 }
@@ -301,8 +301,8 @@ TEST_F(AppCommandsTest, SaveToANewPathAdoptsItAndEntersItInTheRecentFiles) {
 TEST_F(AppCommandsTest, SaveOverAnExistingFileKeepsItsPermissions) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   const QString existing = write("existing.pdf", apptest::taggedDocument(1));
-  ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ReadGroup));
+  ASSERT_TRUE(QFile::setPermissions(
+      existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
   ASSERT_EQ(open({a}), 0);
   ZuSaveDocumentViewArguments args;
   args.path = existing;
@@ -441,9 +441,10 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   document()->setModified(true);
   const QString folder = QString::fromStdString(dir.File("readonly"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  for (QDir up(folder); up.path() != QLatin1String("/") && up.path() != QLatin1String("/tmp"); up.cdUp())
-    QFile::setPermissions(up.path(), QFile::permissions(up.path()) | QFileDevice::ExeOther |
-                                         QFileDevice::ReadOther);
+  for (QDir up(folder); up.path() != QLatin1String("/") && up.path() != QLatin1String("/tmp");
+       up.cdUp())
+    QFile::setPermissions(
+        up.path(), QFile::permissions(up.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther);
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
   const QString target = folder + QStringLiteral("/out.pdf");
@@ -464,7 +465,8 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(QFile::exists(target));
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // ---- Page undo commands through the tab's history ----
@@ -502,26 +504,30 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
          c->insert(QStringLiteral("rotateLeft"), true);
          return new ZuPDFPageRotateUndoRedoCmd();
        },
-       {0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}},
+       {0, 1, 2, 3, 4},
+       {0, 1, 0, 1, 0}},
       {"delete pages 0 and 2",
        [](QVariantHash* c) {
          c->insert(QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 2}));
          return new ZuPDFPageDeleteUndoRedoCmd();
        },
-       {1, 3, 4}, {1, 1, 0}},
+       {1, 3, 4},
+       {1, 1, 0}},
       {"insert the other file at 1",
        [](QVariantHash* c) {
          c->insert(QStringLiteral("insertAtPageNr"), 1);
          return new ZuPDFPageInsertUndoRedoCmd();
        },
-       {1, 10, 11, 3, 4}, {1, 0, 0, 1, 0}},
+       {1, 10, 11, 3, 4},
+       {1, 0, 0, 1, 0}},
       {"move page 0 down",
        [](QVariantHash* c) {
          c->insert(QStringLiteral("pageNr"), 0);
          c->insert(QStringLiteral("moveUp"), false);
          return new ZuPDFPageMoveUndoRedoCmd();
        },
-       {10, 1, 11, 3, 4}, {0, 1, 0, 1, 0}},
+       {10, 1, 11, 3, 4},
+       {0, 1, 0, 1, 0}},
   };
   auto expected = [&](const QVector<int>& p_pages, const QVector<int>& p_turns) {
     QVector<PageState> pages;
@@ -536,7 +542,8 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
   QVector<QVector<PageState>> states{originalPages};
   for (const PageStep& step : steps) {
     SCOPED_TRACE(step.name);
-    QVariantHash context{{QStringLiteral("docView"), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))}};
+    QVariantHash context{{QStringLiteral("docView"),
+                          QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))}};
     ZuPDFPageUndoRedoCmdBase* command = step.make(&context);
     ASSERT_TRUE(command->firstRun(context));
     auto* entry = new ZuUndoRedoHistoryEntry();
@@ -575,8 +582,9 @@ TEST_F(AppCommandsTest, ThePageCommandsFindOnlyLiveViews) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   ASSERT_EQ(open({a}), 0);
   ZuPDFDocumentView* tab = view();
-  QVariantHash context{{QStringLiteral("docView"), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))},
-                       {QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})}};
+  QVariantHash context{
+      {QStringLiteral("docView"), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))},
+      {QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})}};
   ZuPDFPageDeleteUndoRedoCmd command;
   EXPECT_TRUE(command.firstRun(context));
   EXPECT_EQ(document()->pageCount(), 2);
@@ -597,7 +605,8 @@ TEST_F(AppCommandsTest, ApplicationCommandsCheckArgumentsContextAndResults) {
     EXPECT_EQ(run(id, &foreign), ZuCommandResult::WrongArguments);
   }
   ZuQuitCommand wrongContext(nullptr);
-  EXPECT_EQ(static_cast<ZuCommand&>(wrongContext).run(nullptr, nullptr), ZuCommandResult::WrongContext);
+  EXPECT_EQ(static_cast<ZuCommand&>(wrongContext).run(nullptr, nullptr),
+            ZuCommandResult::WrongContext);
 
   EXPECT_EQ(run(Ids::GetMagnifyWindow), ZuCommandResult::WrongResults);
   ZuGetMagnifyWindowCommand::Results magnify;
@@ -614,12 +623,12 @@ TEST_F(AppCommandsTest, ApplicationCommandsCheckArgumentsContextAndResults) {
   importArgs.path = QStringLiteral("/x/a.docx");
   int importedFormat = -1;
   QString importedPath;
-  ZuAppCommandServices::instance().importDocument =
-      [&](int p_format, ZuMainWidget*, bool p_hasPath, const QString& p_path) {
-        importedFormat = p_format;
-        importedPath = p_hasPath ? p_path : QString();
-        return true;
-      };
+  ZuAppCommandServices::instance().importDocument = [&](int p_format, ZuMainWidget*, bool p_hasPath,
+                                                        const QString& p_path) {
+    importedFormat = p_format;
+    importedPath = p_hasPath ? p_path : QString();
+    return true;
+  };
   EXPECT_EQ(run(Ids::ImportPDFDocumentBase + 1, &importArgs), 0);
   EXPECT_EQ(importedFormat, 1);
   EXPECT_EQ(importedPath, importArgs.path);
@@ -647,7 +656,8 @@ TEST_F(AppCommandsTest, NewEmptyDocuments) {
   EXPECT_EQ(tabCount(), 2);
   EXPECT_EQ(document()->pageCount(), 3);
   EXPECT_EQ(document()->title(), QStringLiteral("Notes"));
-  ZuAppCommandServices::instance().execNewDocumentDialog = [](QWidget*, QString* p_title, QSizeF*, int*) {
+  ZuAppCommandServices::instance().execNewDocumentDialog = [](QWidget*, QString* p_title, QSizeF*,
+                                                              int*) {
     *p_title = QStringLiteral("  ");
     return true;
   };

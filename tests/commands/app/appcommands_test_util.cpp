@@ -14,6 +14,9 @@ namespace apptest {
 std::string taggedDocument(int p_count, const std::string& p_extra, bool p_annotations) {
   testpdf::Builder b;
   b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  // The layer imports pages only into documents with an information dictionary.
+  b.Object(4, "<< /Producer (tests) >>");
+  b.Trailer("/Info 4 0 R");
   std::string kids;
   std::string fields;
   int next = 10;
@@ -33,7 +36,8 @@ std::string taggedDocument(int p_count, const std::string& p_extra, bool p_annot
         fields += std::to_string(field) + " 0 R ";
         b.Object(field,
                  "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field1) /V (Value 1) "
-                 "/Rect [40 40 90 60] /P " + std::to_string(page) + " 0 R >>");
+                 "/Rect [40 40 90 60] /P " +
+                     std::to_string(page) + " 0 R >>");
       }
       annots += "]";
     }
@@ -69,7 +73,8 @@ std::string formDocument(int p_count) {
     if (i == 0) {
       b.Object(field,
                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (imported) /V (Imported value) "
-               "/Rect [40 40 200 60] /P " + std::to_string(page) + " 0 R >>");
+               "/Rect [40 40 200 60] /P " +
+                   std::to_string(page) + " 0 R >>");
     }
   }
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_count) + " >>");
@@ -131,10 +136,12 @@ QVector<PageState> fileState(const QString& p_path) {
     PageState state;
     for (const QJsonValue& ref : page.toObject().value(QStringLiteral("contents")).toArray()) {
       const QJsonObject stream = object(ref).value(QStringLiteral("stream")).toObject();
-      state.content += QByteArray::fromBase64(stream.value(QStringLiteral("data")).toString().toLatin1());
+      state.content +=
+          QByteArray::fromBase64(stream.value(QStringLiteral("data")).toString().toLatin1());
     }
-    const QJsonObject dict =
-        object(page.toObject().value(QStringLiteral("object"))).value(QStringLiteral("value")).toObject();
+    const QJsonObject dict = object(page.toObject().value(QStringLiteral("object")))
+                                 .value(QStringLiteral("value"))
+                                 .toObject();
     state.rotate = dict.value(QStringLiteral("/Rotate")).toInt();
     QJsonValue annots = dict.value(QStringLiteral("/Annots"));
     if (annots.isString())
@@ -173,7 +180,9 @@ class BytesData : public ZuPDFBasePrivateData {
  public:
   BytesData(FPDF_DOCUMENT p_document, FPDF_PAGE p_page)
       : ZuPDFBasePrivateData(new BytesFactory(), p_document, p_page) {}
-  bool load(const QByteArray& p_blob, bool p_flag) override { return manager.loadBlob(p_blob, p_flag); }
+  bool load(const QByteArray& p_blob, bool p_flag) override {
+    return manager.loadBlob(p_blob, p_flag);
+  }
   QByteArray save(bool p_flag) const override { return manager.saveBlob(p_flag); }
 };
 

@@ -20,7 +20,9 @@ namespace apptest {
 // A document whose page i has a MediaBox of (100 + i) x 200 points, a content stream that
 // names the page, and, with p_annotations, a text note "Note i" on every page and on page 1
 // a text field "field1" with the value "Value 1". p_extra goes into every page dictionary.
-std::string taggedDocument(int p_count, const std::string& p_extra = "", bool p_annotations = false);
+std::string taggedDocument(int p_count,
+                           const std::string& p_extra = "",
+                           bool p_annotations = false);
 // A document of p_count pages with an AcroForm of one text field on its first page; its pages
 // are 300 x 300 points.
 std::string formDocument(int p_count);

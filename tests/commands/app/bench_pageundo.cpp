@@ -19,11 +19,11 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_edit.h"
+#include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "fpdf_edit.h"
-#include "fpdfview.h"
 #include "tests/commands/app/appcommands_test_util.h"
 
 namespace {
@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
     return std::unique_ptr<ZuPDFPageUndoRedoTarget>(new DocumentTarget(g_document));
   });
 
-  const QString manual = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
+  const QString manual =
+      argc > 1 ? QString::fromLocal8Bit(argv[1])
+               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
   QFile file(manual);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     ZuPDFDocument document(path, QString());
     g_document = &document;
     ZuUndoRedoGlobalLimiter limiter;
-    limiter.maxMemory = ZuUndoRedoGlobalLimiter::memoryBudget(ZuUndoRedoGlobalLimiter::kDefaultMaxMemory, 25);
+    limiter.maxMemory =
+        ZuUndoRedoGlobalLimiter::memoryBudget(ZuUndoRedoGlobalLimiter::kDefaultMaxMemory, 25);
     ZuCmdBasedUndoRedoHistory history(-1, -1, &limiter);
     QVector<int> pages;
     for (int i = 0; i < 1000 && pages.size() < 200; i += 5)

@@ -50,7 +50,8 @@ class RecordingTarget : public ZuPDFPageUndoRedoTarget {
     EXPECT_EQ(p_report->origin().id, -1);
     EXPECT_EQ(p_report->kind(), ZuReportChangePages);
     EXPECT_TRUE(p_report->hasCategory(ZuReportCategoryPages));
-    auto* extra = dynamic_cast<ZuPDFPageCountOrOrderChangedReportExtraInfos*>(p_report->extraInfos());
+    auto* extra =
+        dynamic_cast<ZuPDFPageCountOrOrderChangedReportExtraInfos*>(p_report->extraInfos());
     ASSERT_NE(extra, nullptr);
     reports.append({extra->pages(), extra->value()});
   }
@@ -81,7 +82,8 @@ RecordingTarget* g_target = nullptr;
 // The context the page panel builds: "docView" is the target itself.
 QVariantHash context(const QVariantHash& p_extra = {}) {
   QVariantHash hash = p_extra;
-  hash.insert(QStringLiteral("docView"), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g_target)));
+  hash.insert(QStringLiteral("docView"),
+              QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g_target)));
   return hash;
 }
 
@@ -118,7 +120,9 @@ class PageUndoTest : public ::testing::Test {
     ZuPDFDocument* pdfDocument() const override { return to->pdfDocument(); }
     void prepareForPageChange() override { to->prepareForPageChange(); }
     bool hasForm() const override { return to->hasForm(); }
-    void applyDocumentWideText(const QSet<int>& k, int f, int l) override { to->applyDocumentWideText(k, f, l); }
+    void applyDocumentWideText(const QSet<int>& k, int f, int l) override {
+      to->applyDocumentWideText(k, f, l);
+    }
     void processChangeReport(const ZuChangeReport* r) override { to->processChangeReport(r); }
     void recreateFormFieldHandler() override { to->recreateFormFieldHandler(); }
     void relayoutViews() override { to->relayoutViews(); }
@@ -191,7 +195,8 @@ TEST_F(PageUndoTest, DeleteTable) {
 TEST_F(PageUndoTest, DeletingEveryPageLeavesAnEmptyPageOfTheFirstPagesSizeAndRotation) {
   open(3, "/Rotate 90");
   ZuPDFPageDeleteUndoRedoCmd command;
-  QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  QVariantHash first =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
   ASSERT_TRUE(command.firstRun(first));
   ASSERT_EQ(m_document->pageCount(), 1);
   EXPECT_TRUE(command.emptyPageAdded());
@@ -262,7 +267,8 @@ TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
   apptest::setPrivateBytes(page2.data(), QByteArray(20, 'b'));
 
   ZuPDFPageDeleteUndoRedoCmd command;
-  QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  QVariantHash first =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
   EXPECT_EQ(command.memoryCost(), 12 * 0 + 13);
   ASSERT_TRUE(command.firstRun(first));
   page1.reset();
@@ -282,7 +288,8 @@ TEST_F(PageUndoTest, ACommandDestroyedWhilePagesAreDeletedLetsThemGo) {
   open(4);
   {
     ZuPDFPageDeleteUndoRedoCmd command;
-    QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1, 2})}});
+    QVariantHash first =
+        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1, 2})}});
     ASSERT_TRUE(command.firstRun(first));
   }
   EXPECT_EQ(order(), (QVector<int>{0, 3}));
@@ -312,8 +319,9 @@ TEST_F(PageUndoTest, RotateTurnsEachListedPageOnceAndBack) {
     open(3, "/Rotate " + std::to_string(c.startRotate));
     m_target.clear();
     ZuPDFPageRotateUndoRedoCmd command;
-    QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{2, 0, 2})},
-                                  {QStringLiteral("rotateLeft"), c.left}});
+    QVariantHash first =
+        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{2, 0, 2})},
+                 {QStringLiteral("rotateLeft"), c.left}});
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(command.pageNrs(), (QVector<int>{0, 2}));
     EXPECT_EQ(command.memoryCost(), 3 * 4 + 1);
@@ -339,7 +347,8 @@ TEST_F(PageUndoTest, RotateRefusesAnEmptyListOrNoDirection) {
   QVariantHash empty = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{})},
                                 {QStringLiteral("rotateLeft"), true}});
   EXPECT_FALSE(command.firstRun(empty));
-  QVariantHash noDirection = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})}});
+  QVariantHash noDirection =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})}});
   EXPECT_FALSE(command.firstRun(noDirection));
   EXPECT_EQ(m_document->page(0, true)->rotation(), 0);
   EXPECT_TRUE(m_target.reports.isEmpty());
@@ -367,7 +376,8 @@ TEST_F(PageUndoTest, MoveTable) {
     open(5);
     m_target.clear();
     ZuPDFPageMoveUndoRedoCmd command;
-    QVariantHash first = context({{QStringLiteral("pageNr"), c.page}, {QStringLiteral("moveUp"), c.up}});
+    QVariantHash first =
+        context({{QStringLiteral("pageNr"), c.page}, {QStringLiteral("moveUp"), c.up}});
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(order(), c.orderAfter);
     ASSERT_EQ(m_target.reports.size(), 1);
@@ -394,7 +404,8 @@ TEST_F(PageUndoTest, MoveBeyondTheEndsIsRefused) {
   for (auto [page, up] : {std::pair<int, bool>{0, true}, {4, false}, {7, true}, {-1, false}}) {
     SCOPED_TRACE(page);
     ZuPDFPageMoveUndoRedoCmd command;
-    QVariantHash first = context({{QStringLiteral("pageNr"), page}, {QStringLiteral("moveUp"), up}});
+    QVariantHash first =
+        context({{QStringLiteral("pageNr"), page}, {QStringLiteral("moveUp"), up}});
     EXPECT_FALSE(command.firstRun(first));
   }
   EXPECT_EQ(order(), apptest::identity(5));
@@ -415,7 +426,8 @@ TEST_F(PageUndoTest, InsertTwoEmptyPagesThenUndoAndRedo) {
         return true;
       });
   ZuPDFPageInsertUndoRedoCmd command;
-  QVariantHash first = context({{QStringLiteral("insertAtPageNr"), 1}, {QStringLiteral("templatePageNr"), 2}});
+  QVariantHash first =
+      context({{QStringLiteral("insertAtPageNr"), 1}, {QStringLiteral("templatePageNr"), 2}});
   ASSERT_TRUE(command.firstRun(first));
   // The template page's size is proposed: page 2 is 102 x 200.
   EXPECT_EQ(proposed, QSizeF(102, 200));
@@ -457,14 +469,37 @@ TEST_F(PageUndoTest, InsertRefusals) {
     QVariantHash extra;
     std::function<bool(ZuPDFInsertPagesChoice*)> answer;
   } cases[] = {
-      {"dialog cancelled", {{QStringLiteral("insertAtPageNr"), 0}}, [](ZuPDFInsertPagesChoice*) { return false; }},
-      {"no index", {}, [](ZuPDFInsertPagesChoice* p) { p->width = p->height = 10; p->count = 1; return true; }},
-      {"negative index", {{QStringLiteral("insertAtPageNr"), -1}},
-       [](ZuPDFInsertPagesChoice* p) { p->width = p->height = 10; p->count = 1; return true; }},
-      {"no pages asked for", {{QStringLiteral("insertAtPageNr"), 0}},
-       [](ZuPDFInsertPagesChoice* p) { p->width = p->height = 10; p->count = 0; return true; }},
-      {"a file that doesn't open", {{QStringLiteral("insertAtPageNr"), 0}},
-       [](ZuPDFInsertPagesChoice* p) { p->fromFile = true; p->path = QStringLiteral("/nonexistent.pdf"); return true; }},
+      {"dialog cancelled",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice*) { return false; }},
+      {"no index",
+       {},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 1;
+         return true;
+       }},
+      {"negative index",
+       {{QStringLiteral("insertAtPageNr"), -1}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 1;
+         return true;
+       }},
+      {"no pages asked for",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 0;
+         return true;
+       }},
+      {"a file that doesn't open",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->fromFile = true;
+         p->path = QStringLiteral("/nonexistent.pdf");
+         return true;
+       }},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -483,7 +518,6 @@ TEST_F(PageUndoTest, InsertRefusals) {
   EXPECT_TRUE(m_target.reports.isEmpty());
 }
 
-// The document was read from a file without an information dictionary: it takes pages too.
 TEST_F(PageUndoTest, ImportingAFormIntoADocumentWithoutOneMakesANewFormHandlerOnce) {
   open(2);
   const std::string other = m_dir.File("form.pdf");
