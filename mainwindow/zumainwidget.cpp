@@ -413,7 +413,9 @@ void ZuMainWidget::onFirstShown() {
 }
 
 void ZuMainWidget::onDelayedFirstShown() {
-  openFilesFromOtherInstance(ZuMainWidgetServices::commandLine(), false);
+  // The program's own command line opens even when a box about the start stands in front;
+  // only files handed over by a second start wait for modal windows.
+  openCommandLine(ZuMainWidgetServices::commandLine());
 }
 
 void ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked() {
