@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QVariantHash>
+
+class QAction;
+class QToolButton;
+class QWidget;
+class ZuCommandAction;
+class ZuCommandManager;
+
+// What every command-bound ribbon item does with its command actions.
+namespace ZuRibbonItemSupport {
+
+// The first command action among the descendants of p_widget, or null.
+ZuCommandAction* findCommandAction(const QWidget* p_widget);
+
+// A command action of the root manager (none without a manager): what's-this set, then the
+// rich tool tip with an empty title.
+ZuCommandAction* createAction(ZuCommandManager* p_rootManager,
+                              int p_id,
+                              const QString& p_iconPath,
+                              const QString& p_text,
+                              const QString& p_whatsThis,
+                              bool p_checkable = false);
+
+// The shortcut with the application-wide context and the application-shortcut flag.
+void setApplicationShortcut(ZuCommandAction* p_action, const QKeySequence& p_shortcut);
+
+// An auto-raised, icon-only 28 x 28 tool button with a 24 x 24 icon running p_action, which
+// becomes the button's child.
+QToolButton* makeActionButton(QWidget* p_parent, ZuCommandAction* p_action);
+
+// Replaces the action's data by p_data (or sets one key) and triggers it.
+void triggerWithData(ZuCommandAction* p_action, const QVariantHash& p_data);
+void triggerWithValue(ZuCommandAction* p_action, const QString& p_key, const QVariant& p_value);
+
+// Reads a key of pushed command data only when it is present, valid and of exactly type T.
+template <typename T>
+bool read(const QVariantHash& p_data, const QString& p_key, T* p_value) {
+  const auto it = p_data.constFind(p_key);
+  if (it == p_data.constEnd() || !it->isValid() || it->userType() != qMetaTypeId<T>())
+    return false;
+  *p_value = it->value<T>();
+  return true;
+}
+
+}  // namespace ZuRibbonItemSupport
