@@ -11,6 +11,20 @@ trap 'rm -rf "$tmp"' EXIT
 g++ -std=c++17 -fPIC -o "$tmp/svg2png" "$root/tools/icons/svg2png.cpp" $(pkg-config --cflags --libs Qt5Gui Qt5Svg)
 QT_QPA_PLATFORM=offscreen "$tmp/svg2png" "$out/_png_sources/list.txt"
 rm -rf "$out/_png_sources"
+# Icons that another resource file of the program already provides keep that file.
+python3 - "$root" "$out" <<'PY'
+import glob, os, re, sys
+root, out = sys.argv[1], sys.argv[2]
+for qrc in glob.glob(os.path.join(root, "*", "*.qrc")):
+    if qrc.endswith(os.path.join("widgets", "images.qrc")):
+        continue
+    text = open(qrc).read()
+    for prefix, body in re.findall(r'<qresource prefix="([^"]*)">(.*?)</qresource>', text, re.S):
+        for alias in re.findall(r'alias="([^"]*)"', body):
+            path = (prefix.strip("/") + "/" + alias).split("img/", 1)
+            if prefix.startswith("/img") and len(path) == 2 and os.path.exists(os.path.join(out, path[1])):
+                os.remove(os.path.join(out, path[1]))
+PY
 # The resource list: every file under resources/img as ":img/<path>".
 {
   echo '<!DOCTYPE RCC>'
