@@ -1,3 +1,4 @@
+#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 
 #include "commands/kit/zumenu.h"
@@ -62,7 +63,7 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   browse->setPixmap(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/browse.svg")).pixmap(16, 16));
   browse->setFocusPolicy(Qt::NoFocus);
   filterRow->addWidget(browse);
-  m_filterField = new QLineEdit(popupWidget);
+  m_filterField = new ZuLineEdit(popupWidget);
   m_filterField->setMaxLength(255);
   m_filterField->setCompleter(nullptr);
   m_filterField->setFocusPolicy(Qt::StrongFocus);

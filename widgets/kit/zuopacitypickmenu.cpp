@@ -1,3 +1,5 @@
+#include "widgets/window/zuslider.h"
+#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuopacitypickmenu.h"
 
 #include "widgets/kit/zukitutils.h"
@@ -25,7 +27,7 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
   m_minusButton->setFixedSize(25, 25);
   connect(m_minusButton, &QPushButton::clicked, this, &ZuOpacityPickMenu::onOpacityMinusButtonClicked);
   box->addWidget(m_minusButton);
-  m_slider = new QSlider(Qt::Horizontal, row);
+  m_slider = new ZuSlider(Qt::Horizontal, row);
   m_slider->setFixedWidth(256);
   m_slider->setMinimum(0);
   m_slider->setMaximum(1000);
@@ -39,7 +41,7 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
   m_plusButton->setFixedSize(25, 25);
   connect(m_plusButton, &QPushButton::clicked, this, &ZuOpacityPickMenu::onOpacityPlusButtonClicked);
   box->addWidget(m_plusButton);
-  m_percentField = new QLineEdit(row);
+  m_percentField = new ZuLineEdit(row);
   m_percentField->setFixedWidth(50);
   m_percentField->setMaxLength(8);
   m_percentField->setValidator(new QRegularExpressionValidator(

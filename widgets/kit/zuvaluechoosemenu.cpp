@@ -1,3 +1,4 @@
+#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
 
 #include "app/zumeasureunit.h"
@@ -58,7 +59,7 @@ ZuValueChooseMenu::ZuValueChooseMenu(QWidget* p_parent,
     box->addWidget(m_customCheckButton);
     m_customLabel = new QLabel(tr("Custom:"), row);
     box->addWidget(m_customLabel);
-    m_customField = new QLineEdit(row);
+    m_customField = new ZuLineEdit(row);
     m_customField->setFixedWidth(60);
     m_customField->setSizePolicy(QSizePolicy::Fixed, m_customField->sizePolicy().verticalPolicy());
     m_customField->setMaxLength(10);

@@ -1,3 +1,4 @@
+#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zunavigationitems.h"
 
 #include "commands/framework/zucommandaction.h"
@@ -69,14 +70,13 @@ ZuPageNrCustomRibbonItem::ZuPageNrCustomRibbonItem(QWidget* p_parent,
                                 QStringLiteral(":img/menu/page_prev.svg"), tr("Previous page"),
                                 QKeySequence(tr("Ctrl+PgUp"), QKeySequence::NativeText),
                                 tr("Step back one page."), location));
-  m_pageNrLineEdit = new QLineEdit(this);
+  m_pageNrLineEdit = new ZuLineEdit(this);
   m_pageNrLineEdit->setFrame(false);
   m_pageNrLineEdit->setValidator(new QIntValidator(0, 2147483647, m_pageNrLineEdit));
   m_pageNrLineEdit->setMaxLength(7);
   m_pageNrLineEdit->setFixedWidth(30);
   m_pageNrLineEdit->setAlignment(Qt::AlignCenter);
   m_pageNrLineEdit->setToolTip(tr("Page number"));
-  m_pageNrLineEdit->installEventFilter(this);
   box->addWidget(m_pageNrLineEdit);
   box->addWidget(new QLabel(QStringLiteral("/"), this));
   m_pageCountLabel = new QLabel(this);
@@ -99,13 +99,6 @@ ZuPageNrCustomRibbonItem::ZuPageNrCustomRibbonItem(QWidget* p_parent,
             &ZuPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied);
   connect(m_pageNrLineEdit, &QLineEdit::editingFinished, this,
           &ZuPageNrCustomRibbonItem::onPageNrLineEditEditingFinished);
-}
-
-bool ZuPageNrCustomRibbonItem::eventFilter(QObject* p_object, QEvent* p_event) {
-  // The whole number is selected when the field takes the focus.
-  if (p_object == m_pageNrLineEdit && p_event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, m_pageNrLineEdit, &QLineEdit::selectAll);
-  return QWidget::eventFilter(p_object, p_event);
 }
 
 void ZuPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied(QVariantHash p_data) {
@@ -156,7 +149,7 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCo
   m_zoomComboBox->setToolTip(tr("Zoom"));
   m_zoomComboBox->setWhatsThis(tr("Scale factor of the view."));
   ZuKitUtils::setWidgetToolTip(m_zoomComboBox);
-  auto* edit = new QLineEdit(m_zoomComboBox);
+  auto* edit = new ZuLineEdit(m_zoomComboBox);
   edit->setMaxLength(8);
   edit->setAlignment(Qt::AlignCenter);
   const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$"));

@@ -21,7 +21,6 @@ class ZuPageNrCustomRibbonItem : public QWidget, public ZuRibbonItem {
 
   QLineEdit* pageNrLineEdit() const { return m_pageNrLineEdit; }
   QLabel* pageCountLabel() const { return m_pageCountLabel; }
-  bool eventFilter(QObject* p_object, QEvent* p_event) override;
 
  public slots:
   void onJumpToPageXCommandActionCustomDataApplied(QVariantHash p_data);

@@ -58,7 +58,6 @@ class ZuRibbonCommandArguments {
  public:
   using NameFactory = std::function<std::unique_ptr<ZuCommandArguments>(const QString& p_name)>;
   using FlagFactory = std::function<std::unique_ptr<ZuCommandArguments>(bool p_on)>;
-  using PathsFactory = std::function<std::unique_ptr<ZuCommandArguments>(const QStringList& p_paths)>;
 
   // ZuAddSignTemplateToDocumentCommand::Arguments with the template name.
   static NameFactory signTemplate;
@@ -66,8 +65,4 @@ class ZuRibbonCommandArguments {
   static NameFactory watermarkTemplate;
   // ZuActivateToolCommand::Arguments with the activation flag.
   static FlagFactory activateTool;
-  // ZuOpenPDFDocumentsCommand::Arguments with the paths.
-  static PathsFactory openDocuments;
-  // ZuImportPDFDocumentCommand::Arguments with the path.
-  static NameFactory importDocument;
 };

@@ -1,3 +1,4 @@
+#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zustrokewidthitems.h"
 
 #include "app/zumeasureunit.h"
@@ -65,7 +66,7 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
   combo->setFixedWidth(80);
   const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*\\s?[a-zA-Z]*$"));
   combo->setValidator(new QRegularExpressionValidator(pattern, combo));
-  auto* edit = new QLineEdit(combo);
+  auto* edit = new ZuLineEdit(combo);
   edit->setMaxLength(12);
   edit->setValidator(new QRegularExpressionValidator(pattern, edit));
   edit->setCompleter(nullptr);

@@ -45,8 +45,6 @@ void ZuRibbonTemplateProvider::setInstance(std::shared_ptr<ZuRibbonTemplateProvi
 ZuRibbonCommandArguments::NameFactory ZuRibbonCommandArguments::signTemplate;
 ZuRibbonCommandArguments::NameFactory ZuRibbonCommandArguments::watermarkTemplate;
 ZuRibbonCommandArguments::FlagFactory ZuRibbonCommandArguments::activateTool;
-ZuRibbonCommandArguments::PathsFactory ZuRibbonCommandArguments::openDocuments;
-ZuRibbonCommandArguments::NameFactory ZuRibbonCommandArguments::importDocument;
 
 // ---- shared menu builder ----
 

@@ -1,3 +1,4 @@
+#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zutextformatitems.h"
 
 #include "commands/framework/zucommand.h"
@@ -37,7 +38,7 @@ QComboBox* makeSizeBox(QWidget* p_parent) {
   box->setFixedWidth(50);
   const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*$"));
   box->setValidator(new QRegularExpressionValidator(pattern, box));
-  auto* edit = new QLineEdit(box);
+  auto* edit = new ZuLineEdit(box);
   edit->setMaxLength(12);
   edit->setValidator(new QRegularExpressionValidator(pattern, edit));
   edit->setCompleter(nullptr);
