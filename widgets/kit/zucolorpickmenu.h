@@ -68,3 +68,5 @@ class ZuColorPickMenu : public ZuMenu {
   QVector<QPushButton*> m_standardButtons;  // row + 6 x column
   QVector<QPushButton*> m_customButtons;    // row + 2 x column
 };
+
+Q_DECLARE_METATYPE(ZuColorPickMenuPickType)

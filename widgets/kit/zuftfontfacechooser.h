@@ -60,3 +60,5 @@ class ZuFTFontFaceChooser : public QWidget {
   QStandardItemModel* m_familyModel = nullptr;
   QSortFilterProxyModel* m_familyProxy = nullptr;
 };
+
+Q_DECLARE_METATYPE(const ZuFontFaceEntry*)
