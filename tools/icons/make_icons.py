@@ -321,6 +321,7 @@ I["misc/browse"] = magnifier(10, 10, 5.5)
 I["misc/delete"] = '<path d="M6 7h12l-1 14H7z" fill="%s" stroke="%s" stroke-width="1.3"/><path d="M4 7h16M9 7V4h6v3M10 10v8M14 10v8" stroke="%s" stroke-width="1.3"/>' % (S, D, D)
 I["misc/edit"] = pen(5, 20, O) + line(4, 21.5, 20, 21.5, D, 1)
 I["misc/dot"] = circle(12, 12, 4, B, B, 1)
+I["titlebar/dark/close"] = line(6, 6, 18, 18, D, 1.8) + line(18, 6, 6, 18, D, 1.8)
 I["landing/fold_u"] = '<path d="M6 15l6-6 6 6" stroke="%s" stroke-width="2"/>' % D
 
 # PNG files the forms and style sheets name: (svg source body, pixel size).

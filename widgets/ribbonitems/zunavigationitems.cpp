@@ -169,26 +169,33 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCo
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied);
   connect(edit, &QLineEdit::editingFinished, this, &ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
+  m_sendGuard.watch(m_zoomComboBox);
   connect(m_zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged);
 }
 
 void ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data) {
   double scale = 0.0;
-  if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Scale, &scale))
-    m_zoomComboBox->lineEdit()->setText(percentText(scale));
+  if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Scale, &scale)) {
+    const QString text = percentText(scale);
+    if (text != m_zoomComboBox->lineEdit()->text())
+      m_sendGuard.forget();
+    m_zoomComboBox->lineEdit()->setText(text);
+  }
 }
 
 void ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished() {
   QString text = m_zoomComboBox->lineEdit()->text();
+  const QString shown = text;
   text.remove(QLatin1Char('%'));
   double value = 0.0;
-  if (!ZuKitUtils::readCommaNumber(text, &value))
+  if (!ZuKitUtils::readCommaNumber(text, &value) || !m_sendGuard.take(shown))
     return;
   ZuRibbonItemSupport::triggerWithValue(ZuRibbonItemSupport::findCommandAction(m_zoomComboBox),
                                         ZuCommandDataKey::Scale, value / 100.0);
 }
 
 void ZuViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged(int) {
+  m_sendGuard.forget();
   onZoomLineEditEditingFinished();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "widgets/ribbon/zuribbon.h"
+#include "widgets/ribbonitems/zuribbonitemsupport.h"
 
 class QComboBox;
 class QLabel;
@@ -52,4 +53,5 @@ class ZuViewScaleCustomRibbonItem : public QWidget, public ZuRibbonItem {
 
  private:
   QComboBox* m_zoomComboBox = nullptr;
+  ZuComboSendGuard m_sendGuard;
 };

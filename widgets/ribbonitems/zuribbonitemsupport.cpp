@@ -4,6 +4,8 @@
 #include "commands/framework/zucommandmanager.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace ZuRibbonItemSupport {
@@ -62,3 +64,14 @@ void triggerWithValue(ZuCommandAction* p_action, const QString& p_key, const QVa
 }
 
 }  // namespace ZuRibbonItemSupport
+
+void ZuComboSendGuard::watch(QComboBox* p_box) {
+  QObject::connect(p_box->lineEdit(), &QLineEdit::textEdited, p_box, [this]() { forget(); });
+}
+
+bool ZuComboSendGuard::take(const QString& p_text) {
+  if (!m_sent.isNull() && p_text == m_sent)
+    return false;
+  m_sent = p_text;
+  return true;
+}

@@ -10,6 +10,22 @@ class QWidget;
 class ZuCommandAction;
 class ZuCommandManager;
 
+class QComboBox;
+
+// An editable combo box whose typed text equals a list entry finishes editing and changes its
+// index at once; the guard lets the same text go to the command only once. The guard forgets
+// the text when the user edits it or new command data is shown.
+class ZuComboSendGuard {
+ public:
+  void watch(QComboBox* p_box);
+  // True when p_text was not just sent; it then counts as sent.
+  bool take(const QString& p_text);
+  void forget() { m_sent = QString(); }
+
+ private:
+  QString m_sent;
+};
+
 // What every command-bound ribbon item does with its command actions.
 namespace ZuRibbonItemSupport {
 

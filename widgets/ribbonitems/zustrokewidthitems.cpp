@@ -82,21 +82,28 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
 
 namespace {
 // Shows the command's width; nothing before the first data.
-void showWidth(QComboBox* p_box, const QVariantHash& p_data) {
+void showWidth(QComboBox* p_box, const QVariantHash& p_data, ZuComboSendGuard* p_guard) {
   double width = 0.0;
-  if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::StrokeWidth, &width))
-    p_box->lineEdit()->setText(ZuStrokeWidth::text(width));
+  if (!ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::StrokeWidth, &width))
+    return;
+  const QString text = ZuStrokeWidth::text(width);
+  if (text != p_box->lineEdit()->text())
+    p_guard->forget();
+  p_box->lineEdit()->setText(text);
 }
 
-void sendWidth(QComboBox* p_box, ZuCommandAction* p_action) {
+void sendWidth(QComboBox* p_box, ZuCommandAction* p_action, ZuComboSendGuard* p_guard) {
   if (!p_action)
     return;
   double width = 0.0;
-  if (!ZuStrokeWidth::read(p_box->lineEdit()->text(), &width)) {
+  const QString text = p_box->lineEdit()->text();
+  if (!ZuStrokeWidth::read(text, &width)) {
     p_box->lineEdit()->clear();
-    showWidth(p_box, p_action->customData());
+    showWidth(p_box, p_action->customData(), p_guard);
     return;
   }
+  if (!p_guard->take(text))
+    return;
   ZuRibbonItemSupport::triggerWithValue(p_action, ZuCommandDataKey::StrokeWidth, width);
 }
 }  // namespace
@@ -126,18 +133,20 @@ ZuCommentStrokeWidthCommandAction::ZuCommentStrokeWidthCommandAction(QWidget* p_
   connect(m_widthBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuCommentStrokeWidthCommandAction::onWidthComboBoxCurrentIndexChanged);
   m_widthBox->lineEdit()->clear();
+  m_sendGuard.watch(m_widthBox);
 }
 
 void ZuCommentStrokeWidthCommandAction::onCommandActionCustomDataApplied(QVariantHash p_data) {
-  showWidth(m_widthBox, p_data);
+  showWidth(m_widthBox, p_data, &m_sendGuard);
 }
 
 void ZuCommentStrokeWidthCommandAction::onWidthLineEditEditingFinished() {
-  sendWidth(m_widthBox, this);
+  sendWidth(m_widthBox, this, &m_sendGuard);
 }
 
 void ZuCommentStrokeWidthCommandAction::onWidthComboBoxCurrentIndexChanged(int) {
-  sendWidth(m_widthBox, this);
+  m_sendGuard.forget();
+  sendWidth(m_widthBox, this, &m_sendGuard);
 }
 
 // ---- ribbon item ----
@@ -159,10 +168,11 @@ ZuCommentStrokeWidthCustomRibbonItem::ZuCommentStrokeWidthCustomRibbonItem(QWidg
   connect(m_widthBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuCommentStrokeWidthCustomRibbonItem::onWidthComboBoxCurrentIndexChanged);
   m_widthBox->lineEdit()->clear();
+  m_sendGuard.watch(m_widthBox);
 }
 
 void ZuCommentStrokeWidthCustomRibbonItem::onCommandActionCustomDataApplied(QVariantHash p_data) {
-  showWidth(m_widthBox, p_data);
+  showWidth(m_widthBox, p_data, &m_sendGuard);
 }
 
 void ZuCommentStrokeWidthCustomRibbonItem::onCommandActionChanged() {
@@ -172,11 +182,12 @@ void ZuCommentStrokeWidthCustomRibbonItem::onCommandActionChanged() {
 }
 
 void ZuCommentStrokeWidthCustomRibbonItem::onWidthLineEditEditingFinished() {
-  sendWidth(m_widthBox, ZuRibbonItemSupport::findCommandAction(m_widthBox));
+  sendWidth(m_widthBox, ZuRibbonItemSupport::findCommandAction(m_widthBox), &m_sendGuard);
 }
 
 void ZuCommentStrokeWidthCustomRibbonItem::onWidthComboBoxCurrentIndexChanged(int) {
-  sendWidth(m_widthBox, ZuRibbonItemSupport::findCommandAction(m_widthBox));
+  m_sendGuard.forget();
+  sendWidth(m_widthBox, ZuRibbonItemSupport::findCommandAction(m_widthBox), &m_sendGuard);
 }
 
 // ---- without command ----

@@ -5,6 +5,7 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "widgets/ribbon/zuribbon.h"
+#include "widgets/ribbonitems/zuribbonitemsupport.h"
 
 class QComboBox;
 class QLineEdit;
@@ -37,6 +38,7 @@ class ZuCommentStrokeWidthCommandAction : public ZuCommandAction {
 
  private:
   QComboBox* m_widthBox = nullptr;
+  ZuComboSendGuard m_sendGuard;
 };
 
 // The line width editor of the comment tab (command 200700, "stroke_width").
@@ -56,6 +58,7 @@ class ZuCommentStrokeWidthCustomRibbonItem : public QWidget, public ZuRibbonItem
 
  private:
   QComboBox* m_widthBox = nullptr;
+  ZuComboSendGuard m_sendGuard;
 };
 
 // The line width editor without a command (sign template editor, table of contents options).
