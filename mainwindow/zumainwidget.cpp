@@ -87,10 +87,15 @@ ZuMainWidget::~ZuMainWidget() {
   // The views go before the root manager that their managers hang from.
   const QList<ZuDocumentGroupView*> groups = documentGroupViews();
   for (ZuDocumentGroupView* group : groups) {
+    // No focus or tab report reaches this half-destroyed widget.
+    group->disconnect(this);
     for (ZuDocumentView* view : group->documentViews())
       delete view;
   }
   m_activeDocumentView = nullptr;
+  // Out of the layout in full-screen mode, the spacer is ours to delete.
+  if (m_layout->indexOf(m_topSpacer) < 0)
+    delete m_topSpacer;
 }
 
 ZuDocumentGroupView* ZuMainWidget::createGroupView(bool p_connectSplit) {
@@ -201,14 +206,7 @@ void ZuMainWidget::makeGroupActive(ZuDocumentGroupView* p_group) {
 void ZuMainWidget::onActiveDocumentGroupViewTabChanged(ZuDocumentGroupView* p_groupView,
                                                        ZuDocumentView*,
                                                        ZuDocumentView* p_newDocView) {
-  if (p_newDocView != m_activeDocumentView) {
-    if (m_activeDocumentView)
-      m_activeDocumentView->setActive(false);
-    m_activeDocumentView = p_newDocView;
-    updateWindowTitle();
-    updateCommandStates();
-    m_commandManager.syncCommandActions(false);
-  }
+  setActiveDocumentView(p_newDocView);
   if (!p_newDocView) {
     QTimer::singleShot(0, this, [this]() {
       if (m_splitMode == 1)

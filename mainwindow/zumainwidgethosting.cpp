@@ -30,12 +30,10 @@ constexpr int kRedo = 204901;
 }  // namespace
 
 void ZuMainWidget::buildTitleBarQuickAccess() {
-  if (m_titleBarButtonsBuilt)
+  ZuCustomTitlebarWindow* window = hostWindow();
+  if (m_titleBarButtonsBuilt || !window || !window->titlebar())
     return;
   m_titleBarButtonsBuilt = true;
-  ZuCustomTitlebarWindow* window = hostWindow();
-  if (!window || !window->titlebar())
-    return;
   const struct {
     const char* icon;
     const char* text;

@@ -156,7 +156,9 @@ void ZuMainWidget::openFilesFromOtherInstance(const QStringList& p_arguments, bo
       window->activateWindow();
     }
   }
-  if (QApplication::activeWindow() || !QApplication::activeModalWidget()) {
+  // While a modal window is open nothing is opened: the window flashes and the fail sound
+  // plays. Otherwise the files open even when the window manager kept the focus elsewhere.
+  if (!QApplication::activeModalWidget()) {
     openCommandLine(p_arguments);
     return;
   }

@@ -15,6 +15,9 @@ ZuPlainDocumentView::ZuPlainDocumentView(QWidget* p_parent,
   setPalette(palette);
   m_label = new QLabel(this);
   m_label->setAlignment(Qt::AlignCenter);
+  // A long path must not widen the window.
+  m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_label->setWordWrap(true);
   m_label->setFocusPolicy(Qt::ClickFocus);
   const int pages = p_document ? p_document->pageCount() : 0;
   m_label->setText(tr("%1\n%n page(s)", nullptr, pages).arg(titleText(true, false, true)));

@@ -10,6 +10,12 @@ ZuSlider::ZuSlider(QWidget* p_parent) : QSlider(Qt::Horizontal, p_parent) {}
 ZuSlider::ZuSlider(Qt::Orientation p_orientation, QWidget* p_parent)
     : QSlider(p_orientation, p_parent) {}
 
+bool ZuSlider::ignoredWhileBlocked(QEvent* p_event) const {
+  if (m_inputBlocked)
+    p_event->ignore();
+  return m_inputBlocked;
+}
+
 int ZuSlider::valueAt(const QPoint& p_pos) const {
   const bool vertical = orientation() == Qt::Vertical;
   return QStyle::sliderValueFromPosition(minimum(), maximum(), vertical ? p_pos.y() : p_pos.x(),
@@ -17,10 +23,8 @@ int ZuSlider::valueAt(const QPoint& p_pos) const {
 }
 
 void ZuSlider::keyPressEvent(QKeyEvent* p_event) {
-  if (m_inputBlocked) {
-    p_event->ignore();
+  if (ignoredWhileBlocked(p_event))
     return;
-  }
   if (p_event->modifiers() == Qt::NoModifier &&
       (p_event->key() == Qt::Key_PageUp || p_event->key() == Qt::Key_PageDown)) {
     const int step = p_event->key() == Qt::Key_PageUp ? pageStep() : -pageStep();
@@ -32,10 +36,8 @@ void ZuSlider::keyPressEvent(QKeyEvent* p_event) {
 }
 
 void ZuSlider::mousePressEvent(QMouseEvent* p_event) {
-  if (m_inputBlocked) {
-    p_event->ignore();
+  if (ignoredWhileBlocked(p_event))
     return;
-  }
   if (p_event->button() == Qt::LeftButton && m_jumpToClick) {
     setSliderDown(true);
     setValue(valueAt(p_event->pos()));
@@ -47,10 +49,8 @@ void ZuSlider::mousePressEvent(QMouseEvent* p_event) {
 }
 
 void ZuSlider::mouseMoveEvent(QMouseEvent* p_event) {
-  if (m_inputBlocked) {
-    p_event->ignore();
+  if (ignoredWhileBlocked(p_event))
     return;
-  }
   if ((p_event->buttons() & Qt::LeftButton) && m_jumpToClick && isSliderDown()) {
     setValue(valueAt(p_event->pos()));
     p_event->accept();
@@ -61,10 +61,8 @@ void ZuSlider::mouseMoveEvent(QMouseEvent* p_event) {
 }
 
 void ZuSlider::mouseReleaseEvent(QMouseEvent* p_event) {
-  if (m_inputBlocked) {
-    p_event->ignore();
+  if (ignoredWhileBlocked(p_event))
     return;
-  }
   if (p_event->button() == Qt::LeftButton && m_jumpToClick) {
     setSliderDown(false);
     emit sliderMoved(sliderPosition());
@@ -74,10 +72,8 @@ void ZuSlider::mouseReleaseEvent(QMouseEvent* p_event) {
 }
 
 void ZuSlider::wheelEvent(QWheelEvent* p_event) {
-  if (m_inputBlocked) {
-    p_event->ignore();
+  if (ignoredWhileBlocked(p_event))
     return;
-  }
   if (p_event->buttons() != Qt::NoButton) {
     QAbstractSlider::wheelEvent(p_event);
     return;

@@ -28,6 +28,8 @@ class ZuSlider : public QSlider {
 
  private:
   int valueAt(const QPoint& p_pos) const;
+  // Ignores the event while input is blocked; returns whether it did.
+  bool ignoredWhileBlocked(QEvent* p_event) const;
 
   bool m_jumpToClick = true;
   int m_wheelStep = 1;
