@@ -74,10 +74,7 @@ bool parseFloatList(const QString& p_text, QVector<float>* p_values, QChar p_sep
 QString buildToolTipHtml(const QString& p_title,
                          const QKeySequence& p_shortcut,
                          const QString& p_description) {
-  QString title = p_title;
-  title.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&'));
-  title.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  title = title.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QString title = p_title.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1Char(' '));
   QString html = QStringLiteral("<table><tr><td><b>%1</b></td>").arg(title);
   if (!p_shortcut.isEmpty())
     html += QStringLiteral("<td align=\"right\"><b>&nbsp;&nbsp;&nbsp;%1</b></td>")
@@ -91,10 +88,16 @@ QString buildToolTipHtml(const QString& p_title,
 }
 
 namespace {
+// An action text without its mnemonic marks: "&&" stands for "&".
+QString withoutMnemonics(QString p_text) {
+  p_text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&'));
+  return p_text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 void richActionToolTip(QAction* p_action, const QString& p_title) {
   if (!p_action)
     return;
-  p_action->setToolTip(buildToolTipHtml(p_title.isEmpty() ? p_action->text() : p_title,
+  p_action->setToolTip(buildToolTipHtml(p_title.isEmpty() ? withoutMnemonics(p_action->text()) : p_title,
                                         p_action->shortcut(), p_action->whatsThis()));
 }
 }  // namespace
