@@ -97,11 +97,8 @@ void ZuLandingPageWidget::buildExtras() {
     action->setRichToolTip(p_title);
     return action;
   };
-  auto* split = new QToolButton(m_ui->extrasContainerWidget);
-  split->setAutoRaise(true);
-  split->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  split->setIconSize(QSize(48, 48));
-  split->setFixedSize(78, 78);
+  // Both are large ribbon buttons, which break a label too wide for them onto two lines.
+  auto* split = new ZuRibbonToolButton(m_ui->extrasContainerWidget, ZuRibbonSize::Large);
   ZuCommandAction* splitAction =
       makeAction(ZuCommandIds::OpenSplitMergeTool, ":img/menu/edit_split_merge.svg", tr("Split && Merge"),
                  tr("Split or merge PDF pages with this versatile tool."), tr("Split & Merge"));

@@ -23,6 +23,7 @@
 #include "widgets/ribbonitems/zutocheadlineitem.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #ifndef PDFQ_DEVELOPER_BUILD_FOLDER
 #define PDFQ_DEVELOPER_BUILD_FOLDER ""
@@ -384,6 +385,9 @@ ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_en
 
 ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuMainWidget* p_mainWidget) {
   build(p_mainWidget->commandManager(), p_mainWidget, p_mainWidget);
+  // The main widget registers its commands after the ribbon is built; then every entry whose
+  // command is missing shows disabled.
+  QTimer::singleShot(0, p_mainWidget, [p_mainWidget]() { updateEntryStates(p_mainWidget->commandManager()); });
 }
 
 ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuCommandManager* p_rootManager, QWidget* p_parent) {

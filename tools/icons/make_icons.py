@@ -225,7 +225,8 @@ I["menu/comment_ellipse"] = '<ellipse cx="12" cy="12" rx="9" ry="6.5" stroke="%s
 I["menu/comment_polyline"] = '<path d="M3 18l5-9 5 7 4-10 4 4" stroke="%s" stroke-width="2"/>' % D
 I["menu/comment_stamp"] = stamp()
 # The stroke and fill colour icons: pure black marks the part that shows the colour.
-I["menu/comment_stroke_color"] = '<path d="M3 19c4-9 8 3 12-5s4-6 6-7" stroke="#000000" stroke-width="3"/>'
+I["menu/comment_stroke_color"] = ('<path d="M3 19c4-9 8 3 12-5s4-6 6-7" stroke="%s" stroke-width="4.6"/>' % D +
+                                  '<path d="M3 19c4-9 8 3 12-5s4-6 6-7" stroke="#000000" stroke-width="2.6"/>')
 I["menu/comment_stroke_color_none"] = '<path d="M3 19c4-9 8 3 12-5s4-6 6-7" stroke="%s" stroke-width="3" stroke-dasharray="1.5 2"/>' % S + line(4, 4, 20, 20, R, 1.8)
 I["menu/comment_fill_color"] = rect(4, 5, 16, 14, fill="#000000", stroke=D, width=1.4, rx=1.5)
 I["menu/comment_fill_color_none"] = rect(4, 5, 16, 14, fill=L, stroke=D, width=1.4, rx=1.5) + line(4, 19, 20, 5, R, 1.8)
@@ -338,7 +339,7 @@ PNG = {
 }
 # Backgrounds of the landing page's title, first steps and copyright panes (width, height, colours).
 BACKGROUNDS = {
-    "landing/quillmark_v2/bg_title.png": (550, 85, "#1d4e7a", "#2f7fbf"),
+    "landing/quillmark_v2/bg_title.png": (550, 85, "#1d4e7a", "#fbe9c8"),
     "landing/quillmark_v2/bg_firststeps.png": (550, 360, "#ffffff", "#eef5fc"),
     "landing/quillmark_v2/bg_copyright.png": (550, 31, "#dfe9f3", "#c9daea"),
 }
@@ -362,9 +363,9 @@ def main():
         for name, (w, h, c1, c2) in BACKGROUNDS.items():
             src = os.path.join(pngdir, name.replace("/", "__") + ".svg")
             with open(src, "w") as f:
-                f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">'
-                        '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
-                        '<rect width="%d" height="%d" fill="url(#g)"/></svg>\n' % (w, h, c1, c2, w, h))
+                f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+                        '<stop offset="0" stop-color="%s"/><stop offset="0.55" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
+                        '<rect width="%d" height="%d" fill="url(#g)"/></svg>\n' % (w, h, c1, c1, c2, w, h))
             os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
             listing.write("%s %s %d %d\n" % (src, os.path.join(out, name), w, h))
     print("%d svg icons, %d png files listed" % (len(I), len(PNG) + len(BACKGROUNDS)))

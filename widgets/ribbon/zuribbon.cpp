@@ -5,7 +5,10 @@
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbon/zuribbonmainmenu.h"
 
+#include <QActionEvent>
+#include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QSpacerItem>
@@ -13,7 +16,12 @@
 #include <QWidgetAction>
 
 QString ZuRibbonStyleSheet(const QString& p_path) {
-  return ZuWidgetServices::styleSheet(p_path);
+  // Every category reads the same few sheets; they are resolved once.
+  static QHash<QString, QString> s_sheets;
+  auto it = s_sheets.constFind(p_path);
+  if (it == s_sheets.constEnd())
+    it = s_sheets.insert(p_path, ZuWidgetServices::styleSheet(p_path));
+  return *it;
 }
 
 namespace ZuRibbonSize {
@@ -79,15 +87,61 @@ void ZuRibbonToolButton::sizeChanged(int, int p_newSize) {
   applySize(p_newSize);
 }
 
+QString ZuRibbonToolButton::fittedText(const QString& p_text, const QFontMetrics& p_metrics, int p_width) {
+  if (p_text.contains(QLatin1Char('\n')) || p_metrics.horizontalAdvance(p_text) <= p_width)
+    return p_text;
+  int best = -1;
+  for (int i = 0; i < p_text.size(); ++i) {
+    if (p_text.at(i) == QLatin1Char(' ') &&
+        (best < 0 || qAbs(i - p_text.size() / 2) < qAbs(best - p_text.size() / 2)))
+      best = i;
+  }
+  if (best < 0)
+    return p_text;
+  QString text = p_text;
+  text[best] = QLatin1Char('\n');
+  return text;
+}
+
+void ZuRibbonToolButton::actionEvent(QActionEvent* p_event) {
+  QToolButton::actionEvent(p_event);
+  fitText();
+}
+
+void ZuRibbonToolButton::fitText() {
+  if (ZuRibbonItem::size() != ZuRibbonSize::Large)
+    return;
+  const QString original = defaultAction() ? defaultAction()->iconText() : text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QString fitted = fittedText(original, fontMetrics(), 74);
+  if (fitted != text())
+    setText(fitted);
+  // A single word too long for the button is drawn a little smaller rather than cut.
+  QFont font = parentWidget() ? parentWidget()->font() : QApplication::font();
+  auto widest = [&fitted](const QFont& p_font) {
+    int width = 0;
+    for (const QString& line : fitted.split(QLatin1Char('\n')))
+      width = qMax(width, QFontMetrics(p_font).horizontalAdvance(line));
+    return width;
+  };
+  while (widest(font) > 74 && font.pointSizeF() > 6.5)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  if (font != this->font())
+    setFont(font);
+}
+
 void ZuRibbonToolButton::applySize(int p_size) {
   switch (p_size) {
     case ZuRibbonSize::Small:
+      if (defaultAction())
+        setText(defaultAction()->iconText());
       setToolButtonStyle(Qt::ToolButtonIconOnly);
       setIconSize(QSize(24, 24));
       setFixedWidth(28);
       setFixedHeight(28);
       break;
     case ZuRibbonSize::Medium:
+      if (defaultAction())
+        setText(defaultAction()->iconText());
       setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       setIconSize(QSize(24, 24));
       setMinimumWidth(0);
@@ -99,6 +153,7 @@ void ZuRibbonToolButton::applySize(int p_size) {
       setIconSize(QSize(48, 48));
       setFixedWidth(78);
       setFixedHeight(78);
+      fitText();
       break;
     default:
       break;

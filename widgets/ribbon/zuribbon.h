@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QList>
@@ -55,6 +56,16 @@ class ZuRibbonToolButton : public QToolButton, public ZuRibbonItem {
   QWidget* widget() override { return this; }
 
   void applySize(int p_size);
+
+  // The text of a large button on two lines, broken at the blank nearest its middle, when it
+  // is wider than the button; other texts stay.
+  static QString fittedText(const QString& p_text, const QFontMetrics& p_metrics, int p_width);
+
+ protected:
+  void actionEvent(QActionEvent* p_event) override;
+
+ private:
+  void fitText();
 };
 
 // A vertical line between the items of one category; always a full column.
