@@ -209,10 +209,7 @@ ZuColorPickMenuCustomRibbonToolButton::ZuColorPickMenuCustomRibbonToolButton(
   m_pickMenu = new ZuColorPickMenu(this);
   connect(m_pickMenu, &ZuColorPickMenu::sColorPicked, this,
           &ZuColorPickMenuCustomRibbonToolButton::onColorPicked);
-  action->setMenu(m_pickMenu);
-  setDefaultAction(action);
-  setPopupMode(QToolButton::InstantPopup);
-  action->setParent(this);
+  ZuRibbonItemSupport::attachMenuAction(this, action, m_pickMenu);
   refreshIcon();
   onCommandActionCustomDataApplied(action->customData());
 }

@@ -156,10 +156,7 @@ ZuCommentStrokeDashPatternPickMenuRibbonToolButton::ZuCommentStrokeDashPatternPi
           &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onPatternListWidgetCurrentItemChanged);
   connect(m_customButton, &QPushButton::clicked, this,
           &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCustomButtomClicked);
-  action->setMenu(m_menu);
-  setDefaultAction(action);
-  setPopupMode(QToolButton::InstantPopup);
-  action->setParent(this);
+  ZuRibbonItemSupport::attachMenuAction(this, action, m_menu);
   synchronise();
 }
 

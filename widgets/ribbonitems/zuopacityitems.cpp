@@ -67,10 +67,7 @@ ZuOpacityPickMenuCustomRibbonToolButton::ZuOpacityPickMenuCustomRibbonToolButton
   if (!action)
     return;
   m_pickMenu = new ZuOpacityPickMenu(this, p_initialOpacity);
-  action->setMenu(m_pickMenu);
-  setDefaultAction(action);
-  setPopupMode(QToolButton::InstantPopup);
-  action->setParent(this);
+  ZuRibbonItemSupport::attachMenuAction(this, action, m_pickMenu);
   connect(action, &ZuCommandAction::sCustomDataApplied, this,
           &ZuOpacityPickMenuCustomRibbonToolButton::onCommandActionCustomDataApplied);
   connect(m_pickMenu, &ZuOpacityPickMenu::sOpacityPicked, this,
@@ -152,10 +149,7 @@ ZuValueChooserCustomRibbonItem::ZuValueChooserCustomRibbonItem(QWidget* p_parent
   connect(action, &ZuCommandAction::sCustomDataApplied, this,
           &ZuValueChooserCustomRibbonItem::onCommandActionCustomDataApplied);
   connect(m_menu, &ZuValueChooseMenu::sValueChoosen, this, &ZuValueChooserCustomRibbonItem::onValueChoosen);
-  action->setMenu(m_menu);
-  setDefaultAction(action);
-  setPopupMode(QToolButton::InstantPopup);
-  action->setParent(this);
+  ZuRibbonItemSupport::attachMenuAction(this, action, m_menu);
   onCommandActionCustomDataApplied(action->customData());
 }
 

@@ -41,10 +41,7 @@ ZuIndexPickMenuRibbonToolButton::ZuIndexPickMenuRibbonToolButton(
     entry->setData(i);
   }
   connect(m_menu, &QMenu::triggered, this, &ZuIndexPickMenuRibbonToolButton::onActionTriggered);
-  action->setMenu(m_menu);
-  setDefaultAction(action);
-  setPopupMode(QToolButton::InstantPopup);
-  action->setParent(this);
+  ZuRibbonItemSupport::attachMenuAction(this, action, m_menu);
   synchronise();
 }
 

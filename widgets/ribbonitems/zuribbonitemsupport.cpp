@@ -30,6 +30,13 @@ ZuCommandAction* createAction(ZuCommandManager* p_rootManager,
   return action;
 }
 
+void attachMenuAction(QToolButton* p_button, ZuCommandAction* p_action, QMenu* p_menu) {
+  p_action->setMenu(p_menu);
+  p_button->setDefaultAction(p_action);
+  p_button->setPopupMode(QToolButton::InstantPopup);
+  p_action->setParent(p_button);
+}
+
 void setApplicationShortcut(ZuCommandAction* p_action, const QKeySequence& p_shortcut) {
   p_action->setShortcut(p_shortcut);
   p_action->setShortcutContext(Qt::ApplicationShortcut);

@@ -5,6 +5,7 @@
 #include <QVariantHash>
 
 class QAction;
+class QMenu;
 class QToolButton;
 class QWidget;
 class ZuCommandAction;
@@ -40,6 +41,10 @@ ZuCommandAction* createAction(ZuCommandManager* p_rootManager,
                               const QString& p_text,
                               const QString& p_whatsThis,
                               bool p_checkable = false);
+
+// Gives the action its pick menu and makes it the button's default action, opened at once,
+// with the button as its parent.
+void attachMenuAction(QToolButton* p_button, ZuCommandAction* p_action, QMenu* p_menu);
 
 // The shortcut with the application-wide context and the application-shortcut flag.
 void setApplicationShortcut(ZuCommandAction* p_action, const QKeySequence& p_shortcut);

@@ -134,6 +134,24 @@ double readSize(const QString& p_text, double p_unreadable) {
   return ZuKitUtils::readCommaNumber(p_text, &size) ? size : p_unreadable;
 }
 
+// Sends the size box's text to its action (an unreadable text gives 0).
+void sendSize(QComboBox* p_box) {
+  if (ZuCommandAction* action = ZuRibbonItemSupport::findCommandAction(p_box))
+    ZuRibbonItemSupport::triggerWithValue(action, ZuCommandDataKey::Size, readSize(p_box->lineEdit()->text(), 0.0));
+}
+
+// The horizontal alignments: left, centre, right, justified.
+const StyleRow kHAlignRows[] = {
+    {0, QT_TRANSLATE_NOOP("ZuTextFormat", "Align left"), ":img/textformat/align_left.svg",
+     QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line left.")},
+    {1, QT_TRANSLATE_NOOP("ZuTextFormat", "Align center"), ":img/textformat/align_center.svg",
+     QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line at center.")},
+    {2, QT_TRANSLATE_NOOP("ZuTextFormat", "Align right"), ":img/textformat/align_right.svg",
+     QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line right.")},
+    {3, QT_TRANSLATE_NOOP("ZuTextFormat", "Justified"), ":img/textformat/align_justified.svg",
+     QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line justified.")},
+};
+
 }  // namespace
 
 // ---- pop-up note text ----
@@ -201,10 +219,7 @@ void ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged(const QFont&) {
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged(const QString&) {
-  ZuCommandAction* action = ZuRibbonItemSupport::findCommandAction(m_sizeBox);
-  if (!action)
-    return;
-  ZuRibbonItemSupport::triggerWithValue(action, ZuCommandDataKey::Size, readSize(m_sizeBox->lineEdit()->text(), 0.0));
+  sendSize(m_sizeBox);
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionChanged() {
@@ -292,17 +307,7 @@ ZuEditTextFormatCustomRibbonItem::ZuEditTextFormatCustomRibbonItem(QWidget* p_pa
   addStretch(row3);
   secondColumn->addLayout(row3);
   QHBoxLayout* row4 = row(2);
-  const StyleRow hRows[] = {
-      {0, QT_TRANSLATE_NOOP("ZuTextFormat", "Align left"), ":img/textformat/align_left.svg",
-       QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line left.")},
-      {1, QT_TRANSLATE_NOOP("ZuTextFormat", "Align center"), ":img/textformat/align_center.svg",
-       QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line at center.")},
-      {2, QT_TRANSLATE_NOOP("ZuTextFormat", "Align right"), ":img/textformat/align_right.svg",
-       QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line right.")},
-      {3, QT_TRANSLATE_NOOP("ZuTextFormat", "Justified"), ":img/textformat/align_justified.svg",
-       QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line justified.")},
-  };
-  for (const StyleRow& hRow : hRows)
+  for (const StyleRow& hRow : kHAlignRows)
     row4->addWidget(commandButton(this, p_rootManager, withId(hRow, ZuCommandIds::EditTextAlignBase), "ZuTextFormat"));
   addStretch(row4);
   secondColumn->addLayout(row4);
@@ -348,10 +353,7 @@ void ZuEditTextFormatCustomRibbonItem::onCurrentFontFaceChanged(const ZuFontFace
 }
 
 void ZuEditTextFormatCustomRibbonItem::onSizeChanged(const QString&) {
-  ZuCommandAction* action = ZuRibbonItemSupport::findCommandAction(m_sizeBox);
-  if (!action)
-    return;
-  ZuRibbonItemSupport::triggerWithValue(action, ZuCommandDataKey::Size, readSize(m_sizeBox->lineEdit()->text(), 0.0));
+  sendSize(m_sizeBox);
 }
 
 void ZuEditTextFormatCustomRibbonItem::onCommandActionChanged() {
@@ -400,17 +402,9 @@ ZuTextFormatWOCCustomRibbonItem::ZuTextFormatWOCCustomRibbonItem(QWidget* p_pare
   row2->addWidget(m_italicButton);
   addStretch(row2);
   if (p_withAlignment) {
-    const StyleRow hRows[] = {
-        {0, QT_TRANSLATE_NOOP("ZuTextFormat", "Align left"), ":img/textformat/align_left.svg",
-         QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line left.")},
-        {1, QT_TRANSLATE_NOOP("ZuTextFormat", "Align center"), ":img/textformat/align_center.svg",
-         QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line at center.")},
-        {2, QT_TRANSLATE_NOOP("ZuTextFormat", "Align right"), ":img/textformat/align_right.svg",
-         QT_TRANSLATE_NOOP("ZuTextFormat", "Align current text line right.")},
-    };
-    m_alignLeft = toggle(hRows[0]);
-    m_alignCenter = toggle(hRows[1]);
-    m_alignRight = toggle(hRows[2]);
+    m_alignLeft = toggle(kHAlignRows[0]);
+    m_alignCenter = toggle(kHAlignRows[1]);
+    m_alignRight = toggle(kHAlignRows[2]);
     m_alignLeft->setChecked(true);
     for (QToolButton* button : {m_alignLeft, m_alignCenter, m_alignRight}) {
       row2->addWidget(button);
