@@ -215,6 +215,25 @@ TEST_F(MainMenuTest, AFailedOpenOffersToRemoveThePath) {
   EXPECT_EQ(lastFileButtons().size(), 1);
 }
 
+TEST_F(MainMenuTest, EntriesWhoseCommandIsMissingShowDisabled) {
+  QCoreApplication::processEvents();
+  bool sawAbout = false;
+  bool sawBookmark = false;
+  for (ZuCommandAction* action : mainWidget->commandManager()->actions()) {
+    if (action->commandId() == ZuCommandIds::OpenAboutDialog) {
+      sawAbout = true;
+      EXPECT_TRUE(action->isEnabled());  // an application command of the main widget
+    }
+    if (action->commandId() == ZuCommandIds::CreateBookmarkFromView) {
+      sawBookmark = true;
+      EXPECT_FALSE(action->isEnabled());  // a document command: no document view yet
+      EXPECT_TRUE(action->isVisible());
+    }
+  }
+  EXPECT_TRUE(sawAbout);
+  EXPECT_TRUE(sawBookmark);
+}
+
 TEST_F(MainMenuTest, WithoutADocumentTheInformationSaysNone) {
   emit menu->currentDocumentMenu()->aboutToShow();
   QStringList texts;
