@@ -2,6 +2,7 @@
 
 #include "ui_zulandingpage.h"
 
+#include "app/zuguiutils.h"
 #include "app/zurecentfiles.h"
 #include "app/zusettings.h"
 #include "commands/framework/zucommandaction.h"
@@ -129,8 +130,9 @@ void ZuLandingPageWidget::updateLastFiles() {
   const QStringList paths = ZuRecentFiles::list(ZuKitUtils::settings());
   for (int i = 0; i < paths.size() && i < kMaxLastFiles; ++i) {
     const QString& path = paths.at(i);
-    const QFileInfo info(path);
-    const QString name = info.completeBaseName() + QLatin1Char('.') + info.suffix();
+    QString folder, baseName, suffix;
+    ZuGuiUtils::splitFilePath(path, &folder, &baseName, &suffix);
+    const QString name = baseName + QLatin1Char('.') + suffix;
     const QString shortened = ZuKitHooks::shortenTextToWidth(135, font, name, QString(), QString(), 0, nullptr);
     auto* button = new QToolButton(container);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

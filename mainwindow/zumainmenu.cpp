@@ -1,5 +1,6 @@
 #include "mainwindow/zumainmenu.h"
 
+#include "app/zuguiutils.h"
 #include "app/zumeasureunit.h"
 #include "app/zurecentfiles.h"
 #include "app/zusettings.h"
@@ -250,9 +251,9 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
   if (file.isEmpty())
     file = tr("Unnamed");
   html += row(plain, tr("File"), file);
-  const QString path = p_document->filePath();
-  const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-  html += row(wrapping, tr("Directory"), slash > 0 ? path.left(slash) : QString());
+  QString folder, baseName, suffix;
+  ZuGuiUtils::splitFilePath(p_document->filePath(), &folder, &baseName, &suffix);
+  html += row(wrapping, tr("Directory"), folder);
   html += row(plain, tr("Read only"), p_document->isOpenedInPlace() ? tr("yes") : tr("no"));
   html += row(plain, tr("Count pages"), QString::number(const_cast<ZuPDFDocument*>(p_document)->pageCount()));
   QString pageSize;
