@@ -108,22 +108,34 @@ void ZuRibbonToolButton::actionEvent(QActionEvent* p_event) {
   fitText();
 }
 
+void ZuRibbonToolButton::showEvent(QShowEvent* p_event) {
+  // Setting a default action puts its text back after the action event; fit it again.
+  fitText();
+  QToolButton::showEvent(p_event);
+}
+
 void ZuRibbonToolButton::fitText() {
   if (ZuRibbonItem::size() != ZuRibbonSize::Large)
     return;
-  const QString original = defaultAction() ? defaultAction()->iconText() : text().replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const QString fitted = fittedText(original, fontMetrics(), 74);
-  if (fitted != text())
-    setText(fitted);
-  // A single word too long for the button is drawn a little smaller rather than cut.
+  // The shown text (mnemonic marks resolved), fitted, with "&" written as "&&" again.
+  const QString original =
+      defaultAction() ? defaultAction()->iconText() : text().replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1String("&&"), QLatin1String("&"));
   QFont font = parentWidget() ? parentWidget()->font() : QApplication::font();
-  auto widest = [&fitted](const QFont& p_font) {
+  const QString fitted = fittedText(original, QFontMetrics(font), 74);
+  const QString shown = QString(fitted).replace(QLatin1Char('&'), QLatin1String("&&"));
+  if (shown != text())
+    setText(shown);
+  // Text that is still too wide for the button, or two lines too high under the 48-pixel icon,
+  // is drawn a little smaller rather than cut.
+  const QStringList lines = fitted.split(QLatin1Char('\n'));
+  auto fits = [&lines](const QFont& p_font) {
+    const QFontMetrics metrics(p_font);
     int width = 0;
-    for (const QString& line : fitted.split(QLatin1Char('\n')))
-      width = qMax(width, QFontMetrics(p_font).horizontalAdvance(line));
-    return width;
+    for (const QString& line : lines)
+      width = qMax(width, metrics.horizontalAdvance(line));
+    return width <= 74 && lines.size() * metrics.height() <= 28;
   };
-  while (widest(font) > 74 && font.pointSizeF() > 6.5)
+  while (!fits(font) && font.pointSizeF() > 6.5)
     font.setPointSizeF(font.pointSizeF() - 0.5);
   if (font != this->font())
     setFont(font);

@@ -63,6 +63,7 @@ class ZuRibbonToolButton : public QToolButton, public ZuRibbonItem {
 
  protected:
   void actionEvent(QActionEvent* p_event) override;
+  void showEvent(QShowEvent* p_event) override;
 
  private:
   void fitText();
