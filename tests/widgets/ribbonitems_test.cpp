@@ -819,3 +819,34 @@ TEST(TemplateButtons, PickingASignRunsItsCommandWithTheName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuCommandActions, OpacityAndStrokeWidthActionsRunTheirCommands) {
+  RecordingManager root;
+  RecordingCommand* opacity = root.add(ZuCommandIds::CommentOpacity);
+  RecordingCommand* width = root.add(ZuCommandIds::CommentStrokeWidth);
+  QMenu host;
+  auto* opacityAction = new ZuOpacityPickMenuCommandAction(&host, ZuCommandIds::CommentOpacity, &root.manager,
+                                                           QStringLiteral(":img/menu/comment_opacity.svg"),
+                                                           QStringLiteral("Opacity"), QString(), 1.0);
+  root.manager.addCommandAction(opacityAction);
+  auto* widthAction = new ZuCommentStrokeWidthCommandAction(&host, &root.manager);
+  root.manager.addCommandAction(widthAction);
+  EXPECT_EQ(opacityAction->parent(), &host);
+  EXPECT_EQ(widthAction->parent(), &host);
+  root.push(ZuCommandIds::CommentOpacity, {{ZuCommandDataKey::Opacity, 0.4}});
+  EXPECT_DOUBLE_EQ(opacityAction->pickMenu()->opacity(), 0.4);
+  opacityAction->pickMenu()->plusButton()->click();
+  ASSERT_EQ(opacity->runs, 1);
+  EXPECT_DOUBLE_EQ(opacity->last(ZuCommandDataKey::Opacity).toDouble(), 0.45);
+
+  root.push(ZuCommandIds::CommentStrokeWidth, {{ZuCommandDataKey::StrokeWidth, 2.5}});
+  EXPECT_EQ(widthAction->widthBox()->lineEdit()->text(), QStringLiteral("2,5000 pt"));
+  widthAction->widthBox()->lineEdit()->setText(QStringLiteral("4 pt"));
+  emit widthAction->widthBox()->lineEdit()->editingFinished();
+  ASSERT_EQ(width->runs, 1);
+  EXPECT_DOUBLE_EQ(width->last(ZuCommandDataKey::StrokeWidth).toDouble(), 4.0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,11 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
   box->addWidget(m_plusButton);
   m_percentField = new ZuLineEdit(row);
   m_percentField->setFixedWidth(50);
+  // The widest percentage fits the fixed width rather than being cut.
+  QFont font = m_percentField->font();
+  while (QFontMetrics(font).horizontalAdvance(QStringLiteral("99,99%")) > 50 - 10 && font.pointSizeF() > 6.5)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  m_percentField->setFont(font);
   m_percentField->setMaxLength(8);
   m_percentField->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("^\\d*\\,?\\d*\\%?$")), m_percentField));
