@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
 class QLockFile;
 class QWidget;
 
-// Small helpers of the application shell that need nothing of the program's other parts.
+// Small helpers of the application shell and the views that need nothing of the program's
+// other parts (fitting rectangles is in zuguigeometry.h).
 namespace ZuGuiUtils {
 
 // Name of the per-user instance lock file (inside the runtime folder).
@@ -35,5 +38,15 @@ int trailingNumber(const QString& p_text);
 // Closes the title-bar window a dialog widget lives in, or the widget itself when it lives in
 // none.
 void closeHostWindow(QWidget* p_widget);
+
+// True when |p_a| and |p_b| are equal after rounding both to |p_decimals| decimals.
+bool fuzzyEqual(double p_a, double p_b, int p_decimals);
+
+// 0 inside the rectangle or on its edge; else the distance to the nearest edge or corner.
+double distanceToRect(const QPointF& p_point, const QRectF& p_rect);
+
+// QString::number with that format and precision; format 'h' is fixed notation whose fraction
+// is dropped when it is all zeros ("2.00" gives "2", "1.50" stays).
+QString formatNumber(double p_value, char p_format, int p_precision);
 
 }  // namespace ZuGuiUtils
