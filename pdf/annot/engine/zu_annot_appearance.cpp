@@ -333,10 +333,27 @@ bool WriteInkAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenera
       << "1 J 1 j ";
   WriteDashPattern(&out, *pAnnotDict);
 
-  // Strokes near the border must not be clipped by the rectangle.
+  // Strokes near the border must not be clipped by the rectangle: it grows to hold every
+  // stroke with half the width around it. A rectangle that holds them already stays, so
+  // that regenerating again changes nothing.
   CFX_FloatRect rect = pAnnotDict->GetRectFor(pdfium::annotation::kRect);
   rect.Normalize();
-  rect.Inflate(width / 2, width / 2);
+  CFX_FloatRect strokes;
+  bool has_points = false;
+  for (size_t i = 0; i < pInkList->size(); ++i) {
+    const CPDF_Array* pStroke = pInkList->GetArrayAt(i);
+    for (size_t j = 0; pStroke && j + 1 < pStroke->size(); j += 2) {
+      const CFX_PointF point(pStroke->GetNumberAt(j), pStroke->GetNumberAt(j + 1));
+      if (!has_points)
+        strokes = CFX_FloatRect(point.x, point.y, point.x, point.y);
+      strokes.UpdateRect(point);
+      has_points = true;
+    }
+  }
+  if (has_points) {
+    strokes.Inflate(width / 2, width / 2);
+    rect.Union(strokes);
+  }
   pAnnotDict->SetRectFor(pdfium::annotation::kRect, rect);
 
   for (size_t i = 0; i < pInkList->size(); ++i) {

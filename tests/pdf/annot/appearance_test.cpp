@@ -183,21 +183,29 @@ TEST_F(AppearanceTest, HighlightFollowsRotatedQuadrilaterals) {
   EXPECT_EQ(NormalStream(bare)->GetDict()->GetRectFor("BBox"), CFX_FloatRect());
 }
 
-TEST_F(AppearanceTest, InkGrowsItsRectangleOnEveryRegeneration) {
+TEST_F(AppearanceTest, InkGrowsItsRectangleOnceForItsWidth) {
   FPDF_ZU_ANNOTATION ink = Create(FPDF_ANNOT_INK);
-  SetRect(ink, 10, 10, 30, 30);
+  SetRect(ink, 10, 5, 30, 20);  // the bounds of the stroke
   CPDF_Array* stroke = Dict(ink)->SetNewFor<CPDF_Array>("InkList")->AppendNew<CPDF_Array>();
   for (float v : {10.f, 20.f, 30.f, 5.f})
     stroke->AppendNew<CPDF_Number>(v);
   EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), ink));
   EXPECT_EQ(NormalAP(ink), "/GS gs 0 0 0 RG\n1 w 1 J 1 j 10 20 m 10 20 l 30 5 l S\n");
-  FS_RECTF rect;
-  FPDFAnnotDict_GetRect(ink, &rect);
-  EXPECT_FLOAT_EQ(rect.left, 9.5f);
-  EXPECT_FLOAT_EQ(rect.top, 30.5f);
-  EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
-  FPDFAnnotDict_GetRect(ink, &rect);
-  EXPECT_FLOAT_EQ(rect.left, 9.0f);
+  const CFX_FloatRect grown(9.5f, 4.5f, 30.5f, 20.5f);
+  EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), grown);
+  // Regenerating, once or twice, leaves the rectangle that the first generation gave.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
+    EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), grown);
+  }
+  // A rectangle that holds the strokes with room to spare stays; a wider line grows it
+  // where the strokes come nearer than half the width.
+  SetRect(ink, 0, 0, 40, 40);
+  ASSERT_TRUE(FPDFAnnotDict_SetBorderWidth(ink, 12));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
+    EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), CFX_FloatRect(0, -1, 40, 40));
+  }
 
   // Without strokes or without width nothing is drawn and the mark is not written.
   FPDF_ZU_ANNOTATION empty = Create(FPDF_ANNOT_INK);
