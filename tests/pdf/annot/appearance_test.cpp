@@ -14,6 +14,7 @@
 #include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfdoc/cpdf_annot.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "tests/pdf/annot/annot_test_util.h"
 
@@ -307,6 +308,38 @@ TEST(QuadRectTest, CoversTheWholeQuadrilateral) {
   for (float v : {0.f, 10.f, 10.f, 12.f, 2.f, 0.f, 12.f, 2.f})
     array->AppendNew<CPDF_Number>(v);
   EXPECT_EQ(CPDF_Annot::RectFromQuadPointsArray(array.Get(), 0), CFX_FloatRect(0, 0, 12, 12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundedRectangleTest, PathClampsRadiiAndRunsClockwise) {
+  struct Case {
+    CFX_FloatRect rect;
+    float rx, ry;
+    const char* path;
+  };
+  const Case cases[] = {
+      {{0, 0, 20, 10}, 4, 4,
+       "16 10 m 18 10 20 8 20 6 c 20 4 l 20 2 18 0 16 0 c 4 0 l 2 0 0 2 0 4 c 0 6 l "
+       "0 8 2 10 4 10 c h "},
+      // Not normalised, and radii beyond half the size.
+      {{20, 10, 0, 0}, 50, 1,
+       "10 10 m 15 10 20 9.5 20 9 c 20 1 l 20 0.5 15 0 10 0 c 10 0 l 5 0 0 0.5 0 1 c 0 9 l "
+       "0 9.5 5 10 10 10 c h "},
+      // No radius: the corners are points.
+      {{0, 0, 20, 10}, 0, 0,
+       "20 10 m 20 10 20 10 20 10 c 20 0 l 20 0 20 0 20 0 c 0 0 l 0 0 0 0 0 0 c 0 10 l "
+       "0 10 0 10 0 10 c h "},
+      {{1.5f, 2.5f, 11.5f, 6.5f}, 1, 0.5f,
+       "10.5 6.5 m 11 6.5 11.5 6.25 11.5 6 c 11.5 3 l 11.5 2.75 11 2.5 10.5 2.5 c 2.5 2.5 l "
+       "2 2.5 1.5 2.75 1.5 3 c 1.5 6 l 1.5 6.25 2 6.5 2.5 6.5 c h "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(zu_annot_ap::GetRoundedRectanglePath(c.rect, c.rx, c.ry), c.path);
+  }
 }
 
 }  // namespace
