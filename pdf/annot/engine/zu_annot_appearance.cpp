@@ -266,6 +266,17 @@ bool WriteShapeAP(CPDF_Document* pDoc,
                                false, bRegenerate);
 }
 
+// The wave of a squiggly line has a point every 2 units of its length. Quadrilaterals
+// come from outside, so the wave stops after far more points than the largest page can
+// show (14,400 units a side), and a length that is no number has none.
+constexpr int kMaxSquiggleSteps = 1 << 16;
+
+int SquiggleSteps(float length) {
+  if (!(length >= 0))
+    return 0;
+  return length / 2 >= kMaxSquiggleSteps ? kMaxSquiggleSteps : static_cast<int>(length / 2);
+}
+
 bool WriteHighlightAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenerate) {
   fxcrt::ostringstream out;
   BeginContent(&out);
@@ -321,7 +332,7 @@ bool WriteTextLineAP(CPDF_Document* pDoc,
         const CFX_VectorF d(p[3].x - p[2].x, p[3].y - p[2].y);
         const float length = hypotf(d.x, d.y);
         const CFX_VectorF perp(-u.y, u.x);
-        const int steps = static_cast<int>(length / 2);
+        const int steps = SquiggleSteps(length);
         CFX_PointF pt = Offset(p[2], 0.5f * perp.x, 0.5f * perp.y);
         WritePoint(&out, pt);
         out << " m ";

@@ -164,6 +164,20 @@ TEST_F(AppearanceTest, TextLinesFollowTheBaseLine) {
   EXPECT_EQ(NormalStream(squiggly)->GetDict()->GetRectFor("BBox"), CFX_FloatRect(0, 0, 100, 10));
 }
 
+TEST_F(AppearanceTest, SquigglyWaveIsBoundedForHugeQuadrilaterals) {
+  // A line three billion units long would give a wave of 1.5 billion points.
+  FPDF_ZU_ANNOTATION huge = Create(FPDF_ANNOT_SQUIGGLY);
+  SetNumbers(Dict(huge), "QuadPoints", {0, 10, 3e9f, 10, 0, 0, 3e9f, 0});
+  EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), huge));
+  const std::string wave = NormalAP(huge);
+  EXPECT_LT(wave.size(), 4u << 20);
+  EXPECT_EQ(wave.substr(wave.size() - 2), "S\n");
+  // A length that is no number draws only the start of the wave.
+  FPDF_ZU_ANNOTATION nan = Create(FPDF_ANNOT_SQUIGGLY);
+  SetNumbers(Dict(nan), "QuadPoints", {0, 10, 3e38f, 10, 0, 0, -3e38f, 0});
+  EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), nan));
+}
+
 TEST_F(AppearanceTest, HighlightFollowsRotatedQuadrilaterals) {
   FPDF_ZU_ANNOTATION rotated = Create(FPDF_ANNOT_HIGHLIGHT);
   SetNumbers(Dict(rotated), "QuadPoints", {0, 10, 10, 12, 2, 0, 12, 2});

@@ -19,6 +19,7 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
+#include "tests/pdf/common/page_with_resources.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/pdf/doc/page_content_util.h"
 
@@ -37,40 +38,7 @@ std::string Framed(const std::string& objects, const std::string& gs = "FXE1") {
   return "q\n0 0 0 RG 0 0 0 rg 1 w 0 J 0 j\n/" + gs + " gs " + objects + "Q\n";
 }
 
-// Resources every writer case can use.
-const char kResources[] =
-    "/Resources << "
-    "/Font << /F1 10 0 R /Body 14 0 R >> "
-    "/ColorSpace << /Spot [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
-    "/C0 [0 0 0 0] /C1 [0 0.2 1 0] /N 1 >>] "
-    "/Pal [/Indexed /DeviceRGB 1 <FF000000FF00>] /PatRGB [/Pattern /DeviceRGB] >> "
-    "/XObject << /Im0 11 0 R >> "
-    "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
-    "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> "
-    "/Pattern << /Hatch 12 0 R /Full 13 0 R >> >>";
-
-// One page with a single content stream and the shared resources.
-std::string WriterPage(const std::string& content) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R ") +
-                  kResources + " >>");
-  b.Stream(4, "", content);
-  b.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(14, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>");
-  b.Stream(11, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
-               "/BitsPerComponent 8",
-           std::string(1, '\x80'));
-  // An uncoloured and a coloured tiling pattern.
-  b.Stream(12, "/Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] "
-               "/XStep 4 /YStep 4 /Resources << >>",
-           "0 0 2 2 re f");
-  b.Stream(13, "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
-               "/XStep 4 /YStep 4 /Resources << >>",
-           "1 0 0 rg 0 0 2 2 re f");
-  return b.Build();
-}
+using testpdf::PageWithResources;
 
 // Marks every object of the page dirty, regenerates and returns the page's only stream.
 std::string RegenerateAll(const Doc& d) {
@@ -118,7 +86,7 @@ TEST(Writers, EachObjectAndColourIsWrittenExactly) {
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Doc d(WriterPage(c.content));
+    Doc d(PageWithResources(c.content));
     ASSERT_TRUE(d.page);
     ASSERT_EQ(FPDFPage_CountObjects(d.page), 1);
     EXPECT_EQ(RegenerateAll(d), Framed(c.written));
@@ -130,7 +98,7 @@ TEST(Writers, EachObjectAndColourIsWrittenExactly) {
 }
 
 TEST(Writers, DashStateAndDefaultStateDictionaries) {
-  Doc d(WriterPage("[3 2] 1 d 0 0 m 10 10 l S"));
+  Doc d(PageWithResources("[3 2] 1 d 0 0 m 10 10 l S"));
   ASSERT_TRUE(d.page);
   RegenerateAll(d);
   const CPDF_Dictionary* states = d.Page()->GetResources()->GetDictFor("ExtGState");
@@ -336,7 +304,7 @@ TEST(Forms, RegeneratingAFormLeavesItClean) {
 
 TEST(ClipPaths, TextClipAloneIsNoClipPath) {
   // The rectangle is clipped by the text of render mode 7 only.
-  Doc d(WriterPage("BT /F1 12 Tf 7 Tr 1 0 0 1 10 10 Tm (Clip) Tj ET 0 0 50 50 re f"));
+  Doc d(PageWithResources("BT /F1 12 Tf 7 Tr 1 0 0 1 10 10 Tm (Clip) Tj ET 0 0 50 50 re f"));
   ASSERT_TRUE(d.page);
   ASSERT_EQ(FPDFPage_CountObjects(d.page), 2);
   FPDF_PAGEOBJECT rect = FPDFPage_GetObject(d.page, 1);
