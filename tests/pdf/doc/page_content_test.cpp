@@ -195,15 +195,7 @@ TEST(Insertion, EmptiedStreamIsReplaced) {
 }
 
 TEST(Insertion, IntoAFormXObject) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R >> >> >>");
-  b.Stream(4, "", "q /X1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50]",
-           "1 0 0 rg 0 0 10 10 re f");
-  Doc d(b.Build());
+  Doc d(pagecontent::PageWithForm("1 0 0 rg 0 0 10 10 re f"));
   ASSERT_TRUE(d.page);
   FPDF_PAGEOBJECT form = FPDFPage_GetObject(d.page, 0);
   FPDF_PAGEOBJECTHOLDER holder = FPDFFormObj_GetHolder(form);

@@ -16,6 +16,7 @@
 #include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "tests/pdf/common/damaged_trees.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/numbered_pages.h"
 #include "tests/pdf/common/test_pdf.h"
@@ -28,8 +29,14 @@ using testpdf::PageOrder;
 
 class PageTreeTest : public ::testing::Test {
  protected:
-  void Open(int pages, bool with_context) {
-    pdf_ = NumberedPages(pages);
+  void Open(int pages, bool with_context) { OpenBytes(NumberedPages(pages), with_context); }
+  // Closes what an earlier round of a test opened and opens |pdf|.
+  void OpenBytes(const std::string& pdf, bool with_context) {
+    TearDown();
+    open_.clear();
+    form_ = nullptr;
+    doc_ = nullptr;
+    pdf_ = pdf;
     doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
     ASSERT_TRUE(doc_);
     if (with_context) {
@@ -66,9 +73,6 @@ class PageTreeTest : public ::testing::Test {
 TEST_F(PageTreeTest, MovesKeepTheOrder) {
   for (bool context : {false, true}) {
     SCOPED_TRACE(context);
-    TearDown();
-    open_.clear();
-    form_ = nullptr;
     Open(10, context);
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 3));
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 2));
@@ -226,9 +230,6 @@ TEST_F(PageTreeTest, RemovedPageThatIsStillOpenLeavesTheCacheAlone) {
   // afterwards must not empty the slot that old page 3 moved into.
   for (bool keep_remnants : {false, true}) {
     SCOPED_TRACE(keep_remnants);
-    TearDown();
-    open_.clear();
-    form_ = nullptr;
     Open(5, true);
     FPDF_PAGE p2 = FPDF_LoadPage(doc_, 2);
     FPDF_PAGE p3 = Load(3);
@@ -259,29 +260,8 @@ struct UnrelinkableCase {
 };
 
 std::vector<UnrelinkableCase> UnrelinkableCases() {
-  std::vector<UnrelinkableCase> cases;
-  {
-    // The page object is a stream: its dictionary has no object number of its own.
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
-    b.Stream(3, "/Type /Page /Parent 2 0 R /MediaBox [0 0 100 200]", "");
-    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 101 200] >>");
-    b.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 102 200] >>");
-    cases.push_back({"stream page", b.Build(), 0});
-  }
-  {
-    // A branch claims more pages than it holds, so the page walk runs past its end.
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [6 0 R 5 0 R] /Count 3 >>");
-    b.Object(6, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>");
-    b.Object(3, "<< /Type /Page /Parent 6 0 R /MediaBox [0 0 100 200] >>");
-    b.Object(4, "<< /Type /Page /Parent 6 0 R /MediaBox [0 0 101 200] >>");
-    b.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 102 200] >>");
-    cases.push_back({"counts disagree", b.Build(), 1});
-  }
-  return cases;
+  return {{"stream page", testpdf::StreamPageTree(), 0},
+          {"counts disagree", testpdf::CountsDisagreeTree(), 1}};
 }
 
 // The page tree as text: every node's Kids references and Count, depth first.
@@ -302,18 +282,7 @@ TEST_F(PageTreeTest, PageThatCannotComeBackIsNotUnlinkedOrMoved) {
   for (const UnrelinkableCase& c : UnrelinkableCases()) {
     for (bool context : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (context ? " with context" : ""));
-      TearDown();
-      open_.clear();
-      form_ = nullptr;
-      doc_ = nullptr;
-      pdf_ = c.pdf;
-      doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
-      ASSERT_TRUE(doc_);
-      if (context) {
-        info_.version = 2;
-        form_ = FPDFDOC_InitFormFillEnvironment(doc_, &info_);
-        ASSERT_TRUE(form_);
-      }
+      OpenBytes(c.pdf, context);
       CPDF_Dictionary* pages = CPDFDocumentFromFPDFDocument(doc_)->GetRoot()->GetDictFor("Pages");
       const int count = FPDF_GetPageCount(doc_);
       const std::string tree = TreeText(pages);

@@ -216,17 +216,9 @@ TEST(Regeneration, StreamSetNamingAStreamThePageNoLongerHas) {
   EXPECT_EQ(FPDFPage_CountObjects(reopened.page), 2);
 }
 
-// A page that draws form X1 (Matrix moves it by 50, 50) holding two rectangles.
+// A page that draws form X1 holding two rectangles.
 std::string PageWithForm() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R >> >> >>");
-  b.Stream(4, "", "q /X1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50]",
-           "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 20 0 10 10 re f");
-  return b.Build();
+  return pagecontent::PageWithForm("1 0 0 rg 0 0 10 10 re f 0 0 1 rg 20 0 10 10 re f");
 }
 
 CPDF_Form* FormOf(FPDF_PAGEOBJECT form_object) {

@@ -180,22 +180,11 @@ int QpdfCheck(const std::string& pdf) {
   return testpdf::Run({"qpdf", "--check", path});
 }
 
-// The same document with object streams and a cross-reference stream, as qpdf writes it.
-std::string WithObjectStreams(const std::string& pdf) {
-  testpdf::TempDir dir;
-  const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");
-  if (!testpdf::WriteFile(in, pdf) ||
-      testpdf::Run({"qpdf", "--object-streams=generate", in, out}) != 0) {
-    return std::string();
-  }
-  return testpdf::ReadFile(out);
-}
-
 TEST(Saving, IncrementalSavesStayValidWithAndWithoutObjectStreams) {
   for (bool object_streams : {false, true}) {
     SCOPED_TRACE(object_streams);
     const std::string original =
-        object_streams ? WithObjectStreams(TwoExtraObjects()) : TwoExtraObjects();
+        object_streams ? testpdf::WithObjectStreams(TwoExtraObjects()) : TwoExtraObjects();
     ASSERT_FALSE(original.empty());
     ASSERT_EQ(QpdfCheck(original), 0);
     OpenDoc src(original);

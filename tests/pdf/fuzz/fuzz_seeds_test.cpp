@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/pdf/common/damaged_trees.h"
 #include "tests/pdf/common/numbered_pages.h"
 #include "tests/pdf/common/page_with_resources.h"
 #include "tests/pdf/common/test_pdf.h"
@@ -88,44 +89,13 @@ std::string AnnotatedDocument() {
 
 // Page trees that the page edits must refuse to damage further.
 Seeds TreeSeeds() {
-  Seeds seeds;
-  {
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    b.Stream(3, "/Type /Page /Parent 2 0 R /MediaBox [0 0 100 200]", "");
-    b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 101 200] >>");
-    seeds.push_back({"stream page", b.Build()});
-  }
-  {
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [6 0 R 5 0 R] /Count 3 >>");
-    b.Object(6, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 1 >>");
-    b.Object(3, "<< /Type /Page /Parent 6 0 R >>");
-    b.Object(4, "<< /Type /Page /Parent 6 0 R >>");
-    b.Object(5, "<< /Type /Page /Parent 2 0 R >>");
-    seeds.push_back({"counts disagree", b.Build()});
-  }
-  {
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >>");
-    b.Object(3, "<< /Type /Page /Parent 2 0 R >>");
-    seeds.push_back({"cyclic tree", b.Build()});
-  }
-  return seeds;
-}
-
-// The same document with object streams and a cross-reference stream, as qpdf writes it.
-std::string WithObjectStreams(const std::string& pdf) {
-  testpdf::TempDir dir;
-  const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");
-  if (!testpdf::WriteFile(in, pdf) ||
-      testpdf::Run({"qpdf", "--object-streams=generate", in, out}) != 0) {
-    return std::string();
-  }
-  return testpdf::ReadFile(out);
+  testpdf::Builder cyclic;
+  cyclic.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  cyclic.Object(2, "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >>");
+  cyclic.Object(3, "<< /Type /Page /Parent 2 0 R >>");
+  return {{"stream page", testpdf::StreamPageTree()},
+          {"counts disagree", testpdf::CountsDisagreeTree()},
+          {"cyclic tree", cyclic.Build()}};
 }
 
 Seeds DocumentSeeds() {
@@ -139,7 +109,7 @@ Seeds DocumentSeeds() {
     seeds.push_back({"page with " + content.first, testpdf::PageWithResources(content.second)});
   for (auto& tree : TreeSeeds())
     seeds.push_back(std::move(tree));
-  const std::string streams = WithObjectStreams(AnnotatedDocument());
+  const std::string streams = testpdf::WithObjectStreams(AnnotatedDocument());
   EXPECT_FALSE(streams.empty());
   seeds.push_back({"object streams", streams});
   return seeds;
