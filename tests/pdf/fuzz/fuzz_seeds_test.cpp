@@ -46,6 +46,13 @@ Seeds ContentSeeds() {
                                " " + Big(10) + " " + Big(10) + " 0 0 Tm (C) Tj ET"},
       {"huge line", "0 0 m " + Big(39) + " " + Big(39) + " l S 1 w -" + Big(39) + " 5 m " +
                         Big(39) + " 5 l S 0 0 m " + Big(21) + " 0 l 0 0 l S"},
+      // Each reaches one float-to-int cast of the render path with a value beyond int: the
+      // glyph cache key of a text matrix sheared far (drawn as glyphs, not as a path), the
+      // pixel snapping of a filled zero-area line, and agg's coordinates of a line far
+      // wider than any page.
+      {"sheared text", "BT /F1 12 Tf 0.01 0 3000000.0 0.01 10 10 Tm (A) Tj ET"},
+      {"zero-area fill", "0 0 m " + Big(21) + " " + Big(21) + " l 0 0 l f"},
+      {"wide line", Big(30) + " w 0 0 m 10 10 l S"},
       // The second matrix makes the CTM infinite, and infinity times zero is NaN.
       {"non-finite", Big(39) + " 0 0 " + Big(39) + " 0 0 cm " + Big(39) + " 0 0 " + Big(39) +
                          " 0 0 cm 0 0 m 1 1 l 2 0 l f 0 0 m 1 1 l S BT /F1 12 Tf (n) Tj ET "
@@ -98,11 +105,31 @@ Seeds TreeSeeds() {
           {"cyclic tree", cyclic.Build()}};
 }
 
+// Tiling patterns whose steps are missing or zero, and one with a step far below its
+// cell: the tile range divides by the step.
+std::string DegenerateTilings() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+              "/Resources << /Pattern << /P0 5 0 R /P1 6 0 R /P2 7 0 R >> >> >>");
+  b.Stream(4, "", "/Pattern cs /P0 scn 0 0 100 100 re f /P1 scn 100 0 100 100 re f "
+                  "/P2 scn 0 100 200 100 re f");
+  const std::string tiling = "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 ";
+  b.Stream(5, tiling + "/BBox [0 0 4 4] /Resources << >>", "1 0 0 rg 0 0 2 2 re f");
+  b.Stream(6, tiling + "/BBox [0 0 4 4] /XStep 0 /YStep 0 /Resources << >>",
+           "0 1 0 rg 0 0 2 2 re f");
+  b.Stream(7, tiling + "/BBox [0 0 400 400] /XStep 0.0001 /YStep 0.0001 /Resources << >>",
+           "0 0 1 rg 0 0 300 300 re f");
+  return b.Build();
+}
+
 Seeds DocumentSeeds() {
   Seeds seeds = {
       {"simple", testpdf::SimpleDocument(3)},
       {"numbered", testpdf::NumberedPages(6, "/Info 90 0 R")},
       {"annotations", AnnotatedDocument()},
+      {"degenerate tilings", DegenerateTilings()},
       {"not a pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>"},
   };
   for (const auto& content : ContentSeeds())
