@@ -118,7 +118,7 @@ class AnnotationUndo : public ::testing::Test {
     }
     make(std::make_unique<ZuPDFLinkRectCreateUndoRedoCmd>(
         0, Link, QUuid::createUuid(), kAuthor, kCreated, rect(300, 250, 400, 220),
-        QVector<FS_QUADPOINTSF>{}));
+        QVector<FS_QUADPOINTSF>{FS_QUADPOINTSF{300, 250, 400, 250, 300, 220, 400, 220}}));
     make(std::make_unique<ZuPDFCommentPolyCreateUndoRedoCmd>(
         0, PolyLine, QUuid::createUuid(), kAuthor, kCreated, QColor(90, 90, 90), 1.0, QColor(),
         QVector<float>{}, 0, 3, false,
@@ -206,7 +206,13 @@ class AnnotationUndo : public ::testing::Test {
     auto command = std::make_unique<ZuPDFAnnotationsTransformUndoRedoCmd>(0, kChanged);
     command->addInk(Ink, kCreated, strokesOf(ink), FS_POINTF{10, -5});
     command->addSquareEllipse(Square, true, kCreated, square, moved(square));
-    command->addLink(Link, kCreated, {}, {}, link, moved(link));
+    const FS_RECTF to = moved(link);
+    command->addLink(Link, kCreated,
+                     {FS_QUADPOINTSF{link.left, link.top, link.right, link.top, link.left,
+                                     link.bottom, link.right, link.bottom}},
+                     {FS_QUADPOINTSF{to.left, to.top, to.right, to.top, to.left, to.bottom,
+                                     to.right, to.bottom}},
+                     link, to);
     return apply(std::move(command));
   }
   // A rubber stroke that takes the end of one ink and all of another.
@@ -360,8 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"PopupText",
                  [](AnnotationUndo& t) {
                    return t.apply(std::make_unique<ZuPDFCommentPopupContentChangeUndoRedoCmd>(
-                       0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, true, QString(),
-                       QStringLiteral("Zeile 1 — Ελληνικά, кириллица, 日本語"), false, QString(),
+                       0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, true,
+                       QStringLiteral("Erste Notiz"), QStringLiteral("Zeile 1 — Ελληνικά, кириллица, 日本語"), false, QString(),
                        QString()));
                  }},
         EditCase{"PopupClose",
