@@ -9,11 +9,6 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 
-namespace {
-constexpr double kA4Width = 595.275590551181;
-constexpr double kA4Height = 841.8897637795275;
-}  // namespace
-
 ZuPDFPageDeleteUndoRedoCmd::~ZuPDFPageDeleteUndoRedoCmd() {
   freeRecords(&m_records);
   m_privateData.clear();
@@ -29,12 +24,10 @@ bool ZuPDFPageDeleteUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_firstPage = m_pageNrs.first();
   }
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document)
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
     return false;
-  target->prepareForPageChange();
   if (p_mode == Undo)
     restorePages(target.get(), document);
   else
@@ -83,17 +76,10 @@ void ZuPDFPageDeleteUndoRedoCmd::deletePages(ZuPDFPageUndoRedoTarget* p_target,
   }
 
   const int newCount = count - removed + added;
-  QVector<int> pages;
-  int select = -1;
-  if (newCount >= 1 && (removed >= 1 || added == 1)) {
-    if (m_emptyPageAdded)
-      p_target->applyDocumentWideText({-1, -2, -4}, 0, 0);
-    if (m_firstPage <= newCount - 1)
-      p_target->applyDocumentWideText({-3}, m_firstPage, newCount - 1);
-    pages = range(m_firstPage, newCount - 1);
-    select = qMax(0, m_firstPage - 1);
-  }
-  reportPages(p_target, pages, select);
+  if (m_emptyPageAdded && newCount >= 1)
+    p_target->applyDocumentWideText({-1, -2, -4}, 0, 0);
+  renumberAndReport(p_target, m_firstPage, newCount, removed >= 1 || added == 1,
+                    qMax(0, m_firstPage - 1));
 }
 
 void ZuPDFPageDeleteUndoRedoCmd::restorePages(ZuPDFPageUndoRedoTarget* p_target,
@@ -112,16 +98,8 @@ void ZuPDFPageDeleteUndoRedoCmd::restorePages(ZuPDFPageUndoRedoTarget* p_target,
   }
   m_savedBytes = 0;
 
-  const int newCount = count + restored - emptyRemoved;
-  QVector<int> pages;
-  int select = -1;
-  if (newCount >= 1 && (restored >= 1 || emptyRemoved == 1)) {
-    if (m_firstPage <= newCount - 1)
-      p_target->applyDocumentWideText({-3}, m_firstPage, newCount - 1);
-    pages = range(m_firstPage, newCount - 1);
-    select = m_firstPage;
-  }
-  reportPages(p_target, pages, select);
+  renumberAndReport(p_target, m_firstPage, count + restored - emptyRemoved,
+                    restored >= 1 || emptyRemoved == 1, m_firstPage);
 }
 
 qint64 ZuPDFPageDeleteUndoRedoCmd::memoryCost() const {

@@ -8,22 +8,6 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 
-namespace {
-constexpr double kA4Width = 595.275590551181;
-constexpr double kA4Height = 841.8897637795275;
-
-bool readInt(const QVariantHash& p_context, const QString& p_key, int* p_value) {
-  const auto it = p_context.constFind(p_key);
-  if (it == p_context.constEnd() || !it->isValid())
-    return false;
-  bool ok = false;
-  const int value = it->toInt(&ok);
-  if (ok)
-    *p_value = value;
-  return ok;
-}
-}  // namespace
-
 ZuPDFPageInsertUndoRedoCmd::~ZuPDFPageInsertUndoRedoCmd() {
   freeRecords(&m_records);
   m_privateData.clear();
@@ -38,12 +22,10 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_insertIndex = index;
   }
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document)
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
     return false;
-  target->prepareForPageChange();
   const bool hadForm = target->hasForm();
   bool hasForm = hadForm;
   switch (p_mode) {
@@ -128,16 +110,8 @@ void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_targe
     if (m_records[j])
       ++removed;
   }
-  const int newCount = count - removed;
-  QVector<int> pages;
-  int select = -1;
-  if (newCount >= 1 && removed >= 1) {
-    if (m_insertIndex <= newCount - 1)
-      p_target->applyDocumentWideText({-3}, m_insertIndex, newCount - 1);
-    pages = range(m_insertIndex, newCount - 1);
-    select = qMax(0, m_insertIndex - 1);
-  }
-  reportPages(p_target, pages, select);
+  renumberAndReport(p_target, m_insertIndex, count - removed, removed >= 1,
+                    qMax(0, m_insertIndex - 1));
 }
 
 void ZuPDFPageInsertUndoRedoCmd::putInsertedBack(ZuPDFPageUndoRedoTarget* p_target,
@@ -152,16 +126,8 @@ void ZuPDFPageInsertUndoRedoCmd::putInsertedBack(ZuPDFPageUndoRedoTarget* p_targ
       --offset;
   }
   m_savedBytes = 0;
-  const int newCount = count + restored;
-  QVector<int> pages;
-  int select = -1;
-  if (newCount >= 1 && restored >= 1) {
-    if (m_insertIndex <= newCount - 1)
-      p_target->applyDocumentWideText({-3}, m_insertIndex, newCount - 1);
-    pages = range(m_insertIndex, newCount - 1);
-    select = m_insertIndex + restored - 1;
-  }
-  reportPages(p_target, pages, select);
+  renumberAndReport(p_target, m_insertIndex, count + restored, restored >= 1,
+                    m_insertIndex + restored - 1);
 }
 
 qint64 ZuPDFPageInsertUndoRedoCmd::memoryCost() const {

@@ -8,26 +8,20 @@
 
 bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
   if (p_mode == FirstRun) {
-    const auto page = p_context.constFind(QStringLiteral("pageNr"));
+    int index = -1;
     const auto up = p_context.constFind(QStringLiteral("moveUp"));
-    if (page == p_context.constEnd() || !page->isValid() || up == p_context.constEnd() ||
-        !up->isValid()) {
+    if (!readInt(p_context, QStringLiteral("pageNr"), &index) || index < 0 ||
+        up == p_context.constEnd() || !up->isValid()) {
       return false;
     }
-    bool ok = false;
-    const int index = page->toInt(&ok);
-    if (!ok || index < 0)
-      return false;
     m_pageNr = index;
     m_moveUp = up->toBool();
   }
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document)
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
     return false;
-  target->prepareForPageChange();
   const int count = document->pageCount();
   int page = m_pageNr;
   bool up = m_moveUp;

@@ -20,12 +20,10 @@ bool ZuPDFPageRotateUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_unused = -1;
   }
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document)
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
     return false;
-  target->prepareForPageChange();
   const bool left = p_mode == Undo ? !m_rotateLeft : m_rotateLeft;
   for (int index : m_pageNrs) {
     QSharedPointer<ZuPDFPage> page = document->page(index, true);

@@ -40,6 +40,45 @@ bool ZuPDFPageUndoRedoCmdBase::readPageList(const QVariantHash& p_context,
   return true;
 }
 
+bool ZuPDFPageUndoRedoCmdBase::readInt(const QVariantHash& p_context,
+                                       const QString& p_key,
+                                       int* p_value) {
+  const auto it = p_context.constFind(p_key);
+  if (it == p_context.constEnd() || !it->isValid())
+    return false;
+  bool ok = false;
+  const int value = it->toInt(&ok);
+  if (ok)
+    *p_value = value;
+  return ok;
+}
+
+std::unique_ptr<ZuPDFPageUndoRedoTarget> ZuPDFPageUndoRedoCmdBase::beginPageChange(
+    const QVariantHash& p_context,
+    ZuPDFDocument** p_document) {
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
+      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
+  *p_document = target ? target->pdfDocument() : nullptr;
+  if (!*p_document)
+    return nullptr;
+  target->prepareForPageChange();
+  return target;
+}
+
+void ZuPDFPageUndoRedoCmdBase::renumberAndReport(ZuPDFPageUndoRedoTarget* p_target,
+                                                 int p_first,
+                                                 int p_newCount,
+                                                 bool p_changed,
+                                                 int p_select) {
+  if (p_newCount < 1 || !p_changed) {
+    reportPages(p_target, {}, -1);
+    return;
+  }
+  if (p_first <= p_newCount - 1)
+    p_target->applyDocumentWideText({-3}, p_first, p_newCount - 1);
+  reportPages(p_target, range(p_first, p_newCount - 1), p_select);
+}
+
 QVector<int> ZuPDFPageUndoRedoCmdBase::sortedUnique(QVector<int> p_list) {
   std::sort(p_list.begin(), p_list.end());
   p_list.erase(std::unique(p_list.begin(), p_list.end()), p_list.end());

@@ -18,6 +18,9 @@ class ZuPDFPageUndoRedoTarget;
 class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
  public:
   enum Mode { FirstRun = 0, Redo = 1, Undo = 2 };
+  // The page size taken when none can be read: A4 in points.
+  static constexpr double kA4Width = 595.275590551181;
+  static constexpr double kA4Height = 841.8897637795275;
 
   // The first run, by the code that makes the command (the page panel) with its context.
   // False when it did nothing; the caller then deletes the command.
@@ -31,12 +34,27 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
   static bool readPageList(const QVariantHash& p_context,
                            const QString& p_key,
                            QVector<int>* p_list);
+  // Reads an int; false when the key is missing or holds no number.
+  static bool readInt(const QVariantHash& p_context, const QString& p_key, int* p_value);
   // The list without duplicates, ascending.
   static QVector<int> sortedUnique(QVector<int> p_list);
   // The indices p_first to p_last.
   static QVector<int> range(int p_first, int p_last);
 
  protected:
+  // The target that the context's "docView" names, prepared for a page change, and its
+  // document; null, with nothing done, when there is no such view or it shows no document.
+  // Called with the engine lock held.
+  static std::unique_ptr<ZuPDFPageUndoRedoTarget> beginPageChange(const QVariantHash& p_context,
+                                                                  ZuPDFDocument** p_document);
+  // After pages came or went: the page numbering from p_first to the last page and the report
+  // of those pages selecting p_select; an empty report selecting -1 when nothing changed or
+  // no page is left.
+  static void renumberAndReport(ZuPDFPageUndoRedoTarget* p_target,
+                                int p_first,
+                                int p_newCount,
+                                bool p_changed,
+                                int p_select);
   // Sends the page report (origin undo/redo, pages, kind 6) with the page list and the page
   // to select.
   static void reportPages(ZuPDFPageUndoRedoTarget* p_target,
