@@ -30,16 +30,21 @@ void runGuarded(const std::function<void(QWidget*)>& p_run, QWidget* p_window) {
 }
 }  // namespace
 
-ZuApplicationCommand::ZuApplicationCommand(int p_id, ZuMainWidget* p_mainWidget)
+ZuMainWidgetCommandBase::ZuMainWidgetCommandBase(int p_id, ZuMainWidget* p_mainWidget)
     : ZuCommand(p_id, p_mainWidget) {}
+
+ZuMainWidget* ZuMainWidgetCommandBase::mainWidget() const {
+  return contextAs<ZuMainWidget>();
+}
+
+ZuApplicationCommand::ZuApplicationCommand(int p_id, ZuMainWidget* p_mainWidget)
+    : ZuMainWidgetCommandBase(p_id, p_mainWidget) {}
 
 int ZuApplicationCommand::exec() {
   if (arguments())
     return ZuCommandResult::WrongArguments;
-  auto* mainWidget = contextAs<ZuMainWidget>();
-  if (!mainWidget)
-    return ZuCommandResult::WrongContext;
-  return run(mainWidget);
+  ZuMainWidget* widget = mainWidget();
+  return widget ? run(widget) : int(ZuCommandResult::WrongContext);
 }
 
 // ---- New documents ----
@@ -155,16 +160,13 @@ int ZuExportPDFDocumentCommand::run(ZuMainWidget* p_mainWidget) {
 }
 
 ZuImportPDFDocumentCommand::ZuImportPDFDocumentCommand(ZuMainWidget* p_mainWidget, int p_format)
-    : ZuCommand(Ids::ImportPDFDocumentBase + p_format, p_mainWidget) {}
+    : ZuMainWidgetCommandBase(Ids::ImportPDFDocumentBase + p_format, p_mainWidget) {}
 
 int ZuImportPDFDocumentCommand::exec() {
-  bool ok = true;
-  auto* args = argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* mainWidget = contextAs<ZuMainWidget>();
-  if (!mainWidget)
-    return ZuCommandResult::WrongContext;
+  Arguments* args = nullptr;
+  ZuMainWidget* mainWidget = nullptr;
+  if (const int refused = checkRun(&args, &mainWidget))
+    return refused;
   const auto& importDocument = ZuAppCommandServices::instance().importDocument;
   const bool done =
       importDocument && importDocument(id() - Ids::ImportPDFDocumentBase, mainWidget,

@@ -9,9 +9,32 @@ class QWidget;
 class ZuMainWidget;
 class ZuPDFMagnifyWindow;
 
+// Base of the commands whose context is the main widget.
+class ZuMainWidgetCommandBase : public ZuCommand {
+  Q_OBJECT
+
+ public:
+  ZuMainWidgetCommandBase(int p_id, ZuMainWidget* p_mainWidget);
+
+ protected:
+  // The main widget; null when the context is none.
+  ZuMainWidget* mainWidget() const;
+  // Checks a run: 3 for an argument record of another kind than A, 4 for a context that is no
+  // main widget; otherwise 0 with *p_args (null without a record) and *p_mainWidget set.
+  template <typename A>
+  int checkRun(A** p_args, ZuMainWidget** p_mainWidget) const {
+    bool ok = true;
+    *p_args = argumentsAs<A>(&ok);
+    if (!ok)
+      return ZuCommandResult::WrongArguments;
+    *p_mainWidget = mainWidget();
+    return *p_mainWidget ? ZuCommandResult::Done : ZuCommandResult::WrongContext;
+  }
+};
+
 // Base of the small application commands: none takes an argument record (any record gives
 // 3), the context must be the main widget (else 4); then run() does the work.
-class ZuApplicationCommand : public ZuCommand {
+class ZuApplicationCommand : public ZuMainWidgetCommandBase {
   Q_OBJECT
 
  public:
@@ -103,7 +126,7 @@ class ZuExportPDFDocumentCommand : public ZuApplicationCommand {
 
 // 1500 to 1502: imports a DOCX, RTF or TXT file into a new tab, the file of the arguments or
 // one the converter asks for.
-class ZuImportPDFDocumentCommand : public ZuCommand {
+class ZuImportPDFDocumentCommand : public ZuMainWidgetCommandBase {
   Q_OBJECT
  public:
   using Arguments = ZuImportDocumentArguments;

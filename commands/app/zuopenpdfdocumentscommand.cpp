@@ -20,7 +20,8 @@
 #include "widgets/kit/zumessageinputbox.h"
 
 ZuOpenPDFDocumentsCommand::ZuOpenPDFDocumentsCommand(ZuMainWidget* p_mainWidget, bool p_ask)
-    : ZuCommand(ZuCommandIds::OpenPDFDocumentsFromArguments + (p_ask ? 1 : 0), p_mainWidget) {}
+    : ZuMainWidgetCommandBase(ZuCommandIds::OpenPDFDocumentsFromArguments + (p_ask ? 1 : 0),
+                              p_mainWidget) {}
 
 void ZuOpenPDFDocumentsCommand::showActionDestination(ZuPDFDocumentView* p_view, void* p_action) {
   if (!p_view || !p_action)
@@ -62,13 +63,10 @@ QString ZuOpenPDFDocumentsCommand::failureTable(const QList<QPair<QString, QStri
 }
 
 int ZuOpenPDFDocumentsCommand::exec() {
-  bool ok = true;
-  auto* args = argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* mainWidget = contextAs<ZuMainWidget>();
-  if (!mainWidget)
-    return ZuCommandResult::WrongContext;
+  Arguments* args = nullptr;
+  ZuMainWidget* mainWidget = nullptr;
+  if (const int refused = checkRun(&args, &mainWidget))
+    return refused;
 
   QStringList paths;
   QList<void*> actions;

@@ -3,7 +3,7 @@
 #include <QPair>
 #include <QString>
 
-#include "commands/framework/zucommand.h"
+#include "commands/app/zuapplicationcommands.h"
 #include "mainwindow/zumainwidgetcommands.h"
 
 class ZuMainWidget;
@@ -12,7 +12,7 @@ class ZuPDFDocumentView;
 // Opens PDF files into new tabs (100 the paths of its arguments, 101 asks for files first):
 // a file open already only gets its tab activated; an encrypted file asks for its password as
 // often as needed; every file that failed is named once in one table at the end.
-class ZuOpenPDFDocumentsCommand : public ZuCommand {
+class ZuOpenPDFDocumentsCommand : public ZuMainWidgetCommandBase {
   Q_OBJECT
 
  public:

@@ -23,16 +23,13 @@ const ZuPDFFormEnvironment* ZuPDFDocumentViewPrintSource::formEnvironment() cons
 }
 
 ZuPrintPDFDocumentsCommand::ZuPrintPDFDocumentsCommand(ZuMainWidget* p_mainWidget, int p_variant)
-    : ZuCommand(ZuCommandIds::PrintActiveDocument + p_variant, p_mainWidget) {}
+    : ZuMainWidgetCommandBase(ZuCommandIds::PrintActiveDocument + p_variant, p_mainWidget) {}
 
 int ZuPrintPDFDocumentsCommand::exec() {
-  bool ok = true;
-  auto* args = argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* mainWidget = contextAs<ZuMainWidget>();
-  if (!mainWidget)
-    return ZuCommandResult::WrongContext;
+  Arguments* args = nullptr;
+  ZuMainWidget* mainWidget = nullptr;
+  if (const int refused = checkRun(&args, &mainWidget))
+    return refused;
   ZuPDFDocumentView* view = nullptr;
   if (id() == ZuCommandIds::PrintDocumentView) {
     if (!args)

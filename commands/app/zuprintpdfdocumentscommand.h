@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/zucommand.h"
+#include "commands/app/zuapplicationcommands.h"
 #include "print/zupdfprintsettings.h"
 #include "print/zupdfprintsource.h"
 
@@ -22,7 +22,7 @@ class ZuPDFDocumentViewPrintSource : public ZuPDFPrintSource {
 
 // Prints a document view's document (700 the active view, 701 the view of the arguments):
 // the print settings window, then the print job with its progress window, both modal.
-class ZuPrintPDFDocumentsCommand : public ZuCommand {
+class ZuPrintPDFDocumentsCommand : public ZuMainWidgetCommandBase {
   Q_OBJECT
 
  public:

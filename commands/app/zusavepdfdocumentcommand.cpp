@@ -33,7 +33,8 @@ constexpr int kDefaultProfile = 2;
 }  // namespace
 
 ZuSavePDFDocumentCommand::ZuSavePDFDocumentCommand(ZuMainWidget* p_mainWidget, int p_variant)
-    : ZuCommand(ZuCommandIds::savePDFDocument(p_variant), p_mainWidget), m_variant(p_variant) {}
+    : ZuMainWidgetCommandBase(ZuCommandIds::savePDFDocument(p_variant), p_mainWidget),
+      m_variant(p_variant) {}
 
 QString ZuSavePDFDocumentCommand::proposedName(const QString& p_path, const QString& p_title) {
   if (p_path.isEmpty())
@@ -49,13 +50,10 @@ void ZuSavePDFDocumentCommand::showError(ZuMainWidget* p_mainWidget, const QStri
 }
 
 int ZuSavePDFDocumentCommand::exec() {
-  bool ok = true;
-  auto* args = argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* mainWidget = contextAs<ZuMainWidget>();
-  if (!mainWidget)
-    return ZuCommandResult::WrongContext;
+  Arguments* args = nullptr;
+  ZuMainWidget* mainWidget = nullptr;
+  if (const int refused = checkRun(&args, &mainWidget))
+    return refused;
   ZuPDFDocumentView* view = nullptr;
   if (m_variant <= 3)
     view = mainWidget->activePDFDocumentView();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/framework/zucommand.h"
+#include "commands/app/zuapplicationcommands.h"
 #include "mainwindow/zumainwidgetcommands.h"
 
 class ZuMainWidget;
@@ -10,7 +10,7 @@ class ZuPDFDocumentView;
 // chosen in the save dialog, 203 with file-size reduction. 200 to 203 save the active view,
 // 204 to 206 the view of the arguments. A save whose qpdf step failed leaves the target as it
 // was and the document modified: it is an error like every other failed save.
-class ZuSavePDFDocumentCommand : public ZuCommand {
+class ZuSavePDFDocumentCommand : public ZuMainWidgetCommandBase {
   Q_OBJECT
 
  public:
