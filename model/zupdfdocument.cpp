@@ -11,11 +11,15 @@
 #include "fpdf_edit.h"
 #include "fpdf_ppo.h"
 #include "fpdfview.h"
+#include "fpdf_doc.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdocumenthelpers.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
 namespace {
@@ -81,7 +85,8 @@ ZuPDFDocument::~ZuPDFDocument() {
     FPDF_CloseDocument(m_document);
   }
   m_document = nullptr;
-  if (m_openMode == BackupLoad && !m_backupPath.isEmpty())
+  // Also after detach(), which leaves the copy the engine reads from.
+  if (!m_backupPath.isEmpty())
     QFile::remove(m_backupPath);
   unlockOriginalFile();
   m_status = Unloaded;
@@ -319,7 +324,14 @@ bool ZuPDFDocument::unloadPage(int p_index) {
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   emit sBeforePageClose(p_index);
-  m_pages[p_index] = PageSlot();
+  // A holder may keep the unloaded page: it must still close before the document does, and
+  // the next request makes a new page for the index, so the old one no longer names it.
+  PageSlot& slot = m_pages[p_index];
+  if (slot.page) {
+    slot.page->setIndex(-1);
+    m_detachedPages.append(slot.page);
+  }
+  slot = PageSlot();
   return true;
 }
 
@@ -513,15 +525,127 @@ void ZuPDFDocument::rebuildPageGeometry() {
     ZuPDFPageGeometryEntry& entry = m_pageGeometry.pages[i];
     double width = 0;
     double height = 0;
-    if (FPDF_GetPageSizeByIndex(m_document, i, &width, &height))
+    if (pageSize(i, &width, &height))
       entry.size = QSizeF(width, height);
-    int rotation = 0;
-    if (FPDF_GetPageRotationByIndex(m_document, i, &rotation))
-      entry.rotation = rotation;
+    pageRotation(i, &entry.rotation);
     double left = 0, top = 0, right = 0, bottom = 0;
-    if (FPDF_GetPageBoundingBoxByIndex(m_document, i, &left, &top, &right, &bottom))
+    if (pageBox(i, &left, &top, &right, &bottom))
       entry.box = QRectF(left, top, right - left, bottom - top).normalized();
   }
+}
+
+bool ZuPDFDocument::hasXfaPages() const {
+  return FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL;
+}
+
+bool ZuPDFDocument::pageSize(int p_index, double* p_width, double* p_height) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  *p_width = 0;
+  *p_height = 0;
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  if (hasXfaPages()) {
+    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+    if (!page || !page->isLoaded())
+      return false;
+    *p_width = page->width();
+    *p_height = page->height();
+    return true;
+  }
+  return FPDF_GetPageSizeByIndex(m_document, p_index, p_width, p_height) != 0;
+}
+
+bool ZuPDFDocument::pageRotation(int p_index, int* p_rotation) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  *p_rotation = 0;
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  if (hasXfaPages()) {
+    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+    if (!page || !page->isLoaded())
+      return false;
+    *p_rotation = page->rotation();
+    return true;
+  }
+  return FPDF_GetPageRotationByIndex(m_document, p_index, p_rotation) != 0;
+}
+
+bool ZuPDFDocument::pageBox(int p_index,
+                            double* p_left,
+                            double* p_top,
+                            double* p_right,
+                            double* p_bottom) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  *p_left = *p_top = *p_right = *p_bottom = 0;
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  if (hasXfaPages()) {
+    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+    if (!page || !page->isLoaded())
+      return false;
+    const QRectF box = page->box();
+    *p_left = box.left();
+    *p_top = box.top();
+    *p_right = box.right();
+    *p_bottom = box.bottom();
+    return true;
+  }
+  return FPDF_GetPageBoundingBoxByIndex(m_document, p_index, p_left, p_top, p_right, p_bottom) !=
+         0;
+}
+
+void ZuPDFDocument::loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  p_handles.clear();
+  if (m_status != Loaded)
+    return;
+  for (const PageSlot& slot : m_pages) {
+    if (slot.page && slot.page->handle())
+      p_handles.append(slot.page->handle());
+  }
+}
+
+int ZuPDFDocument::pageIndexOf(FPDF_PAGE p_page) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || !p_page)
+    return -1;
+  for (int i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i].page && m_pages[i].page->handle() == p_page)
+      return i;
+  }
+  return -1;
+}
+
+bool ZuPDFDocument::detach(const QString& p_title) {
+  if (m_status != Loaded)
+    return false;
+  if (m_openMode == NewDocument)
+    return true;
+  if (m_openMode != DirectLoad && m_openMode != MemoryLoad && m_openMode != BackupLoad)
+    return false;
+  // The content no longer depends on the source: it is held in memory or read from the copy,
+  // so the source goes with its lock. A document read directly from its file keeps the file.
+  if (m_openMode == MemoryLoad || m_openMode == BackupLoad) {
+    m_removeLockedFile = true;
+    unlockOriginalFile();
+  }
+  m_path.clear();
+  m_filePath.clear();
+  m_openMode = NewDocument;
+  m_directReason = NoReason;
+  m_title = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
+  return true;
+}
+
+QString ZuPDFDocument::documentInfo(int p_key) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const QString key = documentInfoKey(p_key);
+  if (m_status != Loaded || !m_document || key.isEmpty())
+    return QString();
+  const QByteArray tag = key.toLatin1();
+  return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
+    return FPDF_GetMetaText(m_document, tag.constData(), p_buffer, p_length);
+  });
 }
 
 bool ZuPDFDocument::isBackupFileName(const QString& p_path, int* p_number) {

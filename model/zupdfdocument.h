@@ -126,6 +126,22 @@ class ZuPDFDocument : public ZuDocument {
   bool unloadPage(int p_index);
   bool allPagesLoaded() const;
 
+  // Size in points, rotation in quarter turns and crop box of the page at |p_index|, read
+  // from the page tree; a full XFA form has its pages only once they are loaded, so there the
+  // page is loaded. The outputs are 0 and the result false for a bad index.
+  bool pageSize(int p_index, double* p_width, double* p_height);
+  bool pageRotation(int p_index, int* p_rotation);
+  bool pageBox(int p_index, double* p_left, double* p_top, double* p_right, double* p_bottom);
+  // The engine handles of the pages that have page objects, in page order.
+  void loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const;
+  // The index of the cached page with engine handle |p_page|, -1.
+  int pageIndexOf(FPDF_PAGE p_page) const;
+  // The document forgets its file and becomes a new, unsaved one titled |p_title|; a source
+  // file loaded into memory or copied is deleted.
+  bool detach(const QString& p_title);
+  // An entry of the document information (0 "Title" to 7 "ModDate"); empty when missing.
+  QString documentInfo(int p_key) const;
+
   const ZuPDFPageGeometry& pageGeometry();
   void markPageGeometryDirty();
   bool isPageGeometryDirty() const { return m_pageGeometryDirty; }
@@ -192,6 +208,8 @@ class ZuPDFDocument : public ZuDocument {
   void lockOriginalFile();
   void unlockOriginalFile();
   void rebuildPageGeometry();
+  // A full XFA form: its pages exist only once loaded.
+  bool hasXfaPages() const;
   QSharedPointer<ZuPDFPage> share(ZuPDFPage* p_page);
   void renumberPages(int p_from, int p_to = -1);
   void forgetPage(ZuPDFPage* p_page);
