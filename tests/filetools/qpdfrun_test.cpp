@@ -335,6 +335,43 @@ TEST_F(QpdfRun, WarningsExitCountsAsSuccessAndKeepsTheFileMode) {
   EXPECT_EQ(entries(), QStringList{"doc.pdf"});
 }
 
+// Exit code 0 or 3 alone isn't success: the output must be there and pass the caller's check.
+TEST_F(QpdfRun, SuccessWithoutAUsableOutputLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* name;
+    QByteArray body;
+    bool passCheck;
+  };
+  const Case cases[] = {
+      {"writes nothing", "exit 0\n", true},
+      {"empties its output", ": > \"$(tail -n 1 \"${1#@}\")\"\nexit 3\n", true},
+      {"output refused by the check", "printf x > \"$(tail -n 1 \"${1#@}\")\"\nexit 0\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeScript(path("bin/qpdf"), c.body));
+    const QString file = path("doc.pdf");
+    ASSERT_TRUE(writeTestPdf(file, 2));
+    const QByteArray before = readAll(file);
+    QString checked;
+    ZuQPDFRun run(path("bin/qpdf"), file, file);
+    EXPECT_FALSE(run.run(
+        [&](const QString& p_in, const QString& p_out) {
+          return ZuPDFFileSizeReducerOptions().toQpdfArguments({}, p_in, nullptr, p_out);
+        },
+        nullptr,
+        [&](const QString& p_output) {
+          checked = p_output;
+          return c.passCheck;
+        }));
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(entries(), QStringList{"doc.pdf"});
+    EXPECT_FALSE(run.failureReason().isEmpty());
+    // The check sees only an output that has bytes.
+    EXPECT_EQ(checked.isEmpty(), c.passCheck);
+  }
+}
+
 TEST_F(QpdfRun, ProgramLookup) {
   // A program under tools/qpdf in the current folder comes before the search path.
   const QString saved = QDir::currentPath();
