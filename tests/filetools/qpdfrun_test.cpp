@@ -15,6 +15,7 @@
 #include "filetools/zuqpdfrun.h"
 #include "tests/filetools/testpdf.h"
 #include "tests/common/path_prefix.h"
+#include "tests/common/unprivileged.h"
 
 namespace {
 
@@ -240,19 +241,35 @@ TEST_F(QpdfRun, TargetInAMissingFolderFailsWithoutARun) {
 }
 
 TEST_F(QpdfRun, UnwritableFolderLeavesTheTargetAsItWas) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes into any folder";
   const QString folder = path("ro");
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString file = folder + "/a.pdf";
   ASSERT_TRUE(writeTestPdf(file, 1));
   const QByteArray before = readAll(file);
-  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-  EXPECT_FALSE(
-      ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal, QString(), nullptr));
+  const QFileDevice::Permissions readable =
+      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const QFileDevice::Permissions enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                             QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(file, readable | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(folder, readable | enterable));
+  letOthersReach(m_dir.path());
+  // The superuser writes into any folder: the run goes as an ordinary user, who can read the
+  // file but not write beside it.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFileInfo(folder).isWritable())
+                return 1;
+              if (readAll(file) != before)
+                return 3;
+              return ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal,
+                                               QString(), nullptr)
+                         ? 2
+                         : 0;
+            }),
+            0);
   QFile::setPermissions(folder,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(readAll(file), before);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
 }
 
 // A stand-in for qpdf that records how it was called and what its argument file held, writes

@@ -13,6 +13,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "tests/common/unprivileged.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -94,13 +95,24 @@ TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
   EXPECT_TRUE(bakFiles().isEmpty());
 }
 
+// Others may look into the test's folder, as into any folder of a user's documents.
+void openFolderToOthers(const testpdf::TempDir& p_dir) {
+  QFile::setPermissions(ToQ(p_dir.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+}
+
 TEST_F(DocumentTest, UnreadableFileIsReported) {
   const QString path = write("locked.pdf", testpdf::SimpleDocument(1));
   QFile::setPermissions(path, QFileDevice::WriteOwner);
-  if (QFileInfo(path).isReadable())
-    GTEST_SKIP() << "running with rights that read any file";
-  ZuPDFDocument doc(path, QString());
-  EXPECT_EQ(doc.status(), ZuPDFDocument::FileNotReadable);
+  openFolderToOthers(dir_);
+  // The superuser reads any file: the open runs as an ordinary user.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFileInfo(path).isReadable())
+                return 1;
+              return ZuPDFDocument(path, QString()).status();
+            }),
+            ZuPDFDocument::FileNotReadable);
 }
 
 TEST_F(DocumentTest, EngineErrorsAndStatusTexts) {
@@ -200,14 +212,23 @@ TEST_F(DocumentTest, BackupNamedFilesLoadDirectly) {
 
 TEST_F(DocumentTest, ReadOnlyFilesLoadDirectly) {
   const QString readOnly = write("read-only.pdf", testpdf::SimpleDocument(1));
-  QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-  QFile probe(readOnly);
-  if (probe.open(QIODevice::ReadWrite | QIODevice::Append))
-    GTEST_SKIP() << "running with rights that write any file";
-  ZuPDFDocument doc(readOnly, QString());
-  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
-  EXPECT_EQ(doc.openMode(), ZuPDFDocument::DirectLoad);
-  EXPECT_EQ(doc.directReason(), ZuPDFDocument::NotWritable);
+  QFile::setPermissions(readOnly,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  openFolderToOthers(dir_);
+  // The superuser writes any file: the open runs as an ordinary user.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFile(readOnly).open(QIODevice::ReadWrite | QIODevice::Append))
+                return 1;
+              ZuPDFDocument doc(readOnly, QString());
+              if (doc.status() != ZuPDFDocument::Loaded)
+                return 2;
+              if (doc.openMode() != ZuPDFDocument::DirectLoad)
+                return 3;
+              if (doc.directReason() != ZuPDFDocument::NotWritable)
+                return 4;
+              return doc.pageCount() == 1 ? 0 : 5;
+            }),
+            0);
 }
 
 TEST_F(DocumentTest, NonLatinFileNamesOpen) {
