@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test; then builds the PDF layer with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
+# Sets everything up, builds, and runs every test; then builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the tests of the PDF layer, the model, the file tools,
+# the shell, the commands and the window chrome again.
 #   tools/test.sh
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass.
 set -euo pipefail
@@ -17,5 +18,5 @@ if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L pdf
+    ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L '^(pdf|sanitize)$'
 fi
