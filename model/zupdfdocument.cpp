@@ -6,6 +6,13 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "fpdf_edit.h"
@@ -31,6 +38,77 @@ constexpr double A4Height = 841.8897637795275;
 // file-name encoding of the system.
 QByteArray enginePath(const QString& p_path) {
   return QFile::encodeName(p_path);
+}
+
+// Copies |p_source| to |p_target|, which must not exist yet, with the source's mode. The copy
+// shares the source's blocks where the file system can (a reflink clone), and is otherwise
+// made by the kernel without a round trip through user memory; neither waits for the disk.
+bool copyForBackup(const QString& p_source, const QString& p_target) {
+  const int in = ::open(QFile::encodeName(p_source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  struct stat info;
+  if (::fstat(in, &info) != 0) {
+    ::close(in);
+    return false;
+  }
+  const QByteArray target = QFile::encodeName(p_target);
+  const int out =
+      ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool copied = ::ioctl(out, FICLONE, in) == 0;
+  if (!copied) {
+    off_t done = 0;
+    copied = true;
+    while (done < info.st_size) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
+                                          static_cast<size_t>(info.st_size - done), 0);
+      if (n > 0) {
+        done += n;
+        continue;
+      }
+      if (n < 0 && errno == EINTR)
+        continue;
+      // Not offered between these file systems (or the source shrank): copy by hand.
+      if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                 errno == EOPNOTSUPP)) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+          const ssize_t r = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+          if (r < 0 && errno == EINTR)
+            continue;
+          if (r <= 0) {
+            copied = r == 0;
+            break;
+          }
+          for (ssize_t w = 0; w < r;) {
+            const ssize_t written = ::write(out, buffer.constData() + w, static_cast<size_t>(r - w));
+            if (written < 0 && errno == EINTR)
+              continue;
+            if (written <= 0) {
+              copied = false;
+              break;
+            }
+            w += written;
+          }
+          if (!copied)
+            break;
+        }
+      } else {
+        copied = false;
+      }
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0)
+    copied = false;
+  if (!copied)
+    ::unlink(target.constData());
+  return copied;
 }
 
 }  // namespace
@@ -187,10 +265,19 @@ void ZuPDFDocument::open() {
 }
 
 bool ZuPDFDocument::loadFromMemory() {
+  // One read of the whole file into memory that isn't cleared first.
   QFile file(m_filePath);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return false;
-  m_fileBytes = file.readAll();
+  m_fileBytes = QByteArray(static_cast<int>(file.size()), Qt::Uninitialized);
+  qint64 done = 0;
+  while (done < m_fileBytes.size()) {
+    const qint64 n = file.read(m_fileBytes.data() + done, m_fileBytes.size() - done);
+    if (n <= 0)
+      break;
+    done += n;
+  }
+  m_fileBytes.truncate(static_cast<int>(done));
   file.close();
   const QByteArray password = m_password.toUtf8();
   m_document = FPDF_LoadMemDocument(m_fileBytes.constData(), m_fileBytes.size(),
@@ -201,7 +288,7 @@ bool ZuPDFDocument::loadFromMemory() {
 bool ZuPDFDocument::loadFromBackup() {
   for (int n = 0; n < 1000; ++n) {
     const QString name = QStringLiteral("%1.%2.bak").arg(m_path).arg(n, 3, 10, QLatin1Char('0'));
-    if (!QFile::copy(m_filePath, name))
+    if (!copyForBackup(m_filePath, name))
       continue;
     m_backupPath = name;
     const QByteArray password = m_password.toUtf8();

@@ -164,11 +164,14 @@ QImage ZuPDFPage::render(double p_scale,
   if (size.width() <= 0 || size.height() <= 0)
     return QImage();
 
-  QImage image(size, QImage::Format_RGBA8888);
+  // A page is drawn over white, so it is opaque: the engine renders straight into the image's
+  // memory as BGRx, which is the byte order of Qt's 0xffRRGGBB pixels on this platform, with
+  // no copy and no swap afterwards.
+  QImage image(size, QImage::Format_RGB32);
   if (image.isNull())
     return QImage();
   image.fill(0xFFFFFFFF);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRx,
                                            image.bits(), image.bytesPerLine());
   if (!bitmap)
     return QImage();
@@ -194,6 +197,5 @@ QImage ZuPDFPage::render(double p_scale,
       FPDF_SetFormFieldHighlightAlpha(form, p_form->formFieldHighlightAlpha());
   }
   FPDFBitmap_Destroy(bitmap);
-  // The engine wrote BGRA into RGBA memory.
-  return std::move(image).rgbSwapped();
+  return image;
 }

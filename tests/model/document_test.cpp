@@ -187,6 +187,11 @@ TEST_F(DocumentTest, SmallFilesLoadFromMemoryLargeOnesFromABackupCopy) {
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     EXPECT_EQ(doc.openMode(), ZuPDFDocument::BackupLoad);
     EXPECT_EQ(doc.backupPath(), large + ".001.bak");
+    // The copy holds the file's bytes with the file's mode; the name taken kept its own.
+    EXPECT_EQ(testpdf::ReadFile((large + ".001.bak").toStdString()),
+              testpdf::ReadFile(large.toStdString()));
+    EXPECT_EQ(QFile::permissions(large + ".001.bak"), QFile::permissions(large));
+    EXPECT_EQ(QFileInfo(large + ".000.bak").size(), QFileInfo(small).size());
     EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak", "large.pdf.001.bak"}));
     EXPECT_TRUE(doc.isSameFile(large + ".001.bak"));
     ASSERT_TRUE(doc.page(0));
