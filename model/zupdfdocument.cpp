@@ -201,6 +201,14 @@ QString ZuPDFDocument::statusText(int p_status) {
   }
 }
 
+QString ZuPDFDocument::failureText() const {
+  if (m_status == Loaded)
+    return QString();
+  if (m_status == PasswordWrong && m_password.isEmpty())
+    return tr("The file is protected by a password, which is needed to open it.");
+  return statusText(m_status);
+}
+
 int ZuPDFDocument::statusFromEngineError(unsigned long p_error) {
   switch (p_error) {
     case FPDF_ERR_FILE:

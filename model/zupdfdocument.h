@@ -87,6 +87,9 @@ class ZuPDFDocument : public ZuDocument {
   ~ZuPDFDocument() override;
 
   static QString statusText(int p_status);
+  // What the user is told about a failed open: the status text, except that a file opened
+  // without a password is said to need one. Empty when the document is loaded.
+  QString failureText() const;
   // The status a failed load gets for the engine's last error.
   static int statusFromEngineError(unsigned long p_error);
 

@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
   for (const QString& file : files) {
     ZuPDFDocument document(file, QString());
     if (document.status() != ZuPDFDocument::Loaded) {
-      qWarning().noquote() << "[main]" << file << ZuPDFDocument::statusText(document.status());
+      qWarning().noquote() << "[main]" << file << document.failureText();
       rc = 1;
     }
   }

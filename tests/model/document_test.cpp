@@ -145,12 +145,14 @@ TEST_F(DocumentTest, EncryptedFileNeedsItsPassword) {
     const char* name;
     QString password;
     int status;
+    const char* failure;  // what the user is told
   };
   const std::vector<Case> cases = {
-      {"none", QString(), ZuPDFDocument::PasswordWrong},
-      {"wrong", "guess", ZuPDFDocument::PasswordWrong},
-      {"user", QString::fromUtf8("p\xc3\xa4ss"), ZuPDFDocument::Loaded},
-      {"owner", "owner-pw", ZuPDFDocument::Loaded},
+      {"none", QString(), ZuPDFDocument::PasswordWrong,
+       "The file is protected by a password, which is needed to open it."},
+      {"wrong", "guess", ZuPDFDocument::PasswordWrong, "Password wrong"},
+      {"user", QString::fromUtf8("p\xc3\xa4ss"), ZuPDFDocument::Loaded, ""},
+      {"owner", "owner-pw", ZuPDFDocument::Loaded, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +160,7 @@ TEST_F(DocumentTest, EncryptedFileNeedsItsPassword) {
     EXPECT_EQ(doc.status(), c.status);
     EXPECT_EQ(ZuPDFDocument::statusText(doc.status()),
               c.status == 0 ? "Document successfully loaded" : "Password wrong");
+    EXPECT_EQ(doc.failureText(), QString(c.failure));
     if (c.status == ZuPDFDocument::Loaded) {
       EXPECT_EQ(doc.password(), c.password);
       EXPECT_EQ(doc.pageCount(), 3);
