@@ -16,7 +16,10 @@ if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPDFQ_SANITIZE=ON
   fi
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # Also for the build, which lists the tests of each program by running it; Qt leaves its
+  # platform plugin's objects to the process exit, which the leak check would count.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L '^(pdf|sanitize)$'
+  ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L '^(pdf|sanitize)$'
 fi
