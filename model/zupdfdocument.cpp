@@ -633,36 +633,38 @@ bool ZuPDFDocument::hasXfaPages() const {
   return FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL;
 }
 
-bool ZuPDFDocument::pageSize(int p_index, double* p_width, double* p_height) {
+bool ZuPDFDocument::geometryByIndex(int p_index,
+                                    const std::function<void(const ZuPDFPage&)>& p_fromPage,
+                                    const std::function<bool()>& p_fromPageTree) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  *p_width = 0;
-  *p_height = 0;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
-  if (hasXfaPages()) {
-    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
-    if (!page || !page->isLoaded())
-      return false;
-    *p_width = page->width();
-    *p_height = page->height();
-    return true;
-  }
-  return FPDF_GetPageSizeByIndex(m_document, p_index, p_width, p_height) != 0;
+  if (!hasXfaPages())
+    return p_fromPageTree();
+  const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+  if (!page || !page->isLoaded())
+    return false;
+  p_fromPage(*page);
+  return true;
+}
+
+bool ZuPDFDocument::pageSize(int p_index, double* p_width, double* p_height) {
+  *p_width = 0;
+  *p_height = 0;
+  return geometryByIndex(
+      p_index,
+      [&](const ZuPDFPage& p_page) {
+        *p_width = p_page.width();
+        *p_height = p_page.height();
+      },
+      [&] { return FPDF_GetPageSizeByIndex(m_document, p_index, p_width, p_height) != 0; });
 }
 
 bool ZuPDFDocument::pageRotation(int p_index, int* p_rotation) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   *p_rotation = 0;
-  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
-    return false;
-  if (hasXfaPages()) {
-    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
-    if (!page || !page->isLoaded())
-      return false;
-    *p_rotation = page->rotation();
-    return true;
-  }
-  return FPDF_GetPageRotationByIndex(m_document, p_index, p_rotation) != 0;
+  return geometryByIndex(
+      p_index, [&](const ZuPDFPage& p_page) { *p_rotation = p_page.rotation(); },
+      [&] { return FPDF_GetPageRotationByIndex(m_document, p_index, p_rotation) != 0; });
 }
 
 bool ZuPDFDocument::pageBox(int p_index,
@@ -670,23 +672,20 @@ bool ZuPDFDocument::pageBox(int p_index,
                             double* p_top,
                             double* p_right,
                             double* p_bottom) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   *p_left = *p_top = *p_right = *p_bottom = 0;
-  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
-    return false;
-  if (hasXfaPages()) {
-    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
-    if (!page || !page->isLoaded())
-      return false;
-    const QRectF box = page->box();
-    *p_left = box.left();
-    *p_top = box.top();
-    *p_right = box.right();
-    *p_bottom = box.bottom();
-    return true;
-  }
-  return FPDF_GetPageBoundingBoxByIndex(m_document, p_index, p_left, p_top, p_right, p_bottom) !=
-         0;
+  return geometryByIndex(
+      p_index,
+      [&](const ZuPDFPage& p_page) {
+        const QRectF box = p_page.box();
+        *p_left = box.left();
+        *p_top = box.top();
+        *p_right = box.right();
+        *p_bottom = box.bottom();
+      },
+      [&] {
+        return FPDF_GetPageBoundingBoxByIndex(m_document, p_index, p_left, p_top, p_right,
+                                              p_bottom) != 0;
+      });
 }
 
 void ZuPDFDocument::loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const {

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWeakPointer>
 
+#include <functional>
+
 #include "filetools/zupdfpagerange.h"
 #include "filetools/zupdfplannedsecurity.h"
 #include "fpdfview.h"
@@ -213,6 +215,11 @@ class ZuPDFDocument : public ZuDocument {
   void rebuildPageGeometry();
   // A full XFA form: its pages exist only once loaded.
   bool hasXfaPages() const;
+  // A geometry read by index: from the loaded page for a full XFA form, else from the page
+  // tree; false for a bad index or a page that doesn't load.
+  bool geometryByIndex(int p_index,
+                       const std::function<void(const ZuPDFPage&)>& p_fromPage,
+                       const std::function<bool()>& p_fromPageTree);
   QSharedPointer<ZuPDFPage> share(ZuPDFPage* p_page);
   void renumberPages(int p_from, int p_to = -1);
   void forgetPage(ZuPDFPage* p_page);
