@@ -1,6 +1,6 @@
 #include "model/zudocument.h"
 
-ZuDocument::ZuDocument(QObject* p_parent) : QObject(p_parent) {}
+ZuDocument::ZuDocument() : QObject(nullptr) {}
 
 ZuDocument::~ZuDocument() = default;
 
@@ -8,5 +8,5 @@ void ZuDocument::setModified(bool p_modified) {
   if (m_modified == p_modified)
     return;
   m_modified = p_modified;
-  emit sModifiedChanged(this, p_modified);
+  emit sModifiedChanged(*this, p_modified);
 }

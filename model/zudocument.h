@@ -7,7 +7,7 @@ class ZuDocument : public QObject {
   Q_OBJECT
 
  public:
-  explicit ZuDocument(QObject* p_parent = nullptr);
+  ZuDocument();
   ~ZuDocument() override;
 
   bool isModified() const { return m_modified; }
@@ -15,7 +15,9 @@ class ZuDocument : public QObject {
   void setModified(bool p_modified);
 
  signals:
-  void sModifiedChanged(ZuDocument* p_document, bool p_modified);
+  // Normalized as "sModifiedChanged(ZuDocument,bool)": receivers below the model (the tab
+  // buttons) connect to it by name.
+  void sModifiedChanged(const ZuDocument& p_document, bool p_modified);
 
  private:
   bool m_modified = false;

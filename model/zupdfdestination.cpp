@@ -7,31 +7,15 @@
 
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
+#include "pdf/doc/fpdf_zu_link.h"
 
 namespace {
 
 // The view type of a destination with up to four parameter values and whether each is
-// a number. The engine reads a null parameter as 0; only XYZ tells them apart, through
-// the location call.
+// a number (a null parameter reads as 0 without its flag).
 int readView(FPDF_DEST p_dest, float p_values[4], int p_hasValue[4]) {
   unsigned long count = 0;
-  FS_FLOAT values[4] = {0, 0, 0, 0};
-  const int view = static_cast<int>(FPDFDest_GetView(p_dest, &count, values));
-  count = std::min<unsigned long>(count, 4);
-  for (unsigned long i = 0; i < 4; ++i) {
-    p_values[i] = i < count ? values[i] : 0.0f;
-    p_hasValue[i] = i < count ? 1 : 0;
-  }
-  if (view == ZuPDFDestination::XYZ) {
-    FPDF_BOOL hasX = 0, hasY = 0, hasZoom = 0;
-    FS_FLOAT x = 0, y = 0, zoom = 0;
-    if (FPDFDest_GetLocationInPage(p_dest, &hasX, &hasY, &hasZoom, &x, &y, &zoom)) {
-      p_hasValue[0] = hasX ? 1 : 0;
-      p_hasValue[1] = hasY ? 1 : 0;
-      p_hasValue[2] = hasZoom ? 1 : 0;
-    }
-  }
-  return view;
+  return static_cast<int>(FPDFDest_GetView(p_dest, &count, p_values, p_hasValue));
 }
 
 void setParams(ZuPDFDestination& p_dest, int p_count, const float* p_values, const int* p_has) {
@@ -160,6 +144,15 @@ ZuPDFDestination linkDestination(FPDF_DOCUMENT p_document, FPDF_LINK p_link) {
     return ZuPDFDestination();
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   return ZuPDFDestination::fromDest(p_document, FPDFLink_GetDest(p_document, p_link));
+}
+
+QString linkNamedDestination(FPDF_LINK p_link) {
+  if (!p_link)
+    return QString();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
+    return FPDFLink_GetNamedDest(p_link, p_buffer, p_length);
+  });
 }
 
 int namedDestinationCount(FPDF_DOCUMENT p_document) {

@@ -45,6 +45,8 @@ struct ZuPDFDestination {
 // Destinations of links and named destinations. Each function takes the engine lock.
 namespace ZuPDFDestinationHelper {
 ZuPDFDestination linkDestination(FPDF_DOCUMENT p_document, FPDF_LINK p_link);
+// The link's named destination; empty for a null link or another target.
+QString linkNamedDestination(FPDF_LINK p_link);
 int namedDestinationCount(FPDF_DOCUMENT p_document);
 // The name of the |p_index|-th named destination; empty for a bad index.
 QString namedDestinationName(FPDF_DOCUMENT p_document, int p_index);

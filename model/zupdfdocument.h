@@ -15,6 +15,7 @@
 #include "filetools/zupdfplannedsecurity.h"
 #include "fpdfview.h"
 #include "model/zudocument.h"
+#include "model/zupdfprintcopies.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
 
 class QFile;
@@ -170,6 +171,8 @@ class ZuPDFDocument : public ZuDocument {
   static QString saveResultText(int p_code, const QString& p_path);
   void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);
   const ZuPDFPlannedSecurity& plannedSecurity() const { return m_plannedSecurity; }
+  // The copy count the next print of this document uses.
+  ZuPDFPrintCopies* printCopies() { return &m_printCopies; }
 
   // Writes the private data of the document and of every loaded page into the PDF, then
   // emits sBeforeSave.
@@ -183,8 +186,6 @@ class ZuPDFDocument : public ZuDocument {
 
   ZuPDFFormEnvironment* formField() const { return m_formField; }
   QString password() const { return m_password; }
-  int printCopies() const { return m_printCopies; }
-  void setPrintCopies(int p_copies) { m_printCopies = p_copies; }
 
  signals:
   void sAfterPageLoaded(int p_pageNr);
@@ -253,7 +254,7 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFPageGeometry m_pageGeometry;
   ZuPDFFormEnvironment* m_formField = nullptr;
   QString m_password;
-  int m_printCopies = 1;
   ZuPDFPlannedSecurity m_plannedSecurity;
+  ZuPDFPrintCopies m_printCopies;
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
 };

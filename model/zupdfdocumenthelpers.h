@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -22,12 +23,36 @@ class ZuPDFActionHelper {
   // The translated text of action type 0 to 18, long or as a short label; for type 0
   // |p_emptyForNone| chooses the empty action over the unknown one. Empty for other types.
   static QString actionTypeDescription(int p_type, bool p_longForm, bool p_emptyForNone);
+
+  // An action's data as text (model/zupdfaction.cpp); empty for a null action or another
+  // kind. Each takes the engine lock.
+  static QString uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action);
+  static QString filePath(FPDF_ACTION p_action);  // launch and remote go-to
+  static QString namedActionName(FPDF_ACTION p_action);
+  static QString javaScript(FPDF_ACTION p_action);
+  static QString namedDestination(FPDF_ACTION p_action);
+  // Writes |p_destination| as the "D" of a go-to action.
+  static void setDestination(FPDF_DOCUMENT p_document,
+                             FPDF_ACTION p_action,
+                             const ZuPDFDestination& p_destination);
+  // The action followed by every action reachable through Next, depth first in Next order,
+  // each dictionary once; the document view executes them in this order.
+  static void collectActionChain(FPDF_ACTION p_action, QList<FPDF_ACTION>& p_chain);
 };
 
 // Outline items. Each function takes the engine lock.
 namespace ZuPDFBookmarkHelper {
 QString title(FPDF_BOOKMARK p_bookmark);
 ZuPDFDestination destination(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark);
+// model/zupdfbookmarkhelper.cpp:
+void setTitle(FPDF_BOOKMARK p_bookmark, const QString& p_title);
+// Black for a null item or one without a colour.
+QColor color(FPDF_BOOKMARK p_bookmark);
+void setColor(FPDF_BOOKMARK p_bookmark, const QColor& p_color);
+QString namedDestination(FPDF_BOOKMARK p_bookmark);
+void setDestination(FPDF_DOCUMENT p_document,
+                    FPDF_BOOKMARK p_bookmark,
+                    const ZuPDFDestination& p_destination);
 }  // namespace ZuPDFBookmarkHelper
 
 // The key of the document information dictionary: 0 Title to 7 ModDate; empty otherwise.

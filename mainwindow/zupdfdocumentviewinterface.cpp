@@ -1,0 +1,3 @@
+#include "mainwindow/zupdfdocumentviewinterface.h"
+
+ZuPDFDocumentViewInterface::~ZuPDFDocumentViewInterface() = default;

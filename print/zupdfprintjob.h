@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPrinterInfo>
+#include <QSharedPointer>
+#include <QImage>
+#include <QPointF>
+#include <QThread>
+
+#include <atomic>
+#include <future>
+
+#include "print/zupdfprintsettings.h"
+
+class QPainter;
+class QPrinter;
+class ZuPDFDocument;
+class ZuPDFPrintSource;
+
+enum ZuPDFPrintJobState {
+  PrintJobInit = 0,
+  PrintJobPrinting = 1,
+  PrintJobDone = 2,
+  PrintJobCanceled = 3,
+  PrintJobError = 4,
+};
+
+// Prints the pages of one document view on one printer, on its own thread: builds the queue of
+// pages with their copies, sets orientation and duplex, and for every page places it, renders
+// it through the document model and draws the image on the printer.
+class ZuPDFPrintJobThread : public QThread {
+  Q_OBJECT
+
+ public:
+  ZuPDFPrintJobThread(const QSharedPointer<QPrinter>& p_printer,
+                      const QPrinterInfo& p_printerInfo,
+                      const ZuPDFPrintSettings& p_settings,
+                      const ZuPDFPrintSource* p_source);
+  ~ZuPDFPrintJobThread() override;
+
+  // Empties the queue and ends the painter, which hands the printed sheets to the printer.
+  void cleanup();
+  // Asks the run to stop; holds also when asked before the thread has started.
+  void requestCancel();
+
+ signals:
+  void sJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void sJobProgress(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void sJobDone(int p_state, int p_countPagesDone, int p_countPagesTotal);
+
+ protected:
+  void run() override;
+
+ private:
+  void initialise();
+  void printNextPage();
+  // One page's image, rendered on a helper thread while the page before is drawn.
+  struct RenderedPage {
+    int index = -1;
+    QPointF destination;
+    std::future<QImage> image;
+  };
+  RenderedPage renderPage(int p_index) const;
+  bool sameSheetAsCurrent(int p_index) const;
+  void applyOrientationFor(int p_pageIndex);
+  bool stopRequested() const { return m_cancelRequested.load() || isInterruptionRequested(); }
+
+  QSharedPointer<QPrinter> m_printer;
+  QPrinterInfo m_printerInfo;
+  ZuPDFPrintSettings m_settings;
+  const ZuPDFPrintSource* m_source = nullptr;
+  ZuPDFDocument* m_document = nullptr;
+  QList<int> m_pageQueue;
+  bool m_firstPage = true;
+  QPainter* m_painter = nullptr;
+  int m_state = PrintJobInit;
+  int m_pagesDone = 0;
+  int m_pagesTotal = 0;
+  const class ZuPDFFormEnvironment* m_form = nullptr;
+  std::atomic_bool m_cancelRequested{false};
+  RenderedPage m_next;
+};
+
+// One print run, on the GUI thread: owns the print thread and relays its signals, so that they
+// always arrive on the GUI thread.
+class ZuPDFPrintJob : public QObject {
+  Q_OBJECT
+
+ public:
+  // How long the destructor waits for a running thread before it terminates it.
+  static constexpr unsigned long StopWaitMs = 10000;
+
+  ZuPDFPrintJob(const QSharedPointer<QPrinter>& p_printer,
+                const QPrinterInfo& p_printerInfo,
+                const ZuPDFPrintSettings& p_settings,
+                const ZuPDFPrintSource* p_source,
+                QObject* p_parent = nullptr);
+  ~ZuPDFPrintJob() override;
+
+  void start();
+  // Only the first call asks the thread to stop.
+  void cancel();
+  bool isCanceled() const { return m_canceled; }
+
+ signals:
+  void sJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void sJobProgress(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void sJobDone(int p_state, int p_countPagesDone, int p_countPagesTotal);
+
+ private slots:
+  void onJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void onJobProgress(int p_state, int p_countPagesDone, int p_countPagesTotal);
+  void onJobDone(int p_state, int p_countPagesDone, int p_countPagesTotal);
+
+ private:
+  void createThread(const QSharedPointer<QPrinter>& p_printer,
+                    const QPrinterInfo& p_printerInfo,
+                    const ZuPDFPrintSettings& p_settings,
+                    const ZuPDFPrintSource* p_source);
+
+  ZuPDFPrintJobThread* m_thread = nullptr;
+  bool m_canceled = false;
+};

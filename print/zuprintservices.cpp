@@ -1,0 +1,45 @@
+#include "print/zuprintservices.h"
+
+#include <QPointer>
+
+#include "app/zusettings.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace ZuPrintServices {
+
+namespace {
+QPointer<ZuSettings>& store() {
+  static QPointer<ZuSettings> settings;
+  return settings;
+}
+QSharedPointer<QPrinter>& kept() {
+  static QSharedPointer<QPrinter> printer;
+  return printer;
+}
+}  // namespace
+
+ZuSettings* settings() {
+  return store().data();
+}
+
+void setSettings(ZuSettings* p_settings) {
+  store() = p_settings;
+}
+
+QSharedPointer<QPrinter> lastPrinter() {
+  return kept();
+}
+
+void setLastPrinter(const QSharedPointer<QPrinter>& p_printer) {
+  kept() = p_printer;
+}
+
+void closeHostWindow(QWidget* p_widget) {
+  auto* host = qobject_cast<ZuCustomTitlebarWindow*>(p_widget->window());
+  if (host && host->centralWidget() == p_widget)
+    host->close();
+  else
+    p_widget->close();
+}
+
+}  // namespace ZuPrintServices

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPrinter>
+#include <QSharedPointer>
+
+class ZuSettings;
+
+// What printing keeps for the whole run of the program: the settings store the print keys
+// live in, and the printer of the last successful print, which the next print dialog starts
+// with. The program start sets the store.
+namespace ZuPrintServices {
+
+ZuSettings* settings();
+void setSettings(ZuSettings* p_settings);
+
+// Null before the first successful print of this run.
+QSharedPointer<QPrinter> lastPrinter();
+void setLastPrinter(const QSharedPointer<QPrinter>& p_printer);
+
+// Closes the title-bar window |p_widget| is the content of, or the widget itself when it
+// stands in none.
+void closeHostWindow(class QWidget* p_widget);
+
+}  // namespace ZuPrintServices
