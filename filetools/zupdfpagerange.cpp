@@ -93,7 +93,12 @@ bool ZuPDFPageRange::parseList(const QString& p_text,
     const ZuPDFPageRange range = parse(part);
     if (!range.valid || (p_pageCount >= 0 && !range.fitsPageCount(p_pageCount)))
       return false;
+    // GCC 12 sees a write past QVector's header in the inlined append, which grows the vector
+    // first: a known false positive of -Wstringop-overflow.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     p_ranges.append(range);
+#pragma GCC diagnostic pop
   }
   return true;
 }

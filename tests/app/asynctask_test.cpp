@@ -394,8 +394,9 @@ TEST(AsyncTaskQueue, HoldsItsCapWithMoreTasksThanTheCap) {
     EXPECT_EQ(allFinished, 1);
     EXPECT_EQ(maxActive, cap);
     EXPECT_EQ(startOrder, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-    if (cap == 1)
+    if (cap == 1) {
       EXPECT_EQ(finishOrder, startOrder);
+    }
     EXPECT_EQ(queue.finishedTaskCount(), taskCount);
     for (ZuAsyncTask* task : queue.tasks())
       EXPECT_TRUE(task->isSuccess());

@@ -136,8 +136,9 @@ TEST_F(SettingsTest, LoadRepairsValuesAgainstTheTable) {
     ZuSettings settings(path());
     const QVariant value = settings.value(c.key);
     EXPECT_EQ(value, c.expected) << value.toString().toStdString();
-    if (c.expected.userType() == QMetaType::QString)
+    if (c.expected.userType() == QMetaType::QString) {
       EXPECT_EQ(value.userType(), QMetaType::QString);
+    }
     // Keys the table doesn't know stay.
     EXPECT_EQ(settings.value("other/key").toInt(), 1);
     // Every other table key is there with its default.
