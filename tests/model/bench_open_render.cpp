@@ -76,7 +76,9 @@ Figures engineFigures(const std::string& p_path, const QString& p_range, int* p_
   FPDF_InitLibraryWithConfig(&config);
   f.startMs = msSince(timer);
   timer.restart();
+  // Opening includes the page count, which a viewer needs at once (ours reads it on open).
   FPDF_DOCUMENT doc = FPDF_LoadDocument(p_path.c_str(), nullptr);
+  *p_pageCount = doc ? FPDF_GetPageCount(doc) : 0;
   f.openMs = msSince(timer);
   if (!doc)
     return f;
@@ -93,7 +95,6 @@ Figures engineFigures(const std::string& p_path, const QString& p_range, int* p_
     FPDF_ClosePage(page);
     return true;
   };
-  *p_pageCount = FPDF_GetPageCount(doc);
   const QVector<int> pages = pagesOf(p_range, *p_pageCount);
   timer.restart();
   f.ok = !pages.isEmpty() && renderPage(pages.first());
