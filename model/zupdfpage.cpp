@@ -142,39 +142,38 @@ QTransform ZuPDFPage::viewTransform(const QPointF& p_origin,
   return t;
 }
 
-QImage ZuPDFPage::render(double p_scale,
-                         int p_viewRotation,
-                         const QRectF* p_clip,
-                         bool p_annotations,
-                         bool p_printing,
-                         bool p_grayscale,
-                         const ZuPDFFormEnvironment* p_form) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
-    return QImage();
-
+QSize ZuPDFPage::fullRenderSize(double p_scale, int p_viewRotation) const {
   const float scale = static_cast<float>(p_scale);
-  int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
-  int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
-  if (p_viewRotation == 1 || p_viewRotation == 3)
-    std::swap(fullWidth, fullHeight);
+  const int width = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
+  const int height = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
+  return (p_viewRotation == 1 || p_viewRotation == 3) ? QSize(height, width) : QSize(width, height);
+}
 
+QSize ZuPDFPage::renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const {
   const bool clipped = p_clip && p_clip->isValid();
-  const QSize size = clipped ? p_clip->toAlignedRect().size() : QSize(fullWidth, fullHeight);
-  if (size.width() <= 0 || size.height() <= 0)
-    return QImage();
+  return clipped ? p_clip->toAlignedRect().size() : fullRenderSize(p_scale, p_viewRotation);
+}
 
-  // A page is drawn over white, so it is opaque: the engine renders straight into the image's
-  // memory as BGRx, which is the byte order of Qt's 0xffRRGGBB pixels on this platform, with
-  // no copy and no swap afterwards.
-  QImage image(size, QImage::Format_RGB32);
-  if (image.isNull())
-    return QImage();
-  image.fill(0xFFFFFFFF);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRx,
-                                           image.bits(), image.bytesPerLine());
+bool ZuPDFPage::renderToMemory(uchar* p_bits,
+                               int p_bitmapFormat,
+                               int p_width,
+                               int p_height,
+                               int p_stride,
+                               double p_scale,
+                               int p_viewRotation,
+                               const QRectF* p_clip,
+                               bool p_annotations,
+                               bool p_printing,
+                               bool p_grayscale,
+                               const ZuPDFFormEnvironment* p_form) const {
+  const QSize full = fullRenderSize(p_scale, p_viewRotation);
+  const int fullWidth = full.width();
+  const int fullHeight = full.height();
+  const bool clipped = p_clip && p_clip->isValid();
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, p_bitmapFormat, p_bits, p_stride);
   if (!bitmap)
-    return QImage();
+    return false;
+  FPDFBitmap_FillRect(bitmap, 0, 0, p_width, p_height, 0xFFFFFFFF);
 
   const int x0 = clipped ? -static_cast<int>(std::floor(p_clip->x())) : 0;
   const int y0 = clipped ? -static_cast<int>(std::floor(p_clip->y())) : 0;
@@ -197,5 +196,56 @@ QImage ZuPDFPage::render(double p_scale,
       FPDF_SetFormFieldHighlightAlpha(form, p_form->formFieldHighlightAlpha());
   }
   FPDFBitmap_Destroy(bitmap);
+  return true;
+}
+
+QImage ZuPDFPage::render(double p_scale,
+                         int p_viewRotation,
+                         const QRectF* p_clip,
+                         bool p_annotations,
+                         bool p_printing,
+                         bool p_grayscale,
+                         const ZuPDFFormEnvironment* p_form) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+    return QImage();
+  const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
+  if (size.width() <= 0 || size.height() <= 0)
+    return QImage();
+  // A page is drawn over white, so it is opaque: the engine renders straight into the image's
+  // memory as BGRx, which is the byte order of Qt's 0xffRRGGBB pixels on this platform, with
+  // no copy and no swap afterwards.
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull())
+    return QImage();
+  if (!renderToMemory(image.bits(), FPDFBitmap_BGRx, image.width(), image.height(),
+                      image.bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
+                      p_printing, p_grayscale, p_form)) {
+    return QImage();
+  }
   return image;
+}
+
+bool ZuPDFPage::renderInto(QImage* p_target,
+                           double p_scale,
+                           int p_viewRotation,
+                           const QRectF* p_clip,
+                           bool p_annotations,
+                           bool p_printing,
+                           bool p_grayscale,
+                           const ZuPDFFormEnvironment* p_form) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!p_target || (ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+    return false;
+  const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
+  if (size.width() <= 0 || size.height() <= 0)
+    return false;
+  if (p_target->size() != size || p_target->format() != QImage::Format_ARGB32_Premultiplied)
+    *p_target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  if (p_target->isNull())
+    return false;
+  // Premultiplied ARGB32 is the engine's BGRA in memory; the page is drawn on opaque white.
+  return renderToMemory(p_target->bits(), FPDFBitmap_BGRA, size.width(), size.height(),
+                        p_target->bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
+                        p_printing, p_grayscale, p_form);
 }

@@ -1,0 +1,65 @@
+#include "view/zupdfviewactionmodel.h"
+
+#include <QByteArray>
+#include <QMutexLocker>
+
+#include "model/zupdfdocumenthelpers.h"
+#include "model/zupdflibrary.h"
+#include "pdf/doc/fpdf_zu_action.h"
+
+namespace {
+ZuPDFViewActionModel* g_model = nullptr;
+}  // namespace
+
+ZuPDFViewActionModel::~ZuPDFViewActionModel() = default;
+
+int ZuPDFViewActionModel::kind(FPDF_DOCUMENT, FPDF_ACTION p_action) const {
+  if (!p_action)
+    return Unsupported;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const int type = static_cast<int>(FPDFAction_GetType(p_action));
+  return type >= GoTo && type <= JavaScript ? type : Unsupported;
+}
+
+QList<FPDF_ACTION> ZuPDFViewActionModel::nextActions(FPDF_DOCUMENT, FPDF_ACTION p_action) const {
+  QList<FPDF_ACTION> next;
+  if (!p_action)
+    return next;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const int count = FPDFAction_GetSubActionCount(p_action);
+  for (int i = 0; i < count; ++i) {
+    if (FPDF_ACTION action = FPDFAction_GetSubAction(p_action, i))
+      next.append(action);
+  }
+  return next;
+}
+
+FPDF_DEST ZuPDFViewActionModel::destination(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const {
+  if (!p_document || !p_action)
+    return nullptr;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return FPDFAction_GetDest(p_document, p_action);
+}
+
+QString ZuPDFViewActionModel::filePath(FPDF_ACTION p_action) const {
+  return ZuPDFActionHelper::filePath(p_action);
+}
+
+QString ZuPDFViewActionModel::uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const {
+  return ZuPDFActionHelper::uri(p_document, p_action);
+}
+
+QString ZuPDFViewActionModel::namedActionName(FPDF_ACTION p_action) const {
+  return ZuPDFActionHelper::namedActionName(p_action);
+}
+
+void ZuPDFViewActionModel::runJavaScript(FPDF_FORMHANDLE, const ZuPDFActionSource&, FPDF_ACTION) const {}
+
+ZuPDFViewActionModel* ZuPDFViewActionModel::instance() {
+  static ZuPDFViewActionModel base;
+  return g_model ? g_model : &base;
+}
+
+void ZuPDFViewActionModel::setInstance(ZuPDFViewActionModel* p_model) {
+  g_model = p_model;
+}
