@@ -193,18 +193,10 @@ ZuPDFPlannedSecurity ZuPDFEditPlannedSecurityWidget::execDialog(
   ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   ZuPDFLibrary::ViewRenderBlocker renderBlocker;
 
-  QPointer<ZuCustomTitlebarWindow> window =
-      new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
+  QPointer<ZuCustomTitlebarWindow> window = ZuCustomTitlebarWindow::createDialog(
+      p_parent ? p_parent->window() : nullptr, tr("Edit document security settings"));
   auto* editor = new ZuPDFEditPlannedSecurityWidget(window, p_record);
   window->setCentralWidget(editor);
-  window->setWindowTitle(tr("Edit document security settings"));
-  window->titlebar()->setTitle(tr("Edit document security settings"));
-  window->titlebar()->setMaximizeButtonVisible(false);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(false);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
 
   ZuPDFPlannedSecurity result = p_record;
   QEventLoop loop;
