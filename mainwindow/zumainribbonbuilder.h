@@ -3,12 +3,12 @@
 #include <QPointer>
 
 #include "mainwindow/zumainwidgetservices.h"
+#include "widgets/ribbon/zuribbon.h"
 
 class QMenu;
 class ZuCommandManager;
 class ZuMainMenu;
 class ZuMainWidget;
-class ZuRibbonMenu;
 class ZuRibbonTab;
 class ZuSearchTextCustomRibbonToolButton;
 

@@ -1,5 +1,7 @@
 #include "mainwindow/zumainwidget.h"
 
+#include "mainwindow/zumainribbonbuilder.h"
+
 #include "mainwindow/zulandingpage.h"
 
 #include <QMenu>
@@ -190,6 +192,9 @@ void ZuMainWidget::setActiveDocumentView(ZuDocumentView* p_view) {
   updateWindowTitle();
   updateCommandStates();
   m_commandManager.syncCommandActions(false);
+  // The ribbon's entries follow the commands the new view brings or takes away.
+  if (m_ribbon)
+    ZuMainRibbonBuilder::updateEntryStates(&m_commandManager);
 }
 
 ZuPDFDocumentView* ZuMainWidget::activePDFDocumentView() const {

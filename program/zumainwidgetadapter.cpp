@@ -8,6 +8,7 @@
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "print/zuprintservices.h"
@@ -15,6 +16,7 @@
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
+#include "widgets/kit/zukitutils.h"
 
 Q_DECLARE_LOGGING_CATEGORY(zuStartup)
 
@@ -74,6 +76,7 @@ void ZuMainWidgetAdapter::registerServices() {
       app->playSound(p_index);
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuMainRibbonBuilder::install();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
@@ -85,6 +88,7 @@ void ZuMainWidgetAdapter::registerServices() {
     if (ZuApplication* app = ZuApplication::instance()) {
       ZuPDFViewServices::setSettings(app->settings());
       ZuPrintServices::setSettings(app->settings());
+      ZuKitUtils::setSettings(app->settings());
       ZuPDFViewServices::setPixelsPerPoint(app->pixelsPerPoint());
     }
     return new ZuMainWidgetAdapter();
