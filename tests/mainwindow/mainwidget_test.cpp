@@ -384,7 +384,9 @@ TEST_F(MainWidgetTest, OpeningBadAndRepeatedFiles) {
   int boxes = 0;
   answerNextMessageBox(ZuMessageBox::Ok, &text, &boxes);
   open({a, missing, b});
-  settle();
+  // The message doesn't hold up the opening: it is answered once the event loop runs.
+  for (int i = 0; i < 500 && boxes == 0; ++i)
+    settle(10);
   EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(text.contains(QStringLiteral("missing.pdf"))) << text.toStdString();
   EXPECT_TRUE(text.contains(ZuPDFDocument::statusText(ZuPDFDocument::FileNotFound)));
