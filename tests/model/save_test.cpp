@@ -334,7 +334,13 @@ TEST(FileWriters, CollectWhatTheEngineWrites) {
     ASSERT_TRUE(FPDF_SaveAsCopy(doc.handle(), &writer, 0));
     EXPECT_TRUE(writer.finish());
   }
-  EXPECT_EQ(readAll(target), memory.data());
+  // The same bytes, but for the file identifier, which the engine makes from the clock.
+  const auto withoutId = [](QByteArray p_pdf) {
+    const int id = p_pdf.lastIndexOf("/ID[");
+    const int end = id < 0 ? -1 : p_pdf.indexOf(']', id);
+    return end < 0 ? p_pdf : p_pdf.remove(id, end + 1 - id);
+  };
+  EXPECT_EQ(withoutId(readAll(target)), withoutId(memory.data()));
   ZuPDFFileWriter invalid(ToQ(dir.File("no/such/folder.pdf")));
   EXPECT_FALSE(invalid.isValid());
   // The engine goes on after a refused block; the writer remembers the refusal.
