@@ -7,12 +7,27 @@
 #include "commands/app/zuprintpdfdocumentscommand.h"
 #include "commands/app/zusavepdfdocumentcommand.h"
 #include "commands/framework/zucommandids.h"
-#include "filetools/zupdfplannedsecurity.h"
+#include "filetools/zueditplannedsecuritycommand.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
 namespace Ids = ZuCommandIds;
+
+namespace {
+// The planned-security command's view of a document view; lives as long as the view.
+class PlannedSecurityContext : public QObject,
+                               public ZuCommandContext,
+                               public ZuPlannedSecurityTarget {
+ public:
+  explicit PlannedSecurityContext(ZuPDFDocumentView* p_view) : QObject(p_view), m_view(p_view) {}
+  QWidget* plannedSecurityWindow() const override { return m_view->window(); }
+  ZuPDFDocument* plannedSecurityDocument() const override { return m_view->pdfDocument(); }
+
+ private:
+  ZuPDFDocumentView* m_view;
+};
+}  // namespace
 
 ZuAppCommandServices& ZuAppCommandServices::instance() {
   static ZuAppCommandServices services;
@@ -40,7 +55,8 @@ void ZuAppCommandServices::install() {
     ZuPDFViewPageUndoRedoTarget::registerView(p_view);
     commands << new ZuSaveSnapshotInClipboardToFileCommand(p_view)
              << new ZuCreateBookmarkFromViewCommand(p_view) << new ZuTOCGenerateCommand(p_view)
-             << new ZuTOCHeadlineTagCommand(p_view) << new ZuEditPlannedSecurityCommand(p_view);
+             << new ZuTOCHeadlineTagCommand(p_view)
+             << new ZuEditPlannedSecurityCommand(new PlannedSecurityContext(p_view));
     return commands;
   };
   ZuPDFPageUndoRedoServices::setTargetResolver(&ZuPDFViewPageUndoRedoTarget::resolve);

@@ -13,7 +13,6 @@ class ZuMainWidget;
 class ZuPDFDocument;
 class ZuPDFDocumentView;
 class ZuPDFFormEnvironment;
-class ZuPDFPlannedSecurity;
 
 // What the application and document-setting commands use of the parts of the program that
 // come later or sit beside them: dialogs of other folders, the recent-files list, the
@@ -53,9 +52,6 @@ struct ZuAppCommandServices {
   std::function<QWidget*(QWidget* p_parent)> createFontInspector;
   // Opens the FAQ link of the current language in the browser (fallback: nothing).
   std::function<void()> openHelpWebsite;
-  // The planned-security dialog: the edited record (fallback: the record unchanged).
-  std::function<ZuPDFPlannedSecurity(QWidget* p_parent, const ZuPDFPlannedSecurity& p_security)>
-      editPlannedSecurity;
   // Applies the document-wide texts of the kinds to the pages p_first to p_last (fallback:
   // nothing; the document has none until the text subsystem is there).
   std::function<void(ZuPDFDocumentView* p_view, const QSet<int>& p_kinds, int p_first, int p_last)>

@@ -5,7 +5,6 @@
 
 #include "commands/app/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
-#include "filetools/zupdfplannedsecurity.h"
 #include "model/zupdfdocument.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -116,29 +115,5 @@ int ZuTOCHeadlineTagCommand::run(ZuPDFDocumentView* p_view) {
   if (args->headlineLevel >= 1 && args->headlineLevel <= 6 && setTag)
     setTag(p_view, args->headlineLevel);
   p_view->updateHeadlineTagCommand();
-  return ZuCommandResult::Done;
-}
-
-// ---- Planned security ----
-
-ZuEditPlannedSecurityCommand::ZuEditPlannedSecurityCommand(ZuPDFDocumentView* p_view)
-    : ZuDocumentViewCommand(Ids::EditPlannedSecurity, p_view) {}
-
-int ZuEditPlannedSecurityCommand::run(ZuPDFDocumentView* p_view) {
-  ZuPDFDocument* document = p_view->pdfDocument();
-  if (!document)
-    return ZuCommandResult::WrongContext;
-  const auto& edit = ZuAppCommandServices::instance().editPlannedSecurity;
-  if (!edit)
-    return ZuCommandResult::Done;
-  ZuPDFPlannedSecurity edited;
-  {
-    std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
-    edited = edit(p_view->window(), document->plannedSecurity());
-  }
-  if (edited != document->plannedSecurity()) {
-    document->setModified(true);
-    document->setPlannedSecurity(edited);
-  }
   return ZuCommandResult::Done;
 }

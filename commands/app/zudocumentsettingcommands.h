@@ -68,13 +68,3 @@ class ZuTOCHeadlineTagCommand : public ZuDocumentViewCommand {
   bool acceptsArguments() const override { return true; }
   int run(ZuPDFDocumentView* p_view) override;
 };
-
-// 204800: edits the security the next save applies.
-class ZuEditPlannedSecurityCommand : public ZuDocumentViewCommand {
-  Q_OBJECT
- public:
-  explicit ZuEditPlannedSecurityCommand(ZuPDFDocumentView* p_view);
-
- protected:
-  int run(ZuPDFDocumentView* p_view) override;
-};

@@ -17,11 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "commands/app/zuappcommandservices.h"
 #include "commands/app/zuapplicationcommands.h"
 #include "commands/app/zudocumentsettingcommands.h"
@@ -34,12 +29,14 @@
 #include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "filetools/zueditplannedsecuritycommand.h"
 #include "filetools/zupdfplannedsecurity.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "model/zupdfdocument.h"
 #include "tests/commands/app/appcommands_test_util.h"
+#include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -413,28 +410,6 @@ TEST_F(AppCommandsTest, AFailedQpdfStepIsAnErrorAndTheDocumentStaysModified) {
   EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadFile(target.toStdString())), before);
 }
 
-// Runs p_body in a child process as "nobody" when this process is the superuser, for whom
-// no folder is read-only; returns the body's result.
-int runAsOrdinaryUser(const std::function<int()>& p_body) {
-  fflush(stdout);
-  fflush(stderr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0) {
-      const struct passwd* nobody = getpwnam("nobody");
-      if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-          setuid(nobody->pw_uid) != 0 || setuid(0) == 0) {
-        _exit(120);
-      }
-    }
-    _exit(p_body());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child)
-    return 127;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   ASSERT_EQ(open({a}), 0);
@@ -448,7 +423,7 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
   const QString target = folder + QStringLiteral("/out.pdf");
-  const int result = runAsOrdinaryUser([&]() {
+  const int result = runUnprivileged([&]() {
     ZuSaveDocumentViewArguments args;
     args.path = target;
     BoxScript script({clickOk()});
@@ -682,24 +657,16 @@ TEST_F(AppCommandsTest, PrintNeedsAViewAndADocument) {
 
 // ---- Document-setting commands ----
 
-TEST_F(AppCommandsTest, PlannedSecurityMarksTheDocumentOnlyWhenItChanged) {
+TEST_F(AppCommandsTest, EveryTabHasThePlannedSecurityCommandOfItsDocument) {
   const QString a = write("a.pdf", apptest::taggedDocument(2));
   ASSERT_EQ(open({a}), 0);
-  ZuPDFPlannedSecurity next;
-  ZuAppCommandServices::instance().editPlannedSecurity =
-      [&next](QWidget*, const ZuPDFPlannedSecurity&) { return next; };
-  EXPECT_EQ(run(Ids::EditPlannedSecurity), 0);
-  EXPECT_FALSE(document()->isModified());
-  next.mode = ZuPDFPlannedSecurity::NewPassword;
-  next.password = QStringLiteral("Pw");
-  EXPECT_EQ(run(Ids::EditPlannedSecurity), 0);
-  EXPECT_TRUE(document()->isModified());
-  EXPECT_EQ(document()->plannedSecurity(), next);
-  // Passwords compare case by case.
-  document()->setModified(false);
-  next.password = QStringLiteral("pw");
-  EXPECT_EQ(run(Ids::EditPlannedSecurity), 0);
-  EXPECT_TRUE(document()->isModified());
+  ZuCommand* command = view()->commandManager()->findCommand(Ids::EditPlannedSecurity);
+  ASSERT_NE(command, nullptr);
+  auto* target = dynamic_cast<ZuPlannedSecurityTarget*>(command->context());
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->plannedSecurityDocument(), document());
+  ZuSaveDocumentViewArguments foreign;
+  EXPECT_EQ(run(Ids::EditPlannedSecurity, &foreign), ZuCommandResult::WrongArguments);
 }
 
 TEST_F(AppCommandsTest, SnapshotAndHeadlineCommands) {
