@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+
 #include "fpdf_ext.h"
 
 // The process-wide owner of the PDF engine and its JavaScript engine. Every call into the
@@ -73,7 +75,8 @@ class ZuPDFLibrary : public QObject {
   QTimer m_pumpTimer;
   UNSUPPORT_INFO m_unsupportedInfo = {};
   QRecursiveMutex* m_mutex = nullptr;
-  int m_viewRenderBlockCount = 0;
+  // Read by the render threads.
+  std::atomic<int> m_viewRenderBlockCount{0};
   int m_jsPumpBlockCount = 0;
   bool m_started = false;
 };

@@ -142,36 +142,37 @@ QTransform ZuPDFPage::viewTransform(const QPointF& p_origin,
   return t;
 }
 
-QImage ZuPDFPage::render(double p_scale,
-                         int p_viewRotation,
-                         const QRectF* p_clip,
-                         bool p_annotations,
-                         bool p_printing,
-                         bool p_grayscale,
-                         const ZuPDFFormEnvironment* p_form) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
-    return QImage();
-
+QSize ZuPDFPage::renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const {
   const float scale = static_cast<float>(p_scale);
   int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
   int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
   if (p_viewRotation == 1 || p_viewRotation == 3)
     std::swap(fullWidth, fullHeight);
-
   const bool clipped = p_clip && p_clip->isValid();
-  const QSize size = clipped ? p_clip->toAlignedRect().size() : QSize(fullWidth, fullHeight);
-  if (size.width() <= 0 || size.height() <= 0)
-    return QImage();
+  return clipped ? p_clip->toAlignedRect().size() : QSize(fullWidth, fullHeight);
+}
 
-  QImage image(size, QImage::Format_RGBA8888);
-  if (image.isNull())
-    return QImage();
-  image.fill(0xFFFFFFFF);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
-                                           image.bits(), image.bytesPerLine());
+bool ZuPDFPage::renderToMemory(uchar* p_bits,
+                               int p_width,
+                               int p_height,
+                               int p_stride,
+                               double p_scale,
+                               int p_viewRotation,
+                               const QRectF* p_clip,
+                               bool p_annotations,
+                               bool p_printing,
+                               bool p_grayscale,
+                               const ZuPDFFormEnvironment* p_form) const {
+  const float scale = static_cast<float>(p_scale);
+  int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
+  int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
+  if (p_viewRotation == 1 || p_viewRotation == 3)
+    std::swap(fullWidth, fullHeight);
+  const bool clipped = p_clip && p_clip->isValid();
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, FPDFBitmap_BGRA, p_bits, p_stride);
   if (!bitmap)
-    return QImage();
+    return false;
+  FPDFBitmap_FillRect(bitmap, 0, 0, p_width, p_height, 0xFFFFFFFF);
 
   const int x0 = clipped ? -static_cast<int>(std::floor(p_clip->x())) : 0;
   const int y0 = clipped ? -static_cast<int>(std::floor(p_clip->y())) : 0;
@@ -194,6 +195,53 @@ QImage ZuPDFPage::render(double p_scale,
       FPDF_SetFormFieldHighlightAlpha(form, p_form->formFieldHighlightAlpha());
   }
   FPDFBitmap_Destroy(bitmap);
+  return true;
+}
+
+QImage ZuPDFPage::render(double p_scale,
+                         int p_viewRotation,
+                         const QRectF* p_clip,
+                         bool p_annotations,
+                         bool p_printing,
+                         bool p_grayscale,
+                         const ZuPDFFormEnvironment* p_form) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+    return QImage();
+  const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
+  if (size.width() <= 0 || size.height() <= 0)
+    return QImage();
+  QImage image(size, QImage::Format_RGBA8888);
+  if (image.isNull())
+    return QImage();
+  if (!renderToMemory(image.bits(), image.width(), image.height(), image.bytesPerLine(), p_scale,
+                      p_viewRotation, p_clip, p_annotations, p_printing, p_grayscale, p_form)) {
+    return QImage();
+  }
   // The engine wrote BGRA into RGBA memory.
   return std::move(image).rgbSwapped();
+}
+
+bool ZuPDFPage::renderInto(QImage* p_target,
+                           double p_scale,
+                           int p_viewRotation,
+                           const QRectF* p_clip,
+                           bool p_annotations,
+                           bool p_printing,
+                           bool p_grayscale,
+                           const ZuPDFFormEnvironment* p_form) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!p_target || (ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+    return false;
+  const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
+  if (size.width() <= 0 || size.height() <= 0)
+    return false;
+  if (p_target->size() != size || p_target->format() != QImage::Format_ARGB32_Premultiplied)
+    *p_target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  if (p_target->isNull())
+    return false;
+  // Premultiplied ARGB32 is the engine's BGRA in memory; the page is drawn on opaque white.
+  return renderToMemory(p_target->bits(), size.width(), size.height(), p_target->bytesPerLine(),
+                        p_scale, p_viewRotation, p_clip, p_annotations, p_printing, p_grayscale,
+                        p_form);
 }

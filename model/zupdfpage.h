@@ -70,8 +70,33 @@ class ZuPDFPage : public QObject {
                 bool p_printing,
                 bool p_grayscale,
                 const ZuPDFFormEnvironment* p_form = nullptr) const;
+  // Renders as render() does into |p_target|, reusing its memory when it already has the
+  // result's size (premultiplied ARGB32, which the engine writes directly); otherwise
+  // |p_target| gets a new image. False, with |p_target| unchanged, where render() gives a null
+  // image. The caller must hold the only reference to |p_target|'s pixels.
+  bool renderInto(QImage* p_target,
+                  double p_scale,
+                  int p_viewRotation,
+                  const QRectF* p_clip,
+                  bool p_annotations,
+                  bool p_printing,
+                  bool p_grayscale,
+                  const ZuPDFFormEnvironment* p_form = nullptr) const;
+  // The pixel size of a render with these arguments.
+  QSize renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const;
 
  private:
+  bool renderToMemory(uchar* p_bits,
+                      int p_width,
+                      int p_height,
+                      int p_stride,
+                      double p_scale,
+                      int p_viewRotation,
+                      const QRectF* p_clip,
+                      bool p_annotations,
+                      bool p_printing,
+                      bool p_grayscale,
+                      const ZuPDFFormEnvironment* p_form) const;
   friend class ZuPDFDocument;
 
   void readGeometry();

@@ -1,19 +1,16 @@
-// PDFQuillmark2: starts the PDF library, checks the files named on the command line and stops
-// again. The start-up of the application shell and the main window build on this entry.
+// PDFQuillmark2: the program's entry. It registers what the start needs of the other parts of
+// the program and runs the start, the main window and the shut-down.
 
-#include <QApplication>
-#include <QDebug>
 #include <memory>
 
-#include "model/zupdfdocument.h"
+#include "app/shell/zuapplication.h"
+#include "app/shell/zumain.h"
 #include "model/zupdflibrary.h"
+#include "program/zuplaceholdermainwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zuprogresswindowchrome.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("PDFQuillmark2"));
-
   ZuProgressWindowChrome::install();
   // Every nested modal loop holds the render guard first and the script pump guard second.
   ZuWidgetServices::setNestedLoopGuardFactory([]() -> std::shared_ptr<void> {
@@ -23,23 +20,9 @@ int main(int argc, char* argv[]) {
     };
     return std::make_shared<Guards>();
   });
+  ZuApplication::setMainWidgetFactory(
+      []() -> ZuMainWidgetInterface* { return new ZuPlaceholderMainWidget(); });
 
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  if (!library->start()) {
-    qWarning("[main] The PDF library could not be started.");
-    return -1;
-  }
-
-  int rc = 0;
-  const QStringList files = app.arguments().mid(1);
-  for (const QString& file : files) {
-    ZuPDFDocument document(file, QString());
-    if (document.status() != ZuPDFDocument::Loaded) {
-      qWarning().noquote() << "[main]" << file << ZuPDFDocument::statusText(document.status());
-      rc = 1;
-    }
-  }
-
-  library->stop();
-  return rc;
+  ZuMain program;
+  return program.exec(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "tools/capture/capture_util.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
 #include "widgets/kit/zumessageinputbox.h"
@@ -52,18 +53,7 @@ QString checkFrame(const QImage& p_image) {
 }
 
 int capture(QWidget* p_window, const QString& p_path, QTextStream& p_out) {
-  p_window->show();
-  p_window->raise();
-  if (!QTest::qWaitForWindowExposed(p_window))
-    p_out << p_path << ": window not exposed\n";
-  QTest::qWait(300);
-  QScreen* screen = p_window->screen();
-  QImage image =
-      screen->grabWindow(0, p_window->x(), p_window->y(), p_window->width(), p_window->height())
-          .toImage();
-  if (image.isNull() || image.size() != p_window->size())
-    image = p_window->grab().toImage();
-  image.save(p_path);
+  const QImage image = captureWindow(p_window, p_path, p_out);
   const QString problem = checkFrame(image);
   p_out << p_path << " " << image.width() << "x" << image.height() << ": "
         << (problem.isEmpty() ? QStringLiteral("frame ok") : problem) << "\n";

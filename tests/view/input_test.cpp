@@ -1,0 +1,369 @@
+// Input routing of the single view (the view, the comment pop-ups, the active tool), the
+// cursor wishes, wheel and keyboard navigation, the text-select toolbar and PDF actions.
+
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "commands/framework/zucommandmanager.h"
+#include "model/zupdfdocument.h"
+#include "tests/view/view_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfviewactionmodel.h"
+#include "view/zupdfviewinputhandler.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+
+// A stage that logs what reaches it and accepts the kinds it is told to.
+class Stage : public ZuPDFViewInputHandler {
+ public:
+  Stage(const char* p_name, QStringList* p_log) : m_name(p_name), m_log(p_log) {}
+  QSet<QString> accepts;
+
+  void enter(ZuPDFDocumentSingleView*, QEvent*) override { note("enter", nullptr); }
+  void leave(ZuPDFDocumentSingleView*, QEvent*) override { note("leave", nullptr); }
+  void mousePress(ZuPDFDocumentSingleView*, QMouseEvent* e) override { note("press", e); }
+  void mouseMove(ZuPDFDocumentSingleView*, QMouseEvent* e) override { note("move", e); }
+  void mouseDoubleClick(ZuPDFDocumentSingleView*, QMouseEvent* e) override { note("double", e); }
+  void mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* e) override { note("release", e); }
+  void wheel(ZuPDFDocumentSingleView*, QWheelEvent* e) override { note("wheel", e); }
+  void tabKeyPress(ZuPDFDocumentSingleView*, QKeyEvent* e) override { note("tab", e); }
+  void keyPress(ZuPDFDocumentSingleView*, QKeyEvent* e) override { note("key", e); }
+  void keyRelease(ZuPDFDocumentSingleView*, QKeyEvent* e) override { note("keyrelease", e); }
+
+ private:
+  void note(const QString& p_kind, QEvent* p_event) {
+    m_log->append(m_name + ":" + p_kind);
+    if (p_event && accepts.contains(p_kind))
+      p_event->accept();
+  }
+  QString m_name;
+  QStringList* m_log;
+};
+
+struct InputFixture : public testing::Test {
+  InputFixture()
+      : open(viewtest::Document(viewtest::mixedPages())),
+        host(open.document.get()),
+        popups("popups", &log),
+        tool("tool", &log) {
+    settings.set("view/page_gap", 10);
+    settings.set("view/render_async", false);
+    settings.set("view/default_zoom", 0);
+    settings.set("view/default_view_mode", 1);
+    host.popups = &popups;
+    host.tool = &tool;
+    view.reset(new ZuPDFDocumentSingleView(nullptr, &host, &root));
+    viewtest::showSized(view.get(), 600, 500);
+    QCoreApplication::processEvents();
+  }
+  void send(QEvent* p_event) { QCoreApplication::sendEvent(view.get(), p_event); }
+
+  viewtest::SettingsScope settings;
+  viewtest::OpenDocument open;
+  viewtest::Host host;
+  QStringList log;
+  Stage popups;
+  Stage tool;
+  ZuCommandManager root;
+  std::unique_ptr<ZuPDFDocumentSingleView> view;
+};
+
+TEST_F(InputFixture, AnAcceptedEventReachesNoLaterStage) {
+  struct Case {
+    QEvent::Type type;
+    const char* kind;
+    bool popupAccepts;
+    bool toolAccepts;
+    QStringList expected;
+  };
+  const QList<Case> cases = {
+      {QEvent::MouseButtonPress, "press", false, false, {"popups:press", "tool:press"}},
+      {QEvent::MouseButtonPress, "press", true, false, {"popups:press"}},
+      {QEvent::MouseButtonPress, "press", false, true, {"popups:press", "tool:press"}},
+      {QEvent::MouseMove, "move", false, false, {"popups:move", "tool:move"}},
+      {QEvent::MouseMove, "move", true, false, {"popups:move"}},
+      {QEvent::MouseButtonRelease, "release", false, false, {"popups:release", "tool:release"}},
+      {QEvent::MouseButtonRelease, "release", true, true, {"popups:release"}},
+      {QEvent::MouseButtonDblClick, "double", false, false,
+       {"popups:press", "tool:press", "popups:double", "tool:double"}},
+      {QEvent::MouseButtonDblClick, "press", true, false, {"popups:press", "popups:double", "tool:double"}},
+      {QEvent::Wheel, "wheel", true, false, {"tool:wheel"}},
+      {QEvent::Wheel, "wheel", false, true, {"tool:wheel"}},
+      {QEvent::KeyPress, "key", false, false, {"popups:key", "tool:key"}},
+      {QEvent::KeyPress, "key", true, false, {"popups:key"}},
+      {QEvent::KeyRelease, "keyrelease", false, false, {"popups:keyrelease", "tool:keyrelease"}},
+      {QEvent::KeyRelease, "keyrelease", true, false, {"popups:keyrelease"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.kind << " " << c.popupAccepts << c.toolAccepts);
+    log.clear();
+    popups.accepts = c.popupAccepts ? QSet<QString>{c.kind} : QSet<QString>{};
+    tool.accepts = c.toolAccepts ? QSet<QString>{c.kind} : QSet<QString>{};
+    const QPointF at(100, 100);
+    if (c.type == QEvent::Wheel) {
+      QWheelEvent e(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      send(&e);
+    } else if (c.type == QEvent::KeyPress || c.type == QEvent::KeyRelease) {
+      QKeyEvent e(c.type, Qt::Key_A, Qt::NoModifier, "a");
+      send(&e);
+    } else {
+      QMouseEvent e(c.type, at, Qt::LeftButton, c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                    Qt::NoModifier);
+      send(&e);
+    }
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+TEST_F(InputFixture, EnterLeaveAndTab) {
+  QEvent enter(QEvent::Enter);
+  send(&enter);
+  QEvent leave(QEvent::Leave);
+  send(&leave);
+  EXPECT_EQ(log, (QStringList{"popups:enter", "tool:enter", "popups:leave", "tool:leave"}));
+  // A Tab the tool takes stops there; one nobody takes goes on to Qt's focus handling.
+  log.clear();
+  tool.accepts = {"tab"};
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+  EXPECT_TRUE(static_cast<QObject*>(view.get())->event(&tab));
+  EXPECT_EQ(log, (QStringList{"popups:tab", "tool:tab"}));
+  log.clear();
+  QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  send(&backtab);
+  EXPECT_FALSE(log.contains("tool:tab"));
+}
+
+TEST_F(InputFixture, CursorFollowsTheOrderOfTheSources) {
+  const ZuCursor toolCursor = ZuCursor::shaped(Qt::CrossCursor);
+  const ZuCursor objectCursor = ZuCursor::shaped(Qt::SizeAllCursor);
+  const ZuCursor fieldCursor = ZuCursor::shaped(Qt::IBeamCursor);
+  const ZuCursor popupCursor = ZuCursor::shaped(Qt::PointingHandCursor);
+  for (bool hand : {true, false}) {
+    host.handTool = hand;
+    view->setRequiredCursor(1, toolCursor);
+    view->setRequiredCursor(2, objectCursor);
+    EXPECT_EQ(view->cursor().shape(), hand ? Qt::SizeAllCursor : Qt::CrossCursor);
+    view->setRequiredCursor(3, fieldCursor);
+    EXPECT_EQ(view->cursor().shape(), hand ? Qt::IBeamCursor : Qt::CrossCursor);
+    view->setRequiredCursor(4, popupCursor);
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    view->setRequiredCursor(4, ZuCursor());
+    view->setRequiredCursor(3, ZuCursor());
+    view->setRequiredCursor(2, ZuCursor());
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    view->setRequiredCursor(1, ZuCursor());
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  }
+}
+
+TEST_F(InputFixture, WheelScrollsAndZoomsAtTheMouse) {
+  const QPointF start = view->scrollPosition();
+  QWheelEvent down(QPointF(100, 100), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  send(&down);
+  EXPECT_EQ(view->scrollPosition(), start + QPointF(0, 75));
+  // Ctrl: one zoom step in, the page point under the mouse stays.
+  const QPointF mouse(250, 120);
+  int page = -1;
+  const QPointF before = view->mapPoint(mouse, S::Widget, S::PageViewPt, &page, true);
+  QWheelEvent zoomIn(mouse, QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                     Qt::NoScrollPhase, false);
+  send(&zoomIn);
+  EXPECT_DOUBLE_EQ(view->zoom(), 1.25);
+  const QPointF after = view->mapPoint(before, S::PageViewPt, S::Widget, &page);
+  EXPECT_NEAR(after.x(), mouse.x(), 1e-6);
+  EXPECT_NEAR(after.y(), mouse.y(), 1e-6);
+  // Shift: sideways by 75.
+  const QPointF here = view->scrollPosition();
+  QWheelEvent sideways(mouse, QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                       Qt::NoScrollPhase, false);
+  send(&sideways);
+  EXPECT_EQ(view->scrollPosition(), here + QPointF(75, 0));
+  // With a button held nothing moves.
+  QWheelEvent held(mouse, QPointF(), QPoint(), QPoint(0, -120), Qt::LeftButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  send(&held);
+  EXPECT_EQ(view->scrollPosition(), here + QPointF(75, 0));
+  // Over the gap between pages the nearest page's point stays under the mouse.
+  const QRectF first = view->layout().pages[0].rect;
+  view->setScrollPosition(QPointF(view->scrollPosition().x(), first.bottom() - 250));
+  const QPointF gap = view->mapPoint(QPointF(first.center().x(), first.bottom() + 3), S::LayoutPx, S::Widget);
+  page = -1;
+  const QPointF gapPoint = view->mapPoint(gap, S::Widget, S::PageViewPt, &page, true);
+  QWheelEvent zoomOut(gap, QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+  send(&zoomOut);
+  EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
+  const QPointF back = view->mapPoint(gapPoint, S::PageViewPt, S::Widget, &page);
+  EXPECT_NEAR(back.x(), gap.x(), 1e-6);
+  EXPECT_NEAR(back.y(), gap.y(), 1e-6);
+}
+
+TEST_F(InputFixture, ArrowsAndPageKeys) {
+  const QPointF start = view->scrollPosition();
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  EXPECT_EQ(view->scrollPosition(), start + QPointF(0, 75));
+  QTest::keyClick(view.get(), Qt::Key_Up);
+  EXPECT_EQ(view->scrollPosition(), start);
+  // With Ctrl the view itself does nothing.
+  QTest::keyClick(view.get(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(view->scrollPosition(), start);
+  QTest::keyClick(view.get(), Qt::Key_Right);
+  EXPECT_EQ(view->actualPageNr(), 1);
+  const QRectF second = view->layout().pages[1].rect;
+  EXPECT_EQ(view->scrollPosition().y(), second.top() - 10);
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  EXPECT_EQ(view->actualPageNr(), 0);
+  EXPECT_EQ(view->scrollPosition().y(), 0);
+  // A key the tool takes does not move the view.
+  tool.accepts = {"key"};
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  EXPECT_EQ(view->scrollPosition().y(), 0);
+}
+
+TEST_F(InputFixture, TextSelectToolbarFollowsItsPageAndStaysInside) {
+  QToolBar* toolbar = view->textSelectToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  // 449: highlight, reconstruct, copy text, add bookmark.
+  EXPECT_EQ(toolbar->actions().size(), 4);
+  view->setTextSelectToolbarAnchor(0, QPointF(600, 700));  // near the right edge
+  view->setTextSelectToolbarRequested(true);
+  EXPECT_TRUE(toolbar->isVisible());
+  EXPECT_LE(toolbar->geometry().right(), view->width() - 1);
+  EXPECT_GE(toolbar->x(), 0);
+  EXPECT_GE(toolbar->y(), 0);
+  // Its page scrolls out of the visible list: hidden; back: shown.
+  view->goToPage(2, 6, true, true, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(toolbar->isVisible());
+  view->goToPage(2, 0, true, true, false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(toolbar->isVisible());
+  // A markup button while no text selection tool is active only hides the toolbar.
+  ASSERT_EQ(root.executeCommand(100700), 0);
+  EXPECT_FALSE(view->isTextSelectToolbarRequested());
+  EXPECT_FALSE(toolbar->isVisible());
+}
+
+// ---- actions ----
+
+// Actions made up by the test: the handle is the address of a record.
+struct FakeAction {
+  int kind;
+  QString text;
+  QList<FakeAction*> next;
+  int page = -1;
+};
+
+class FakeActionModel : public ZuPDFViewActionModel {
+ public:
+  static FakeAction* of(FPDF_ACTION p_action) { return reinterpret_cast<FakeAction*>(p_action); }
+  int kind(FPDF_DOCUMENT, FPDF_ACTION a) const override { return of(a)->kind; }
+  QList<FPDF_ACTION> nextActions(FPDF_DOCUMENT, FPDF_ACTION a) const override {
+    QList<FPDF_ACTION> list;
+    for (FakeAction* n : of(a)->next)
+      list.append(reinterpret_cast<FPDF_ACTION>(n));
+    return list;
+  }
+  FPDF_DEST destination(FPDF_DOCUMENT, FPDF_ACTION) const override { return nullptr; }
+  QString filePath(FPDF_ACTION a) const override { return of(a)->text; }
+  QString uri(FPDF_DOCUMENT, FPDF_ACTION a) const override { return of(a)->text; }
+  QString namedActionName(FPDF_ACTION a) const override { return of(a)->text; }
+};
+
+struct ActionFixture : public InputFixture {
+  ActionFixture() {
+    ZuPDFViewActionModel::setInstance(&model);
+    ZuPDFDocumentSingleView::setWarningPresenter([this](QWidget*, const QString& p_text) { warnings.append(p_text); });
+  }
+  ~ActionFixture() override {
+    ZuPDFViewActionModel::setInstance(nullptr);
+    ZuPDFDocumentSingleView::setWarningPresenter(nullptr);
+  }
+  void run(FakeAction* p_action) {
+    view->executeActions(reinterpret_cast<FPDF_ACTION>(p_action), ZuPDFActionSource());
+  }
+  FakeActionModel model;
+  QStringList warnings;
+};
+
+TEST_F(ActionFixture, ChainsRunEachActionOnceAndReportUnsupportedOnce) {
+  // GoTo (no destination) -> Movie -> SubmitForm -> Named NextPage, with the last pointing back.
+  FakeAction named{ZuPDFViewActionModel::Named, "NextPage", {}};
+  FakeAction submit{ZuPDFViewActionModel::SubmitForm, "", {&named}};
+  FakeAction movie{ZuPDFViewActionModel::Unsupported, "", {&submit}};
+  FakeAction go{ZuPDFViewActionModel::GoTo, "", {&movie}};
+  named.next = {&go};
+  run(&go);
+  EXPECT_EQ(view->actualPageNr(), 1);
+  EXPECT_EQ(warnings,
+            (QStringList{"An action could not be executed. The location within the current document is not found.",
+                         "Some actions are currently not supported and could not be executed."}));
+  EXPECT_EQ(host.permissionKinds, QList<int>{5});
+  EXPECT_EQ(host.permissionTexts, QStringList{"Jump to next page."});
+}
+
+TEST_F(ActionFixture, NamedActions) {
+  view->goToPage(2, 4, true, true, true);
+  FakeAction prev{ZuPDFViewActionModel::Named, "PrevPage", {}};
+  run(&prev);
+  EXPECT_EQ(view->actualPageNr(), 3);
+  FakeAction quit{ZuPDFViewActionModel::Named, "Quit", {}};
+  run(&quit);
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(warnings[0], "An action could not be executed. The named application task is not supported:\n\nQuit");
+  // Denied: nothing happens and nothing is reported.
+  host.allowActions = false;
+  FakeAction last{ZuPDFViewActionModel::Named, "LastPage", {}};
+  run(&last);
+  EXPECT_EQ(view->actualPageNr(), 3);
+  EXPECT_EQ(warnings.size(), 1);
+}
+
+TEST_F(ActionFixture, LaunchPathsRelativeToTheDocumentAndUris) {
+  // The document lies in the test's folder; sub/report.pdf exists only beside it.
+  QDir(QString::fromStdString(open.dir.path())).mkpath("sub");
+  testpdf::WriteFile(open.dir.File("sub/report.pdf"), testpdf::SimpleDocument(1));
+  host.allowActions = false;  // ask, but open nothing
+  FakeAction launch{ZuPDFViewActionModel::Launch, "sub/report.pdf", {}};
+  run(&launch);
+  ASSERT_EQ(host.permissionKinds, QList<int>{4});
+  EXPECT_EQ(host.permissionTexts[0], QDir::cleanPath(QString::fromStdString(open.dir.File("sub/report.pdf"))));
+  EXPECT_TRUE(warnings.isEmpty());
+  FakeAction missing{ZuPDFViewActionModel::Launch, "sub/none.pdf", {}};
+  run(&missing);
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].startsWith("An action could not be executed. File not found:\n\n"));
+  FakeAction badUri{ZuPDFViewActionModel::Uri, "", {}};
+  run(&badUri);
+  ASSERT_EQ(warnings.size(), 2);
+  EXPECT_TRUE(warnings[1].startsWith("An action could not be executed. URI of the website is not valid:"));
+  FakeAction uri{ZuPDFViewActionModel::Uri, "https://example.org/a b", {}};
+  run(&uri);
+  EXPECT_EQ(host.permissionKinds.last(), 3);
+  EXPECT_EQ(warnings.size(), 2);
+}
+
+TEST(ViewHostDefaults, WithoutAPromptOnlyMovesInsideTheDocument) {
+  viewtest::Host* none = nullptr;
+  Q_UNUSED(none);
+  class Plain : public ZuPDFDocumentViewHost {
+   public:
+    ZuPDFDocument* pdfDocument() const override { return nullptr; }
+  } plain;
+  for (int kind = 1; kind <= 6; ++kind)
+    EXPECT_EQ(plain.askActionPermission(nullptr, kind, QString()), kind == 1 || kind == 5) << kind;
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Screenshots of the application shell (splash, about box, settings, updates) under a virtual
+# X server, and one of the real program with a document.
+#   tools/capture/capture_shell.sh [build-dir] [output-dir]
+# Writes PNG files (default: build/capture).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+if [ ! -f "$bdir/build.ninja" ]; then
+  "$root/tools/build.sh" "$bdir"
+fi
+cmake --build "$bdir" -j8 --target zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/app/zu_capture_shell" "$outdir"
+
+# The real program with a document on its command line, taken from the screen once its first
+# page is painted.
+python3 - "$work/sample.pdf" <<'PY'
+import sys
+objs = ["<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>"]
+content = (b"0.2 0.4 0.6 rg 72 640 468 80 re f BT /F1 28 Tf 1 1 1 rg 90 670 Td (Quarterly report) Tj ET "
+           b"0 0 0 rg BT /F1 12 Tf 72 600 Td (The first page of a document from the command line.) Tj ET "
+           b"1 0.6 0.05 RG 3 w 72 560 m 540 560 l S")
+out = b"%PDF-1.4\n"; offs = []
+for i, o in enumerate(objs):
+    offs.append(len(out)); out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
+offs.append(len(out)); out += f"4 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
+offs.append(len(out)); out += b"5 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj\n"
+x = len(out)
+out += b"xref\n0 6\n0000000000 65535 f \n" + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
+out += f"trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
+open(sys.argv[1], "wb").write(out)
+PY
+cat > "$work/run_program.sh" <<'INNER'
+set -eu
+program=$1 document=$2 picture=$3 log=$4 grabber=$5
+"$program" "$document" 2> "$log" &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "first page painted" "$log" && break
+  sleep 0.1
+done
+sleep 0.5
+"$grabber" --grab-screen "$picture"
+kill -TERM "$pid"
+wait "$pid" || true
+INNER
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run_program.sh" \
+  "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/program_start.png" "$work/log" \
+  "$bdir/tests/app/zu_capture_shell"
+echo "$outdir/program_start.png"

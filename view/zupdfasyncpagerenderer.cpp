@@ -1,0 +1,372 @@
+#include "view/zupdfasyncpagerenderer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include "app/zuguiutils.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "view/zupdfviewservices.h"
+
+namespace {
+std::atomic<qint64> g_nextJobId{1};
+std::atomic<qint64> g_nextGroupId{1};
+constexpr int StopWaitMs = 10000;
+
+// Qt's fuzzy comparison of doubles, with zero equal to zero (which qFuzzyCompare never
+// finds): a part at the page's left or top edge starts at 0.
+bool fuzzySame(double p_a, double p_b) {
+  if (qFuzzyIsNull(p_a) || qFuzzyIsNull(p_b))
+    return qFuzzyIsNull(p_a) && qFuzzyIsNull(p_b);
+  return qFuzzyCompare(p_a, p_b);
+}
+}  // namespace
+
+bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b) {
+  return p_a.pageNr == p_b.pageNr && ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
+         p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
+         fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
+         fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
+         fuzzySame(p_a.normRect.height(), p_b.normRect.height());
+}
+
+ZuPDFAsyncPageRenderer::RenderJob::RenderJob() : id(g_nextJobId++), groupId(id) {}
+
+ZuPDFAsyncPageRenderThread::ZuPDFAsyncPageRenderThread(ZuPDFAsyncPageRenderer* p_renderer)
+    : m_renderer(p_renderer) {}
+
+void ZuPDFAsyncPageRenderThread::run() {
+  m_renderer->runLoop(this);
+}
+
+ZuPDFAsyncPageRenderer::ZuPDFAsyncPageRenderer(ZuPDFDocument* p_document, QObject* p_parent)
+    : QObject(p_parent), m_document(p_document), m_currentGroupId(g_nextGroupId++) {
+  qRegisterMetaType<ZuPDFAsyncPageRenderer::RenderJob>("ZuPDFAsyncPageRenderer::RenderJob");
+  m_thread = new ZuPDFAsyncPageRenderThread(this);
+  connect(m_thread, &QThread::finished, this, &ZuPDFAsyncPageRenderer::onRenderThreadFinished);
+  connect(m_thread, &ZuPDFAsyncPageRenderThread::sJobFinished, this,
+          &ZuPDFAsyncPageRenderer::onRenderJobFinished, Qt::BlockingQueuedConnection);
+  m_thread->start(QThread::InheritPriority);
+}
+
+ZuPDFAsyncPageRenderer::~ZuPDFAsyncPageRenderer() {
+  stopThread();
+}
+
+void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newGroup) {
+  if (p_jobs.isEmpty())
+    return;
+  {
+    QMutexLocker locker(&m_mutex);
+    const int queuedBefore = m_jobs.size();
+    if (p_newGroup)
+      m_currentGroupId = g_nextGroupId++;
+    for (RenderJob job : p_jobs) {
+      job.groupId = m_currentGroupId;
+      m_jobs.append(job);
+    }
+    for (int i = queuedBefore - 1; i >= 0; --i) {
+      if (m_jobs[i].groupId == m_currentGroupId)
+        continue;
+      // A finished image of the dropped group stays at hand for the new one.
+      if (m_jobs[i].finished && m_jobs[i].valid && m_jobs[i].keepResult)
+        keepDroppedResult(m_jobs[i]);
+      m_jobs.removeAt(i);
+    }
+  }
+  m_waitCondition.wakeOne();
+}
+
+void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
+  for (RenderJob& cached : m_results) {
+    if (sameArea(cached, p_job)) {
+      const qint64 groupId = cached.groupId;
+      cached = p_job;
+      cached.groupId = groupId;
+      return;
+    }
+  }
+  RenderJob copy = p_job;
+  copy.groupId = m_results.isEmpty() ? p_job.groupId : m_results.first().groupId;
+  m_results.append(copy);
+}
+
+void ZuPDFAsyncPageRenderer::clearResults() {
+  QMutexLocker locker(&m_mutex);
+  m_results.clear();
+}
+
+QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFAsyncPageRenderer::results() const {
+  QMutexLocker locker(&m_mutex);
+  return m_results;
+}
+
+QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFAsyncPageRenderer::jobs() const {
+  QMutexLocker locker(&m_mutex);
+  return m_jobs;
+}
+
+bool ZuPDFAsyncPageRenderer::hasResults() const {
+  QMutexLocker locker(&m_mutex);
+  return !m_results.isEmpty();
+}
+
+qint64 ZuPDFAsyncPageRenderer::currentGroupId() const {
+  QMutexLocker locker(&m_mutex);
+  return m_currentGroupId;
+}
+
+bool ZuPDFAsyncPageRenderer::isThreadRunning() const {
+  return m_thread && m_thread->isRunning();
+}
+
+void ZuPDFAsyncPageRenderer::stopThread() {
+  if (!m_thread)
+    return;
+  ZuPDFAsyncPageRenderThread* thread = m_thread;
+  // Cleared first: the thread's finished signal, delivered by the wait below, must not stop
+  // the same thread a second time.
+  m_thread = nullptr;
+  if (!thread->isFinished()) {
+    thread->requestInterruption();
+    {
+      QMutexLocker locker(&m_mutex);
+      m_jobs.clear();
+      m_results.clear();
+    }
+    m_waitCondition.wakeOne();
+    // The thread may be waiting for this (GUI) thread to take a result: deliver what is
+    // pending while waiting, so that it can see the request and end.
+    QElapsedTimer waited;
+    waited.start();
+    while (!thread->wait(QDeadlineTimer(5))) {
+      QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+      if (waited.elapsed() > StopWaitMs) {
+        thread->terminate();
+        thread->wait();
+        break;
+      }
+    }
+  }
+  disconnect(thread, nullptr, this, nullptr);
+  delete thread;
+  m_keptPages.clear();
+}
+
+void ZuPDFAsyncPageRenderer::onRenderThreadFinished() {
+  if (m_thread && sender() == m_thread)
+    stopThread();
+}
+
+void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGroupId) {
+  RenderJob found;
+  bool haveFound = false;
+  {
+    QMutexLocker locker(&m_mutex);
+    if (p_jobGroupId != m_currentGroupId || m_jobs.isEmpty())
+      return;
+    QList<RenderJob> keep;
+    bool allFinished = true;
+    for (const RenderJob& job : m_jobs) {
+      if (job.groupId != m_currentGroupId)
+        continue;
+      if (job.keepResult)
+        keep.append(job);
+      allFinished = allFinished && job.finished;
+      if (job.id != p_jobId || !job.finished)
+        continue;
+      found = job;
+      haveFound = true;
+      if (!job.keepResult)
+        continue;
+      bool merged = false;
+      for (RenderJob& cached : m_results) {
+        if (cached.pageNr == job.pageNr && cached.groupId != m_currentGroupId) {
+          const qint64 id = cached.id;
+          const qint64 groupId = cached.groupId;
+          cached = job;
+          cached.id = id;
+          cached.groupId = groupId;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) {
+        RenderJob copy = job;
+        copy.groupId = m_results.isEmpty() ? job.groupId : m_results.first().groupId;
+        m_results.append(copy);
+      }
+    }
+    if (allFinished) {
+      if (!keep.isEmpty())
+        m_results = keep;
+      m_jobs.clear();
+    } else if (haveFound && !found.keepResult) {
+      // Painted once and not cached: let its buffer go round again.
+      for (RenderJob& job : m_jobs) {
+        if (job.id == p_jobId)
+          job.image = QImage();
+      }
+    }
+  }
+  if (haveFound)
+    emit sRenderJobFinished(found);
+}
+
+void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_page) {
+  // A page that stays loaded keeps its fonts and glyph caches; the next page that uses them
+  // finds them built.
+  m_keptPages.removeOne(p_page);
+  m_keptPages.append(p_page);
+  while (m_keptPages.size() > KeptPages)
+    m_keptPages.removeFirst();
+}
+
+QString ZuPDFAsyncPageRenderer::areaKey(const RenderJob& p_job) {
+  return QStringLiteral("%1/%2/%3/%4,%5,%6,%7")
+      .arg(p_job.pageNr)
+      .arg(qRound64(p_job.scale * 1e5))
+      .arg(p_job.rotation)
+      .arg(qRound64(p_job.normRect.x() * 1e6))
+      .arg(qRound64(p_job.normRect.y() * 1e6))
+      .arg(qRound64(p_job.normRect.width() * 1e6))
+      .arg(qRound64(p_job.normRect.height() * 1e6));
+}
+
+int ZuPDFAsyncPageRenderer::repeatedRenderCount() const {
+  QMutexLocker locker(&m_mutex);
+  int repeated = 0;
+  for (int count : m_rendersByArea)
+    repeated += count - 1;
+  return repeated;
+}
+
+QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
+  // A buffer is free when the pool holds its only reference: every painted or cached copy of
+  // it has gone.
+  QImage* spare = nullptr;
+  for (QImage& buffer : m_bufferPool) {
+    if (buffer.isNull()) {
+      if (!spare)
+        spare = &buffer;
+      continue;
+    }
+    if (!buffer.isDetached())
+      continue;
+    if (buffer.size() == p_size) {
+      ++m_reusedBuffers;
+      return &buffer;
+    }
+    if (!spare)
+      spare = &buffer;
+  }
+  if (m_bufferPool.size() < PooledBuffers) {
+    m_bufferPool.append(QImage());
+    return &m_bufferPool.last();
+  }
+  if (spare) {
+    *spare = QImage();
+    return spare;
+  }
+  return nullptr;
+}
+
+QImage ZuPDFAsyncPageRenderer::renderJob(const RenderJob& p_job) {
+  if (!m_document)
+    return QImage();
+  QSharedPointer<ZuPDFPage> page = m_document->page(p_job.pageNr, true);
+  QThread::yieldCurrentThread();
+  if (!page || !page->isLoaded())
+    return QImage();
+  keepPageLoaded(page);
+  const double scale = ZuPDFViewServices::pixelsPerPoint() * p_job.scale;
+  const QRectF* clip = p_job.clip ? &p_job.clipRect : nullptr;
+  QImage* buffer = pooledBuffer(page->renderSize(scale, p_job.rotation, clip));
+  QImage local;
+  QImage* target = buffer ? buffer : &local;
+  if (!page->renderInto(target, scale, p_job.rotation, clip, true, false, false,
+                        p_job.formEnvironment)) {
+    return QImage();
+  }
+  ++m_renderCount;
+  {
+    QMutexLocker locker(&m_mutex);
+    ++m_rendersByArea[areaKey(p_job)];
+  }
+  return *target;
+}
+
+void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
+  while (!p_thread->isInterruptionRequested()) {
+    RenderJob job;
+    {
+      QMutexLocker locker(&m_mutex);
+      int index = -1;
+      for (int i = 0; i < m_jobs.size(); ++i) {
+        if (!m_jobs[i].finished) {
+          index = i;
+          break;
+        }
+      }
+      if (index < 0) {
+        if (p_thread->isInterruptionRequested())
+          break;
+        m_waitCondition.wait(&m_mutex);
+        continue;
+      }
+      job = m_jobs[index];
+    }
+
+    QImage image;
+    bool taken = false;
+    if (job.reuseAllowed) {
+      QMutexLocker locker(&m_mutex);
+      for (const RenderJob& cached : m_results) {
+        if (sameArea(cached, job) && cached.finished && cached.valid) {
+          image = cached.image;
+          taken = true;
+          break;
+        }
+      }
+    }
+    if (!taken)
+      image = renderJob(job);
+
+    {
+      QMutexLocker locker(&m_mutex);
+      RenderJob* target = nullptr;
+      for (RenderJob& listed : m_jobs) {
+        if (listed.id == job.id && listed.groupId == job.groupId && !listed.finished) {
+          target = &listed;
+          break;
+        }
+      }
+      // The job was dropped by a newer group while it rendered: its image still serves an
+      // equal job of that group, so a page is not rendered twice while the user scrolls.
+      if (!target && !taken && !image.isNull()) {
+        for (RenderJob& listed : m_jobs) {
+          if (!listed.finished && listed.reuseAllowed && sameArea(listed, job)) {
+            target = &listed;
+            break;
+          }
+        }
+      }
+      if (target) {
+        target->image = image;
+        target->finished = true;
+        target->valid = !image.isNull();
+        job.id = target->id;
+        job.groupId = target->groupId;
+      }
+    }
+    image = QImage();
+    if (p_thread->isInterruptionRequested())
+      break;
+    emit static_cast<ZuPDFAsyncPageRenderThread*>(p_thread)->sJobFinished(job.id, job.groupId);
+    QThread::yieldCurrentThread();
+  }
+  // The pages close on this thread, under the engine lock, before the document can go.
+  m_keptPages.clear();
+}

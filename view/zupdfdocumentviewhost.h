@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include "fpdfview.h"
+
+class QPainter;
+class QWidget;
+class ZuPDFDocument;
+class ZuPDFDocumentSingleView;
+class ZuPDFViewInputHandler;
+
+// What the single views need of the document view that holds them. The document view
+// implements it; a view made without one shows plain gray. Tools, comment pop-ups and the
+// text selection come through here until their subsystems fill them in.
+class ZuPDFDocumentViewHost {
+ public:
+  virtual ~ZuPDFDocumentViewHost();
+
+  // The document shown; may be null.
+  virtual ZuPDFDocument* pdfDocument() const = 0;
+
+  // The active tool's input stage; null means no tool is active.
+  virtual ZuPDFViewInputHandler* activeToolHandler() const;
+  // Whether the active tool is one of the hand tools (then the cursor wishes of the
+  // interaction manager and the form fields count).
+  virtual bool isHandToolActive() const;
+  // The comment pop-ups' input stage; null when there are none.
+  virtual ZuPDFViewInputHandler* commentPopupHandler() const;
+
+  // 0 none, 1 side by side, 2 stacked.
+  virtual int splitMode() const;
+  virtual void beginSplitDrag(bool p_horizontalHandle);
+  virtual void moveSplitDrag(bool p_horizontalHandle);
+  virtual void endSplitDrag(bool p_horizontalHandle);
+
+  virtual void addBookmarkViaSideMenu();
+
+  // Paints the page overlays of text selection, headline tags and search hits over one page
+  // part of |p_view|.
+  virtual void paintPageOverlays(ZuPDFDocumentSingleView* p_view,
+                                 QPainter* p_painter,
+                                 int p_pageNr,
+                                 const QPointF& p_widgetPos,
+                                 double p_scale,
+                                 int p_viewRotation,
+                                 const QRectF& p_part);
+
+  // Runs the text-select toolbar's markup kind 1 to 7 on the text selection when the text
+  // selection tool is active in plain selection mode; false when it is not.
+  virtual bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, int p_kind);
+  // Copies the selected text of the document to the clipboard.
+  virtual void copySelectedText();
+
+  // Asks whether an action of permission kind 1 go to, 2 remote go to, 3 URI, 4 launch,
+  // 5 named, 6 reset form may run; true allows it.
+  virtual bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text);
+  // Opens the file of a remote go-to action (or activates its tab) and moves that view to the
+  // action's destination (command 100 with the path and the action); false when that failed.
+  virtual bool openRemoteDocument(const QString& p_path, FPDF_ACTION p_action);
+  // Resets the form fields the action names; false when it failed.
+  virtual bool resetForm(FPDF_ACTION p_action);
+};

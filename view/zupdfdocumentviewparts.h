@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <QVector>
+
+#include <functional>
+
+class QAction;
+class QMimeData;
+class QPoint;
+class QWidget;
+class ZuChangeReport;
+class ZuCommand;
+class ZuPDFDocument;
+class ZuPDFDocumentSingleView;
+class ZuPDFDocumentView;
+class ZuPDFViewInputHandler;
+
+// The parts of a document view that the tools, the interaction layer, the comment pop-ups,
+// the side panels and the form fields fill in. Each part has a small base here that the later
+// folder derives from and registers in ZuPDFDocumentViewParts at start-up; until then the
+// bases themselves serve, doing the least that keeps a tab consistent.
+
+// The comment tool formatting's values as the comment formatting commands show them.
+struct ZuPDFCommentFormattingState {
+  int strokeColorType = 0;
+  QVariant strokeColor;
+  int strokeColorPossibleTypes = 0;
+  int fillColorType = 0;
+  QVariant fillColor;
+  int fillColorPossibleTypes = 0;
+  double opacity = 1.0;
+  bool opacityApplies = false;
+  double strokeWidth = 1.0;
+  bool strokeWidthApplies = false;
+  double eraserWidth = 1.0;
+  bool eraserWidthApplies = false;
+  QVector<float> dashPattern;
+  bool dashPatternApplies = false;
+  int lineStartStyle = 0;
+  bool lineStartApplies = false;
+  int lineEndStyle = 0;
+  bool lineEndApplies = false;
+  int icon = 0;
+  bool iconApplies = false;
+};
+
+// The tab's tool manager. The base keeps only the active tool's id (tools 0 to 42 exist, the
+// hand tool is 0) and emits the manager's signals, so that the tool commands and the view
+// follow tool changes before the tools exist.
+class ZuPDFToolManagerBase : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kToolCount = 43;
+  explicit ZuPDFToolManagerBase(ZuPDFDocumentView* p_view);
+  ~ZuPDFToolManagerBase() override;
+
+  ZuPDFDocumentView* documentView() const { return m_view; }
+
+  // Deactivates the old tool, activates the new one; emits sActiveToolChanged when the id
+  // changed and sToolActivated always.
+  virtual void setActiveTool(int p_toolId);
+  // The active tool's id; -1 for none.
+  virtual int activeToolId() const { return m_activeToolId; }
+  // Whether a tool of this id exists.
+  virtual bool hasTool(int p_toolId) const;
+  // The object that owns the tool's keyboard-shortcut actions while it is not active; null
+  // when there is no such tool.
+  virtual QObject* toolObject(int p_toolId);
+  virtual QList<QAction*> toolActions(int p_toolId) const;
+  virtual bool isHandTool(int p_toolId) const { return p_toolId == 0 || p_toolId == 1; }
+  // The active tool's input stage; null without tools.
+  virtual ZuPDFViewInputHandler* activeToolHandler() const;
+  virtual void setSingleView(ZuPDFDocumentSingleView* p_view);
+  virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
+  // The comment formatting (formatting 0); false when there is none.
+  virtual bool commentFormatting(ZuPDFCommentFormattingState* p_state) const;
+  // The table-of-contents headline formatting's tag (formatting 1); false when there is none.
+  virtual bool headlineTag(int* p_tag) const;
+  // Hands dropped or pasted data to the active tool at a position of the single view; false
+  // when the tool takes none.
+  virtual bool pasteMimeData(const QMimeData* p_data,
+                             ZuPDFDocumentSingleView* p_view,
+                             const QPoint& p_position);
+
+ signals:
+  void sActiveToolChanged(int p_oldToolId, int p_newToolId);
+  void sToolActivated(int p_toolId);
+
+ private:
+  ZuPDFDocumentView* m_view;
+  int m_activeToolId = -1;
+};
+
+// The tab's interaction manager (the on-page objects). The base has no objects.
+class ZuPDFInteractionManagerBase : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ZuPDFInteractionManagerBase(ZuPDFDocumentView* p_view);
+  ~ZuPDFInteractionManagerBase() override;
+
+  virtual void setSingleView(ZuPDFDocumentSingleView* p_view);
+  virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
+  virtual void processChangeReport(const ZuChangeReport* p_report);
+  virtual void clearSelection();
+  // The editor permissions of the current interactable when it is a text box (-1 for a text
+  // box without editor); false when the current interactable is none.
+  virtual bool currentTextEditPermissions(int* p_mask) const;
+
+ signals:
+  void sSelectionChanged();
+};
+
+// The tab's comment pop-up manager. The base has no pop-ups.
+class ZuPDFCommentPopupManagerBase {
+ public:
+  explicit ZuPDFCommentPopupManagerBase(ZuPDFDocumentView* p_view);
+  virtual ~ZuPDFCommentPopupManagerBase();
+
+  virtual void setSingleView(ZuPDFDocumentSingleView* p_view);
+  virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
+  virtual void processChangeReport(const ZuChangeReport* p_report);
+  // Enables the pop-up text commands only while a pop-up's text is edited: the base has none,
+  // so it disables them.
+  virtual void updatePopupTextCommands();
+  virtual ZuPDFViewInputHandler* inputHandler() const;
+
+ protected:
+  ZuPDFDocumentView* m_view;
+};
+
+// What a side panel offers the view. A panel widget derives from it beside its widget class.
+class ZuPDFSideMenuPanel {
+ public:
+  virtual ~ZuPDFSideMenuPanel();
+  // The id the panel reports as origin (bookmarks 0, comments 2, links 3, pages 6, form
+  // fields 8, form-field properties 9); -1 for a panel that reports nothing.
+  virtual int sideMenuId() const;
+  virtual QString title() const;
+  virtual void processChangeReport(const ZuChangeReport* p_report);
+  virtual void loadQuickPinFunctionsFromSettings();
+  virtual void createBookmarkFromView();
+};
+
+// A tool side menu: shows the settings of the tools in its set.
+class ZuPDFToolSideMenuPanel : public ZuPDFSideMenuPanel {
+ public:
+  virtual bool acceptsTool(int p_toolId) const = 0;
+  virtual void onToolActivated(int p_toolId) = 0;
+};
+
+// The properties of a bookmark (kind 1), a link (2) or a form field (3), shown in a
+// properties side menu.
+class ZuPDFProperties {
+ public:
+  virtual ~ZuPDFProperties();
+  virtual int kind() const = 0;
+};
+
+class ZuPDFPropertiesSideMenuPanel : public ZuPDFSideMenuPanel {
+ public:
+  virtual bool acceptsKind(int p_kind) const = 0;
+  // Detaches the current properties and attaches the new ones (null detaches only).
+  virtual void setProperties(ZuPDFProperties* p_properties) = 0;
+};
+
+// The form environment bound to a document view. The document holds it as its form-fill
+// environment; the view finds it there with a cast.
+class ZuPDFViewFormEnvironment {
+ public:
+  virtual ~ZuPDFViewFormEnvironment();
+  // Binds once; unless p_recreated it also runs the document's open action and document
+  // JavaScript and shows the form hints.
+  virtual void setView(ZuPDFDocumentView* p_view, bool p_recreated) = 0;
+  // Drops the focus of any form field, clears the focus states and runs the document's
+  // will-close action.
+  virtual void finishEditing() = 0;
+  virtual bool hasAcroForm() const = 0;
+  virtual bool highlightFields() const = 0;
+  virtual void setHighlightFields(bool p_on) = 0;
+  virtual int focusedPage() const = 0;
+  virtual void forceFocusedPage(int p_page) = 0;
+  virtual QVariantHash focusStates() const = 0;
+  virtual void restoreFocusStates(const QVariantHash& p_states) = 0;
+};
+
+struct ZuUndoRedoGlobalLimiter;
+
+struct ZuPDFDocumentViewParts {
+  std::function<ZuPDFToolManagerBase*(ZuPDFDocumentView*)> createToolManager;
+  std::function<ZuPDFInteractionManagerBase*(ZuPDFDocumentView*)> createInteractionManager;
+  std::function<ZuPDFCommentPopupManagerBase*(ZuPDFDocumentView*)> createCommentPopupManager;
+  // The panel of a side-menu page: "pages", "bookmarks", "comments", "links", "acroform",
+  // "dsignatures", "quick", "measure", "bookmark_props", "link_props", "acroform_props".
+  // Null leaves that page empty.
+  std::function<QWidget*(const QString& p_panelName, ZuPDFDocumentView* p_view)> createSidePanel;
+  // Makes a new form environment for the document and installs it there (the document drops
+  // the old one); returns it, or null.
+  std::function<ZuPDFViewFormEnvironment*(ZuPDFDocument* p_document)> recreateFormEnvironment;
+  // The document commands of the later folders, with the view as context.
+  std::function<QList<ZuCommand*>(ZuPDFDocumentView* p_view)> createDocumentCommands;
+  // Resets the document's annotation text search (after an annotation was removed).
+  std::function<void(ZuPDFDocument* p_document)> resetAnnotationSearch;
+  // Loads every page of the document with progress over p_parent.
+  std::function<void(ZuPDFDocument* p_document, QWidget* p_parent)> loadAllPages;
+  // The application's global undo budget; null: a budget of the default size serves.
+  ZuUndoRedoGlobalLimiter* undoRedoGlobalLimiter = nullptr;
+
+  ZuUndoRedoGlobalLimiter* globalLimiter() const;
+
+  static ZuPDFDocumentViewParts& instance();
+};

@@ -1,0 +1,294 @@
+#include "view/zupdfviewrenderer.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <QSharedPointer>
+
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "view/zupdfdocumentsingleviewbase.h"
+#include "view/zupdfviewservices.h"
+
+// ---- ZuPDFViewRenderer ----
+
+ZuPDFViewRenderer::ZuPDFViewRenderer(ZuPDFDocumentSingleViewBase* p_view) : m_view(p_view) {}
+
+ZuPDFViewRenderer::~ZuPDFViewRenderer() = default;
+
+void ZuPDFViewRenderer::addDirtyRects(const QList<QRectF>* p_rects) {
+  m_upToDate = false;
+  if (p_rects)
+    m_dirtyRects.append(*p_rects);
+  else
+    m_dirtyRects.clear();
+}
+
+void ZuPDFViewRenderer::setContentChanged() {
+  m_contentChanged = true;
+  m_upToDate = false;
+}
+
+void ZuPDFViewRenderer::markPainted() {
+  m_upToDate = true;
+  m_dirtyRects.clear();
+  m_contentChanged = false;
+}
+
+void ZuPDFViewRenderer::invalidate(ZuPDFViewChangeCauses) {}
+
+void ZuPDFViewRenderer::preparePixmap() {
+  if (!m_view)
+    return;
+  if (m_view->viewSize() != m_pixmap.size() || m_pixmap.isNull()) {
+    m_pixmap = m_view->viewSize().isEmpty() ? QPixmap() : QPixmap(m_view->viewSize());
+    m_dirtyRects.clear();
+    m_contentChanged = true;
+    m_upToDate = false;
+  }
+}
+
+void ZuPDFViewRenderer::render(QPainter*) {
+  preparePixmap();
+}
+
+void ZuPDFViewRenderer::setRenderHints(QPainter* p_painter) {
+  p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p_painter->setRenderHint(QPainter::Antialiasing, true);
+  p_painter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void ZuPDFViewRenderer::renderThroughPixmap(QPainter* p_painter) {
+  preparePixmap();
+  if (m_pixmap.isNull() || !m_view)
+    return;
+  p_painter->save();
+  if (!m_upToDate) {
+    QPainter painter(&m_pixmap);
+    setRenderHints(&painter);
+    paintPages(&painter);
+    painter.end();
+    markPainted();
+  }
+  p_painter->drawPixmap(0, 0, m_pixmap);
+  p_painter->restore();
+}
+
+const ZuPDFFormEnvironment* ZuPDFViewRenderer::formEnvironment() const {
+  ZuPDFDocument* document = m_view ? m_view->pdfDocument() : nullptr;
+  return document ? document->formField() : nullptr;
+}
+
+// ---- ZuPDFViewImmediateRenderer ----
+
+ZuPDFViewImmediateRenderer::ZuPDFViewImmediateRenderer(ZuPDFDocumentSingleViewBase* p_view)
+    : ZuPDFViewRenderer(p_view) {}
+
+void ZuPDFViewImmediateRenderer::render(QPainter* p_painter) {
+  renderThroughPixmap(p_painter);
+}
+
+void ZuPDFViewImmediateRenderer::invalidate(ZuPDFViewChangeCauses p_causes) {
+  addDirtyRects(nullptr);
+  m_collectedCauses |= p_causes;
+}
+
+void ZuPDFViewImmediateRenderer::paintPages(QPainter* p_painter) {
+  paintPagesOn(p_painter, Qt::gray, true);
+}
+
+QImage ZuPDFViewImmediateRenderer::renderToImage() {
+  if (!m_view)
+    return QImage();
+  QImage image(m_view->viewSize(), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull())
+    return image;
+  image.fill(Qt::transparent);
+  const bool contentChanged = m_contentChanged;
+  const QList<QRectF> dirty = m_dirtyRects;
+  m_contentChanged = true;
+  m_dirtyRects.clear();
+  QPainter painter(&image);
+  setRenderHints(&painter);
+  paintPagesOn(&painter, Qt::transparent, false);
+  painter.end();
+  m_contentChanged = contentChanged;
+  m_dirtyRects = dirty;
+  return image;
+}
+
+void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
+                                              const QColor& p_background,
+                                              bool p_onPixmap) {
+  namespace C = ZuPDFViewChangeCause;
+  const QPointF origin = m_view->scrollPosition() + m_view->centringOffset();
+  const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
+  QList<QRectF> dirty;
+  const bool pagedPageTurn = !m_view->isFloatingViewMode() && (m_collectedCauses & C::ActualPage);
+  if (p_onPixmap && !m_contentChanged && (m_collectedCauses & C::ScrollPosition) &&
+      !(m_collectedCauses & (C::ViewSize | C::Zoom | C::ViewMode | C::ViewRotation)) &&
+      !pagedPageTurn) {
+    p_painter->end();
+    QRegion exposed;
+    m_pixmap.scroll(qRound(-(origin.x() - m_lastOrigin.x())), qRound(-(origin.y() - m_lastOrigin.y())),
+                    viewRect.toRect(), &exposed);
+    p_painter->begin(&m_pixmap);
+    setRenderHints(p_painter);
+    for (const QRect& r : exposed)
+      dirty.append(QRectF(r));
+  } else {
+    dirty = m_dirtyRects;
+    if (dirty.isEmpty())
+      dirty.append(viewRect);
+  }
+  m_collectedCauses = 0;
+  m_lastOrigin = origin;
+  m_lastRenderedParts.clear();
+
+  const QPainter::CompositionMode mode = p_painter->compositionMode();
+  p_painter->setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRectF& r : dirty)
+    p_painter->fillRect(r, p_background);
+  p_painter->setCompositionMode(mode);
+
+  ZuPDFDocument* document = m_view->pdfDocument();
+  if (!document)
+    return;
+  const ZuPDFPageGridLayout& layout = m_view->layout();
+  const double scale = ZuPDFViewServices::pixelsPerPoint() * m_view->zoom();
+  const ZuPDFFormEnvironment* form = formEnvironment();
+  for (int pageNr : m_view->visiblePages()) {
+    for (const QRectF& r : dirty) {
+      QRectF part;
+      QPointF widgetPos;
+      m_view->visiblePagePart(layout.pages[pageNr].rect, origin, r, &part, &widgetPos);
+      if (part.isEmpty())
+        continue;
+      QSharedPointer<ZuPDFPage> page = document->page(pageNr, true);
+      if (!page)
+        continue;
+      const QImage image =
+          page->render(scale, m_view->viewRotation(), &part, true, false, false, form);
+      m_lastRenderedParts.append(part);
+      if (!image.isNull())
+        p_painter->drawImage(widgetPos, image);
+    }
+  }
+}
+
+// ---- ZuPDFViewAsyncRenderer ----
+
+bool ZuPDFViewAsyncRenderer::wholePageJobAllowed(const QSizeF& p_pageSize) const {
+  const double pixels = p_pageSize.width() * p_pageSize.height();
+  const double viewPixels = double(m_view->viewSize().width()) * m_view->viewSize().height();
+  return pixels <= MaxWholePagePixels && pixels <= qMax(WholePageViewFactor * viewPixels, MinWholePagePixels);
+}
+
+ZuPDFViewAsyncRenderer::ZuPDFViewAsyncRenderer(ZuPDFDocumentSingleViewBase* p_view)
+    : ZuPDFViewRenderer(p_view) {
+  m_pageRenderer = new ZuPDFAsyncPageRenderer(p_view ? p_view->pdfDocument() : nullptr);
+  connect(m_pageRenderer, &ZuPDFAsyncPageRenderer::sRenderJobFinished, this,
+          &ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished, Qt::DirectConnection);
+}
+
+ZuPDFViewAsyncRenderer::~ZuPDFViewAsyncRenderer() {
+  delete m_pageRenderer;
+}
+
+void ZuPDFViewAsyncRenderer::render(QPainter* p_painter) {
+  renderThroughPixmap(p_painter);
+}
+
+void ZuPDFViewAsyncRenderer::invalidate(ZuPDFViewChangeCauses p_causes) {
+  addDirtyRects(nullptr);
+  if (p_causes == ZuPDFViewChangeCause::ViewRotation)
+    m_pageRenderer->clearResults();
+}
+
+void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
+  const bool full = m_dirtyRects.isEmpty();
+  const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
+  QList<QRectF> dirty = full ? QList<QRectF>{viewRect} : m_dirtyRects;
+  if (full)
+    p_painter->fillRect(viewRect, Qt::gray);
+
+  const QPointF origin = m_view->scrollPosition() + m_view->centringOffset();
+  const ZuPDFPageGridLayout& layout = m_view->layout();
+  const QList<int>& visible = m_view->visiblePages();
+  const QList<ZuPDFAsyncPageRenderer::RenderJob> cached =
+      full ? m_pageRenderer->results() : QList<ZuPDFAsyncPageRenderer::RenderJob>();
+  const ZuPDFFormEnvironment* form = formEnvironment();
+  QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
+  namespace S = ZuPDFViewCoordSpace;
+  for (int pageNr : visible) {
+    const QRectF pageRect = layout.pages[pageNr].rect;
+    // A full repaint renders a page that is not too large whole: its image then serves every
+    // later scroll position from the results without being rendered again.
+    const QRectF pageInWidget = QRectF(pageRect.translated(-origin).toAlignedRect());
+    const bool whole = full && wholePageJobAllowed(pageInWidget.size());
+    for (const QRectF& r : dirty) {
+      QRectF part;
+      QPointF widgetPos;
+      m_view->visiblePagePart(pageRect, origin, r, &part, &widgetPos);
+      if (part.isEmpty())
+        continue;
+      const QRectF visibleTarget(widgetPos, part.size());
+      if (full) {
+        p_painter->fillRect(visibleTarget, Qt::white);
+        if (!cached.isEmpty()) {
+          p_painter->setClipRect(r);
+          // Stretched stand-ins until the sharp images arrive: drawn fast, not smooth.
+          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+          for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
+            if (!result.finished || !result.valid || !visible.contains(result.pageNr))
+              continue;
+            int resultPage = result.pageNr;
+            const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
+            const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
+            const QRectF place = QRectF(a, b).normalized();
+            if (place.intersects(r))
+              p_painter->drawImage(place, result.image);
+          }
+          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+          p_painter->setClipping(false);
+        }
+      }
+      ZuPDFAsyncPageRenderer::RenderJob job;
+      job.pageNr = pageNr;
+      job.scale = m_view->zoom();
+      job.rotation = m_view->viewRotation();
+      if (whole) {
+        job.clip = false;
+        job.clipRect = QRectF(QPointF(0, 0), pageInWidget.size());
+        job.targetRect = pageInWidget;
+        job.normRect = QRectF(0, 0, 1, 1);
+      } else {
+        job.clip = true;
+        job.clipRect = part;
+        job.targetRect = visibleTarget;
+        int jobPage = pageNr;
+        const QPointF a = m_view->mapPoint(visibleTarget.topLeft(), S::Widget, S::PageNorm, &jobPage);
+        const QPointF b = m_view->mapPoint(visibleTarget.bottomRight(), S::Widget, S::PageNorm, &jobPage);
+        job.normRect = QRectF(a, b).normalized();
+      }
+      job.formEnvironment = form;
+      job.reuseAllowed = full && !m_contentChanged;
+      job.keepResult = full;
+      jobs.append(job);
+      if (whole)
+        break;
+    }
+  }
+  m_pageRenderer->addJobs(jobs, full);
+}
+
+void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job) {
+  if (!m_view)
+    return;
+  if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) &&
+      !m_pixmap.isNull()) {
+    QPainter painter(&m_pixmap);
+    setRenderHints(&painter);
+    painter.drawImage(p_job.targetRect.topLeft(), p_job.image);
+  }
+  emit sRequestRender();
+}
