@@ -59,11 +59,6 @@ ZuPDFDocumentViewFormField::ZuPDFDocumentViewFormField() = default;
 
 ZuPDFDocumentViewFormField::~ZuPDFDocumentViewFormField() = default;
 
-void ZuPDFDocumentViewFormField::registerWithDocumentView() {
-  // The document takes a new environment only when it is opened; a recreation needs the
-  // model to exchange it, so the factory is left to that step.
-}
-
 bool ZuPDFDocumentViewFormField::editorActive() const {
   return m_view && m_view->isEditorHandToolActive();
 }

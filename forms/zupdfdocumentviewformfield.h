@@ -34,10 +34,6 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   ZuPDFDocumentViewFormField();
   ~ZuPDFDocumentViewFormField() override;
 
-  // Makes the document view use this flavour for every document it opens: the form
-  // environment factory of ZuPDFDocumentViewParts.
-  static void registerWithDocumentView();
-
   ZuPDFDocumentView* view() const { return m_view; }
 
   // ZuPDFViewFormEnvironment

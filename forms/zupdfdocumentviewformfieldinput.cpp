@@ -191,10 +191,12 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
 }
 
 void ZuPDFDocumentViewFormField::tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  if (p_event && p_event->type() == QEvent::KeyRelease)
-    keyRelease(p_view, p_event);
-  else
+  if (!p_event)
+    return;
+  if (p_event->type() == QEvent::KeyPress)
     keyPress(p_view, p_event);
+  else if (p_event->type() == QEvent::KeyRelease)
+    keyRelease(p_view, p_event);
 }
 
 void ZuPDFDocumentViewFormField::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {

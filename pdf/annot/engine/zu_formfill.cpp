@@ -2,6 +2,7 @@
 // host handles itself, the host's answer before scripts run, and the widget page actions.
 
 #include <set>
+#include <thread>
 
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfdoc/cpdf_action.h"
@@ -13,6 +14,8 @@
 #include "fxjs/ijs_event_context.h"
 
 bool CPDFSDK_FormFillEnvironment::ZuAllowJavaScript() {
+  if (std::this_thread::get_id() != m_zuThread)
+    return false;
   FPDF_FORMFILLINFO* info = GetFormFillInfo();
   if (!info || !info->FFI_AllowJavaScript)
     return true;
