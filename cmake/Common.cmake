@@ -14,6 +14,18 @@ if(PDFQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(PDFQ_FUZZ)
+  # Everything is built for libFuzzer; float-cast-overflow is named because it is what
+  # outside coordinates reach on the render path. Every finding stops the run.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PDFQ_FUZZ needs clang (CC=clang-14 CXX=clang++-14)")
+  endif()
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow,fuzzer-no-link
+                      -fno-sanitize=vptr,function -fno-sanitize=nonnull-attribute
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")

@@ -1,5 +1,9 @@
 #include "mainwindow/zumainwidget.h"
 
+#include "mainwindow/zumainribbonbuilder.h"
+
+#include "mainwindow/zulandingpage.h"
+
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -71,9 +75,7 @@ ZuMainWidget::ZuMainWidget(QWidget* p_parent) : QWidget(p_parent) {
   m_unsupportedFeatureBar = new QWidget(this);
   m_unsupportedFeatureBar->setObjectName(QStringLiteral("unsupportedFeatureBar"));
   m_unsupportedFeatureBar->hide();
-  m_landingPage = new QWidget(this);
-  m_landingPage->setObjectName(QStringLiteral("landingPage"));
-  m_landingPage->setAutoFillBackground(true);
+  m_landingPage = new ZuLandingPageWidget(this);
 
   registerApplicationCommands();
 
@@ -190,6 +192,9 @@ void ZuMainWidget::setActiveDocumentView(ZuDocumentView* p_view) {
   updateWindowTitle();
   updateCommandStates();
   m_commandManager.syncCommandActions(false);
+  // The ribbon's entries follow the commands the new view brings or takes away.
+  if (m_ribbon)
+    ZuMainRibbonBuilder::updateEntryStates(&m_commandManager);
 }
 
 ZuPDFDocumentView* ZuMainWidget::activePDFDocumentView() const {
@@ -413,7 +418,9 @@ void ZuMainWidget::onFirstShown() {
 }
 
 void ZuMainWidget::onDelayedFirstShown() {
-  openFilesFromOtherInstance(ZuMainWidgetServices::commandLine(), false);
+  // The program's own command line opens even when a box about the start stands in front;
+  // only files handed over by a second start wait for modal windows.
+  openCommandLine(ZuMainWidgetServices::commandLine());
 }
 
 void ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked() {
@@ -421,8 +428,8 @@ void ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked() {
 }
 
 void ZuMainWidget::placeLandingPage() {
-  if (m_landingPage)
-    m_landingPage->setGeometry(m_splitter->geometry());
+  if (auto* page = qobject_cast<ZuLandingPageWidget*>(m_landingPage))
+    page->fitToRect(m_splitter->geometry());
 }
 
 void ZuMainWidget::resizeEvent(QResizeEvent* p_event) {

@@ -87,6 +87,7 @@ bool ZuMainWidget::isDocumentOpen(const QString& p_path, ZuDocument* p_except) c
 
 int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
   int failed = 0;
+  QStringList failures;
   for (const QString& path : p_paths) {
     if (ZuDocumentView* open = findDocumentView(path)) {
       activateDocumentView(open);
@@ -97,10 +98,9 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
       const QString reason = ZuPDFDocument::statusText(document->status());
       delete document;
       ++failed;
-      ZuMessageBox::showMessage(window(), tr("Error"),
-                                tr("The file \"%1\" could not be opened: %2")
-                                    .arg(QDir::toNativeSeparators(path), reason),
-                                ZuMessageBox::Ok, ZuMessageBox::Error);
+      qWarning("[ZuMainWidget::openDocumentFiles] %s: %s", qPrintable(path), qPrintable(reason));
+      failures << tr("The file \"%1\" could not be opened: %2")
+                      .arg(QDir::toNativeSeparators(path), reason);
       continue;
     }
     const auto& create = ZuMainWidgetServices::instance().createDocumentView;
@@ -113,6 +113,20 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
       continue;
     }
     view->afterFirstShown();
+  }
+  // One message names every file that failed; it does not hold up the files still to come
+  // (a second start may hand more over while it stands).
+  if (!failures.isEmpty()) {
+    ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+        window(), tr("Error"), failures.join(QStringLiteral("\n\n")), ZuMessageBox::Ok,
+        ZuMessageBox::Error);
+    if (box) {
+      // Not modal either: files handed over meanwhile still open.
+      box->hide();
+      box->setWindowModality(Qt::NonModal);
+      box->show();
+      connect(box, &ZuMessageBox::sClosing, box, [box](bool&) { box->deleteLater(); });
+    }
   }
   return failed;
 }

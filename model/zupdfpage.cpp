@@ -142,14 +142,16 @@ QTransform ZuPDFPage::viewTransform(const QPointF& p_origin,
   return t;
 }
 
-QSize ZuPDFPage::renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const {
+QSize ZuPDFPage::fullRenderSize(double p_scale, int p_viewRotation) const {
   const float scale = static_cast<float>(p_scale);
-  int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
-  int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
-  if (p_viewRotation == 1 || p_viewRotation == 3)
-    std::swap(fullWidth, fullHeight);
+  const int width = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
+  const int height = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
+  return (p_viewRotation == 1 || p_viewRotation == 3) ? QSize(height, width) : QSize(width, height);
+}
+
+QSize ZuPDFPage::renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const {
   const bool clipped = p_clip && p_clip->isValid();
-  return clipped ? p_clip->toAlignedRect().size() : QSize(fullWidth, fullHeight);
+  return clipped ? p_clip->toAlignedRect().size() : fullRenderSize(p_scale, p_viewRotation);
 }
 
 bool ZuPDFPage::renderToMemory(uchar* p_bits,
@@ -163,11 +165,9 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
                                bool p_printing,
                                bool p_grayscale,
                                const ZuPDFFormEnvironment* p_form) const {
-  const float scale = static_cast<float>(p_scale);
-  int fullWidth = static_cast<int>(std::ceil(scale * static_cast<float>(m_width)));
-  int fullHeight = static_cast<int>(std::ceil(scale * static_cast<float>(m_height)));
-  if (p_viewRotation == 1 || p_viewRotation == 3)
-    std::swap(fullWidth, fullHeight);
+  const QSize full = fullRenderSize(p_scale, p_viewRotation);
+  const int fullWidth = full.width();
+  const int fullHeight = full.height();
   const bool clipped = p_clip && p_clip->isValid();
   FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, FPDFBitmap_BGRA, p_bits, p_stride);
   if (!bitmap)

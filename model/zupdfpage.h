@@ -86,6 +86,8 @@ class ZuPDFPage : public QObject {
   QSize renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const;
 
  private:
+  // The whole page's pixel size at |p_scale|, turned by |p_viewRotation|.
+  QSize fullRenderSize(double p_scale, int p_viewRotation) const;
   bool renderToMemory(uchar* p_bits,
                       int p_width,
                       int p_height,

@@ -6,7 +6,7 @@
 #include "app/shell/zuapplication.h"
 #include "app/shell/zumain.h"
 #include "model/zupdflibrary.h"
-#include "program/zuplaceholdermainwidget.h"
+#include "program/zumainwidgetadapter.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zuprogresswindowchrome.h"
 
@@ -20,8 +20,7 @@ int main(int argc, char* argv[]) {
     };
     return std::make_shared<Guards>();
   });
-  ZuApplication::setMainWidgetFactory(
-      []() -> ZuMainWidgetInterface* { return new ZuPlaceholderMainWidget(); });
+  ZuMainWidgetAdapter::registerServices();
 
   ZuMain program;
   return program.exec(argc, argv);

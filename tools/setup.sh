@@ -27,6 +27,7 @@ PACKAGES=(
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
   qpdf fonts-dejavu-core fonts-liberation xvfb xauth x11-utils
   cups-daemon cups-client printer-driver-cups-pdf
+  clang-14 libclang-rt-14-dev
 )
 
 apt_updated=0

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test; then builds the PDF layer with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again; then builds
+# the layer's libFuzzer targets with clang and runs each for 60 s (all at once) on the
+# seed corpus that the tests wrote.
 #   tools/test.sh
-# PDFQ_NO_SANITIZE=1 skips the sanitizer pass.
+# PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
+# PDFQ_FUZZ_SECONDS changes the time of each target.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/setup.sh"
@@ -18,4 +21,14 @@ if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
   cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L pdf
+fi
+if [ "${PDFQ_NO_FUZZ:-0}" != 1 ]; then
+  fdir="$root/build-fuzz"
+  if [ ! -f "$fdir/build.ninja" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DPDFQ_FUZZ=ON
+  fi
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  cmake --build "$fdir" -j "$(nproc)" --target pdfq_fuzzers
+  "$root/tools/fuzz.sh" "$fdir" "$root/build/fuzz-corpus" "${PDFQ_FUZZ_SECONDS:-60}"
 fi

@@ -127,10 +127,11 @@ bool ZuPDFAsyncPageRenderer::isThreadRunning() const {
 void ZuPDFAsyncPageRenderer::stopThread() {
   if (!m_thread)
     return;
+  // Taken first: delivering pending calls below may run the finished slot, which must find
+  // nothing left to stop.
   ZuPDFAsyncPageRenderThread* thread = m_thread;
-  // Cleared first: the thread's finished signal, delivered by the wait below, must not stop
-  // the same thread a second time.
   m_thread = nullptr;
+  disconnect(thread, &QThread::finished, this, nullptr);
   if (!thread->isFinished()) {
     thread->requestInterruption();
     {

@@ -326,6 +326,14 @@ void ZuPDFDocumentSingleView::scrollToPageTopLeft(int p_pageNr) {
   setScrollPosition(l.pages[p_pageNr].rect.adjusted(-gap, -gap, gap, gap).topLeft());
 }
 
+void ZuPDFDocumentSingleView::turnToPage(int p_pageNr) {
+  const int old = actualPageNr();
+  setActualPage(p_pageNr);
+  scrollToPageTopLeft(actualPageNr());
+  if (actualPageNr() != old)
+    applyConstraint(true);
+}
+
 void ZuPDFDocumentSingleView::goToPage(int p_kind,
                                        int p_index,
                                        bool p_scrollToPage,
@@ -728,16 +736,21 @@ QImage ZuPDFDocumentSingleView::snapshotImage(int p_mode, const QRectF& p_rect) 
 
 // ---- input ----
 
+template <typename Event>
+void ZuPDFDocumentSingleView::routeToStages(Event* p_event,
+                                            void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*)) {
+  p_event->setAccepted(false);
+  (commentPopups()->*p_stage)(this, p_event);
+  if (!p_event->isAccepted())
+    (activeTool()->*p_stage)(this, p_event);
+}
+
 bool ZuPDFDocumentSingleView::event(QEvent* p_event) {
   const QEvent::Type type = p_event->type();
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
     QKeyEvent* key = static_cast<QKeyEvent*>(p_event);
     if (key->key() == Qt::Key_Tab) {
-      key->setAccepted(false);
-      if (!key->isAccepted())
-        commentPopups()->tabKeyPress(this, key);
-      if (!key->isAccepted())
-        activeTool()->tabKeyPress(this, key);
+      routeToStages(key, &ZuPDFViewInputHandler::tabKeyPress);
       if (key->isAccepted())
         return true;
     }
@@ -747,26 +760,17 @@ bool ZuPDFDocumentSingleView::event(QEvent* p_event) {
 
 void ZuPDFDocumentSingleView::mousePressEvent(QMouseEvent* p_event) {
   ZuPDFDocumentSingleViewBase::mousePressEvent(p_event);
-  p_event->setAccepted(false);
-  commentPopups()->mousePress(this, p_event);
-  if (!p_event->isAccepted())
-    activeTool()->mousePress(this, p_event);
+  routeToStages(p_event, &ZuPDFViewInputHandler::mousePress);
 }
 
 void ZuPDFDocumentSingleView::mouseReleaseEvent(QMouseEvent* p_event) {
   ZuPDFDocumentSingleViewBase::mouseReleaseEvent(p_event);
-  p_event->setAccepted(false);
-  commentPopups()->mouseRelease(this, p_event);
-  if (!p_event->isAccepted())
-    activeTool()->mouseRelease(this, p_event);
+  routeToStages(p_event, &ZuPDFViewInputHandler::mouseRelease);
 }
 
 void ZuPDFDocumentSingleView::mouseMoveEvent(QMouseEvent* p_event) {
   ZuPDFDocumentSingleViewBase::mouseMoveEvent(p_event);
-  p_event->setAccepted(false);
-  commentPopups()->mouseMove(this, p_event);
-  if (!p_event->isAccepted())
-    activeTool()->mouseMove(this, p_event);
+  routeToStages(p_event, &ZuPDFViewInputHandler::mouseMove);
 }
 
 void ZuPDFDocumentSingleView::mouseDoubleClickEvent(QMouseEvent* p_event) {
@@ -792,10 +796,7 @@ void ZuPDFDocumentSingleView::leaveEvent(QEvent* p_event) {
 
 void ZuPDFDocumentSingleView::keyReleaseEvent(QKeyEvent* p_event) {
   ZuPDFDocumentSingleViewBase::keyReleaseEvent(p_event);
-  p_event->setAccepted(false);
-  commentPopups()->keyRelease(this, p_event);
-  if (!p_event->isAccepted())
-    activeTool()->keyRelease(this, p_event);
+  routeToStages(p_event, &ZuPDFViewInputHandler::keyRelease);
 }
 
 void ZuPDFDocumentSingleView::focusInEvent(QFocusEvent* p_event) {
@@ -805,10 +806,7 @@ void ZuPDFDocumentSingleView::focusInEvent(QFocusEvent* p_event) {
 
 void ZuPDFDocumentSingleView::keyPressEvent(QKeyEvent* p_event) {
   ZuPDFDocumentSingleViewBase::keyPressEvent(p_event);
-  p_event->setAccepted(false);
-  commentPopups()->keyPress(this, p_event);
-  if (!p_event->isAccepted())
-    activeTool()->keyPress(this, p_event);
+  routeToStages(p_event, &ZuPDFViewInputHandler::keyPress);
   if (p_event->isAccepted() || p_event->modifiers() != Qt::NoModifier)
     return;
   switch (p_event->key()) {
@@ -821,14 +819,9 @@ void ZuPDFDocumentSingleView::keyPressEvent(QKeyEvent* p_event) {
       updateActualPageNr();
       break;
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-      const int old = actualPageNr();
-      setActualPage(old + (p_event->key() == Qt::Key_Left ? -1 : 1));
-      scrollToPageTopLeft(actualPageNr());
-      if (actualPageNr() != old)
-        applyConstraint(true);
+    case Qt::Key_Right:
+      turnToPage(actualPageNr() + (p_event->key() == Qt::Key_Left ? -1 : 1));
       break;
-    }
     default:
       return;
   }
@@ -1158,12 +1151,9 @@ bool ZuPDFDocumentSingleView::executeNamedAction(const QString& p_name,
   if (!documentView()->askActionPermission(window(), 5, descriptions[index]))
     return true;
   if (index <= 3) {
-    const int old = actualPageNr();
-    const int targets[] = {old + 1, old - 1, 0, layout().pageCount - 1};
-    setActualPage(targets[index]);
-    scrollToPageTopLeft(actualPageNr());
-    if (actualPageNr() != old)
-      applyConstraint(true);
+    const int actual = actualPageNr();
+    const int targets[] = {actual + 1, actual - 1, 0, layout().pageCount - 1};
+    turnToPage(targets[index]);
   } else {
     m_commandManager.executeCommand(index == 4 ? 700 : 202);
   }
@@ -1185,11 +1175,7 @@ void ZuPDFDocumentSingleView::goToDestination(const ZuPDFDestination& p_destinat
   const ZuPDFDestination& d = p_destination;
   if (!d.valid || d.pageIndex < 0 || d.pageIndex >= layout().pageCount)
     return;
-  const int old = actualPageNr();
-  setActualPage(d.pageIndex);
-  scrollToPageTopLeft(actualPageNr());
-  if (actualPageNr() != old)
-    applyConstraint(true);
+  turnToPage(d.pageIndex);
   int page = actualPageNr();
   auto positionAsXyz = [&]() {
     QPointF p = mapPoint(QPointF(d.hasLeft ? d.left : 0, d.hasTop ? d.top : 0), S::PdfPage, S::LayoutPx, &page);

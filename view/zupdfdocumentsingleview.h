@@ -9,7 +9,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocumenthelpers.h"
-#include "view/zupdfactionsource.h"
+#include "model/zupdfaction.h"
 #include "view/zupdfdocumentsingleviewbase.h"
 
 #include <functional>
@@ -160,6 +160,12 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   // Keeps |p_point| (widget pixels) on the same page point after a relayout done by |p_change|.
   void keepPointAcross(const QPointF& p_widgetPoint, int p_space, const std::function<void()>& p_change);
   void scrollToPageTopLeft(int p_pageNr);
+  // Makes |p_pageNr| the actual page, shows its top-left corner (less the gap) and applies the
+  // constraint with a fresh window when the page changed.
+  void turnToPage(int p_pageNr);
+  // Offers the event to the comment pop-ups and, unless they accept it, to the active tool.
+  template <typename Event>
+  void routeToStages(Event* p_event, void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*));
   int neighbourRowPage(bool p_previous) const;
   QString resolveActionPath(const QString& p_path) const;
   void showActionWarning(const QString& p_text);

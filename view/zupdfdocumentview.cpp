@@ -337,12 +337,8 @@ QString ZuPDFDocumentView::titleText(bool p_fullPath, bool p_modifiedMark, bool 
     if (p_fullPath) {
       name = path;
     } else {
-      const int separator = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                     path.lastIndexOf(QLatin1Char('\\')));
-      const QString fileName = path.mid(separator + 1);
-      const int point = fileName.lastIndexOf(QLatin1Char('.'));
-      const QString baseName = point < 0 ? fileName : fileName.left(point);
-      const QString extension = point < 0 ? QString() : fileName.mid(point + 1);
+      QString folder, baseName, extension;
+      ZuGuiUtils::splitFilePath(path, &folder, &baseName, &extension);
       name = QStringLiteral("%1.%2").arg(baseName, extension);
     }
   }

@@ -14,6 +14,8 @@
 #include "view/zupdfdocumentmagnifyview.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebar.h"
+#include "widgets/window/zulineedit.h"
+#include "widgets/window/zuslider.h"
 
 ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWindow(p_parent) {
   setWindowFlag(Qt::Tool, true);
@@ -39,7 +41,7 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   m_minusButton = new QToolButton(centralWidget());
   m_minusButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/minus.svg")));
   m_minusButton->setIconSize(QSize(16, 16));
-  m_zoomSlider = new QSlider(Qt::Horizontal, centralWidget());
+  m_zoomSlider = new ZuSlider(Qt::Horizontal, centralWidget());
   m_zoomSlider->setRange(qRound(0.01 * 100), qRound(80.0 * 100));
   m_zoomSlider->setSingleStep(1);
   m_zoomSlider->setPageStep(100);
@@ -50,7 +52,7 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   m_zoomComboBox->setEditable(true);
   m_zoomComboBox->setFixedWidth(80);
   m_zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
-  auto* edit = new QLineEdit(m_zoomComboBox);
+  auto* edit = new ZuLineEdit(m_zoomComboBox);
   edit->setMaxLength(8);
   m_zoomComboBox->setLineEdit(edit);
   m_zoomComboBox->setCompleter(nullptr);

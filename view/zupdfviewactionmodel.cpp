@@ -3,17 +3,12 @@
 #include <QByteArray>
 #include <QMutexLocker>
 
+#include "model/zupdfdocumenthelpers.h"
 #include "model/zupdflibrary.h"
+#include "pdf/doc/fpdf_zu_action.h"
 
 namespace {
 ZuPDFViewActionModel* g_model = nullptr;
-
-// A string the engine writes into a buffer, UTF-8 or plain bytes, without trailing zeros.
-QByteArray trimZeros(QByteArray p_bytes) {
-  while (!p_bytes.isEmpty() && p_bytes.endsWith('\0'))
-    p_bytes.chop(1);
-  return p_bytes;
-}
 }  // namespace
 
 ZuPDFViewActionModel::~ZuPDFViewActionModel() = default;
@@ -22,17 +17,21 @@ int ZuPDFViewActionModel::kind(FPDF_DOCUMENT, FPDF_ACTION p_action) const {
   if (!p_action)
     return Unsupported;
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  switch (FPDFAction_GetType(p_action)) {
-    case PDFACTION_GOTO: return GoTo;
-    case PDFACTION_REMOTEGOTO: return RemoteGoTo;
-    case PDFACTION_URI: return Uri;
-    case PDFACTION_LAUNCH: return Launch;
-    default: return Unsupported;
-  }
+  const int type = static_cast<int>(FPDFAction_GetType(p_action));
+  return type >= GoTo && type <= JavaScript ? type : Unsupported;
 }
 
-QList<FPDF_ACTION> ZuPDFViewActionModel::nextActions(FPDF_DOCUMENT, FPDF_ACTION) const {
-  return {};
+QList<FPDF_ACTION> ZuPDFViewActionModel::nextActions(FPDF_DOCUMENT, FPDF_ACTION p_action) const {
+  QList<FPDF_ACTION> next;
+  if (!p_action)
+    return next;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const int count = FPDFAction_GetSubActionCount(p_action);
+  for (int i = 0; i < count; ++i) {
+    if (FPDF_ACTION action = FPDFAction_GetSubAction(p_action, i))
+      next.append(action);
+  }
+  return next;
 }
 
 FPDF_DEST ZuPDFViewActionModel::destination(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const {
@@ -43,31 +42,15 @@ FPDF_DEST ZuPDFViewActionModel::destination(FPDF_DOCUMENT p_document, FPDF_ACTIO
 }
 
 QString ZuPDFViewActionModel::filePath(FPDF_ACTION p_action) const {
-  if (!p_action)
-    return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  const unsigned long length = FPDFAction_GetFilePath(p_action, nullptr, 0);
-  if (length == 0)
-    return QString();
-  QByteArray bytes(int(length), '\0');
-  FPDFAction_GetFilePath(p_action, bytes.data(), length);
-  return QString::fromUtf8(trimZeros(bytes));
+  return ZuPDFActionHelper::filePath(p_action);
 }
 
 QString ZuPDFViewActionModel::uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const {
-  if (!p_document || !p_action)
-    return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  const unsigned long length = FPDFAction_GetURIPath(p_document, p_action, nullptr, 0);
-  if (length == 0)
-    return QString();
-  QByteArray bytes(int(length), '\0');
-  FPDFAction_GetURIPath(p_document, p_action, bytes.data(), length);
-  return QString::fromLatin1(trimZeros(bytes));
+  return ZuPDFActionHelper::uri(p_document, p_action);
 }
 
-QString ZuPDFViewActionModel::namedActionName(FPDF_ACTION) const {
-  return QString();
+QString ZuPDFViewActionModel::namedActionName(FPDF_ACTION p_action) const {
+  return ZuPDFActionHelper::namedActionName(p_action);
 }
 
 void ZuPDFViewActionModel::runJavaScript(FPDF_FORMHANDLE, const ZuPDFActionSource&, FPDF_ACTION) const {}

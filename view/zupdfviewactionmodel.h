@@ -8,13 +8,13 @@
 
 struct ZuPDFActionSource;
 
-// What the single view needs to know of a PDF action to run it. The document model's action
-// model registers its own; until it does, this base reads what the engine's public calls give
-// (go to, remote go to, URI, launch; no Next actions, no named or script actions). Every call
-// takes the engine lock itself.
+// What the single view reads of a PDF action to run it: its kind, its Next actions and its data,
+// from the PDF layer's action calls and the model's action helper. Tests put actions of their
+// own in its place. Every call takes the engine lock itself. Running a JavaScript action of a
+// link or bookmark belongs to the form environment and does nothing here yet.
 class ZuPDFViewActionModel {
  public:
-  // Action kinds as the views run them.
+  // Action kinds as the views run them (the layer's PDFACTION_* codes).
   enum Kind {
     Unsupported = 0,
     GoTo = 1,

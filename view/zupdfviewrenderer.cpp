@@ -9,6 +9,24 @@
 #include "view/zupdfdocumentsingleviewbase.h"
 #include "view/zupdfviewservices.h"
 
+#include <QLoggingCategory>
+
+namespace {
+
+// The start-up's log (off unless "zu.startup.info" is switched on) hears of the first page
+// image that reaches a view, for the start-up measurements and the program's own tests.
+Q_LOGGING_CATEGORY(zuViewStartup, "zu.startup", QtWarningMsg)
+
+void notePagePainted() {
+  static bool noted = false;
+  if (noted)
+    return;
+  noted = true;
+  qCInfo(zuViewStartup, "first page painted");
+}
+
+}  // namespace
+
 // ---- ZuPDFViewRenderer ----
 
 ZuPDFViewRenderer::ZuPDFViewRenderer(ZuPDFDocumentSingleViewBase* p_view) : m_view(p_view) {}
@@ -169,8 +187,10 @@ void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
       const QImage image =
           page->render(scale, m_view->viewRotation(), &part, true, false, false, form);
       m_lastRenderedParts.append(part);
-      if (!image.isNull())
+      if (!image.isNull()) {
         p_painter->drawImage(widgetPos, image);
+        notePagePainted();
+      }
     }
   }
 }
@@ -232,26 +252,8 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
       if (part.isEmpty())
         continue;
       const QRectF visibleTarget(widgetPos, part.size());
-      if (full) {
+      if (full)
         p_painter->fillRect(visibleTarget, Qt::white);
-        if (!cached.isEmpty()) {
-          p_painter->setClipRect(r);
-          // Stretched stand-ins until the sharp images arrive: drawn fast, not smooth.
-          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-          for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
-            if (!result.finished || !result.valid || !visible.contains(result.pageNr))
-              continue;
-            int resultPage = result.pageNr;
-            const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
-            const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
-            const QRectF place = QRectF(a, b).normalized();
-            if (place.intersects(r))
-              p_painter->drawImage(place, result.image);
-          }
-          p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-          p_painter->setClipping(false);
-        }
-      }
       ZuPDFAsyncPageRenderer::RenderJob job;
       job.pageNr = pageNr;
       job.scale = m_view->zoom();
@@ -278,6 +280,27 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
         break;
     }
   }
+  // Cached images from an earlier zoom or scroll position fill the view at once, stretched to
+  // their new place, until the new images arrive. Pages do not overlap, so each is drawn once
+  // over the white of all pages; stand-ins are drawn fast, not smooth.
+  if (full && !cached.isEmpty()) {
+    p_painter->setClipRect(viewRect);
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
+      if (!result.finished || !result.valid || !visible.contains(result.pageNr))
+        continue;
+      int resultPage = result.pageNr;
+      const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
+      const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
+      const QRectF place = QRectF(a, b).normalized();
+      if (place.intersects(viewRect)) {
+        p_painter->drawImage(place, result.image);
+        notePagePainted();
+      }
+    }
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p_painter->setClipping(false);
+  }
   m_pageRenderer->addJobs(jobs, full);
 }
 
@@ -289,6 +312,7 @@ void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::Re
     QPainter painter(&m_pixmap);
     setRenderHints(&painter);
     painter.drawImage(p_job.targetRect.topLeft(), p_job.image);
+    notePagePainted();
   }
   emit sRequestRender();
 }

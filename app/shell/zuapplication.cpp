@@ -1,5 +1,7 @@
 #include "app/shell/zuapplication.h"
 
+#include "app/zurecentfiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -380,40 +382,23 @@ QString ZuApplication::userName() const {
   return name;
 }
 
-namespace {
-const char kRecentFilesKey[] = "doc_history/list";
-}
-
 QStringList ZuApplication::recentFiles() const {
-  if (!m_settings)
-    return QStringList();
-  return m_settings->value(QLatin1String(kRecentFilesKey)).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  return m_settings ? ZuRecentFiles::list(*m_settings) : QStringList();
 }
 
 void ZuApplication::addRecentFile(const QString& p_path) {
-  if (!m_settings || p_path.isEmpty())
-    return;
-  QStringList files = recentFiles();
-  files.removeAll(p_path);
-  files.prepend(p_path);
-  files.removeDuplicates();
-  while (files.size() > MaxRecentFiles)
-    files.removeLast();
-  m_settings->setValue(QLatin1String(kRecentFilesKey), files.join(QLatin1Char('|')));
+  if (m_settings)
+    ZuRecentFiles::add(*m_settings, p_path);
 }
 
 void ZuApplication::removeRecentFile(const QString& p_path) {
-  if (!m_settings)
-    return;
-  QStringList files = recentFiles();
-  files.removeDuplicates();
-  files.removeAll(p_path);
-  m_settings->setValue(QLatin1String(kRecentFilesKey), files.join(QLatin1Char('|')));
+  if (m_settings)
+    ZuRecentFiles::remove(*m_settings, p_path);
 }
 
 void ZuApplication::clearRecentFiles() {
   if (m_settings)
-    m_settings->setValue(QLatin1String(kRecentFilesKey), QString());
+    ZuRecentFiles::clear(*m_settings);
 }
 
 QString ZuApplication::appDataFilePath(const QString& p_relative) const {

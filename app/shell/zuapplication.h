@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/zurecentfiles.h"
+
 #include <QCursor>
 #include <QHash>
 #include <QObject>
@@ -140,7 +142,7 @@ class ZuApplication : public QObject {
   QString userName() const;
 
   // The recent files ("doc_history/list": absolute paths joined by "|", newest first).
-  static constexpr int MaxRecentFiles = 20;
+  static constexpr int MaxRecentFiles = ZuRecentFiles::MaxEntries;
   QStringList recentFiles() const;
   // Puts the path first, without duplicates, keeping at most MaxRecentFiles entries.
   void addRecentFile(const QString& p_path);

@@ -158,7 +158,12 @@ QStringList windowStack() {
 // Whether the program's main window lies in front of the test's own window.
 bool programInFront() {
   const QStringList stack = windowStack();
-  const int program = stack.indexOf("PDF Quillmark Plus 2");
+  // The main window's title names the active document before the product.
+  int program = -1;
+  for (int i = 0; i < stack.size() && program < 0; ++i) {
+    if (stack[i].endsWith(QStringLiteral("PDF Quillmark Plus 2")))
+      program = i;
+  }
   const int front = stack.indexOf("front window");
   return program >= 0 && front >= 0 && program < front;
 }
@@ -349,6 +354,8 @@ TEST(ProgramTest, UnwritableDataFolder) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   };
   const bool shown = waitFor([&]() { return readLog().contains(kShown); }, 20000);
+  // The main widget opens its command line shortly after it is first shown.
+  waitFor([&]() { return readLog().contains(world.path("secret.pdf")); }, 10000);
   ::kill(child, SIGTERM);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -356,7 +363,7 @@ TEST(ProgramTest, UnwritableDataFolder) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << readLog().toStdString();
   EXPECT_EQ(readLog().count("can't be written to"), 1) << readLog().toStdString();
-  EXPECT_TRUE(readLog().contains(world.path("secret.pdf") + " The file can't be read."))
+  EXPECT_TRUE(readLog().contains(world.path("secret.pdf") + ": File not readable"))
       << readLog().toStdString();
   QFile file(world.settingsFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -372,15 +379,15 @@ TEST(ProgramTest, BadCommandLineFiles) {
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
   const QString log = run.log();
-  EXPECT_EQ(log.count("[ZuPlaceholderMainWidget::openFiles]"), 3) << log.toStdString();
+  EXPECT_EQ(log.count("[ZuMainWidget::openDocumentFiles]"), 3) << log.toStdString();
   for (const char* name : {"missing.pdf", "folder.pdf", "notes.txt"})
     EXPECT_TRUE(log.contains(world.path(name))) << name;
-  EXPECT_FALSE(log.contains("openFiles] " + world.path("a.pdf")));
+  EXPECT_FALSE(log.contains("openDocumentFiles] " + world.path("a.pdf")));
 
   // A second start with the same kind of files: the running instance says so, and goes on.
   ProgramRun second(world, {world.path("missing.pdf"), world.path("b.pdf")});
   EXPECT_EQ(second.waitForExit(), 255);
-  ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuPlaceholderMainWidget::openFiles]") == 4; }));
+  ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuMainWidget::openDocumentFiles]") == 4; }));
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
 }

@@ -21,20 +21,22 @@
 
 namespace {
 
-QString waitForOutput(const QString& p_folder) {
+// The sheets of the first PDF the queue writes, once the file reads whole: the backend
+// writes it while it converts, so a file that is there may not be complete yet.
+QVector<printtest::PrintedPage> waitForOutput(const QString& p_folder, int p_pages) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 60000) {
+  QVector<printtest::PrintedPage> pages;
+  while (clock.elapsed() < 90000) {
     const QStringList files = QDir(p_folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     if (!files.isEmpty()) {
-      const QString path = QDir(p_folder).filePath(files.first());
-      // The backend writes the file in one go once the job is converted.
-      QTest::qWait(300);
-      return path;
+      pages = printtest::ReadPrinted(QDir(p_folder).filePath(files.first()));
+      if (pages.size() >= p_pages)
+        return pages;
     }
-    QTest::qWait(100);
+    QTest::qWait(200);
   }
-  return QString();
+  return pages;
 }
 
 TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
@@ -85,10 +87,8 @@ TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
     EXPECT_EQ(done[0][2].toInt(), 6);
   }
 
-  const QString output = waitForOutput(outFolder);
-  ASSERT_FALSE(output.isEmpty()) << "the queue wrote nothing";
-  const QVector<printtest::PrintedPage> pages = printtest::ReadPrinted(output);
-  ASSERT_EQ(pages.size(), 6);
+  const QVector<printtest::PrintedPage> pages = waitForOutput(outFolder, 6);
+  ASSERT_EQ(pages.size(), 6) << "the queue wrote no whole file";
   const int greys[] = {10, 30, 50, 10, 30, 50};
   for (int i = 0; i < 6; ++i)
     EXPECT_NEAR(pages[i].greyAt100x150, greys[i], 6) << "sheet " << i;

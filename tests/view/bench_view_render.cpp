@@ -30,6 +30,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/view/view_test_util.h"
 #include "view/zupdfasyncpagerenderer.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -102,14 +103,7 @@ long residentKiB() {
   return -1;
 }
 
-class Host : public ZuPDFDocumentViewHost {
- public:
-  explicit Host(ZuPDFDocument* p_document) : m_document(p_document) {}
-  ZuPDFDocument* pdfDocument() const override { return m_document; }
-
- private:
-  ZuPDFDocument* m_document;
-};
+using viewtest::Host;
 
 // The longest gap between two turns of the event loop while |p_work| runs.
 class LatencyProbe {
@@ -259,14 +253,19 @@ int main(int argc, char** argv) {
   QObject::connect(pageRendererOf(view), &ZuPDFAsyncPageRenderer::sRenderJobFinished,
                    [&](const ZuPDFAsyncPageRenderer::RenderJob&) { firstArrived = true; });
   const double askedMs = timer.nsecsElapsed() / 1e6;
-  spinUntil([&] { return firstArrived; });
+  double renderedMs = 0;
+  spinUntil([&] {
+    if (renderedMs == 0 && pageRendererOf(view)->renderCount() > 0)
+      renderedMs = timer.nsecsElapsed() / 1e6;
+    return firstArrived;
+  });
   const double arrivedMs = timer.nsecsElapsed() / 1e6;
   view->repaint();
   const double ourFirstMs = timer.nsecsElapsed() / 1e6;
   std::printf("\nfirst visible page painted: ours %.1f ms (document open %.1f ms, page sizes of the layout %.1f ms, "
-              "views built at %.1f ms, shown at %.1f ms, first paint done at %.1f ms, image back at %.1f ms), "
+              "views built at %.1f ms, shown at %.1f ms, first paint done at %.1f ms, rendered at %.1f ms, image back at %.1f ms), "
               "engine open + first page %.1f ms, ratio %.2f (goal <= 1.20)\n",
-              ourFirstMs, openMs, geometryMs, builtMs, shownMs, askedMs, arrivedMs, rawFirstMs, ourFirstMs / rawFirstMs);
+              ourFirstMs, openMs, geometryMs, builtMs, shownMs, askedMs, renderedMs, arrivedMs, rawFirstMs, ourFirstMs / rawFirstMs);
   spinUntil([&] { return idle(view); });
   const long rssStart = residentKiB();
 

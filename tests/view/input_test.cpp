@@ -9,10 +9,16 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QMutexLocker>
+#include <QSharedPointer>
 #include <QWheelEvent>
+
+#include "fpdf_doc.h"
 
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "tests/view/view_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfviewactionmodel.h"
@@ -364,6 +370,45 @@ TEST(ViewHostDefaults, WithoutAPromptOnlyMovesInsideTheDocument) {
   } plain;
   for (int kind = 1; kind <= 6; ++kind)
     EXPECT_EQ(plain.askActionPermission(nullptr, kind, QString()), kind == 1 || kind == 5) << kind;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealActions, ALinksChainRunsThroughTheLayersActionModel) {
+  viewtest::SettingsScope settings;
+  settings.set("view/render_async", false);
+  settings.set("view/default_view_mode", 1);
+  // A link whose Named action "NextPage" is followed by "LastPage", which points back to it.
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [6 0 R] >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Object(6, "<< /Type /Annot /Subtype /Link /Rect [10 10 100 100] /A 7 0 R >>");
+  b.Object(7, "<< /Type /Action /S /Named /N /NextPage /Next 8 0 R >>");
+  b.Object(8, "<< /Type /Action /S /Named /N /LastPage /Next [7 0 R] >>");
+  viewtest::OpenDocument open(b.Build());
+  viewtest::Host host(open.document.get());
+  ZuCommandManager root;
+  ZuPDFDocumentSingleView view(nullptr, &host, &root);
+  viewtest::showSized(&view, 300, 300);
+  FPDF_ACTION action = nullptr;
+  {
+    QSharedPointer<ZuPDFPage> page = open.document->page(0, true);
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_LINK link = FPDFLink_GetLinkAtPoint(page->handle(), 50, 50);
+    ASSERT_NE(link, nullptr);
+    action = FPDFLink_GetAction(link);
+  }
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(ZuPDFDocumentSingleView::actionChain(open.document->handle(), action).size(), 2);
+  view.executeActions(action, ZuPDFActionSource());
+  EXPECT_EQ(host.permissionKinds, (QList<int>{5, 5}));
+  EXPECT_EQ(host.permissionTexts, (QStringList{"Jump to next page.", "Jump to last page."}));
+  EXPECT_EQ(view.actualPageNr(), 2);
 }
 
 }  // namespace

@@ -31,18 +31,9 @@ const std::vector<LayoutCase> kLayoutCases = {
 };
 
 // A plain single view whose fields tests may set.
-class TestView : public ZuPDFDocumentSingleViewBase {
+class TestView : public viewtest::PlainView {
  public:
-  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
-  using ZuPDFDocumentSingleViewBase::markAllDirty;
-  void set(int p_mode, int p_rotation, double p_zoom, QPointF p_scroll = QPointF(), int p_actual = 0) {
-    setViewModeField(p_mode);
-    setViewRotationField(p_rotation);
-    setZoomField(p_zoom);
-    setScrollPositionField(p_scroll);
-    setActualPageNrField(p_actual);
-    markAllDirty();
-  }
+  using viewtest::PlainView::PlainView;
   QList<int> changes;
   QList<QPair<int, int>> pageChanges;
 

@@ -26,23 +26,12 @@ using viewtest::Host;
 using viewtest::OpenDocument;
 using Job = ZuPDFAsyncPageRenderer::RenderJob;
 
-class RenderView : public ZuPDFDocumentSingleViewBase {
+// The view placed by mode, zoom, scroll position, actual page and rotation.
+class RenderView : public viewtest::PlainView {
  public:
-  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
-  void set(int p_mode, double p_zoom, QPointF p_scroll, int p_actual = 0, int p_rotation = 0) {
-    setViewModeField(p_mode);
-    setZoomField(p_zoom);
-    setScrollPositionField(p_scroll);
-    setActualPageNrField(p_actual);
-    setViewRotationField(p_rotation);
-    markAllDirty();
-  }
-  // What the view shows now.
-  QImage shot() {
-    QImage image(size(), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    render(&image);
-    return image;
+  using viewtest::PlainView::PlainView;
+  void place(int p_mode, double p_zoom, QPointF p_scroll, int p_actual = 0, int p_rotation = 0) {
+    set(p_mode, p_rotation, p_zoom, p_scroll, p_actual);
   }
 };
 
@@ -97,7 +86,7 @@ TEST_F(RenderFixture, ImmediateViewEqualsTheModelsRender) {
     for (int rotation : {0, 1}) {
       RenderView view(nullptr, &host);
       viewtest::showSized(&view, 900, 1300);
-      view.set(1, zoom, QPointF(0, 0), 0, rotation);
+      view.place(1, zoom, QPointF(0, 0), 0, rotation);
       const QImage shot = view.shot();
       expectPageEqualsModelRender(view, open.document.get(), 0, shot);
       if (view.visiblePages().contains(1) && zoom == 1.0)
@@ -111,7 +100,7 @@ TEST_F(RenderFixture, BackgroundViewEqualsTheModelsRender) {
   for (double zoom : {1.0, 2.0}) {
     RenderView view(nullptr, &host);
     viewtest::showSized(&view, 900, 1300);
-    view.set(1, zoom, QPointF(0, 0));
+    view.place(1, zoom, QPointF(0, 0));
     view.shot();
     auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view.renderer());
     ASSERT_NE(renderer, nullptr);
@@ -126,14 +115,14 @@ TEST_F(RenderFixture, BackgroundViewEqualsTheModelsRender) {
 TEST_F(RenderFixture, ImmediateScrollRendersOnlyTheUncoveredStrip) {
   RenderView view(nullptr, &host);
   viewtest::showSized(&view, 500, 400);
-  view.set(1, 1.0, QPointF(0, 100));
+  view.place(1, 1.0, QPointF(0, 100));
   view.shot();
   auto* renderer = static_cast<ZuPDFViewImmediateRenderer*>(view.renderer());
   ASSERT_FALSE(renderer->isAsync());
   const QImage whole = view.shot();
 
   // A pure scroll by 30 pixels down: the pixmap moves, a 30-pixel strip at the bottom renders.
-  view.set(1, 1.0, QPointF(0, 130));
+  view.place(1, 1.0, QPointF(0, 130));
   view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition);
   const QImage scrolled = view.shot();
   ASSERT_FALSE(renderer->lastRenderedParts().isEmpty());
@@ -142,7 +131,7 @@ TEST_F(RenderFixture, ImmediateScrollRendersOnlyTheUncoveredStrip) {
   EXPECT_EQ(viewtest::maxChannelDifference(scrolled.copy(0, 0, 500, 370), whole.copy(0, 30, 500, 370)), 0);
 
   // A scroll together with a zoom repaints everything.
-  view.set(1, 1.25, QPointF(0, 160));
+  view.place(1, 1.25, QPointF(0, 160));
   view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition | ZuPDFViewChangeCause::Zoom);
   view.shot();
   double height = 0;
@@ -151,10 +140,10 @@ TEST_F(RenderFixture, ImmediateScrollRendersOnlyTheUncoveredStrip) {
   EXPECT_GT(height, 300);
 
   // In a paged mode, a scroll that turns the page repaints everything.
-  view.set(0, 1.0, QPointF(0, 0), 0);
+  view.place(0, 1.0, QPointF(0, 0), 0);
   view.noteViewChange(ZuPDFViewChangeCause::ViewMode);
   view.shot();
-  view.set(0, 1.0, QPointF(0, view.layout().pages[1].rect.top() + 20), 1);
+  view.place(0, 1.0, QPointF(0, view.layout().pages[1].rect.top() + 20), 1);
   view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition | ZuPDFViewChangeCause::ActualPage, 0, 1);
   view.shot();
   height = 0;
@@ -203,7 +192,7 @@ TEST_F(RenderFixture, DamagedPageShowsAnEmptyFrameAndTheOthersRender) {
     settings.set("view/render_async", async);
     RenderView view(nullptr, &damagedHost);
     viewtest::showSized(&view, 400, 320);
-    view.set(1, 1.0, QPointF(0, 0));
+    view.place(1, 1.0, QPointF(0, 0));
     view.shot();
     if (async) {
       auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view.renderer());
@@ -382,7 +371,7 @@ TEST_F(RenderFixture, ScrollingNeverRendersAPageAgainAtTheSameScale) {
   settings.set("view/render_async", true);
   RenderView view(nullptr, &host);
   viewtest::showSized(&view, 900, 500);
-  view.set(1, 1.0, QPointF(0, 0));
+  view.place(1, 1.0, QPointF(0, 0));
   view.shot();
   auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view.renderer());
   QSet<int> seen;
@@ -390,7 +379,7 @@ TEST_F(RenderFixture, ScrollingNeverRendersAPageAgainAtTheSameScale) {
     for (int page : view.visiblePages())
       seen.insert(page);
     ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
-    view.set(1, 1.0, QPointF(0, step * 50.0));
+    view.place(1, 1.0, QPointF(0, step * 50.0));
     view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition);
     view.shot();
   }

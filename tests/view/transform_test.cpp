@@ -22,18 +22,7 @@ using viewtest::Host;
 using viewtest::OpenDocument;
 namespace S = ZuPDFViewCoordSpace;
 
-class GraphView : public ZuPDFDocumentSingleViewBase {
- public:
-  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
-  void set(int p_mode, int p_rotation, double p_zoom, QPointF p_scroll, int p_actual = 0) {
-    setViewModeField(p_mode);
-    setViewRotationField(p_rotation);
-    setZoomField(p_zoom);
-    setScrollPositionField(p_scroll);
-    setActualPageNrField(p_actual);
-    markAllDirty();
-  }
-};
+using GraphView = viewtest::PlainView;
 
 // Pages with boxes that do not start at the origin, cropped and turned.
 std::vector<viewtest::PageSpec> croppedPages() {

@@ -64,6 +64,22 @@ void SettingsScope::set(const QString& p_key, const QVariant& p_value) {
   ZuPDFViewServices::settings()->setValue(p_key, p_value);
 }
 
+void PlainView::set(int p_mode, int p_rotation, double p_zoom, QPointF p_scroll, int p_actual) {
+  setViewModeField(p_mode);
+  setViewRotationField(p_rotation);
+  setZoomField(p_zoom);
+  setScrollPositionField(p_scroll);
+  setActualPageNrField(p_actual);
+  markAllDirty();
+}
+
+QImage PlainView::shot() {
+  QImage image(size(), QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  render(&image);
+  return image;
+}
+
 void showSized(QWidget* p_widget, int p_width, int p_height) {
   p_widget->resize(p_width, p_height);
   p_widget->show();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentsingleviewbase.h"
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewinputhandler.h"
 
@@ -66,6 +67,16 @@ class Host : public ZuPDFDocumentViewHost {
 
  private:
   ZuPDFDocument* m_document;
+};
+
+// A plain single view whose state a test sets directly.
+class PlainView : public ZuPDFDocumentSingleViewBase {
+ public:
+  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
+  using ZuPDFDocumentSingleViewBase::markAllDirty;
+  void set(int p_mode, int p_rotation, double p_zoom, QPointF p_scroll = QPointF(), int p_actual = 0);
+  // What the view shows now, painted into an image.
+  QImage shot();
 };
 
 // Sets settings keys for one test and puts the old values back afterwards.

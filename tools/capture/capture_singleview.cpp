@@ -14,6 +14,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/view/view_test_util.h"
 #include "view/zupdfdocumentmagnifyview.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-class Host : public ZuPDFDocumentViewHost {
- public:
-  explicit Host(ZuPDFDocument* p_document) : m_document(p_document) {}
-  ZuPDFDocument* pdfDocument() const override { return m_document; }
-
- private:
-  ZuPDFDocument* m_document;
-};
+using viewtest::Host;
 
 std::string SampleDocument() {
   testpdf::Builder b;

@@ -12,6 +12,7 @@
 
 static void initWidgetResources() {
   Q_INIT_RESOURCE(widgets);
+  Q_INIT_RESOURCE(images);
 }
 
 namespace {

@@ -161,6 +161,28 @@ void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt) {
   *out << pt.x << " " << pt.y;
 }
 
+ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, float radius_y) {
+  CFX_FloatRect r = rect;
+  r.Normalize();
+  const float rx = std::min(r.Width() / 2, radius_x);
+  const float ry = std::min(r.Height() / 2, radius_y);
+  const float l = r.left, b = r.bottom, rt = r.right, t = r.top;
+  fxcrt::ostringstream out;
+  auto curve = [&out](float x1, float y1, float x2, float y2, float x3, float y3) {
+    out << x1 << " " << y1 << " " << x2 << " " << y2 << " " << x3 << " " << y3 << " c ";
+  };
+  out << rt - rx << " " << t << " m ";
+  curve(rt - rx / 2, t, rt, t - ry / 2, rt, t - ry);
+  out << rt << " " << b + ry << " l ";
+  curve(rt, b + ry / 2, rt - rx / 2, b, rt - rx, b);
+  out << l + rx << " " << b << " l ";
+  curve(l + rx / 2, b, l, b + ry / 2, l, b + ry);
+  out << l << " " << t - ry << " l ";
+  curve(l, t - ry / 2, l + rx / 2, t, l + rx, t);
+  out << "h ";
+  return ByteString(out);
+}
+
 }  // namespace zu_annot_ap
 
 namespace {
@@ -244,6 +266,17 @@ bool WriteShapeAP(CPDF_Document* pDoc,
                                false, bRegenerate);
 }
 
+// The wave of a squiggly line has a point every 2 units of its length. Quadrilaterals
+// come from outside, so the wave stops after far more points than the largest page can
+// show (14,400 units a side), and a length that is no number has none.
+constexpr int kMaxSquiggleSteps = 1 << 16;
+
+int SquiggleSteps(float length) {
+  if (!(length >= 0))
+    return 0;
+  return length / 2 >= kMaxSquiggleSteps ? kMaxSquiggleSteps : static_cast<int>(length / 2);
+}
+
 bool WriteHighlightAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenerate) {
   fxcrt::ostringstream out;
   BeginContent(&out);
@@ -299,7 +332,7 @@ bool WriteTextLineAP(CPDF_Document* pDoc,
         const CFX_VectorF d(p[3].x - p[2].x, p[3].y - p[2].y);
         const float length = hypotf(d.x, d.y);
         const CFX_VectorF perp(-u.y, u.x);
-        const int steps = static_cast<int>(length / 2);
+        const int steps = SquiggleSteps(length);
         CFX_PointF pt = Offset(p[2], 0.5f * perp.x, 0.5f * perp.y);
         WritePoint(&out, pt);
         out << " m ";
@@ -333,10 +366,27 @@ bool WriteInkAP(CPDF_Document* pDoc, CPDF_Dictionary* pAnnotDict, bool bRegenera
       << "1 J 1 j ";
   WriteDashPattern(&out, *pAnnotDict);
 
-  // Strokes near the border must not be clipped by the rectangle.
+  // Strokes near the border must not be clipped by the rectangle: it grows to hold every
+  // stroke with half the width around it. A rectangle that holds them already stays, so
+  // that regenerating again changes nothing.
   CFX_FloatRect rect = pAnnotDict->GetRectFor(pdfium::annotation::kRect);
   rect.Normalize();
-  rect.Inflate(width / 2, width / 2);
+  CFX_FloatRect strokes;
+  bool has_points = false;
+  for (size_t i = 0; i < pInkList->size(); ++i) {
+    const CPDF_Array* pStroke = pInkList->GetArrayAt(i);
+    for (size_t j = 0; pStroke && j + 1 < pStroke->size(); j += 2) {
+      const CFX_PointF point(pStroke->GetNumberAt(j), pStroke->GetNumberAt(j + 1));
+      if (!has_points)
+        strokes = CFX_FloatRect(point.x, point.y, point.x, point.y);
+      strokes.UpdateRect(point);
+      has_points = true;
+    }
+  }
+  if (has_points) {
+    strokes.Inflate(width / 2, width / 2);
+    rect.Union(strokes);
+  }
   pAnnotDict->SetRectFor(pdfium::annotation::kRect, rect);
 
   for (size_t i = 0; i < pInkList->size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "core/fxcrt/bytestring.h"
 #include "core/fxcrt/fx_coordinates.h"
 #include "core/fxcrt/fx_string_wrappers.h"
 #include "core/fxcrt/retain_ptr.h"
@@ -49,6 +50,11 @@ bool WriteAppearanceStream(CPDF_Document* pDoc,
 void BeginContent(fxcrt::ostringstream* out);
 // "x y".
 void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt);
+// The closed rounded rectangle of the normalised |rect|, clockwise from the start of its
+// top edge, each radius at most half the rectangle's size and the corner curves'
+// control points at half the radius: "x y m ", four "... c " corners joined by "x y l ",
+// then "h ". A border appends its painting operator.
+ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, float radius_y);
 
 }  // namespace zu_annot_ap
 

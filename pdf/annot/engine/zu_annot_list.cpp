@@ -44,8 +44,11 @@ bool ZuRemovePageAnnot(CPDF_Document* pDoc, CPDF_Dictionary* pPageDict, int inde
   if (!pAnnots || static_cast<size_t>(index) >= pAnnots->size())
     return false;
   if (const CPDF_Reference* pRef = ToReference(pAnnots->GetObjectAt(index))) {
-    pDoc->RemoveIndirectObject(pRef->GetRefObjNum(), /*mark_deleted=*/true,
-                               /*keep_for_restore=*/false);
+    // The store marks only loaded objects: parse the annotation first, so that its number
+    // is marked even when nothing has fetched it yet.
+    const uint32_t objnum = pRef->GetRefObjNum();
+    pDoc->GetOrParseIndirectObject(objnum);
+    pDoc->RemoveIndirectObject(objnum, /*mark_deleted=*/true, /*keep_for_restore=*/false);
   }
   pAnnots->RemoveAt(index);
   return true;

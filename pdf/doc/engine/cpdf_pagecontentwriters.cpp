@@ -29,6 +29,7 @@
 #include "core/fpdfapi/page/cpdf_path.h"
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/page/cpdf_pattern.h"
+#include "core/fpdfapi/page/cpdf_patterncs.h"
 #include "core/fpdfapi/page/cpdf_shadingobject.h"
 #include "core/fpdfapi/page/cpdf_shadingpattern.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
@@ -51,7 +52,8 @@ namespace {
 // significant digits. PDF has no exponent notation, so values that general notation
 // would write with an exponent are written in fixed notation instead.
 fxcrt::ostringstream& Num(fxcrt::ostringstream& buf, float value) {
-  if (!isfinite(value))
+  // Neither a non-finite value nor a negative zero has a place in content text.
+  if (!isfinite(value) || value == 0)
     value = 0;
   char text[64];
   snprintf(text, sizeof(text), "%g", static_cast<double>(value));
@@ -293,12 +295,14 @@ void CPDF_PageContentGenerator::UpdateContentStreams(
       UpdateStreamlessPageObjects(static_cast<int>(manager.AddStream(buf)));
       continue;
     }
-    if (buf->tellp() <= 0) {
-      manager.ScheduleRemoveStreamByIndex(index);
-      continue;
-    }
+    // An index can outlive its stream in an object's stream set; such an index has
+    // nothing to take text and nothing to remove.
     CPDF_Stream* pStream = manager.GetStreamByIndex(index);
-    if (pStream)
+    if (!pStream)
+      continue;
+    if (buf->tellp() <= 0)
+      manager.ScheduleRemoveStreamByIndex(index);
+    else
       pStream->SetDataFromStringstreamAndRemoveFilter(buf);
   }
   manager.ExecuteScheduledRemovals();
@@ -321,6 +325,9 @@ void CPDF_PageContentGenerator::RegenerateFormContent(CPDF_Form* pForm) {
   CPDF_PageContentGenerator generator(pForm, m_bRegenerateForms);
   fxcrt::ostringstream buf;
   generator.ProcessPageObjects(&buf);
+
+  // The whole form is written: the streams its removed objects left are no longer dirty.
+  pForm->TakeDirtyStreams();
 
   CPDF_Stream* pStream = pForm->GetMutableStream();
   FoldMatrixIntoBBox(pStream->GetDict());
@@ -440,6 +447,21 @@ void CPDF_PageContentGenerator::ProcessColor(fxcrt::ostringstream* buf,
         ByteString name = RealizeResource(pPattern->pattern_obj(), "Pattern");
         *buf << "/Pattern " << op_cs << " /" << PDF_NameEncode(name) << " " << op_scn
              << " ";
+        return;
+      }
+      // An uncoloured tiling pattern is painted in the colour given in the pattern
+      // space's base space.
+      const CPDF_PatternCS* pPatternCS = pCS ? pCS->AsPatternCS() : nullptr;
+      const CPDF_ColorSpace* pBase = pPatternCS ? pPatternCS->GetBaseCS() : nullptr;
+      const PatternValue* pValue = pColor->GetPatternValue();
+      if (pBase && pCS->GetArray() && pValue &&
+          pValue->GetComps().size() >= pBase->CountComponents()) {
+        ByteString cs_name = RealizeResource(pCS->GetArray(), "ColorSpace");
+        ByteString name = RealizeResource(pPattern->pattern_obj(), "Pattern");
+        *buf << "/" << PDF_NameEncode(cs_name) << " " << op_cs << " ";
+        for (uint32_t i = 0; i < pBase->CountComponents(); ++i)
+          Num(*buf, pValue->GetComps()[i]) << " ";
+        *buf << "/" << PDF_NameEncode(name) << " " << op_scn << " ";
         return;
       }
     }

@@ -35,6 +35,16 @@ void ReleasePDFPageView(CPDF_Page* pdf_page) {
     ReleasePageView(view->GetFormFillEnv(), pdf_page, view);
 }
 
+// Releases the views of a page of |context|: its PDF page's view, and the view that the
+// form-fill environment keeps under the XFA page itself, which would otherwise outlive
+// the page it points to.
+void ReleaseXFAPageViews(CPDFXFA_Context* context, CPDFXFA_Page* page) {
+  ReleasePDFPageView(page->AsPDFPage());
+  CPDFSDK_FormFillEnvironment* env = context ? context->GetFormFillEnv() : nullptr;
+  if (env)
+    ReleasePageView(env, page, env->GetPageView(page));
+}
+
 }  // namespace
 
 bool CPDFXFA_Context::ClosePage(int page_index) {
@@ -44,12 +54,7 @@ bool CPDFXFA_Context::ClosePage(int page_index) {
   if (!page)
     return false;
   m_XFAPageList[page_index].Reset();
-  ReleasePDFPageView(page->AsPDFPage());
-  // Views of XFA pages are kept by the form-fill environment under the XFA page itself;
-  // leaving one behind would outlive the page it points to.
-  CPDFSDK_FormFillEnvironment* env = GetFormFillEnv();
-  if (env)
-    ReleasePageView(env, page.Get(), env->GetPageView(page.Get()));
+  ReleaseXFAPageViews(this, page.Get());
   return true;
 }
 
@@ -62,8 +67,13 @@ void ZuClosePage(FPDF_PAGE page) {
 
   if (CPDFXFA_Page* xfa_page = held->AsXFAPage()) {
     auto* context = static_cast<CPDFXFA_Context*>(xfa_page->GetDocument()->GetExtension());
-    if (context)
+    // Only the slot that holds this page is emptied: a page that left the cache (deleted,
+    // unlinked, or new and never entered) keeps an index that may name another page now.
+    if (context && context->GetXFAPage(xfa_page->GetPageIndex()).Get() == xfa_page) {
       context->ClosePage(xfa_page->GetPageIndex());
+      return;
+    }
+    ReleaseXFAPageViews(context, xfa_page);
     return;
   }
   ReleasePDFPageView(held->AsPDFPage());

@@ -4,9 +4,12 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdfsdk/fpdfxfa/cpdfxfa_context.h"
 #include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
@@ -23,6 +26,87 @@ void ZuAttachContext(CPDF_Document* doc) {
 
 // --- CPDF_Document ------------------------------------------------------------------------
 
+namespace {
+
+// Where a page stands in the tree: every node passed on the way down with the position of
+// the kid taken there. The last step is the page's own entry in its parent's Kids.
+struct PageSlot {
+  struct Step {
+    CPDF_Dictionary* node;
+    size_t kid;
+  };
+  std::vector<Step> path;
+  CPDF_Dictionary* page = nullptr;  // the page dictionary the entry leads to
+};
+
+// Walks to page |index| as the engine's page-tree edits do, trusting each branch's
+// Count. Unlike them it fails when the walk ends without reaching a page, so that an edit
+// never reports success on a tree that it did not change.
+bool FindPageSlot(CPDF_Dictionary* node,
+                  int index,
+                  std::set<CPDF_Dictionary*>* visited,
+                  PageSlot* slot) {
+  CPDF_Array* kids = node->GetArrayFor("Kids");
+  if (!kids)
+    return false;
+  for (size_t i = 0; i < kids->size(); ++i) {
+    CPDF_Dictionary* kid = kids->GetDictAt(i);
+    if (!kid)
+      continue;
+    if (kid->GetNameFor("Type") == "Page") {
+      if (index != 0) {
+        --index;
+        continue;
+      }
+      slot->path.push_back({node, i});
+      slot->page = kid;
+      return true;
+    }
+    const int count = kid->GetIntegerFor("Count");
+    if (index >= count) {
+      index -= count;
+      continue;
+    }
+    if (!visited->insert(kid).second)
+      return false;
+    slot->path.push_back({node, i});
+    return FindPageSlot(kid, index, visited, slot);
+  }
+  return false;
+}
+
+bool FindPageSlot(CPDF_Dictionary* pages, int index, PageSlot* slot) {
+  if (!pages || index < 0)
+    return false;
+  std::set<CPDF_Dictionary*> visited = {pages};
+  return FindPageSlot(pages, index, &visited, slot);
+}
+
+void AddToCounts(const PageSlot& slot, int delta) {
+  for (const PageSlot::Step& step : slot.path)
+    step.node->SetNewFor<CPDF_Number>("Count", step.node->GetIntegerFor("Count") + delta);
+}
+
+// Takes the slot's entry out of its Kids and lowers every Count on the way; returns the
+// entry, for PutBack().
+RetainPtr<CPDF_Object> TakeOut(const PageSlot& slot) {
+  const PageSlot::Step& last = slot.path.back();
+  CPDF_Array* kids = last.node->GetArrayFor("Kids");
+  RetainPtr<CPDF_Object> entry(kids->GetObjectAt(last.kid));
+  kids->RemoveAt(last.kid);
+  AddToCounts(slot, -1);
+  return entry;
+}
+
+// Undoes TakeOut() exactly.
+void PutBack(const PageSlot& slot, RetainPtr<CPDF_Object> entry) {
+  const PageSlot::Step& last = slot.path.back();
+  last.node->GetArrayFor("Kids")->InsertAt(last.kid, std::move(entry));
+  AddToCounts(slot, 1);
+}
+
+}  // namespace
+
 bool CPDF_Document::DeletePage(int iPage) {
   CPDF_Dictionary* pPages = GetPagesDict();
   if (!pPages)
@@ -30,23 +114,55 @@ bool CPDF_Document::DeletePage(int iPage) {
   int nPages = pPages->GetIntegerFor("Count");
   if (iPage < 0 || iPage >= nPages)
     return false;
-  std::set<CPDF_Dictionary*> stack = {pPages};
-  if (!InsertDeletePDFPage(pPages, iPage, nullptr, false, &stack))
+  PageSlot slot;
+  if (!FindPageSlot(pPages, iPage, &slot))
     return false;
+  TakeOut(slot);
+  ResetTraversal();
   if (iPage < static_cast<int>(m_PageList.size()))
     m_PageList.erase(m_PageList.begin() + iPage);
   return true;
+}
+
+bool CPDF_Document::UnlinkPageForRelink(int iPage, int relink_index) {
+  CPDF_Dictionary* pPages = GetPagesDict();
+  if (!pPages || iPage < 0 || iPage >= GetPageCount() ||
+      iPage >= pPages->GetIntegerFor("Count")) {
+    return false;
+  }
+  CPDF_Dictionary* page_dict = GetPageDictionary(iPage);
+  PageSlot slot;
+  // The page must be an object of its own (a stream's dictionary has no number that a
+  // Kids entry could name), and the tree walk must reach the same page.
+  if (!page_dict || !page_dict->GetObjNum() || !FindPageSlot(pPages, iPage, &slot) ||
+      slot.page != page_dict) {
+    return false;
+  }
+  RetainPtr<CPDF_Object> entry = TakeOut(slot);
+  const uint32_t objnum = iPage < static_cast<int>(m_PageList.size()) ? m_PageList[iPage] : 0;
+  if (iPage < static_cast<int>(m_PageList.size()))
+    m_PageList.erase(m_PageList.begin() + iPage);
+  // Relinking appends at the end of the list, or walks the tree to the page now there.
+  PageSlot target;
+  if (relink_index == GetPageCount() || FindPageSlot(pPages, relink_index, &target)) {
+    ResetTraversal();
+    return true;
+  }
+  PutBack(slot, std::move(entry));
+  m_PageList.insert(m_PageList.begin() + iPage, objnum);
+  ResetTraversal();
+  return false;
 }
 
 CPDF_RemovedPage* CPDF_Document::DetachPage(int iPage) {
   if (iPage < 0 || iPage >= GetPageCount())
     return nullptr;
   CPDF_Dictionary* page_dict = GetPageDictionary(iPage);
-  if (!page_dict)
+  if (!page_dict || !page_dict->GetObjNum())
     return nullptr;
   MaterializeInheritedPageAttributes(this, page_dict);
   const uint32_t objnum = page_dict->GetObjNum();
-  if (!DeletePage(iPage))
+  if (!UnlinkPageForRelink(iPage, iPage))
     return nullptr;
   auto* record = new CPDF_RemovedPage;
   record->objnum = objnum;
@@ -57,8 +173,13 @@ bool CPDF_Document::ReattachPage(int iPage, CPDF_RemovedPage* record) {
   if (!record || !record->objnum)
     return false;
   CPDF_Object* obj = GetIndirectObject(record->objnum);
-  CPDF_Dictionary* page_dict = obj ? obj->GetDict() : nullptr;
-  if (!page_dict || !InsertNewPage(iPage, page_dict))
+  CPDF_Dictionary* page_dict = obj ? obj->AsDictionary() : nullptr;
+  if (!page_dict || iPage < 0 || iPage > GetPageCount())
+    return false;
+  PageSlot target;
+  if (iPage != GetPageCount() && !FindPageSlot(GetPagesDict(), iPage, &target))
+    return false;
+  if (!InsertNewPage(iPage, page_dict))
     return false;
   record->objnum = 0;
   return true;
@@ -71,12 +192,13 @@ bool CPDF_Document::MovePage(int from, int to) {
   if (to == from || to == from + 1)
     return true;
   CPDF_Dictionary* page_dict = GetPageDictionary(from);
-  if (!page_dict)
+  if (!page_dict || !page_dict->GetObjNum())
     return false;
   MaterializeInheritedPageAttributes(this, page_dict);
-  if (!DeletePage(from))
+  const int dest = from < to ? to - 1 : to;
+  if (!UnlinkPageForRelink(from, dest))
     return false;
-  return InsertNewPage(from < to ? to - 1 : to, page_dict);
+  return InsertNewPage(dest, page_dict);
 }
 
 // --- CPDFXFA_Context ----------------------------------------------------------------------

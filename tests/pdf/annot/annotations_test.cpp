@@ -129,6 +129,26 @@ TEST(RemoveTest, ForGoodLeavesNoTraceInTheSavedFile) {
             FPDF_ANNOT_CIRCLE);
 }
 
+TEST(RemoveTest, ForGoodSticksForAnAnnotationNeverParsed) {
+  // Nothing has fetched the annotation's dictionary before the removal.
+  MemDoc doc(ThreeAnnotations());
+  ASSERT_FALSE(doc.engine()->GetIndirectObject(5));
+  ASSERT_TRUE(FPDFDoc_RemovePageAnnot(doc.get(), 0, 0));
+  EXPECT_TRUE(doc.engine()->IsDeletedObjNum(5));
+  EXPECT_FALSE(doc.engine()->GetOrParseIndirectObject(5));
+  EXPECT_EQ(FPDFDoc_GetPageAnnotCount(doc.get(), 0), 2);
+  const std::string saved = testpdf::SaveToString(doc.get());
+  EXPECT_EQ(saved.find("(five)"), std::string::npos);
+  // The same on a loaded page through the engine's signature.
+  FPDF_PAGE page = FPDF_LoadPage(doc.get(), 1);
+  ASSERT_TRUE(page);
+  ASSERT_FALSE(doc.engine()->GetIndirectObject(8));
+  EXPECT_TRUE(FPDFPage_RemoveAnnot(page, 0));
+  FPDF_ClosePage(page);
+  EXPECT_FALSE(doc.engine()->GetOrParseIndirectObject(8));
+  EXPECT_EQ(testpdf::SaveToString(doc.get()).find("/Redact"), std::string::npos);
+}
+
 TEST(RemoveTest, WithAWayBackRestoresTheSameObjectInPlace) {
   MemDoc doc(ThreeAnnotations());
   FPDF_ZU_ANNOTATION five = FPDFDoc_GetPageAnnot(doc.get(), 0, 0);

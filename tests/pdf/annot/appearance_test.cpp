@@ -14,6 +14,7 @@
 #include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfdoc/cpdf_annot.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "tests/pdf/annot/annot_test_util.h"
 
@@ -163,6 +164,20 @@ TEST_F(AppearanceTest, TextLinesFollowTheBaseLine) {
   EXPECT_EQ(NormalStream(squiggly)->GetDict()->GetRectFor("BBox"), CFX_FloatRect(0, 0, 100, 10));
 }
 
+TEST_F(AppearanceTest, SquigglyWaveIsBoundedForHugeQuadrilaterals) {
+  // A line three billion units long would give a wave of 1.5 billion points.
+  FPDF_ZU_ANNOTATION huge = Create(FPDF_ANNOT_SQUIGGLY);
+  SetNumbers(Dict(huge), "QuadPoints", {0, 10, 3e9f, 10, 0, 0, 3e9f, 0});
+  EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), huge));
+  const std::string wave = NormalAP(huge);
+  EXPECT_LT(wave.size(), 4u << 20);
+  EXPECT_EQ(wave.substr(wave.size() - 2), "S\n");
+  // A length that is no number draws only the start of the wave.
+  FPDF_ZU_ANNOTATION nan = Create(FPDF_ANNOT_SQUIGGLY);
+  SetNumbers(Dict(nan), "QuadPoints", {0, 10, 3e38f, 10, 0, 0, -3e38f, 0});
+  EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), nan));
+}
+
 TEST_F(AppearanceTest, HighlightFollowsRotatedQuadrilaterals) {
   FPDF_ZU_ANNOTATION rotated = Create(FPDF_ANNOT_HIGHLIGHT);
   SetNumbers(Dict(rotated), "QuadPoints", {0, 10, 10, 12, 2, 0, 12, 2});
@@ -183,21 +198,29 @@ TEST_F(AppearanceTest, HighlightFollowsRotatedQuadrilaterals) {
   EXPECT_EQ(NormalStream(bare)->GetDict()->GetRectFor("BBox"), CFX_FloatRect());
 }
 
-TEST_F(AppearanceTest, InkGrowsItsRectangleOnEveryRegeneration) {
+TEST_F(AppearanceTest, InkGrowsItsRectangleOnceForItsWidth) {
   FPDF_ZU_ANNOTATION ink = Create(FPDF_ANNOT_INK);
-  SetRect(ink, 10, 10, 30, 30);
+  SetRect(ink, 10, 5, 30, 20);  // the bounds of the stroke
   CPDF_Array* stroke = Dict(ink)->SetNewFor<CPDF_Array>("InkList")->AppendNew<CPDF_Array>();
   for (float v : {10.f, 20.f, 30.f, 5.f})
     stroke->AppendNew<CPDF_Number>(v);
   EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc_.get(), ink));
   EXPECT_EQ(NormalAP(ink), "/GS gs 0 0 0 RG\n1 w 1 J 1 j 10 20 m 10 20 l 30 5 l S\n");
-  FS_RECTF rect;
-  FPDFAnnotDict_GetRect(ink, &rect);
-  EXPECT_FLOAT_EQ(rect.left, 9.5f);
-  EXPECT_FLOAT_EQ(rect.top, 30.5f);
-  EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
-  FPDFAnnotDict_GetRect(ink, &rect);
-  EXPECT_FLOAT_EQ(rect.left, 9.0f);
+  const CFX_FloatRect grown(9.5f, 4.5f, 30.5f, 20.5f);
+  EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), grown);
+  // Regenerating, once or twice, leaves the rectangle that the first generation gave.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
+    EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), grown);
+  }
+  // A rectangle that holds the strokes with room to spare stays; a wider line grows it
+  // where the strokes come nearer than half the width.
+  SetRect(ink, 0, 0, 40, 40);
+  ASSERT_TRUE(FPDFAnnotDict_SetBorderWidth(ink, 12));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(FPDFAnnotDict_RegenerateAP(doc_.get(), ink));
+    EXPECT_EQ(Dict(ink)->GetRectFor("Rect"), CFX_FloatRect(0, -1, 40, 40));
+  }
 
   // Without strokes or without width nothing is drawn and the mark is not written.
   FPDF_ZU_ANNOTATION empty = Create(FPDF_ANNOT_INK);
@@ -299,6 +322,38 @@ TEST(QuadRectTest, CoversTheWholeQuadrilateral) {
   for (float v : {0.f, 10.f, 10.f, 12.f, 2.f, 0.f, 12.f, 2.f})
     array->AppendNew<CPDF_Number>(v);
   EXPECT_EQ(CPDF_Annot::RectFromQuadPointsArray(array.Get(), 0), CFX_FloatRect(0, 0, 12, 12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundedRectangleTest, PathClampsRadiiAndRunsClockwise) {
+  struct Case {
+    CFX_FloatRect rect;
+    float rx, ry;
+    const char* path;
+  };
+  const Case cases[] = {
+      {{0, 0, 20, 10}, 4, 4,
+       "16 10 m 18 10 20 8 20 6 c 20 4 l 20 2 18 0 16 0 c 4 0 l 2 0 0 2 0 4 c 0 6 l "
+       "0 8 2 10 4 10 c h "},
+      // Not normalised, and radii beyond half the size.
+      {{20, 10, 0, 0}, 50, 1,
+       "10 10 m 15 10 20 9.5 20 9 c 20 1 l 20 0.5 15 0 10 0 c 10 0 l 5 0 0 0.5 0 1 c 0 9 l "
+       "0 9.5 5 10 10 10 c h "},
+      // No radius: the corners are points.
+      {{0, 0, 20, 10}, 0, 0,
+       "20 10 m 20 10 20 10 20 10 c 20 0 l 20 0 20 0 20 0 c 0 0 l 0 0 0 0 0 0 c 0 10 l "
+       "0 10 0 10 0 10 c h "},
+      {{1.5f, 2.5f, 11.5f, 6.5f}, 1, 0.5f,
+       "10.5 6.5 m 11 6.5 11.5 6.25 11.5 6 c 11.5 3 l 11.5 2.75 11 2.5 10.5 2.5 c 2.5 2.5 l "
+       "2 2.5 1.5 2.75 1.5 3 c 1.5 6 l 1.5 6.25 2 6.5 2.5 6.5 c h "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(zu_annot_ap::GetRoundedRectanglePath(c.rect, c.rx, c.ry), c.path);
+  }
 }
 
 }  // namespace

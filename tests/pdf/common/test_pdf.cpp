@@ -118,4 +118,12 @@ int Run(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string WithObjectStreams(const std::string& pdf) {
+  TempDir dir;
+  const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");
+  if (!WriteFile(in, pdf) || Run({"qpdf", "--object-streams=generate", in, out}) != 0)
+    return std::string();
+  return ReadFile(out);
+}
+
 }  // namespace testpdf

@@ -55,6 +55,10 @@ class TempDir {
 // not be started.
 int Run(const std::vector<std::string>& argv);
 
+// |pdf| rewritten by qpdf with object streams and a cross-reference stream; empty when
+// qpdf fails.
+std::string WithObjectStreams(const std::string& pdf);
+
 }  // namespace testpdf
 
 #endif  // TESTS_PDF_COMMON_TEST_PDF_H_

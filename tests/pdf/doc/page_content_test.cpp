@@ -18,84 +18,17 @@
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/pdf/doc/page_content_util.h"
 
 namespace {
 
-// One page whose Contents is an array of the given streams (objects 4, 5, ...).
-std::string PageWithStreams(const std::vector<std::string>& streams,
-                            const std::string& resources = "") {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  std::string refs;
-  for (size_t i = 0; i < streams.size(); ++i) {
-    refs += std::to_string(4 + i) + " 0 R ";
-    b.Stream(static_cast<int>(4 + i), "", streams[i]);
-  }
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + refs + "] " +
-                  resources + " >>");
-  return b.Build();
-}
-
-struct Doc {
-  explicit Doc(const std::string& pdf) : data(pdf) {
-    doc = FPDF_LoadMemDocument64(data.data(), data.size(), nullptr);
-    if (doc)
-      page = FPDF_LoadPage(doc, 0);
-  }
-  ~Doc() {
-    if (page)
-      FPDF_ClosePage(page);
-    if (doc)
-      FPDF_CloseDocument(doc);
-  }
-  CPDF_Page* Page() const { return CPDFPageFromFPDFPage(page); }
-  std::string data;
-  FPDF_DOCUMENT doc = nullptr;
-  FPDF_PAGE page = nullptr;
-};
-
-CPDF_Array* ContentsArray(CPDF_Page* page) {
-  return page->GetDict()->GetArrayFor("Contents");
-}
-
-std::string StreamData(const CPDF_Stream* stream) {
-  auto acc = pdfium::MakeRetain<CPDF_StreamAcc>(stream);
-  acc->LoadAllDataFiltered();
-  return std::string(reinterpret_cast<const char*>(acc->GetData()), acc->GetSize());
-}
-
-// Renders the page into 200 x 200 BGRA pixels.
-std::vector<uint32_t> Render(FPDF_PAGE page) {
-  FPDF_BITMAP bitmap = FPDFBitmap_Create(200, 200, 1);
-  FPDFBitmap_FillRect(bitmap, 0, 0, 200, 200, 0xFFFFFFFF);
-  FPDF_RenderPageBitmap(bitmap, page, 0, 0, 200, 200, 0, 0);
-  const uint32_t* buf = static_cast<const uint32_t*>(FPDFBitmap_GetBuffer(bitmap));
-  std::vector<uint32_t> pixels(buf, buf + 200 * 200);
-  FPDFBitmap_Destroy(bitmap);
-  return pixels;
-}
-
-uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y_from_bottom) {
-  return pixels[(199 - y_from_bottom) * 200 + x] & 0xFFFFFF;
-}
-
-struct StringWriter : FPDF_FILEWRITE {
-  StringWriter() {
-    version = 1;
-    WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long size) -> int {
-      static_cast<StringWriter*>(self)->out.append(static_cast<const char*>(data), size);
-      return 1;
-    };
-  }
-  std::string out;
-};
-
-std::string Save(FPDF_DOCUMENT doc) {
-  StringWriter writer;
-  EXPECT_TRUE(FPDF_SaveAsCopy(doc, &writer, 0));
-  return writer.out;
-}
+using pagecontent::ContentsArray;
+using pagecontent::Doc;
+using pagecontent::PageWithStreams;
+using pagecontent::Pixel;
+using pagecontent::Render;
+using pagecontent::Save;
+using pagecontent::StreamData;
 
 TEST(ContentStreams, ObjectsKnowTheirStreamsAndSpansBindStreams) {
   // Stream 0 opens a q that stream 1 closes; stream 2 is balanced on its own; the path
@@ -262,15 +195,7 @@ TEST(Insertion, EmptiedStreamIsReplaced) {
 }
 
 TEST(Insertion, IntoAFormXObject) {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R >> >> >>");
-  b.Stream(4, "", "q /X1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50]",
-           "1 0 0 rg 0 0 10 10 re f");
-  Doc d(b.Build());
+  Doc d(pagecontent::PageWithForm("1 0 0 rg 0 0 10 10 re f"));
   ASSERT_TRUE(d.page);
   FPDF_PAGEOBJECT form = FPDFPage_GetObject(d.page, 0);
   FPDF_PAGEOBJECTHOLDER holder = FPDFFormObj_GetHolder(form);

@@ -16,6 +16,7 @@
 #include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "tests/pdf/common/damaged_trees.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/numbered_pages.h"
 #include "tests/pdf/common/test_pdf.h"
@@ -28,8 +29,14 @@ using testpdf::PageOrder;
 
 class PageTreeTest : public ::testing::Test {
  protected:
-  void Open(int pages, bool with_context) {
-    pdf_ = NumberedPages(pages);
+  void Open(int pages, bool with_context) { OpenBytes(NumberedPages(pages), with_context); }
+  // Closes what an earlier round of a test opened and opens |pdf|.
+  void OpenBytes(const std::string& pdf, bool with_context) {
+    TearDown();
+    open_.clear();
+    form_ = nullptr;
+    doc_ = nullptr;
+    pdf_ = pdf;
     doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
     ASSERT_TRUE(doc_);
     if (with_context) {
@@ -66,9 +73,6 @@ class PageTreeTest : public ::testing::Test {
 TEST_F(PageTreeTest, MovesKeepTheOrder) {
   for (bool context : {false, true}) {
     SCOPED_TRACE(context);
-    TearDown();
-    open_.clear();
-    form_ = nullptr;
     Open(10, context);
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 3));
     EXPECT_TRUE(FPDFPage_Move(doc_, 2, 2));
@@ -219,6 +223,89 @@ TEST_F(PageTreeTest, NewPageMovesOpenPagesBehindIt) {
   FPDF_PAGE again = FPDF_LoadPage(doc_, 2);
   EXPECT_EQ(again, p1);
   open_.push_back(again);
+}
+
+TEST_F(PageTreeTest, RemovedPageThatIsStillOpenLeavesTheCacheAlone) {
+  // Deleting or unlinking page 2 while pages 2 and 3 are open: closing the old page 2
+  // afterwards must not empty the slot that old page 3 moved into.
+  for (bool keep_remnants : {false, true}) {
+    SCOPED_TRACE(keep_remnants);
+    Open(5, true);
+    FPDF_PAGE p2 = FPDF_LoadPage(doc_, 2);
+    FPDF_PAGE p3 = Load(3);
+    ASSERT_TRUE(p2 && p3);
+    FPDF_REMOVEDPAGE removed = nullptr;
+    if (keep_remnants)
+      ASSERT_TRUE(FPDFPage_DeleteAndKeepRemnants(doc_, 2, &removed));
+    else
+      ASSERT_TRUE(FPDFPage_Delete(doc_, 2));
+    FPDF_ClosePage(p2);
+    EXPECT_EQ(CacheIndex(p3), 2);
+    FPDF_PAGE again = FPDF_LoadPage(doc_, 2);
+    EXPECT_EQ(again, p3);
+    open_.push_back(again);
+    EXPECT_FLOAT_EQ(FPDF_GetPageWidth(again), 103);
+    if (removed) {
+      ASSERT_TRUE(FPDFPage_Reattach(doc_, 2, &removed));
+      EXPECT_EQ(CacheIndex(p3), 3);
+    }
+  }
+}
+
+// Pages that cannot be put back where an unlink or a move would take them.
+struct UnrelinkableCase {
+  const char* name;
+  std::string pdf;
+  int index;
+};
+
+std::vector<UnrelinkableCase> UnrelinkableCases() {
+  return {{"stream page", testpdf::StreamPageTree(), 0},
+          {"counts disagree", testpdf::CountsDisagreeTree(), 1}};
+}
+
+// The page tree as text: every node's Kids references and Count, depth first.
+std::string TreeText(CPDF_Dictionary* node, int depth = 0) {
+  std::string text = "[" + std::to_string(node->GetIntegerFor("Count")) + ":";
+  CPDF_Array* kids = node->GetArrayFor("Kids");
+  for (size_t i = 0; kids && i < kids->size(); ++i) {
+    const CPDF_Reference* ref = ToReference(kids->GetObjectAt(i));
+    text += " " + (ref ? std::to_string(ref->GetRefObjNum()) : std::string("direct"));
+    CPDF_Dictionary* kid = kids->GetDictAt(i);
+    if (kid && kid->GetNameFor("Type") == "Pages" && depth < 8)
+      text += TreeText(kid, depth + 1);
+  }
+  return text + "]";
+}
+
+TEST_F(PageTreeTest, PageThatCannotComeBackIsNotUnlinkedOrMoved) {
+  for (const UnrelinkableCase& c : UnrelinkableCases()) {
+    for (bool context : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (context ? " with context" : ""));
+      OpenBytes(c.pdf, context);
+      CPDF_Dictionary* pages = CPDFDocumentFromFPDFDocument(doc_)->GetRoot()->GetDictFor("Pages");
+      const int count = FPDF_GetPageCount(doc_);
+      const std::string tree = TreeText(pages);
+      FPDF_REMOVEDPAGE removed = nullptr;
+      EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(doc_, c.index, &removed));
+      EXPECT_EQ(removed, nullptr);
+      EXPECT_EQ(FPDF_GetPageCount(doc_), count);
+      EXPECT_EQ(TreeText(pages), tree);
+      for (int to : {0, 2, count}) {
+        if (to == c.index || to == c.index + 1)
+          continue;  // no move at all
+        SCOPED_TRACE(to);
+        EXPECT_FALSE(FPDFPage_Move(doc_, c.index, to));
+        EXPECT_EQ(FPDF_GetPageCount(doc_), count);
+        EXPECT_EQ(TreeText(pages), tree);
+      }
+      // The saved tree never refers to object 0.
+      EXPECT_EQ(testpdf::SaveToString(doc_).find(" 0 0 R"), std::string::npos);
+      // Deleting for good still works.
+      EXPECT_TRUE(FPDFPage_Delete(doc_, c.index));
+      EXPECT_EQ(FPDF_GetPageCount(doc_), count - 1);
+    }
+  }
 }
 
 TEST(NewDocument, HasCreatorCreationDateAndAContext) {

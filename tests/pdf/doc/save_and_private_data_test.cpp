@@ -139,6 +139,105 @@ TEST(Saving, FlagsAndBadInput) {
   EXPECT_FALSE(FPDF_SaveAsCopy(src.doc, &writer, 0));
 }
 
+TEST(Saving, RefusedBlocksFailTheSave) {
+  OpenDoc src(TwoExtraObjects());
+  // A writer that refuses every block: the whole of this small file is one block, which
+  // the engine hands over only when it finishes.
+  struct Refusing : FPDF_FILEWRITE {
+    int accept = 0;  // blocks to accept before refusing
+    int blocks = 0;
+  };
+  Refusing writer;
+  writer.version = 1;
+  writer.WriteBlock = [](FPDF_FILEWRITE* self, const void*, unsigned long) -> int {
+    auto* w = static_cast<Refusing*>(self);
+    return w->blocks++ < w->accept ? 1 : 0;
+  };
+  for (FPDF_DWORD flags : {0u, 1u}) {
+    writer.blocks = 0;
+    EXPECT_FALSE(FPDF_SaveAsCopy(src.doc, &writer, flags)) << flags;
+    EXPECT_EQ(writer.blocks, 1);
+  }
+  // A large document fills several blocks; refusing a late one also fails.
+  CPDF_Dictionary* big = src.store()->NewIndirect<CPDF_Dictionary>();
+  big->SetNewFor<CPDF_String>("Marker", ByteString(std::string(200000, 'x').c_str()), false);
+  Refusing late;
+  late.version = 1;
+  late.accept = 3;
+  late.WriteBlock = writer.WriteBlock;
+  EXPECT_FALSE(FPDF_SaveAsCopy(src.doc, &late, 0));
+  EXPECT_EQ(late.blocks, 4);  // nothing is handed over after the refusal
+  bool ok = false;
+  testpdf::SaveToString(src.doc, 0, &ok);
+  EXPECT_TRUE(ok);
+}
+
+int QpdfCheck(const std::string& pdf) {
+  testpdf::TempDir dir;
+  const std::string path = dir.File("check.pdf");
+  if (!testpdf::WriteFile(path, pdf))
+    return -1;
+  return testpdf::Run({"qpdf", "--check", path});
+}
+
+TEST(Saving, IncrementalSavesStayValidWithAndWithoutObjectStreams) {
+  for (bool object_streams : {false, true}) {
+    SCOPED_TRACE(object_streams);
+    const std::string original =
+        object_streams ? testpdf::WithObjectStreams(TwoExtraObjects()) : TwoExtraObjects();
+    ASSERT_FALSE(original.empty());
+    ASSERT_EQ(QpdfCheck(original), 0);
+    OpenDoc src(original);
+    ASSERT_TRUE(src.doc);
+    ASSERT_EQ(src.store()->GetParser()->IsXRefStream(), object_streams);
+
+    // A change.
+    CPDF_Dictionary* five = ToDictionary(src.store()->GetOrParseIndirectObject(5));
+    ASSERT_TRUE(five);
+    five->SetNewFor<CPDF_String>("Marker", "changed", false);
+    std::string changed = testpdf::SaveToString(src.doc, FPDF_INCREMENTAL);
+    EXPECT_EQ(QpdfCheck(changed), 0);
+    // A removal with a way back, saved twice in a row from documents opened on the
+    // previous save.
+    OpenDoc second(changed);
+    ASSERT_TRUE(second.store()->GetOrParseIndirectObject(6));
+    ToArray(second.store()->GetRoot()->GetArrayFor("Extra"))->RemoveAt(1);
+    ASSERT_TRUE(FPDF_DeleteIndirectObject(second.doc, 6, 1, 1));
+    const std::string removed = testpdf::SaveToString(second.doc, FPDF_INCREMENTAL);
+    EXPECT_EQ(QpdfCheck(removed), 0);
+    OpenDoc third(removed);
+    ASSERT_TRUE(third.doc);
+    EXPECT_EQ(third.store()->GetRoot()->GetArrayFor("Extra")->size(), 1u);
+    CPDF_Dictionary* added = third.store()->NewIndirect<CPDF_Dictionary>();
+    added->SetNewFor<CPDF_String>("Marker", "added", false);
+    const std::string twice = testpdf::SaveToString(third.doc, FPDF_INCREMENTAL);
+    EXPECT_EQ(QpdfCheck(twice), 0);
+    // A restore, saved from the same document as the removal.
+    ASSERT_TRUE(FPDF_RestoreIndirectObject(second.doc, 6));
+    const std::string restored = testpdf::SaveToString(second.doc, FPDF_INCREMENTAL);
+    EXPECT_EQ(QpdfCheck(restored), 0);
+
+    OpenDoc last(twice);
+    ASSERT_TRUE(last.doc);
+    EXPECT_EQ(ToDictionary(last.store()->GetOrParseIndirectObject(5))->GetStringFor("Marker"),
+              "changed");
+    EXPECT_TRUE(last.store()->GetOrParseIndirectObject(added->GetObjNum()));
+    if (object_streams) {
+      // The update's cross-reference stream is a whole object of its kind, and /Size
+      // counts the stream itself.
+      const std::string tail = twice.substr(removed.size());
+      EXPECT_NE(tail.find("/Type/XRef"), std::string::npos) << tail;
+      EXPECT_NE(tail.find("endstream\r\nendobj"), std::string::npos) << tail;
+      const size_t obj = tail.rfind(" 0 obj");
+      const size_t start = tail.rfind('\n', obj) + 1;
+      const int xref_num = std::stoi(tail.substr(start, obj - start));
+      const size_t size = tail.find("/Size ", obj);
+      ASSERT_NE(size, std::string::npos);
+      EXPECT_EQ(std::stoi(tail.substr(size + 6)), xref_num + 1);
+    }
+  }
+}
+
 std::string Bytes(FPDF_DICTIONARY dict, const char* key) {
   unsigned int needed = 0;
   if (!FPDFDict_GetStringValue(dict, key, nullptr, 0, &needed))

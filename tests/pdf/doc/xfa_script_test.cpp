@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fpdf_edit.h"
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -210,6 +212,29 @@ TEST(Xfa, LoadsLaysOutAndRunsScripts) {
       p = nullptr;
     }
   }
+  FPDFDOC_ExitFormFillEnvironment(form);
+  FPDF_CloseDocument(doc);
+}
+
+TEST(Xfa, PageTreeEditsOfAFullXfaDocumentAreRefused) {
+  const std::string pdf = XfaDocument();
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  Host host;
+  host.doc = doc;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(FPDF_LoadXFA(doc));
+  ASSERT_EQ(FPDF_GetFormType(doc), FORMTYPE_XFA_FULL);
+  const int count = FPDF_GetPageCount(doc);
+  FPDF_REMOVEDPAGE removed = nullptr;
+  EXPECT_FALSE(FPDFPage_Delete(doc, 0));
+  EXPECT_FALSE(FPDFPage_DeleteAndKeepRemnants(doc, 0, &removed));
+  EXPECT_EQ(removed, nullptr);
+  EXPECT_FALSE(FPDFPage_Move(doc, 0, count));
+  EXPECT_EQ(FPDF_GetPageCount(doc), count);
+  double w = 0, h = 0;
+  EXPECT_TRUE(FPDF_GetPageSizeByIndex(doc, 0, &w, &h));  // the PDF page is still linked
   FPDFDOC_ExitFormFillEnvironment(form);
   FPDF_CloseDocument(doc);
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QVariantHash>
+
+#include "pdf/annot/fpdf_zu_annot.h"
+
+class ZuChangeReport;
+class ZuPDFDocument;
+
+// What the annotation undo commands need of the document view that owns their history. The
+// document view implements it and registers a resolver that turns the history context's
+// "docView" entry into it.
+class ZuUndoRedoDocumentTarget {
+ public:
+  virtual ~ZuUndoRedoDocumentTarget();
+
+  // The view's PDF document; null when it shows none.
+  virtual ZuPDFDocument* pdfDocument() const = 0;
+  // Makes the hand tool the active tool.
+  virtual void activateHandTool() = 0;
+  // Forgets the hovered on-page object and the selection.
+  virtual void clearHoveredAndSelection() = 0;
+  // Marks the document modified as the report says and hands it to every listener.
+  virtual void processChangeReport(const ZuChangeReport* p_report) = 0;
+  virtual void updateViews(bool p_contentChanged, bool p_repaint) = 0;
+  // The selected on-page object showing this annotation rebuilds itself from it.
+  virtual void annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) = 0;
+};
+
+using ZuUndoRedoDocumentTargetResolver = ZuUndoRedoDocumentTarget* (*)(qulonglong p_docView);
+
+// Set once by the document view at start-up.
+void ZuSetUndoRedoDocumentTargetResolver(ZuUndoRedoDocumentTargetResolver p_resolver);
+// The target of a history context: its "docView" entry, valid and convertible to an unsigned
+// 64-bit number, resolved; null when there is none or no resolver is set.
+ZuUndoRedoDocumentTarget* ZuUndoRedoDocumentTargetFromContext(const QVariantHash& p_context);

@@ -1,0 +1,96 @@
+#include "program/zumainwidgetadapter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include "app/zusettings.h"
+#include "app/shell/zusettingswidget.h"
+#include "app/shell/zuupdatewidget.h"
+#include "app/zuguiutils.h"
+#include "mainwindow/zumainribbonbuilder.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "print/zuprintservices.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfunsupportedfeaturenotificationwidget.h"
+#include "view/zupdfviewservices.h"
+#include "view/zupdfviewstatestore.h"
+#include "widgets/kit/zukitutils.h"
+
+Q_DECLARE_LOGGING_CATEGORY(zuStartup)
+
+ZuMainWidgetAdapter::ZuMainWidgetAdapter() : m_widget(new ZuMainWidget()) {
+  new ZuPDFUnsupportedFeatureNotificationWidget(m_widget);
+}
+
+ZuMainWidgetAdapter::~ZuMainWidgetAdapter() = default;
+
+QWidget* ZuMainWidgetAdapter::widget() {
+  return m_widget;
+}
+
+void ZuMainWidgetAdapter::buildTitleBarQuickAccess(ZuCustomTitlebarWindow* p_window) {
+  Q_UNUSED(p_window);
+  m_widget->buildTitleBarQuickAccess();
+}
+
+void ZuMainWidgetAdapter::onCustomTitlebarWindowWindowClosing(bool& p_preventClose) {
+  m_widget->onCustomTitlebarWindowWindowClosing(p_preventClose);
+}
+
+void ZuMainWidgetAdapter::openCommandLineFiles(const QStringList& p_arguments) {
+  Q_UNUSED(p_arguments);
+}
+
+void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_arguments,
+                                                     bool p_bringToFront) {
+  qCInfo(zuStartup).noquote()
+      << "hand-over:"
+      << QString::fromUtf8(
+             QJsonDocument(QJsonArray::fromStringList(p_arguments)).toJson(QJsonDocument::Compact));
+  m_widget->openFilesFromOtherInstance(p_arguments, p_bringToFront);
+}
+
+void ZuMainWidgetAdapter::registerServices() {
+  ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
+  services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
+    return new ZuSettingsWidget(p_parent);
+  };
+  services.execUpdateDialog = [](QWidget* p_parent) {
+    bool installStarted = false;
+    ZuUpdateWidget::execDialog(p_parent, &installStarted);
+    return installStarted;
+  };
+  services.recomputeUndoMemoryBudget = []() {
+    if (ZuApplication* app = ZuApplication::instance())
+      app->recomputeUndoMemoryBudget();
+  };
+  services.settingsValue = [](const QString& p_key) {
+    ZuApplication* app = ZuApplication::instance();
+    return app && app->settings() ? app->settings()->value(p_key) : QVariant();
+  };
+  services.rawCommandLineArguments = []() { return ZuGuiUtils::rawCommandLineArguments(); };
+  services.playSound = [](int p_index) {
+    if (ZuApplication* app = ZuApplication::instance())
+      app->playSound(p_index);
+  };
+  ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuMainRibbonBuilder::install();
+
+  ZuStartupHooks hooks = ZuApplication::startupHooks();
+  hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
+  hooks.saveViewDatabase = []() { saveViewDatabase(ZuPDFViewStateStore::instance()); };
+  ZuApplication::setStartupHooks(hooks);
+
+  ZuApplication::setMainWidgetFactory([]() -> ZuMainWidgetInterface* {
+    // The settings store exists once the start has made it, before the main window.
+    if (ZuApplication* app = ZuApplication::instance()) {
+      ZuPDFViewServices::setSettings(app->settings());
+      ZuPrintServices::setSettings(app->settings());
+      ZuKitUtils::setSettings(app->settings());
+      ZuPDFViewServices::setPixelsPerPoint(app->pixelsPerPoint());
+    }
+    return new ZuMainWidgetAdapter();
+  });
+}

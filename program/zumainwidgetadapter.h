@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/shell/zuapplication.h"
+
+class ZuMainWidget;
+
+// The main window's main widget as the start sees it.
+class ZuMainWidgetAdapter : public ZuMainWidgetInterface {
+ public:
+  ZuMainWidgetAdapter();
+  ~ZuMainWidgetAdapter() override;
+
+  QWidget* widget() override;
+  void buildTitleBarQuickAccess(ZuCustomTitlebarWindow* p_window) override;
+  void onCustomTitlebarWindowWindowClosing(bool& p_preventClose) override;
+  // The main widget opens its own command line once it is first shown.
+  void openCommandLineFiles(const QStringList& p_arguments) override;
+  void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) override;
+
+  // Registers what the main widget, the document views and printing need of the shell, and
+  // the start-up steps of the view database.
+  static void registerServices();
+
+ private:
+  ZuMainWidget* m_widget;
+};

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of the PDF layer at the same time, each for the same number
+# of seconds, on a working copy of the seed corpus that the tests write; fails when any
+# target finds a crash, a sanitizer report, a timeout or runs out of memory.
+#   tools/fuzz.sh FUZZ_BUILD_DIR SEED_CORPUS_DIR [SECONDS]
+# Each target's log, its grown corpus and any crashing input stay in FUZZ_BUILD_DIR/fuzz-run.
+set -euo pipefail
+fdir=$1
+seeds=$2
+seconds=${3:-60}
+run="$fdir/fuzz-run"
+targets=(document_load content annotations import save)
+rm -rf "$run"
+mkdir -p "$run"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+pids=()
+for t in "${targets[@]}"; do
+  [ -d "$seeds/$t" ] || { echo "[fuzz] no seeds for $t in $seeds" >&2; exit 1; }
+  mkdir -p "$run/$t-corpus"
+  "$fdir/tests/pdf/fuzz/pdfq_fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+    -detect_leaks=0 -timeout=60 -rss_limit_mb=4096 -max_len=262144 \
+    -artifact_prefix="$run/$t-" "$run/$t-corpus" "$seeds/$t" >"$run/$t.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/$t.log" | tail -1)
+  printf '[fuzz] %-14s %s executions, exit %d\n' "$t" "${runs:-?}" "$rc"
+  if [ "$rc" -ne 0 ]; then
+    failed=1
+    grep -E "ERROR|runtime error|SUMMARY|Test unit written" "$run/$t.log" | head -20 >&2 || true
+  fi
+done
+exit "$failed"

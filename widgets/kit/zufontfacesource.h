@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// One face of the fonts the program can use: a family with one style.
+struct ZuFontFaceEntry {
+  int id = -1;
+  QString familyName;
+  QString styleName;
+  int weight = 400;  // 1..1000; any other value: the face gives none
+  bool bold = false;
+  bool italic = false;
+  // 0..13 for one of the 14 standard PDF fonts, else -1; standardFamilyName is then its
+  // standard family ("Adobe Standard Helvetica" ...).
+  int standardIndex = -1;
+  QString standardFamilyName;
+
+  bool isStandard() const { return standardIndex >= 0; }
+};
+
+// The font database the font face chooser and the text format items list: the faces by
+// family. The font library registers its own at start-up; until it does, the faces that
+// fontconfig offers through Qt's font database serve.
+class ZuFontFaceSource {
+ public:
+  virtual ~ZuFontFaceSource();
+
+  // Family name -> its faces, sorted by family name.
+  virtual const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const = 0;
+  // Standard family name -> its faces (the standard PDF fonts).
+  virtual const QMap<QString, QList<const ZuFontFaceEntry*>>& standardFamilies() const = 0;
+  virtual const ZuFontFaceEntry* faceById(int p_id) const = 0;
+  // The face of the same family with the style bits (1 bold, 2 italic), or null.
+  virtual const ZuFontFaceEntry* styledFace(const ZuFontFaceEntry* p_face, int p_styleBits) const;
+
+  // Index of the regular face of a standard family: 0-3 give 0, 8-11 give 8, 12 and 13 stay,
+  // others give 4.
+  static int standardBaseIndex(int p_index);
+  // The face's weight for comparisons: outside 1..1000 it counts as 700 when bold, else 400.
+  static int effectiveWeight(const ZuFontFaceEntry* p_face);
+  // The face of a family whose name equals p_family exactly: the upright face nearest to weight
+  // 400, else the face of any slant nearest to 400, else the family's first face.
+  const ZuFontFaceEntry* findFamilyFace(const QString& p_family) const;
+
+  static const ZuFontFaceSource& instance();
+  static void setInstance(std::shared_ptr<ZuFontFaceSource> p_source);
+};
+
+// The faces of Qt's font database (fontconfig): every family with its styles.
+class ZuQtFontFaceSource : public ZuFontFaceSource {
+ public:
+  ZuQtFontFaceSource();
+  // A source over given faces (tests).
+  explicit ZuQtFontFaceSource(const QList<ZuFontFaceEntry>& p_faces);
+  ~ZuQtFontFaceSource() override;
+
+  const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const override { return m_families; }
+  const QMap<QString, QList<const ZuFontFaceEntry*>>& standardFamilies() const override {
+    return m_standardFamilies;
+  }
+  const ZuFontFaceEntry* faceById(int p_id) const override;
+
+ private:
+  void index();
+
+  QList<ZuFontFaceEntry*> m_faces;
+  QMap<QString, QList<const ZuFontFaceEntry*>> m_families;
+  QMap<QString, QList<const ZuFontFaceEntry*>> m_standardFamilies;
+};

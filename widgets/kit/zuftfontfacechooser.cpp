@@ -1,0 +1,218 @@
+#include "widgets/window/zulineedit.h"
+#include "widgets/kit/zuftfontfacechooser.h"
+
+#include "commands/kit/zumenu.h"
+#include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zuwidgetservices.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+QString familyOf(const ZuFontFaceEntry* p_face) {
+  return p_face->isStandard() ? p_face->standardFamilyName : p_face->familyName;
+}
+}  // namespace
+
+ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
+                                         const QList<const ZuFontFaceEntry*>& p_firstFaces)
+    : QWidget(p_parent), m_firstFaces(p_firstFaces) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setFixedWidth(230);
+  setFixedHeight(22);
+  auto* box = new QHBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+
+  m_familyButton = new QToolButton(this);
+  m_familyButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  m_familyButton->setFixedWidth(150);
+  m_familyButton->setFixedHeight(22);
+  m_familyButton->setAutoRaise(false);
+  m_familyButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  m_familyButton->setPopupMode(QToolButton::InstantPopup);
+  QPixmap blank(1, 1);
+  blank.fill(Qt::transparent);
+  m_familyButton->setIcon(QIcon(blank));
+  m_familyButton->setToolTip(tr("Font family"));
+  m_familyButton->setWhatsThis(tr("The font family of the selected or to be formatted text."));
+  ZuKitUtils::setWidgetToolTip(m_familyButton);
+  box->addWidget(m_familyButton);
+
+  m_familyPopup = new ZuMenu(m_familyButton);
+  connect(m_familyPopup, &QMenu::aboutToShow, this, &ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow);
+  auto* popupAction = new QWidgetAction(m_familyPopup);
+  auto* popupWidget = new QWidget;
+  auto* popupBox = new QVBoxLayout(popupWidget);
+  popupBox->setContentsMargins(0, 0, 0, 0);
+  popupBox->setSpacing(0);
+  auto* filterRow = new QHBoxLayout;
+  filterRow->setContentsMargins(0, 0, 0, 0);
+  filterRow->setSpacing(0);
+  auto* browse = new QLabel(popupWidget);
+  browse->setPixmap(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/browse.svg")).pixmap(16, 16));
+  browse->setFocusPolicy(Qt::NoFocus);
+  filterRow->addWidget(browse);
+  m_filterField = new ZuLineEdit(popupWidget);
+  m_filterField->setMaxLength(255);
+  m_filterField->setCompleter(nullptr);
+  m_filterField->setFocusPolicy(Qt::StrongFocus);
+  filterRow->addWidget(m_filterField);
+  popupBox->addLayout(filterRow);
+  m_familyList = new QListView(popupWidget);
+  m_familyList->setFrameShape(QFrame::NoFrame);
+  m_familyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_familyList->setFocusPolicy(Qt::NoFocus);
+  m_familyModel = new QStandardItemModel(this);
+  m_familyProxy = new QSortFilterProxyModel(this);
+  m_familyProxy->setSourceModel(m_familyModel);
+  m_familyProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  m_familyProxy->setFilterRole(Qt::DisplayRole);
+  m_familyProxy->setDynamicSortFilter(false);
+  m_familyList->setModel(m_familyProxy);
+  connect(m_filterField, &QLineEdit::textChanged, m_familyProxy,
+          &QSortFilterProxyModel::setFilterFixedString);
+  connect(m_familyList, &QListView::activated, this, &ZuFTFontFaceChooser::onFamilyItemActivated);
+  connect(m_familyList, &QListView::clicked, this, &ZuFTFontFaceChooser::onFamilyItemActivated);
+  popupBox->addWidget(m_familyList);
+  popupAction->setDefaultWidget(popupWidget);
+  m_familyPopup->addAction(popupAction);
+  m_familyButton->setMenu(m_familyPopup);
+
+  buildFamilyModel();
+
+  m_styleComboBox = new QComboBox(this);
+  m_styleComboBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  m_styleComboBox->setFixedWidth(80);
+  m_styleComboBox->setFixedHeight(20);
+  m_styleComboBox->setEditable(false);
+  m_styleComboBox->setInsertPolicy(QComboBox::NoInsert);
+  m_styleComboBox->setToolTip(tr("Font style"));
+  m_styleComboBox->setWhatsThis(tr("The font style of the selected or to be formatted text."));
+  ZuKitUtils::setWidgetToolTip(m_styleComboBox);
+  connect(m_styleComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged);
+  box->addWidget(m_styleComboBox);
+  fillStyles(nullptr);
+}
+
+void ZuFTFontFaceChooser::buildFamilyModel() {
+  const ZuFontFaceSource& source = ZuFontFaceSource::instance();
+  QSet<QString> listed;
+  auto addRow = [&](const QString& p_family, bool p_standard, int p_baseIndex) {
+    auto* item = new QStandardItem(p_family);
+    item->setData(p_family, FamilyNameRole);
+    item->setData(p_standard, StandardRole);
+    item->setData(p_baseIndex, StandardBaseIndexRole);
+    item->setEditable(false);
+    m_familyModel->appendRow(item);
+    listed.insert(p_family);
+  };
+  auto addSeparator = [&]() {
+    auto* item = new QStandardItem(QString(29, QChar(0x23AF)));
+    item->setData(QString(), FamilyNameRole);
+    item->setData(false, StandardRole);
+    item->setData(-1, StandardBaseIndexRole);
+    item->setFlags(Qt::NoItemFlags);
+    m_familyModel->appendRow(item);
+  };
+  if (!m_firstFaces.isEmpty()) {
+    for (const ZuFontFaceEntry* face : m_firstFaces) {
+      if (!face || listed.contains(familyOf(face)))
+        continue;
+      addRow(familyOf(face), face->isStandard(),
+             face->isStandard() ? ZuFontFaceSource::standardBaseIndex(face->standardIndex) : -1);
+    }
+    addSeparator();
+  }
+  bool addedStandard = false;
+  for (auto it = source.standardFamilies().cbegin(); it != source.standardFamilies().cend(); ++it) {
+    if (listed.contains(it.key()) || it->isEmpty())
+      continue;
+    addRow(it.key(), true, ZuFontFaceSource::standardBaseIndex(it->first()->standardIndex));
+    addedStandard = true;
+  }
+  if (addedStandard)
+    addSeparator();
+  for (auto it = source.families().cbegin(); it != source.families().cend(); ++it) {
+    if (listed.contains(it.key()))
+      continue;
+    addRow(it.key(), false, -1);
+  }
+}
+
+void ZuFTFontFaceChooser::fillStyles(const ZuFontFaceEntry* p_face) {
+  const QSignalBlocker blocker(m_styleComboBox);
+  m_styleComboBox->clear();
+  if (p_face) {
+    const ZuFontFaceSource& source = ZuFontFaceSource::instance();
+    const auto& map = p_face->isStandard() ? source.standardFamilies() : source.families();
+    for (const ZuFontFaceEntry* face : map.value(familyOf(p_face)))
+      m_styleComboBox->addItem(face->styleName, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(face)));
+  }
+  m_styleComboBox->setEnabled(m_styleComboBox->count() >= 2);
+}
+
+void ZuFTFontFaceChooser::setCurrentFontFace(const ZuFontFaceEntry* p_face, bool p_styleDifferent) {
+  m_currentFace = p_face;
+  m_familyButton->setText(p_face ? familyOf(p_face) : QString());
+  fillStyles(p_face);
+  const QSignalBlocker blocker(m_styleComboBox);
+  int index = -1;
+  if (p_face && !p_styleDifferent)
+    index = m_styleComboBox->findData(QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_face)));
+  m_styleComboBox->setCurrentIndex(index);
+}
+
+bool ZuFTFontFaceChooser::isStyleDifferent() const {
+  return m_styleComboBox && m_currentFace && m_styleComboBox->currentText().isEmpty();
+}
+
+void ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow() {
+  m_filterField->setFocus();
+  m_filterField->clear();
+}
+
+void ZuFTFontFaceChooser::onFamilyItemActivated(const QModelIndex& p_index) {
+  const QString family = p_index.data(FamilyNameRole).toString();
+  const bool standard = p_index.data(StandardRole).toBool();
+  const ZuFontFaceSource& source = ZuFontFaceSource::instance();
+  const ZuFontFaceEntry* face = nullptr;
+  if (!family.isEmpty()) {
+    if (standard) {
+      const int base = ZuFontFaceSource::standardBaseIndex(p_index.data(StandardBaseIndexRole).toInt());
+      for (const ZuFontFaceEntry* candidate : source.standardFamilies().value(family)) {
+        if (candidate->standardIndex == base)
+          face = candidate;
+      }
+    } else {
+      face = source.findFamilyFace(family);
+    }
+  }
+  if (face)
+    setCurrentFontFace(face, false);
+  m_familyPopup->close();
+  if (face)
+    emit sCurrentFontFaceChanged(face);
+}
+
+void ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged(int p_currentIndex) {
+  if (p_currentIndex < 0)
+    return;
+  const auto* face = reinterpret_cast<const ZuFontFaceEntry*>(
+      static_cast<quintptr>(m_styleComboBox->itemData(p_currentIndex).toULongLong()));
+  if (!face)
+    return;
+  m_currentFace = face;
+  emit sCurrentFontFaceChanged(face);
+}

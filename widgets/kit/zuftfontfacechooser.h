@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QWidget>
+
+#include "widgets/kit/zufontfacesource.h"
+
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QToolButton;
+class ZuMenu;
+
+// Picks one face of the font database: a family button that opens a filterable list of all
+// families, and beside it the styles of the current family.
+class ZuFTFontFaceChooser : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum Role { FamilyNameRole = Qt::UserRole + 1, StandardRole, StandardBaseIndexRole };
+
+  ZuFTFontFaceChooser(QWidget* p_parent, const QList<const ZuFontFaceEntry*>& p_firstFaces);
+
+  const ZuFontFaceEntry* currentFontFace() const { return m_currentFace; }
+  // Shows the face without a signal; with p_styleDifferent the style box lists the family's
+  // styles but shows none.
+  void setCurrentFontFace(const ZuFontFaceEntry* p_face, bool p_styleDifferent);
+  bool isStyleDifferent() const;
+
+  QToolButton* familyButton() const { return m_familyButton; }
+  ZuMenu* familyPopup() const { return m_familyPopup; }
+  QComboBox* styleComboBox() const { return m_styleComboBox; }
+  QLineEdit* filterField() const { return m_filterField; }
+  QListView* familyList() const { return m_familyList; }
+  QStandardItemModel* familyModel() const { return m_familyModel; }
+  QSortFilterProxyModel* familyProxy() const { return m_familyProxy; }
+
+ signals:
+  void sCurrentFontFaceChanged(const ZuFontFaceEntry* p_dbFace);
+
+ public slots:
+  void onFamilyPopupMenuAboutToShow();
+  void onFamilyItemActivated(const QModelIndex& p_index);
+  void onStyleComboBoxCurrentItemChanged(int p_currentIndex);
+
+ private:
+  void buildFamilyModel();
+  void fillStyles(const ZuFontFaceEntry* p_face);
+
+  QToolButton* m_familyButton = nullptr;
+  ZuMenu* m_familyPopup = nullptr;
+  QComboBox* m_styleComboBox = nullptr;
+  QLineEdit* m_filterField = nullptr;
+  const ZuFontFaceEntry* m_currentFace = nullptr;
+  QList<const ZuFontFaceEntry*> m_firstFaces;
+  QListView* m_familyList = nullptr;
+  QStandardItemModel* m_familyModel = nullptr;
+  QSortFilterProxyModel* m_familyProxy = nullptr;
+};
+
+Q_DECLARE_METATYPE(const ZuFontFaceEntry*)

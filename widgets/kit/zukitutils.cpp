@@ -1,0 +1,133 @@
+#include "widgets/kit/zukitutils.h"
+
+#include "app/zusettings.h"
+#include "commands/kit/zukithooks.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <cmath>
+
+namespace ZuKitUtils {
+
+QString formatNumber(double p_value, char p_format, int p_precision) {
+  if (p_format != 'h')
+    return QString::number(p_value, p_format, p_precision);
+  QString text = QString::number(p_value, 'f', qMax(0, p_precision));
+  const int point = text.indexOf(QLatin1Char('.'));
+  if (point >= 0) {
+    bool allZero = true;
+    for (int i = point + 1; i < text.size(); ++i) {
+      if (text.at(i) != QLatin1Char('0')) {
+        allZero = false;
+        break;
+      }
+    }
+    if (allZero)
+      text.truncate(point);
+  }
+  if (text == QLatin1String("-0"))
+    text = QStringLiteral("0");
+  return text;
+}
+
+QString formatNumberComma(double p_value, char p_format, int p_precision) {
+  return formatNumber(p_value, p_format, p_precision).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool readCommaNumber(const QString& p_text, double* p_value) {
+  bool ok = false;
+  const double value = QString(p_text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+  if (ok)
+    *p_value = value;
+  return ok;
+}
+
+bool fuzzyEqual(double p_a, double p_b, int p_decimals) {
+  const double factor = std::pow(10.0, qMax(0, p_decimals));
+  return std::llround(p_a * factor) == std::llround(p_b * factor);
+}
+
+QString joinFloats(const QVector<float>& p_values, QChar p_separator, int p_precision) {
+  QString text;
+  for (float value : p_values)
+    text += p_separator + formatNumber(value, 'h', p_precision);
+  return text;
+}
+
+bool parseFloatList(const QString& p_text, QVector<float>* p_values, QChar p_separator) {
+  p_values->clear();
+  const QStringList parts = p_text.trimmed().split(p_separator, Qt::SkipEmptyParts);
+  QVector<float> values;
+  values.reserve(parts.size());
+  for (const QString& part : parts) {
+    bool ok = false;
+    const float value = part.toFloat(&ok);
+    if (!ok)
+      return false;
+    values.append(value);
+  }
+  *p_values = values;
+  return true;
+}
+
+QString buildToolTipHtml(const QString& p_title,
+                         const QKeySequence& p_shortcut,
+                         const QString& p_description) {
+  const QString title = p_title.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QString html = QStringLiteral("<table><tr><td><b>%1</b></td>").arg(title);
+  if (!p_shortcut.isEmpty())
+    html += QStringLiteral("<td align=\"right\"><b>&nbsp;&nbsp;&nbsp;%1</b></td>")
+                .arg(p_shortcut.toString(QKeySequence::NativeText).toHtmlEscaped());
+  html += QStringLiteral("</tr>");
+  if (!p_description.isEmpty())
+    html += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>")
+                .arg(p_description.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
+  html += QStringLiteral("</table>");
+  return html;
+}
+
+namespace {
+// An action text without its mnemonic marks: "&&" stands for "&".
+QString withoutMnemonics(QString p_text) {
+  p_text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&'));
+  return p_text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+void richActionToolTip(QAction* p_action, const QString& p_title) {
+  if (!p_action)
+    return;
+  p_action->setToolTip(buildToolTipHtml(p_title.isEmpty() ? withoutMnemonics(p_action->text()) : p_title,
+                                        p_action->shortcut(), p_action->whatsThis()));
+}
+}  // namespace
+
+void setActionToolTip(QAction* p_action, const QString& p_title) {
+  ZuKitHooks::setActionToolTip(p_action, p_title);
+}
+
+void setWidgetToolTip(QWidget* p_widget, const QKeySequence& p_shortcut) {
+  if (!p_widget)
+    return;
+  p_widget->setToolTip(buildToolTipHtml(p_widget->toolTip(), p_shortcut, p_widget->whatsThis()));
+}
+
+namespace {
+ZuSettings* g_settings = nullptr;
+}
+
+ZuSettings& settings() {
+  if (g_settings)
+    return *g_settings;
+  static ZuSettings s_defaults{QString()};
+  return s_defaults;
+}
+
+void setSettings(ZuSettings* p_settings) {
+  g_settings = p_settings;
+}
+
+// Installed once: the kit's rich tool tips replace the plain built-in ones.
+static const bool s_richToolTips = (ZuKitHooks::setActionToolTipFunction(&richActionToolTip), true);
+
+}  // namespace ZuKitUtils

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QVector>
+
+class QAction;
+class QWidget;
+class ZuSettings;
+
+// Number texts, rich tool tips and the settings store as the pick menus and ribbon items use
+// them.
+namespace ZuKitUtils {
+
+// QString::number with the format and precision, except 'h': fixed notation whose fraction
+// is dropped together with its point when every digit of it is 0 ("2.00" gives "2").
+QString formatNumber(double p_value, char p_format, int p_precision);
+// formatNumber with '.' turned into the decimal comma of the user interface.
+QString formatNumberComma(double p_value, char p_format, int p_precision);
+// A typed number: every ',' turned into '.', trimmed, read as a double.
+bool readCommaNumber(const QString& p_text, double* p_value);
+// True when both values, rounded to p_decimals digits (below 1 counts as 0), are equal.
+bool fuzzyEqual(double p_a, double p_b, int p_decimals);
+// Every number preceded by the separator, written by formatNumber in format 'h'.
+QString joinFloats(const QVector<float>& p_values, QChar p_separator, int p_precision);
+// Trims, splits at the separator skipping empty parts and converts each part; on any failure
+// empties p_values and returns false. An empty text gives an empty list and true.
+bool parseFloatList(const QString& p_text, QVector<float>* p_values, QChar p_separator);
+
+// The rich tool tip table: the title in bold, the shortcut right-aligned beside it, and the
+// description below with its line breaks kept.
+QString buildToolTipHtml(const QString& p_title,
+                         const QKeySequence& p_shortcut,
+                         const QString& p_description);
+// Replaces the action's tool tip by the rich tool tip of the title (the action's text when
+// empty), its shortcut and its what's-this text.
+void setActionToolTip(QAction* p_action, const QString& p_title);
+// Replaces the widget's tool tip by the rich tool tip of its current tool tip, the shortcut
+// and its what's-this text.
+void setWidgetToolTip(QWidget* p_widget, const QKeySequence& p_shortcut = QKeySequence());
+
+// The application's settings store; an in-memory store with the defaults until the
+// application installs its own.
+ZuSettings& settings();
+void setSettings(ZuSettings* p_settings);
+
+}  // namespace ZuKitUtils
