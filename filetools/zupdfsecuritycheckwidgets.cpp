@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QEventLoop>
+
+#include <functional>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -120,6 +122,37 @@ struct ModalGuards {
   ZuPDFLibrary::ViewRenderBlocker render;
 };
 
+// What the user chose in a prompt.
+struct PromptAnswer {
+  bool cancelled = true;
+  bool allow = false;
+  int remember = 0;  // 0 not, 1 until the document closes, 2 for good
+};
+
+// The decision order of both prompts: the view's remembered decision, the setting, then the
+// prompt, whose answer is stored as it asks (in the view with |p_storeInView|, in the
+// settings with |p_storeInSettings|; both get 1 allow or 2 refuse).
+bool decide(int p_viewDecision,
+            const QString& p_settingsKey,
+            const std::function<PromptAnswer()>& p_prompt,
+            const std::function<void(int)>& p_storeInView,
+            const std::function<void(int)>& p_storeInSettings) {
+  if (p_viewDecision != 0)
+    return p_viewDecision == 1;
+  const int setting = settingInt(p_settingsKey);
+  if (setting != 0)
+    return setting == 1;
+  const PromptAnswer answer = p_prompt();
+  if (answer.cancelled)
+    return false;
+  const int decision = answer.allow ? 1 : 2;
+  if (answer.remember == 1 && p_storeInView)
+    p_storeInView(decision);
+  else if (answer.remember == 2)
+    p_storeInSettings(decision);
+  return answer.allow;
+}
+
 }  // namespace
 
 // ---- Actions ----
@@ -215,35 +248,27 @@ bool ZuPDFActionSecurityCheckWidget::askPermission(QWidget* p_parent, int p_kind
   ModalGuards guards;
   if (p_kind < 1 || p_kind > 6)
     return false;
-  if (p_view && p_view->actionSecurityDecision(p_kind) != 0)
-    return p_view->actionSecurityDecision(p_kind) == 1;
-  const int setting = settingInt(settingsKey(p_kind));
-  if (setting != 0)
-    return setting == 1;
-  auto* widget = new ZuPDFActionSecurityCheckWidget(nullptr, p_kind, p_detail);
-  runPrompt(p_parent, widget, tr("Warning"), false, false);
-  const bool cancelled = widget->isCancelled();
-  const bool allow = widget->m_allow->isChecked();
-  const int remember = widget->m_remember->currentIndex();
-  const bool forAll = widget->m_forAll->isChecked();
-  delete widget;
-  if (cancelled)
-    return false;
-  const int decision = allow ? 1 : 2;
-  if (remember == 1 && p_view) {
-    if (forAll)
-      for (int kind : {3, 4, 5, 1, 2, 6})
-        p_view->setActionSecurityDecision(kind, decision);
-    else
-      p_view->setActionSecurityDecision(p_kind, decision);
-  } else if (remember == 2) {
-    if (forAll)
-      for (int kind : {3, 4, 5, 1, 2, 6})
-        setSetting(settingsKey(kind), decision);
-    else
-      setSetting(settingsKey(p_kind), decision);
-  }
-  return allow;
+  bool forAll = false;
+  const QList<int> allKinds{3, 4, 5, 1, 2, 6};
+  auto prompt = [&] {
+    ZuPDFActionSecurityCheckWidget widget(nullptr, p_kind, p_detail);
+    runPrompt(p_parent, &widget, tr("Warning"), false, false);
+    forAll = widget.m_forAll->isChecked();
+    return PromptAnswer{widget.isCancelled(), widget.m_allow->isChecked(),
+                        widget.m_remember->currentIndex()};
+  };
+  auto kinds = [&] { return forAll ? allKinds : QList<int>{p_kind}; };
+  std::function<void(int)> inView;
+  if (p_view)
+    inView = [&](int p_decision) {
+      for (int kind : kinds())
+        p_view->setActionSecurityDecision(kind, p_decision);
+    };
+  return decide(p_view ? p_view->actionSecurityDecision(p_kind) : 0, settingsKey(p_kind), prompt,
+                inView, [&](int p_decision) {
+                  for (int kind : kinds())
+                    setSetting(settingsKey(kind), p_decision);
+                });
 }
 
 void ZuPDFActionSecurityCheckWidget::registerWithDocumentView() {
@@ -293,23 +318,16 @@ void ZuPDFJavaScriptSecurityCheckWidget::on_cancelButton_clicked() {
 
 bool ZuPDFJavaScriptSecurityCheckWidget::askPermission(QWidget* p_parent, ZuPDFDocumentView* p_view) {
   ModalGuards guards;
-  if (p_view && p_view->javaScriptSecurityDecision() != 0)
-    return p_view->javaScriptSecurityDecision() == 1;
-  const int setting = settingInt(QStringLiteral("security/javascript"));
-  if (setting != 0)
-    return setting == 1;
-  auto* widget = new ZuPDFJavaScriptSecurityCheckWidget(nullptr);
-  runPrompt(p_parent, widget, tr("Warning"), false, false);
-  const bool cancelled = widget->isCancelled();
-  const bool allow = widget->m_allow->isChecked();
-  const int remember = widget->m_remember->currentIndex();
-  delete widget;
-  if (cancelled)
-    return false;
-  const int decision = allow ? 1 : 2;
-  if (remember == 1 && p_view)
-    p_view->setJavaScriptSecurityDecision(decision);
-  else if (remember == 2)
-    setSetting(QStringLiteral("security/javascript"), decision);
-  return allow;
+  const QString key = QStringLiteral("security/javascript");
+  auto prompt = [&] {
+    ZuPDFJavaScriptSecurityCheckWidget widget(nullptr);
+    runPrompt(p_parent, &widget, tr("Warning"), false, false);
+    return PromptAnswer{widget.isCancelled(), widget.m_allow->isChecked(),
+                        widget.m_remember->currentIndex()};
+  };
+  std::function<void(int)> inView;
+  if (p_view)
+    inView = [p_view](int p_decision) { p_view->setJavaScriptSecurityDecision(p_decision); };
+  return decide(p_view ? p_view->javaScriptSecurityDecision() : 0, key, prompt, inView,
+                [&key](int p_decision) { setSetting(key, p_decision); });
 }

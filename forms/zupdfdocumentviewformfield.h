@@ -172,6 +172,8 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   bool accepts(ZuPDFDocumentSingleView* p_view, QEvent* p_event) const;
   QSharedPointer<ZuPDFPage> mousePage(const QPointF& p_widgetPoint, QPointF* p_pagePoint) const;
   QSharedPointer<ZuPDFPage> keyTargetPage() const;
+  // A left or right button press or release to the engine; true when a widget took it.
+  bool forwardButton(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_press);
   int focusedPageIndex() const;
   void synthesizeMouseMove();
   void showWarning(const QString& p_text);

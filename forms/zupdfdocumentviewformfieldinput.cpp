@@ -209,40 +209,39 @@ void ZuPDFDocumentViewFormField::keyRelease(ZuPDFDocumentSingleView* p_view, QKe
     p_event->accept();
 }
 
+namespace {
+
+using ButtonCall = FPDF_BOOL (*)(FPDF_FORMHANDLE, FPDF_PAGE, int, double, double);
+
+}  // namespace
+
+bool ZuPDFDocumentViewFormField::forwardButton(ZuPDFDocumentSingleView* p_view,
+                                               QMouseEvent* p_event,
+                                               bool p_press) {
+  if (!accepts(p_view, p_event))
+    return false;
+  ButtonCall call = nullptr;
+  if (p_event->button() == Qt::LeftButton)
+    call = p_press ? &FORM_OnLButtonDown : &FORM_OnLButtonUp;
+  else if (p_event->button() == Qt::RightButton)
+    call = p_press ? &FORM_OnRButtonDown : &FORM_OnRButtonUp;
+  QPointF point;
+  QSharedPointer<ZuPDFPage> page = call ? mousePage(p_event->localPos(), &point) : nullptr;
+  if (!page || !call(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y()))
+    return false;
+  p_event->accept();
+  return true;
+}
+
 void ZuPDFDocumentViewFormField::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   QMutexLocker locker(engineLock());
-  if (!accepts(p_view, p_event))
-    return;
-  QPointF point;
-  QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point);
-  if (!page)
-    return;
-  bool handled = false;
-  if (p_event->button() == Qt::LeftButton)
-    handled = FORM_OnLButtonDown(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
-  else if (p_event->button() == Qt::RightButton)
-    handled = FORM_OnRButtonDown(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
-  if (handled)
-    p_event->accept();
+  forwardButton(p_view, p_event, true);
 }
 
 void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   QMutexLocker locker(engineLock());
-  if (!accepts(p_view, p_event))
-    return;
-  QPointF point;
-  QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point);
-  if (!page)
-    return;
-  bool handled = false;
-  if (p_event->button() == Qt::LeftButton)
-    handled = FORM_OnLButtonUp(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
-  else if (p_event->button() == Qt::RightButton)
-    handled = FORM_OnRButtonUp(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
-  if (handled) {
-    p_event->accept();
+  if (forwardButton(p_view, p_event, false))
     synthesizeMouseMove();
-  }
 }
 
 void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {

@@ -94,6 +94,20 @@ bool ScriptOf(CPDFSDK_FormFillEnvironment* env, FPDF_ACTION handle, WideString* 
   return true;
 }
 
+// Hands the script of a bookmark's or link's action to the engine's runner with the event
+// set up by |event|.
+bool RunSourceScript(FPDF_FORMHANDLE handle,
+                     const void* source,
+                     FPDF_ACTION action,
+                     const CPDFSDK_FormFillEnvironment::RunScriptCallback& event) {
+  CPDFSDK_FormFillEnvironment* env = Env(handle);
+  WideString script;
+  if (!source || !ScriptOf(env, action, &script))
+    return false;
+  env->ZuRunScript(script, event);
+  return true;
+}
+
 }  // namespace
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_GetFormFieldHighlightAlpha(FPDF_FORMHANDLE hHandle,
@@ -205,21 +219,13 @@ FORM_ExportFieldsToFDF(FPDF_FORMHANDLE hHandle,
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoBookmarkJavaScriptAction(FPDF_FORMHANDLE hHandle,
                                                                    FPDF_BOOKMARK bookmark,
                                                                    FPDF_ACTION action) {
-  CPDFSDK_FormFillEnvironment* env = Env(hHandle);
-  WideString script;
-  if (!bookmark || !ScriptOf(env, action, &script))
-    return false;
-  env->ZuRunScript(script, [](IJS_EventContext* context) { context->OnBookmark_MouseUp(); });
-  return true;
+  return RunSourceScript(hHandle, bookmark, action,
+                         [](IJS_EventContext* context) { context->OnBookmark_MouseUp(); });
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoLinkJavaScriptAction(FPDF_FORMHANDLE hHandle,
                                                                FPDF_LINK link,
                                                                FPDF_ACTION action) {
-  CPDFSDK_FormFillEnvironment* env = Env(hHandle);
-  WideString script;
-  if (!link || !ScriptOf(env, action, &script))
-    return false;
-  env->ZuRunScript(script, [](IJS_EventContext* context) { context->OnLink_MouseUp(); });
-  return true;
+  return RunSourceScript(hHandle, link, action,
+                         [](IJS_EventContext* context) { context->OnLink_MouseUp(); });
 }
