@@ -384,7 +384,10 @@ TEST_F(MainWidgetTest, OpeningBadAndRepeatedFiles) {
   int boxes = 0;
   answerNextMessageBox(ZuMessageBox::Ok, &text, &boxes);
   open({a, missing, b});
-  settle();
+  // The message stands beside the window without holding up the other files.
+  EXPECT_EQ(titles(group(0)), QStringList({"a.pdf", "b.pdf"}));
+  for (int i = 0; i < 500 && boxes == 0; ++i)
+    QTest::qWait(10);
   EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(text.contains(QStringLiteral("missing.pdf"))) << text.toStdString();
   EXPECT_TRUE(text.contains(ZuPDFDocument::statusText(ZuPDFDocument::FileNotFound)));
