@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <cstring>
@@ -552,6 +553,9 @@ int ZuPDFDocumentFormField::browseFile(void*, int) {
 
 // Engine timers, the clock and pages need no user interface; they work without a view.
 int ZuPDFDocumentFormField::setTimer(int p_elapse, TimerCallback p_callback) {
+  // Render and print threads draw fields too; their timers would never fire here.
+  if (QThread::currentThread() != thread())
+    return 0;
   const int id = startTimer(p_elapse, Qt::CoarseTimer);
   if (id > 0)
     m_timers.insert(id, p_callback);
@@ -559,6 +563,10 @@ int ZuPDFDocumentFormField::setTimer(int p_elapse, TimerCallback p_callback) {
 }
 
 void ZuPDFDocumentFormField::killTimer(int p_id) {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, [this, p_id] { killTimer(p_id); }, Qt::QueuedConnection);
+    return;
+  }
   QObject::killTimer(p_id);
   m_timers.remove(p_id);
 }
