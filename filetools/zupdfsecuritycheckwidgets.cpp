@@ -60,6 +60,23 @@ QComboBox* rememberBox(QWidget* p_parent, const char* p_context) {
   return box;
 }
 
+// The two answers ("Allow" chosen), a gap and the remember choice.
+void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
+                const QString& p_gapName, QRadioButton** p_notAllow, QRadioButton** p_allow,
+                QComboBox** p_remember) {
+  *p_notAllow = boldRadio(QCoreApplication::translate(p_context, "Do not allow"), p_parent,
+                          QStringLiteral("notAllowRadioButton"));
+  *p_allow = boldRadio(QCoreApplication::translate(p_context, "Allow"), p_parent,
+                       QStringLiteral("allowRadioButton"));
+  p_layout->addWidget(*p_notAllow);
+  p_layout->addWidget(*p_allow);
+  (*p_allow)->setChecked(true);
+  p_layout->addWidget(gap(p_parent, p_gapName));
+  p_layout->addStretch();
+  *p_remember = rememberBox(p_parent, p_context);
+  p_layout->addWidget(*p_remember);
+}
+
 void buttonRow(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context, QPushButton** p_ok,
                QPushButton** p_cancel) {
   auto* row = new QHBoxLayout();
@@ -202,15 +219,7 @@ ZuPDFActionSecurityCheckWidget::ZuPDFActionSecurityCheckWidget(QWidget* p_parent
   layout->addWidget(gap(this, QStringLiteral("widget_2")));
   layout->addWidget(boldLabel(tr("Do you want to allow the action to be executed?"), this,
                               QStringLiteral("questionLabel")));
-  m_notAllow = boldRadio(tr("Do not allow"), this, QStringLiteral("notAllowRadioButton"));
-  m_allow = boldRadio(tr("Allow"), this, QStringLiteral("allowRadioButton"));
-  layout->addWidget(m_notAllow);
-  layout->addWidget(m_allow);
-  m_allow->setChecked(true);
-  layout->addWidget(gap(this, QStringLiteral("widget_3")));
-  layout->addStretch();
-  m_remember = rememberBox(this, context);
-  layout->addWidget(m_remember);
+  choiceRows(layout, this, context, QStringLiteral("widget_3"), &m_notAllow, &m_allow, &m_remember);
   m_forAll = new QCheckBox(tr("For all kinds of actions"), this);
   m_forAll->setObjectName(QStringLiteral("forAllCheckBox"));
   m_forAll->setToolTip(tr("If checked, settings will be changed for all types of actions, \n"
@@ -291,15 +300,7 @@ ZuPDFJavaScriptSecurityCheckWidget::ZuPDFJavaScriptSecurityCheckWidget(QWidget* 
   layout->addWidget(gap(this, QStringLiteral("widget")));
   layout->addWidget(boldLabel(tr("Do you want to allow the script execution?"), this,
                               QStringLiteral("questionLabel")));
-  m_notAllow = boldRadio(tr("Do not allow"), this, QStringLiteral("notAllowRadioButton"));
-  m_allow = boldRadio(tr("Allow"), this, QStringLiteral("allowRadioButton"));
-  layout->addWidget(m_notAllow);
-  layout->addWidget(m_allow);
-  m_allow->setChecked(true);
-  layout->addWidget(gap(this, QStringLiteral("widget_2")));
-  layout->addStretch();
-  m_remember = rememberBox(this, context);
-  layout->addWidget(m_remember);
+  choiceRows(layout, this, context, QStringLiteral("widget_2"), &m_notAllow, &m_allow, &m_remember);
   buttonRow(layout, this, context, &m_ok, &m_cancel);
   connect(m_ok, &QPushButton::clicked, this, &ZuPDFJavaScriptSecurityCheckWidget::on_okButton_clicked);
   connect(m_cancel, &QPushButton::clicked, this,
