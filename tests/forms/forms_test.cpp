@@ -78,7 +78,8 @@ std::string formDocument(const std::string& p_buttonScript, const std::string& p
   b.Object(7, text("Total", "[20 240 200 270]", "<< /C " + calculate + " /F " + format + " >>"));
   b.Object(8, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [20 100 200 140] "
               "/F 4 /P 3 0 R /MK << /BG [0.8 0.8 0.8] /CA (Go) >> /DA (/Helv 12 Tf 0 g) /A " +
-                  jsAction(p_buttonScript) + " >>");
+                  (p_buttonScript.rfind("<<", 0) == 0 ? p_buttonScript : jsAction(p_buttonScript)) +
+                  " >>");
   b.Object(9, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Object(10, "<< /Fields [5 0 R 6 0 R 7 0 R 8 0 R] /CO [7 0 R] /DA (/Helv 12 Tf 0 g) "
                "/DR << /Font << /Helv 9 0 R >> >> >>");
@@ -350,6 +351,61 @@ TEST_F(FormsTest, OpenActionsAndScriptsReachNothingOutsideWithoutPermission) {
   EXPECT_TRUE(mails.isEmpty());
   EXPECT_EQ(connections, 0);
   for (const char* scheme : {"file", "http", "https", "mailto"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+// Every observable action kind under each setting, and the prompt's answers.
+TEST_F(FormsTest, ButtonActionsRunOnlyWithPermission) {
+  UrlRecorder opened;
+  for (const char* scheme : {"file", "http"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "handle");
+  const QString target = QDir(m_dir.path()).filePath(QStringLiteral("launched.txt"));
+  testpdf::WriteFile(target.toStdString(), "x");
+  struct Kind {
+    const char* key;
+    std::string action;
+  };
+  const Kind kinds[] = {
+      {"security/uri_action", "<< /S /URI /URI (http://127.0.0.1:1/page) >>"},
+      {"security/launch_action", "<< /S /Launch /F (" + target.toStdString() + ") >>"},
+      {"security/reset_form_action", "<< /S /ResetForm >>"},
+  };
+  struct Setting {
+    int value;      // 0 ask, 1 allow, 2 refuse
+    bool answer;    // the prompt's answer when asked
+    bool expectRun;
+  };
+  const Setting settings[] = {{2, true, false}, {1, false, true}, {0, true, true}, {0, false, false}};
+  for (const Kind& k : kinds) {
+    for (const Setting& st : settings) {
+      SCOPED_TRACE(std::string(k.key) + " " + std::to_string(st.value) + " " + std::to_string(st.answer));
+      m_settings.setValue(QString::fromLatin1(k.key), st.value);
+      opened.urls.clear();
+      int prompts = 0;
+      Answers answers([&](QWidget* w) {
+        auto* prompt = central<ZuPDFActionSecurityCheckWidget>(w);
+        if (!prompt)
+          return false;
+        ++prompts;
+        (st.answer ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+        prompt->okButton()->click();
+        return true;
+      });
+      auto view = open(write(formDocument(k.action)));
+      click(view.get(), 100, 355);
+      QTest::keyClicks(view->activeSingleView(), QStringLiteral("5"));
+      click(view.get(), 100, 200);
+      QTest::qWait(20);
+      click(view.get(), 100, 120);
+      QTest::qWait(50);
+      EXPECT_EQ(prompts, st.value == 0 ? 1 : 0);
+      const bool ran = std::string(k.key) == "security/reset_form_action"
+                           ? fieldValue(view->pdfDocument(), 0).isEmpty()
+                           : !opened.urls.isEmpty();
+      EXPECT_EQ(ran, st.expectRun);
+    }
+  }
+  for (const char* scheme : {"file", "http"})
     QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
