@@ -235,6 +235,39 @@ TEST(Xfa, LoadsLaysOutAndRunsScripts) {
   FPDF_CloseDocument(doc);
 }
 
+// An XFA document opened with its form environment, XFA loaded and page 0 announced; closed
+// in reverse order.
+struct OpenXfa {
+  explicit OpenXfa(const std::string& p_pdf) : bytes(p_pdf) {
+    doc = FPDF_LoadMemDocument64(bytes.data(), bytes.size(), nullptr);
+    host.doc = doc;
+    form = doc ? FPDFDOC_InitFormFillEnvironment(doc, &host) : nullptr;
+    if (form && FPDF_LoadXFA(doc))
+      page = host.Page(0);
+    if (page)
+      FORM_OnAfterLoadPage(page, form);
+  }
+  ~OpenXfa() {
+    if (page)
+      FORM_OnBeforeClosePage(page, form);
+    for (FPDF_PAGE& p : host.pages) {
+      if (p) {
+        FPDF_ClosePage(p);
+        p = nullptr;
+      }
+    }
+    if (form)
+      FPDFDOC_ExitFormFillEnvironment(form);
+    if (doc)
+      FPDF_CloseDocument(doc);
+  }
+  std::string bytes;
+  Host host;
+  FPDF_DOCUMENT doc = nullptr;
+  FPDF_FORMHANDLE form = nullptr;
+  FPDF_PAGE page = nullptr;
+};
+
 // The text of the text field, selected after a click into it.
 std::string FieldText(FPDF_FORMHANDLE form, FPDF_PAGE page) {
   Click(form, page, 144, 90);
@@ -268,56 +301,22 @@ TEST(Xfa, FilledAndScriptedValuesSurviveSaveAndReopen) {
   replace(fc, padded("Text = Concat(Text, \"|fc\", Sum(40, 2))", fc.size()));
   std::string saved;
   {
-    FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
-    ASSERT_TRUE(doc);
-    Host host;
-    host.doc = doc;
-    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
-    ASSERT_TRUE(form);
-    ASSERT_TRUE(FPDF_LoadXFA(doc));
-    FPDF_PAGE page = host.Page(0);
-    ASSERT_TRUE(page);
-    FORM_OnAfterLoadPage(page, form);
+    OpenXfa xfa(pdf);
+    ASSERT_TRUE(xfa.page);
     // Typing at the end of the text field, then leaving it.
-    Click(form, page, 144, 90);
-    FORM_OnKeyDown(form, page, 35, 0);  // End
-    for (char c : std::string("!"))
-      FORM_OnChar(form, page, c, 0);
-    FORM_ForceToKillFocus(form);
-    Click(form, page, 144, 252);
-    Click(form, page, 144, 396);
-    EXPECT_EQ(FieldText(form, page), "Hello from XFA!|js42|fc42");
-    saved = testpdf::SaveToString(doc);
-    FORM_OnBeforeClosePage(page, form);
-    for (FPDF_PAGE& p : host.pages) {
-      if (p) {
-        FPDF_ClosePage(p);
-        p = nullptr;
-      }
-    }
-    FPDFDOC_ExitFormFillEnvironment(form);
-    FPDF_CloseDocument(doc);
+    Click(xfa.form, xfa.page, 144, 90);
+    FORM_OnKeyDown(xfa.form, xfa.page, 35, 0);  // End
+    FORM_OnChar(xfa.form, xfa.page, '!', 0);
+    FORM_ForceToKillFocus(xfa.form);
+    Click(xfa.form, xfa.page, 144, 252);
+    Click(xfa.form, xfa.page, 144, 396);
+    EXPECT_EQ(FieldText(xfa.form, xfa.page), "Hello from XFA!|js42|fc42");
+    saved = testpdf::SaveToString(xfa.doc);
   }
   ASSERT_FALSE(saved.empty());
-  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(saved.data(), saved.size(), nullptr);
-  ASSERT_TRUE(doc);
-  Host host;
-  host.doc = doc;
-  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
-  ASSERT_TRUE(form);
-  ASSERT_TRUE(FPDF_LoadXFA(doc));
-  FPDF_PAGE page = host.Page(0);
-  FORM_OnAfterLoadPage(page, form);
-  EXPECT_EQ(FieldText(form, page), "Hello from XFA!|js42|fc42");
-  FORM_OnBeforeClosePage(page, form);
-  for (FPDF_PAGE& p : host.pages) {
-    if (p) {
-      FPDF_ClosePage(p);
-      p = nullptr;
-    }
-  }
-  FPDFDOC_ExitFormFillEnvironment(form);
-  FPDF_CloseDocument(doc);
+  OpenXfa reopened(saved);
+  ASSERT_TRUE(reopened.page);
+  EXPECT_EQ(FieldText(reopened.form, reopened.page), "Hello from XFA!|js42|fc42");
 }
 
 TEST(Xfa, PageTreeEditsOfAFullXfaDocumentAreRefused) {
