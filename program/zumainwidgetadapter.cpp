@@ -8,6 +8,7 @@
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "filetools/zupdfsecuritycheckwidgets.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -77,6 +78,8 @@ void ZuMainWidgetAdapter::registerServices() {
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
   ZuMainRibbonBuilder::install();
+  // Document actions and scripts ask the user as the security settings say.
+  ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
