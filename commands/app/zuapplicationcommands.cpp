@@ -12,7 +12,6 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfmagnifywindow.h"
 #include "widgets/kit/zuwidgetservices.h"
-#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace Ids = ZuCommandIds;
@@ -182,17 +181,8 @@ ZuMainWidgetCallCommand::ZuMainWidgetCallCommand(int p_id, ZuMainWidget* p_mainW
 QWidget* ZuMainWidgetCallCommand::showDialogWindow(QWidget* p_parent,
                                                    const QString& p_title,
                                                    QWidget* p_content) {
-  auto* window = new ZuCustomTitlebarWindow(p_parent);
-  if (!p_content)
-    p_content = new QWidget(window);
-  window->setCentralWidget(p_content);
-  window->setWindowTitle(p_title);
-  window->titlebar()->setMaximizeButtonVisible(false);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(false);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
+  ZuCustomTitlebarWindow* window = ZuCustomTitlebarWindow::createDialog(p_parent, p_title);
+  window->setCentralWidget(p_content ? p_content : new QWidget(window));
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
   return window;
