@@ -592,6 +592,17 @@ TEST_F(AppCommandsTest, ApplicationCommandsCheckArgumentsContextAndResults) {
   ZuMainSearchTextCommand::Results search;
   EXPECT_EQ(run(Ids::MainSearchGetText, nullptr, &search), 0);
 
+  // The about box opens without waiting: a modal window titled "About" over the main window.
+  EXPECT_EQ(run(Ids::OpenAboutDialog), 0);
+  QWidget* about = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowTitle() == QLatin1String("About"))
+      about = widget;
+  }
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
+  about->close();
+
   // Export needs a document; without a converter an export fails.
   EXPECT_EQ(run(Ids::ExportPDFDocumentBase), 1);
   ZuImportDocumentArguments importArgs;
