@@ -418,6 +418,9 @@ void ZuMainWidget::onFirstShown() {
 }
 
 void ZuMainWidget::onDelayedFirstShown() {
+  // A window that closed meanwhile (the program is ending) opens nothing any more.
+  if (!window()->isVisible())
+    return;
   // The program's own command line opens even when a box about the start stands in front;
   // only files handed over by a second start wait for modal windows.
   openCommandLine(ZuMainWidgetServices::commandLine());

@@ -154,6 +154,9 @@ void ZuMainWidget::openCommandLine(const QStringList& p_arguments) {
 }
 
 void ZuMainWidget::openFilesFromOtherInstance(const QStringList& p_arguments, bool p_restore) {
+  // A window that closed (the program is ending) takes no more files.
+  if (!window()->isVisible())
+    return;
   if (ZuCustomTitlebarWindow* window = hostWindow()) {
     const ZuCustomWindowStates state = window->customWindowState();
     if (state == ZuResizeableTitlebarlessWindow::Minimized ||

@@ -1,14 +1,20 @@
 #include "program/zumainwidgetadapter.h"
 
 #include <QJsonArray>
+#include <QDesktopServices>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QLoggingCategory>
 
 #include "app/zusettings.h"
+#include "app/shell/zuaboutwidget.h"
+#include "app/shell/zuproductlinks.h"
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "commands/app/zuappcommandservices.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
+#include "forms/zupdfdocumentviewformfield.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -78,6 +84,25 @@ void ZuMainWidgetAdapter::registerServices() {
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
   ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
+
+  // The open, save, print, application and page commands take the stand-ins' places.
+  ZuAppCommandServices& commands = ZuAppCommandServices::instance();
+  commands.addRecentFile = [](const QString& p_path) {
+    if (ZuApplication* app = ZuApplication::instance())
+      app->addRecentFile(p_path);
+  };
+  commands.createFormEnvironment = []() -> ZuPDFFormEnvironment* {
+    return new ZuPDFDocumentViewFormField();
+  };
+  commands.createAboutWidget = [](QWidget* p_parent) -> QWidget* {
+    return new ZuAboutWidget(p_parent);
+  };
+  commands.openHelpWebsite = []() {
+    const QString link = ZuProductLinks::instance().linksForCurrentLanguage().helpAddress;
+    if (!link.isEmpty())
+      QDesktopServices::openUrl(QUrl(ZuProductLinks::browserAddress(link)));
+  };
+  ZuAppCommandServices::install();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };

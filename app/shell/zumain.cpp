@@ -1,6 +1,8 @@
 #include "app/shell/zumain.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QPointer>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -117,6 +119,35 @@ void ZuMain::reportStartupProblems(ZuApplication* p_app, ZuCustomTitlebarWindow*
   }
 }
 
+namespace {
+
+// Closes the boxes and dialogs in front (they end their own loops), then the window. A window
+// that can't close yet (work under way in a nested loop) is asked again a little later.
+void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesLeft) {
+  if (!p_window)
+    return;
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == p_window || !modal->close())
+      break;
+  }
+  p_window->close();
+  if (!p_window || p_triesLeft <= 0)
+    return;
+  if (!p_window->isVisible()) {
+    // Closed, maybe from inside work in a nested loop that quitting alone does not end: the
+    // main loop is told again once it runs.
+    QCoreApplication::quit();
+    QTimer::singleShot(100, []() { QCoreApplication::quit(); });
+    return;
+  }
+  QTimer::singleShot(100, [p_window, p_triesLeft]() {
+    closeForTermination(p_window, p_triesLeft - 1);
+  });
+}
+
+}  // namespace
+
 void ZuMain::closeOnTerminationSignals(ZuCustomTitlebarWindow* p_window) {
   if (s_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalFds) != 0)
     return;
@@ -124,7 +155,7 @@ void ZuMain::closeOnTerminationSignals(ZuCustomTitlebarWindow* p_window) {
   QObject::connect(notifier, &QSocketNotifier::activated, p_window, [p_window]() {
     char byte = 0;
     (void)!::read(s_signalFds[1], &byte, 1);
-    p_window->close();
+    closeForTermination(p_window, 50);
   });
   struct sigaction action = {};
   action.sa_handler = onTerminationSignal;

@@ -101,6 +101,9 @@ int ZuOpenPDFDocumentsCommand::exec() {
   }
 
   if (!failures.isEmpty()) {
+    for (const auto& failure : failures)
+      qWarning("[ZuOpenPDFDocumentsCommand::exec] %s: %s", qPrintable(failure.first),
+               qPrintable(failure.second));
     ZuMessageBox::showMessage(mainWidget->window(), tr("Error"), failureTable(failures),
                               ZuMessageBox::Ok, ZuMessageBox::Error, QSize(500, 0), true,
                               Qt::RichText);

@@ -377,17 +377,22 @@ TEST(ProgramTest, BadCommandLineFiles) {
   ProgramRun run(world, {world.path("missing.pdf"), world.path("folder.pdf"), world.path("notes.txt"),
                   world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
-  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
+  // One message names the three that failed; pages are drawn again once it is answered.
+  ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuOpenPDFDocumentsCommand::exec]") == 3; }))
+      << run.log().toStdString();
   const QString log = run.log();
-  EXPECT_EQ(log.count("[ZuMainWidget::openDocumentFiles]"), 3) << log.toStdString();
   for (const char* name : {"missing.pdf", "folder.pdf", "notes.txt"})
     EXPECT_TRUE(log.contains(world.path(name))) << name;
-  EXPECT_FALSE(log.contains("openDocumentFiles] " + world.path("a.pdf")));
+  EXPECT_FALSE(log.contains("exec] " + world.path("a.pdf")));
 
-  // A second start with the same kind of files: the running instance says so, and goes on.
+  // A second start while the message about the first files stands: the running instance
+  // takes the hand-over but opens nothing until the message is answered (it flashes).
   ProgramRun second(world, {world.path("missing.pdf"), world.path("b.pdf")});
   EXPECT_EQ(second.waitForExit(), 255);
-  ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuMainWidget::openDocumentFiles]") == 4; }));
+  ASSERT_TRUE(run.waitForLog("hand-over:")) << run.log().toStdString();
+  QThread::msleep(300);
+  EXPECT_EQ(run.log().count("[ZuOpenPDFDocumentsCommand::exec]"), 3) << run.log().toStdString();
+  // Ending by signal closes the message first, then the window, the ordinary way.
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
 }
