@@ -125,6 +125,8 @@ class FormFillTest : public ::testing::Test {
     form_ = nullptr;
     doc_ = nullptr;
     host_ = Host();
+    // The copy points at the temporary's script platform; point it at its own.
+    host_.m_pJsPlatform = &host_.js;
     Open(pdf);
   }
   std::string pdf_;
