@@ -1,0 +1,133 @@
+// Text-object editing and fonts found by their identifier.
+
+#include "pdf/doc/fpdf_zu_text.h"
+
+#include <deque>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/fpdfapi/font/cpdf_font.h"
+#include "core/fpdfapi/page/cpdf_docpagedata.h"
+#include "core/fpdfapi/page/cpdf_textobject.h"
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_string.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+
+namespace {
+
+CPDF_TextObject* TextObjectOf(FPDF_PAGEOBJECT object) {
+  CPDF_PageObject* page_object = CPDFPageObjectFromFPDFPageObject(object);
+  return page_object ? page_object->AsText() : nullptr;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_SetSegments(FPDF_PAGEOBJECT text_object,
+                                                            int count,
+                                                            const FPDF_WIDESTRING* segments,
+                                                            const float* kernings) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text || count < 1 || !segments)
+    return false;
+  RetainPtr<CPDF_Font> font = text->GetFont();
+  if (!font)
+    return false;
+  std::vector<ByteString> codes(count);
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    for (const FPDF_WCHAR* unit = segments[i]; unit && *unit; ++unit)
+      font->AppendChar(&codes[i], font->CharCodeFromUnicode(*unit));
+    total += codes[i].GetLength();
+  }
+  // The engine's setter needs at least one item; count = 1 with an empty segment has none.
+  if (count == 1 && total == 0)
+    return false;
+  std::vector<float> kerns(count - 1, 0.0f);
+  if (kernings)
+    kerns.assign(kernings, kernings + count - 1);
+  text->SetSegments(codes.data(), kerns, count);
+  return true;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_CountItems(FPDF_PAGEOBJECT text_object) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  return text ? static_cast<int>(text->CountItems()) : 0;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_DeleteItems(FPDF_PAGEOBJECT text_object,
+                                                      int* first,
+                                                      int* last,
+                                                      int bExtendFirst,
+                                                      int bExtendLast,
+                                                      int bCountOnly) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text || !first || !last)
+    return 0;
+  return text->DeleteItems(first, last, !!bExtendFirst, !!bExtendLast, !!bCountOnly);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_MoveOriginToItem(FPDF_PAGEOBJECT text_object,
+                                                                 int index) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text)
+    return false;
+  text->MoveOriginToItem(index);
+  return true;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFTextObj_Clone(FPDF_PAGEOBJECT text_object) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text)
+    return nullptr;
+  std::unique_ptr<CPDF_TextObject> copy = text->Clone();
+  copy->SetContentStream(CPDF_PageObject::kNoContentStream);
+  copy->SetContentStreams({});
+  copy->SetDirty(true);
+  return FPDFPageObjectFromCPDFPageObject(copy.release());
+}
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document,
+                                                          const char* id,
+                                                          int length) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || !id || length <= 0 || !doc->GetRoot())
+    return nullptr;
+  const ByteString wanted(id, length);
+  // The page tree breadth first, each node once.
+  std::deque<CPDF_Dictionary*> queue;
+  std::set<CPDF_Dictionary*> seen;
+  if (CPDF_Dictionary* root = doc->GetRoot()->GetDictFor("Pages")) {
+    queue.push_back(root);
+    seen.insert(root);
+  }
+  while (!queue.empty()) {
+    CPDF_Dictionary* node = queue.front();
+    queue.pop_front();
+    CPDF_Dictionary* resources = node->GetDictFor("Resources");
+    CPDF_Dictionary* fonts = resources ? resources->GetDictFor("Font") : nullptr;
+    if (fonts) {
+      CPDF_DictionaryLocker locker(fonts);
+      for (const auto& it : locker) {
+        CPDF_Dictionary* font_dict = ToDictionary(it.second->GetDirect());
+        const CPDF_String* value =
+            font_dict ? ToString(font_dict->GetDirectObjectFor("ZUPDF_FontID")) : nullptr;
+        if (value && value->GetString() == wanted) {
+          RetainPtr<CPDF_Font> font = CPDF_DocPageData::FromDocument(doc)->GetFont(font_dict);
+          if (font)
+            return FPDFFontFromCPDFFont(font.Leak());
+        }
+      }
+    }
+    if (CPDF_Array* kids = node->GetArrayFor("Kids")) {
+      for (size_t i = 0; i < kids->size(); ++i) {
+        CPDF_Dictionary* kid = kids->GetDictAt(i);
+        if (kid && seen.insert(kid).second)
+          queue.push_back(kid);
+      }
+    }
+  }
+  return nullptr;
+}
