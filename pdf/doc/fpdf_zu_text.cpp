@@ -2,12 +2,18 @@
 
 #include "pdf/doc/fpdf_zu_text.h"
 
+#include <string.h>
+
 #include <deque>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "core/fpdfapi/font/cpdf_font.h"
+#include "core/fxge/cfx_font.h"
+#include "core/fxge/cfx_fontmapper.h"
+#include "core/fxge/cfx_fontmgr.h"
+#include "core/fxge/fx_font.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
@@ -130,4 +136,110 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
     }
   }
   return nullptr;
+}
+
+namespace {
+
+absl::optional<CFX_FontMapper::StandardFont> StandardFontOf(const char* name) {
+  if (!name)
+    return absl::nullopt;
+  ByteString copy(name);
+  return CFX_FontMapper::GetStandardFontName(&copy);
+}
+
+RetainPtr<CPDF_Font> FontOf(FPDF_PAGEOBJECT object) {
+  CPDF_TextObject* text = TextObjectOf(object);
+  return text ? text->GetFont() : nullptr;
+}
+
+int CopyOut(const ByteString& text, char* buffer, int length) {
+  const int needed = static_cast<int>(text.GetLength()) + 1;
+  if (buffer && length >= needed)
+    memcpy(buffer, text.c_str(), needed);
+  return needed;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_IsStandardFontName(const char* name) {
+  return StandardFontOf(name).has_value();
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFFont_GetStandardFontIndex(const char* name) {
+  absl::optional<CFX_FontMapper::StandardFont> font = StandardFontOf(name);
+  return font.has_value() ? static_cast<int>(font.value()) : -1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_GetStandardFontData(const char* name,
+                                                                 const uint8_t** data,
+                                                                 uint32_t* size) {
+  absl::optional<CFX_FontMapper::StandardFont> font = StandardFontOf(name);
+  if (!font.has_value())
+    return false;
+  pdfium::span<const uint8_t> program = CFX_FontMgr::GetStandardFont(font.value());
+  if (program.empty())
+    return false;
+  if (data)
+    *data = program.data();
+  if (size)
+    *size = static_cast<uint32_t>(program.size());
+  return true;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetBaseFontName(FPDF_PAGEOBJECT text_object,
+                                                          int fromProgram,
+                                                          char* buffer,
+                                                          int length) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font)
+    return 0;
+  return CopyOut(fromProgram ? font->GetFont()->GetBaseFontName() : font->GetBaseFontName(),
+                 buffer, length);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontPsName(FPDF_PAGEOBJECT text_object,
+                                                        int fromProgram,
+                                                        char* buffer,
+                                                        int length) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font || !fromProgram)
+    return 0;
+  return CopyOut(font->GetFont()->GetPsName(), buffer, length);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontFamilyName(FPDF_PAGEOBJECT text_object,
+                                                            int fromProgram,
+                                                            char* buffer,
+                                                            int length) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font)
+    return 0;
+  return CopyOut(fromProgram ? font->GetFont()->GetFamilyName() : font->GetZuFontFamily(),
+                 buffer, length);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_IsStandardFont(FPDF_PAGEOBJECT text_object) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  return font && font->IsStandardFont();
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetStandardFontIndex(FPDF_PAGEOBJECT text_object) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font || !font->IsStandardFont())
+    return -1;
+  return FPDFFont_GetStandardFontIndex(font->GetBaseFontName().c_str());
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontWeight(FPDF_PAGEOBJECT text_object) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  return font ? font->GetZuFontWeight() : -1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, int fromProgram) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font)
+    return 0;
+  if (fromProgram)
+    return font->GetFont()->IsItalic() ? 1 : 0;
+  return font->GetFontFlags() & FXFONT_ITALIC;
 }

@@ -9,6 +9,8 @@
 #ifndef PDF_DOC_FPDF_ZU_TEXT_H_
 #define PDF_DOC_FPDF_ZU_TEXT_H_
 
+#include <stdint.h>
+
 #include "fpdf_edit.h"
 #include "fpdfview.h"
 
@@ -55,6 +57,44 @@ FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFTextObj_Clone(FPDF_PAGEOBJECT text
 FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document,
                                                           const char* id,
                                                           int length);
+
+// Standard fonts by name (alternative names such as "Arial" included, any case): 1 when
+// the name is one; its number 0 to 13 (-1 when none); its built-in font program, owned by
+// the engine (each pointer written only when not null). 0 or -1 for a null name.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_IsStandardFontName(const char* name);
+FPDF_EXPORT int FPDF_CALLCONV FPDFFont_GetStandardFontIndex(const char* name);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_GetStandardFontData(const char* name,
+                                                                 const uint8_t** data,
+                                                                 uint32_t* size);
+
+// Names of a text object's font. With |fromProgram| from the font program (base font
+// name, PostScript name or "Untitled", family name or the substitute's family), else from
+// the font dictionary ("BaseFont", nothing, the descriptor's "FontFamily"). Each returns
+// the length + 1 and copies the text with its NUL when |buffer| holds that many bytes; 0
+// for a null or non-text object or one without font.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetBaseFontName(FPDF_PAGEOBJECT text_object,
+                                                          int fromProgram,
+                                                          char* buffer,
+                                                          int length);
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontPsName(FPDF_PAGEOBJECT text_object,
+                                                        int fromProgram,
+                                                        char* buffer,
+                                                        int length);
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontFamilyName(FPDF_PAGEOBJECT text_object,
+                                                            int fromProgram,
+                                                            char* buffer,
+                                                            int length);
+
+// 1 for a Type 1 font without embedded program that is one of the standard fonts.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_IsStandardFont(FPDF_PAGEOBJECT text_object);
+// That standard font's number; -1 otherwise.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetStandardFontIndex(FPDF_PAGEOBJECT text_object);
+// The descriptor's "FontWeight" when in 1..1000, else derived from its StemV; -1 for no
+// font.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontWeight(FPDF_PAGEOBJECT text_object);
+// With |fromProgram|: 1 when the program is italic by its style flag or style name.
+// Without: the italic bit of the descriptor's flags itself (64 or 0).
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, int fromProgram);
 
 #ifdef __cplusplus
 }

@@ -435,4 +435,99 @@ TEST(Fonts, FontOnlyInAFormXObjectIsNotFound) {
   FPDFFont_Close(found);
 }
 
+TEST(Fonts, StandardFontNamesAndData) {
+  const struct {
+    const char* name;
+    int index;
+  } names[] = {{"Helvetica", 4}, {"arial", 4},     {"Times-Italic", 11}, {"Courier", 0},
+               {"ZapfDingbats", 13}, {"NoSuchFont", -1}, {"", -1}};
+  for (const auto& n : names) {
+    EXPECT_EQ(FPDFFont_GetStandardFontIndex(n.name), n.index) << n.name;
+    EXPECT_EQ(!!FPDFFont_IsStandardFontName(n.name), n.index >= 0) << n.name;
+  }
+  EXPECT_EQ(FPDFFont_GetStandardFontIndex(nullptr), -1);
+  EXPECT_FALSE(FPDFFont_IsStandardFontName(nullptr));
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(FPDFFont_GetStandardFontData("Courier", &data, &size));
+  EXPECT_TRUE(data);
+  EXPECT_GT(size, 1000u);
+  EXPECT_TRUE(FPDFFont_GetStandardFontData("Symbol", nullptr, nullptr));
+  EXPECT_FALSE(FPDFFont_GetStandardFontData("NoSuchFont", &data, &size));
+}
+
+// A page with text in Helvetica, in two fonts whose descriptors carry weights, families
+// and the italic flag, and nothing else.
+std::string FontQuestionsPage() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+              "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >> >>");
+  b.Stream(4, "", "BT /F1 10 Tf 10 10 Td (a) Tj ET BT /F2 10 Tf 10 30 Td (b) Tj ET "
+                  "BT /F3 10 Tf 10 50 Td (c) Tj ET");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(6, "<< /Type /Font /Subtype /TrueType /BaseFont /BookFace,Italic /FirstChar 32 "
+              "/LastChar 126 /FontDescriptor 8 0 R >>");
+  b.Object(7, "<< /Type /Font /Subtype /TrueType /BaseFont /PlainFace /FontDescriptor 9 0 R >>");
+  b.Object(8, "<< /Type /FontDescriptor /FontName /BookFace,Italic /Flags 96 /FontWeight 1200 "
+              "/StemV 100 /FontFamily (Book Family) /ItalicAngle 0 >>");
+  b.Object(9, "<< /Type /FontDescriptor /FontName /PlainFace /Flags 32 /StemV 150 >>");
+  return b.Build();
+}
+
+std::string Name(int (*call)(FPDF_PAGEOBJECT, int, char*, int), FPDF_PAGEOBJECT obj, int prog) {
+  const int needed = call(obj, prog, nullptr, 0);
+  if (needed <= 0)
+    return "<none>";
+  std::string buf(needed, '\x7F');
+  char tooSmall[1] = {'\x7F'};
+  EXPECT_EQ(call(obj, prog, tooSmall, needed - 1), needed);
+  EXPECT_EQ(tooSmall[0], '\x7F');
+  EXPECT_EQ(call(obj, prog, &buf[0], needed), needed);
+  EXPECT_EQ(buf.back(), '\0');
+  buf.pop_back();
+  return buf;
+}
+
+TEST(Fonts, QuestionsAboutATextObjectsFont) {
+  Doc d(FontQuestionsPage());
+  ASSERT_TRUE(d.page);
+  FPDF_PAGEOBJECT helvetica = FPDFPage_GetObject(d.page, 0);
+  FPDF_PAGEOBJECT book = FPDFPage_GetObject(d.page, 1);
+  FPDF_PAGEOBJECT plain = FPDFPage_GetObject(d.page, 2);
+  EXPECT_TRUE(FPDFTextObj_IsStandardFont(helvetica));
+  EXPECT_EQ(FPDFTextObj_GetStandardFontIndex(helvetica), 4);
+  EXPECT_FALSE(FPDFTextObj_IsStandardFont(book));
+  EXPECT_EQ(FPDFTextObj_GetStandardFontIndex(book), -1);
+  EXPECT_EQ(Name(FPDFTextObj_GetBaseFontName, helvetica, 0), "Helvetica");
+  EXPECT_EQ(Name(FPDFTextObj_GetBaseFontName, book, 0), "BookFace,Italic");
+  EXPECT_EQ(FPDFTextObj_GetFontPsName(book, 0, nullptr, 0), 0);
+  EXPECT_EQ(Name(FPDFTextObj_GetFontFamilyName, book, 0), "Book Family");
+  EXPECT_EQ(Name(FPDFTextObj_GetFontFamilyName, plain, 0), "");
+  EXPECT_EQ(FPDFTextObj_IsItalic(book, 0), 64);
+  EXPECT_EQ(FPDFTextObj_IsItalic(plain, 0), 0);
+  EXPECT_EQ(FPDFTextObj_GetFontWeight(book), 500);
+  EXPECT_EQ(FPDFTextObj_GetFontWeight(plain), 740);
+
+  // An embedded face answers from its program.
+  const std::string dejavu = systemfonts::FontData("DejaVu Sans");
+  FPDF_FONT font = Embed(d.doc, dejavu, "q");
+  FPDF_PAGEOBJECT text = TextAt(d.doc, font, 10, 80, {u"d"});
+  EXPECT_EQ(Name(FPDFTextObj_GetFontPsName, text, 1), "DejaVuSans");
+  EXPECT_EQ(Name(FPDFTextObj_GetFontFamilyName, text, 1), "DejaVu Sans");
+  EXPECT_EQ(Name(FPDFTextObj_GetBaseFontName, text, 1), "DejaVuSans");
+  EXPECT_EQ(FPDFTextObj_IsItalic(text, 1), 0);
+  EXPECT_EQ(FPDFTextObj_GetFontWeight(text), 350);  // StemV 70 of a regular face
+  FPDFPageObj_Destroy(text);
+  FPDFFont_Close(font);
+
+  FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(0, 0, 1, 1);
+  EXPECT_EQ(FPDFTextObj_GetFontWeight(rect), -1);
+  EXPECT_EQ(FPDFTextObj_GetBaseFontName(rect, 1, nullptr, 0), 0);
+  EXPECT_EQ(FPDFTextObj_IsItalic(rect, 1), 0);
+  EXPECT_FALSE(FPDFTextObj_IsStandardFont(rect));
+  FPDFPageObj_Destroy(rect);
+}
+
 }  // namespace
