@@ -159,6 +159,21 @@ int CopyOut(const ByteString& text, char* buffer, int length) {
   return needed;
 }
 
+// One of the font's names, from its program or from its dictionary (0 when |from_dict|
+// is null), copied out with its NUL.
+int CopyFontName(FPDF_PAGEOBJECT object,
+                 int from_program,
+                 char* buffer,
+                 int length,
+                 ByteString (CFX_Font::*program_name)() const,
+                 ByteString (*from_dict)(const CPDF_Font&)) {
+  RetainPtr<CPDF_Font> font = FontOf(object);
+  if (!font || (!from_program && !from_dict))
+    return 0;
+  return CopyOut(from_program ? (font->GetFont()->*program_name)() : from_dict(*font), buffer,
+                 length);
+}
+
 }  // namespace
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_IsStandardFontName(const char* name) {
@@ -190,32 +205,24 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetBaseFontName(FPDF_PAGEOBJECT text_o
                                                           int fromProgram,
                                                           char* buffer,
                                                           int length) {
-  RetainPtr<CPDF_Font> font = FontOf(text_object);
-  if (!font)
-    return 0;
-  return CopyOut(fromProgram ? font->GetFont()->GetBaseFontName() : font->GetBaseFontName(),
-                 buffer, length);
+  return CopyFontName(text_object, fromProgram, buffer, length, &CFX_Font::GetBaseFontName,
+                      [](const CPDF_Font& font) { return font.GetBaseFontName(); });
 }
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontPsName(FPDF_PAGEOBJECT text_object,
                                                         int fromProgram,
                                                         char* buffer,
                                                         int length) {
-  RetainPtr<CPDF_Font> font = FontOf(text_object);
-  if (!font || !fromProgram)
-    return 0;
-  return CopyOut(font->GetFont()->GetPsName(), buffer, length);
+  // The dictionary has no PostScript name: 0 without |fromProgram|.
+  return CopyFontName(text_object, fromProgram, buffer, length, &CFX_Font::GetPsName, nullptr);
 }
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontFamilyName(FPDF_PAGEOBJECT text_object,
                                                             int fromProgram,
                                                             char* buffer,
                                                             int length) {
-  RetainPtr<CPDF_Font> font = FontOf(text_object);
-  if (!font)
-    return 0;
-  return CopyOut(fromProgram ? font->GetFont()->GetFamilyName() : font->GetZuFontFamily(),
-                 buffer, length);
+  return CopyFontName(text_object, fromProgram, buffer, length, &CFX_Font::GetFamilyName,
+                      [](const CPDF_Font& font) { return font.GetZuFontFamily(); });
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_IsStandardFont(FPDF_PAGEOBJECT text_object) {

@@ -410,16 +410,10 @@ TEST(Fonts, IdentifiersAndFinding) {
 
 TEST(Fonts, FontOnlyInAFormXObjectIsNotFound) {
   // The form's own resources name a font with an identifier; the page's do not.
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R >> >> >>");
-  b.Stream(4, "", "q /X1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 "
-              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ZUPDF_FontID <6964> >> >> >>",
-           "BT /F1 10 Tf (x) Tj ET");
-  Doc d(b.Build());
+  Doc d(pagecontent::PageWithForm(
+      "BT /F1 10 Tf (x) Tj ET",
+      "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+      "/ZUPDF_FontID <6964> >> >> >>"));
   ASSERT_TRUE(d.page);
   EXPECT_EQ(FPDFText_FindFontById(d.doc, "id", 2), nullptr);
 
