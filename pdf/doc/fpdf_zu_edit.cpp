@@ -20,15 +20,12 @@
 #include "core/fpdfapi/page/cpdf_shadingobject.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/zu_page_check.h"
 
 namespace {
 
 CPDF_Page* CheckedPage(FPDF_PAGE page) {
-  CPDF_Page* pPage = CPDFPageFromFPDFPage(page);
-  if (!pPage || !pPage->GetDict())
-    return nullptr;
-  return pPage->GetDict()->GetNameFor(pdfium::page_object::kType) == "Page" ? pPage
-                                                                          : nullptr;
+  return ZuCheckedPage(page);
 }
 
 // The list a holder argument names: the page's own for null or the page handle.

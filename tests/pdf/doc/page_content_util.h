@@ -81,15 +81,18 @@ inline uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y_from_bot
 }
 
 // A page whose content "q /X1 Do Q" draws form X1 (object 5: BBox 0 0 100 100, Matrix
-// moving it by 50, 50) of |form_content|.
-inline std::string PageWithForm(const std::string& form_content) {
+// moving it by 50, 50, and |extra_form_entries|) of |form_content|.
+inline std::string PageWithForm(const std::string& form_content,
+                                const std::string& extra_form_entries = "") {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
               "/Resources << /XObject << /X1 5 0 R >> >> >>");
   b.Stream(4, "", "q /X1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50]",
+  b.Stream(5,
+           "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50] " +
+               extra_form_entries,
            form_content);
   return b.Build();
 }

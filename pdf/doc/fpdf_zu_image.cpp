@@ -1,0 +1,375 @@
+// Image objects: reading back with mask, filters, the objects they consist of, and the
+// image files the document model inserts as bitmaps.
+
+#include "pdf/doc/fpdf_zu_image.h"
+
+#include <png.h>
+#include <string.h>
+#include <tiffio.h>
+
+#include <algorithm>
+
+#include "core/fpdfapi/page/cpdf_dib.h"
+#include "core/fpdfapi/page/cpdf_image.h"
+#include "core/fpdfapi/page/cpdf_imageobject.h"
+#include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/page/cpdf_pathobject.h"
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fxge/dib/cfx_dibitmap.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_image_check.h"
+
+namespace {
+
+CPDF_ImageObject* CPDFImageObjectFromFPDFPageObject(FPDF_PAGEOBJECT object) {
+  CPDF_PageObject* page_object = CPDFPageObjectFromFPDFPageObject(object);
+  return page_object ? page_object->AsImage() : nullptr;
+}
+
+RetainPtr<CPDF_Image> ImageOf(FPDF_PAGEOBJECT object) {
+  CPDF_ImageObject* image = CPDFImageObjectFromFPDFPageObject(object);
+  return image ? image->GetImage() : nullptr;
+}
+
+CPDF_Stream* StreamOf(FPDF_PAGEOBJECT object) {
+  RetainPtr<CPDF_Image> image = ImageOf(object);
+  return image ? image->GetStream() : nullptr;
+}
+
+// Object number of the stream under |key| of the image dictionary; -1 for none.
+int SubStreamObjNum(FPDF_PAGEOBJECT object, const char* key) {
+  CPDF_Stream* stream = StreamOf(object);
+  const CPDF_Stream* sub = stream ? stream->GetDict()->GetStreamFor(key) : nullptr;
+  return sub ? static_cast<int>(sub->GetObjNum()) : -1;
+}
+
+FPDF_BITMAP To8Bit(RetainPtr<CFX_DIBBase> source, bool convert_one_bit_only) {
+  RetainPtr<CFX_DIBitmap> bitmap;
+  if (source->GetBPP() == 1 || (!convert_one_bit_only && source->GetBPP() != 8))
+    bitmap = source->ConvertTo(convert_one_bit_only ? FXDIB_Format::k8bppRgb
+                                                    : FXDIB_Format::k8bppMask);
+  else
+    bitmap = source->Realize();
+  return bitmap ? FPDFBitmapFromCFXDIBitmap(bitmap.Leak()) : nullptr;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_GetBitmapAndMask(FPDF_PAGE page,
+                                                                  FPDF_PAGEOBJECT image_object,
+                                                                  FPDF_BITMAP* bitmap,
+                                                                  FPDF_BITMAP* mask,
+                                                                  int* maskInterpolate) {
+  CPDF_Page* pPage = CPDFPageFromFPDFPage(page);
+  if (!bitmap || !pPage || !pPage->GetDocument())
+    return false;
+  CPDF_Stream* stream = StreamOf(image_object);
+  if (!stream)
+    return false;
+  auto dib = pdfium::MakeRetain<CPDF_DIB>(pPage->GetDocument(), stream);
+  CPDF_DIB::LoadState state = dib->StartLoadDIBBase(
+      /*bHasMask=*/true, /*pFormResources=*/nullptr, pPage->GetPageResources(),
+      /*bStdCS=*/false, CPDF_ColorSpace::Family::kUnknown, /*bLoadMask=*/true);
+  while (state == CPDF_DIB::LoadState::kContinue)
+    state = dib->ContinueLoadDIBBase(nullptr);
+  if (state == CPDF_DIB::LoadState::kFail)
+    return false;
+  RetainPtr<CPDF_DIB> mask_dib = dib->DetachMask();
+  FPDF_BITMAP pixels = To8Bit(dib, /*convert_one_bit_only=*/true);
+  if (!pixels)
+    return false;
+  *bitmap = pixels;
+  if (maskInterpolate)
+    *maskInterpolate = 0;
+  if (mask) {
+    *mask = nullptr;
+    if (mask_dib) {
+      if (maskInterpolate) {
+        const CPDF_Dictionary* dict = stream->GetDict();
+        const CPDF_Stream* mask_stream = dict->GetStreamFor("SMask");
+        if (!mask_stream)
+          mask_stream = dict->GetStreamFor("Mask");
+        *maskInterpolate =
+            mask_stream && mask_stream->GetDict()->GetIntegerFor("Interpolate") != 0;
+      }
+      *mask = To8Bit(mask_dib, /*convert_one_bit_only=*/false);
+    }
+  }
+  return true;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_HasSingleFilter(FPDF_PAGEOBJECT image_object,
+                                                                 FPDF_BYTESTRING filter) {
+  if (!filter || FPDFImageObj_GetImageFilterCount(image_object) != 1)
+    return false;
+  const CPDF_Object* value = ImageOf(image_object)->GetDict()->GetDirectObjectFor("Filter");
+  const ByteString name =
+      value->IsArray() ? value->AsArray()->GetStringAt(0) : value->GetString();
+  return name == filter;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ResetPageCaches(FPDF_PAGE* pages,
+                                                                 int count,
+                                                                 FPDF_PAGEOBJECT image_object) {
+  CPDF_ImageObject* image = CPDFImageObjectFromFPDFPageObject(image_object);
+  if (!image)
+    return false;
+  if (!pages || !image->GetImage())
+    return true;
+  for (int i = 0; i < count; ++i) {
+    if (CPDF_Page* pPage = CPDFPageFromFPDFPage(pages[i]))
+      image->GetImage()->ResetCache(pPage);
+  }
+  return true;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_IsSameImage(FPDF_PAGEOBJECT image1,
+                                                             FPDF_PAGEOBJECT image2) {
+  CPDF_ImageObject* a = CPDFImageObjectFromFPDFPageObject(image1);
+  CPDF_ImageObject* b = CPDFImageObjectFromFPDFPageObject(image2);
+  return a && b && a->GetImage() == b->GetImage();
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetStreamObjNum(FPDF_PAGEOBJECT image_object) {
+  CPDF_Stream* stream = StreamOf(image_object);
+  return stream ? static_cast<int>(stream->GetObjNum()) : -1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetSMaskObjNum(FPDF_PAGEOBJECT image_object) {
+  return SubStreamObjNum(image_object, "SMask");
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetMetadataObjNum(FPDF_PAGEOBJECT image_object) {
+  return SubStreamObjNum(image_object, "Metadata");
+}
+
+FPDF_EXPORT uint64_t FPDF_CALLCONV FPDFImageObj_GetDataSize(FPDF_PAGEOBJECT image_object) {
+  CPDF_Stream* stream = StreamOf(image_object);
+  if (!stream)
+    return 0;
+  uint64_t size = stream->GetRawSize();
+  for (const char* key : {"SMask", "Metadata"}) {
+    if (const CPDF_Stream* sub = stream->GetDict()->GetStreamFor(key))
+      size += sub->GetRawSize();
+  }
+  return size;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPath_SetMatrix(FPDF_PAGEOBJECT path,
+                                                       const FS_MATRIX* matrix) {
+  CPDF_PageObject* object = CPDFPageObjectFromFPDFPageObject(path);
+  CPDF_PathObject* path_object = object ? object->AsPath() : nullptr;
+  if (!path_object || !matrix)
+    return false;
+  path_object->SetPathMatrix(CFXMatrixFromFSMatrix(*matrix));
+  path_object->CalcBoundingBox();
+  path_object->SetDirty(true);
+  return true;
+}
+
+namespace {
+
+// PNG through libpng's simplified reader: the header (and every chunk before the image
+// data, checksums included) is read first, the pixels only after the size check.
+int CheckPng(const uint8_t* data, size_t size, png_image* image) {
+  memset(image, 0, sizeof(*image));
+  image->version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(image, data, size))
+    return kZuImageDamaged;
+  if (!ZuImageSizeAllowed(image->width, image->height)) {
+    png_image_free(image);
+    return kZuImageTooLarge;
+  }
+  return kZuImageOk;
+}
+
+FPDF_BITMAP LoadPng(const uint8_t* data, size_t size, int* result) {
+  png_image image;
+  *result = CheckPng(data, size, &image);
+  if (*result != kZuImageOk)
+    return nullptr;
+  image.format = PNG_FORMAT_BGRA;
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(static_cast<int>(image.width),
+                                           static_cast<int>(image.height), FPDFBitmap_BGRA,
+                                           nullptr, 0);
+  if (!bitmap) {
+    png_image_free(&image);
+    *result = kZuImageTooLarge;
+    return nullptr;
+  }
+  if (!png_image_finish_read(&image, nullptr, FPDFBitmap_GetBuffer(bitmap),
+                             FPDFBitmap_GetStride(bitmap), nullptr)) {
+    png_image_free(&image);
+    FPDFBitmap_Destroy(bitmap);
+    *result = kZuImageDamaged;
+    return nullptr;
+  }
+  return bitmap;
+}
+
+struct MemoryFile {
+  const uint8_t* data;
+  uint64_t size;
+  uint64_t pos;
+};
+
+tmsize_t TiffRead(thandle_t h, void* buf, tmsize_t n) {
+  auto* f = static_cast<MemoryFile*>(h);
+  if (n < 0 || f->pos >= f->size)
+    return 0;
+  const uint64_t take = std::min<uint64_t>(static_cast<uint64_t>(n), f->size - f->pos);
+  memcpy(buf, f->data + f->pos, take);
+  f->pos += take;
+  return static_cast<tmsize_t>(take);
+}
+tmsize_t TiffWrite(thandle_t, void*, tmsize_t) {
+  return 0;
+}
+toff_t TiffSeek(thandle_t h, toff_t off, int whence) {
+  auto* f = static_cast<MemoryFile*>(h);
+  uint64_t base = whence == SEEK_CUR ? f->pos : whence == SEEK_END ? f->size : 0;
+  f->pos = base + off;
+  return f->pos;
+}
+int TiffClose(thandle_t) {
+  return 0;
+}
+toff_t TiffSize(thandle_t h) {
+  return static_cast<MemoryFile*>(h)->size;
+}
+int TiffQuiet(TIFF*, void*, const char*, const char*, va_list) {
+  return 1;  // handled: nothing goes to stderr
+}
+
+// TIFF through libtiff's RGBA reader, the first directory only.
+class TiffFile {
+ public:
+  TiffFile(const uint8_t* data, size_t size) : file_{data, size, 0} {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, TiffQuiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, TiffQuiet, nullptr);
+    tiff_ = TIFFClientOpenExt("image", "rm", &file_, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                              TiffSize, nullptr, nullptr, options);
+    TIFFOpenOptionsFree(options);
+  }
+  ~TiffFile() {
+    if (tiff_)
+      TIFFClose(tiff_);
+  }
+  TIFF* get() const { return tiff_; }
+
+  int Check(uint32_t* width, uint32_t* height) const {
+    if (!tiff_ || !TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, width) ||
+        !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, height)) {
+      return kZuImageDamaged;
+    }
+    if (!ZuImageSizeAllowed(*width, *height))
+      return *width == 0 || *height == 0 ? kZuImageDamaged : kZuImageTooLarge;
+    char message[1024];
+    return TIFFRGBAImageOK(tiff_, message) ? kZuImageOk : kZuImageDamaged;
+  }
+
+ private:
+  MemoryFile file_;
+  TIFF* tiff_ = nullptr;
+};
+
+FPDF_BITMAP LoadTiff(const uint8_t* data, size_t size, int* result) {
+  TiffFile tiff(data, size);
+  uint32_t width = 0;
+  uint32_t height = 0;
+  *result = tiff.Check(&width, &height);
+  if (*result != kZuImageOk)
+    return nullptr;
+  // The RGBA reader fills 32-bit pixels, so the bitmap's own buffer serves as its raster.
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(static_cast<int>(width), static_cast<int>(height),
+                                           FPDFBitmap_BGRA, nullptr, 0);
+  if (!bitmap || FPDFBitmap_GetStride(bitmap) != static_cast<int>(width) * 4) {
+    FPDFBitmap_Destroy(bitmap);
+    *result = kZuImageTooLarge;
+    return nullptr;
+  }
+  auto* pixels = static_cast<uint8_t*>(FPDFBitmap_GetBuffer(bitmap));
+  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, reinterpret_cast<uint32_t*>(pixels),
+                                 ORIENTATION_TOPLEFT, 0)) {
+    FPDFBitmap_Destroy(bitmap);
+    *result = kZuImageDamaged;
+    return nullptr;
+  }
+  // R G B A with premultiplied colour into B G R A with straight colour.
+  const uint64_t count = uint64_t{width} * height;
+  for (uint64_t i = 0; i < count; ++i) {
+    uint8_t* p = pixels + 4 * i;
+    std::swap(p[0], p[2]);
+    const uint8_t a = p[3];
+    if (a != 255) {
+      for (int c = 0; c < 3; ++c)
+        p[c] = a ? static_cast<uint8_t>(std::min(255, p[c] * 255 / a)) : 0;
+    }
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuCheckImageFile(const uint8_t* data,
+                                                    size_t size,
+                                                    int* width,
+                                                    int* height) {
+  switch (ZuSniffImageFormat(data, size)) {
+    case ZuImageFormat::kJpeg:
+      return ZuCheckJpeg(
+          [data, size](uint64_t offset, uint8_t* buffer, size_t length) {
+            if (offset > size || length > size - offset)
+              return false;
+            memcpy(buffer, data + offset, length);
+            return true;
+          },
+          size, width, height);
+    case ZuImageFormat::kPng: {
+      png_image image;
+      const int result = CheckPng(data, size, &image);
+      if (result == kZuImageDamaged)
+        return result;
+      if (width)
+        *width = static_cast<int>(image.width);
+      if (height)
+        *height = static_cast<int>(image.height);
+      if (result == kZuImageOk)
+        png_image_free(&image);
+      return result;
+    }
+    case ZuImageFormat::kTiff: {
+      TiffFile tiff(data, size);
+      uint32_t w = 0;
+      uint32_t h = 0;
+      const int result = tiff.Check(&w, &h);
+      if (width)
+        *width = static_cast<int>(w);
+      if (height)
+        *height = static_cast<int>(h);
+      return result;
+    }
+    case ZuImageFormat::kUnknown:
+      break;
+  }
+  return kZuImageUnknownFormat;
+}
+
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_ZuLoadImageFile(const uint8_t* data,
+                                                                 size_t size,
+                                                                 int* result) {
+  int local = kZuImageUnknownFormat;
+  int* out = result ? result : &local;
+  *out = kZuImageUnknownFormat;
+  switch (ZuSniffImageFormat(data, size)) {
+    case ZuImageFormat::kPng:
+      return LoadPng(data, size, out);
+    case ZuImageFormat::kTiff:
+      return LoadTiff(data, size, out);
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,103 @@
+// Text objects and fonts beside the engine's text calls (public/fpdf_edit.h,
+// public/fpdf_text.h): text as segments with kerning between them, item counts, cutting
+// item ranges out, moving the origin onto an item, copies, and fonts found again by the
+// identifier they were embedded with. Every call is made under the engine lock.
+//
+// Items are the text object's character codes and its kerning markers; the item index
+// of a character counts the markers before it.
+
+#ifndef PDF_DOC_FPDF_ZU_TEXT_H_
+#define PDF_DOC_FPDF_ZU_TEXT_H_
+
+#include <stdint.h>
+
+#include "fpdf_edit.h"
+#include "fpdfview.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Replaces the object's items by the |count| NUL-terminated UTF-16 segments in the
+// object's font, a kerning marker between each two holding kernings[i] (thousandths of a
+// text space unit; zeros for null kernings). Positions are recomputed and the object
+// marked changed by the FPDFPageObj_Transform that follows. 1 on success; 0 for a null
+// or non-text object, a count below 1, a null segment array or an object without font.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_SetSegments(FPDF_PAGEOBJECT text_object,
+                                                            int count,
+                                                            const FPDF_WIDESTRING* segments,
+                                                            const float* kernings);
+
+// Number of items, markers included; 0 for a null or non-text object.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_CountItems(FPDF_PAGEOBJECT text_object);
+
+// Removes the items *first to *last (both clamped, widened over neighbouring markers as
+// asked, and written back) and returns how many the range holds; with |bCountOnly| only
+// counts. 0 for a null or non-text object, null range pointers, an empty range or a lone
+// marker. The range must leave at least one item.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_DeleteItems(FPDF_PAGEOBJECT text_object,
+                                                      int* first,
+                                                      int* last,
+                                                      int bExtendFirst,
+                                                      int bExtendLast,
+                                                      int bCountOnly);
+
+// Moves the object's origin onto the character item |index| without moving what is
+// drawn. 1, also when the index names no such item; 0 for a null or non-text object.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_MoveOriginToItem(FPDF_PAGEOBJECT text_object,
+                                                                 int index);
+
+// A new text object in no list with the same states, items, positions, origin and bounds,
+// without marks and in no content stream yet; null for a null or non-text object.
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFTextObj_Clone(FPDF_PAGEOBJECT text_object);
+
+// The font embedded with identifier |id| (|length| bytes) that a font resource of a node
+// of the page tree (its own resources, not inherited ones) refers to, with one reference
+// for the caller; null when none or for a null id, a length of 0 or below or no document.
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document,
+                                                          const char* id,
+                                                          int length);
+
+// Standard fonts by name (alternative names such as "Arial" included, any case): 1 when
+// the name is one; its number 0 to 13 (-1 when none); its built-in font program, owned by
+// the engine (each pointer written only when not null). 0 or -1 for a null name.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_IsStandardFontName(const char* name);
+FPDF_EXPORT int FPDF_CALLCONV FPDFFont_GetStandardFontIndex(const char* name);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_GetStandardFontData(const char* name,
+                                                                 const uint8_t** data,
+                                                                 uint32_t* size);
+
+// Names of a text object's font. With |fromProgram| from the font program (base font
+// name, PostScript name or "Untitled", family name or the substitute's family), else from
+// the font dictionary ("BaseFont", nothing, the descriptor's "FontFamily"). Each returns
+// the length + 1 and copies the text with its NUL when |buffer| holds that many bytes; 0
+// for a null or non-text object or one without font.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetBaseFontName(FPDF_PAGEOBJECT text_object,
+                                                          int fromProgram,
+                                                          char* buffer,
+                                                          int length);
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontPsName(FPDF_PAGEOBJECT text_object,
+                                                        int fromProgram,
+                                                        char* buffer,
+                                                        int length);
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontFamilyName(FPDF_PAGEOBJECT text_object,
+                                                            int fromProgram,
+                                                            char* buffer,
+                                                            int length);
+
+// 1 for a Type 1 font without embedded program that is one of the standard fonts.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_IsStandardFont(FPDF_PAGEOBJECT text_object);
+// That standard font's number; -1 otherwise.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetStandardFontIndex(FPDF_PAGEOBJECT text_object);
+// The descriptor's "FontWeight" when in 1..1000, else derived from its StemV; -1 for no
+// font.
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontWeight(FPDF_PAGEOBJECT text_object);
+// With |fromProgram|: 1 when the program is italic by its style flag or style name.
+// Without: the italic bit of the descriptor's flags itself (64 or 0).
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, int fromProgram);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // PDF_DOC_FPDF_ZU_TEXT_H_
