@@ -184,6 +184,11 @@ WideString ZuObjectText(const CPDF_Object* object) {
   return object->GetUnicodeText();
 }
 
+CPDF_Stream* ZuNewEmptyStream(CPDF_Document* doc) {
+  return doc->NewIndirect<CPDF_Stream>(pdfium::span<const uint8_t>(),
+                                       doc->New<CPDF_Dictionary>());
+}
+
 CPDF_Dictionary* ZuGroupOf(CPDF_Dictionary* widget) {
   if (!widget || widget->KeyExist("T"))
     return nullptr;
@@ -303,7 +308,7 @@ FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFDoc_CreateField(FPDF_DOCUME
   field->SetNewFor<CPDF_Number>("Q", kind == kZuFieldPushButton ? 1 : 0);
   if (grouped) {
     CPDF_Dictionary* normal = widget->SetNewFor<CPDF_Dictionary>("AP")->SetNewFor<CPDF_Dictionary>("N");
-    CPDF_Stream* on = doc->NewIndirect<CPDF_Stream>();
+    CPDF_Stream* on = ZuNewEmptyStream(doc);
     normal->SetNewFor<CPDF_Reference>(kind == kZuFieldCheckBox ? "CheckBox1" : "RadioButton1", doc,
                                       on->GetObjNum());
     group->SetNewFor<CPDF_Name>("V", "Off");

@@ -85,7 +85,7 @@ bool RenameOnState(CPDF_Document* doc, CPDF_Dictionary* widget, const ByteString
   if (!old_name.IsEmpty()) {
     RenameKey(normal, old_name, name);
   } else {
-    CPDF_Stream* on = doc->NewIndirect<CPDF_Stream>();
+    CPDF_Stream* on = ZuNewEmptyStream(doc);
     normal->SetNewFor<CPDF_Reference>(name, doc, on->GetObjNum());
   }
   for (const char* mode : {"R", "D"}) {

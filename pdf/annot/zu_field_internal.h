@@ -6,6 +6,7 @@
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fxcrt/widestring.h"
 #include "pdf/annot/engine/zu_field_tree.h"
 #include "pdf/annot/fpdf_zu_field.h"
@@ -58,6 +59,9 @@ unsigned long ZuCopyText(bool present,
 
 // The text of a string, name or stream object.
 WideString ZuObjectText(const CPDF_Object* object);
+
+// A new indirect stream with no data and an empty dictionary of its own.
+CPDF_Stream* ZuNewEmptyStream(CPDF_Document* doc);
 
 // The group of a kid widget: the widget has no T, its Parent has T and Kids.
 CPDF_Dictionary* ZuGroupOf(CPDF_Dictionary* widget);
