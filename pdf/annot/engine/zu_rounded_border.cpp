@@ -9,6 +9,7 @@
 #include "core/fxge/cfx_graphstatedata.h"
 #include "core/fxge/cfx_path.h"
 #include "core/fxge/cfx_renderdevice.h"
+#include "fpdfsdk/pwl/cpwl_cbbutton.h"
 #include "fpdfsdk/pwl/cpwl_combo_box.h"
 #include "fpdfsdk/pwl/cpwl_wnd.h"
 
@@ -132,4 +133,37 @@ void CPWL_Wnd::DrawWindowBorder(CFX_RenderDevice* pDevice, const CFX_Matrix& mtU
 
 float ZuComboBorderFactor(BorderStyle style) {
   return style == BorderStyle::kBeveled || style == BorderStyle::kInset ? 0.5f : 1.0f;
+}
+
+void CPWL_CBButton::DrawThisAppearance(CFX_RenderDevice* pDevice,
+                                       const CFX_Matrix& mtUser2Device) {
+  CreateParams* params = GetCreationParams();
+  if (params->bStyledUI) {
+    // A border of width w, a white ring w wide inside it, and the face.
+    const float width = params->fBorderWidth;
+    const CFX_Color face = params->sBackgroundColor;
+    params->fBorderWidth = 0;
+    params->sBackgroundColor = CFX_Color(CFX_Color::Type::kRGB, 1, 1, 1);
+    DrawWindowBackground(pDevice, mtUser2Device);
+    params->fBorderWidth = 2 * width;
+    params->sBackgroundColor = face;
+    DrawWindowBackground(pDevice, mtUser2Device);
+    params->fBorderWidth = width;
+    DrawWindowBorder(pDevice, mtUser2Device);
+  } else {
+    CPWL_Wnd::DrawThisAppearance(pDevice, mtUser2Device);
+  }
+  const CFX_FloatRect window = GetWindowRect();
+  if (!IsVisible() || window.IsEmpty())
+    return;
+  const CFX_FloatRect client = GetClientRect();
+  const CFX_PointF c((client.left + client.right) / 2, (client.bottom + client.top) / 2);
+  const float s = (window.right - window.left) * 0.25f;
+  CFX_Path path;
+  path.AppendPoint({c.x - s, c.y + s / 2}, CFX_Path::Point::Type::kMove);
+  path.AppendPoint({c.x + s, c.y + s / 2}, CFX_Path::Point::Type::kLine);
+  path.AppendPoint({c.x, c.y - s / 2}, CFX_Path::Point::Type::kLine);
+  path.AppendPoint({c.x - s, c.y + s / 2}, CFX_Path::Point::Type::kLine);
+  pDevice->DrawPath(path, &mtUser2Device, nullptr, GetTextColor().ToFXColor(GetTransparency()), 0,
+                    CFX_FillRenderOptions::EvenOddOptions());
 }

@@ -219,8 +219,8 @@ void DrawReference(const RetainPtr<CFX_DIBitmap>& bitmap,
                               static_cast<int>(rect.right * scale),
                               static_cast<int>((60 - rect.bottom) * scale)));
   const CFX_Matrix m(scale, 0, 0, -scale, 0, 60 * scale);
-  const CFX_Color bg(CFX_Color::Type::kRGB, 1, 0.8f, 1);
-  const CFX_Color bc(CFX_Color::Type::kRGB, 0, 0.4f, 0);
+  const CFX_Color bg(CFX_Color::Type::kRGB, 1, 1, 0);
+  const CFX_Color bc(CFX_Color::Type::kRGB, 0, 0, 1);
   const CFX_FloatRect fill = rect.GetDeflated(width, width);
   if (rounded) {
     device.DrawFillRoundRect(&m, fill, bg, 255, rx, ry);
@@ -258,7 +258,7 @@ int Differing(const RetainPtr<CFX_DIBitmap>& a,
 Rendering RenderField(const std::string& border, float width, float rx, float ry, float scale) {
   const CFX_FloatRect rect(10, 10, 90, 50);
   OpenForm f(FormDocument({"/FT /Tx /T (t) /Rect [10 10 90 50] /DA (/Helv 12 Tf 0 g) "
-                           "/MK << /BG [1 0.8 1] /BC [0 0.4 0] >> " +
+                           "/MK << /BG [1 1 0] /BC [0 0 1] >> " +
                            border}));
   f.Click(50, 30);
   const int w = static_cast<int>(100 * scale), h = static_cast<int>(60 * scale);
@@ -298,6 +298,48 @@ TEST(FormWindows, RoundedAndFractionalBordersMatchTheReference) {
       if (c.rx > 0)
         EXPECT_GT(r.rounded_effect, 4);  // a square window would have been caught
     }
+  }
+}
+
+// The colour of the page point (x, y) in a BGRx bitmap rendered at |scale| from a
+// 100 by 60 page, as 0xRRGGBB.
+uint32_t ColorAt(FPDF_BITMAP bitmap, float scale, float x, float y) {
+  const auto* base = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bitmap));
+  const int px = static_cast<int>(x * scale), py = static_cast<int>((60 - y) * scale);
+  const uint8_t* p = base + py * FPDFBitmap_GetStride(bitmap) + px * 4;
+  return (p[2] << 16) | (p[1] << 8) | p[0];
+}
+
+TEST(FormWindows, ComboButtonSpansTheFieldWithTheStyledRing) {
+  struct Case {
+    const char* style;
+    float x, y;
+    uint32_t color;
+    const char* what;
+  } cases[] = {
+      // A combo box 20 high: the button is 10 wide at the right end, over the border.
+      {"", 85, 12.5f, 0xD8E0E7, "face near the bottom"},
+      {"", 79, 20, 0xFFFF00, "the edit, left of the button"},
+      {"", 85, 20.3f, 0x0000FF, "the triangle in the text colour"},
+      {"/ZUPDF_UIStyle 1", 89.75f, 20, 0x00FF00, "the solid border of width 1"},
+      {"/ZUPDF_UIStyle 1", 88.75f, 20, 0xFFFFFF, "the white ring inside it"},
+      {"/ZUPDF_UIStyle 1", 87.5f, 14, 0xD8E0E7, "the face inside the ring"},
+      {"/ZUPDF_UIStyle 1", 85, 29.75f, 0x00FF00, "the top border over the field's"},
+  };
+  const float scale = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " " + c.what);
+    OpenForm f(FormDocument({std::string("/FT /Ch /Ff 131072 /T (c) /Rect [10 10 90 30] "
+                                         "/Opt [(one) (two)] /DA (/Helv 10 Tf 0 0 1 rg) "
+                                         "/MK << /BG [1 1 0] /BC [0 1 0] >> /BS << /W 1 >> ") +
+                             c.style}));
+    f.Click(40, 20);
+    const int w = static_cast<int>(100 * scale), h = static_cast<int>(60 * scale);
+    FPDF_BITMAP bitmap = FPDFBitmap_Create(w, h, 0);
+    FPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
+    FPDF_FFLDraw(f.form, bitmap, f.page, 0, 0, w, h, 0, 0);
+    EXPECT_EQ(ColorAt(bitmap, scale, c.x, c.y), c.color);
+    FPDFBitmap_Destroy(bitmap);
   }
 }
 
