@@ -117,6 +117,34 @@ void WriteValues(CPDF_Dictionary* target,
     array->AppendNew<CPDF_String>(pair.second.AsStringView());
 }
 
+// Writes |key| (V or DV) from the options at |indices|, and I beside V.
+FPDF_BOOL WriteSelection(FPDF_ZU_ACROFORM_FIELD field,
+                         int count,
+                         const int* indices,
+                         const char* key,
+                         bool with_indices) {
+  CPDF_Dictionary* widget = ChoiceWidget(field);
+  if (!widget || count < 0 || (count && !indices))
+    return 0;
+  CPDF_Dictionary* target = ZuFindFieldDict(widget, true, key);
+  if (!target)
+    return 0;
+  const auto pairs = Pairs(InheritedArray(widget, "Opt"), count, indices);
+  if (pairs.empty()) {
+    if (with_indices)
+      target->RemoveFor("I");
+    target->RemoveFor(key);
+    return 1;
+  }
+  CPDF_Array* selected = with_indices ? target->SetNewFor<CPDF_Array>("I") : nullptr;
+  WriteValues(target, key, pairs);
+  for (const auto& pair : pairs) {
+    if (selected)
+      selected->AppendNew<CPDF_Number>(pair.first);
+  }
+  return 1;
+}
+
 }  // namespace
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetOptionCount(FPDF_ZU_ACROFORM_FIELD field) {
@@ -199,40 +227,13 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsOptionDefault(FPDF_ZU_ACROFORM_F
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetSelectedOptions(FPDF_ZU_ACROFORM_FIELD field,
                                                                  int count,
                                                                  const int* indices) {
-  CPDF_Dictionary* widget = ChoiceWidget(field);
-  if (!widget || count < 0 || (count && !indices))
-    return 0;
-  CPDF_Dictionary* target = ZuFindFieldDict(widget, true, "V");
-  if (!target)
-    return 0;
-  const auto pairs = Pairs(InheritedArray(widget, "Opt"), count, indices);
-  if (pairs.empty()) {
-    target->RemoveFor("I");
-    target->RemoveFor("V");
-    return 1;
-  }
-  CPDF_Array* selected = target->SetNewFor<CPDF_Array>("I");
-  WriteValues(target, "V", pairs);
-  for (const auto& pair : pairs)
-    selected->AppendNew<CPDF_Number>(pair.first);
-  return 1;
+  return WriteSelection(field, count, indices, "V", true);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetDefaultOptions(FPDF_ZU_ACROFORM_FIELD field,
                                                                 int count,
                                                                 const int* indices) {
-  CPDF_Dictionary* widget = ChoiceWidget(field);
-  if (!widget || count < 0 || (count && !indices))
-    return 0;
-  CPDF_Dictionary* target = ZuFindFieldDict(widget, true, "DV");
-  if (!target)
-    return 0;
-  const auto pairs = Pairs(InheritedArray(widget, "Opt"), count, indices);
-  if (pairs.empty())
-    target->RemoveFor("DV");
-  else
-    WriteValues(target, "DV", pairs);
-  return 1;
+  return WriteSelection(field, count, indices, "DV", false);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RemoveOptions(FPDF_ZU_ACROFORM_FIELD field) {
