@@ -417,6 +417,77 @@ TEST(FieldProperties, SettersWriteIntoTheFieldDictionary) {
 }
 
 
+TEST(FieldActions, SlotsAndBackups) {
+  MemDoc doc(OnePage().Build());
+  FPDF_ZU_ACROFORM_FIELD f = FPDFDoc_CreateField(doc.get(), 0, 6);
+  // Without A, switching off keeps an older backup.
+  D(f)->SetNewFor<CPDF_Dictionary>("ZU_PDF_BKP_A");
+  EXPECT_TRUE(FPDFField_DisableAction(f));
+  EXPECT_TRUE(D(f)->KeyExist("ZU_PDF_BKP_A"));
+  ASSERT_TRUE(FPDFField_CreateAction(f));
+  EXPECT_EQ(D(f)->GetDictFor("A")->GetNameFor("Type"), "Action");
+  ASSERT_TRUE(FPDFField_DisableAction(f));
+  EXPECT_FALSE(D(f)->KeyExist("A"));
+  EXPECT_EQ(D(f)->GetDictFor("ZU_PDF_BKP_A")->GetNameFor("Type"), "Action");
+  ASSERT_TRUE(FPDFField_DropActionBackup(f));
+  EXPECT_FALSE(D(f)->KeyExist("ZU_PDF_BKP_A"));
+  // Triggers: the last one removed takes AA with it.
+  ASSERT_TRUE(FPDFField_CreateAAction(f, 13));
+  ASSERT_TRUE(FPDFField_CreateAAction(f, 14));
+  EXPECT_TRUE(FPDFField_GetAAction(f, 13));
+  ASSERT_TRUE(FPDFField_DisableAAction(f, 13));
+  EXPECT_FALSE(FPDFField_GetAAction(f, 13));
+  ASSERT_TRUE(FPDFField_DropAActionBackup(f, 13));
+  ASSERT_TRUE(FPDFField_RemoveAAction(f, 14));
+  EXPECT_FALSE(D(f)->KeyExist("AA"));
+  EXPECT_TRUE(FPDFField_RemoveAAction(f, 14));
+  EXPECT_FALSE(FPDFField_CreateAAction(f, 99));
+  // No DA anywhere reads the default's size 0.
+  AcroForm(doc.get())->RemoveFor("DA");
+  D(f)->RemoveFor("DA");
+  EXPECT_EQ(FPDFField_GetFontSize(doc.get(), f), 0);
+}
+
+TEST(FieldAppearance, EngineResetsOnlyFieldsDrawnTheEngineWay) {
+  MemDoc doc(OnePage().Build());
+  FPDF_ZU_ACROFORM_FIELD styled = FPDFDoc_CreateField(doc.get(), 0, 6);
+  FPDF_ZU_ACROFORM_FIELD plain = FPDFDoc_CreateField(doc.get(), 0, 6);
+  FPDF_ZU_ACROFORM_FIELD combo = FPDFDoc_CreateField(doc.get(), 0, 4);
+  const FS_RECTF r = {10, 50, 110, 30};
+  for (FPDF_ZU_ACROFORM_FIELD f : {styled, plain, combo})
+    ASSERT_TRUE(FPDFField_SetRect(f, &r));
+  ASSERT_TRUE(FPDFField_SetUIStyle(plain, 0));
+  Set(plain, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextValue(plain, t, n); },
+      u"value");
+  // Without force, a field whose appearance the system did not make is left alone.
+  D(plain)->RemoveFor("ZUPDF_HasGeneratedAP");
+  EXPECT_TRUE(FPDFField_RegenerateAP(doc.get(), plain, 0));
+  EXPECT_FALSE(FPDFField_HasGeneratedAP(doc.get(), plain));
+  // The styled field keeps an appearance of its own.
+  const std::vector<FPDF_WCHAR> mine = U16(u"% mine");
+  ASSERT_TRUE(FPDFAnnotDict_SetAP(doc.get(), reinterpret_cast<FPDF_ZU_ANNOTATION>(styled),
+                                  FPDF_ANNOT_APPEARANCEMODE_NORMAL, mine.data()));
+  Host host;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &host);
+  ASSERT_TRUE(form);
+  // The engine's widgets live with the page views.
+  FPDF_PAGE page = FPDF_LoadPage(doc.get(), 0);
+  FORM_OnAfterLoadPage(page, form);
+  D(plain)->RemoveFor("AP");
+  D(combo)->RemoveFor("AP");
+  EXPECT_TRUE(FORM_ResetFieldAppearance(form, styled));
+  EXPECT_EQ(NormalAP(reinterpret_cast<FPDF_ZU_ANNOTATION>(styled)), "% mine");
+  EXPECT_TRUE(FORM_ResetFieldAppearance(form, plain));
+  EXPECT_TRUE(NormalStream(reinterpret_cast<FPDF_ZU_ANNOTATION>(plain)));
+  EXPECT_TRUE(FORM_ResetFieldAppearance(form, combo));
+  EXPECT_TRUE(NormalStream(reinterpret_cast<FPDF_ZU_ANNOTATION>(combo)));
+  EXPECT_FALSE(FORM_ResetFieldAppearance(form, nullptr));
+  EXPECT_FALSE(FORM_ResetFieldAppearance(nullptr, plain));
+  FORM_OnBeforeClosePage(page, form);
+  FPDF_ClosePage(page);
+  FPDFDOC_ExitFormFillEnvironment(form);
+}
+
 // Radio groups --------------------------------------------------------------------------
 
 // Kid |i| of a three-kid radio group made by creating three radio buttons and moving the
