@@ -8,6 +8,7 @@
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "commands/document/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
@@ -77,6 +78,7 @@ void ZuMainWidgetAdapter::registerServices() {
       app->playSound(p_index);
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuDocumentCommands::install();
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
   ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
