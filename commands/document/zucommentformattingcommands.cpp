@@ -75,8 +75,7 @@ int runFormatting(ZuCommand* p_command,
   return ZuCommandResult::Done;
 }
 
-template <typename ArgumentsT>
-void readColorArguments(const ZuCommand* p_command, ArgumentsT* p_arguments) {
+void readColorArguments(const ZuCommand* p_command, ZuCommentColorArguments* p_arguments) {
   readColor(p_command, ZuCommandDataKey::Color, &p_arguments->color);
   readInt(p_command, ZuCommandDataKey::ColorType, &p_arguments->colorType);
   readInt(p_command, ZuCommandDataKey::ColorPossibleTypes, &p_arguments->possibleColorTypes);

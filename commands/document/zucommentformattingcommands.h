@@ -12,16 +12,24 @@
 // the formatting's values again. Run without arguments, a command reads its value from its
 // command data.
 
+// The record the two colour commands share: possible colour types, colour type (1 none,
+// 2 automatic, 4 colour) and colour.
+class ZuCommentColorArguments : public ZuCommandArguments {
+ public:
+  explicit ZuCommentColorArguments(const QColor& p_color) : color(p_color) {}
+  int possibleColorTypes = 4;
+  int colorType = 4;
+  QColor color;
+};
+
 // 200500.
 class ZuCommentStrokeColorCommand : public ZuCommand {
   Q_OBJECT
 
  public:
-  class Arguments : public ZuCommandArguments {
+  class Arguments : public ZuCommentColorArguments {
    public:
-    int possibleColorTypes = 4;
-    int colorType = 4;
-    QColor color = Qt::black;
+    Arguments() : ZuCommentColorArguments(Qt::black) {}
   };
   explicit ZuCommentStrokeColorCommand(ZuCommandContext* p_context);
 
@@ -64,11 +72,9 @@ class ZuCommentFillColorCommand : public ZuCommand {
   Q_OBJECT
 
  public:
-  class Arguments : public ZuCommandArguments {
+  class Arguments : public ZuCommentColorArguments {
    public:
-    int possibleColorTypes = 4;
-    int colorType = 4;
-    QColor color = Qt::white;
+    Arguments() : ZuCommentColorArguments(Qt::white) {}
   };
   explicit ZuCommentFillColorCommand(ZuCommandContext* p_context);
 

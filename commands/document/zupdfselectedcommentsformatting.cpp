@@ -22,6 +22,12 @@ FPDF_DOCUMENT engineDocument(ZuPDFDocumentView* p_view) {
   return document && document->status() == ZuPDFDocument::Loaded ? document->handle() : nullptr;
 }
 
+QList<QPair<int, FPDF_ZU_ANNOTATION>> selectionOf(ZuPDFDocumentView* p_view) {
+  if (!p_view || !p_view->interactionManager())
+    return {};
+  return p_view->interactionManager()->selectedAnnotations();
+}
+
 }  // namespace
 
 namespace ZuPDFSelectedCommentsFormatting {
@@ -29,14 +35,11 @@ namespace ZuPDFSelectedCommentsFormatting {
 bool apply(ZuPDFDocumentView* p_view,
            ZuPDFCommentFormattingProperty p_property,
            const ZuPDFCommentFormattingValue& p_value) {
-  if (!p_view || !p_view->interactionManager())
-    return false;
-  const QList<QPair<int, FPDF_ZU_ANNOTATION>> selection =
-      p_view->interactionManager()->selectedAnnotations();
+  const QList<QPair<int, FPDF_ZU_ANNOTATION>> selection = selectionOf(p_view);
   if (selection.isEmpty())
     return false;
   QList<ZuUndoRedoCmd*> commands;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, -1),
                         ZuReportChangeChanged, ZuReportCategoryAnnotation);
   report.setExtraInfos(new ZuAnnotationReportExtraInfos(kAppearanceChanged));
   {
@@ -72,10 +75,7 @@ bool apply(ZuPDFDocumentView* p_view,
 }
 
 bool current(ZuPDFDocumentView* p_view, ZuPDFCommentFormattingRead* p_values) {
-  if (!p_view || !p_view->interactionManager())
-    return false;
-  const QList<QPair<int, FPDF_ZU_ANNOTATION>> selection =
-      p_view->interactionManager()->selectedAnnotations();
+  const QList<QPair<int, FPDF_ZU_ANNOTATION>> selection = selectionOf(p_view);
   if (selection.isEmpty())
     return false;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());

@@ -82,25 +82,13 @@ class Formatting : public ZuPDFCommentToolFormattingBase {
     }
   }
   void setOpacity(double p_opacity) override {
-    calls << QStringLiteral("opacity %1").arg(p_opacity);
-    ZuPDFCommentFormattingValue value;
-    value.number = p_opacity;
-    if (handMode())
-      edit(Property::Opacity, value);
-    else
-      opacity = p_opacity;
+    number(QStringLiteral("opacity"), Property::Opacity, p_opacity, &opacity);
   }
   void setFillOpacity(double p_opacity) override {
     calls << QStringLiteral("fill opacity %1").arg(p_opacity);
   }
   void setStrokeWidth(double p_width) override {
-    calls << QStringLiteral("width %1").arg(p_width);
-    ZuPDFCommentFormattingValue value;
-    value.number = p_width;
-    if (handMode())
-      edit(Property::StrokeWidth, value);
-    else
-      width = p_width;
+    number(QStringLiteral("width"), Property::StrokeWidth, p_width, &width);
   }
   void setRubberWidth(double p_width) override {
     calls << QStringLiteral("rubber %1").arg(p_width);
@@ -128,6 +116,15 @@ class Formatting : public ZuPDFCommentToolFormattingBase {
   double rubberWidth = 5.0;
 
  private:
+  void number(const QString& p_name, Property p_property, double p_number, double* p_own) {
+    calls << QStringLiteral("%1 %2").arg(p_name).arg(p_number);
+    ZuPDFCommentFormattingValue value;
+    value.number = p_number;
+    if (handMode())
+      edit(p_property, value);
+    else
+      *p_own = p_number;
+  }
   void code(const QString& p_name, Property p_property, int p_code) {
     calls << QStringLiteral("%1 %2").arg(p_name).arg(p_code);
     ZuPDFCommentFormattingValue value;
