@@ -208,3 +208,18 @@ void ZuSettings::restartSaveTimer() {
   m_saveTimer->stop();
   m_saveTimer->start(SaveDelayMs);
 }
+
+namespace {
+ZuSettings* g_applicationSettings = nullptr;
+}
+
+ZuSettings* ZuSettings::application() {
+  if (g_applicationSettings)
+    return g_applicationSettings;
+  static ZuSettings* defaults = new ZuSettings(QString());
+  return defaults;
+}
+
+void ZuSettings::setApplication(ZuSettings* p_settings) {
+  g_applicationSettings = p_settings;
+}

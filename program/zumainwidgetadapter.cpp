@@ -13,12 +13,10 @@
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
-#include "print/zuprintservices.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
-#include "widgets/kit/zukitutils.h"
 
 Q_DECLARE_LOGGING_CATEGORY(zuStartup)
 
@@ -91,9 +89,6 @@ void ZuMainWidgetAdapter::registerServices() {
   ZuApplication::setMainWidgetFactory([]() -> ZuMainWidgetInterface* {
     // The settings store exists once the start has made it, before the main window.
     if (ZuApplication* app = ZuApplication::instance()) {
-      ZuPDFViewServices::setSettings(app->settings());
-      ZuPrintServices::setSettings(app->settings());
-      ZuKitUtils::setSettings(app->settings());
       ZuPDFViewServices::setPixelsPerPoint(app->pixelsPerPoint());
     }
     return new ZuMainWidgetAdapter();
