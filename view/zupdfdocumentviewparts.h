@@ -107,7 +107,7 @@ class ZuPDFToolManagerBase : public QObject {
   // The comment formatting (formatting 0); false when there is none.
   virtual bool commentFormatting(ZuPDFCommentFormattingState* p_state) const;
   // The comment formatting's setters; null when there is none (the base has none).
-  virtual ZuPDFCommentToolFormattingBase* commentToolFormatting() const { return nullptr; }
+  virtual ZuPDFCommentToolFormattingBase* commentFormattingSetters() const { return nullptr; }
   // The table-of-contents headline formatting's tag (formatting 1); false when there is none.
   virtual bool headlineTag(int* p_tag) const;
   // Hands dropped or pasted data to the active tool at a position of the single view; false

@@ -65,7 +65,7 @@ int runFormatting(ZuCommand* p_command,
   if (!view)
     return ZuCommandResult::WrongContext;
   ZuPDFToolManagerBase* tools = view->toolManager();
-  ZuPDFCommentToolFormattingBase* formatting = tools ? tools->commentToolFormatting() : nullptr;
+  ZuPDFCommentToolFormattingBase* formatting = tools ? tools->commentFormattingSetters() : nullptr;
   if (!formatting)
     return ZuCommandResult::Done;
   p_apply(*arguments, formatting, view);

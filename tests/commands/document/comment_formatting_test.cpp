@@ -138,7 +138,7 @@ class Formatting : public ZuPDFCommentToolFormattingBase {
 class Tools : public ZuPDFToolManagerBase {
  public:
   explicit Tools(ZuPDFDocumentView* p_view) : ZuPDFToolManagerBase(p_view), formatting(this) {}
-  ZuPDFCommentToolFormattingBase* commentToolFormatting() const override {
+  ZuPDFCommentToolFormattingBase* commentFormattingSetters() const override {
     return const_cast<Formatting*>(&formatting);
   }
   // The selected comment's values in hand-tool mode, the tool's own otherwise.
