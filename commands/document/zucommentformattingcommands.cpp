@@ -1,6 +1,5 @@
 #include "commands/document/zucommentformattingcommands.h"
 
-#include <QStringList>
 #include <QtMath>
 
 #include <functional>
@@ -8,6 +7,7 @@
 
 #include "commands/framework/zucommandids.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zukitutils.h"
 #include "view/zupdfdocumentviewparts.h"
 
 namespace {
@@ -164,14 +164,12 @@ ZuCommentStrokeDashPatternCommand::ZuCommentStrokeDashPatternCommand(ZuCommandCo
 
 QVector<float> ZuCommentStrokeDashPatternCommand::parsePattern(const QString& p_text) {
   QVector<float> pattern;
-  for (const QString& part : p_text.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const float length = part.trimmed().toFloat(&ok);
-    // A length that is no finite number of points is no dash either.
-    if (!ok || !qIsFinite(length) || length < 0)
+  if (!ZuKitUtils::parseFloatList(p_text, &pattern, QLatin1Char('|')))
+    return {};
+  // A length that is no finite number of points is no dash either.
+  for (float length : pattern)
+    if (!qIsFinite(length) || length < 0)
       return {};
-    pattern.append(length);
-  }
   return pattern;
 }
 
