@@ -65,7 +65,10 @@ bool apply(ZuPDFDocumentView* p_view,
     qDeleteAll(commands);
     return true;
   }
-  if (ZuPDFCommentFormattingEdit::fold(p_view->currentUndoRedoCmd(), &commands))
+  // Only the newest entry takes a quick repeat: with entries to redo the change is a new edit,
+  // which drops them.
+  if (!p_view->undoRedoHistory()->canRedo() &&
+      ZuPDFCommentFormattingEdit::fold(p_view->currentUndoRedoCmd(), &commands))
     return true;
   auto* entry = new ZuUndoRedoHistoryEntry;
   for (ZuUndoRedoCmd* command : commands)

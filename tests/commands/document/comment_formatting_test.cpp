@@ -537,6 +537,17 @@ TEST_F(CommentFormattingCommands, QuickOpacityAndWidthRunsFoldIntoOneEntry) {
   m_view->undo();
   EXPECT_EQ(layerValue(square, Property::Opacity), opacity);
   EXPECT_EQ(layerValue(line, Property::Opacity), opacity);
+
+  // Right after an undo the next opacity change is a new entry: nothing is left to redo that
+  // would write an older value over it.
+  m_view->redo();
+  ASSERT_TRUE(m_view->undoRedoHistory()->canRedo());
+  trigger(ZuCommandIds::CommentOpacity, {{"opacity", 0.8}});
+  EXPECT_EQ(entries(), 2);
+  EXPECT_FALSE(m_view->undoRedoHistory()->canRedo());
+  EXPECT_EQ(layerValue(square, Property::Opacity), QStringLiteral("204"));
+  m_view->undo();
+  EXPECT_EQ(layerValue(square, Property::Opacity), QStringLiteral("76"));
 }
 
 TEST_F(CommentFormattingCommands, WithoutAFormattingTheCommandsDoNothing) {
