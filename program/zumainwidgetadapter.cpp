@@ -13,6 +13,7 @@
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
 #include "commands/app/zuappcommandservices.h"
+#include "commands/document/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "mainwindow/zumainribbonbuilder.h"
@@ -81,6 +82,7 @@ void ZuMainWidgetAdapter::registerServices() {
       app->playSound(p_index);
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuDocumentCommands::install();
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
   ZuPDFActionSecurityCheckWidget::registerWithDocumentView();

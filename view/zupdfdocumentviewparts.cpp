@@ -37,6 +37,8 @@ void ZuPDFToolManagerBase::setSingleView(ZuPDFDocumentSingleView*) {}
 
 void ZuPDFToolManagerBase::releaseSingleView(ZuPDFDocumentSingleView*) {}
 
+ZuPDFCommentToolFormattingBase::~ZuPDFCommentToolFormattingBase() = default;
+
 bool ZuPDFToolManagerBase::commentFormatting(ZuPDFCommentFormattingState*) const {
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
@@ -10,8 +11,10 @@
 #include <functional>
 
 #include "fpdfview.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 
 class QAction;
+class QColor;
 class QMimeData;
 class QPoint;
 class QWidget;
@@ -51,6 +54,27 @@ struct ZuPDFCommentFormattingState {
   bool iconApplies = false;
 };
 
+// The setters of the comment tool formatting (tool formatting 0) that the comment formatting
+// commands call. While the hand tool is active they change the selected comments and record
+// the change; while another tool is active they keep the value for what that tool creates.
+class ZuPDFCommentToolFormattingBase {
+ public:
+  virtual ~ZuPDFCommentToolFormattingBase();
+  // Colour types: 1 none, 2 automatic (the tool's default colour when p_useToolDefault),
+  // 4 the given colour; 0 changes nothing.
+  virtual void setColor(int p_type, const QColor& p_color, bool p_useToolDefault) = 0;
+  virtual void setFillColor(int p_type, const QColor& p_color, bool p_useDefault) = 0;
+  virtual void setOpacity(double p_opacity) = 0;
+  virtual void setFillOpacity(double p_opacity) = 0;
+  virtual void setStrokeWidth(double p_width) = 0;
+  // The ink rubber's width (tool 22).
+  virtual void setRubberWidth(double p_width) = 0;
+  virtual void setDashPattern(const QVector<float>& p_pattern) = 0;
+  virtual void setLineStartStyle(int p_style) = 0;
+  virtual void setLineEndStyle(int p_style) = 0;
+  virtual void setIcon(int p_icon) = 0;
+};
+
 // The tab's tool manager. The base keeps only the active tool's id (tools 0 to 42 exist, the
 // hand tool is 0) and emits the manager's signals, so that the tool commands and the view
 // follow tool changes before the tools exist.
@@ -82,6 +106,8 @@ class ZuPDFToolManagerBase : public QObject {
   virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
   // The comment formatting (formatting 0); false when there is none.
   virtual bool commentFormatting(ZuPDFCommentFormattingState* p_state) const;
+  // The comment formatting's setters; null when there is none (the base has none).
+  virtual ZuPDFCommentToolFormattingBase* commentFormattingSetters() const { return nullptr; }
   // The table-of-contents headline formatting's tag (formatting 1); false when there is none.
   virtual bool headlineTag(int* p_tag) const;
   // Hands dropped or pasted data to the active tool at a position of the single view; false
@@ -111,6 +137,9 @@ class ZuPDFInteractionManagerBase : public QObject {
   virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
   virtual void processChangeReport(const ZuChangeReport* p_report);
   virtual void clearSelection();
+  // The selected annotations as (page index, annotation), the current one first; the base
+  // has none.
+  virtual QList<QPair<int, FPDF_ZU_ANNOTATION>> selectedAnnotations() const { return {}; }
   // The editor permissions of the current interactable when it is a text box (-1 for a text
   // box without editor); false when the current interactable is none.
   virtual bool currentTextEditPermissions(int* p_mask) const;

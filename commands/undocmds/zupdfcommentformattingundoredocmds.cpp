@@ -46,6 +46,15 @@ void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::updateNewModification
   m_lastUpdateTime = QDateTime::currentDateTime();
 }
 
+bool ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::applyNew(FPDF_DOCUMENT p_document,
+                                                                    FPDF_ZU_ANNOTATION p_annotation) {
+  if (!applyValue(false, p_document, p_annotation))
+    return false;
+  ZuPDFAnnotationHelper::setModificationDate(p_annotation, m_newModificationDate);
+  ZuPDFAnnotationHelper::regenerateAppearance(p_document, p_annotation, true);
+  return true;
+}
+
 void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::redo(QVariantHash& p_context) {
   apply(p_context, false);
 }

@@ -26,7 +26,12 @@ class ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd : public ZuUndoRedoCm
   int annotId() const { return m_annotId; }
   int subtype() const { return m_subtype; }
   QDateTime lastUpdateTime() const { return m_lastUpdateTime; }
+  QDateTime newModificationDate() const { return m_newModificationDate; }
   void updateNewModificationDate(const QDateTime& p_date);
+  // The first application of an edit that this command records, for its maker: writes the new
+  // value and the new modification date and regenerates the appearance; reports nothing.
+  // False when the annotation doesn't take the value. The caller holds the engine lock.
+  bool applyNew(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation);
 
  protected:
   // Writes the old (undo) or the new value; false when it can't handle the annotation.
@@ -147,6 +152,7 @@ class ZuPDFCommentStrokeOpacityChangeUndoRedoCmd
   qint64 memoryCost() const override { return 44; }
   // Folds a quick following change into this command.
   void updateNewOpacity(const QDateTime& p_date, double p_opacity);
+  double newOpacity() const { return m_newOpacity; }
 
  protected:
   bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
@@ -164,6 +170,7 @@ class ZuPDFCommentStrokeWidthChangeUndoRedoCmd
                                            double p_oldWidth, double p_newWidth);
   qint64 memoryCost() const override { return 44; }
   void updateNewWidth(const QDateTime& p_date, double p_width);
+  double newWidth() const { return m_newWidth; }
 
  protected:
   bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
