@@ -8,6 +8,7 @@
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "interaction/zupdfinteractionparts.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -53,6 +54,7 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
 }
 
 void ZuMainWidgetAdapter::registerServices() {
+  ZuInstallInteractionParts();
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
   services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuSettingsWidget(p_parent);
