@@ -233,9 +233,13 @@ void ZuAsyncTask::releaseProcess(bool p_deferDeletion) {
     m_processConnections.clear();
     QProcess* process = m_process;
     m_process = nullptr;
+    const bool wasPaused = m_paused;
     m_paused = false;
-    // A child that still runs is ended here and waited for.
+    // A child that still runs is ended here and waited for; what it started and paused with it
+    // is let go on, so that it isn't left stopped for ever.
     if (process->state() != QProcess::NotRunning) {
+      if (wasPaused)
+        ZuProcessControl::resume(process->processId());
       process->kill();
       process->waitForFinished(-1);
     }
@@ -319,11 +323,12 @@ void ZuAsyncTaskQueue::start() {
 }
 
 void ZuAsyncTaskQueue::exec() {
-  if (m_state != State::Idle)
+  if (m_state == State::Done)
     return;
   QEventLoop loop;
   connect(this, &ZuAsyncTaskQueue::sAllTasksFinished, &loop, &QEventLoop::quit,
           Qt::DirectConnection);
+  // Started already (start, then exec): wait all the same.
   start();
   if (m_state != State::Running)
     return;

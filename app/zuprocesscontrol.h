@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-// Pausing and resuming a running child process as a whole.
+// Pausing and resuming a running child process as a whole, together with the processes it
+// started.
 namespace ZuProcessControl {
 
 // Stops the process from running until it is resumed; false when it can't be reached.

@@ -7,6 +7,40 @@
 #include <QTextStream>
 #include <QTimer>
 
+namespace {
+
+// JSON has no bytes: a byte array is stored as its Base64 text in this wrapper. Files written
+// before held the bytes' UTF-8 reading as a plain string, which still loads as such.
+const QString kBytesPrefix = QStringLiteral("@ByteArray(");
+
+QString encodeBytes(const QByteArray& p_bytes) {
+  return kBytesPrefix + QString::fromLatin1(p_bytes.toBase64()) + QLatin1Char(')');
+}
+
+bool decodeBytes(const QString& p_text, QByteArray* p_bytes) {
+  if (!p_text.startsWith(kBytesPrefix) || !p_text.endsWith(QLatin1Char(')')))
+    return false;
+  const QByteArray base64 =
+      p_text.mid(kBytesPrefix.size(), p_text.size() - kBytesPrefix.size() - 1).toLatin1();
+  const auto result =
+      QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+  if (!result)
+    return false;
+  *p_bytes = *result;
+  return true;
+}
+
+// The type the table gives a key; unknown keys have none.
+int tableType(const QString& p_key) {
+  for (const ZuSettingsDefault& row : ZuSettingsDefaults()) {
+    if (row.key == p_key)
+      return row.type;
+  }
+  return QMetaType::UnknownType;
+}
+
+}  // namespace
+
 ZuSettings::ZuSettings(const QString& p_filePath) : QObject(nullptr), m_filePath(p_filePath) {
   for (const ZuSettingsDefault& row : ZuSettingsDefaults())
     m_values.insert(row.key, row.defaultValue);
@@ -79,6 +113,16 @@ bool ZuSettings::load() {
   }
   m_keepDamagedFile = false;
   m_values = doc.object().toVariantMap();
+  for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+    if (it.value().userType() != QMetaType::QString)
+      continue;
+    const int type = tableType(it.key());
+    QByteArray bytes;
+    if (type != QMetaType::QString && decodeBytes(it.value().toString(), &bytes))
+      it.value() = bytes;
+    else if (type == QMetaType::QByteArray)
+      it.value() = it.value().toString().toUtf8();
+  }
   normalize();
   return true;
 }
@@ -86,7 +130,12 @@ bool ZuSettings::load() {
 bool ZuSettings::save() {
   if (m_filePath.isEmpty() || m_keepDamagedFile)
     return false;
-  const QJsonDocument doc = QJsonDocument::fromVariant(QVariant(m_values));
+  QVariantMap stored = m_values;
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    if (it.value().userType() == QMetaType::QByteArray)
+      it.value() = encodeBytes(it.value().toByteArray());
+  }
+  const QJsonDocument doc = QJsonDocument::fromVariant(QVariant(stored));
 
   // The new content goes to a temporary file beside the old one, which replaces it only once
   // everything was written: a failed write leaves the previous file untouched.
@@ -158,4 +207,19 @@ void ZuSettings::restartSaveTimer() {
     return;
   m_saveTimer->stop();
   m_saveTimer->start(SaveDelayMs);
+}
+
+namespace {
+ZuSettings* g_applicationSettings = nullptr;
+}
+
+ZuSettings* ZuSettings::application() {
+  if (g_applicationSettings)
+    return g_applicationSettings;
+  static ZuSettings* defaults = new ZuSettings(QString());
+  return defaults;
+}
+
+void ZuSettings::setApplication(ZuSettings* p_settings) {
+  g_applicationSettings = p_settings;
 }

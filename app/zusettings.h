@@ -50,6 +50,11 @@ class ZuSettings : public QObject {
 
   QString filePath() const { return m_filePath; }
 
+  // The store of the running program, which every part of it reads its settings from; the
+  // start sets it. Before that (tests, tools) a store of the built-in defaults serves.
+  static ZuSettings* application();
+  static void setApplication(ZuSettings* p_settings);
+
  private:
   void restartSaveTimer();
 

@@ -44,14 +44,20 @@ function(pdfq_qt_library target)
 endfunction()
 
 # One test executable of GoogleTest cases, registered with ctest.
+# SANITIZE: the tests also run in the sanitizer build (label "sanitize").
 function(pdfq_gtest target)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
+  set(_labels "")
+  if(A_SANITIZE)
+    set(_labels LABELS sanitize)
+    add_dependencies(pdfq_sanitized_tests ${target})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels})
 endfunction()
 
 # A test program of the PDF layer: compiled like the engine, run with the engine started,

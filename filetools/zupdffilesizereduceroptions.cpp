@@ -1,5 +1,8 @@
 #include "filetools/zupdffilesizereduceroptions.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 ZuPDFFileSizeReducerOptions ZuPDFFileSizeReducerOptions::forProfile(int p_profile) {
   ZuPDFFileSizeReducerOptions options;
   switch (p_profile) {
@@ -88,4 +91,79 @@ QStringList ZuPDFFileSizeReducerOptions::toQpdfArguments(const QStringList& p_le
   else
     args << p_outputPath;
   return args;
+}
+
+namespace {
+
+const char* const kProfileNames[] = {"Minimal", "Basic", "Normal", "Full", "Maximal"};
+
+enum Flag {
+  OrphanObjectsFlag = 1 << 0,
+  PageLabelsFlag = 1 << 1,
+  CompressStreamsFlag = 1 << 2,
+  RecompressFlag = 1 << 3,
+  JpegFlag = 1 << 4,
+  MetaDataFlag = 1 << 5,
+};
+
+constexpr int kByteFormVersion = 19;  // QDataStream::Qt_5_13
+
+}  // namespace
+
+QString ZuPDFFileSizeReducerOptions::profileName(int p_profile) {
+  if (p_profile == Custom)
+    return QStringLiteral("Custom");
+  if (p_profile >= Minimal && p_profile <= Maximal)
+    return QString::fromLatin1(kProfileNames[p_profile]);
+  return QStringLiteral("Default");
+}
+
+int ZuPDFFileSizeReducerOptions::profileFromName(const QString& p_name) {
+  if (p_name == QLatin1String("Custom"))
+    return Custom;
+  for (int profile = Minimal; profile <= Maximal; ++profile) {
+    if (p_name == QLatin1String(kProfileNames[profile]))
+      return profile;
+  }
+  return Normal;
+}
+
+QByteArray ZuPDFFileSizeReducerOptions::toByteArray() const {
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(kByteFormVersion);
+  qint32 flags = 0;
+  flags |= removeOrphanObjects ? OrphanObjectsFlag : 0;
+  flags |= removePageLabels ? PageLabelsFlag : 0;
+  flags |= compressUncompressedStreams ? CompressStreamsFlag : 0;
+  flags |= recompressStreams ? RecompressFlag : 0;
+  flags |= jpegCompressImages ? JpegFlag : 0;
+  flags |= removeMetaData ? MetaDataFlag : 0;
+  stream << flags << qint8(removeUnreferencedPageResources) << qint8(compressLevel)
+         << qint8(objectStreamsHandling) << qint32(jpegCompressImagesMinWidth)
+         << qint32(jpegCompressImagesMinHeight) << qint32(jpegCompressImagesMinArea);
+  return bytes;
+}
+
+void ZuPDFFileSizeReducerOptions::fromByteArray(const QByteArray& p_bytes) {
+  if (p_bytes.isEmpty())
+    return;
+  QDataStream stream(p_bytes);
+  stream.setVersion(kByteFormVersion);
+  qint32 flags = 0;
+  qint8 resources = 0, level = 0, objectStreams = 0;
+  qint32 width = 0, height = 0, area = 0;
+  stream >> flags >> resources >> level >> objectStreams >> width >> height >> area;
+  removeOrphanObjects = flags & OrphanObjectsFlag;
+  removePageLabels = flags & PageLabelsFlag;
+  compressUncompressedStreams = flags & CompressStreamsFlag;
+  recompressStreams = flags & RecompressFlag;
+  jpegCompressImages = flags & JpegFlag;
+  removeMetaData = flags & MetaDataFlag;
+  removeUnreferencedPageResources = resources;
+  compressLevel = level;
+  objectStreamsHandling = objectStreams;
+  jpegCompressImagesMinWidth = width;
+  jpegCompressImagesMinHeight = height;
+  jpegCompressImagesMinArea = area;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,17 @@ struct ZuPDFFileSizeReducerOptions {
 
   // The options of a profile; every code outside Minimal..Maximal gives the defaults (Basic).
   static ZuPDFFileSizeReducerOptions forProfile(int p_profile);
+
+  // The profile names as the settings store them: "Custom", "Minimal" ... "Maximal", and
+  // "Default" for any other code. Reading compares exactly; every other text is Normal.
+  static QString profileName(int p_profile);
+  static int profileFromName(const QString& p_name);
+
+  // The compact byte form of the user's own options (19 bytes of a Qt data stream).
+  QByteArray toByteArray() const;
+  // Reads the byte form; an empty array changes nothing, a short one reads as far as it goes
+  // and the values missing read as 0.
+  void fromByteArray(const QByteArray& p_bytes);
 
   // The qpdf arguments of one run: p_leading first, then the options, the input (with
   // "--password=" when p_password is given) and the output, or "--replace-input" when the

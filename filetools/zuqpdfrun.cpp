@@ -15,6 +15,7 @@
 
 #include "app/zuasynctask.h"
 #include "app/zuprogressreportinterface.h"
+#include "filetools/zufilereplace.h"
 #include "filetools/zupdffilesizereduceroptions.h"
 #include "filetools/zupdfplannedsecurity.h"
 #include "filetools/zuqpdfasynctaskprogressimplementation.h"
@@ -44,12 +45,6 @@ QFileDevice::Permissions newFilePermissions() {
   return permissions;
 }
 
-// Replaces p_target by p_source in one step; an existing target is overwritten.
-bool replaceFile(const QString& p_source, const QString& p_target) {
-  return ::rename(QFile::encodeName(p_source).constData(),
-                  QFile::encodeName(p_target).constData()) == 0;
-}
-
 }  // namespace
 
 QString ZuQPDFRun::programRelativePath() {
@@ -74,7 +69,9 @@ ZuQPDFRun::ZuQPDFRun(const QString& p_program,
                      const QString& p_targetPath)
     : m_program(p_program), m_inputPath(p_inputPath), m_targetPath(p_targetPath) {}
 
-bool ZuQPDFRun::run(const ArgumentBuilder& p_builder, ZuProgressReportInterface* p_progress) {
+bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
+                    ZuProgressReportInterface* p_progress,
+                    const OutputCheck& p_check) {
   m_success = false;
   m_exitCode = -1;
   m_failureReason.clear();
@@ -147,12 +144,19 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder, ZuProgressReportInterface*
   m_stderr = task->stderrText();
   if (!task->isSuccess())
     return false;
+  // A qpdf that "succeeds" without writing the file must not replace the target.
+  if (QFileInfo(outputPath).size() <= 0 || (p_check && !p_check(outputPath))) {
+    qWarning() << "[ZuQPDFRun::run] qpdf reported success but its output is no usable file.";
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
+    return false;
+  }
 
   // The replaced file keeps its mode; a new file gets the mode files are made with.
   const QFileDevice::Permissions permissions =
       target.exists() ? QFile::permissions(m_targetPath) : newFilePermissions();
   QFile::setPermissions(outputPath, permissions);
-  if (!replaceFile(outputPath, m_targetPath)) {
+  if (!ZuFileReplace::replace(outputPath, m_targetPath)) {
     qWarning() << "[ZuQPDFRun::run] Can't replace" << m_targetPath << "by qpdf's output.";
     m_failureReason =
         QCoreApplication::translate("ZuQPDFRun", "Unable to replace %1.").arg(m_targetPath);
@@ -167,7 +171,8 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder, ZuProgressReportInterface*
 bool ZuQPDFRun::reduceFileSize(const QString& p_path,
                                int p_profile,
                                const QString& p_password,
-                               ZuProgressReportInterface* p_progress) {
+                               ZuProgressReportInterface* p_progress,
+                               const OutputCheck& p_check) {
   if (p_profile == ZuPDFFileSizeReducerOptions::Custom)
     return false;
   const ZuPDFFileSizeReducerOptions options = ZuPDFFileSizeReducerOptions::forProfile(p_profile);
@@ -182,13 +187,14 @@ bool ZuQPDFRun::reduceFileSize(const QString& p_path,
         return options.toQpdfArguments(leading, p_input,
                                        p_password.isEmpty() ? nullptr : &p_password, p_output);
       },
-      p_progress);
+      p_progress, p_check);
 }
 
 bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
                                      const ZuPDFPlannedSecurity& p_security,
                                      const QString& p_password,
-                                     ZuProgressReportInterface* p_progress) {
+                                     ZuProgressReportInterface* p_progress,
+                                     const OutputCheck& p_check) {
   if (!p_security.needsRun())
     return true;
   const QString program = locateProgram();
@@ -200,5 +206,5 @@ bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
         return p_security.toQpdfArguments(p_password.isEmpty() ? nullptr : &p_password,
                                           p_progress != nullptr, p_input, p_output);
       },
-      p_progress);
+      p_progress, p_check);
 }

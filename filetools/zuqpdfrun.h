@@ -19,6 +19,8 @@ class ZuQPDFRun {
   // Builds the arguments of a run that reads p_inputPath and writes p_outputPath.
   using ArgumentBuilder =
       std::function<QStringList(const QString& p_inputPath, const QString& p_outputPath)>;
+  // Looks at what qpdf wrote before it replaces the target: true when it is the file asked for.
+  using OutputCheck = std::function<bool(const QString& p_outputPath)>;
 
   // The program's path under a folder: "tools/qpdf/qpdf".
   static QString programRelativePath();
@@ -30,8 +32,11 @@ class ZuQPDFRun {
 
   // Runs qpdf and waits for it in a local event loop. With p_progress, the reporter is advanced
   // by 1 before the run and then by up to 99 with qpdf's write progress (p_builder must then
-  // ask qpdf for "--progress"). True when the target was written.
-  bool run(const ArgumentBuilder& p_builder, ZuProgressReportInterface* p_progress);
+  // ask qpdf for "--progress"). A run whose output is missing or empty, or fails p_check,
+  // failed whatever qpdf's exit code said. True when the target was written.
+  bool run(const ArgumentBuilder& p_builder,
+           ZuProgressReportInterface* p_progress,
+           const OutputCheck& p_check = OutputCheck());
 
   int exitCode() const { return m_exitCode; }
   // qpdf succeeded but reported warnings (exit code 3).
@@ -44,12 +49,14 @@ class ZuQPDFRun {
   static bool reduceFileSize(const QString& p_path,
                              int p_profile,
                              const QString& p_password,
-                             ZuProgressReportInterface* p_progress);
+                             ZuProgressReportInterface* p_progress,
+                             const OutputCheck& p_check = OutputCheck());
   // The security step of a save: applies p_security to p_path. True at once for Keep.
   static bool applyPlannedSecurity(const QString& p_path,
                                    const ZuPDFPlannedSecurity& p_security,
                                    const QString& p_password,
-                                   ZuProgressReportInterface* p_progress);
+                                   ZuProgressReportInterface* p_progress,
+                                   const OutputCheck& p_check = OutputCheck());
 
  private:
   QString m_program;

@@ -103,17 +103,10 @@ void ZuMainWidget::setFullScreenMode(bool p_on) {
 
 void ZuMainWidget::showSettingsDialog() {
   std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
-  auto* window = new ZuCustomTitlebarWindow(this->window());
+  auto* window = ZuCustomTitlebarWindow::createDialog(this->window(), tr("Settings"));
   const auto& create = ZuMainWidgetServices::instance().createSettingsWidget;
   QWidget* page = create ? create(window) : nullptr;
   window->setCentralWidget(page ? page : new QWidget(window));
-  window->setWindowTitle(tr("Settings"));
-  window->titlebar()->setMaximizeButtonVisible(false);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(false);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;
   connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop, [&loop](bool&) { loop.quit(); });
   window->show();

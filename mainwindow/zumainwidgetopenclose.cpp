@@ -95,7 +95,7 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
     }
     auto* document = new ZuPDFDocument(path, QString());
     if (document->status() != ZuPDFDocument::Loaded) {
-      const QString reason = ZuPDFDocument::statusText(document->status());
+      const QString reason = document->failureText();
       delete document;
       ++failed;
       qWarning("[ZuMainWidget::openDocumentFiles] %s: %s", qPrintable(path), qPrintable(reason));

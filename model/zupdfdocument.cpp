@@ -6,16 +6,27 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "fpdf_edit.h"
 #include "fpdf_ppo.h"
 #include "fpdfview.h"
+#include "fpdf_doc.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdocumenthelpers.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
 namespace {
@@ -27,6 +38,77 @@ constexpr double A4Height = 841.8897637795275;
 // file-name encoding of the system.
 QByteArray enginePath(const QString& p_path) {
   return QFile::encodeName(p_path);
+}
+
+// Copies |p_source| to |p_target|, which must not exist yet, with the source's mode. The copy
+// shares the source's blocks where the file system can (a reflink clone), and is otherwise
+// made by the kernel without a round trip through user memory; neither waits for the disk.
+bool copyForBackup(const QString& p_source, const QString& p_target) {
+  const int in = ::open(QFile::encodeName(p_source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  struct stat info;
+  if (::fstat(in, &info) != 0) {
+    ::close(in);
+    return false;
+  }
+  const QByteArray target = QFile::encodeName(p_target);
+  const int out =
+      ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool copied = ::ioctl(out, FICLONE, in) == 0;
+  if (!copied) {
+    off_t done = 0;
+    copied = true;
+    while (done < info.st_size) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
+                                          static_cast<size_t>(info.st_size - done), 0);
+      if (n > 0) {
+        done += n;
+        continue;
+      }
+      if (n < 0 && errno == EINTR)
+        continue;
+      // Not offered between these file systems (or the source shrank): copy by hand.
+      if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                 errno == EOPNOTSUPP)) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+          const ssize_t r = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
+          if (r < 0 && errno == EINTR)
+            continue;
+          if (r <= 0) {
+            copied = r == 0;
+            break;
+          }
+          for (ssize_t w = 0; w < r;) {
+            const ssize_t written = ::write(out, buffer.constData() + w, static_cast<size_t>(r - w));
+            if (written < 0 && errno == EINTR)
+              continue;
+            if (written <= 0) {
+              copied = false;
+              break;
+            }
+            w += written;
+          }
+          if (!copied)
+            break;
+        }
+      } else {
+        copied = false;
+      }
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0)
+    copied = false;
+  if (!copied)
+    ::unlink(target.constData());
+  return copied;
 }
 
 }  // namespace
@@ -81,7 +163,8 @@ ZuPDFDocument::~ZuPDFDocument() {
     FPDF_CloseDocument(m_document);
   }
   m_document = nullptr;
-  if (m_openMode == BackupLoad && !m_backupPath.isEmpty())
+  // Also after detach(), which leaves the copy the engine reads from.
+  if (!m_backupPath.isEmpty())
     QFile::remove(m_backupPath);
   unlockOriginalFile();
   m_status = Unloaded;
@@ -116,6 +199,14 @@ QString ZuPDFDocument::statusText(int p_status) {
     default:
       return QString();
   }
+}
+
+QString ZuPDFDocument::failureText() const {
+  if (m_status == Loaded)
+    return QString();
+  if (m_status == PasswordWrong && m_password.isEmpty())
+    return tr("The file is protected by a password, which is needed to open it.");
+  return statusText(m_status);
 }
 
 int ZuPDFDocument::statusFromEngineError(unsigned long p_error) {
@@ -182,10 +273,19 @@ void ZuPDFDocument::open() {
 }
 
 bool ZuPDFDocument::loadFromMemory() {
+  // One read of the whole file into memory that isn't cleared first.
   QFile file(m_filePath);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return false;
-  m_fileBytes = file.readAll();
+  m_fileBytes = QByteArray(static_cast<int>(file.size()), Qt::Uninitialized);
+  qint64 done = 0;
+  while (done < m_fileBytes.size()) {
+    const qint64 n = file.read(m_fileBytes.data() + done, m_fileBytes.size() - done);
+    if (n <= 0)
+      break;
+    done += n;
+  }
+  m_fileBytes.truncate(static_cast<int>(done));
   file.close();
   const QByteArray password = m_password.toUtf8();
   m_document = FPDF_LoadMemDocument(m_fileBytes.constData(), m_fileBytes.size(),
@@ -196,7 +296,7 @@ bool ZuPDFDocument::loadFromMemory() {
 bool ZuPDFDocument::loadFromBackup() {
   for (int n = 0; n < 1000; ++n) {
     const QString name = QStringLiteral("%1.%2.bak").arg(m_path).arg(n, 3, 10, QLatin1Char('0'));
-    if (!QFile::copy(m_filePath, name))
+    if (!copyForBackup(m_filePath, name))
       continue;
     m_backupPath = name;
     const QByteArray password = m_password.toUtf8();
@@ -319,7 +419,14 @@ bool ZuPDFDocument::unloadPage(int p_index) {
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   emit sBeforePageClose(p_index);
-  m_pages[p_index] = PageSlot();
+  // A holder may keep the unloaded page: it must still close before the document does, and
+  // the next request makes a new page for the index, so the old one no longer names it.
+  PageSlot& slot = m_pages[p_index];
+  if (slot.page) {
+    slot.page->setIndex(-1);
+    m_detachedPages.append(slot.page);
+  }
+  slot = PageSlot();
   return true;
 }
 
@@ -513,15 +620,126 @@ void ZuPDFDocument::rebuildPageGeometry() {
     ZuPDFPageGeometryEntry& entry = m_pageGeometry.pages[i];
     double width = 0;
     double height = 0;
-    if (FPDF_GetPageSizeByIndex(m_document, i, &width, &height))
+    if (pageSize(i, &width, &height))
       entry.size = QSizeF(width, height);
-    int rotation = 0;
-    if (FPDF_GetPageRotationByIndex(m_document, i, &rotation))
-      entry.rotation = rotation;
+    pageRotation(i, &entry.rotation);
     double left = 0, top = 0, right = 0, bottom = 0;
-    if (FPDF_GetPageBoundingBoxByIndex(m_document, i, &left, &top, &right, &bottom))
+    if (pageBox(i, &left, &top, &right, &bottom))
       entry.box = QRectF(left, top, right - left, bottom - top).normalized();
   }
+}
+
+bool ZuPDFDocument::hasXfaPages() const {
+  return FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL;
+}
+
+bool ZuPDFDocument::geometryByIndex(int p_index,
+                                    const std::function<void(const ZuPDFPage&)>& p_fromPage,
+                                    const std::function<bool()>& p_fromPageTree) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  if (!hasXfaPages())
+    return p_fromPageTree();
+  const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+  if (!page || !page->isLoaded())
+    return false;
+  p_fromPage(*page);
+  return true;
+}
+
+bool ZuPDFDocument::pageSize(int p_index, double* p_width, double* p_height) {
+  *p_width = 0;
+  *p_height = 0;
+  return geometryByIndex(
+      p_index,
+      [&](const ZuPDFPage& p_page) {
+        *p_width = p_page.width();
+        *p_height = p_page.height();
+      },
+      [&] { return FPDF_GetPageSizeByIndex(m_document, p_index, p_width, p_height) != 0; });
+}
+
+bool ZuPDFDocument::pageRotation(int p_index, int* p_rotation) {
+  *p_rotation = 0;
+  return geometryByIndex(
+      p_index, [&](const ZuPDFPage& p_page) { *p_rotation = p_page.rotation(); },
+      [&] { return FPDF_GetPageRotationByIndex(m_document, p_index, p_rotation) != 0; });
+}
+
+bool ZuPDFDocument::pageBox(int p_index,
+                            double* p_left,
+                            double* p_top,
+                            double* p_right,
+                            double* p_bottom) {
+  *p_left = *p_top = *p_right = *p_bottom = 0;
+  return geometryByIndex(
+      p_index,
+      [&](const ZuPDFPage& p_page) {
+        const QRectF box = p_page.box();
+        *p_left = box.left();
+        *p_top = box.top();
+        *p_right = box.right();
+        *p_bottom = box.bottom();
+      },
+      [&] {
+        return FPDF_GetPageBoundingBoxByIndex(m_document, p_index, p_left, p_top, p_right,
+                                              p_bottom) != 0;
+      });
+}
+
+void ZuPDFDocument::loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  p_handles.clear();
+  if (m_status != Loaded)
+    return;
+  for (const PageSlot& slot : m_pages) {
+    if (slot.page && slot.page->handle())
+      p_handles.append(slot.page->handle());
+  }
+}
+
+int ZuPDFDocument::pageIndexOf(FPDF_PAGE p_page) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || !p_page)
+    return -1;
+  for (int i = 0; i < m_pages.size(); ++i) {
+    if (m_pages[i].page && m_pages[i].page->handle() == p_page)
+      return i;
+  }
+  return -1;
+}
+
+bool ZuPDFDocument::detach(const QString& p_title) {
+  if (m_status != Loaded)
+    return false;
+  if (m_openMode == NewDocument)
+    return true;
+  if (m_openMode != DirectLoad && m_openMode != MemoryLoad && m_openMode != BackupLoad)
+    return false;
+  // The content no longer depends on the source: it is held in memory or read from the copy,
+  // so the source goes with its lock. A document read directly from its file keeps the file.
+  if (m_openMode == MemoryLoad || m_openMode == BackupLoad) {
+    m_removeLockedFile = true;
+    unlockOriginalFile();
+  }
+  m_path.clear();
+  m_filePath.clear();
+  m_openMode = NewDocument;
+  m_directReason = NoReason;
+  m_title = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
+  return true;
+}
+
+QString ZuPDFDocument::documentInfo(int p_key) const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const QString key = documentInfoKey(p_key);
+  if (m_status != Loaded || !m_document || key.isEmpty())
+    return QString();
+  const QByteArray tag = key.toLatin1();
+  return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
+    return FPDF_GetMetaText(m_document, tag.constData(), p_buffer, p_length);
+  });
 }
 
 bool ZuPDFDocument::isBackupFileName(const QString& p_path, int* p_number) {

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWeakPointer>
 
+#include <functional>
+
 #include "filetools/zupdfpagerange.h"
 #include "filetools/zupdfplannedsecurity.h"
 #include "fpdfview.h"
@@ -88,6 +90,9 @@ class ZuPDFDocument : public ZuDocument {
   ~ZuPDFDocument() override;
 
   static QString statusText(int p_status);
+  // What the user is told about a failed open: the status text, except that a file opened
+  // without a password is said to need one. Empty when the document is loaded.
+  QString failureText() const;
   // The status a failed load gets for the engine's last error.
   static int statusFromEngineError(unsigned long p_error);
 
@@ -126,6 +131,22 @@ class ZuPDFDocument : public ZuDocument {
                    bool* p_secondResult = nullptr);
   bool unloadPage(int p_index);
   bool allPagesLoaded() const;
+
+  // Size in points, rotation in quarter turns and crop box of the page at |p_index|, read
+  // from the page tree; a full XFA form has its pages only once they are loaded, so there the
+  // page is loaded. The outputs are 0 and the result false for a bad index.
+  bool pageSize(int p_index, double* p_width, double* p_height);
+  bool pageRotation(int p_index, int* p_rotation);
+  bool pageBox(int p_index, double* p_left, double* p_top, double* p_right, double* p_bottom);
+  // The engine handles of the pages that have page objects, in page order.
+  void loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const;
+  // The index of the cached page with engine handle |p_page|, -1.
+  int pageIndexOf(FPDF_PAGE p_page) const;
+  // The document forgets its file and becomes a new, unsaved one titled |p_title|; a source
+  // file loaded into memory or copied is deleted.
+  bool detach(const QString& p_title);
+  // An entry of the document information (0 "Title" to 7 "ModDate"); empty when missing.
+  QString documentInfo(int p_key) const;
 
   const ZuPDFPageGeometry& pageGeometry();
   void markPageGeometryDirty();
@@ -193,6 +214,13 @@ class ZuPDFDocument : public ZuDocument {
   void lockOriginalFile();
   void unlockOriginalFile();
   void rebuildPageGeometry();
+  // A full XFA form: its pages exist only once loaded.
+  bool hasXfaPages() const;
+  // A geometry read by index: from the loaded page for a full XFA form, else from the page
+  // tree; false for a bad index or a page that doesn't load.
+  bool geometryByIndex(int p_index,
+                       const std::function<void(const ZuPDFPage&)>& p_fromPage,
+                       const std::function<bool()>& p_fromPageTree);
   QSharedPointer<ZuPDFPage> share(ZuPDFPage* p_page);
   void renumberPages(int p_from, int p_to = -1);
   void forgetPage(ZuPDFPage* p_page);

@@ -11,6 +11,7 @@
 #include <stdio.h>
 
 #include "app/zuprogressreportinterface.h"
+#include "filetools/zufilereplace.h"
 #include "filetools/zupdffilesizereduceroptions.h"
 #include "filetools/zuqpdfrun.h"
 #include "fpdf_save.h"
@@ -38,10 +39,20 @@ QString stagingPath(const QString& p_target) {
   return QString();
 }
 
-// Replaces |p_target| by |p_source| in one step.
-bool replaceFile(const QString& p_source, const QString& p_target) {
-  return ::rename(QFile::encodeName(p_source).constData(),
-                  QFile::encodeName(p_target).constData()) == 0;
+// A qpdf step's output is the document asked for: the engine opens it with |p_password| and
+// finds |p_pageCount| pages.
+ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCount) {
+  return [p_password, p_pageCount](const QString& p_output) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const QByteArray password = p_password.toUtf8();
+    FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
+                                              password.isEmpty() ? nullptr : password.constData());
+    if (!written)
+      return false;
+    const bool same = FPDF_GetPageCount(written) == p_pageCount;
+    FPDF_CloseDocument(written);
+    return same;
+  };
 }
 
 }  // namespace
@@ -118,13 +129,20 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return SaveEngineFailed;
   }
 
-  const int reduced =
-      p_reduceSize && !ZuQPDFRun::reduceFileSize(staging, p_reduceProfile, m_password, p_progress)
-          ? SaveReductionFailed
-          : Saved;
+  const int pageCount = m_pages.size();
+  const int reduced = p_reduceSize && !ZuQPDFRun::reduceFileSize(
+                                          staging, p_reduceProfile, m_password, p_progress,
+                                          sameDocumentCheck(m_password, pageCount))
+                          ? SaveReductionFailed
+                          : Saved;
+  // After the security step the file opens with the new password, or with none.
+  const QString securedPassword =
+      m_plannedSecurity.mode == ZuPDFPlannedSecurity::NewPassword ? m_plannedSecurity.password
+                                                                   : QString();
   const int secured =
       m_plannedSecurity.needsRun() &&
-              !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress)
+              !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress,
+                                               sameDocumentCheck(securedPassword, pageCount))
           ? SaveSecurityFailed
           : Saved;
   int result = reduced;
@@ -141,7 +159,7 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
   // A replaced file keeps its mode; a new one has the mode new files get.
   if (QFileInfo::exists(p_targetPath))
     QFile::setPermissions(staging, QFile::permissions(p_targetPath));
-  if (!replaceFile(staging, p_targetPath)) {
+  if (!ZuFileReplace::replace(staging, p_targetPath)) {
     qWarning() << "[ZuPDFDocument::save] Can't replace the target by the saved file.";
     QFile::remove(staging);
     return SaveIOError;

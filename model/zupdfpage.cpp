@@ -155,6 +155,7 @@ QSize ZuPDFPage::renderSize(double p_scale, int p_viewRotation, const QRectF* p_
 }
 
 bool ZuPDFPage::renderToMemory(uchar* p_bits,
+                               int p_bitmapFormat,
                                int p_width,
                                int p_height,
                                int p_stride,
@@ -169,7 +170,7 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
   const int fullWidth = full.width();
   const int fullHeight = full.height();
   const bool clipped = p_clip && p_clip->isValid();
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, FPDFBitmap_BGRA, p_bits, p_stride);
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, p_bitmapFormat, p_bits, p_stride);
   if (!bitmap)
     return false;
   FPDFBitmap_FillRect(bitmap, 0, 0, p_width, p_height, 0xFFFFFFFF);
@@ -211,15 +212,18 @@ QImage ZuPDFPage::render(double p_scale,
   const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
   if (size.width() <= 0 || size.height() <= 0)
     return QImage();
-  QImage image(size, QImage::Format_RGBA8888);
+  // A page is drawn over white, so it is opaque: the engine renders straight into the image's
+  // memory as BGRx, which is the byte order of Qt's 0xffRRGGBB pixels on this platform, with
+  // no copy and no swap afterwards.
+  QImage image(size, QImage::Format_RGB32);
   if (image.isNull())
     return QImage();
-  if (!renderToMemory(image.bits(), image.width(), image.height(), image.bytesPerLine(), p_scale,
-                      p_viewRotation, p_clip, p_annotations, p_printing, p_grayscale, p_form)) {
+  if (!renderToMemory(image.bits(), FPDFBitmap_BGRx, image.width(), image.height(),
+                      image.bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
+                      p_printing, p_grayscale, p_form)) {
     return QImage();
   }
-  // The engine wrote BGRA into RGBA memory.
-  return std::move(image).rgbSwapped();
+  return image;
 }
 
 bool ZuPDFPage::renderInto(QImage* p_target,
@@ -241,7 +245,7 @@ bool ZuPDFPage::renderInto(QImage* p_target,
   if (p_target->isNull())
     return false;
   // Premultiplied ARGB32 is the engine's BGRA in memory; the page is drawn on opaque white.
-  return renderToMemory(p_target->bits(), size.width(), size.height(), p_target->bytesPerLine(),
-                        p_scale, p_viewRotation, p_clip, p_annotations, p_printing, p_grayscale,
-                        p_form);
+  return renderToMemory(p_target->bits(), FPDFBitmap_BGRA, size.width(), size.height(),
+                        p_target->bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
+                        p_printing, p_grayscale, p_form);
 }

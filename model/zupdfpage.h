@@ -88,7 +88,9 @@ class ZuPDFPage : public QObject {
  private:
   // The whole page's pixel size at |p_scale|, turned by |p_viewRotation|.
   QSize fullRenderSize(double p_scale, int p_viewRotation) const;
+  // Renders into |p_bits| in the engine's bitmap format |p_bitmapFormat| (BGRA or BGRx).
   bool renderToMemory(uchar* p_bits,
+                      int p_bitmapFormat,
                       int p_width,
                       int p_height,
                       int p_stride,

@@ -33,18 +33,6 @@ void waitForClose(ZuCustomTitlebarWindow* p_window) {
   loop.exec();
 }
 
-ZuCustomTitlebarWindow* dialogWindow(QWidget* p_parent, const QString& p_title) {
-  auto* window = new ZuCustomTitlebarWindow(p_parent);
-  window->setWindowTitle(p_title);
-  window->titlebar()->setMaximizeButtonVisible(false);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(false);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  return window;
-}
-
 }  // namespace
 
 bool ZuRunPrint(QWidget* p_mainWindow,
@@ -57,7 +45,7 @@ bool ZuRunPrint(QWidget* p_mainWindow,
   const ZuPDFLibrary::ViewRenderBlocker renderBlocker;
   ZuPDFDocument* document = p_view->pdfDocument();
 
-  ZuCustomTitlebarWindow* window = dialogWindow(p_mainWindow, tr("Print"));
+  ZuCustomTitlebarWindow* window = ZuCustomTitlebarWindow::createDialog(p_mainWindow, tr("Print"));
   auto* dialog = new ZuPDFPrintSettingsWidget(window, p_view);
   if (p_preset)
     dialog->applyPreset(*p_preset);
@@ -88,7 +76,7 @@ bool ZuRunPrint(QWidget* p_mainWindow,
     QObject::connect(&job, &ZuPDFPrintJob::sJobDone,
                      [&endState](int p_state, int, int) { endState = p_state; });
     ZuCustomTitlebarWindow* progressWindow =
-        dialogWindow(p_mainWindow, tr("Printing document ..."));
+        ZuCustomTitlebarWindow::createDialog(p_mainWindow, tr("Printing document ..."));
     progressWindow->setCentralWidget(new ZuPDFPrintProgressWidget(progressWindow, &job));
     progressWindow->show();
     ZuCustomTitlebarWindow::centerOnScreen(progressWindow);

@@ -572,16 +572,10 @@ void ZuPDFPrintSettingsWidget::on_configPageMarginsHyperlinkLabel_linkActivated(
   const bool landscape =
       m_previewIndex >= 0 && m_previewIndex < m_pageList.size() &&
       m_settings.isLandscapeForPage(m_document, m_pageList[m_previewIndex]);
-  auto* window = new ZuCustomTitlebarWindow(this->window());
+  auto* window =
+      ZuCustomTitlebarWindow::createDialog(this->window(), tr("Configure page margins"));
   auto* editor = new ZuPDFPrintMarginsEditWidget(window, m_printer.data(), m_settings, landscape);
   window->setCentralWidget(editor);
-  window->setWindowTitle(tr("Configure page margins"));
-  window->titlebar()->setMaximizeButtonVisible(false);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(false);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;
   bool canceled = true;
   ZuPDFPrintSettings edited;

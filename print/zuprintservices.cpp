@@ -8,10 +8,6 @@
 namespace ZuPrintServices {
 
 namespace {
-QPointer<ZuSettings>& store() {
-  static QPointer<ZuSettings> settings;
-  return settings;
-}
 QSharedPointer<QPrinter>& kept() {
   static QSharedPointer<QPrinter> printer;
   return printer;
@@ -19,11 +15,11 @@ QSharedPointer<QPrinter>& kept() {
 }  // namespace
 
 ZuSettings* settings() {
-  return store().data();
+  return ZuSettings::application();
 }
 
 void setSettings(ZuSettings* p_settings) {
-  store() = p_settings;
+  ZuSettings::setApplication(p_settings);
 }
 
 QSharedPointer<QPrinter> lastPrinter() {

@@ -5,9 +5,9 @@
 
 class ZuSettings;
 
-// What printing keeps for the whole run of the program: the settings store the print keys
-// live in, and the printer of the last successful print, which the next print dialog starts
-// with. The program start sets the store.
+// What printing keeps for the whole run of the program: the printer of the last successful
+// print, which the next print dialog starts with; and the settings store the print keys live
+// in (the program's own store, ZuSettings::application()).
 namespace ZuPrintServices {
 
 ZuSettings* settings();

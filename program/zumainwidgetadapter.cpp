@@ -8,16 +8,15 @@
 #include "app/shell/zusettingswidget.h"
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
+#include "filetools/zupdfsecuritycheckwidgets.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
-#include "print/zuprintservices.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
-#include "widgets/kit/zukitutils.h"
 
 Q_DECLARE_LOGGING_CATEGORY(zuStartup)
 
@@ -79,6 +78,8 @@ void ZuMainWidgetAdapter::registerServices() {
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
   ZuMainRibbonBuilder::install();
+  // Document actions and scripts ask the user as the security settings say.
+  ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
@@ -88,9 +89,6 @@ void ZuMainWidgetAdapter::registerServices() {
   ZuApplication::setMainWidgetFactory([]() -> ZuMainWidgetInterface* {
     // The settings store exists once the start has made it, before the main window.
     if (ZuApplication* app = ZuApplication::instance()) {
-      ZuPDFViewServices::setSettings(app->settings());
-      ZuPrintServices::setSettings(app->settings());
-      ZuKitUtils::setSettings(app->settings());
       ZuPDFViewServices::setPixelsPerPoint(app->pixelsPerPoint());
     }
     return new ZuMainWidgetAdapter();

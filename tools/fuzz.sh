@@ -2,6 +2,9 @@
 # Runs every libFuzzer target of the PDF layer at the same time, each for the same number
 # of seconds, on a working copy of the seed corpus that the tests write; fails when any
 # target finds a crash, a sanitizer report, a timeout or runs out of memory.
+# The mutations start from a fixed seed and stop after a fixed number of inputs per target
+# (or the seconds, when they come first), so a run that passed passes again on the same
+# sources; PDFQ_FUZZ_SEED=0 and PDFQ_FUZZ_RUNS=-1 explore freely for as long as SECONDS.
 #   tools/fuzz.sh FUZZ_BUILD_DIR SEED_CORPUS_DIR [SECONDS]
 # Each target's log, its grown corpus and any crashing input stay in FUZZ_BUILD_DIR/fuzz-run.
 set -euo pipefail
@@ -10,6 +13,9 @@ seeds=$2
 seconds=${3:-60}
 run="$fdir/fuzz-run"
 targets=(document_load content annotations import save)
+# Inputs per target in a run: about what each reaches in a minute on eight cores.
+declare -A runs=([document_load]=30000 [content]=2500 [annotations]=4000 [import]=4000 [save]=10000)
+seed=${PDFQ_FUZZ_SEED:-1}
 rm -rf "$run"
 mkdir -p "$run"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
@@ -18,7 +24,9 @@ pids=()
 for t in "${targets[@]}"; do
   [ -d "$seeds/$t" ] || { echo "[fuzz] no seeds for $t in $seeds" >&2; exit 1; }
   mkdir -p "$run/$t-corpus"
-  "$fdir/tests/pdf/fuzz/pdfq_fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+  n=${PDFQ_FUZZ_RUNS:-${runs[$t]}}
+  "$fdir/tests/pdf/fuzz/pdfq_fuzz_$t" -max_total_time="$seconds" -seed="$seed" -runs="$n" \
+    -print_final_stats=1 \
     -detect_leaks=0 -timeout=60 -rss_limit_mb=4096 -max_len=262144 \
     -artifact_prefix="$run/$t-" "$run/$t-corpus" "$seeds/$t" >"$run/$t.log" 2>&1 &
   pids+=($!)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test; then builds the PDF layer with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again; then builds
-# the layer's libFuzzer targets with clang and runs each for 60 s (all at once) on the
-# seed corpus that the tests wrote.
+# Sets everything up, builds, and runs every test; then builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the tests of the PDF layer, the model, the file tools,
+# the shell, the commands and the window chrome again; then builds the layer's libFuzzer
+# targets with clang and runs each for 60 s (all at once) on the seed corpus that the tests
+# wrote.
 #   tools/test.sh
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
 # PDFQ_FUZZ_SECONDS changes the time of each target.
@@ -18,9 +19,12 @@ if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPDFQ_SANITIZE=ON
   fi
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # Also for the build, which lists the tests of each program by running it; Qt leaves its
+  # platform plugin's objects to the process exit, which the leak check would count.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L pdf
+  ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L '^(pdf|sanitize)$'
 fi
 if [ "${PDFQ_NO_FUZZ:-0}" != 1 ]; then
   fdir="$root/build-fuzz"

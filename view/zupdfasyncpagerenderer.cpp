@@ -1,5 +1,7 @@
 #include "view/zupdfasyncpagerenderer.h"
 
+#include "model/zupdflibrary.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -275,7 +277,9 @@ QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
 }
 
 QImage ZuPDFAsyncPageRenderer::renderJob(const RenderJob& p_job) {
-  if (!m_document)
+  // While a modal loop runs (a script's alert, a permission prompt) the GUI thread may hold
+  // the engine lock for long: the job gives up at once instead of waiting for it.
+  if (!m_document || ZuPDFLibrary::instance()->isViewRenderBlocked())
     return QImage();
   QSharedPointer<ZuPDFPage> page = m_document->page(p_job.pageNr, true);
   QThread::yieldCurrentThread();

@@ -781,7 +781,24 @@ bool ZuPDFDocumentView::pasteAt(const QPoint& p_globalPos, const QMimeData* p_da
 }
 
 ZuPDFViewInputHandler* ZuPDFDocumentView::activeToolHandler() const {
-  return m_toolManager->activeToolHandler();
+  ZuPDFViewInputHandler* handler = m_toolManager->activeToolHandler();
+  // Until the tools bring their own hand tool, the hand tool fills in forms.
+  if (!handler && m_toolManager->activeToolId() == 0)
+    if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
+      handler = environment->inputHandler();
+  return handler;
+}
+
+bool ZuPDFDocumentView::askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) {
+  const auto& ask = ZuPDFDocumentViewParts::instance().askActionPermission;
+  if (!ask)
+    return ZuPDFDocumentViewHost::askActionPermission(p_parent, p_kind, p_text);
+  return ask(p_parent, p_kind, p_text, this);
+}
+
+bool ZuPDFDocumentView::resetForm(FPDF_ACTION p_action) {
+  ZuPDFViewFormEnvironment* environment = formFieldHandler();
+  return environment && environment->doResetFormAction(p_action);
 }
 
 bool ZuPDFDocumentView::isHandToolActive() const {

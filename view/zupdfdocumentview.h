@@ -136,6 +136,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
   ZuPDFViewInputHandler* activeToolHandler() const override;
   bool isHandToolActive() const override;
   ZuPDFViewInputHandler* commentPopupHandler() const override;
+  bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) override;
+  bool resetForm(FPDF_ACTION p_action) override;
 
  signals:
   void sSingleViewActivated(ZuPDFDocumentSingleView* p_singleView);

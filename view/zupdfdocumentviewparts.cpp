@@ -109,6 +109,14 @@ ZuPDFProperties::~ZuPDFProperties() = default;
 
 ZuPDFViewFormEnvironment::~ZuPDFViewFormEnvironment() = default;
 
+bool ZuPDFViewFormEnvironment::doResetFormAction(FPDF_ACTION) {
+  return false;
+}
+
+ZuPDFViewInputHandler* ZuPDFViewFormEnvironment::inputHandler() {
+  return nullptr;
+}
+
 ZuPDFDocumentViewParts& ZuPDFDocumentViewParts::instance() {
   static ZuPDFDocumentViewParts parts;
   return parts;

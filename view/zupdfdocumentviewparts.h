@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "fpdfview.h"
+
 class QAction;
 class QMimeData;
 class QPoint;
@@ -188,6 +190,11 @@ class ZuPDFViewFormEnvironment {
   virtual void forceFocusedPage(int p_page) = 0;
   virtual QVariantHash focusStates() const = 0;
   virtual void restoreFocusStates(const QVariantHash& p_states) = 0;
+  // Resets the fields a reset-form action names (the permission was asked before); false
+  // when nothing was reset.
+  virtual bool doResetFormAction(FPDF_ACTION p_action);
+  // The input stage of the hand tool while it fills in forms; null when fields take no input.
+  virtual ZuPDFViewInputHandler* inputHandler();
 };
 
 struct ZuUndoRedoGlobalLimiter;
@@ -209,6 +216,13 @@ struct ZuPDFDocumentViewParts {
   std::function<void(ZuPDFDocument* p_document)> resetAnnotationSearch;
   // Loads every page of the document with progress over p_parent.
   std::function<void(ZuPDFDocument* p_document, QWidget* p_parent)> loadAllPages;
+  // The permission prompts: an action of kind 1 go to, 2 remote go to, 3 URI, 4 launch,
+  // 5 named, 6 reset form with its detail text; the document's scripts. Unset, the view
+  // allows only moves inside the document and no script.
+  std::function<bool(QWidget* p_parent, int p_kind, const QString& p_detail,
+                     ZuPDFDocumentView* p_view)>
+      askActionPermission;
+  std::function<bool(QWidget* p_parent, ZuPDFDocumentView* p_view)> askJavaScriptPermission;
   // The application's global undo budget; null: a budget of the default size serves.
   ZuUndoRedoGlobalLimiter* undoRedoGlobalLimiter = nullptr;
 

@@ -6,19 +6,15 @@
 #include "app/zusettings.h"
 
 namespace {
-ZuSettings* g_settings = nullptr;
 double g_pixelsPerPoint = 0.0;
 }  // namespace
 
 void ZuPDFViewServices::setSettings(ZuSettings* p_settings) {
-  g_settings = p_settings;
+  ZuSettings::setApplication(p_settings);
 }
 
 ZuSettings* ZuPDFViewServices::settings() {
-  if (g_settings)
-    return g_settings;
-  static ZuSettings* defaults = new ZuSettings();
-  return defaults;
+  return ZuSettings::application();
 }
 
 QVariant ZuPDFViewServices::setting(const QString& p_key) {

@@ -119,6 +119,7 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
   // The style of the other platform has no counterpart here; the platform's own style stays.
   locateFolders();
   m_settings = new ZuSettings(QDir::cleanPath(m_appDataFolder + QStringLiteral("/settings.json")));
+  ZuSettings::setApplication(m_settings);
   checkSettingsFile();
   recomputeUndoMemoryBudget();
   loadTexts();
@@ -188,6 +189,8 @@ void ZuApplication::shutdown() {
   if (m_pdfLibraryStarted)
     ZuPDFLibrary::instance()->stop();
   m_pdfLibraryStarted = false;
+  if (ZuSettings::application() == m_settings)
+    ZuSettings::setApplication(nullptr);
   delete m_settings;
   m_settings = nullptr;
   delete m_handOverTimer;
@@ -202,6 +205,8 @@ void ZuApplication::shutdown() {
 void ZuApplication::adoptSettings(ZuSettings* p_settings) {
   if (p_settings == m_settings)
     return;
+  if (ZuSettings::application() == m_settings)
+    ZuSettings::setApplication(p_settings);
   delete m_settings;
   m_settings = p_settings;
 }

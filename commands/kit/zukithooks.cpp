@@ -7,17 +7,33 @@
 
 namespace {
 
+// The text as it shows: "&&" is one "&", any other "&" only marks the mnemonic.
+QString withoutMnemonic(const QString& p_text) {
+  QString text;
+  text.reserve(p_text.size());
+  for (int i = 0; i < p_text.size(); ++i) {
+    if (p_text.at(i) != QLatin1Char('&')) {
+      text += p_text.at(i);
+    } else if (i + 1 < p_text.size() && p_text.at(i + 1) == QLatin1Char('&')) {
+      text += QLatin1Char('&');
+      ++i;
+    }
+  }
+  return text;
+}
+
 void plainActionToolTip(QAction* p_action, const QString& p_title) {
   if (!p_action)
     return;
-  QString tip = (p_title.isEmpty() ? p_action->text() : p_title).toHtmlEscaped();
-  tip.remove(QLatin1Char('&'));
-  tip = QStringLiteral("<b>%1</b>").arg(tip);
+  // The mnemonic goes first: escaping turns every "&" into an entity that starts with one.
+  const QString tip = QStringLiteral("<b>%1</b>").arg(
+      withoutMnemonic(p_title.isEmpty() ? p_action->text() : p_title).toHtmlEscaped());
+  QString full = tip;
   if (!p_action->shortcut().isEmpty())
-    tip += QStringLiteral(" (%1)").arg(p_action->shortcut().toString(QKeySequence::NativeText));
+    full += QStringLiteral(" (%1)").arg(p_action->shortcut().toString(QKeySequence::NativeText));
   if (!p_action->whatsThis().isEmpty())
-    tip += QStringLiteral("<br>") + p_action->whatsThis();
-  p_action->setToolTip(tip);
+    full += QStringLiteral("<br>") + p_action->whatsThis();
+  p_action->setToolTip(full);
 }
 
 // Modes: 0 cuts the start of the middle text, 1 its middle, 2 its end.

@@ -110,13 +110,19 @@ QImage ZuUndoRedoDataCodec::imageFromByteArray(const QByteArray& p_data, bool p_
       format >= QImage::NImageFormats)
     return QImage();
 
-  QImage image(width, height, QImage::Format(format));
   qint64 byteCount = 0;
   stream >> byteCount;
   if (stream.status() != QDataStream::Ok)
     return QImage();
+  // A damaged header may ask for any size: the pixel bytes must fill exactly the memory of an
+  // image of that size and format, and be there, before that memory is asked for.
+  const qint64 bitsPerPixel = QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
+  const qint64 bytesPerLine = ((qint64(width) * bitsPerPixel + 31) >> 5) << 2;
+  const qint64 remaining = data.size() - stream.device()->pos();
+  if (byteCount < 0 || byteCount != bytesPerLine * height || byteCount > remaining)
+    return QImage();
+  QImage image(width, height, QImage::Format(format));
   if (byteCount > 0) {
-    // The pixel bytes must fill exactly the memory of an image of that size and format.
     if (image.isNull() || byteCount != qint64(image.sizeInBytes()))
       return QImage();
     if (stream.readRawData(reinterpret_cast<char*>(image.bits()), int(byteCount)) != int(byteCount))

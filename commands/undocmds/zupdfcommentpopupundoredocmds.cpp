@@ -1,5 +1,7 @@
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 
+#include <functional>
+
 #include "commands/undo/zuundoredodatacodec.h"
 #include "commands/undocmds/zupdfannotationundoredoreport.h"
 #include "commands/undocmds/zupdfannotationundoredostep.h"
@@ -36,6 +38,23 @@ void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, in
   report.add(p_annotation);
   report.add(p_popup);
   report.sendTo(p_step.view());
+}
+
+// The common step of the open/close and the place commands: finds comment and pop-up, lets
+// |p_write| change the pop-up, writes the comment's date and reports both.
+void changePopup(QVariantHash& p_context, int p_subtype, int p_pageIndex, int p_annotId,
+                 const QDateTime& p_date,
+                 const std::function<void(FPDF_ZU_ANNOTATION p_popup)>& p_write) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  if (!step.ok())
+    return;
+  const CommentAndPopup found = find(step, p_subtype, p_pageIndex, p_annotId);
+  if (!found.annotation)
+    return;
+  p_write(found.popup);
+  ZuPDFAnnotationHelper::setModificationDate(found.annotation, p_date);
+  reportChange(step, p_pageIndex, 4, found.annotation, found.popup);
+  step.view()->updateViews(false, false);
 }
 
 }  // namespace
@@ -195,17 +214,11 @@ void ZuPDFCommentPopupOpenCloseUndoRedoCmd::undo(QVariantHash& p_context) {
 }
 
 void ZuPDFCommentPopupOpenCloseUndoRedoCmd::apply(QVariantHash& p_context, bool p_new) {
-  const ZuPDFAnnotationUndoRedoStep step(p_context);
-  if (!step.ok())
-    return;
-  const CommentAndPopup found = find(step, m_subtype, m_pageIndex, m_annotId);
-  if (!found.annotation)
-    return;
-  FPDFAnnotDict_SetPopupOpen(found.popup, p_new ? m_newOpen : m_oldOpen);
-  ZuPDFAnnotationHelper::setModificationDate(found.annotation,
-                                             p_new ? m_newModificationDate : m_oldModificationDate);
-  reportChange(step, m_pageIndex, 4, found.annotation, found.popup);
-  step.view()->updateViews(false, false);
+  changePopup(p_context, m_subtype, m_pageIndex, m_annotId,
+              p_new ? m_newModificationDate : m_oldModificationDate,
+              [&](FPDF_ZU_ANNOTATION p_popup) {
+                FPDFAnnotDict_SetPopupOpen(p_popup, p_new ? m_newOpen : m_oldOpen);
+              });
 }
 
 // ---- Place ----
@@ -238,15 +251,9 @@ void ZuPDFCommentPopupTransformUndoRedoCmd::undo(QVariantHash& p_context) {
 }
 
 void ZuPDFCommentPopupTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_new) {
-  const ZuPDFAnnotationUndoRedoStep step(p_context);
-  if (!step.ok())
-    return;
-  const CommentAndPopup found = find(step, m_subtype, m_pageIndex, m_annotId);
-  if (!found.annotation)
-    return;
-  FPDFAnnotDict_SetRect(found.popup, p_new ? &m_newRect : &m_oldRect);
-  ZuPDFAnnotationHelper::setModificationDate(found.annotation,
-                                             p_new ? m_newModificationDate : m_oldModificationDate);
-  reportChange(step, m_pageIndex, 4, found.annotation, found.popup);
-  step.view()->updateViews(false, false);
+  changePopup(p_context, m_subtype, m_pageIndex, m_annotId,
+              p_new ? m_newModificationDate : m_oldModificationDate,
+              [&](FPDF_ZU_ANNOTATION p_popup) {
+                FPDFAnnotDict_SetRect(p_popup, p_new ? &m_newRect : &m_oldRect);
+              });
 }

@@ -263,6 +263,32 @@ TEST(AsyncTask, PauseHoldsTheChildAndResumeLetsItGoOn) {
   EXPECT_EQ(finish.count, 1);
 }
 
+// A child that started a process of its own: pausing holds both, stopping ends the child and
+// leaves nothing of it stopped.
+TEST(AsyncTask, PauseHoldsWhatTheChildStarted) {
+  ZuAsyncTask task(kChild, {"family", "10"});
+  task.start();
+  ASSERT_TRUE(waitUntil([&] { return task.stdoutText().contains("grandchild"); }))
+      << "state " << int(task.state()) << " out " << task.stdoutText().toStdString() << task.stderrText().toStdString();
+  const QString out = task.stdoutText();
+  const qint64 pid = out.section('\n', 0, 0).section(' ', 1).toLongLong();
+  const qint64 grandchild = out.section("grandchild ", 1).section('\n', 0, 0).toLongLong();
+  ASSERT_GT(pid, 0);
+  ASSERT_GT(grandchild, 0);
+
+  ASSERT_TRUE(task.pause());
+  EXPECT_TRUE(waitUntil([&] { return processState(pid) == 'T'; }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return processState(grandchild) == 'T'; }, 2000));
+  EXPECT_NE(processState(::getpid()), 'T');
+  ASSERT_TRUE(task.resume());
+  EXPECT_TRUE(waitUntil([&] { return processState(grandchild) != 'T'; }, 2000));
+
+  ASSERT_TRUE(task.pause());
+  task.stop();
+  EXPECT_TRUE(waitUntil([&] { return processState(grandchild) != 'T'; }, 2000));
+  ::kill(static_cast<pid_t>(grandchild), SIGKILL);
+}
+
 TEST(AsyncTask, StopBeforeStartMakesNoProcess) {
   ZuAsyncTask task(kChild, {"sleep", "10000"});
   EXPECT_FALSE(task.pause());
@@ -364,12 +390,13 @@ TEST(AsyncTaskQueue, HoldsItsCapWithMoreTasksThanTheCap) {
     });
     queue.start();
     EXPECT_EQ(active, cap);
-    queue.exec();  // already running: returns at once
-    EXPECT_TRUE(waitUntil([&] { return allFinished == 1; }, 10000));
+    queue.exec();  // started already: waits until the queue is done
+    EXPECT_EQ(allFinished, 1);
     EXPECT_EQ(maxActive, cap);
     EXPECT_EQ(startOrder, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-    if (cap == 1)
+    if (cap == 1) {
       EXPECT_EQ(finishOrder, startOrder);
+    }
     EXPECT_EQ(queue.finishedTaskCount(), taskCount);
     for (ZuAsyncTask* task : queue.tasks())
       EXPECT_TRUE(task->isSuccess());
@@ -422,8 +449,8 @@ TEST(AsyncTaskQueue, StopEndsEveryTask) {
   QTimer::singleShot(50, &queue, [&queue] { queue.stop(); });
   QElapsedTimer clock;
   clock.start();
-  queue.exec();  // running already: returns at once
-  EXPECT_TRUE(waitUntil([&] { return allFinished == 1; }));
+  queue.exec();  // started already: waits until the stop ends the queue
+  EXPECT_EQ(allFinished, 1);
   EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_TRUE(allStopped);
   EXPECT_EQ(stoppedFlags, (QList<bool>{true, true, true}));

@@ -136,8 +136,9 @@ TEST_F(SettingsTest, LoadRepairsValuesAgainstTheTable) {
     ZuSettings settings(path());
     const QVariant value = settings.value(c.key);
     EXPECT_EQ(value, c.expected) << value.toString().toStdString();
-    if (c.expected.userType() == QMetaType::QString)
+    if (c.expected.userType() == QMetaType::QString) {
       EXPECT_EQ(value.userType(), QMetaType::QString);
+    }
     // Keys the table doesn't know stay.
     EXPECT_EQ(settings.value("other/key").toInt(), 1);
     // Every other table key is there with its default.
@@ -287,6 +288,44 @@ TEST_F(SettingsTest, SaveWritesOneFlatIndentedObject) {
   EXPECT_EQ(again.value("extras/pdf_file_size_reducer/custom").toByteArray(), "abc");
   // Nothing is left beside the file.
   EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"settings.json"});
+}
+
+// Byte arrays come back as they were, the empty one too, under a table key and any other key;
+// files written before, which held the bytes as text, still load.
+TEST_F(SettingsTest, ByteArraysSurviveTheFile) {
+  const QByteArray binary("\x00\xff\x80" "ab", 5);
+  const QByteArray cases[] = {binary, QByteArray(), QByteArray("plain"),
+                              QByteArray("@ByteArray(not base64!)")};
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    {
+      ZuSettings settings(path());
+      settings.setValue("extras/pdf_file_size_reducer/custom", bytes);
+      settings.setValue("tool/bytes_of_a_caller", bytes);
+      ASSERT_TRUE(settings.save());
+    }
+    EXPECT_FALSE(readFile(path()).contains("null"));
+    ZuSettings again(path());
+    for (const char* key : {"extras/pdf_file_size_reducer/custom", "tool/bytes_of_a_caller"}) {
+      const QVariant value = again.value(key);
+      EXPECT_EQ(value.userType(), QMetaType::QByteArray) << key;
+      EXPECT_EQ(value.toByteArray(), bytes) << key;
+    }
+  }
+  // A string that looks like stored bytes stays a string under a string key.
+  {
+    ZuSettings settings(path());
+    settings.setValue("user/custom_username", QStringLiteral("@ByteArray(QUJD)"));
+    ASSERT_TRUE(settings.save());
+  }
+  EXPECT_EQ(ZuSettings(path()).value("user/custom_username"), QStringLiteral("@ByteArray(QUJD)"));
+
+  writeFile(path(), "{\"extras/pdf_file_size_reducer/custom\": \"old text\"}");
+  EXPECT_EQ(ZuSettings(path()).value("extras/pdf_file_size_reducer/custom").toByteArray(),
+            QByteArray("old text"));
+  writeFile(path(), "{\"extras/pdf_file_size_reducer/custom\": null}");
+  EXPECT_EQ(ZuSettings(path()).value("extras/pdf_file_size_reducer/custom").toByteArray(),
+            QByteArray());
 }
 
 // A write that fails half-way (here: the file-size limit of the process) must leave the

@@ -139,8 +139,9 @@ TEST_F(SettingsWidgetTest, EverySettingRoundTrips) {
     SCOPED_TRACE(v.key);
     EXPECT_EQ(target.value(v.key).toString(), v.value.toString());
     // The right side menu has one tab only.
-    if (QLatin1String(v.key) != QLatin1String("view/menu_visibility/right_side_menu_tab_name"))
+    if (QLatin1String(v.key) != QLatin1String("view/menu_visibility/right_side_menu_tab_name")) {
       EXPECT_NE(ZuSettings().value(v.key).toString(), v.value.toString()) << "pick a value that is no default";
+    }
   }
 }
 

@@ -51,7 +51,7 @@ TEST(SplashScreenTest, TextsLayoutAndMessages) {
             QStringLiteral("<a href=\"%1\">Product website</a>")
                 .arg(ZuProductLinks::instance().defaultLinks.productWebsite));
   EXPECT_EQ(label(widget, "websiteLabel")->textInteractionFlags(), Qt::NoTextInteraction);
-  EXPECT_FALSE(label(widget, "bgImage")->pixmap()->isNull());
+  EXPECT_FALSE(label(widget, "bgImage")->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_EQ(label(widget, "appTitleLabel")->geometry(), QRect(70, 125, 440, 50));
   EXPECT_EQ(label(widget, "appTitleLabel")->font().pointSize(), 25);
   EXPECT_TRUE(label(widget, "appTitleLabel")->font().bold());
@@ -90,7 +90,7 @@ TEST(AboutBoxTest, ContentAndEscapeCloses) {
                            "href=\"%2\">Developer</a>&nbsp;&nbsp;&nbsp;<a href=\"%3\">Publisher</a>")
                 .arg(links.productWebsite, links.developerWebsite, links.publisherWebsite));
   EXPECT_TRUE(label(about, "extraLabel")->text().startsWith("Sole distributor: "));
-  EXPECT_FALSE(label(about, "iconLabel")->pixmap()->isNull());
+  EXPECT_FALSE(label(about, "iconLabel")->pixmap(Qt::ReturnByValue).isNull());
   auto* close = about->findChild<QPushButton*>("closeButton");
   ASSERT_NE(close, nullptr);
   EXPECT_TRUE(close->isDefault());

@@ -123,8 +123,9 @@ TEST_F(UpdateTest, CheckAtStartByExitCode) {
     const int expectedCalls = c.result == ZuUpdateHelper::TakenOver ? 2 : 1;
     ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(folder()).size() == expectedCalls; }));
     EXPECT_EQ(testUpdaterCalls(folder())[0], checkModeArguments());
-    if (expectedCalls == 2)
+    if (expectedCalls == 2) {
       EXPECT_EQ(testUpdaterCalls(folder())[1], helper()->updaterArguments(false, false, false, false, true));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 //   exit N              ends with exit code N
 //   progress N MS       prints "step i/N" N times, MS milliseconds apart
 //   ticks MS            prints its process id, then a rising counter every MS ms, until killed
+//   family MS           as ticks, and starts a process that prints "grandchild PID" and ticks
 //   big N               prints N 'x' characters and then "END"
 //   stderr TEXT         prints TEXT on standard error, "out" on standard output
 //   sleep MS            waits MS milliseconds
@@ -41,6 +42,22 @@ int main(int argc, char** argv) {
       sleepMs(std::atol(argv[3]));
     }
     return 0;
+  }
+  if (mode == "family" && argc > 2) {
+    std::printf("pid %ld\n", static_cast<long>(getpid()));
+    std::fflush(stdout);
+    sleepMs(std::atol(argv[2]));
+    const pid_t child = fork();
+    if (child == 0) {
+      std::printf("grandchild %ld\n", static_cast<long>(getpid()));
+      std::fflush(stdout);
+      // Ends when its parent is gone.
+      for (long i = 0; getppid() != 1; ++i)
+        sleepMs(std::atol(argv[2]));
+      return 0;
+    }
+    for (;;)
+      sleepMs(std::atol(argv[2]));
   }
   if (mode == "ticks" && argc > 2) {
     std::printf("pid %ld\n", static_cast<long>(getpid()));

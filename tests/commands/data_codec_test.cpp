@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+
 #include <QByteArray>
 #include <QImage>
 #include <QRandomGenerator>
@@ -195,6 +201,36 @@ TEST(ZuUndoRedoDataCodecTest, DamagedImageBlobsGiveNullImages) {
   QByteArray negative = blob;
   negative.replace(0, 4, QByteArray::fromHex("FFFFFFFF"));
   EXPECT_TRUE(ZuUndoRedoDataCodec::imageFromByteArray(negative, false).isNull());
+
+  // A header that asks for far more pixels than the blob holds: refused before any pixel
+  // memory is asked for. Asked for, the memory would show in the process's peak address-space
+  // size even when it is freed at once; the check runs in a child to start from a known peak.
+  for (const char* header : {"00002000" "00002000" "00000005" "0000000010000000",
+                             "00004000" "00004000" "00000004" "0000000040000000"}) {
+    QByteArray huge = blob;
+    huge.replace(0, 20, QByteArray::fromHex(header));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const auto peakKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+          _exit(3);
+        for (const QByteArray& line : status.readAll().split('\n')) {
+          if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong();
+        }
+        _exit(3);
+      };
+      const qint64 before = peakKiB();
+      const bool isNull = ZuUndoRedoDataCodec::imageFromByteArray(huge, false).isNull();
+      _exit(isNull && peakKiB() - before < 64 * 1024 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << header;
+  }
 
   // A colour count beyond the data.
   QByteArray colors = blob;

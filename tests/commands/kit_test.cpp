@@ -137,6 +137,22 @@ TEST(ZuKitTest, SmallWidgets) {
   action.setRichToolTip();
   EXPECT_TRUE(action.toolTip().contains("Save"));
   EXPECT_TRUE(action.toolTip().contains("Ctrl+S"));
+  // The mnemonic mark goes, a doubled "&" shows as one, and the text is escaped.
+  const struct {
+    const char* text;
+    const char* tip;
+  } mnemonics[] = {
+      {"&Open file", "<b>Open file</b>"},
+      {"Save &as <copy>", "<b>Save as &lt;copy&gt;</b>"},
+      {"Fit && &Zoom", "<b>Fit &amp; Zoom</b>"},
+      {"Tom &&& Jerry", "<b>Tom &amp; Jerry</b>"},
+      {"Trailing &", "<b>Trailing </b>"},
+  };
+  for (const auto& c : mnemonics) {
+    ZuAction plain(QIcon(), c.text);
+    plain.setRichToolTip();
+    EXPECT_EQ(plain.toolTip(), QString(c.tip)) << c.text;
+  }
   ZuKitHooks::setActionToolTipFunction(
       [](QAction* p_action, const QString& p_title) { p_action->setToolTip("hook " + p_title); });
   action.setRichToolTip("Title");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QStringList>
 
 #include "filetools/zupdfpagerange.h"
@@ -110,6 +112,35 @@ TEST(PageRange, ListFailures) {
   EXPECT_EQ(ranges.size(), 1);
 }
 
+// An item repeated more often than the document has pages is refused: expanding it builds no
+// runs, and a list parsed for a page count fails at it with the range error.
+TEST(PageRange, CountIsCappedAtThePageCount) {
+  const struct {
+    const char* text;
+    int pageCount;
+    int runs;  // runs of the expansion; -1: refused
+  } cases[] = {
+      {"1*30000000", 10, -1}, {"2-3*11", 10, -1}, {"4*10", 10, 10},
+      {"r1*3", 3, 3},         {"1*2", 1, -1},     {"1-e:2*2", 4, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ZuPDFPageRange range = ZuPDFPageRange::parse(QString::fromLatin1(c.text));
+    ASSERT_TRUE(range.valid);
+    EXPECT_EQ(range.fitsPageCount(c.pageCount), c.runs >= 0);
+    QVector<PageRun> runs;
+    range.expand(c.pageCount, runs, false);
+    EXPECT_EQ(runs.size(), qMax(c.runs, 0));
+    QVector<ZuPDFPageRange> ranges;
+    EXPECT_EQ(ZuPDFPageRange::parseList(QStringLiteral("1,") + c.text, ranges, c.pageCount),
+              c.runs >= 0);
+    EXPECT_EQ(ranges.size(), c.runs >= 0 ? 2 : 1);
+    // Without a page count the list parses; the cap holds where it is expanded.
+    EXPECT_TRUE(ZuPDFPageRange::parseList(QString::fromLatin1(c.text), ranges));
+    EXPECT_EQ(ZuPDFPageRange::listToResolvedString(ranges, c.pageCount).isEmpty(), c.runs < 0);
+  }
+}
+
 TEST(PageRange, ExpandReplacesOrAppends) {
   const ZuPDFPageRange range = ZuPDFPageRange::parse(QStringLiteral("2-3"));
   QVector<PageRun> runs{PageRun(5, 5)};
@@ -127,3 +158,27 @@ TEST(PageRange, ExpandReplacesOrAppends) {
 }
 
 }  // namespace
+
+TEST(PageRangeHelp, TextsListTheExamples) {
+  const QString help = ZuPDFPageRangeHelp::helpText();
+  EXPECT_TRUE(help.startsWith(
+      "<strong>Format of page ranges:</strong><br/>start_page[-end_page][:step][*count][,...]"
+      "<br/><br/>Examples:<table><tr><td>2</td><td>Only select page 2 of the PDF.</td></tr>"));
+  EXPECT_TRUE(help.endsWith("<tr><td>1-100:20</td><td>Pages between 1 and 100, but only take "
+                            "every twentieth page. Same as 1,21,41,61,81.</td></tr></table>"));
+  EXPECT_EQ(help.count("<tr>"), 14);
+  // Every example of the help is a valid range text.
+  QRegularExpression row("<tr><td>([^<]*)</td>");
+  for (auto it = row.globalMatch(help); it.hasNext();) {
+    QVector<ZuPDFPageRange> ranges;
+    const QString example = it.next().captured(1);
+    EXPECT_TRUE(ZuPDFPageRange::parseList(example, ranges)) << example.toStdString();
+  }
+
+  EXPECT_EQ(ZuPDFPageRangeHelp::toolTipText(),
+            "<strong>Range of pages to select.</strong><br/><br/>Examples:<table>"
+            "<tr><td>1,3,7</td><td>Select page 1,3 and 7.</td></tr>"
+            "<tr><td>3-10</td><td>Select pages between 3 and 10.</td></tr>"
+            "<tr><td>1-e</td><td>All pages.</td></tr></table>");
+  EXPECT_STREQ(ZuPDFPageRangeHelp::staticMetaObject.className(), "ZuPDFPageRangeHelp");
+}

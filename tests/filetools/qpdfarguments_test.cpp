@@ -95,6 +95,68 @@ TEST(ReducerOptions, OutOfRangeValuesAddNothing) {
                   .contains(QStringLiteral("--compression-level=1")));
 }
 
+TEST(ReducerOptions, ProfileNames) {
+  const struct {
+    int code;
+    const char* name;
+  } names[] = {{-1, "Custom"}, {0, "Minimal"}, {1, "Basic"}, {2, "Normal"},
+               {3, "Full"},    {4, "Maximal"}, {5, "Default"}, {-2, "Default"}};
+  for (const auto& n : names)
+    EXPECT_EQ(ZuPDFFileSizeReducerOptions::profileName(n.code), QString(n.name)) << n.code;
+  const struct {
+    const char* name;
+    int code;
+  } codes[] = {{"Custom", -1}, {"Minimal", 0}, {"Basic", 1}, {"Normal", 2}, {"Default", 2},
+               {"Full", 3},    {"Maximal", 4}, {"normal", 2}, {"custom", 2}, {"", 2}};
+  for (const auto& c : codes)
+    EXPECT_EQ(ZuPDFFileSizeReducerOptions::profileFromName(c.name), c.code) << c.name;
+}
+
+TEST(ReducerOptions, ByteForm) {
+  EXPECT_EQ(ZuPDFFileSizeReducerOptions().toByteArray().toHex(),
+            QByteArray("00000005000000000000800000008000004000"));
+
+  ZuPDFFileSizeReducerOptions custom;
+  custom.removeOrphanObjects = false;
+  custom.removeUnreferencedPageResources = 2;
+  custom.removePageLabels = true;
+  custom.compressUncompressedStreams = false;
+  custom.recompressStreams = true;
+  custom.compressLevel = 7;
+  custom.objectStreamsHandling = 1;
+  custom.jpegCompressImages = true;
+  custom.jpegCompressImagesMinWidth = 300;
+  custom.jpegCompressImagesMinHeight = 0;
+  custom.jpegCompressImagesMinArea = 16384;
+  custom.removeMetaData = true;
+  const QByteArray bytes = custom.toByteArray();
+  ASSERT_EQ(bytes.size(), 19);
+  EXPECT_EQ(bytes.left(7).toHex(), QByteArray("0000003a020701"));
+  ZuPDFFileSizeReducerOptions back;
+  back.fromByteArray(bytes);
+  EXPECT_EQ(back.toQpdfArguments({}, "in.pdf", nullptr, "out.pdf"),
+            custom.toQpdfArguments({}, "in.pdf", nullptr, "out.pdf"));
+  EXPECT_EQ(back.toByteArray(), bytes);
+  EXPECT_EQ(back.jpegCompressImagesMinArea, 16384);
+
+  // Empty: unchanged. Short: read as far as it goes, the rest 0.
+  ZuPDFFileSizeReducerOptions unchanged = custom;
+  unchanged.fromByteArray(QByteArray());
+  EXPECT_EQ(unchanged.toByteArray(), bytes);
+  ZuPDFFileSizeReducerOptions shortForm;
+  shortForm.fromByteArray(bytes.left(8));
+  EXPECT_FALSE(shortForm.removeOrphanObjects);
+  EXPECT_EQ(shortForm.objectStreamsHandling, 1);
+  EXPECT_EQ(shortForm.jpegCompressImagesMinWidth, 0);
+  EXPECT_EQ(shortForm.jpegCompressImagesMinArea, 0);
+  // Negative values of the small fields are sign-extended.
+  ZuPDFFileSizeReducerOptions negative;
+  negative.compressLevel = -3;
+  ZuPDFFileSizeReducerOptions read;
+  read.fromByteArray(negative.toByteArray());
+  EXPECT_EQ(read.compressLevel, -3);
+}
+
 TEST(PlannedSecurity, Arguments) {
   ZuPDFPlannedSecurity security;
   EXPECT_TRUE(security.toQpdfArguments(nullptr, true, "f.pdf", "f.pdf").isEmpty());

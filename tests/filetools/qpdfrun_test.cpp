@@ -15,6 +15,7 @@
 #include "filetools/zuqpdfrun.h"
 #include "tests/filetools/testpdf.h"
 #include "tests/common/path_prefix.h"
+#include "tests/common/unprivileged.h"
 
 namespace {
 
@@ -240,19 +241,35 @@ TEST_F(QpdfRun, TargetInAMissingFolderFailsWithoutARun) {
 }
 
 TEST_F(QpdfRun, UnwritableFolderLeavesTheTargetAsItWas) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes into any folder";
   const QString folder = path("ro");
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString file = folder + "/a.pdf";
   ASSERT_TRUE(writeTestPdf(file, 1));
   const QByteArray before = readAll(file);
-  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-  EXPECT_FALSE(
-      ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal, QString(), nullptr));
+  const QFileDevice::Permissions readable =
+      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const QFileDevice::Permissions enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                             QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(file, readable | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(folder, readable | enterable));
+  letOthersReach(m_dir.path());
+  // The superuser writes into any folder: the run goes as an ordinary user, who can read the
+  // file but not write beside it.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFileInfo(folder).isWritable())
+                return 1;
+              if (readAll(file) != before)
+                return 3;
+              return ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal,
+                                               QString(), nullptr)
+                         ? 2
+                         : 0;
+            }),
+            0);
   QFile::setPermissions(folder,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_EQ(readAll(file), before);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
 }
 
 // A stand-in for qpdf that records how it was called and what its argument file held, writes
@@ -333,6 +350,43 @@ TEST_F(QpdfRun, WarningsExitCountsAsSuccessAndKeepsTheFileMode) {
   const auto bits = [](QFileDevice::Permissions p_permissions) { return p_permissions & 0x7077; };
   EXPECT_EQ(bits(QFile::permissions(file)), bits(mode));
   EXPECT_EQ(entries(), QStringList{"doc.pdf"});
+}
+
+// Exit code 0 or 3 alone isn't success: the output must be there and pass the caller's check.
+TEST_F(QpdfRun, SuccessWithoutAUsableOutputLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* name;
+    QByteArray body;
+    bool passCheck;
+  };
+  const Case cases[] = {
+      {"writes nothing", "exit 0\n", true},
+      {"empties its output", ": > \"$(tail -n 1 \"${1#@}\")\"\nexit 3\n", true},
+      {"output refused by the check", "printf x > \"$(tail -n 1 \"${1#@}\")\"\nexit 0\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeScript(path("bin/qpdf"), c.body));
+    const QString file = path("doc.pdf");
+    ASSERT_TRUE(writeTestPdf(file, 2));
+    const QByteArray before = readAll(file);
+    QString checked;
+    ZuQPDFRun run(path("bin/qpdf"), file, file);
+    EXPECT_FALSE(run.run(
+        [&](const QString& p_in, const QString& p_out) {
+          return ZuPDFFileSizeReducerOptions().toQpdfArguments({}, p_in, nullptr, p_out);
+        },
+        nullptr,
+        [&](const QString& p_output) {
+          checked = p_output;
+          return c.passCheck;
+        }));
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(entries(), QStringList{"doc.pdf"});
+    EXPECT_FALSE(run.failureReason().isEmpty());
+    // The check sees only an output that has bytes.
+    EXPECT_EQ(checked.isEmpty(), c.passCheck);
+  }
 }
 
 TEST_F(QpdfRun, ProgramLookup) {

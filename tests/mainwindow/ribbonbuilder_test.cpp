@@ -211,11 +211,13 @@ TEST_F(RibbonBuilderTest, EveryEntrySitsInItsCategoryWithItsShortcutAndPin) {
                                       : QKeySequence(QString::fromLatin1(row.shortcut));
     EXPECT_EQ(action->shortcut(), expected) << row.id;
     EXPECT_EQ(action->isApplicationShortcut(), !expected.isEmpty()) << row.id;
-    if (!expected.isEmpty())
+    if (!expected.isEmpty()) {
       EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut) << row.id;
+    }
     EXPECT_EQ(action->isQuickPinnable(), *row.location != 0) << row.id;
-    if (*row.location)
+    if (*row.location) {
       EXPECT_EQ(action->quickPinLocationText(), QString::fromLatin1(row.location)) << row.id;
+    }
     EXPECT_FALSE(action->whatsThis().isEmpty()) << row.id;
     EXPECT_TRUE(action->toolTip().startsWith(QStringLiteral("<table>"))) << row.id;
   }

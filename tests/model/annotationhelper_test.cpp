@@ -261,8 +261,9 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
     ASSERT_TRUE(a);
     ASSERT_TRUE(ZuPDFAnnotationIdMarking::any(k.subtype).assignId(doc(), 0, a, false, 0));
     made.push_back({ZuPDFAnnotationIdMarking::any(k.subtype).idOf(a), uuid});
-    if (k.appearance)
+    if (k.appearance) {
       EXPECT_TRUE(FPDFAnnotDict_HasGeneratedAP(doc(), a));
+    }
   }
   // Ids are fresh per page: the parent note holds none, the others 0, 1, 2, ...
   for (size_t i = 0; i < made.size(); ++i)
@@ -280,8 +281,9 @@ TEST_F(AnnotationHelperTest, EveryKindSurvivesSavingAndIsFoundByItsId) {
     EXPECT_EQ(Nm(a), made[i].uuid.toString());
     EXPECT_EQ(H::modificationDate(a, QDateTime()), kDate);
     EXPECT_EQ(H::author(a), k.subtype == 2 ? QString() : kAuthor);  // links keep no author
-    if (!k.subject.isEmpty())
+    if (!k.subject.isEmpty()) {
       EXPECT_EQ(H::subject(a), k.subject);
+    }
     k.check(a);
     // Still an annotation that can be changed and redrawn, not part of the page content.
     EXPECT_EQ(!!FPDFAnnotDict_HasGeneratedAP(d, a), k.appearance);

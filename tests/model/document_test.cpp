@@ -13,6 +13,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "tests/common/unprivileged.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -94,13 +95,24 @@ TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
   EXPECT_TRUE(bakFiles().isEmpty());
 }
 
+// Others may look into the test's folder, as into any folder of a user's documents.
+void openFolderToOthers(const testpdf::TempDir& p_dir) {
+  QFile::setPermissions(ToQ(p_dir.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther);
+}
+
 TEST_F(DocumentTest, UnreadableFileIsReported) {
   const QString path = write("locked.pdf", testpdf::SimpleDocument(1));
   QFile::setPermissions(path, QFileDevice::WriteOwner);
-  if (QFileInfo(path).isReadable())
-    GTEST_SKIP() << "running with rights that read any file";
-  ZuPDFDocument doc(path, QString());
-  EXPECT_EQ(doc.status(), ZuPDFDocument::FileNotReadable);
+  openFolderToOthers(dir_);
+  // The superuser reads any file: the open runs as an ordinary user.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFileInfo(path).isReadable())
+                return 1;
+              return ZuPDFDocument(path, QString()).status();
+            }),
+            ZuPDFDocument::FileNotReadable);
 }
 
 TEST_F(DocumentTest, EngineErrorsAndStatusTexts) {
@@ -133,12 +145,14 @@ TEST_F(DocumentTest, EncryptedFileNeedsItsPassword) {
     const char* name;
     QString password;
     int status;
+    const char* failure;  // what the user is told
   };
   const std::vector<Case> cases = {
-      {"none", QString(), ZuPDFDocument::PasswordWrong},
-      {"wrong", "guess", ZuPDFDocument::PasswordWrong},
-      {"user", QString::fromUtf8("p\xc3\xa4ss"), ZuPDFDocument::Loaded},
-      {"owner", "owner-pw", ZuPDFDocument::Loaded},
+      {"none", QString(), ZuPDFDocument::PasswordWrong,
+       "The file is protected by a password, which is needed to open it."},
+      {"wrong", "guess", ZuPDFDocument::PasswordWrong, "Password wrong"},
+      {"user", QString::fromUtf8("p\xc3\xa4ss"), ZuPDFDocument::Loaded, ""},
+      {"owner", "owner-pw", ZuPDFDocument::Loaded, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,6 +160,7 @@ TEST_F(DocumentTest, EncryptedFileNeedsItsPassword) {
     EXPECT_EQ(doc.status(), c.status);
     EXPECT_EQ(ZuPDFDocument::statusText(doc.status()),
               c.status == 0 ? "Document successfully loaded" : "Password wrong");
+    EXPECT_EQ(doc.failureText(), QString(c.failure));
     if (c.status == ZuPDFDocument::Loaded) {
       EXPECT_EQ(doc.password(), c.password);
       EXPECT_EQ(doc.pageCount(), 3);
@@ -175,6 +190,11 @@ TEST_F(DocumentTest, SmallFilesLoadFromMemoryLargeOnesFromABackupCopy) {
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     EXPECT_EQ(doc.openMode(), ZuPDFDocument::BackupLoad);
     EXPECT_EQ(doc.backupPath(), large + ".001.bak");
+    // The copy holds the file's bytes with the file's mode; the name taken kept its own.
+    EXPECT_EQ(testpdf::ReadFile((large + ".001.bak").toStdString()),
+              testpdf::ReadFile(large.toStdString()));
+    EXPECT_EQ(QFile::permissions(large + ".001.bak"), QFile::permissions(large));
+    EXPECT_EQ(QFileInfo(large + ".000.bak").size(), QFileInfo(small).size());
     EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak", "large.pdf.001.bak"}));
     EXPECT_TRUE(doc.isSameFile(large + ".001.bak"));
     ASSERT_TRUE(doc.page(0));
@@ -200,14 +220,23 @@ TEST_F(DocumentTest, BackupNamedFilesLoadDirectly) {
 
 TEST_F(DocumentTest, ReadOnlyFilesLoadDirectly) {
   const QString readOnly = write("read-only.pdf", testpdf::SimpleDocument(1));
-  QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-  QFile probe(readOnly);
-  if (probe.open(QIODevice::ReadWrite | QIODevice::Append))
-    GTEST_SKIP() << "running with rights that write any file";
-  ZuPDFDocument doc(readOnly, QString());
-  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
-  EXPECT_EQ(doc.openMode(), ZuPDFDocument::DirectLoad);
-  EXPECT_EQ(doc.directReason(), ZuPDFDocument::NotWritable);
+  QFile::setPermissions(readOnly,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  openFolderToOthers(dir_);
+  // The superuser writes any file: the open runs as an ordinary user.
+  EXPECT_EQ(runUnprivileged([&] {
+              if (QFile(readOnly).open(QIODevice::ReadWrite | QIODevice::Append))
+                return 1;
+              ZuPDFDocument doc(readOnly, QString());
+              if (doc.status() != ZuPDFDocument::Loaded)
+                return 2;
+              if (doc.openMode() != ZuPDFDocument::DirectLoad)
+                return 3;
+              if (doc.directReason() != ZuPDFDocument::NotWritable)
+                return 4;
+              return doc.pageCount() == 1 ? 0 : 5;
+            }),
+            0);
 }
 
 TEST_F(DocumentTest, NonLatinFileNamesOpen) {

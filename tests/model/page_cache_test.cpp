@@ -303,3 +303,42 @@ TEST(LargeDocumentTest, OpeningAndFirstRenderTouchNoOtherPage) {
 }
 
 }  // namespace
+
+// An unloaded page that a holder keeps is no page of the document any more: a reload makes a
+// new one for the index, later structure changes leave the old one alone, and it closes with
+// the document instead of reaching the closed document when its holder lets go.
+TEST_F(PageCacheTest, UnloadedPageHeldBeyondReloadAndDocument) {
+  QSharedPointer<ZuPDFPage> old;
+  QSharedPointer<ZuPDFPage> fresh;
+  {
+    ZuPDFDocument doc(path_, QString());
+    old = doc.page(3);
+    ASSERT_TRUE(old);
+    ASSERT_TRUE(doc.unloadPage(3));
+    EXPECT_EQ(old->index(), -1);
+    EXPECT_TRUE(old->isLoaded());  // the holder may still draw what it has
+
+    fresh = doc.page(3);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(fresh->index(), 3);
+
+    ASSERT_TRUE(doc.deletePage(0));
+    EXPECT_EQ(fresh->index(), 2);
+    EXPECT_EQ(old->index(), -1);
+    EXPECT_EQ(doc.page(2, false), fresh);
+
+    // Let go before the document ends: the page closes on its own.
+    QSharedPointer<ZuPDFPage> shortLived = doc.page(1);
+    ASSERT_TRUE(doc.unloadPage(1));
+    QWeakPointer<ZuPDFPage> watcher = shortLived;
+    shortLived.reset();
+    EXPECT_TRUE(watcher.isNull());
+  }
+  for (const QSharedPointer<ZuPDFPage>& page : {old, fresh}) {
+    EXPECT_EQ(page->loadState(), ZuPDFPage::Closed);
+    EXPECT_EQ(page->document(), nullptr);
+  }
+  old.reset();  // no use of the closed document
+  fresh.reset();
+}

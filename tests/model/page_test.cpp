@@ -150,7 +150,15 @@ TEST_F(PageTest, RendersMatchTheEngine) {
       const QImage image =
           page->render(c.scale, c.rotation, clip, c.annotations, c.printing, c.grayscale);
       ASSERT_FALSE(image.isNull());
-      EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
+      // Opaque 0xffRRGGBB pixels, straight from the engine.
+      ASSERT_EQ(image.format(), QImage::Format_RGB32);
+      bool opaque = true;
+      for (int y = 0; y < image.height() && opaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+          opaque = opaque && qAlpha(line[x]) == 255;
+      }
+      EXPECT_TRUE(opaque);
 
       int fw = static_cast<int>(
           std::ceil(static_cast<float>(c.scale) * static_cast<float>(page->width())));
@@ -168,9 +176,11 @@ TEST_F(PageTest, RendersMatchTheEngine) {
       const QImage engine = modeltest::EngineRender(page->handle(), size.width(), size.height(), x0,
                                                     y0, fw, fh, c.rotation, flags);
       ASSERT_EQ(engine.size(), image.size());
+      // The same pixels as the engine's own render with alpha over white.
+      const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
       int differing = 0;
       for (int y = 0; y < image.height(); ++y) {
-        if (memcmp(image.constScanLine(y), engine.constScanLine(y), 4 * image.width()) != 0)
+        if (memcmp(rgba.constScanLine(y), engine.constScanLine(y), 4 * image.width()) != 0)
           ++differing;
       }
       EXPECT_EQ(differing, 0);

@@ -316,8 +316,9 @@ TEST(DocumentTextDocuments, SerialisationAndDamagedBytes) {
     Data::TextDocumentsItem partial;
     partial.read(bytes.left(cut), false);
     for (Data::TextDocument* document : partial.all()) {
-      if (document)
+      if (document) {
         EXPECT_EQ(document->content(), copy.textDocument(document->kind)->content());
+      }
     }
   }
   // An unknown kind ends the reading; an empty text reads as nothing.

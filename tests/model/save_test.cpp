@@ -233,6 +233,55 @@ TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {
   EXPECT_EQ(ZuPDFDocument(original, QString()).pageCount(), 1);
 }
 
+// qpdf steps that report success without writing the document asked for: the saved file keeps
+// what it held and the document stays modified.
+TEST_F(SaveTest, QpdfStepWithoutAUsableOutputFails) {
+  const QString other = path("other.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(other.toStdString(), testpdf::SimpleDocument(5)));
+  struct Case {
+    const char* name;
+    const char* body;  // "$out" is qpdf's output file
+  };
+  const Case cases[] = {
+      {"exits 0, writes nothing", "exit 0"},
+      {"exits 3, writes nothing", "exit 3"},
+      {"empties its output", ": > \"$out\"; exit 0"},
+      {"writes no PDF", "printf 'not a pdf' > \"$out\"; exit 0"},
+      {"writes another document", "cp '@OTHER@' \"$out\"; exit 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = path("fake");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray body = QByteArray("#!/bin/sh\nout=\"$(tail -n 1 \"${1#@}\")\"\n") + c.body + "\n";
+    body.replace("@OTHER@", QFile::encodeName(other));
+    ASSERT_TRUE(testpdf::WriteFile((folder + "/qpdf").toStdString(), body.toStdString()));
+    QFile::setPermissions(folder + "/qpdf", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const PathPrefix fake(folder);
+
+    const QString original = path("keep.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(2)));
+    const QByteArray before = readAll(original);
+    ZuPDFDocument doc(original, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    doc.setModified(true);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, true, ZuPDFFileSizeReducerOptions::Normal),
+              ZuPDFDocument::SaveReductionFailed);
+    EXPECT_EQ(readAll(original), before);
+    EXPECT_TRUE(doc.isModified());
+
+    ZuPDFPlannedSecurity security;
+    security.mode = ZuPDFPlannedSecurity::Remove;
+    doc.setPlannedSecurity(security);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0),
+              ZuPDFDocument::SaveSecurityFailed);
+    EXPECT_EQ(readAll(original), before);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+  }
+}
+
 TEST_F(SaveTest, RefusedTargets) {
   const QString original = path("doc.pdf");
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(1)));
@@ -285,7 +334,13 @@ TEST(FileWriters, CollectWhatTheEngineWrites) {
     ASSERT_TRUE(FPDF_SaveAsCopy(doc.handle(), &writer, 0));
     EXPECT_TRUE(writer.finish());
   }
-  EXPECT_EQ(readAll(target), memory.data());
+  // The same bytes, but for the file identifier, which the engine makes from the clock.
+  const auto withoutId = [](QByteArray p_pdf) {
+    const int id = p_pdf.lastIndexOf("/ID[");
+    const int end = id < 0 ? -1 : p_pdf.indexOf(']', id);
+    return end < 0 ? p_pdf : p_pdf.remove(id, end + 1 - id);
+  };
+  EXPECT_EQ(withoutId(readAll(target)), withoutId(memory.data()));
   ZuPDFFileWriter invalid(ToQ(dir.File("no/such/folder.pdf")));
   EXPECT_FALSE(invalid.isValid());
   // The engine goes on after a refused block; the writer remembers the refusal.

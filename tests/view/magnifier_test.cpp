@@ -31,8 +31,9 @@ TEST(MagnifyWindow, ZoomTexts) {
   for (const Case& c : cases) {
     double zoom = -1;
     EXPECT_EQ(ZuPDFMagnifyWindow::parseZoomText(QString::fromLatin1(c.text), &zoom), c.ok) << c.text;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_DOUBLE_EQ(zoom, c.zoom) << c.text;
+    }
   }
   EXPECT_EQ(ZuPDFMagnifyWindow::zoomText(0.0625), QStringLiteral("6,25%"));
   EXPECT_EQ(ZuPDFMagnifyWindow::zoomText(0.667), QStringLiteral("66,70%"));

@@ -100,8 +100,9 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
         EXPECT_EQ(view->scrollPosition(), expectedScroll(view.get(), step.actual));
         EXPECT_TRUE(view->visiblePages().contains(step.actual));
       }
-      if (step.zoom >= 0)
+      if (step.zoom >= 0) {
         EXPECT_DOUBLE_EQ(view->zoom(), step.zoom);
+      }
       EXPECT_EQ(view->viewConstraint(), step.constraint);
       // Command states follow.
       ZuCommand* pageNr = view->commandManager()->findCommand(100202);

@@ -157,8 +157,9 @@ TEST_F(ViewStateStoreTest, DamagedFilesKeepTheWholeEntriesAndAreReplaced) {
     ZuPDFViewStateStore store;
     EXPECT_EQ(loadViewDatabase(store, path()), ZuViewDatabaseLoadResult::Damaged);
     ASSERT_EQ(store.count(), c.kept);
-    if (c.kept)
+    if (c.kept) {
       EXPECT_EQ(*store.find(QStringLiteral("/good.pdf")), s);
+    }
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(readFile(path() + QStringLiteral(".damaged")), c.bytes);
 

@@ -40,7 +40,7 @@ void whenShown(std::function<void(T*)> p_act) {
     T* box = openBox<T>();
     ASSERT_NE(box, nullptr);
     box->activateWindow();
-    QTest::qWaitForWindowActive(box);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
     p_act(box);
   });
 }
@@ -134,7 +134,7 @@ TEST(ZuMessageBoxTest, WindowSetUpAndTexts) {
   EXPECT_FALSE(ui->iconMenuButton->isVisible());
   auto* icon = box.findChild<QLabel*>(QStringLiteral("iconLabel"));
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->pixmap()->size(), QSize(64, 64));
+  EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).size(), QSize(64, 64));
 
   Box scrolled(nullptr, QStringLiteral("T"), QStringLiteral("long"), Box::Ok, Box::NoIcon,
                QSize(0, 120), true);

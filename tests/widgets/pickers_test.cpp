@@ -203,8 +203,9 @@ TEST(ValueChooseMenu, ChoosingAPresetOrACustomValue) {
     menu.customOKButton()->setEnabled(true);
     menu.customOKButton()->click();
     EXPECT_EQ(chosen.size(), before + (t.emits ? 1 : 0)) << t.text;
-    if (t.emits)
+    if (t.emits) {
       EXPECT_DOUBLE_EQ(chosen.last()[1].toDouble(), t.value) << t.text;
+    }
     EXPECT_FALSE(menu.isVisible()) << t.text;
   }
 }

@@ -6,6 +6,7 @@
 #include "app/zuprogresswindowfactory.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zuprogresswindowchrome.h"
+#include "tests/widgets/widgettesthelpers.h"
 
 // Progress windows of the shell become title-bar windows whose close only asks.
 TEST(ProgressWindowChrome, TitledWindowIsOursAndCloseOnlyAsks) {
@@ -22,6 +23,16 @@ TEST(ProgressWindowChrome, TitledWindowIsOursAndCloseOnlyAsks) {
   EXPECT_EQ(window->centralWidget(), options.content);
   EXPECT_EQ(window->windowModality(), Qt::WindowModal);
   window->show();
+  // Minimise is there but disabled; maximise, fullscreen and the icon menu are hidden.
+  const TitlebarParts parts(window->titlebar());
+  ASSERT_TRUE(parts.minimizeButton && parts.iconMenuButton);
+  EXPECT_TRUE(parts.minimizeButton->isVisible());
+  EXPECT_FALSE(parts.minimizeButton->isEnabled());
+  EXPECT_FALSE(parts.iconMenuButton->isVisible());
+  EXPECT_FALSE(parts.maximizeButton->isVisible());
+  EXPECT_FALSE(parts.maximizeRestoreButton->isVisible());
+  EXPECT_FALSE(parts.fullscreenButton->isVisible());
+  EXPECT_TRUE(parts.closeButton->isVisible());
   window->close();
   EXPECT_EQ(closeRequests, 1);
   EXPECT_TRUE(window->isVisible());

@@ -87,10 +87,12 @@ TEST(ZuResizeableTitlebarlessWindowTest, StateTableKeepsNormalGeometryAndMenu) {
       row.action(window);
     EXPECT_EQ(window.customWindowState(), row.state);
     EXPECT_EQ(window.isMinimized(), (row.state & Window::Minimized) != 0);
-    if (!(row.state & Window::Minimized))
+    if (!(row.state & Window::Minimized)) {
       EXPECT_EQ(window.geometry(), row.geometry);
-    if (row.action)
+    }
+    if (row.action) {
       EXPECT_EQ(window.savedNormalGeometry(), kNormal);
+    }
     EXPECT_EQ(enabledItems(window), row.enabled);
     EXPECT_EQ(window.systemMenu()->defaultItem(), row.defaultItem);
     if (row.state != previous)

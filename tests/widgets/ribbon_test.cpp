@@ -203,8 +203,9 @@ TEST(RibbonMenu, NarrowingShrinksFromTheRightThenCollapsesWideningRestoresFromTh
   EXPECT_TRUE(categories[2]->isCollapsed());
   EXPECT_TRUE(categories[1]->isCollapsed());
   for (ZuRibbonCategory* category : categories) {
-    if (!category->isCollapsed())
+    if (!category->isCollapsed()) {
       EXPECT_EQ(category->content()->sizeLimit(), 1);
+    }
   }
 
   ribbon.fitTab(tab, wide + 10, 120);

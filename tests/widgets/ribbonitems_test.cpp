@@ -259,8 +259,9 @@ TEST(DashPattern, TypedPatterns) {
   for (const Case& c : cases) {
     QVector<float> pattern;
     EXPECT_EQ(ZuDashPattern::parseTyped(QString::fromLatin1(c.typed), &pattern), c.valid) << c.typed;
-    if (c.valid)
+    if (c.valid) {
       EXPECT_EQ(ZuDashPattern::toText(pattern), QString::fromLatin1(c.text)) << c.typed;
+    }
   }
 }
 
@@ -417,8 +418,9 @@ TEST(PageNrItem, ShowsTheCommandsPageAndSendsTypedNumbersMinusOne) {
     const int before = jump->runs;
     typeAndFinish(item.pageNrLineEdit(), QString::fromLatin1(c.typed));
     EXPECT_EQ(jump->runs, before + (c.runs ? 1 : 0)) << c.typed;
-    if (c.runs)
+    if (c.runs) {
       EXPECT_EQ(jump->last(Key::PageNr).toInt(), c.sent) << c.typed;
+    }
   }
   // The hidden first and last buttons still exist with their shortcuts.
   int shortcuts = 0;
@@ -459,8 +461,9 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
     const int before = scale->runs;
     typeAndFinish(box->lineEdit(), QString::fromLatin1(c.typed));
     EXPECT_EQ(scale->runs, before + (c.runs ? 1 : 0)) << c.typed;
-    if (c.runs)
+    if (c.runs) {
       EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), c.sent) << c.typed;
+    }
   }
   int position = 0;
   EXPECT_NE(box->lineEdit()->validator()->validate(*new QString(QStringLiteral("1.5")), position), QValidator::Acceptable);
@@ -662,7 +665,7 @@ TEST(HeadlineItem, PushedLevelSelectsAndEchoesOnce) {
   const int before = command->runs;
   root.push(Ids::TOCHeadlineTag, {{Key::HeadlineTag, 3}});
   EXPECT_EQ(item.levelComboBox()->currentIndex(), 2);
-  EXPECT_EQ(item.swatchLabel()->pixmap()->toImage().pixelColor(3, 3), QColor(161, 197, 206));
+  EXPECT_EQ(item.swatchLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(3, 3), QColor(161, 197, 206));
   EXPECT_EQ(command->runs, before + 1);
   EXPECT_EQ(command->last(Key::HeadlineTag).toInt(), 3);
   root.push(Ids::TOCHeadlineTag, {{Key::HeadlineTag, 9}});

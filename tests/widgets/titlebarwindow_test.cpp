@@ -65,6 +65,15 @@ TEST_F(TitlebarFixture, FormAndTitle) {
   EXPECT_EQ(bar->width(), window.width() - 8);
 }
 
+// The icon button shows the program's own icon, not the generic one of an executable file.
+TEST_F(TitlebarFixture, IconButtonShowsTheProgramIcon) {
+  const QImage shown = ui->iconMenuButton->icon().pixmap(16, 16).toImage();
+  const QImage program = QIcon(QStringLiteral(":/img/app/program.svg")).pixmap(16, 16).toImage();
+  ASSERT_FALSE(program.isNull());
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+            program.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(TitlebarFixture, ButtonsFollowTheStates) {
   EXPECT_EQ(visibleWidgets(),
             QStringList({"iconMenuButton", "titleLabel", "fullscreenButton", "space",

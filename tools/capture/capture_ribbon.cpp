@@ -84,7 +84,8 @@ void captureRibbon(const QSize& p_size) {
   window->resize(p_size);
   window->move(0, 0);
   window->show();
-  QTest::qWaitForWindowExposed(window);
+  if (!QTest::qWaitForWindowExposed(window))
+    qWarning("[capture_ribbon] The window was not shown.");
   settle();
   const QString size = QStringLiteral("%1x%2").arg(p_size.width()).arg(p_size.height());
   save(window->grab().toImage(), QStringLiteral("landing_%1").arg(size));
@@ -131,7 +132,8 @@ void capturePickers() {
     box->addWidget(widget);
   host->move(40, 40);
   host->show();
-  QTest::qWaitForWindowExposed(host);
+  if (!QTest::qWaitForWindowExposed(host))
+    qWarning("[capture_ribbon] The window was not shown.");
   settle();
   const QPoint at = host->mapToGlobal(QPoint(0, host->height() + 4));
 

@@ -112,19 +112,12 @@ void setWidgetToolTip(QWidget* p_widget, const QKeySequence& p_shortcut) {
   p_widget->setToolTip(buildToolTipHtml(p_widget->toolTip(), p_shortcut, p_widget->whatsThis()));
 }
 
-namespace {
-ZuSettings* g_settings = nullptr;
-}
-
 ZuSettings& settings() {
-  if (g_settings)
-    return *g_settings;
-  static ZuSettings s_defaults{QString()};
-  return s_defaults;
+  return *ZuSettings::application();
 }
 
 void setSettings(ZuSettings* p_settings) {
-  g_settings = p_settings;
+  ZuSettings::setApplication(p_settings);
 }
 
 // Installed once: the kit's rich tool tips replace the plain built-in ones.

@@ -2,9 +2,9 @@
 
 #include "commands/kit/zukithooks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMap>
@@ -57,7 +57,13 @@ QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
 QIcon ZuWidgetServices::applicationFileIcon() {
   if (services().applicationIconProvider)
     return services().applicationIconProvider();
-  return QFileIconProvider().icon(QFileInfo(QCoreApplication::applicationFilePath()));
+  // A Linux desktop shows a program by the icon its desktop entry names, from the icon theme;
+  // the program carries its own, since the file icon of an executable is a generic one.
+  ensureResources();
+  if (!QApplication::windowIcon().isNull())
+    return QApplication::windowIcon();
+  return QIcon::fromTheme(QStringLiteral("pdfquillmark2"),
+                          QIcon(QStringLiteral(":/img/app/program.svg")));
 }
 
 std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard() {

@@ -83,6 +83,19 @@ void ZuCustomTitlebarWindow::setCentralWidget(QWidget* p_widget) {
   }
 }
 
+ZuCustomTitlebarWindow* ZuCustomTitlebarWindow::createDialog(QWidget* p_parent,
+                                                             const QString& p_title) {
+  auto* window = new ZuCustomTitlebarWindow(p_parent);
+  window->setWindowTitle(p_title);
+  window->titlebar()->setMaximizeButtonVisible(false);
+  window->titlebar()->setIconMenuButtonVisible(false);
+  window->titlebar()->setFullscreenButtonVisible(false);
+  window->setResizeable(false);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  return window;
+}
+
 void ZuCustomTitlebarWindow::centerOnScreen(QWidget* p_widget) {
   if (!p_widget)
     return;

@@ -25,6 +25,9 @@ class ZuCustomTitlebarWindow : public ZuResizeableTitlebarlessWindow {
   void setCentralWidget(QWidget* p_widget);
 
   static void centerOnScreen(QWidget* p_widget);
+  // A modal dialog window titled |p_title|: not resizeable, application-modal, deleted on
+  // close, its title bar without maximise, icon-menu and fullscreen buttons.
+  static ZuCustomTitlebarWindow* createDialog(QWidget* p_parent, const QString& p_title);
 
   void startBlink();
   bool isBlinking() const { return m_blinkTimer != nullptr; }

@@ -12,7 +12,9 @@ void install() {
     window->setCentralWidget(p_options.content);
     window->setWindowTitle(p_options.title);
     window->titlebar()->setTitle(p_options.title);
-    window->titlebar()->setMinimizeButtonVisible(false);
+    // A progress window stays where the user can see it: minimise shows but can't be used.
+    window->titlebar()->setMinimizeButtonEnabled(false);
+    window->titlebar()->setIconMenuButtonVisible(false);
     window->titlebar()->setMaximizeButtonVisible(false);
     window->titlebar()->setFullscreenButtonVisible(false);
     window->titlebar()->setCloseButtonVisible(p_options.closeButtonVisible);

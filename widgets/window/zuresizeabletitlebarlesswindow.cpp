@@ -488,10 +488,59 @@ void ZuResizeableTitlebarlessWindow::closeEvent(QCloseEvent* p_event) {
 
 void ZuResizeableTitlebarlessWindow::changeEvent(QEvent* p_event) {
   QFrame::changeEvent(p_event);
+  if (p_event->type() == QEvent::WindowStateChange && !m_changingState)
+    followWindowSystemState();
+}
+
+void ZuResizeableTitlebarlessWindow::followWindowSystemState() {
+  const Qt::WindowStates system = windowState();
   // The user restored the window from the task bar.
-  if (p_event->type() == QEvent::WindowStateChange && !m_changingState &&
-      (m_customState & Minimized) && !isMinimized()) {
+  if ((m_customState & Minimized) && !(system & Qt::WindowMinimized)) {
     restoreCustomState();
+    return;
+  }
+  // The window system minimised, maximised or filled the screen with the window (a key of
+  // the desktop, a snap to the screen's top, a pager): the state is the window system's now.
+  const QRect normal = normalGeometry();
+  const auto rememberNormal = [this, &normal] {
+    if (m_customState == Normal && normal.isValid())
+      m_savedNormalGeometry = normal;
+  };
+  if (system & Qt::WindowMinimized) {
+    if (!(m_customState & Minimized)) {
+      rememberNormal();
+      setCustomState(m_customState | Minimized);
+    }
+  } else if (system & Qt::WindowFullScreen) {
+    if (!(m_customState & FullScreen)) {
+      rememberNormal();
+      setCustomState(m_customState | FullScreen);
+    }
+  } else if (system & Qt::WindowMaximized) {
+    if ((m_customState & (Maximized | FullScreen)) != Maximized) {
+      rememberNormal();
+      setCustomState(Maximized);
+    }
+  } else if (m_customState & (Maximized | FullScreen)) {
+    // Taken out of maximised or full screen by the window system, which restores the size.
+    setCustomState(Normal);
+  }
+}
+
+void ZuResizeableTitlebarlessWindow::resizeEvent(QResizeEvent* p_event) {
+  QFrame::resizeEvent(p_event);
+  // Maximised or full screen by our own geometry, and then resized or snapped elsewhere by the
+  // window system: the window is a normal one again.
+  if (m_changingState || !isVisible() || (m_customState & Minimized) ||
+      !(m_customState & (Maximized | FullScreen)) ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+    return;
+  }
+  const QRect target =
+      (m_customState & FullScreen) ? screenGeometry() : availableScreenGeometry();
+  if (size() != target.size()) {
+    m_savedNormalGeometry = geometry();
+    setCustomState(Normal);
   }
 }
 

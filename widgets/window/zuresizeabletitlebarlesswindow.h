@@ -81,10 +81,13 @@ class ZuResizeableTitlebarlessWindow : public QFrame {
   void keyPressEvent(QKeyEvent* p_event) override;
   void closeEvent(QCloseEvent* p_event) override;
   void changeEvent(QEvent* p_event) override;
+  void resizeEvent(QResizeEvent* p_event) override;
 
  private:
   void onCursorTimerTimeout();
   void setCustomState(ZuCustomWindowStates p_state);
+  // Takes over a state change that came from the window system, not from our own commands.
+  void followWindowSystemState();
   void startTracking(int p_command);
   void stopTracking(bool p_keep);
 

@@ -56,8 +56,9 @@ TEST(SubtypeSetTest, SupportedCreatableAndTextMarkupDiffer) {
     FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(doc.get(), 0, subtype);
     EXPECT_EQ(!!annot, creatable);
     EXPECT_EQ(FPDFDoc_GetPageAnnotCount(doc.get(), 0), before + (creatable ? 1 : 0));
-    if (annot)
+    if (annot) {
       EXPECT_EQ(FPDFAnnotDict_GetSubtype(annot), subtype);
+    }
   }
 }
 

@@ -500,8 +500,9 @@ TEST_F(GeometryTest, LineAccessorsRefuseOtherSubtypes) {
     EXPECT_FALSE(FPDFAnnotDict_SetLine(annot, {1, 2}, {3, 4}));
     EXPECT_FALSE(FPDFAnnotDict_SetLineEndings(annot, 1, 2));
     EXPECT_FALSE(FPDFAnnotDict_HasKey(annot, "L"));
-    if (subtype != FPDF_ANNOT_POLYGON)
+    if (subtype != FPDF_ANNOT_POLYGON) {
       EXPECT_FALSE(FPDFAnnotDict_SetPolyLineEndings(annot, 1, 2));
+    }
     EXPECT_FALSE(FPDFAnnotDict_HasKey(annot, "LE"));
     SetNumbers(Dict(annot), "L", {1, 2, 3, 4});
     FS_POINTF s = {kUntouched, kUntouched}, e = s;

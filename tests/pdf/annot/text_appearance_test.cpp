@@ -55,8 +55,9 @@ class TextAppearanceTest : public ::testing::Test {
     EXPECT_TRUE(annot);
     const FS_RECTF rect = {100, 200, 300, 100};
     EXPECT_TRUE(FPDFAnnotDict_SetRect(annot, &rect));
-    if (name)
+    if (name) {
       EXPECT_TRUE(FPDFAnnotDict_SetIcon(annot, name));
+    }
     return annot;
   }
   MemDoc doc_;

@@ -50,6 +50,34 @@ std::string Builder::Build() const {
   return out;
 }
 
+std::string XfaDocument(const std::string& subforms, const std::string& dummy_media_box) {
+  const std::string xdp =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
+      "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\">\n"
+      "<subform name=\"form1\" layout=\"tb\" locale=\"en_US\" restoreState=\"auto\">\n"
+      "<pageSet><pageArea name=\"Page1\" id=\"Page1\">\n"
+      "<contentArea x=\"0in\" y=\"0in\" w=\"8.5in\" h=\"11in\"/>\n"
+      "<medium stock=\"default\" short=\"8.5in\" long=\"11in\"/></pageArea></pageSet>\n" +
+      subforms +
+      "</subform></template>\n"
+      "<config xmlns=\"http://www.xfa.org/schema/xci/3.1/\"><present><pdf>"
+      "<interactive>1</interactive></pdf></present>"
+      "<acrobat><acrobat7><dynamicRender>required</dynamicRender></acrobat7></acrobat>"
+      "</config>\n"
+      "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
+      "<xfa:data/></xfa:datasets>\n"
+      "</xdp:xdp>\n";
+  Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
+           "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + dummy_media_box + " >>");
+  b.Stream(5, "", xdp);
+  return b.Build();
+}
+
 std::string SimpleDocument(int page_count,
                            const std::string& media_box,
                            const std::string& extra_page_entries) {

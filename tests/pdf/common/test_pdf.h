@@ -35,6 +35,12 @@ std::string SimpleDocument(int page_count,
                            const std::string& media_box = "[0 0 612 792]",
                            const std::string& extra_page_entries = "");
 
+// A dynamic XFA form of letter-size pages: |subforms| is the template's content after its page
+// set (the subforms with their fields). The PDF's one page, which XFA readers replace by the
+// form's pages, has the MediaBox |dummy_media_box|.
+std::string XfaDocument(const std::string& subforms,
+                        const std::string& dummy_media_box = "[0 0 612 792]");
+
 // Writes |data| to |path|; true on success.
 bool WriteFile(const std::string& path, const std::string& data);
 std::string ReadFile(const std::string& path);

@@ -373,8 +373,9 @@ TEST_F(ActionsTest, KindsOfHandWrittenActions) {
     EXPECT_EQ(FPDFAction_GetType(a), static_cast<unsigned long>(rows[i].code));
     EXPECT_EQ(FPDFAction_GetRawType(a), rows[i].raw);
     // Getters of other kinds report nothing.
-    if (rows[i].code != PDFACTION_JAVASCRIPT)
+    if (rows[i].code != PDFACTION_JAVASCRIPT) {
       EXPECT_EQ(FPDFAction_GetJavaScript(a, nullptr, 0), 0u);
+    }
     EXPECT_EQ(FPDFAction_GetNamedAction(a, nullptr, 0), 0u);
     EXPECT_EQ(FPDFAction_GetTargetType(a), 0);
   }

@@ -58,8 +58,9 @@ TEST_F(OpenTest, FailedOpensReportWhy) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.File("case.pdf");
     remove(path.c_str());
-    if (c.write)
+    if (c.write) {
       ASSERT_TRUE(testpdf::WriteFile(path, c.data));
+    }
     FPDF_DOCUMENT doc = FPDF_LoadDocument(path.c_str(), c.password);
     if (c.error) {
       EXPECT_EQ(doc, nullptr);

@@ -10,6 +10,7 @@
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -121,8 +122,9 @@ TEST(DocumentScript, RunsOnV8AndReachesTheHost) {
   FPDF_CloseDocument(doc);
 }
 
-// A dynamic XFA form: a text field, a JavaScript button and a FormCalc button.
-std::string XfaDocument() {
+// A dynamic XFA form: a text field, a JavaScript button and a FormCalc button; with
+// |p_packets| its XFA entry is an array of packets (as saving the form data needs).
+std::string XfaDocument(bool p_packets = false) {
   const std::string xdp =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
@@ -152,12 +154,29 @@ std::string XfaDocument() {
       "<xfa:data/></xfa:datasets>\n"
       "</xdp:xdp>\n";
   testpdf::Builder b;
-  b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
-           "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  b.Stream(5, "", xdp);
+  if (!p_packets) {
+    b.Object(1,
+             "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
+             "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
+    b.Stream(5, "", xdp);
+    return b.Build();
+  }
+  // The same text cut at its packets: preamble, template, config, datasets, end.
+  const size_t t = xdp.find("<template");
+  const size_t c = xdp.find("<config");
+  const size_t d = xdp.find("<xfa:datasets");
+  const size_t e = xdp.find("</xdp:xdp>");
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] "
+           "/XFA [(preamble) 5 0 R (template) 6 0 R (config) 7 0 R (datasets) 8 0 R "
+           "(postamble) 9 0 R] >> >>");
+  b.Stream(5, "", xdp.substr(0, t));
+  b.Stream(6, "", xdp.substr(t, c - t));
+  b.Stream(7, "", xdp.substr(c, d - c));
+  b.Stream(8, "", xdp.substr(d, e - d));
+  b.Stream(9, "", xdp.substr(e));
   return b.Build();
 }
 
@@ -214,6 +233,90 @@ TEST(Xfa, LoadsLaysOutAndRunsScripts) {
   }
   FPDFDOC_ExitFormFillEnvironment(form);
   FPDF_CloseDocument(doc);
+}
+
+// An XFA document opened with its form environment, XFA loaded and page 0 announced; closed
+// in reverse order.
+struct OpenXfa {
+  explicit OpenXfa(const std::string& p_pdf) : bytes(p_pdf) {
+    doc = FPDF_LoadMemDocument64(bytes.data(), bytes.size(), nullptr);
+    host.doc = doc;
+    form = doc ? FPDFDOC_InitFormFillEnvironment(doc, &host) : nullptr;
+    if (form && FPDF_LoadXFA(doc))
+      page = host.Page(0);
+    if (page)
+      FORM_OnAfterLoadPage(page, form);
+  }
+  ~OpenXfa() {
+    if (page)
+      FORM_OnBeforeClosePage(page, form);
+    for (FPDF_PAGE& p : host.pages) {
+      if (p) {
+        FPDF_ClosePage(p);
+        p = nullptr;
+      }
+    }
+    if (form)
+      FPDFDOC_ExitFormFillEnvironment(form);
+    if (doc)
+      FPDF_CloseDocument(doc);
+  }
+  std::string bytes;
+  Host host;
+  FPDF_DOCUMENT doc = nullptr;
+  FPDF_FORMHANDLE form = nullptr;
+  FPDF_PAGE page = nullptr;
+};
+
+// The text of the text field, selected after a click into it.
+std::string FieldText(FPDF_FORMHANDLE form, FPDF_PAGE page) {
+  Click(form, page, 144, 90);
+  unsigned short text[128] = {};
+  FORM_SelectAllText(form, page);
+  const unsigned long size = FORM_GetSelectedText(form, page, text, sizeof(text));
+  std::string value;
+  for (unsigned long i = 0; i + 2 < size && text[i]; ++i)
+    value += static_cast<char>(text[i]);
+  FORM_ForceToKillFocus(form);
+  return value;
+}
+
+// A filled dynamic XFA form whose JavaScript and FormCalc click scripts wrote fields keeps the
+// values through a save and a reopen.
+TEST(Xfa, FilledAndScriptedValuesSurviveSaveAndReopen) {
+  std::string pdf = XfaDocument(true);
+  const std::string js = "xfa.host.messageBox(\"js \" + (20 + 22));";
+  const std::string fc = "xfa.host.messageBox(Concat(\"fc \", Sum(40, 2)))";
+  auto replace = [&pdf](const std::string& from, const std::string& to) {
+    const size_t at = pdf.find(from);
+    ASSERT_NE(at, std::string::npos);
+    pdf.replace(at, from.size(), to);
+  };
+  // Same lengths keep the cross-reference table right: padded with blanks.
+  auto padded = [](std::string text, size_t size) {
+    text.resize(size, ' ');
+    return text;
+  };
+  replace(js, padded("Text.rawValue += \"|js\" + (20 + 22);", js.size()));
+  replace(fc, padded("Text = Concat(Text, \"|fc\", Sum(40, 2))", fc.size()));
+  std::string saved;
+  {
+    OpenXfa xfa(pdf);
+    ASSERT_TRUE(xfa.page);
+    // Typing at the end of the text field, then leaving it.
+    Click(xfa.form, xfa.page, 144, 90);
+    FORM_OnKeyDown(xfa.form, xfa.page, 35, 0);  // End
+    FORM_OnChar(xfa.form, xfa.page, '!', 0);
+    FORM_ForceToKillFocus(xfa.form);
+    Click(xfa.form, xfa.page, 144, 252);
+    Click(xfa.form, xfa.page, 144, 396);
+    EXPECT_EQ(FieldText(xfa.form, xfa.page), "Hello from XFA!|js42|fc42");
+    saved = testpdf::SaveToString(xfa.doc);
+  }
+  ASSERT_FALSE(saved.empty());
+  OpenXfa reopened(saved);
+  ASSERT_TRUE(reopened.page);
+  EXPECT_EQ(FieldText(reopened.form, reopened.page), "Hello from XFA!|js42|fc42");
 }
 
 TEST(Xfa, PageTreeEditsOfAFullXfaDocumentAreRefused) {

@@ -1,0 +1,591 @@
+#include "forms/zupdfdocumentviewformfield.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/zusettings.h"
+#include "commands/framework/zucommandmanager.h"
+#include "fpdf_annot.h"
+#include "fpdf_doc.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdestination.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_action.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewoverlaymessagewidget.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
+
+namespace {
+
+QRecursiveMutex* engineLock() {
+  return ZuPDFLibrary::instance()->mutex();
+}
+
+// Both modal-loop guards for the life of one box or wait.
+struct ModalGuards {
+  ZuPDFLibrary::JsPumpBlocker pump;
+  ZuPDFLibrary::ViewRenderBlocker render;
+};
+
+QString actionFilePath(FPDF_ACTION p_action) {
+  const unsigned long size = FPDFAction_GetFilePath(p_action, nullptr, 0);
+  if (size == 0)
+    return QString();
+  QByteArray bytes(static_cast<int>(size), '\0');
+  FPDFAction_GetFilePath(p_action, bytes.data(), size);
+  while (bytes.endsWith('\0'))
+    bytes.chop(1);
+  return QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+ZuPDFDocumentViewFormField::ZuPDFDocumentViewFormField() = default;
+
+ZuPDFDocumentViewFormField::~ZuPDFDocumentViewFormField() = default;
+
+bool ZuPDFDocumentViewFormField::editorActive() const {
+  return m_view && m_view->isEditorHandToolActive();
+}
+
+ZuPDFDocumentSingleView* ZuPDFDocumentViewFormField::singleView() const {
+  return m_view ? m_view->activeSingleView() : nullptr;
+}
+
+bool ZuPDFDocumentViewFormField::timersPaused() const {
+  return editorActive();
+}
+
+// ---- Binding ----
+
+void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepState) {
+  if (m_boundView || !p_view)
+    return;
+  m_view = p_view;
+  m_boundView = p_view;
+  connect(p_view, &ZuPDFDocumentView::sSingleView_ViewChanged, this,
+          &ZuPDFDocumentViewFormField::onSingleView_ViewChanged);
+  connect(p_view, &ZuPDFDocumentView::sSingleViewActualPageNrChanged, this,
+          &ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged);
+  applyHighlight();
+  if (p_keepState)
+    return;
+  runDocumentAction(1);
+  runDocumentAction(0);
+  setCurrentFormPage(0, false, true);
+  if (editorActive())
+    return;
+  if (ZuPDFDocumentFormField::hasAcroForm())
+    ZuPDFDocumentViewOverlayMessageWidget::showMessage(
+        p_view, tr("Information"),
+        tr("This document contains form fields that are currently highlighted. You can turn "
+           "the highlighting on or off in the menu (Start -> Forms)."),
+        ZuOverlayInfo, QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"));
+  if (hasXfaForm())
+    ZuPDFDocumentViewOverlayMessageWidget::showMessage(
+        p_view, tr("Warning"),
+        tr("This document contains an XFA form. You can visualize and print the document, but "
+           "interaction is disabled for security reasons."),
+        ZuOverlayWarning, QStringLiteral("msg_overlay/doc_view_msg/xfa_only_visualize/show"));
+}
+
+void ZuPDFDocumentViewFormField::applyHighlight() {
+  QMutexLocker locker(engineLock());
+  if (!formHandle())
+    return;
+  FPDF_SetFormFieldHighlightColor(formHandle(), 0, 0xFFA060);
+  FPDF_SetFormFieldHighlightAlpha(formHandle(), m_highlightFields ? 80 : 0);
+}
+
+void ZuPDFDocumentViewFormField::setHighlightFields(bool p_on) {
+  if (p_on == m_highlightFields)
+    return;
+  m_highlightFields = p_on;
+  applyHighlight();
+  if (m_view)
+    m_view->updateViews(true, true);
+}
+
+QVariantHash ZuPDFDocumentViewFormField::focusStates() const {
+  QVariantList pages;
+  for (int page : m_visiblePages)
+    pages.append(page);
+  return {{QStringLiteral("visiblePages"), pages}};
+}
+
+void ZuPDFDocumentViewFormField::restoreFocusStates(const QVariantHash& p_states) {
+  std::set<int> pages;
+  for (const QVariant& page : p_states.value(QStringLiteral("visiblePages")).toList())
+    pages.insert(page.toInt());
+  updateVisiblePages(pages, true);
+}
+
+void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
+  if (p_keepState)
+    return;
+  killFocus(false);
+  setCurrentFormPage(-1, false, false);
+  updateVisiblePages({}, false);
+  runDocumentAction(2);
+}
+
+void ZuPDFDocumentViewFormField::killFocus(bool p_force) {
+  if (!p_force && editorActive())
+    return;
+  QMutexLocker locker(engineLock());
+  if (formHandle())
+    FORM_ForceToKillFocus(formHandle());
+}
+
+// ---- Page tracking ----
+
+void ZuPDFDocumentViewFormField::setCurrentFormPage(int p_page, bool p_quiet, bool p_load) {
+  if (p_page == m_currentFormPage)
+    return;
+  const int page = p_page < 0 ? -1 : p_page;
+  ZuPDFDocument* doc = document();
+  if (p_quiet || m_currentFormPage < 0 || !doc || editorActive()) {
+    const int old = m_currentFormPage;
+    m_currentFormPage = page;
+    if (p_quiet || old >= 0)
+      return;
+  } else {
+    QMutexLocker locker(engineLock());
+    QSharedPointer<ZuPDFPage> old = doc->page(m_currentFormPage, p_load);
+    if (old && old->isLoaded()) {
+      runPageAction(1, old->handle());
+      runWidgetPageActions(1, m_currentFormPage);
+    }
+    m_currentFormPage = page;
+  }
+  if (page < 0 || !doc || editorActive())
+    return;
+  QMutexLocker locker(engineLock());
+  QSharedPointer<ZuPDFPage> current = doc->page(page, true);
+  if (current && current->isLoaded()) {
+    runPageAction(0, current->handle());
+    runWidgetPageActions(0, page);
+  }
+}
+
+void ZuPDFDocumentViewFormField::updateVisiblePages(const std::set<int>& p_pages, bool p_quiet) {
+  if (p_pages == m_visiblePages)
+    return;
+  if (!p_quiet && !editorActive()) {
+    std::set<int> all = m_visiblePages;
+    all.insert(p_pages.begin(), p_pages.end());
+    for (int page : all) {
+      const bool wasVisible = m_visiblePages.count(page) > 0;
+      const bool isVisible = p_pages.count(page) > 0;
+      if (wasVisible && !isVisible)
+        runWidgetPageActions(3, page);
+      else if (!wasVisible && isVisible)
+        runWidgetPageActions(2, page);
+    }
+  }
+  m_visiblePages = p_pages;
+}
+
+void ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged(ZuPDFDocumentSingleView*,
+                                                                 bool p_isActiveSingleView,
+                                                                 int p_previousPageNr,
+                                                                 int p_currentPageNr) {
+  if (p_isActiveSingleView && p_previousPageNr != p_currentPageNr)
+    setCurrentFormPage(p_currentPageNr, false, false);
+}
+
+void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleView* p_singleView,
+                                                          bool p_isActiveSingleView,
+                                                          ZuPDFViewChangeCauses) {
+  if (!p_isActiveSingleView || !p_singleView)
+    return;
+  QMutexLocker locker(engineLock());
+  const QList<int>& visible = p_singleView->visiblePages();
+  updateVisiblePages(std::set<int>(visible.begin(), visible.end()), false);
+  if (editorActive())
+    return;
+  synthesizeMouseMove();
+  const int focused = focusedPageIndex();
+  if (focused >= 0 && !m_visiblePages.count(focused))
+    killFocus(false);
+}
+
+int ZuPDFDocumentViewFormField::focusedPageIndex() const {
+  if (!formHandle())
+    return -1;
+  int pageIndex = -1;
+  FPDF_ANNOTATION annot = nullptr;
+  if (!FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot))
+    return -1;
+  if (annot)
+    FPDFPage_CloseAnnot(annot);
+  return annot ? pageIndex : -1;
+}
+
+// ---- Document events and form operations ----
+
+void ZuPDFDocumentViewFormField::onBeforeSave() {
+  killFocus(false);
+  runDocumentAction(3);
+}
+
+void ZuPDFDocumentViewFormField::onAfterSave() {
+  runDocumentAction(4);
+}
+
+void ZuPDFDocumentViewFormField::onBeforePrint() {
+  killFocus(false);
+  runDocumentAction(5);
+}
+
+void ZuPDFDocumentViewFormField::onAfterPrint() {
+  runDocumentAction(6);
+}
+
+void ZuPDFDocumentViewFormField::runDocumentAction(int p_type) {
+  if (editorActive())
+    return;
+  ZuPDFDocumentFormField::runDocumentAction(p_type);
+}
+
+namespace {
+
+template <typename Result, typename Run>
+Result formOperation(ZuPDFDocumentViewFormField* p_self, bool p_needsView, Run p_run) {
+  if (!p_self->view() && p_needsView)
+    return Result();
+  if (p_self->view() && p_self->view()->isEditorHandToolActive())
+    return Result();
+  p_self->killFocus(false);
+  Result result = p_run();
+  if (p_self->view())
+    p_self->view()->updateViews(true, true);
+  return result;
+}
+
+}  // namespace
+
+bool ZuPDFDocumentViewFormField::resetForm() {
+  return formOperation<bool>(this, true, [this] { return ZuPDFDocumentFormField::resetForm(); });
+}
+
+bool ZuPDFDocumentViewFormField::doResetFormAction(FPDF_ACTION p_action) {
+  return formOperation<bool>(this, true, [this, p_action] {
+    return ZuPDFDocumentFormField::doResetFormAction(p_action);
+  });
+}
+
+bool ZuPDFDocumentViewFormField::resetFields(const ZuPDFAcroFormFieldSelection& p_selection) {
+  return formOperation<bool>(this, true, [this, &p_selection] {
+    return ZuPDFDocumentFormField::resetFields(p_selection);
+  });
+}
+
+bool ZuPDFDocumentViewFormField::checkRequiredFields() {
+  return formOperation<bool>(this, false,
+                             [this] { return ZuPDFDocumentFormField::checkRequiredFields(); });
+}
+
+bool ZuPDFDocumentViewFormField::checkRequiredFieldsOf(const ZuPDFAcroFormFieldSelection& p_selection) {
+  return formOperation<bool>(this, false, [this, &p_selection] {
+    return ZuPDFDocumentFormField::checkRequiredFieldsOf(p_selection);
+  });
+}
+
+QString ZuPDFDocumentViewFormField::exportFormToFDF() {
+  return formOperation<QString>(this, false,
+                                [this] { return ZuPDFDocumentFormField::exportFormToFDF(); });
+}
+
+QString ZuPDFDocumentViewFormField::exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection) {
+  return formOperation<QString>(this, false, [this, &p_selection] {
+    return ZuPDFDocumentFormField::exportFieldsToFDF(p_selection);
+  });
+}
+
+// ---- JavaScript platform ----
+
+int ZuPDFDocumentViewFormField::appAlert(FPDF_WIDESTRING p_message,
+                                         FPDF_WIDESTRING p_title,
+                                         int p_type,
+                                         int p_icon) {
+  if (!m_view)
+    return 0;
+  int buttons = ZuMessageBox::Ok;
+  switch (p_type) {
+    case 1:
+      buttons = ZuMessageBox::Ok | ZuMessageBox::Cancel;
+      break;
+    case 2:
+      buttons = ZuMessageBox::Yes | ZuMessageBox::No;
+      break;
+    case 3:
+      buttons = ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel;
+      break;
+    default:
+      break;
+  }
+  static const int icons[] = {ZuMessageBox::Error, ZuMessageBox::Warning, ZuMessageBox::Question,
+                              ZuMessageBox::Information};
+  const int icon = p_icon >= 0 && p_icon < 4 ? icons[p_icon] : ZuMessageBox::NoIcon;
+  ModalGuards guards;
+  const int answer = ZuMessageBox::showMessage(m_view->window(), fromWide(p_title),
+                                               fromWide(p_message), buttons, icon);
+  switch (answer) {
+    case ZuMessageBox::Ok:
+      return 1;
+    case ZuMessageBox::Yes:
+      return 4;
+    case ZuMessageBox::No:
+      return 3;
+    case ZuMessageBox::Cancel:
+    case 0:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void ZuPDFDocumentViewFormField::appBeep(int p_type) {
+  if (p_type >= 0 && p_type <= 4)
+    QApplication::beep();
+}
+
+int ZuPDFDocumentViewFormField::appResponse(FPDF_WIDESTRING p_question,
+                                            FPDF_WIDESTRING p_title,
+                                            FPDF_WIDESTRING p_default,
+                                            FPDF_WIDESTRING p_label,
+                                            FPDF_BOOL p_password,
+                                            void* p_buffer,
+                                            int p_length) {
+  if (!m_view)
+    return 0;
+  QString text = fromWide(p_question);
+  const QString label = fromWide(p_label);
+  if (!label.isEmpty())
+    text += QStringLiteral("\n\n") + label + QStringLiteral(":");
+  ModalGuards guards;
+  const ZuMessageInputBox::InputResult result = ZuMessageInputBox::getText(
+      m_view->window(), fromWide(p_title), text, fromWide(p_default), ZuMessageBox::Question,
+      false, 3, 2048, Qt::AutoText, p_password != 0);
+  if (result.cancelled)
+    return 0;
+  const QByteArray bytes(reinterpret_cast<const char*>(result.text.utf16()),
+                         result.text.size() * 2);
+  if (p_buffer && p_length > 0)
+    std::memcpy(p_buffer, bytes.constData(), std::min(bytes.size(), p_length));
+  return bytes.size();
+}
+
+void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL, int, int, FPDF_BOOL, FPDF_BOOL,
+                                               FPDF_BOOL, FPDF_BOOL, FPDF_BOOL) {
+  // A script may ask for a print; the print dialog always opens, so nothing prints unasked.
+  if (!m_view)
+    return;
+  ModalGuards guards;
+  m_view->commandManager()->executeCommand(700);
+}
+
+void ZuPDFDocumentViewFormField::gotoPage(int p_pageIndex) {
+  if (ZuPDFDocumentSingleView* view = singleView())
+    view->goToPage(2, p_pageIndex, p_pageIndex != view->actualPageNr(), false, true);
+}
+
+int ZuPDFDocumentViewFormField::browseFile(void* p_buffer, int p_length) {
+  if (!m_view)
+    return 0;
+  QString path;
+  {
+    ModalGuards guards;
+    path = QFileDialog::getOpenFileName(m_view->window(), QString(), QString(), QString());
+  }
+  return copyOutWithZero(path.toUtf8(), p_buffer, p_length);
+}
+
+// ---- Form-fill info ----
+
+void ZuPDFDocumentViewFormField::invalidate(FPDF_PAGE p_page, double p_left, double p_top,
+                                            double p_right, double p_bottom) {
+  ZuPDFDocumentSingleView* view = singleView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc)
+    return;
+  QMutexLocker locker(engineLock());
+  int pageIndex = -1;
+  for (int i = 0; i < doc->pageCount(); ++i) {
+    QSharedPointer<ZuPDFPage> page = doc->page(i, false);
+    if (page && page->handle() == p_page) {
+      pageIndex = i;
+      break;
+    }
+  }
+  if (pageIndex < 0)
+    return;
+  // Only the field's rectangle is drawn again.
+  int a = pageIndex;
+  int b = pageIndex;
+  const QPointF p1 = view->mapPoint(QPointF(p_left, p_top), ZuPDFViewCoordSpace::PdfPage,
+                                    ZuPDFViewCoordSpace::Widget, &a);
+  const QPointF p2 = view->mapPoint(QPointF(p_right, p_bottom), ZuPDFViewCoordSpace::PdfPage,
+                                    ZuPDFViewCoordSpace::Widget, &b);
+  const QList<QRectF> rects{QRectF(p1, p2).normalized().adjusted(-2, -2, 2, 2)};
+  view->updateView(true, true, &rects);
+}
+
+void ZuPDFDocumentViewFormField::setCursor(int p_type) {
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view)
+    return;
+  ZuCursor cursor;
+  if (p_type >= 0 && p_type <= 2)
+    cursor = ZuCursor::shaped(Qt::ArrowCursor);
+  else if (p_type == 3 || p_type == 4)
+    cursor = ZuCursor::shaped(Qt::IBeamCursor);
+  else if (p_type == 5)
+    cursor = ZuCursor::shaped(Qt::PointingHandCursor);
+  view->setRequiredCursor(3, cursor);
+}
+
+void ZuPDFDocumentViewFormField::formChanged() {
+  if (document())
+    document()->setModified(true);
+}
+
+FPDF_PAGE ZuPDFDocumentViewFormField::currentPage(FPDF_DOCUMENT p_document) {
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view || !document() || p_document != document()->handle())
+    return nullptr;
+  return page(p_document, view->actualPageNr());
+}
+
+int ZuPDFDocumentViewFormField::currentPageIndex(FPDF_DOCUMENT p_document) {
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view || !document() || p_document != document()->handle())
+    return 0;
+  return view->actualPageNr();
+}
+
+int ZuPDFDocumentViewFormField::rotation(FPDF_PAGE) {
+  ZuPDFDocumentSingleView* view = singleView();
+  const int quarter = view ? ((view->viewRotation() / 90) % 4 + 4) % 4 : 0;
+  return quarter;
+}
+
+void ZuPDFDocumentViewFormField::setCurrentPage(FPDF_DOCUMENT p_document, int p_page) {
+  if (document() && p_document == document()->handle())
+    gotoPage(p_page);
+}
+
+void ZuPDFDocumentViewFormField::executeNamedAction(FPDF_BYTESTRING p_name) {
+  if (ZuPDFDocumentSingleView* view = singleView())
+    view->executeNamedAction(QString::fromLatin1(p_name ? p_name : ""), ZuPDFActionSource(), nullptr);
+}
+
+void ZuPDFDocumentViewFormField::doURIAction(FPDF_BYTESTRING p_uri) {
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view)
+    return;
+  QString error;
+  if (!view->executeUriAction(QString::fromLatin1(p_uri ? p_uri : ""), ZuPDFActionSource(), &error) &&
+      !error.isEmpty())
+    showWarning(error);
+}
+
+void ZuPDFDocumentViewFormField::doURIActionWithKeyboardModifier(FPDF_BYTESTRING p_uri, int) {
+  doURIAction(p_uri);
+}
+
+void ZuPDFDocumentViewFormField::gotoURL(FPDF_DOCUMENT p_document, FPDF_WIDESTRING p_url) {
+  if (!document() || p_document != document()->handle())
+    return;
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view)
+    return;
+  QString error;
+  if (!view->executeUriAction(fromWide(p_url), ZuPDFActionSource(), &error) && !error.isEmpty())
+    showWarning(error);
+}
+
+void ZuPDFDocumentViewFormField::doGoToAction(int p_page, int p_zoomMode, float* p_params, int p_count) {
+  ZuPDFDocumentSingleView* view = singleView();
+  if (!view)
+    return;
+  QList<float> params;
+  for (int i = 0; p_params && i < p_count; ++i)
+    params.append(p_params[i]);
+  view->goToDestination(
+      ZuPDFDestination::fromValues(p_page, p_zoomMode >= 1 && p_zoomMode <= 8 ? p_zoomMode : 0, params));
+}
+
+void ZuPDFDocumentViewFormField::doGoToActionDict(FPDF_ACTION p_action) {
+  ZuPDFDocumentSingleView* view = singleView();
+  QMutexLocker locker(engineLock());
+  if (!view || FPDFAction_GetType(p_action) != PDFACTION_GOTO)
+    return;
+  QString error;
+  if (!view->executeGoToAction(p_action, ZuPDFActionSource(), &error) && !error.isEmpty())
+    showWarning(error);
+}
+
+void ZuPDFDocumentViewFormField::doRemoteGoToActionDict(FPDF_ACTION p_action) {
+  ZuPDFDocumentSingleView* view = singleView();
+  QMutexLocker locker(engineLock());
+  if (!view || FPDFAction_GetType(p_action) != PDFACTION_REMOTEGOTO)
+    return;
+  QString error;
+  if (!view->executeRemoteGoToAction(actionFilePath(p_action), p_action, ZuPDFActionSource(), &error) &&
+      !error.isEmpty())
+    showWarning(error);
+}
+
+void ZuPDFDocumentViewFormField::doLaunchActionDict(FPDF_ACTION p_action) {
+  ZuPDFDocumentSingleView* view = singleView();
+  QMutexLocker locker(engineLock());
+  if (!view || FPDFAction_GetType(p_action) != PDFACTION_LAUNCH)
+    return;
+  QString error;
+  if (!view->executeLaunchAction(actionFilePath(p_action), ZuPDFActionSource(), &error) &&
+      !error.isEmpty())
+    showWarning(error);
+}
+
+void ZuPDFDocumentViewFormField::doResetFormActionDict(FPDF_ACTION p_action) {
+  ZuPDFDocumentSingleView* view = singleView();
+  QMutexLocker locker(engineLock());
+  if (!view || FPDFAction_GetType(p_action) != PDFACTION_RESETFORM)
+    return;
+  QString error;
+  if (!view->executeResetFormAction(p_action, ZuPDFActionSource(), &error) && !error.isEmpty())
+    showWarning(error);
+}
+
+bool ZuPDFDocumentViewFormField::mayRunJavaScript() {
+  if (!m_view)
+    return false;
+  const auto& ask = ZuPDFDocumentViewParts::instance().askJavaScriptPermission;
+  // Without the prompt no document script runs.
+  return ask && ask(m_view->window(), m_view);
+}
+
+void ZuPDFDocumentViewFormField::showWarning(const QString& p_text) {
+  if (!m_view)
+    return;
+  ModalGuards guards;
+  ZuMessageBox::showMessage(m_view->window(), tr("Warning"), p_text, ZuMessageBox::Ok,
+                            ZuMessageBox::Warning);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <grp.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs p_body in a child process, as the unprivileged user "nobody" when this process runs as
+// the superuser (who reads and writes any file whatever its mode), as this user otherwise.
+// Files and folders the body must reach need modes that let others in. Returns the body's
+// result (0 to 119), 120 and above when the user couldn't be changed, 128 + the signal number
+// when the child was killed.
+template <typename F>
+int runUnprivileged(F p_body) {
+  const struct passwd* nobody = getpwnam("nobody");
+  const uid_t uid = nobody ? nobody->pw_uid : 0;
+  const gid_t gid = nobody ? nobody->pw_gid : 0;
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0)
+    return 127;
+  if (child == 0) {
+    if (geteuid() == 0) {
+      if (!nobody)
+        _exit(120);
+      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+        _exit(121);
+      if (setuid(0) == 0)  // there must be no way back
+        _exit(122);
+    }
+    // The run's own temporary folder belongs to the parent's user.
+    setenv("TMPDIR", "/tmp", 1);
+    _exit(p_body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child)
+    return 127;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Lets others pass through every folder from p_path up to /tmp, so that an unprivileged body
+// reaches a folder made below the test run's own temporary folder.
+inline void letOthersReach(const QString& p_path) {
+  for (QDir dir(QFileInfo(p_path).absoluteFilePath());
+       !dir.isRoot() && dir.path() != QLatin1String("/tmp"); dir.cdUp()) {
+    const QFileDevice::Permissions permissions = QFile::permissions(dir.path());
+    if (!(permissions & QFileDevice::ExeOther))
+      QFile::setPermissions(dir.path(), permissions | QFileDevice::ExeOther);
+  }
+}
