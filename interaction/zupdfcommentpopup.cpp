@@ -89,6 +89,16 @@ void ZuPDFCommentPopup::setContents(const QString& p_plain, const QString& p_ric
   ZuPDFAnnotationHelper::setModificationDate(m_parent, p_date);
 }
 
+QDateTime ZuPDFCommentPopup::parentModificationDate() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFAnnotationHelper::modificationDate(m_parent, QDateTime());
+}
+
+int ZuPDFCommentPopup::parentSubtype() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return FPDFAnnotDict_GetSubtype(m_parent);
+}
+
 void ZuPDFCommentPopup::updateGeometry(ZuPDFDocumentSingleView* p_view) {
   const FS_RECTF r = rect();
   int page = m_pageIndex;
@@ -476,13 +486,8 @@ void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p
   const bool was = p_sender->isOpen();
   if (was == p_opened)
     return;
-  QDateTime oldDate;
-  int subtype;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    oldDate = ZuPDFAnnotationHelper::modificationDate(p_sender->parent(), QDateTime());
-    subtype = FPDFAnnotDict_GetSubtype(p_sender->parent());
-  }
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
   p_sender->setOpen(p_opened);
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
@@ -496,13 +501,8 @@ void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p
 
 void ZuPDFCommentPopupManager::onRequestChangeRect(ZuPDFCommentPopup* p_sender, FS_RECTF p_rect) {
   const FS_RECTF old = p_sender->rect();
-  QDateTime oldDate;
-  int subtype;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    oldDate = ZuPDFAnnotationHelper::modificationDate(p_sender->parent(), QDateTime());
-    subtype = FPDFAnnotDict_GetSubtype(p_sender->parent());
-  }
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
   p_sender->setRect(p_rect);
   const QDateTime now = QDateTime::currentDateTime();
   const int id = parentId(p_sender);
@@ -547,13 +547,8 @@ void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender)
   const QString newText = p_sender->editedText();
   if (oldText == newText)
     return;
-  QDateTime oldDate;
-  int subtype;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    oldDate = ZuPDFAnnotationHelper::modificationDate(p_sender->parent(), QDateTime());
-    subtype = FPDFAnnotDict_GetSubtype(p_sender->parent());
-  }
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
   const QDateTime now = QDateTime::currentDateTime();
   p_sender->setContents(newText, QString(), now);
   const int id = parentId(p_sender);

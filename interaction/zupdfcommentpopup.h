@@ -4,6 +4,7 @@
 // pull in the plain one beside it.
 #include "fpdf_doc.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,8 @@ class ZuPDFCommentPopup : public QObject {
   QString plainText() const;
   QString richText() const;
   void setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date);
+  QDateTime parentModificationDate() const;
+  int parentSubtype() const;
   // The text being edited (the stored text until the first key).
   QString editedText() const { return m_text; }
 

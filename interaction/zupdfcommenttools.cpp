@@ -167,17 +167,72 @@ void ZuPDFCommentTool::finishCreation(ZuPDFDocumentSingleView* p_view, int p_pag
                              p_pageIndex, {p_created.first()});
 }
 
+// ---- Tools of one drag ----
+
+ZuPDFCommentTwoPointTool::ZuPDFCommentTwoPointTool(ZuPDFDocumentView* p_view, int p_toolId)
+    : ZuPDFCommentTool(p_view, p_toolId) {}
+
+void ZuPDFCommentTwoPointTool::resetCreation() {
+  m_creating = false;
+  m_pageIndex = -1;
+  m_first = m_second = QPointF();
+}
+
+void ZuPDFCommentTwoPointTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  if (!canStart(readFormatting()))
+    return;
+  const int page = p_view->pageIndexAt(p_event->localPos());
+  if (page < 0)
+    return;
+  m_creating = true;
+  m_pageIndex = page;
+  m_first = m_second = clampedPdfPagePoint(p_view, page, p_event->localPos());
+  p_event->accept();
+}
+
+void ZuPDFCommentTwoPointTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_creating || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  m_second = clampedPdfPagePoint(p_view, m_pageIndex, p_event->localPos());
+  if (p_event->modifiers() & Qt::ShiftModifier)
+    m_second = constrained(m_first, m_second);
+  p_view->updateView(false, false);
+  p_event->accept();
+}
+
+void ZuPDFCommentTwoPointTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_creating)
+    return;
+  const int page = m_pageIndex;
+  FPDF_ZU_ANNOTATION created = m_first == m_second ? nullptr : createAnnotation();
+  m_creating = false;
+  m_pageIndex = -1;
+  finishCreation(p_view, page, {created});
+  p_event->accept();
+}
+
+ZuPDFCommentTool::Stamp ZuPDFCommentTool::newStamp() {
+  return Stamp{currentAuthor(), QDateTime::currentDateTime(), QUuid::createUuid()};
+}
+
+void ZuPDFCommentTool::recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,
+                                      const std::function<ZuUndoRedoCmd*(int p_id)>& p_command) {
+  FPDF_DOCUMENT document = documentHandle();
+  ZuPDFAnnotationHelper::regenerateAppearance(document, p_annotation, false);
+  const int id = markForUndo(p_pageIndex, p_annotation);
+  if (id >= 0)
+    ZuPDFEditRecording::push(documentView(), p_command(id));
+  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
+                             ZuReportChangeNew, p_pageIndex, {p_annotation});
+}
+
 // ---- Line and arrow ----
 
 ZuPDFCommentLineTool::ZuPDFCommentLineTool(ZuPDFDocumentView* p_view, int p_toolId,
                                            int p_startStyle, int p_endStyle)
-    : ZuPDFCommentTool(p_view, p_toolId), m_startStyle(p_startStyle), m_endStyle(p_endStyle) {}
-
-void ZuPDFCommentLineTool::resetCreation() {
-  m_creating = false;
-  m_pageIndex = -1;
-  m_start = m_end = QPointF();
-}
+    : ZuPDFCommentTwoPointTool(p_view, p_toolId), m_startStyle(p_startStyle), m_endStyle(p_endStyle) {}
 
 QPointF ZuPDFCommentLineTool::snapped45(const QPointF& p_start, const QPointF& p_end) {
   const QPointF d = p_end - p_start;
@@ -187,71 +242,32 @@ QPointF ZuPDFCommentLineTool::snapped45(const QPointF& p_start, const QPointF& p
   return p_start + QPointF(length * std::cos(snapped), length * std::sin(snapped));
 }
 
-void ZuPDFCommentLineTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
-    return;
-  const Formatting f = readFormatting();
-  if (f.stroke.alpha() < 1 || f.width <= 0)
-    return;
-  const int page = p_view->pageIndexAt(p_event->localPos());
-  if (page < 0)
-    return;
-  m_creating = true;
-  m_pageIndex = page;
-  m_start = m_end = clampedPdfPagePoint(p_view, page, p_event->localPos());
-  p_event->accept();
-}
-
-void ZuPDFCommentLineTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_creating || !(p_event->buttons() & Qt::LeftButton))
-    return;
-  m_end = clampedPdfPagePoint(p_view, m_pageIndex, p_event->localPos());
-  if (p_event->modifiers() & Qt::ShiftModifier)
-    m_end = snapped45(m_start, m_end);
-  p_view->updateView(false, false);
-  p_event->accept();
-}
-
-void ZuPDFCommentLineTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_creating)
-    return;
-  const int page = m_pageIndex;
-  FPDF_ZU_ANNOTATION created = createAnnotation();
-  m_creating = false;
-  m_pageIndex = -1;
-  finishCreation(p_view, page, {created});
-  p_event->accept();
+bool ZuPDFCommentLineTool::canStart(const Formatting& p_f) const {
+  return p_f.stroke.alpha() >= 1 && p_f.width > 0;
 }
 
 FPDF_ZU_ANNOTATION ZuPDFCommentLineTool::createAnnotation() {
-  if (m_end == m_start)
-    return nullptr;
   const Formatting f = readFormatting();
-  if (f.stroke.alpha() < 1 || f.width <= 0)
+  if (!canStart(f))
     return nullptr;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
-  const QString author = currentAuthor();
-  const QDateTime date = QDateTime::currentDateTime();
-  const QUuid uuid = QUuid::createUuid();
+  const Stamp stamp = newStamp();
+  const QPointF start = m_first, end = m_second;
   FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createLine(
-      document, m_pageIndex, uuid, author, date, m_start, m_end, f.stroke, f.width, f.fill,
-      toList(f.dashes), m_startStyle, m_endStyle);
+      document, m_pageIndex, stamp.uuid, stamp.author, stamp.date, start, end, f.stroke, f.width,
+      f.fill, toList(f.dashes), m_startStyle, m_endStyle);
   if (!annotation)
     return nullptr;
-  const FS_POINTF start = toPoint(m_start), end = toPoint(m_end);
-  FPDFAnnotDict_SetLine(annotation, start, end);
+  FPDFAnnotDict_SetLine(annotation, toPoint(start), toPoint(end));
   FPDFAnnotDict_UpdateLineRect(document, annotation);
-  ZuPDFAnnotationHelper::regenerateAppearance(document, annotation, false);
-  const int id = markForUndo(m_pageIndex, annotation);
-  if (id >= 0)
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentLineCreateUndoRedoCmd(
-        m_pageIndex, id, uuid, author, date, f.stroke, f.width, f.fill, f.dashes, m_startStyle,
-        m_endStyle, m_start, m_end));
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
-                             ZuReportChangeNew, m_pageIndex, {annotation});
+  recordCreation(m_pageIndex, annotation, [&](int p_id) {
+    return new ZuPDFCommentLineCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid, stamp.author,
+                                                 stamp.date, f.stroke, f.width, f.fill, f.dashes,
+                                                 m_startStyle, m_endStyle, start, end);
+  });
   return annotation;
 }
 
@@ -260,8 +276,8 @@ void ZuPDFCommentLineTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pa
     return;
   const Formatting f = readFormatting();
   int page = m_pageIndex;
-  const QPointF a = p_view->mapPoint(m_start, S::PdfPage, S::Widget, &page);
-  const QPointF b = p_view->mapPoint(m_end, S::PdfPage, S::Widget, &page);
+  const QPointF a = p_view->mapPoint(m_first, S::PdfPage, S::Widget, &page);
+  const QPointF b = p_view->mapPoint(m_second, S::PdfPage, S::Widget, &page);
   p_painter->save();
   p_painter->setPen(toolPen(f.stroke, widgetWidth(p_view, m_pageIndex, f.width), Qt::BevelJoin));
   p_painter->drawLine(a, b);
@@ -271,16 +287,10 @@ void ZuPDFCommentLineTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pa
 // ---- Rectangle and ellipse ----
 
 ZuPDFCommentSquareEllipseTool::ZuPDFCommentSquareEllipseTool(ZuPDFDocumentView* p_view, bool p_square)
-    : ZuPDFCommentTool(p_view, p_square ? ZuPDFToolId::Rectangle : ZuPDFToolId::Ellipse),
+    : ZuPDFCommentTwoPointTool(p_view, p_square ? ZuPDFToolId::Rectangle : ZuPDFToolId::Ellipse),
       m_square(p_square) {}
 
-void ZuPDFCommentSquareEllipseTool::resetCreation() {
-  m_creating = false;
-  m_pageIndex = -1;
-  m_first = m_second = QPointF();
-}
-
-bool ZuPDFCommentSquareEllipseTool::visible(const Formatting& p_f) {
+bool ZuPDFCommentSquareEllipseTool::canStart(const Formatting& p_f) const {
   return (p_f.stroke.alpha() >= 1 && p_f.width > 0) || p_f.fill.alpha() >= 1;
 }
 
@@ -295,67 +305,26 @@ QPointF ZuPDFCommentSquareEllipseTool::squared(const QPointF& p_first, const QPo
   return result;
 }
 
-void ZuPDFCommentSquareEllipseTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
-    return;
-  if (!visible(readFormatting()))
-    return;
-  const int page = p_view->pageIndexAt(p_event->localPos());
-  if (page < 0)
-    return;
-  m_creating = true;
-  m_pageIndex = page;
-  m_first = m_second = clampedPdfPagePoint(p_view, page, p_event->localPos());
-  p_event->accept();
-}
-
-void ZuPDFCommentSquareEllipseTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_creating || !(p_event->buttons() & Qt::LeftButton))
-    return;
-  m_second = clampedPdfPagePoint(p_view, m_pageIndex, p_event->localPos());
-  if (p_event->modifiers() & Qt::ShiftModifier)
-    m_second = squared(m_first, m_second);
-  p_view->updateView(false, false);
-  p_event->accept();
-}
-
-void ZuPDFCommentSquareEllipseTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_creating)
-    return;
-  const int page = m_pageIndex;
-  FPDF_ZU_ANNOTATION created = createAnnotation();
-  m_creating = false;
-  m_pageIndex = -1;
-  finishCreation(p_view, page, {created});
-  p_event->accept();
-}
-
 FPDF_ZU_ANNOTATION ZuPDFCommentSquareEllipseTool::createAnnotation() {
-  if (m_first == m_second)
-    return nullptr;
   const Formatting f = readFormatting();
-  if (!visible(f))
+  if (!canStart(f))
     return nullptr;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
-  const QString author = currentAuthor();
-  const QDateTime date = QDateTime::currentDateTime();
-  const QUuid uuid = QUuid::createUuid();
+  const Stamp stamp = newStamp();
   const QRectF rect = QRectF(m_first, m_second).normalized();
   FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createSquareOrCircle(
-      document, m_pageIndex, uuid, author, date, m_square, rect, f.stroke, f.width, f.fill,
-      toList(f.dashes));
+      document, m_pageIndex, stamp.uuid, stamp.author, stamp.date, m_square, rect, f.stroke,
+      f.width, f.fill, toList(f.dashes));
   if (!annotation)
     return nullptr;
-  ZuPDFAnnotationHelper::regenerateAppearance(document, annotation, false);
-  const int id = markForUndo(m_pageIndex, annotation);
-  if (id >= 0)
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentSquareEllipseCreateUndoRedoCmd(
-        m_pageIndex, id, uuid, author, date, f.stroke, f.width, f.fill, f.dashes, m_square, rect));
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
-                             ZuReportChangeNew, m_pageIndex, {annotation});
+  recordCreation(m_pageIndex, annotation, [&](int p_id) {
+    return new ZuPDFCommentSquareEllipseCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid,
+                                                          stamp.author, stamp.date, f.stroke,
+                                                          f.width, f.fill, f.dashes, m_square, rect);
+  });
   return annotation;
 }
 
@@ -495,27 +464,20 @@ FPDF_ZU_ANNOTATION ZuPDFCommentPolyTool::createAnnotation() {
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
-  const QString author = currentAuthor();
-  const QDateTime date = QDateTime::currentDateTime();
-  const QUuid uuid = QUuid::createUuid();
+  const Stamp stamp = newStamp();
   FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createPolygonOrPolyline(
-      document, m_pageIndex, uuid, author, date, m_closed, f.stroke, f.width, f.fill,
-      toList(f.dashes), 0, 0);
+      document, m_pageIndex, stamp.uuid, stamp.author, stamp.date, m_closed, f.stroke, f.width,
+      f.fill, toList(f.dashes), 0, 0);
   if (!annotation)
     return nullptr;
-  for (const QPointF& vertex : vertices) {
-    const FS_POINTF point = toPoint(vertex);
-    FPDFAnnotDict_AppendVertex(annotation, point);
-  }
+  for (const QPointF& vertex : vertices)
+    FPDFAnnotDict_AppendVertex(annotation, toPoint(vertex));
   FPDFAnnotDict_UpdatePolyRect(document, annotation);
-  ZuPDFAnnotationHelper::regenerateAppearance(document, annotation, false);
-  const int id = markForUndo(m_pageIndex, annotation);
-  if (id >= 0)
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPolyCreateUndoRedoCmd(
-        m_pageIndex, id, uuid, author, date, f.stroke, f.width, f.fill, f.dashes, 0, 0, m_closed,
-        vertices));
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
-                             ZuReportChangeNew, m_pageIndex, {annotation});
+  recordCreation(m_pageIndex, annotation, [&](int p_id) {
+    return new ZuPDFCommentPolyCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid, stamp.author,
+                                                 stamp.date, f.stroke, f.width, f.fill, f.dashes,
+                                                 0, 0, m_closed, vertices);
+  });
   return annotation;
 }
 
@@ -568,9 +530,10 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
   point.setY(qMax(20.0, qMin(point.y(), h)));
   point = p_view->mapPoint(point, S::PagePtYUp, S::PdfPage, &page);
   p_event->accept();
-  const QString author = currentAuthor();
-  const QDateTime date = QDateTime::currentDateTime();
-  const QUuid uuid = QUuid::createUuid();
+  const Stamp stamp = newStamp();
+  const QString& author = stamp.author;
+  const QDateTime& date = stamp.date;
+  const QUuid& uuid = stamp.uuid;
   FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(document, page, uuid, author, date,
                                                               point, f.stroke, f.icon);
   if (!note) {
@@ -670,11 +633,9 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return;
-  const QString author = currentAuthor();
-  const QDateTime date = QDateTime::currentDateTime();
-  const QUuid uuid = QUuid::createUuid();
-  FPDF_ZU_ANNOTATION ink =
-      ZuPDFAnnotationHelper::createInk(document, m_pageIndex, uuid, author, date, f.stroke, f.width);
+  const Stamp stamp = newStamp();
+  FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(document, m_pageIndex, stamp.uuid,
+                                                           stamp.author, stamp.date, f.stroke, f.width);
   if (!ink)
     return;
   QVector<FS_POINTF> stroke;
@@ -682,17 +643,13 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
     stroke.append(toPoint(point));
   FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
   FPDFAnnotDict_UpdateInkRect(ink);
-  ZuPDFAnnotationHelper::regenerateAppearance(document, ink, false);
-  const int id = markForUndo(m_pageIndex, ink);
-  if (id >= 0) {
-    auto* command = new ZuPDFCommentInkCreateUndoRedoCmd(m_pageIndex, id, uuid, author, date,
-                                                         f.stroke, f.width);
+  recordCreation(m_pageIndex, ink, [&](int p_id) {
+    auto* command = new ZuPDFCommentInkCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid,
+                                                         stamp.author, stamp.date, f.stroke, f.width);
     for (const QPointF& point : m_points)
       command->appendPoint(point);
-    ZuPDFEditRecording::push(documentView(), command);
-  }
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
-                             ZuReportChangeNew, m_pageIndex, {ink});
+    return command;
+  });
 }
 
 namespace {

@@ -5,6 +5,10 @@
 #include "fpdf_doc.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QUuid>
+
+#include <functional>
 #include <QList>
 #include <QPointF>
 #include <QVector>
@@ -60,53 +64,84 @@ class ZuPDFCommentTool : public ZuPDFTool {
   // or undo recording is off.
   int markForUndo(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) const;
   static double widgetWidth(ZuPDFDocumentSingleView* p_view, int p_pageIndex, double p_width);
+
+  // Who and when of a new comment.
+  struct Stamp {
+    QString author;
+    QDateTime date;
+    QUuid uuid;
+  };
+  static Stamp newStamp();
+  // The steps after the helper made the annotation: appearance, ID marking, the undo command
+  // (made by |p_command| with the new ID, pushed unrun) and the creation report.
+  void recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,
+                      const std::function<ZuUndoRedoCmd*(int p_id)>& p_command);
 };
 
-class ZuPDFCommentLineTool : public ZuPDFCommentTool {
+// The line and shape tools: a press starts, a drag shapes and the release creates.
+class ZuPDFCommentTwoPointTool : public ZuPDFCommentTool {
   Q_OBJECT
 
  public:
-  ZuPDFCommentLineTool(ZuPDFDocumentView* p_view, int p_toolId, int p_startStyle, int p_endStyle);
+  ZuPDFCommentTwoPointTool(ZuPDFDocumentView* p_view, int p_toolId);
   void resetCreation() override;
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+
+ protected:
+  // Whether the formatting shows anything of this tool.
+  virtual bool canStart(const Formatting& p_f) const = 0;
+  // The second point with Shift held.
+  virtual QPointF constrained(const QPointF& p_first, const QPointF& p_second) const = 0;
+  virtual FPDF_ZU_ANNOTATION createAnnotation() = 0;
+
+  bool m_creating = false;
+  int m_pageIndex = -1;
+  QPointF m_first;
+  QPointF m_second;
+};
+
+class ZuPDFCommentLineTool : public ZuPDFCommentTwoPointTool {
+  Q_OBJECT
+
+ public:
+  ZuPDFCommentLineTool(ZuPDFDocumentView* p_view, int p_toolId, int p_startStyle, int p_endStyle);
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
   // The end turned about the start onto the nearest multiple of 45 degrees.
   static QPointF snapped45(const QPointF& p_start, const QPointF& p_end);
 
+ protected:
+  bool canStart(const Formatting& p_f) const override;
+  QPointF constrained(const QPointF& p_first, const QPointF& p_second) const override {
+    return snapped45(p_first, p_second);
+  }
+  FPDF_ZU_ANNOTATION createAnnotation() override;
+
  private:
-  FPDF_ZU_ANNOTATION createAnnotation();
   int m_startStyle;
   int m_endStyle;
-  bool m_creating = false;
-  int m_pageIndex = -1;
-  QPointF m_start;
-  QPointF m_end;
 };
 
-class ZuPDFCommentSquareEllipseTool : public ZuPDFCommentTool {
+class ZuPDFCommentSquareEllipseTool : public ZuPDFCommentTwoPointTool {
   Q_OBJECT
 
  public:
   ZuPDFCommentSquareEllipseTool(ZuPDFDocumentView* p_view, bool p_square);
-  void resetCreation() override;
-  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
-  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
-  void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
   static QPointF squared(const QPointF& p_first, const QPointF& p_second);
 
+ protected:
+  bool canStart(const Formatting& p_f) const override;
+  QPointF constrained(const QPointF& p_first, const QPointF& p_second) const override {
+    return squared(p_first, p_second);
+  }
+  FPDF_ZU_ANNOTATION createAnnotation() override;
+
  private:
-  static bool visible(const Formatting& p_f);
-  FPDF_ZU_ANNOTATION createAnnotation();
   bool m_square;
-  bool m_creating = false;
-  int m_pageIndex = -1;
-  QPointF m_first;
-  QPointF m_second;
 };
 
 class ZuPDFCommentPolyTool : public ZuPDFCommentTool {
