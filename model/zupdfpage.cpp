@@ -97,6 +97,21 @@ void ZuPDFPage::writePrivateData() {
     m_privateData->writeToPdf();
 }
 
+namespace {
+ZuPDFPage::PrivateDataFactory g_privateDataFactory = nullptr;
+}  // namespace
+
+void ZuPDFPage::setPrivateDataFactory(PrivateDataFactory p_factory) {
+  g_privateDataFactory = p_factory;
+}
+
+ZuPDFBasePrivateData* ZuPDFPage::privateData() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!m_privateData && isLoaded() && g_privateDataFactory && m_document)
+    m_privateData = g_privateDataFactory(m_document->handle(), m_page);
+  return m_privateData;
+}
+
 void ZuPDFPage::readGeometry() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (!isLoaded())

@@ -51,6 +51,12 @@ class ZuPDFPage : public QObject {
 
   // Writes the page's private data, when it has any, into the page dictionary.
   void writePrivateData();
+  // The page's private data, made on first request by the registered page data flavour and
+  // read from the page; null for a page that is not loaded or while no flavour is registered.
+  ZuPDFBasePrivateData* privateData();
+  // The page data flavour (the text and template items of pages register theirs at start).
+  using PrivateDataFactory = ZuPDFBasePrivateData* (*)(FPDF_DOCUMENT p_document, FPDF_PAGE p_page);
+  static void setPrivateDataFactory(PrivateDataFactory p_factory);
 
   // Page space to view pixels for a page drawn at |p_origin| with |p_scale| pixels per point,
   // turned by |p_viewRotation| quarter turns.

@@ -31,6 +31,14 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Reattach(FPDF_DOCUMENT document,
   return 1;
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_FreeRemovedPageRecord(FPDF_REMOVEDPAGE* removed) {
+  if (!removed || !*removed)
+    return 0;
+  delete reinterpret_cast<CPDF_RemovedPage*>(*removed);
+  *removed = nullptr;
+  return 1;
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Move(FPDF_DOCUMENT document, int from, int to) {
   return ZuMovePage(CPDFDocumentFromFPDFDocument(document), from, to);
 }

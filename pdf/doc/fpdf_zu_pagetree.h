@@ -30,6 +30,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Reattach(FPDF_DOCUMENT document,
                                                       int page_index,
                                                       FPDF_REMOVEDPAGE* removed);
 
+// Frees a record that will not be reattached: the page stays out of the page tree for good.
+// Sets |*removed| to null. 1 on success; 0 when |removed| or the record is null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_FreeRemovedPageRecord(FPDF_REMOVEDPAGE* removed);
+
 // Moves the page at |from| before the page that stands at |to| (|to| equal to the page
 // count moves it to the end). 1 on success, also without change when |to| is |from| or
 // |from| + 1; 0 on a bad index or failure.

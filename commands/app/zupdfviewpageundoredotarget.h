@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+
+class ZuPDFDocumentView;
+
+// The page undo commands' target over a document view.
+class ZuPDFViewPageUndoRedoTarget : public ZuPDFPageUndoRedoTarget {
+ public:
+  explicit ZuPDFViewPageUndoRedoTarget(ZuPDFDocumentView* p_view) : m_view(p_view) {}
+
+  ZuPDFDocument* pdfDocument() const override;
+  void prepareForPageChange() override;
+  bool hasForm() const override;
+  void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) override;
+  void processChangeReport(const ZuChangeReport* p_report) override;
+  void recreateFormFieldHandler() override;
+  void relayoutViews() override;
+  void updateViews(bool p_contentChanged, bool p_repaint) override;
+  QWidget* dialogParent() const override;
+
+  // Document views live now, so that a "docView" entry resolves only to one of them.
+  static void registerView(ZuPDFDocumentView* p_view);
+  static std::unique_ptr<ZuPDFPageUndoRedoTarget> resolve(qulonglong p_docView);
+
+ private:
+  QPointer<ZuPDFDocumentView> m_view;
+};

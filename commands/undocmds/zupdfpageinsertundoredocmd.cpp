@@ -1,0 +1,135 @@
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+
+#include <QMutexLocker>
+
+#include <memory>
+
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+
+ZuPDFPageInsertUndoRedoCmd::~ZuPDFPageInsertUndoRedoCmd() {
+  freeRecords(&m_records);
+  m_privateData.clear();
+  m_savedBytes = 0;
+}
+
+bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+  if (p_mode == FirstRun) {
+    int index = -1;
+    if (!readInt(p_context, QStringLiteral("insertAtPageNr"), &index) || index < 0)
+      return false;
+    m_insertIndex = index;
+  }
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
+    return false;
+  const bool hadForm = target->hasForm();
+  bool hasForm = hadForm;
+  switch (p_mode) {
+    case FirstRun:
+      if (!insertFirstTime(target.get(), document, p_context, &hasForm))
+        return false;
+      break;
+    case Undo:
+      removeInserted(target.get(), document);
+      break;
+    default:
+      putInsertedBack(target.get(), document);
+      break;
+  }
+  // Only a first import that brought form fields into a document without a form gets here.
+  if (!hadForm && hasForm && p_mode != Undo)
+    target->recreateFormFieldHandler();
+  refreshViews(target.get());
+  return true;
+}
+
+bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
+                                                 ZuPDFDocument* p_document,
+                                                 const QVariantHash& p_context,
+                                                 bool* p_hasForm) {
+  int templatePage = -1;
+  readInt(p_context, QStringLiteral("templatePageNr"), &templatePage);
+  QSizeF size(kA4Width, kA4Height);
+  const ZuPDFPageGeometry& geometry = p_document->pageGeometry();
+  if (templatePage >= 0 && templatePage < geometry.pages.size() &&
+      !geometry.pages[templatePage].size.isEmpty()) {
+    size = geometry.pages[templatePage].size;
+  }
+  const int count = p_document->pageCount();
+
+  const auto& dialog = ZuPDFPageUndoRedoServices::insertPagesDialog();
+  ZuPDFInsertPagesChoice choice;
+  if (!dialog || !dialog(p_target->dialogParent(), size, &choice))
+    return false;
+
+  int inserted = 0;
+  if (choice.fromFile) {
+    auto source = std::make_unique<ZuPDFDocument>(choice.path, choice.password, nullptr);
+    if (source->status() != ZuPDFDocument::Loaded)
+      return false;
+    bool formFieldsAdded = false;
+    p_document->importPages(source.get(), m_insertIndex, choice.useRanges, choice.ranges, &inserted,
+                            &formFieldsAdded);
+    if (inserted <= 0)
+      return false;
+    if (!*p_hasForm)
+      *p_hasForm = formFieldsAdded;
+  } else {
+    if (choice.width <= 0 || choice.height <= 0 || choice.count <= 0)
+      return false;
+    for (int i = 0; i < choice.count; ++i) {
+      if (p_document->insertPage(m_insertIndex + i, choice.width, choice.height))
+        ++inserted;
+    }
+  }
+
+  m_insertedCount = inserted;
+  const int newCount = count + inserted;
+  if (inserted > 0)
+    p_target->applyDocumentWideText({-1, -2, -4}, m_insertIndex, m_insertIndex + inserted - 1);
+  if (m_insertIndex <= newCount - 1)
+    p_target->applyDocumentWideText({-3}, m_insertIndex, newCount - 1);
+  reportPages(p_target, range(m_insertIndex, newCount - 1), m_insertIndex + inserted - 1);
+  return true;
+}
+
+void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_target,
+                                                ZuPDFDocument* p_document) {
+  const int count = p_document->pageCount();
+  freeRecords(&m_records);
+  m_savedBytes = 0;
+  m_records = QVector<FPDF_REMOVEDPAGE>(m_insertedCount, nullptr);
+  m_privateData = QVector<QByteArray>(m_insertedCount);
+  int removed = 0;
+  for (int j = m_insertedCount - 1; j >= 0; --j) {
+    m_savedBytes += takePageOut(p_document, m_insertIndex + j, &m_records[j], &m_privateData[j]);
+    if (m_records[j])
+      ++removed;
+  }
+  renumberAndReport(p_target, m_insertIndex, count - removed, removed >= 1,
+                    qMax(0, m_insertIndex - 1));
+}
+
+void ZuPDFPageInsertUndoRedoCmd::putInsertedBack(ZuPDFPageUndoRedoTarget* p_target,
+                                                 ZuPDFDocument* p_document) {
+  const int count = p_document->pageCount();
+  int restored = 0;
+  int offset = 0;
+  for (int j = 0; j < m_insertedCount && j < m_records.size(); ++j) {
+    if (putPageBack(p_document, m_insertIndex + j + offset, &m_records[j], &m_privateData[j]))
+      ++restored;
+    else
+      --offset;
+  }
+  m_savedBytes = 0;
+  renumberAndReport(p_target, m_insertIndex, count + restored, restored >= 1,
+                    m_insertIndex + restored - 1);
+}
+
+qint64 ZuPDFPageInsertUndoRedoCmd::memoryCost() const {
+  return m_savedBytes + m_records.size() * 8 + 16;
+}

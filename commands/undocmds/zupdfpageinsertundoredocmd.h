@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVector>
+
+#include "commands/undocmds/zupdfpageundoredocmd.h"
+
+// Inserts empty pages or the pages of another PDF file at an index, as the insert-pages dialog
+// of its first run says; undo takes the inserted pages out keeping them, redo puts the same
+// pages back. The first run reads "insertAtPageNr" and, optionally, "templatePageNr" (the page
+// whose size the dialog proposes).
+class ZuPDFPageInsertUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
+ public:
+  ZuPDFPageInsertUndoRedoCmd() = default;
+  // Pages still taken out stay out for good.
+  ~ZuPDFPageInsertUndoRedoCmd() override;
+
+  bool run(int p_mode, QVariantHash& p_context) override;
+  qint64 memoryCost() const override;
+
+  int insertIndex() const { return m_insertIndex; }
+  int insertedCount() const { return m_insertedCount; }
+
+ private:
+  bool insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
+                       ZuPDFDocument* p_document,
+                       const QVariantHash& p_context,
+                       bool* p_hasForm);
+  void removeInserted(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
+  void putInsertedBack(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
+
+  int m_insertIndex = -1;
+  int m_insertedCount = 0;
+  QVector<FPDF_REMOVEDPAGE> m_records;
+  QVector<QByteArray> m_privateData;
+  qint64 m_savedBytes = 0;
+};

@@ -1,0 +1,42 @@
+#include "commands/undocmds/zupdfpagemoveundoredocmd.h"
+
+#include <QMutexLocker>
+
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+
+bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+  if (p_mode == FirstRun) {
+    int index = -1;
+    const auto up = p_context.constFind(QStringLiteral("moveUp"));
+    if (!readInt(p_context, QStringLiteral("pageNr"), &index) || index < 0 ||
+        up == p_context.constEnd() || !up->isValid()) {
+      return false;
+    }
+    m_pageNr = index;
+    m_moveUp = up->toBool();
+  }
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
+    return false;
+  const int count = document->pageCount();
+  int page = m_pageNr;
+  bool up = m_moveUp;
+  if (p_mode == Undo) {
+    page = m_moveUp ? m_pageNr - 1 : m_pageNr + 1;
+    up = !m_moveUp;
+  }
+  const int to = up ? page - 1 : page + 2;
+  if (page < 0 || page >= count || to < 0 || to > count || !document->movePage(page, to)) {
+    return false;
+  }
+  const int lo = qMin(page, to);
+  const int hi = qMin(qMax(page, to), count - 1);
+  target->applyDocumentWideText({-3}, lo, hi);
+  reportPages(target.get(), range(lo, hi), to > page ? to - 1 : to);
+  refreshViews(target.get());
+  return true;
+}

@@ -1,0 +1,156 @@
+#include "commands/undocmds/zupdfpageundoredocmd.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfbaseprivatedata.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+
+bool ZuPDFPageUndoRedoCmdBase::readPageList(const QVariantHash& p_context,
+                                            const QString& p_key,
+                                            QVector<int>* p_list) {
+  const auto it = p_context.constFind(p_key);
+  if (it == p_context.constEnd() || !it->isValid())
+    return false;
+  const QVariant& value = *it;
+  if (value.userType() == qMetaTypeId<QVector<int>>()) {
+    *p_list = value.value<QVector<int>>();
+    return true;
+  }
+  if (value.userType() == qMetaTypeId<QList<int>>()) {
+    *p_list = value.value<QList<int>>().toVector();
+    return true;
+  }
+  if (value.userType() != QMetaType::QVariantList)
+    return false;
+  QVector<int> list;
+  for (const QVariant& item : value.toList()) {
+    bool ok = false;
+    const int index = item.toInt(&ok);
+    if (!ok)
+      return false;
+    list.append(index);
+  }
+  *p_list = list;
+  return true;
+}
+
+bool ZuPDFPageUndoRedoCmdBase::readInt(const QVariantHash& p_context,
+                                       const QString& p_key,
+                                       int* p_value) {
+  const auto it = p_context.constFind(p_key);
+  if (it == p_context.constEnd() || !it->isValid())
+    return false;
+  bool ok = false;
+  const int value = it->toInt(&ok);
+  if (ok)
+    *p_value = value;
+  return ok;
+}
+
+std::unique_ptr<ZuPDFPageUndoRedoTarget> ZuPDFPageUndoRedoCmdBase::beginPageChange(
+    const QVariantHash& p_context,
+    ZuPDFDocument** p_document) {
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
+      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
+  *p_document = target ? target->pdfDocument() : nullptr;
+  if (!*p_document)
+    return nullptr;
+  target->prepareForPageChange();
+  return target;
+}
+
+void ZuPDFPageUndoRedoCmdBase::renumberAndReport(ZuPDFPageUndoRedoTarget* p_target,
+                                                 int p_first,
+                                                 int p_newCount,
+                                                 bool p_changed,
+                                                 int p_select) {
+  if (p_newCount < 1 || !p_changed) {
+    reportPages(p_target, {}, -1);
+    return;
+  }
+  if (p_first <= p_newCount - 1)
+    p_target->applyDocumentWideText({-3}, p_first, p_newCount - 1);
+  reportPages(p_target, range(p_first, p_newCount - 1), p_select);
+}
+
+QVector<int> ZuPDFPageUndoRedoCmdBase::sortedUnique(QVector<int> p_list) {
+  std::sort(p_list.begin(), p_list.end());
+  p_list.erase(std::unique(p_list.begin(), p_list.end()), p_list.end());
+  return p_list;
+}
+
+QVector<int> ZuPDFPageUndoRedoCmdBase::range(int p_first, int p_last) {
+  QVector<int> pages;
+  for (int i = p_first; i <= p_last; ++i)
+    pages.append(i);
+  return pages;
+}
+
+void ZuPDFPageUndoRedoCmdBase::reportPages(ZuPDFPageUndoRedoTarget* p_target,
+                                           const QVector<int>& p_pages,
+                                           int p_select) {
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangePages, ZuReportCategoryPages, {},
+                        new ZuPDFPageCountOrOrderChangedReportExtraInfos(p_pages, p_select));
+  p_target->processChangeReport(&report);
+}
+
+void ZuPDFPageUndoRedoCmdBase::refreshViews(ZuPDFPageUndoRedoTarget* p_target) {
+  p_target->relayoutViews();
+  p_target->updateViews(true, true);
+}
+
+qint64 ZuPDFPageUndoRedoCmdBase::takePageOut(ZuPDFDocument* p_document,
+                                             int p_index,
+                                             FPDF_REMOVEDPAGE* p_record,
+                                             QByteArray* p_data) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  *p_data = QByteArray();
+  {
+    // Only a page alive in the cache can hold private data that its dictionary doesn't: a
+    // page not loaded is not parsed for it, its dictionary comes back with the record.
+    QSharedPointer<ZuPDFPage> page = p_document->page(p_index, false);
+    if (page) {
+      if (ZuPDFBasePrivateData* data = page->privateData())
+        *p_data = data->save(true);
+    }
+  }
+  *p_record = p_document->deletePageKeepRemnants(p_index);
+  return p_data->size();
+}
+
+bool ZuPDFPageUndoRedoCmdBase::putPageBack(ZuPDFDocument* p_document,
+                                           int p_index,
+                                           FPDF_REMOVEDPAGE* p_record,
+                                           QByteArray* p_data) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const bool restored = *p_record && p_document->restorePage(p_index, p_record);
+  if (restored && !p_data->isEmpty()) {
+    QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
+    if (page) {
+      // Written into the page at once: a page object that nobody holds goes with its data.
+      if (ZuPDFBasePrivateData* data = page->privateData()) {
+        data->load(*p_data, true);
+        page->writePrivateData();
+      }
+    }
+  }
+  if (*p_record)
+    FPDFPage_FreeRemovedPageRecord(p_record);
+  *p_data = QByteArray();
+  return restored;
+}
+
+void ZuPDFPageUndoRedoCmdBase::freeRecords(QVector<FPDF_REMOVEDPAGE>* p_records) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (FPDF_REMOVEDPAGE& record : *p_records) {
+    if (record)
+      FPDFPage_FreeRemovedPageRecord(&record);
+  }
+}
