@@ -16,6 +16,7 @@
 #include "commands/document/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
+#include "interaction/zupdfinteractionparts.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -59,6 +60,7 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
 }
 
 void ZuMainWidgetAdapter::registerServices() {
+  ZuInstallInteractionParts();
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
   services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuSettingsWidget(p_parent);

@@ -1,0 +1,561 @@
+#include "interaction/zupdfcommentpopup.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QTextOption>
+
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
+#include "interaction/zupdftool.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfidmarking.h"
+#include "model/zupdflibrary.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace S = ZuPDFViewCoordSpace;
+
+namespace {
+constexpr int kMergeMs = 500;
+constexpr int kMinWidth = 60;
+constexpr int kMinHeight = 60;
+}  // namespace
+
+// ---- ZuPDFCommentPopup ----
+
+ZuPDFCommentPopup::ZuPDFCommentPopup(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_popup,
+                                     FPDF_ZU_ANNOTATION p_parent, int p_pageIndex)
+    : m_document(p_document), m_popup(p_popup), m_parent(p_parent), m_pageIndex(p_pageIndex) {
+  m_textTimer.setInterval(1000);
+  m_textTimer.setSingleShot(true);
+  connect(&m_textTimer, &QTimer::timeout, this, &ZuPDFCommentPopup::onTextChangedDelayed);
+  m_text = plainText();
+}
+
+ZuPDFCommentPopup::~ZuPDFCommentPopup() = default;
+
+void ZuPDFCommentPopup::setEditing(bool p_editing) {
+  if (p_editing && !m_editing)
+    m_text = plainText();
+  m_editing = p_editing;
+}
+
+bool ZuPDFCommentPopup::isOpen() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return FPDFAnnotDict_GetPopupOpen(m_popup);
+}
+
+void ZuPDFCommentPopup::setOpen(bool p_open) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDFAnnotDict_SetPopupOpen(m_popup, p_open);
+  ZuPDFAnnotationHelper::setModificationDate(m_parent, QDateTime::currentDateTime());
+}
+
+FS_RECTF ZuPDFCommentPopup::rect() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FS_RECTF r{};
+  FPDFAnnotDict_GetRect(m_popup, &r);
+  return r;
+}
+
+void ZuPDFCommentPopup::setRect(const FS_RECTF& p_rect) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDFAnnotDict_SetRect(m_popup, &p_rect);
+  ZuPDFAnnotationHelper::setModificationDate(m_parent, QDateTime::currentDateTime());
+}
+
+QString ZuPDFCommentPopup::plainText() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFAnnotationHelper::contents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
+}
+
+QString ZuPDFCommentPopup::richText() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFAnnotationHelper::richContents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
+}
+
+void ZuPDFCommentPopup::setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_ZU_ANNOTATION target = ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup;
+  ZuPDFAnnotationHelper::setContents(target, p_plain);
+  if (!p_rich.isEmpty())
+    ZuPDFAnnotationHelper::setRichContents(target, p_rich);
+  ZuPDFAnnotationHelper::setModificationDate(m_parent, p_date);
+}
+
+QDateTime ZuPDFCommentPopup::parentModificationDate() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return ZuPDFAnnotationHelper::modificationDate(m_parent, QDateTime());
+}
+
+int ZuPDFCommentPopup::parentSubtype() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return FPDFAnnotDict_GetSubtype(m_parent);
+}
+
+void ZuPDFCommentPopup::updateGeometry(ZuPDFDocumentSingleView* p_view) {
+  const FS_RECTF r = rect();
+  int page = m_pageIndex;
+  const QPointF corner = p_view->mapPoint(QPointF(qMin(r.left, r.right), qMax(r.top, r.bottom)),
+                                          S::PdfPage, S::Widget, &page);
+  // The pop-up keeps its size in points at every zoom.
+  m_pixelsPerPoint = p_view->zoom() > 0 ? p_view->scale() / p_view->zoom() : 1.0;
+  const int w = qRound(std::abs(r.right - r.left) * m_pixelsPerPoint);
+  const int h = qRound(std::abs(r.top - r.bottom) * m_pixelsPerPoint);
+  m_frame = QRect(corner.toPoint(), QSize(qMax(w, kMinWidth), qMax(h, kMinHeight)));
+}
+
+QRect ZuPDFCommentPopup::editorRect() const {
+  const int w = m_frame.width(), h = m_frame.height();
+  return QRect(m_frame.topLeft() + QPoint(4, 32), QSize(w - 8, h - 47));
+}
+
+QRect ZuPDFCommentPopup::closeBox() const {
+  return QRect(m_frame.topLeft() + QPoint(m_frame.width() - 16, 3), QSize(12, 12));
+}
+
+void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool) {
+  if (!isOpen())
+    return;
+  updateGeometry(p_view);
+  QColor base;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    base = ZuPDFAnnotationHelper::defaultColor(FPDFAnnotDict_GetSubtype(m_parent));
+  }
+  if (!base.isValid())
+    base = QColor(255, 230, 100);
+  const int alpha = m_editing ? 255 : 180;
+  p_painter->save();
+  QColor head = base.lighter(130);
+  head.setAlpha(alpha);
+  QColor body(255, 255, 240, alpha);
+  p_painter->setPen(QPen(QColor(80, 80, 80, alpha), 1));
+  p_painter->setBrush(body);
+  p_painter->drawRect(m_frame.adjusted(0, 0, -1, -1));
+  p_painter->fillRect(QRect(m_frame.topLeft() + QPoint(1, 1), QSize(m_frame.width() - 2, 29)), head);
+  // Icon square, title, close box.
+  p_painter->fillRect(QRect(m_frame.topLeft() + QPoint(3, 3), QSize(24, 24)), base);
+  QString author;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    author = ZuPDFAnnotationHelper::author(m_parent);
+  }
+  p_painter->setPen(QColor(0, 0, 0, alpha));
+  p_painter->drawText(QRect(m_frame.topLeft() + QPoint(32, 3), QSize(m_frame.width() - 52, 24)),
+                      Qt::AlignVCenter | Qt::AlignLeft, author);
+  const QRect close = closeBox();
+  p_painter->drawLine(close.topLeft(), close.bottomRight());
+  p_painter->drawLine(close.topRight(), close.bottomLeft());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  p_painter->drawText(QRectF(editorRect()), m_editing ? m_text + QStringLiteral("|") : plainText(), option);
+  const int w = m_frame.width(), h = m_frame.height();
+  p_painter->setBrush(QColor(120, 120, 120, alpha));
+  p_painter->drawRect(QRect(m_frame.topLeft() + QPoint(1, h - 10), QSize(9, 9)));
+  p_painter->drawRect(QRect(m_frame.topLeft() + QPoint(w - 10, h - 10), QSize(9, 9)));
+  p_painter->restore();
+}
+
+void ZuPDFCommentPopup::setCursorWish(const ZuCursor& p_cursor) {
+  if (p_cursor == m_cursor)
+    return;
+  m_cursor = p_cursor;
+  emit sRequiredCursorChanged(p_cursor);
+}
+
+void ZuPDFCommentPopup::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!isOpen())
+    return;
+  updateGeometry(p_view);
+  const QPoint pos = p_event->pos();
+  if (!m_frame.contains(pos))
+    return;
+  p_event->accept();
+  if (p_event->button() != Qt::LeftButton)
+    return;
+  if (closeBox().contains(pos)) {
+    emit sRequestOpen(this, false);
+    return;
+  }
+  if (!m_editing)
+    emit sRequestFocus(this);
+  const int w = m_frame.width(), h = m_frame.height();
+  const QPoint local = pos - m_frame.topLeft();
+  m_dragStart = pos;
+  m_dragRect = rect();
+  if (QRect(1, h - 10, 9, 9).contains(local))
+    m_drag = ResizeLeft;
+  else if (QRect(w - 10, h - 10, 9, 9).contains(local))
+    m_drag = ResizeRight;
+  else if (local.y() < 32)
+    m_drag = MoveDrag;
+  else
+    m_drag = NoDrag;
+}
+
+void ZuPDFCommentPopup::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!isOpen())
+    return;
+  if (m_drag == NoDrag) {
+    updateGeometry(p_view);
+    if (!m_frame.contains(p_event->pos())) {
+      setCursorWish(ZuCursor());
+      return;
+    }
+    const QPoint local = p_event->pos() - m_frame.topLeft();
+    const int w = m_frame.width(), h = m_frame.height();
+    if (QRect(1, h - 10, 9, 9).contains(local))
+      setCursorWish(ZuCursor::shaped(Qt::SizeBDiagCursor));
+    else if (QRect(w - 10, h - 10, 9, 9).contains(local))
+      setCursorWish(ZuCursor::shaped(Qt::SizeFDiagCursor));
+    else if (local.y() < 32)
+      setCursorWish(ZuCursor::shaped(Qt::SizeAllCursor));
+    else
+      setCursorWish(ZuCursor::shaped(Qt::IBeamCursor));
+    p_event->accept();
+    return;
+  }
+  if (!(p_event->buttons() & Qt::LeftButton))
+    return;
+  // Widget pixels to points; y grows downwards on screen and upwards in the page.
+  const QPointF d = QPointF(p_event->pos() - m_dragStart) / m_pixelsPerPoint;
+  FS_RECTF r = m_dragRect;
+  const float left = qMin(r.left, r.right), right = qMax(r.left, r.right);
+  const float top = qMax(r.top, r.bottom), bottom = qMin(r.top, r.bottom);
+  FS_RECTF next{left, top, right, bottom};
+  if (m_drag == MoveDrag) {
+    next = FS_RECTF{float(left + d.x()), float(top - d.y()), float(right + d.x()), float(bottom - d.y())};
+  } else if (m_drag == ResizeRight) {
+    next.right = qMax(float(left + kMinWidth), float(right + d.x()));
+    next.bottom = qMin(float(top - kMinHeight), float(bottom - d.y()));
+  } else {
+    next.left = qMin(float(right - kMinWidth), float(left + d.x()));
+    next.bottom = qMin(float(top - kMinHeight), float(bottom - d.y()));
+  }
+  emit sRequestChangeRect(this, next);
+  p_event->accept();
+}
+
+void ZuPDFCommentPopup::mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* p_event) {
+  if (m_drag == NoDrag)
+    return;
+  m_drag = NoDrag;
+  emit sDragFinished(this);
+  p_event->accept();
+}
+
+void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (!m_editing)
+    return;
+  if (p_event->key() == Qt::Key_Escape) {
+    p_event->accept();
+    if (hasPendingText()) {
+      stopTextTimer();
+      onTextChangedDelayed();
+    }
+    setEditing(false);
+    p_view->updateView(false, false);
+    return;
+  }
+  if (p_event->key() == Qt::Key_Backspace) {
+    m_text.chop(1);
+  } else if (p_event->key() == Qt::Key_Return || p_event->key() == Qt::Key_Enter) {
+    m_text += QLatin1Char('\n');
+  } else if (!p_event->text().isEmpty() && p_event->text().at(0).isPrint()) {
+    m_text += p_event->text();
+  } else {
+    return;
+  }
+  restartTextTimer();
+  p_view->updateView(false, false);
+  p_event->accept();
+}
+
+// ---- ZuPDFCommentPopupManager ----
+
+ZuPDFCommentPopupManager::ZuPDFCommentPopupManager(ZuPDFDocumentView* p_view)
+    : ZuPDFCommentPopupManagerBase(p_view) {}
+
+ZuPDFCommentPopupManager::~ZuPDFCommentPopupManager() {
+  clear();
+}
+
+void ZuPDFCommentPopupManager::clear() {
+  qDeleteAll(m_popups);
+  m_popups.clear();
+  m_edited = nullptr;
+  m_mouseGrabber = nullptr;
+}
+
+void ZuPDFCommentPopupManager::setSingleView(ZuPDFDocumentSingleView* p_view) {
+  if (p_view && p_view != m_singleView) {
+    commitPendingText();
+    m_singleView = p_view;
+    m_dirty = true;
+  }
+}
+
+void ZuPDFCommentPopupManager::releaseSingleView(ZuPDFDocumentSingleView* p_view) {
+  if (p_view == m_singleView) {
+    commitPendingText();
+    m_singleView = nullptr;
+    clear();
+    m_dirty = true;
+  }
+}
+
+void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_report) {
+  if (!p_report || !p_report->hasCategory(ZuReportCategoryAnnotation))
+    return;
+  const int kind = p_report->kind();
+  if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
+      kind == ZuReportChangePages) {
+    // A deleted annotation takes its pop-up along; everything is found again.
+    if (kind == ZuReportChangeDeleted) {
+      m_edited = nullptr;
+      m_mouseGrabber = nullptr;
+      qDeleteAll(m_popups);
+      m_popups.clear();
+    }
+    m_dirty = true;
+  }
+}
+
+void ZuPDFCommentPopupManager::rebuild(ZuPDFDocumentSingleView* p_view) {
+  ZuPDFDocument* document = m_view ? m_view->pdfDocument() : nullptr;
+  if (!document || !document->handle() || !p_view)
+    return;
+  const QList<int> pages = p_view->visiblePages();
+  if (!m_dirty && pages == m_pages)
+    return;
+  m_pages = pages;
+  m_dirty = false;
+  QList<ZuPDFCommentPopup*> kept;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  for (int page : pages) {
+    QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>> pairs;
+    ZuPDFAnnotationHelper::popupPairs(document->handle(), page, pairs);
+    for (const auto& pair : pairs) {
+      FPDF_ZU_ANNOTATION popup = pair.first, parent = pair.second;
+      if (!popup || !parent)
+        continue;
+      ZuPDFCommentPopup* existing = nullptr;
+      for (ZuPDFCommentPopup* p : m_popups)
+        if (p->popup() == popup && p->pageIndex() == page)
+          existing = p;
+      if (existing) {
+        m_popups.removeOne(existing);
+        kept.append(existing);
+        continue;
+      }
+      auto* p = new ZuPDFCommentPopup(document->handle(), popup, parent, page);
+      connect(p, &ZuPDFCommentPopup::sRequestChangeRect, this, &ZuPDFCommentPopupManager::onRequestChangeRect);
+      connect(p, &ZuPDFCommentPopup::sRequestFocus, this, &ZuPDFCommentPopupManager::onRequestFocus);
+      connect(p, &ZuPDFCommentPopup::sRequestOpen, this, &ZuPDFCommentPopupManager::onRequestOpen);
+      connect(p, &ZuPDFCommentPopup::sRequiredCursorChanged, this, &ZuPDFCommentPopupManager::onRequiredCursorChanged);
+      connect(p, &ZuPDFCommentPopup::sTextChangedDelayed, this, &ZuPDFCommentPopupManager::onTextChangedDelayed);
+      connect(p, &ZuPDFCommentPopup::sDragFinished, this, &ZuPDFCommentPopupManager::onDragFinished);
+      kept.append(p);
+    }
+  }
+  for (ZuPDFCommentPopup* gone : m_popups) {
+    if (gone == m_edited)
+      m_edited = nullptr;
+    if (gone == m_mouseGrabber)
+      m_mouseGrabber = nullptr;
+    delete gone;
+  }
+  m_popups = kept;
+}
+
+QList<ZuPDFCommentPopup*> ZuPDFCommentPopupManager::popups(ZuPDFDocumentSingleView* p_view) {
+  rebuild(p_view);
+  QList<ZuPDFCommentPopup*> open;
+  for (ZuPDFCommentPopup* p : m_popups)
+    if (p != m_edited && p->isOpen())
+      open.append(p);
+  if (m_edited && m_edited->isOpen())
+    open.append(m_edited);
+  return open;
+}
+
+template <typename F>
+void ZuPDFCommentPopupManager::route(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, F p_call) {
+  if (!p_view || p_view != m_singleView)
+    return;
+  if (m_mouseGrabber) {
+    p_call(m_mouseGrabber);
+    return;
+  }
+  const QList<ZuPDFCommentPopup*> order = popups(p_view);
+  for (int i = order.size() - 1; i >= 0 && !p_event->isAccepted(); --i)
+    p_call(order[i]);
+}
+
+void ZuPDFCommentPopupManager::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!p_view || p_view != m_singleView)
+    return;
+  ZuPDFCommentPopup* hit = nullptr;
+  const QList<ZuPDFCommentPopup*> order = popups(p_view);
+  for (int i = order.size() - 1; i >= 0 && !p_event->isAccepted(); --i) {
+    order[i]->mousePress(p_view, p_event);
+    if (p_event->isAccepted())
+      hit = order[i];
+  }
+  if (!hit && m_edited) {
+    // A press elsewhere ends the editing.
+    commitPendingText();
+    m_edited->setEditing(false);
+    m_edited = nullptr;
+    p_view->updateView(false, false);
+  }
+  m_mouseGrabber = hit && p_event->button() == Qt::LeftButton ? hit : nullptr;
+}
+
+void ZuPDFCommentPopupManager::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  route(p_view, p_event, [&](ZuPDFCommentPopup* p) { p->mouseMove(p_view, p_event); });
+  if (!p_event->isAccepted() && p_view == m_singleView)
+    p_view->setRequiredCursor(4, ZuCursor());
+}
+
+void ZuPDFCommentPopupManager::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  route(p_view, p_event, [&](ZuPDFCommentPopup* p) { p->mouseRelease(p_view, p_event); });
+  if (m_mouseGrabber) {
+    p_event->accept();
+    m_mouseGrabber = nullptr;
+  }
+}
+
+void ZuPDFCommentPopupManager::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!p_view || p_view != m_singleView)
+    return;
+  for (ZuPDFCommentPopup* p : popups(p_view))
+    if (p->frame().contains(p_event->pos()))
+      p_event->accept();
+}
+
+void ZuPDFCommentPopupManager::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (m_edited && p_view == m_singleView)
+    m_edited->keyPress(p_view, p_event);
+}
+
+void ZuPDFCommentPopupManager::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (!p_view)
+    return;
+  for (ZuPDFCommentPopup* p : popups(p_view))
+    p->paint(p_view, p_painter, p_view == m_singleView);
+}
+
+int ZuPDFCommentPopupManager::parentId(ZuPDFCommentPopup* p_popup) const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuPDFAnnotationIdMarking marking =
+      ZuPDFAnnotationIdMarking::topLevel(FPDFAnnotDict_GetSubtype(p_popup->parent()));
+  if (!marking.assignId(p_popup->document(), p_popup->pageIndex(), p_popup->parent(), false, -1))
+    return -1;
+  return marking.idOf(p_popup->parent());
+}
+
+void ZuPDFCommentPopupManager::onRequestFocus(ZuPDFCommentPopup* p_sender) {
+  if (m_edited == p_sender)
+    return;
+  commitPendingText();
+  if (m_edited)
+    m_edited->setEditing(false);
+  m_edited = p_sender;
+  p_sender->setEditing(true);
+  if (m_singleView) {
+    m_singleView->setFocus();
+    m_singleView->updateView(false, false);
+  }
+}
+
+void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p_opened) {
+  if (p_sender == m_edited) {
+    commitPendingText();
+    m_edited->setEditing(false);
+    m_edited = nullptr;
+  }
+  m_mouseGrabber = nullptr;
+  const bool was = p_sender->isOpen();
+  if (was == p_opened)
+    return;
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
+  p_sender->setOpen(p_opened);
+  const int id = parentId(p_sender);
+  if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
+        p_sender->pageIndex(), id, subtype, oldDate, QDateTime::currentDateTime(), was, p_opened));
+  ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
+                             p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
+  if (m_singleView)
+    m_singleView->updateView(false, false);
+}
+
+void ZuPDFCommentPopupManager::onRequestChangeRect(ZuPDFCommentPopup* p_sender, FS_RECTF p_rect) {
+  const FS_RECTF old = p_sender->rect();
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
+  p_sender->setRect(p_rect);
+  const QDateTime now = QDateTime::currentDateTime();
+  const int id = parentId(p_sender);
+  if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+    // Steps of one drag, and steps close together, are one undo step.
+    ZuUndoRedoHistoryEntry* entry = m_view->currentUndoRedoCmd();
+    ZuPDFCommentPopupTransformUndoRedoCmd* last =
+        entry && entry->commands().size() == 1
+            ? dynamic_cast<ZuPDFCommentPopupTransformUndoRedoCmd*>(entry->commands().first())
+            : nullptr;
+    if (last && last->pageIndex() == p_sender->pageIndex() && last->annotId() == id &&
+        last->lastUpdateTime().msecsTo(now) <= kMergeMs) {
+      last->update(now, p_rect);
+    } else {
+      ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupTransformUndoRedoCmd(
+          p_sender->pageIndex(), id, subtype, oldDate, now, old, p_rect));
+    }
+  }
+  if (m_singleView)
+    m_singleView->updateView(false, false);
+}
+
+void ZuPDFCommentPopupManager::onDragFinished(ZuPDFCommentPopup* p_sender) {
+  ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
+                             p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
+}
+
+void ZuPDFCommentPopupManager::onRequiredCursorChanged(ZuCursor p_cursor) {
+  if (m_singleView)
+    m_singleView->setRequiredCursor(4, p_cursor);
+}
+
+void ZuPDFCommentPopupManager::commitPendingText() {
+  if (m_edited && m_edited->hasPendingText()) {
+    m_edited->stopTextTimer();
+    onTextChangedDelayed(m_edited);
+  }
+}
+
+void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender) {
+  const QString oldText = p_sender->plainText();
+  const QString newText = p_sender->editedText();
+  if (oldText == newText)
+    return;
+  const QDateTime oldDate = p_sender->parentModificationDate();
+  const int subtype = p_sender->parentSubtype();
+  const QDateTime now = QDateTime::currentDateTime();
+  p_sender->setContents(newText, QString(), now);
+  const int id = parentId(p_sender);
+  if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupContentChangeUndoRedoCmd(
+        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, false,
+        QString(), QString()));
+  ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
+                             p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
+}

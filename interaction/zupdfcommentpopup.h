@@ -1,0 +1,150 @@
+#pragma once
+
+// The engine's patched document header comes first: the annotation header would otherwise
+// pull in the plain one beside it.
+#include "fpdf_doc.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include "model/zupdfdocumenthelpers.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfviewinputhandler.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
+
+// The pop-up window of a comment, painted over the page at its Popup annotation's Rect.
+class ZuPDFCommentPopup : public QObject {
+  Q_OBJECT
+
+ public:
+  ZuPDFCommentPopup(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_popup,
+                    FPDF_ZU_ANNOTATION p_parent, int p_pageIndex);
+  ~ZuPDFCommentPopup() override;
+
+  FPDF_DOCUMENT document() const { return m_document; }
+  FPDF_ZU_ANNOTATION popup() const { return m_popup; }
+  FPDF_ZU_ANNOTATION parent() const { return m_parent; }
+  int pageIndex() const { return m_pageIndex; }
+  bool isEditing() const { return m_editing; }
+  void setEditing(bool p_editing);
+
+  bool isOpen() const;
+  void setOpen(bool p_open);
+  FS_RECTF rect() const;
+  void setRect(const FS_RECTF& p_rect);
+  QString plainText() const;
+  QString richText() const;
+  void setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date);
+  QDateTime parentModificationDate() const;
+  int parentSubtype() const;
+  // The text being edited (the stored text until the first key).
+  QString editedText() const { return m_text; }
+
+  void updateGeometry(ZuPDFDocumentSingleView* p_view);
+  QRect frame() const { return m_frame; }
+  QRect editorRect() const;
+  QRect closeBox() const;
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_ownView);
+  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
+  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
+  void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
+  // Typing while edited: printable text, Backspace, Return; Escape ends editing.
+  void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event);
+
+  void restartTextTimer() { m_textTimer.start(); }
+  bool hasPendingText() const { return m_textTimer.isActive(); }
+  void stopTextTimer() { m_textTimer.stop(); }
+
+ signals:
+  void sRequestChangeRect(ZuPDFCommentPopup* p_sender, FS_RECTF p_rect);
+  void sRequestFocus(ZuPDFCommentPopup* p_sender);
+  void sRequestOpen(ZuPDFCommentPopup* p_sender, bool p_opened);
+  void sRequiredCursorChanged(ZuCursor p_newCursor);
+  void sTextChangedDelayed(ZuPDFCommentPopup* p_sender);
+  void sDragFinished(ZuPDFCommentPopup* p_sender);
+
+ public slots:
+  void onTextChangedDelayed() { emit sTextChangedDelayed(this); }
+
+ private:
+  enum Drag { NoDrag, MoveDrag, ResizeLeft, ResizeRight };
+  void setCursorWish(const ZuCursor& p_cursor);
+
+  FPDF_DOCUMENT m_document;
+  FPDF_ZU_ANNOTATION m_popup;
+  FPDF_ZU_ANNOTATION m_parent;
+  int m_pageIndex;
+  bool m_editing = false;
+  QRect m_frame;
+  double m_pixelsPerPoint = 1.0;
+  Drag m_drag = NoDrag;
+  QPoint m_dragStart;
+  FS_RECTF m_dragRect{};
+  QString m_text;
+  QTimer m_textTimer;
+  ZuCursor m_cursor;
+};
+
+// The comment pop-ups of the visible pages: painting, input topmost first, and the edits they
+// ask for as undoable changes.
+class ZuPDFCommentPopupManager : public QObject,
+                                 public ZuPDFCommentPopupManagerBase,
+                                 public ZuPDFViewInputHandler {
+  Q_OBJECT
+
+ public:
+  explicit ZuPDFCommentPopupManager(ZuPDFDocumentView* p_view);
+  ~ZuPDFCommentPopupManager() override;
+
+  void setSingleView(ZuPDFDocumentSingleView* p_view) override;
+  void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
+  void processChangeReport(const ZuChangeReport* p_report) override;
+  void updatePopupTextCommands() override {}
+  ZuPDFViewInputHandler* inputHandler() const override {
+    return const_cast<ZuPDFCommentPopupManager*>(this);
+  }
+
+  // The open pop-ups of the view's visible pages, bottom first (the edited one last).
+  QList<ZuPDFCommentPopup*> popups(ZuPDFDocumentSingleView* p_view);
+  ZuPDFCommentPopup* editedPopup() const { return m_edited; }
+  // Writes pending typed text now.
+  void commitPendingText();
+
+  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+  void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+  void mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+  void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
+
+ public slots:
+  void onRequestChangeRect(ZuPDFCommentPopup* p_sender, FS_RECTF p_rect);
+  void onRequestFocus(ZuPDFCommentPopup* p_sender);
+  void onRequestOpen(ZuPDFCommentPopup* p_sender, bool p_opened);
+  void onRequiredCursorChanged(ZuCursor p_cursor);
+  void onTextChangedDelayed(ZuPDFCommentPopup* p_sender);
+  void onDragFinished(ZuPDFCommentPopup* p_sender);
+
+ private:
+  void rebuild(ZuPDFDocumentSingleView* p_view);
+  void clear();
+  int parentId(ZuPDFCommentPopup* p_popup) const;
+  template <typename F>
+  void route(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, F p_call);
+
+  ZuPDFDocumentSingleView* m_singleView = nullptr;
+  QList<ZuPDFCommentPopup*> m_popups;
+  bool m_dirty = true;
+  QList<int> m_pages;
+  ZuPDFCommentPopup* m_edited = nullptr;
+  ZuPDFCommentPopup* m_mouseGrabber = nullptr;
+};

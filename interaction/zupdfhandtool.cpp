@@ -1,0 +1,126 @@
+#include "interaction/zupdfhandtool.h"
+
+#include <QMouseEvent>
+
+#include "interaction/zupdfinteractionmanager.h"
+#include "model/zupdfdocumenthelpers.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+ZuPDFHandTool::ZuPDFHandTool(ZuPDFDocumentView* p_view, int p_mode)
+    : ZuPDFTool(p_mode == 1 ? ZuPDFToolId::HandEditor : ZuPDFToolId::Hand, p_view) {}
+
+ZuPDFInteractionManager* ZuPDFHandTool::manager() const {
+  return documentView() ? qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager())
+                        : nullptr;
+}
+
+void ZuPDFHandTool::resetSelection() {
+  if (!singleView())
+    return;
+  if (ZuPDFInteractionManager* m = manager())
+    m->clearSelection();
+  singleView()->updateView(true, true);
+}
+
+void ZuPDFHandTool::showCue(bool p_closed) {
+  if (singleView())
+    singleView()->setRequiredCursor(
+        1, ZuCursor::shaped(p_closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor));
+}
+
+void ZuPDFHandTool::activated() {
+  m_panning = false;
+  showCue(false);
+}
+
+void ZuPDFHandTool::deactivated() {
+  resetSelection();
+  m_panning = false;
+  m_pressPosition = QPoint();
+  m_pressScroll = QPointF();
+}
+
+void ZuPDFHandTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+  if (isActive())
+    resetSelection();
+  m_panning = false;
+  m_pressPosition = QPoint();
+  m_pressScroll = QPointF();
+  if (isActive() && p_new)
+    showCue(false);
+}
+
+void ZuPDFHandTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->enterEvent(p_view, p_event);
+  if (p_view == singleView())
+    showCue(m_panning);
+}
+
+void ZuPDFHandTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->mousePressEvent(p_view, p_event);
+  if (p_event->isAccepted() || p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  m_panning = true;
+  m_pressPosition = p_event->pos();
+  m_pressScroll = p_view->scrollPosition();
+  showCue(true);
+  p_event->accept();
+}
+
+void ZuPDFHandTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!m_panning) {
+    if (ZuPDFInteractionManager* m = manager())
+      m->mouseMoveEvent(p_view, p_event);
+    return;
+  }
+  if (p_view != singleView() || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  p_view->setScrollPosition(m_pressScroll + QPointF(m_pressPosition - p_event->pos()));
+  p_view->updateActualPageNr();
+  p_event->accept();
+}
+
+void ZuPDFHandTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (m_panning)
+    return;
+  if (ZuPDFInteractionManager* m = manager())
+    m->mouseDoubleClickEvent(p_view, p_event);
+}
+
+void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (!m_panning) {
+    if (ZuPDFInteractionManager* m = manager())
+      m->mouseReleaseEvent(p_view, p_event);
+    return;
+  }
+  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  m_panning = false;
+  m_pressPosition = QPoint();
+  m_pressScroll = QPointF();
+  showCue(false);
+  p_event->accept();
+}
+
+void ZuPDFHandTool::tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->tabKeyEvent(p_view, p_event);
+}
+
+void ZuPDFHandTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->keyPressEvent(p_view, p_event);
+}
+
+void ZuPDFHandTool::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->keyReleaseEvent(p_view, p_event);
+}
+
+void ZuPDFHandTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (ZuPDFInteractionManager* m = manager())
+    m->paint(p_view, p_painter);
+}

@@ -1,0 +1,33 @@
+#include "interaction/zupdfinteractionparts.h"
+
+#include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+
+namespace {
+
+ZuUndoRedoDocumentTarget* resolveDocumentView(qulonglong p_docView) {
+  auto* view = reinterpret_cast<ZuPDFDocumentView*>(static_cast<quintptr>(p_docView));
+  if (!view)
+    return nullptr;
+  auto* manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
+  return manager ? manager->undoTarget() : nullptr;
+}
+
+}  // namespace
+
+void ZuInstallInteractionParts() {
+  ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
+  parts.createToolManager = [](ZuPDFDocumentView* p_view) -> ZuPDFToolManagerBase* {
+    return new ZuPDFToolManager(p_view);
+  };
+  parts.createInteractionManager = [](ZuPDFDocumentView* p_view) -> ZuPDFInteractionManagerBase* {
+    return new ZuPDFInteractionManager(p_view);
+  };
+  parts.createCommentPopupManager = [](ZuPDFDocumentView* p_view) -> ZuPDFCommentPopupManagerBase* {
+    return new ZuPDFCommentPopupManager(p_view);
+  };
+  ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
+}
