@@ -622,3 +622,12 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
       break;
   }
 }
+
+QList<QPair<int, FPDF_ZU_ANNOTATION>> ZuPDFInteractionManager::selectedAnnotations() const {
+  QList<QPair<int, FPDF_ZU_ANNOTATION>> selected;
+  for (ZuPDFInteractable* interactable : selectedInteractables()) {
+    if (auto* comment = qobject_cast<ZuPDFCommentInteractable*>(interactable))
+      selected.append({comment->pageIndex(), comment->annotation()});
+  }
+  return selected;
+}

@@ -40,6 +40,8 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   QSharedPointer<ZuPDFInteractable> hovered() const { return m_hovered; }
   QSharedPointer<ZuPDFInteractable> current() const { return m_current; }
   QList<ZuPDFInteractable*> selectedInteractables() const;
+  // The selected comments by page, for the formatting commands.
+  QList<QPair<int, FPDF_ZU_ANNOTATION>> selectedAnnotations() const override;
   bool isEditorMode() const;
   bool isSelected(const ZuPDFInteractable* p_interactable) const;
   bool isCurrent(const ZuPDFInteractable* p_interactable) const;

@@ -1,5 +1,8 @@
 #include "interaction/zupdftool.h"
 
+#include "commands/document/zupdfselectedcommentsformatting.h"
+#include "view/zupdfdocumentview.h"
+
 #include <QAction>
 
 #include "app/zusettings.h"
@@ -74,6 +77,116 @@ ZuPDFCommentToolFormatting::ZuPDFCommentToolFormatting(ZuPDFDocumentView* p_view
   set(ZuPDFToolId::Polygon, FPDF_ANNOT_POLYGON, true, 2.0);
   set(ZuPDFToolId::Polyline, FPDF_ANNOT_POLYLINE, false, 2.0);
   set(ZuPDFToolId::TextNote, FPDF_ANNOT_TEXT, false, 1.0);
+  m_defaults = m_values;
+}
+
+bool ZuPDFCommentToolFormatting::editSelection(ZuPDFCommentFormattingProperty p_property,
+                                               const ZuPDFCommentFormattingValue& p_value) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFToolManagerBase* tools = view ? view->toolManager() : nullptr;
+  if (!tools || !tools->isHandTool(tools->activeToolId()))
+    return false;
+  // With the hand tool, the selected comments change, recorded as one history entry.
+  ZuPDFSelectedCommentsFormatting::apply(view, p_property, p_value);
+  return true;
+}
+
+void ZuPDFCommentToolFormatting::changeActive(const std::function<void(Values&)>& p_change) {
+  const int tool = activeToolId();
+  if (!m_values.contains(tool))
+    return;
+  p_change(m_values[tool]);
+}
+
+void ZuPDFCommentToolFormatting::setColor(int p_type, const QColor& p_color, bool p_useToolDefault) {
+  ZuPDFCommentFormattingValue value;
+  value.color = p_color;
+  if (p_type == 4 && p_color.isValid() && editSelection(ZuPDFCommentFormattingProperty::StrokeColor, value))
+    return;
+  const Values defaults = m_defaults.value(activeToolId());
+  changeActive([&](Values& p_values) {
+    if (p_type == 4 && p_color.isValid())
+      p_values.strokeColor = p_color;
+    else if (p_type == 2 && p_useToolDefault)
+      p_values.strokeColor = defaults.strokeColor;
+  });
+}
+
+void ZuPDFCommentToolFormatting::setFillColor(int p_type, const QColor& p_color, bool p_useDefault) {
+  ZuPDFCommentFormattingValue value;
+  value.hasColor = p_type != 1;
+  value.color = p_color;
+  if ((p_type == 1 || (p_type == 4 && p_color.isValid())) &&
+      editSelection(ZuPDFCommentFormattingProperty::FillColor, value))
+    return;
+  const Values defaults = m_defaults.value(activeToolId());
+  changeActive([&](Values& p_values) {
+    if (p_type == 1)
+      p_values.fillColor = QColor();
+    else if (p_type == 4 && p_color.isValid())
+      p_values.fillColor = p_color;
+    else if (p_type == 2 && p_useDefault)
+      p_values.fillColor = defaults.fillColor;
+  });
+}
+
+void ZuPDFCommentToolFormatting::setOpacity(double p_opacity) {
+  ZuPDFCommentFormattingValue value;
+  value.number = qBound(0.0, p_opacity, 1.0);
+  if (editSelection(ZuPDFCommentFormattingProperty::Opacity, value))
+    return;
+  changeActive([&](Values& p_values) { p_values.strokeOpacity = value.number; });
+}
+
+void ZuPDFCommentToolFormatting::setFillOpacity(double p_opacity) {
+  // A comment keeps one opacity, which the stroke's change has set already.
+  ZuPDFToolManagerBase* tools = documentView() ? documentView()->toolManager() : nullptr;
+  if (tools && tools->isHandTool(tools->activeToolId()))
+    return;
+  changeActive([&](Values& p_values) { p_values.fillOpacity = qBound(0.0, p_opacity, 1.0); });
+}
+
+void ZuPDFCommentToolFormatting::setStrokeWidth(double p_width) {
+  if (!(p_width > 0))
+    return;
+  ZuPDFCommentFormattingValue value;
+  value.number = p_width;
+  if (editSelection(ZuPDFCommentFormattingProperty::StrokeWidth, value))
+    return;
+  changeActive([&](Values& p_values) { p_values.strokeWidth = p_width; });
+}
+
+void ZuPDFCommentToolFormatting::setRubberWidth(double p_width) {
+  if (p_width > 0 && m_values.contains(ZuPDFToolId::InkRubber))
+    m_values[ZuPDFToolId::InkRubber].strokeWidth = p_width;
+}
+
+void ZuPDFCommentToolFormatting::setDashPattern(const QVector<float>& p_pattern) {
+  ZuPDFCommentFormattingValue value;
+  value.pattern = p_pattern;
+  if (editSelection(ZuPDFCommentFormattingProperty::DashPattern, value))
+    return;
+  changeActive([&](Values& p_values) { p_values.dashPattern = p_pattern; });
+}
+
+void ZuPDFCommentToolFormatting::setLineStartStyle(int p_style) {
+  ZuPDFCommentFormattingValue value;
+  value.code = p_style;
+  editSelection(ZuPDFCommentFormattingProperty::LineStartStyle, value);
+}
+
+void ZuPDFCommentToolFormatting::setLineEndStyle(int p_style) {
+  ZuPDFCommentFormattingValue value;
+  value.code = p_style;
+  editSelection(ZuPDFCommentFormattingProperty::LineEndStyle, value);
+}
+
+void ZuPDFCommentToolFormatting::setIcon(int p_icon) {
+  ZuPDFCommentFormattingValue value;
+  value.code = p_icon;
+  if (editSelection(ZuPDFCommentFormattingProperty::Icon, value))
+    return;
+  changeActive([&](Values& p_values) { p_values.icon = p_icon; });
 }
 
 bool ZuPDFCommentToolFormatting::isCommentTool(int p_toolId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The engine's patched document header comes first: the annotation header would otherwise
 // pull in the plain one beside it.
 #include "fpdf_doc.h"
@@ -11,6 +13,7 @@
 #include <QVector>
 
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "commands/undocmds/zupdfcommentformattingedit.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewinputhandler.h"
 
@@ -109,7 +112,8 @@ class ZuPDFToolFormatting : public QObject {
 };
 
 // The formatting each comment tool creates with: one record per tool id.
-class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting {
+class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting,
+                                   public ZuPDFCommentToolFormattingBase {
   Q_OBJECT
 
  public:
@@ -140,8 +144,29 @@ class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting {
 
   void fillState(ZuPDFCommentFormattingState* p_state) const;
 
+  // The formatting commands change the active comment tool's values (the rubber's width
+  // belongs to the rubber), or with the hand tool the selected comments. Line endings are
+  // not kept per tool.
+  void setColor(int p_type, const QColor& p_color, bool p_useToolDefault) override;
+  void setFillColor(int p_type, const QColor& p_color, bool p_useDefault) override;
+  void setOpacity(double p_opacity) override;
+  void setFillOpacity(double p_opacity) override;
+  void setStrokeWidth(double p_width) override;
+  void setRubberWidth(double p_width) override;
+  void setDashPattern(const QVector<float>& p_pattern) override;
+  void setLineStartStyle(int p_style) override;
+  void setLineEndStyle(int p_style) override;
+  void setIcon(int p_icon) override;
+
  private:
+  // Changes the values of the active comment tool; nothing for other tools.
+  void changeActive(const std::function<void(Values&)>& p_change);
+  // With the hand tool active the selected comments take the value (true); otherwise false.
+  bool editSelection(ZuPDFCommentFormattingProperty p_property,
+                     const ZuPDFCommentFormattingValue& p_value);
+
   QMap<int, Values> m_values;
+  QMap<int, Values> m_defaults;
 };
 
 class ZuPDFTOCHeadlineToolFormatting : public ZuPDFToolFormatting {
@@ -173,6 +198,9 @@ class ZuPDFToolManager : public ZuPDFToolManagerBase {
   void setSingleView(ZuPDFDocumentSingleView* p_view) override;
   void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
   bool commentFormatting(ZuPDFCommentFormattingState* p_state) const override;
+  ZuPDFCommentToolFormattingBase* commentFormattingSetters() const override {
+    return commentToolFormatting();
+  }
   bool headlineTag(int* p_tag) const override;
   bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
                      const QPoint& p_position) override;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/document/zucommentformattingcommands.h"
+#include "commands/document/zudocumentcommands.h"
+
 #include <cmath>
 
 #include <QMutexLocker>
@@ -342,3 +345,30 @@ TEST(CommentTools, WithoutUndoRecordingTheEditStillHappens) {
 }
 
 }  // namespace
+
+// The comment formatting commands reach the active tool's formatting, and with the hand tool
+// the selected comments, each change in one undo entry.
+TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
+  ZuDocumentCommands::install();
+  Tab tab;
+  tab.activateTool(25);
+  ZuCommentStrokeColorCommand::Arguments blue;
+  blue.color = QColor(0, 0, 255);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &blue), 0);
+  EXPECT_EQ(tab.tools()->commentToolFormatting()->values(25).strokeColor, QColor(0, 0, 255));
+  tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
+  const auto squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
+  ASSERT_EQ(squares.size(), 1);
+  EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(0, 0, 255));
+
+  // The hand tool is active again with the new square selected: red goes to the square.
+  ASSERT_EQ(tab.selectedAnnotations().size(), 1);
+  const int before = tab.historySize();
+  ZuCommentStrokeColorCommand::Arguments red;
+  red.color = QColor(255, 0, 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &red), 0);
+  EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(255, 0, 0));
+  EXPECT_EQ(tab.historySize(), before + 1);
+  EXPECT_EQ(tab.tools()->commentToolFormatting()->values(25).strokeColor, QColor(0, 0, 255))
+      << "the tool keeps its own colour";
+}
