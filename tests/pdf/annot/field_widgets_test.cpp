@@ -295,8 +295,9 @@ TEST(FormWindows, RoundedAndFractionalBordersMatchTheReference) {
       SCOPED_TRACE(std::string(c.border) + " at " + std::to_string(scale));
       const Rendering r = RenderField(c.border, c.width, c.rx, c.ry, scale);
       EXPECT_LE(r.differing, 2);
-      if (c.rx > 0)
+      if (c.rx > 0) {
         EXPECT_GT(r.rounded_effect, 4);  // a square window would have been caught
+      }
     }
   }
 }

@@ -71,7 +71,7 @@ CPDF_Array* FieldsArray(FPDF_DOCUMENT doc) {
   return AcroForm(doc)->GetArrayFor("Fields");
 }
 
-void Set(FPDF_ZU_ACROFORM_FIELD f, const std::function<FPDF_BOOL(const FPDF_WCHAR*, unsigned long)>& setter,
+void Set(FPDF_ZU_ACROFORM_FIELD, const std::function<FPDF_BOOL(const FPDF_WCHAR*, unsigned long)>& setter,
          const std::u16string& text) {
   const std::vector<FPDF_WCHAR> t = U16(text);
   ASSERT_TRUE(setter(t.data(), ByteLength(text)));
@@ -312,8 +312,9 @@ TEST(FieldKinds, EveryPropertySurvivesSaveReopenQpdfAndFilling) {
     c.check_more(reopened.get(), g);
 
     // The engine's own form filler takes the field and writes its value.
-    if (c.kind == 1)
+    if (c.kind == 1) {
       ASSERT_TRUE(FPDFField_SetCommonFlag(g, 0, 0));
+    }
     FillThroughEnvironment(reopened.get(), g, c.kind);
     c.check_filled(g);
     EXPECT_EQ(testpdf::QpdfCheck(testpdf::SaveToString(reopened.get())), 0);
@@ -674,8 +675,9 @@ TEST(ChoiceFields, OptionsSelectionAndFlags) {
     const std::vector<FPDF_WCHAR> label = U16(u"c");
     ASSERT_TRUE(FPDFField_AddOption(f, label.data(), 2, nullptr, 0));
     for (int i = 0; i < 5; ++i) {
-      if (c.extra_flags & flag_index[i])
+      if (c.extra_flags & flag_index[i]) {
         ASSERT_TRUE(FPDFField_SetChoiceFlag(f, i, 1));
+      }
     }
     ASSERT_TRUE(FPDFField_SetSelectedOptions(f, static_cast<int>(c.select.size()), c.select.data()));
     EXPECT_EQ(FPDFField_GetOptionCount(f), 4);

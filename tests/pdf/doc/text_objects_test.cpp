@@ -160,8 +160,9 @@ TEST(TextEditing, ScriptsSurviveSaveAndUntouchedStreamsKeepTheirBytes) {
   FPDFPageObj_Transform(greekObj, 1, 0, 0, 1, 0, 0);
   ASSERT_TRUE(FPDFPage_GenerateContent(reopened.page, 0));
   for (size_t i = 0; i < before.size(); ++i) {
-    if (static_cast<int>(i) != greekStream)
+    if (static_cast<int>(i) != greekStream) {
       EXPECT_EQ(RawData(ContentsArray(reopened.Page())->GetStreamAt(i)), before[i]) << i;
+    }
   }
   FPDFFont_Close(found);
   const std::string saved2 = Save(reopened.doc);
