@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include "print/zupdfprintjob.h"
+#include "fpdfview.h"
+#include <QMutexLocker>
+#include <QFile>
+#include <QSignalSpy>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -357,6 +362,74 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(m_dir.filePath(QStringLiteral("gone/out.pdf")))) << messages[0].toStdString();
   EXPECT_FALSE(document->isModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The box of the pixels darker than near-white.
+QRect inkBox(const QImage& p_image) {
+  QRect box;
+  for (int y = 0; y < p_image.height(); ++y) {
+    for (int x = 0; x < p_image.width(); ++x) {
+      if (qGray(p_image.pixel(x, y)) < 200)
+        box = box.united(QRect(x, y, 1, 1));
+    }
+  }
+  return box;
+}
+
+// The preview places the page where the printed sheet has it: the page's box in the preview
+// picture and in a render of the printed PDF at the same size agree to a pixel or two.
+TEST_F(PrintDialog, PreviewMatchesTheRenderOfThePrintedSheet) {
+  auto document = printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(300, 200)}), m_dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  const QSharedPointer<QPrinter> printer = keepPdfPrinter();
+  printer->setResolution(72);
+  ZuPDFPrintSettings preset;
+  preset.setArea(ZuPDFPrintSettings::EntirePaper);
+  preset.setScaleMode(ZuPDFPrintSettings::FitPrintArea);
+  preset.setOrientationMode(ZuPDFPrintSettings::Portrait);
+  preset.setAutoRotate(false);
+  ZuPDFPrintSettingsWidget widget(nullptr, &source);
+  widget.applyPreset(preset);
+  const QImage preview = widget.previewPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(preview.isNull());
+  {
+    ZuPDFPrintJob job(widget.printer(), QPrinterInfo(), widget.printSettings(), &source);
+    QSignalSpy done(&job, &ZuPDFPrintJob::sJobDone);
+    job.start();
+    ASSERT_TRUE(done.wait(30000));
+  }
+  const QString printed = m_dir.filePath(QStringLiteral("out.pdf"));
+  QImage sheet;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT doc = FPDF_LoadDocument(QFile::encodeName(printed).constData(), nullptr);
+    ASSERT_TRUE(doc);
+    FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+    sheet = QImage(preview.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(sheet.width(), sheet.height(), FPDFBitmap_BGRx,
+                                             sheet.bits(), sheet.bytesPerLine());
+    FPDF_RenderPageBitmap(bitmap, page, 0, 0, sheet.width(), sheet.height(), 0, 0);
+    FPDFBitmap_Destroy(bitmap);
+    FPDF_ClosePage(page);
+    FPDF_CloseDocument(doc);
+  }
+  const QRect inPreview = inkBox(preview);
+  const QRect onSheet = inkBox(sheet);
+  ASSERT_FALSE(inPreview.isEmpty());
+  ASSERT_FALSE(onSheet.isEmpty());
+  EXPECT_LE(qAbs(inPreview.left() - onSheet.left()), 2);
+  EXPECT_LE(qAbs(inPreview.top() - onSheet.top()), 2);
+  EXPECT_LE(qAbs(inPreview.right() - onSheet.right()), 2);
+  EXPECT_LE(qAbs(inPreview.bottom() - onSheet.bottom()), 2);
+  // The page fills the width of the portrait sheet, centred vertically.
+  EXPECT_LE(inPreview.left(), 2);
+  EXPECT_GE(inPreview.right(), preview.width() - 3);
 }
 
 }  // namespace
