@@ -64,8 +64,9 @@ class User : public QObject {
   void act() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<ZuMessageBox*>(widget);
-      if (box && box->isVisible() && !m_answered.contains(box)) {
-        m_answered.append(box);
+      // Marked on the box itself: a later box may be made at the address of a deleted one.
+      if (box && box->isVisible() && !box->property("zuTestAnswered").toBool()) {
+        box->setProperty("zuTestAnswered", true);
         boxTitles.append(box->windowTitle());
         QLabel* text = nullptr;
         for (QLabel* label : box->findChildren<QLabel*>()) {
@@ -114,7 +115,6 @@ class User : public QObject {
   QTimer m_timer;
   std::deque<Step> m_steps;
   std::deque<int> m_answers;
-  QList<QWidget*> m_answered;
 };
 
 // Replaces the field's text by typing, as the user does.
