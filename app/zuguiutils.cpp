@@ -134,7 +134,7 @@ double distanceToRect(const QPointF& p_point, const QRectF& p_rect) {
 QString formatNumber(double p_value, char p_format, int p_precision) {
   if (p_format != 'h')
     return QString::number(p_value, p_format, p_precision);
-  QString text = QString::number(p_value, 'f', p_precision);
+  QString text = QString::number(p_value, 'f', qMax(0, p_precision));
   const int point = text.indexOf(QLatin1Char('.'));
   if (point >= 0) {
     bool allZero = true;
@@ -143,6 +143,9 @@ QString formatNumber(double p_value, char p_format, int p_precision) {
     if (allZero)
       text.truncate(point);
   }
+  // A value that rounds to zero from below is written as zero.
+  if (text == QLatin1String("-0"))
+    text = QStringLiteral("0");
   return text;
 }
 

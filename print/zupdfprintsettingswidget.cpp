@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/zuguigeometry.h"
+#include "app/zuguiutils.h"
 #include "app/zumeasureunit.h"
 #include "app/zusettings.h"
 #include "model/zupdfdocument.h"
@@ -34,16 +35,10 @@ namespace {
 
 constexpr int PointUnit = 4;
 
-// Fixed notation with two decimals, the decimals dropped when both are zero.
-QString twoDecimals(double p_value) {
-  const QString text = QString::number(p_value, 'f', 2);
-  return text.endsWith(QStringLiteral(".00")) ? text.left(text.size() - 3) : text;
-}
-
 }  // namespace
 
 QString ZuPrintScaleText(double p_scale) {
-  return twoDecimals(p_scale * 100).replace(QLatin1Char('.'), QLatin1Char(',')) +
+  return ZuGuiUtils::formatNumber(p_scale * 100, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
          QLatin1Char('%');
 }
 
@@ -298,8 +293,8 @@ void ZuPDFPrintSettingsWidget::fillPaperSizes() {
                                   : QString();
     box->addItem(QStringLiteral("%1 (%2 %4 x %3 %4)%5")
                      .arg(size.name(),
-                          twoDecimals(ZuMeasureUnit::convert(points.width(), PointUnit, unit)),
-                          twoDecimals(ZuMeasureUnit::convert(points.height(), PointUnit, unit)),
+                          ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(points.width(), PointUnit, unit), 'h', 2),
+                          ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(points.height(), PointUnit, unit), 'h', 2),
                           ZuMeasureUnit::name(unit), isDefault),
                  static_cast<int>(size.id()));
     if (current < 0 && counts(currentSize) && same(size, currentSize))
@@ -720,8 +715,8 @@ void ZuPDFPrintSettingsWidget::updatePaperSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->paperSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(twoDecimals(ZuMeasureUnit::convert(paper.width(), PointUnit, unit)),
-               twoDecimals(ZuMeasureUnit::convert(paper.height(), PointUnit, unit)), name));
+          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.width(), PointUnit, unit), 'h', 2),
+               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.height(), PointUnit, unit), 'h', 2), name));
 }
 
 void ZuPDFPrintSettingsWidget::updateDocSizeLabel() {
@@ -735,8 +730,8 @@ void ZuPDFPrintSettingsWidget::updateDocSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->docSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(twoDecimals(ZuMeasureUnit::convert(page->width(), PointUnit, unit)),
-               twoDecimals(ZuMeasureUnit::convert(page->height(), PointUnit, unit)), name));
+          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->width(), PointUnit, unit), 'h', 2),
+               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->height(), PointUnit, unit), 'h', 2), name));
 }
 
 void ZuPDFPrintSettingsWidget::renderPreview() {
@@ -752,7 +747,7 @@ void ZuPDFPrintSettingsWidget::renderPreview() {
     return;
   }
   const ZuPDFPrintLayout first(m_printer.data(), m_settings, page.data(), 1.0);
-  m_ui->zoomLabel->setText(twoDecimals(first.zoom * 100) + QLatin1Char('%'));
+  m_ui->zoomLabel->setText(ZuGuiUtils::formatNumber(first.zoom * 100, 'h', 2) + QLatin1Char('%'));
   const QRectF inner(5, 5, m_ui->previewWidget->width() - 10,
                      m_ui->previewWidget->height() - 10);
   const QRect sized =

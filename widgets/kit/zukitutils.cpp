@@ -1,5 +1,7 @@
 #include "widgets/kit/zukitutils.h"
 
+#include "app/zuguiutils.h"
+
 #include "app/zusettings.h"
 #include "commands/kit/zukithooks.h"
 
@@ -11,24 +13,7 @@
 namespace ZuKitUtils {
 
 QString formatNumber(double p_value, char p_format, int p_precision) {
-  if (p_format != 'h')
-    return QString::number(p_value, p_format, p_precision);
-  QString text = QString::number(p_value, 'f', qMax(0, p_precision));
-  const int point = text.indexOf(QLatin1Char('.'));
-  if (point >= 0) {
-    bool allZero = true;
-    for (int i = point + 1; i < text.size(); ++i) {
-      if (text.at(i) != QLatin1Char('0')) {
-        allZero = false;
-        break;
-      }
-    }
-    if (allZero)
-      text.truncate(point);
-  }
-  if (text == QLatin1String("-0"))
-    text = QStringLiteral("0");
-  return text;
+  return ZuGuiUtils::formatNumber(p_value, p_format, p_precision);
 }
 
 QString formatNumberComma(double p_value, char p_format, int p_precision) {
