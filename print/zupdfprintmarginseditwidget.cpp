@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "app/zuguigeometry.h"
+#include "app/zuguiutils.h"
 #include "app/zumeasureunit.h"
 #include "app/zusettings.h"
 #include "print/zuprinterpagesetup.h"
@@ -170,12 +171,12 @@ void ZuPDFPrintMarginsEditWidget::on_bottomMarginDoubleSpinBox_valueChanged(doub
 
 void ZuPDFPrintMarginsEditWidget::on_applyButton_clicked() {
   m_canceled = false;
-  ZuPrintServices::closeHostWindow(this);
+  ZuGuiUtils::closeHostWindow(this);
 }
 
 void ZuPDFPrintMarginsEditWidget::on_cancelButton_clicked() {
   m_canceled = true;
-  ZuPrintServices::closeHostWindow(this);
+  ZuGuiUtils::closeHostWindow(this);
 }
 
 void ZuPDFPrintMarginsEditWidget::updateWidgets() {

@@ -1,8 +1,8 @@
 #include "print/zupdfprintprogresswidget.h"
 
+#include "app/zuguiutils.h"
 #include "ui_zupdfprintprogresswidget.h"
 #include "print/zupdfprintjob.h"
-#include "print/zuprintservices.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -91,7 +91,7 @@ void ZuPDFPrintProgressWidget::onPrintJobDone(int p_state,
   showJobState(p_state, p_countPagesDone, p_countPagesTotal);
   if (ZuCustomTitlebarWindow* window = hostWindow(this))
     window->titlebar()->setCloseButtonEnabled(true);
-  ZuPrintServices::closeHostWindow(this);
+  ZuGuiUtils::closeHostWindow(this);
 }
 
 void ZuPDFPrintProgressWidget::on_cancelButton_clicked() {

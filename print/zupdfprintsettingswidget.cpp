@@ -617,12 +617,12 @@ void ZuPDFPrintSettingsWidget::on_printButton_clicked() {
     store->setValue(QStringLiteral("print/color_mode"), static_cast<int>(m_printer->colorMode()));
   }
   m_canceled = false;
-  ZuPrintServices::closeHostWindow(this);
+  ZuGuiUtils::closeHostWindow(this);
 }
 
 void ZuPDFPrintSettingsWidget::on_cancelButton_clicked() {
   m_canceled = true;
-  ZuPrintServices::closeHostWindow(this);
+  ZuGuiUtils::closeHostWindow(this);
 }
 
 // The preview.

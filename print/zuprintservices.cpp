@@ -1,9 +1,6 @@
 #include "print/zuprintservices.h"
 
-#include <QPointer>
-
 #include "app/zusettings.h"
-#include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace ZuPrintServices {
 
@@ -28,14 +25,6 @@ QSharedPointer<QPrinter> lastPrinter() {
 
 void setLastPrinter(const QSharedPointer<QPrinter>& p_printer) {
   kept() = p_printer;
-}
-
-void closeHostWindow(QWidget* p_widget) {
-  auto* host = qobject_cast<ZuCustomTitlebarWindow*>(p_widget->window());
-  if (host && host->centralWidget() == p_widget)
-    host->close();
-  else
-    p_widget->close();
 }
 
 }  // namespace ZuPrintServices

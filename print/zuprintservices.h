@@ -17,8 +17,4 @@ void setSettings(ZuSettings* p_settings);
 QSharedPointer<QPrinter> lastPrinter();
 void setLastPrinter(const QSharedPointer<QPrinter>& p_printer);
 
-// Closes the title-bar window |p_widget| is the content of, or the widget itself when it
-// stands in none.
-void closeHostWindow(class QWidget* p_widget);
-
 }  // namespace ZuPrintServices
