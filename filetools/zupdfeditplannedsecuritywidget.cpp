@@ -190,8 +190,7 @@ ZuPDFPlannedSecurity ZuPDFEditPlannedSecurityWidget::execDialog(
     QWidget* p_parent,
     const ZuPDFPlannedSecurity& p_record) {
   // No script runs and no view renders under the dialog.
-  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
-  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
+  const ZuPDFLibrary::NestedLoopGuards guards;
 
   QPointer<ZuCustomTitlebarWindow> window = ZuCustomTitlebarWindow::createDialog(
       p_parent ? p_parent->window() : nullptr, tr("Edit document security settings"));

@@ -200,8 +200,7 @@ void ZuPDFJavaScriptCodeEditWidget::onFirstShown() {
 }
 
 void ZuPDFJavaScriptCodeEditWidget::execDialog(QWidget* p_parent, QString& p_code, bool& p_cancelled) {
-  ZuPDFLibrary::JsPumpBlocker pump;
-  ZuPDFLibrary::ViewRenderBlocker render;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   ZuCustomTitlebarWindow window(p_parent ? p_parent->window() : nullptr);
   auto* widget = new ZuPDFJavaScriptCodeEditWidget(nullptr, p_code);
   window.setCentralWidget(widget);

@@ -134,11 +134,6 @@ void runPrompt(QWidget* p_parent, QWidget* p_widget, const QString& p_title, boo
   p_widget->setParent(nullptr);
 }
 
-struct ModalGuards {
-  ZuPDFLibrary::JsPumpBlocker pump;
-  ZuPDFLibrary::ViewRenderBlocker render;
-};
-
 // What the user chose in a prompt.
 struct PromptAnswer {
   bool cancelled = true;
@@ -254,7 +249,7 @@ void ZuPDFActionSecurityCheckWidget::on_rememberComboBox_currentIndexChanged(int
 bool ZuPDFActionSecurityCheckWidget::askPermission(QWidget* p_parent, int p_kind,
                                                    const QString& p_detail,
                                                    ZuPDFDocumentView* p_view) {
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   if (p_kind < 1 || p_kind > 6)
     return false;
   bool forAll = false;
@@ -318,7 +313,7 @@ void ZuPDFJavaScriptSecurityCheckWidget::on_cancelButton_clicked() {
 }
 
 bool ZuPDFJavaScriptSecurityCheckWidget::askPermission(QWidget* p_parent, ZuPDFDocumentView* p_view) {
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   const QString key = QStringLiteral("security/javascript");
   auto prompt = [&] {
     ZuPDFJavaScriptSecurityCheckWidget widget(nullptr);

@@ -36,12 +36,6 @@ QRecursiveMutex* engineLock() {
   return ZuPDFLibrary::instance()->mutex();
 }
 
-// Both modal-loop guards for the life of one box or wait.
-struct ModalGuards {
-  ZuPDFLibrary::JsPumpBlocker pump;
-  ZuPDFLibrary::ViewRenderBlocker render;
-};
-
 QString actionFilePath(FPDF_ACTION p_action) {
   const unsigned long size = FPDFAction_GetFilePath(p_action, nullptr, 0);
   if (size == 0)
@@ -343,7 +337,7 @@ int ZuPDFDocumentViewFormField::appAlert(FPDF_WIDESTRING p_message,
   static const int icons[] = {ZuMessageBox::Error, ZuMessageBox::Warning, ZuMessageBox::Question,
                               ZuMessageBox::Information};
   const int icon = p_icon >= 0 && p_icon < 4 ? icons[p_icon] : ZuMessageBox::NoIcon;
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   const int answer = ZuMessageBox::showMessage(m_view->window(), fromWide(p_title),
                                                fromWide(p_message), buttons, icon);
   switch (answer) {
@@ -379,7 +373,7 @@ int ZuPDFDocumentViewFormField::appResponse(FPDF_WIDESTRING p_question,
   const QString label = fromWide(p_label);
   if (!label.isEmpty())
     text += QStringLiteral("\n\n") + label + QStringLiteral(":");
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   const ZuMessageInputBox::InputResult result = ZuMessageInputBox::getText(
       m_view->window(), fromWide(p_title), text, fromWide(p_default), ZuMessageBox::Question,
       false, 3, 2048, Qt::AutoText, p_password != 0);
@@ -397,7 +391,7 @@ void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL, int, int, FPDF_BOOL, F
   // A script may ask for a print; the print dialog always opens, so nothing prints unasked.
   if (!m_view)
     return;
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   m_view->commandManager()->executeCommand(700);
 }
 
@@ -411,7 +405,7 @@ int ZuPDFDocumentViewFormField::browseFile(void* p_buffer, int p_length) {
     return 0;
   QString path;
   {
-    ModalGuards guards;
+    const ZuPDFLibrary::NestedLoopGuards guards;
     path = QFileDialog::getOpenFileName(m_view->window(), QString(), QString(), QString());
   }
   return copyOutWithZero(path.toUtf8(), p_buffer, p_length);
@@ -585,7 +579,7 @@ bool ZuPDFDocumentViewFormField::mayRunJavaScript() {
 void ZuPDFDocumentViewFormField::showWarning(const QString& p_text) {
   if (!m_view)
     return;
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   ZuMessageBox::showMessage(m_view->window(), tr("Warning"), p_text, ZuMessageBox::Ok,
                             ZuMessageBox::Warning);
 }

@@ -31,11 +31,6 @@ QRecursiveMutex* engineLock() {
   return ZuPDFLibrary::instance()->mutex();
 }
 
-struct ModalGuards {
-  ZuPDFLibrary::JsPumpBlocker pump;
-  ZuPDFLibrary::ViewRenderBlocker render;
-};
-
 ZuPDFDocumentViewFormField::MailRunner& mailRunner() {
   static ZuPDFDocumentViewFormField::MailRunner runner;
   return runner;
@@ -83,7 +78,7 @@ void ZuPDFDocumentViewFormField::submitForm(void* p_data, int p_length, FPDF_WID
   if (!m_view)
     return;
   QMutexLocker locker(engineLock());
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   QWidget* parent = m_view->window();
   const QString url = fromWide(p_url);
   if (!askBeforeSending(parent, QStringLiteral("security/ask_before_submit_form_data_to_url"),
@@ -214,7 +209,7 @@ void ZuPDFDocumentViewFormField::mailForm(void* p_data,
   if (!doc || !doc->handle() || !m_view)
     return;
   QMutexLocker locker(engineLock());
-  ModalGuards guards;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   QWidget* parent = m_view->window();
   const QString to = fromWide(p_to);
   if (!askBeforeSending(parent, QStringLiteral("security/ask_before_send_form_doc_mail"),

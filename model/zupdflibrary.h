@@ -36,6 +36,13 @@ class ZuPDFLibrary : public QObject {
     ViewRenderBlocker& operator=(const ViewRenderBlocker&) = delete;
   };
 
+  // Both guards every nested modal loop holds for its life: the render guard first, the
+  // script pump guard second.
+  struct NestedLoopGuards {
+    ViewRenderBlocker render;
+    JsPumpBlocker pump;
+  };
+
   static ZuPDFLibrary* instance();
 
   // The engine lock; null before start() and after stop(). QMutexLocker accepts null.

@@ -41,8 +41,7 @@ bool ZuRunPrint(QWidget* p_mainWindow,
                 bool p_printImmediately) {
   if (!p_view || !p_view->pdfDocument())
     return false;
-  const ZuPDFLibrary::JsPumpBlocker pumpBlocker;
-  const ZuPDFLibrary::ViewRenderBlocker renderBlocker;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   ZuPDFDocument* document = p_view->pdfDocument();
 
   ZuCustomTitlebarWindow* window = ZuCustomTitlebarWindow::createDialog(p_mainWindow, tr("Print"));

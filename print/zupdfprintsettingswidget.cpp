@@ -562,8 +562,7 @@ void ZuPDFPrintSettingsWidget::on_printerPropertiesButton_clicked() {
 void ZuPDFPrintSettingsWidget::on_configPageMarginsHyperlinkLabel_linkActivated(const QString&) {
   if (!m_printer)
     return;
-  const ZuPDFLibrary::ViewRenderBlocker renderBlocker;
-  const ZuPDFLibrary::JsPumpBlocker pumpBlocker;
+  const ZuPDFLibrary::NestedLoopGuards guards;
   const bool landscape =
       m_previewIndex >= 0 && m_previewIndex < m_pageList.size() &&
       m_settings.isLandscapeForPage(m_document, m_pageList[m_previewIndex]);

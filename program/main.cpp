@@ -12,13 +12,9 @@
 
 int main(int argc, char* argv[]) {
   ZuProgressWindowChrome::install();
-  // Every nested modal loop holds the render guard first and the script pump guard second.
+  // Every nested modal loop of the kit holds the library's guards.
   ZuWidgetServices::setNestedLoopGuardFactory([]() -> std::shared_ptr<void> {
-    struct Guards {
-      ZuPDFLibrary::ViewRenderBlocker render;
-      ZuPDFLibrary::JsPumpBlocker pump;
-    };
-    return std::make_shared<Guards>();
+    return std::make_shared<ZuPDFLibrary::NestedLoopGuards>();
   });
   ZuMainWidgetAdapter::registerServices();
 
