@@ -267,11 +267,6 @@ QRectF toRect(const FS_RECTF& p_rect) {
   return QRectF(QPointF(p_rect.left, p_rect.top), QPointF(p_rect.right, p_rect.bottom));
 }
 
-FS_RECTF toFsRect(const QRectF& p_rect) {
-  return FS_RECTF{float(p_rect.left()), float(p_rect.top()), float(p_rect.right()),
-                  float(p_rect.bottom())};
-}
-
 FS_RECTF moved(const FS_RECTF& p_rect, double p_dx, double p_dy) {
   return FS_RECTF{float(p_rect.left + p_dx), float(p_rect.top + p_dy), float(p_rect.right + p_dx),
                   float(p_rect.bottom + p_dy)};
