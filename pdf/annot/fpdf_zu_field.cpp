@@ -270,7 +270,7 @@ FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFDoc_CreateField(FPDF_DOCUME
   CPDF_Array* fields = form->GetArrayFor("Fields");
   if (!fields)
     fields = form->SetNewFor<CPDF_Array>("Fields");
-  if (!ZuEnsureDefaultResources(doc) || kind < 0 || kind > kZuFieldText)
+  if (!FPDFForm_EnsureDefaultResources(doc) || kind < 0 || kind > kZuFieldText)
     return nullptr;
 
   const bool button = kind <= kZuFieldRadioButton;
@@ -510,7 +510,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RegenerateAP(FPDF_DOCUMENT documen
                                                            FPDF_ZU_ACROFORM_FIELD field,
                                                            int force) {
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
-  if (!doc || !ZuEnsureDefaultResources(doc))
+  if (!doc || !FPDFForm_EnsureDefaultResources(doc))
     return 0;
   CPDF_Dictionary* widget = ZuWidgetOfKind(field, kZuFieldPushButton, kZuFieldText);
   if (!widget)

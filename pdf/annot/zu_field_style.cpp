@@ -35,16 +35,16 @@ ByteString ZuGetDefaultFieldFontAlias() {
   return "ZuPDF_Fo_0";
 }
 
-bool ZuEnsureDefaultResources(CPDF_Document* doc) {
+int FPDFForm_EnsureDefaultResources(CPDF_Document* doc) {
   if (!doc)
-    return false;
+    return 0;
   const int form_type = FPDF_GetFormType(FPDFDocumentFromCPDFDocument(doc));
   if (form_type == FORMTYPE_XFA_FULL || form_type == FORMTYPE_XFA_FOREGROUND)
-    return false;
+    return 0;
   CPDF_Dictionary* root = doc->GetRoot();
   CPDF_Dictionary* form = root ? root->GetDictFor("AcroForm") : nullptr;
   if (!form)
-    return false;
+    return 0;
   form->SetNewFor<CPDF_String>("DA", ZuGetDefaultFieldDA(), false);
   CPDF_Dictionary* resources = form->GetDictFor("DR");
   if (!resources)
@@ -54,7 +54,7 @@ bool ZuEnsureDefaultResources(CPDF_Document* doc) {
     fonts = resources->SetNewFor<CPDF_Dictionary>("Font");
   AddStandardFont(doc, fonts, "ZuPDF_Fo_0", "Helvetica");
   AddStandardFont(doc, fonts, "ZuPDF_Fo_PB", "Helvetica-Bold");
-  return true;
+  return 1;
 }
 
 void ZuSetStyledFieldPainter(const ZuStyledFieldPainter& painter) {

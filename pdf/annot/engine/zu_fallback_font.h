@@ -1,0 +1,28 @@
+// Fonts for field text that the field's own font can't show (Greek, Cyrillic, CJK and
+// the like): an installed font that fontconfig says has the characters, added to the
+// document the way the engine adds native fonts.
+
+#ifndef PDF_ANNOT_ENGINE_ZU_FALLBACK_FONT_H_
+#define PDF_ANNOT_ENGINE_ZU_FALLBACK_FONT_H_
+
+#include "core/fxcrt/bytestring.h"
+#include "core/fxcrt/fx_codepage.h"
+#include "core/fxcrt/retain_ptr.h"
+#include "core/fxcrt/widestring.h"
+
+class CPDF_Document;
+class CPDF_Font;
+
+// The family of an installed font that has every character of |text|; empty when none
+// has them all.
+ByteString ZuFallbackFontFamily(const WideString& text);
+
+// The family of an installed font for |charset| (a font with the charset's typical
+// characters); empty when none is found.
+ByteString ZuFallbackFontFamilyForCharset(FX_Charset charset);
+
+// A font of the document for ZuFallbackFontFamily(|text|), made as the engine makes its
+// native fonts; null when no installed font has the characters.
+RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc, const WideString& text);
+
+#endif  // PDF_ANNOT_ENGINE_ZU_FALLBACK_FONT_H_
