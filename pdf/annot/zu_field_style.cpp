@@ -14,6 +14,7 @@
 #include "core/fpdfapi/parser/cpdf_string.h"
 #include "core/fxcrt/fx_string_wrappers.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/annot/zu_styled_draw.h"
 #include "public/fpdf_formfill.h"
 
 namespace {
@@ -64,26 +65,6 @@ CPDF_Dictionary* TakeOrMakeDict(CPDF_Dictionary* dict, const char* key) {
   return sub ? sub : dict->SetNewFor<CPDF_Dictionary>(key);
 }
 
-void AppendComponents(CPDF_Array* array, const CFX_Color& color) {
-  const float components[] = {color.fColor1, color.fColor2, color.fColor3, color.fColor4};
-  int count = 0;
-  switch (color.nColorType) {
-    case CFX_Color::Type::kGray:
-      count = 1;
-      break;
-    case CFX_Color::Type::kRGB:
-      count = 3;
-      break;
-    case CFX_Color::Type::kCMYK:
-      count = 4;
-      break;
-    case CFX_Color::Type::kTransparent:
-      break;
-  }
-  for (int i = 0; i < count; ++i)
-    array->AppendNew<CPDF_Number>(components[i]);
-}
-
 // A new indirect shading under |name| with everything but its Coords; null when the
 // arguments don't allow one.
 CPDF_Dictionary* NewShading(CPDF_Document* doc,
@@ -130,8 +111,8 @@ void FinishShading(CPDF_Dictionary* shading, const CFX_Color& c0, const CFX_Colo
   CPDF_Array* function_domain = function->SetNewFor<CPDF_Array>("Domain");
   function_domain->AppendNew<CPDF_Number>(0);
   function_domain->AppendNew<CPDF_Number>(1);
-  AppendComponents(function->SetNewFor<CPDF_Array>("C0"), c0);
-  AppendComponents(function->SetNewFor<CPDF_Array>("C1"), c1);
+  ZuSetColorArray(function->SetNewFor<CPDF_Array>("C0"), c0);
+  ZuSetColorArray(function->SetNewFor<CPDF_Array>("C1"), c1);
   function->SetNewFor<CPDF_Number>("N", 1);
 }
 
