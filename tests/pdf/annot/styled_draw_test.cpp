@@ -494,6 +494,8 @@ TEST_F(FallbackTextTest, ScriptsReadBack) {
     SCOPED_TRACE(c.alias);
     SetUp();
     EXPECT_EQ(DrawAndExtract(c.text), c.text);
+    // And the glyphs are drawn: the text's band of the page has ink.
+    EXPECT_GT(InkedPixels(doc_->get(), 0, 20, 300, 320, 320, false), 20);
     const CPDF_Object* entry = DRFonts()->GetObjectFor(c.alias);
     ASSERT_TRUE(entry && entry->IsReference());
     ASSERT_TRUE(entry->GetDirect()->IsDictionary());
