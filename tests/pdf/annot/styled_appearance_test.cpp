@@ -467,6 +467,47 @@ TEST(StyledAppearance, TextFieldValuesAndFlags) {
   EXPECT_FALSE(Has(Content(w, "N"), " 0 J 0 j"));
 }
 
+// The operands of the first Td of |content|: where the first line of text starts.
+CFX_PointF FirstTextPosition(const std::string& content) {
+  const size_t td = content.find(" Td\n");
+  if (td == std::string::npos)
+    return CFX_PointF(-1, -1);
+  const size_t line = content.rfind('\n', td) + 1;
+  std::istringstream in(content.substr(line, td - line));
+  CFX_PointF p;
+  in >> p.x >> p.y;
+  return p;
+}
+
+TEST(StyledAppearance, AlignmentAndMultilinePlaceTheText) {
+  MemDoc doc(OnePage().Build());
+  FPDF_ZU_ACROFORM_FIELD f = NewField(doc, 6, 50, 100, 150, 140);
+  ASSERT_TRUE(f);
+  SetText(f, u"Hi");
+  auto position = [&](int q, unsigned int flags) {
+    EXPECT_TRUE(FPDFField_SetAlignment(f, q));
+    EXPECT_TRUE(FPDFField_SetFlags(f, flags));
+    EXPECT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 0));
+    return FirstTextPosition(Content(D(f), "N"));
+  };
+  const CFX_PointF left = position(0, 0), centre = position(1, 0), right = position(2, 0);
+  EXPECT_NEAR(left.x, 1, 0.01f);  // inside the border, 1 wide at this size
+  EXPECT_GT(centre.x, left.x + 30);
+  EXPECT_GT(right.x, centre.x + 30);
+  // One line sits in the middle of the 40 high field; multi-line text starts at the top.
+  const CFX_PointF multi = position(0, 0x1000);
+  EXPECT_LT(left.y, 20);
+  EXPECT_GT(multi.y, 25);
+  // A push button's caption is centred (Q 1 from creation) and vertically centred.
+  FPDF_ZU_ACROFORM_FIELD b = NewField(doc, 1, 50, 200, 150, 240);
+  ASSERT_TRUE(b);
+  SetCaption(b, 0, u"Hi");
+  ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), b, 0));
+  const CFX_PointF caption = FirstTextPosition(Content(D(b), "N"));
+  EXPECT_GT(caption.x, 30);
+  EXPECT_LT(caption.y, 20);
+}
+
 // Renders page 0 and returns the page's text as the engine's text page reads it.
 std::u16string PageText(FPDF_DOCUMENT doc) {
   FPDF_PAGE page = FPDF_LoadPage(doc, 0);
