@@ -23,6 +23,7 @@
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/zu_field_internal.h"
 #include "pdf/annot/zu_field_style.h"
+#include "pdf/annot/zu_styled_appearance.h"
 #include "pdf/doc/engine/zu_object_store.h"
 
 // The record behind FPDF_REMOVEDFIELD.
@@ -88,36 +89,45 @@ CPDF_Array* ContainerOf(CPDF_Dictionary* dict, CPDF_Array* fields) {
   return parent ? parent->GetArrayFor("Kids") : fields;
 }
 
-void RunPainter(CPDF_Document* doc, CPDF_Dictionary* widget, int kind, bool styled, int kid_index) {
-  const ZuStyledFieldPainter& p = ZuGetStyledFieldPainter();
+// The border entries of the widget's kind, styled or not.
+void SetBorder(CPDF_Document* doc, CPDF_Dictionary* widget, int kind, bool styled) {
   switch (kind) {
     case kZuFieldPushButton:
-      if (p.set_push_button_border)
-        p.set_push_button_border(doc, widget, styled);
-      if (styled && p.generate_push_button)
-        p.generate_push_button(doc, widget);
-      break;
-    case kZuFieldCheckBox:
-      if (p.set_field_border)
-        p.set_field_border(doc, widget, styled);
-      if (styled && p.generate_check_box)
-        p.generate_check_box(doc, widget, kid_index);
+      ZuSetPushButtonBorder(doc, widget, styled);
       break;
     case kZuFieldRadioButton:
-      if (p.set_radio_button_border)
-        p.set_radio_button_border(doc, widget, styled);
-      if (styled && p.generate_radio_button)
-        p.generate_radio_button(doc, widget, kid_index);
-      break;
-    case kZuFieldText:
-      if (p.set_field_border)
-        p.set_field_border(doc, widget, styled);
-      if (styled && p.generate_text_field)
-        p.generate_text_field(doc, widget);
+      ZuSetRadioButtonBorder(doc, widget, styled);
       break;
     default:
-      if (p.set_field_border)
-        p.set_field_border(doc, widget, styled);
+      ZuSetFieldBorder(doc, widget, styled);
+      break;
+  }
+}
+
+// The border entries and, in the styled look, the appearance streams of the widget's
+// kind; combo and list boxes get only the border.
+void WriteAppearance(CPDF_Document* doc,
+                     CPDF_Dictionary* widget,
+                     int kind,
+                     bool styled,
+                     int kid_index) {
+  SetBorder(doc, widget, kind, styled);
+  if (!styled)
+    return;
+  switch (kind) {
+    case kZuFieldPushButton:
+      ZuGenerateStyledPushButtonAP(doc, widget);
+      break;
+    case kZuFieldCheckBox:
+      ZuGenerateStyledCheckBoxAP(doc, widget, kid_index);
+      break;
+    case kZuFieldRadioButton:
+      ZuGenerateStyledRadioButtonAP(doc, widget, kid_index);
+      break;
+    case kZuFieldText:
+      ZuGenerateStyledTextFieldAP(doc, widget);
+      break;
+    default:
       break;
   }
 }
@@ -316,7 +326,7 @@ FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFDoc_CreateField(FPDF_DOCUME
     group->SetNewFor<CPDF_Name>("DV", "Off");
   }
   field->SetNewFor<CPDF_Number>(kZuUIStyleKey, 1);
-  RunPainter(doc, widget, kind, true, 0);
+  WriteAppearance(doc, widget, kind, true, 0);
   FPDFAnnotDict_SetHasGeneratedAP(document, reinterpret_cast<FPDF_ZU_ANNOTATION>(widget));
   fields->AppendNew<CPDF_Reference>(doc, field->GetObjNum());
   return ZuFieldHandle(widget);
@@ -525,14 +535,11 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RegenerateAP(FPDF_DOCUMENT documen
     CPDF_Dictionary* parent = ZuFieldParent(widget);
     kid_index = parent ? ZuFindRefIndex(doc, parent->GetArrayFor("Kids"), widget) : -1;
     if (kid_index < 0) {
-      const ZuStyledFieldPainter& p = ZuGetStyledFieldPainter();
-      auto border = kind == kZuFieldRadioButton ? p.set_radio_button_border : p.set_field_border;
-      if (border)
-        border(doc, widget, styled);
+      SetBorder(doc, widget, kind, styled);
       return 0;
     }
   }
-  RunPainter(doc, widget, kind, styled, kid_index);
+  WriteAppearance(doc, widget, kind, styled, kid_index);
   if (!generated)
     FPDFAnnotDict_SetHasGeneratedAP(document, reinterpret_cast<FPDF_ZU_ANNOTATION>(widget));
   return 1;

@@ -19,8 +19,6 @@
 
 namespace {
 
-ZuStyledFieldPainter g_painter = {};
-
 // The engine's standard-font indices.
 const char* const kStandardFontNames[] = {
     "Courier",     "Courier-Bold",   "Courier-BoldOblique",   "Courier-Oblique",
@@ -316,12 +314,4 @@ int ZuSetStyledAPResources(CPDF_Document* doc,
   for (const ByteString& name : shading_names)
     SetSharedResource(doc, shadings, name, ZuGetStyledShadingResource(doc, name));
   return 1;
-}
-
-void ZuSetStyledFieldPainter(const ZuStyledFieldPainter& painter) {
-  g_painter = painter;
-}
-
-const ZuStyledFieldPainter& ZuGetStyledFieldPainter() {
-  return g_painter;
 }

@@ -56,18 +56,4 @@ int ZuSetStyledAPResources(CPDF_Document* doc,
                            const ByteString& state,
                            int kind);
 
-// The drawing of styled appearances. Every member may be null.
-struct ZuStyledFieldPainter {
-  void (*set_push_button_border)(CPDF_Document* doc, CPDF_Dictionary* widget, bool styled);
-  void (*set_field_border)(CPDF_Document* doc, CPDF_Dictionary* widget, bool styled);
-  void (*set_radio_button_border)(CPDF_Document* doc, CPDF_Dictionary* widget, bool styled);
-  void (*generate_push_button)(CPDF_Document* doc, CPDF_Dictionary* widget);
-  void (*generate_check_box)(CPDF_Document* doc, CPDF_Dictionary* widget, int kid_index);
-  void (*generate_radio_button)(CPDF_Document* doc, CPDF_Dictionary* widget, int kid_index);
-  void (*generate_text_field)(CPDF_Document* doc, CPDF_Dictionary* widget);
-};
-
-void ZuSetStyledFieldPainter(const ZuStyledFieldPainter& painter);
-const ZuStyledFieldPainter& ZuGetStyledFieldPainter();
-
 #endif  // PDF_ANNOT_ZU_FIELD_STYLE_H_
