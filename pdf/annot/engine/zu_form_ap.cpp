@@ -232,7 +232,7 @@ namespace {
 
 // A name for a font resource that |pFonts| doesn't have yet, made from the first
 // letters of the font's name as the engine names its added fonts.
-ByteString NewFontAlias(const CPDF_Dictionary& pFonts, const ByteString& sBaseFont) {
+ByteString NewFontAlias(const CPDF_Dictionary& fonts, const ByteString& sBaseFont) {
   ByteString sPrefix;
   for (char c : sBaseFont) {
     if (sPrefix.GetLength() == 4)
@@ -242,11 +242,11 @@ ByteString NewFontAlias(const CPDF_Dictionary& pFonts, const ByteString& sBaseFo
   }
   if (sPrefix.IsEmpty())
     sPrefix = "ZiTi";
-  if (!pFonts.KeyExist(sPrefix))
+  if (!fonts.KeyExist(sPrefix))
     return sPrefix;
   for (int i = 0;; ++i) {
     ByteString sName = sPrefix + ByteString::FormatInteger(i);
-    if (!pFonts.KeyExist(sName))
+    if (!fonts.KeyExist(sName))
       return sName;
   }
 }

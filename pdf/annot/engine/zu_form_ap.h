@@ -84,9 +84,10 @@ CFX_Color ZuListSelectionTextColor();
 WideString ZuListBoxOptionsText(const CPDF_Dictionary& widget);
 
 // The system-font slot of a field's font map: when |text| has characters that
-// |pDefFont| can't encode, a fallback font of the document that has them, registered
-// under a new alias in the Font dictionary of |pResDict|. False when no font is needed
-// or none is found; the caller then takes the engine's native font.
+// |pDefFont| can't encode, the fallback font of the document for them
+// (ZuAddFallbackFont), listed in the Font dictionary of |pResDict| under the name the
+// form's DR gives it, or under a new name when that one is taken. False when no font
+// is needed or none is found; the caller then takes the engine's native font.
 bool ZuSetupFallbackFont(CPDF_Document* pDoc,
                          CPDF_Dictionary* pResDict,
                          const CPDF_Font* pDefFont,
