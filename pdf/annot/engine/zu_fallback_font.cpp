@@ -12,7 +12,9 @@
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fxge/cfx_face.h"
 #include "core/fxge/cfx_font.h"
+#include "core/fxge/fx_freetype.h"
 
 namespace {
 
@@ -170,9 +172,51 @@ std::unique_ptr<FcCharSet, FcCharSetDeleter> FallbackChars(const WideString& tex
   return chars;
 }
 
+// Whether every character of |text| that needs a fallback has a code in |font| that
+// reads back as that character.
 bool Encodes(const RetainPtr<CPDF_Font>& font, const WideString& text) {
   for (size_t i = 0; i < text.GetLength(); ++i) {
-    if (NeedsFallback(text[i]) && font->CharCodeFromUnicode(text[i]) == CPDF_Font::kInvalidCharCode)
+    if (!NeedsFallback(text[i]))
+      continue;
+    const uint32_t code = font->CharCodeFromUnicode(text[i]);
+    if (code == CPDF_Font::kInvalidCharCode || font->UnicodeFromCharCode(code) != WideString(text[i]))
+      return false;
+  }
+  return true;
+}
+
+// Whether a font made for |charset| can encode every character of |text| that needs a
+// fallback: the simple fonts hold the code page's upper half, the CJK fonts their whole
+// character collection (which the made font's own check confirms).
+bool CharsetHolds(FX_Charset charset, const WideString& text) {
+  if (FX_CharSetIsCJK(charset))
+    return true;
+  const uint16_t* upper = nullptr;
+  for (const FX_CharsetUnicodes& table : kFX_CharsetUnicodes) {
+    if (table.m_Charset == charset)
+      upper = table.m_pUnicodes;
+  }
+  if (!upper)
+    return false;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    if (!NeedsFallback(text[i]))
+      continue;
+    bool found = false;
+    for (int j = 0; j < 128 && !found; ++j)
+      found = upper[j] == text[i];
+    if (!found)
+      return false;
+  }
+  return true;
+}
+
+// Whether the loaded face has a glyph for every character that needs a fallback.
+bool FaceHas(CFX_Font* face, const WideString& text) {
+  RetainPtr<CFX_Face> ft = face->GetFace();
+  if (!ft)
+    return false;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    if (NeedsFallback(text[i]) && FT_Get_Char_Index(ft->GetRec(), text[i]) == 0)
       return false;
   }
   return true;
@@ -202,38 +246,61 @@ RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc, const WideString& tex
   const FX_Charset charset = CharsetOf(text);
   if (charset == FX_Charset::kANSI)
     return nullptr;
-  const ByteString name = ByteString::Format("ZuPDF_Fo_X%02X", static_cast<int>(charset));
   CPDF_Dictionary* root = doc->GetRoot();
   CPDF_Dictionary* form = root ? root->GetDictFor("AcroForm") : nullptr;
   CPDF_Dictionary* dr = form ? form->GetDictFor("DR") : nullptr;
   CPDF_Dictionary* fonts = dr ? dr->GetDictFor("Font") : nullptr;
   auto* page_data = CPDF_DocPageData::FromDocument(doc);
-  if (fonts) {
-    if (CPDF_Dictionary* known = fonts->GetDictFor(name)) {
+  const ByteString family = ZuFallbackFontFamily(text);
+
+  auto name_of = [](FX_Charset c) {
+    return ByteString::Format("ZuPDF_Fo_X%02X", static_cast<int>(c));
+  };
+  auto keep = [&](FX_Charset c, RetainPtr<CPDF_Font> font) {
+    if (fonts) {
+      fonts->SetNewFor<CPDF_Reference>(name_of(c), doc, font->GetFontDict()->GetObjNum());
+      if (alias)
+        *alias = name_of(c);
+    }
+    return font;
+  };
+  // The DR font of charset |c| when it encodes everything (or, without |whole|, at all);
+  // else a new one made as the engine adds its native fonts: a substituted face,
+  // described (not embedded) in the charset's encoding.
+  auto font_for = [&](FX_Charset c, bool whole) -> RetainPtr<CPDF_Font> {
+    if (CPDF_Dictionary* known = fonts ? fonts->GetDictFor(name_of(c)) : nullptr) {
       RetainPtr<CPDF_Font> font = page_data->GetFont(known);
-      if (font && Encodes(font, text)) {
+      if (font && (!whole || Encodes(font, text))) {
         if (alias)
-          *alias = name;
+          *alias = name_of(c);
         return font;
       }
     }
+    if (whole && !CharsetHolds(c, text))
+      return nullptr;
+    const ByteString face_family =
+        c == charset && !family.IsEmpty() ? family : ZuFallbackFontFamilyForCharset(c);
+    if (face_family.IsEmpty())
+      return nullptr;
+    auto face = std::make_unique<CFX_Font>();
+    face->LoadSubst(face_family, true, 0, 0, 0, FX_GetCodePageFromCharset(c), false);
+    if (whole && !FaceHas(face.get(), text))
+      return nullptr;
+    RetainPtr<CPDF_Font> font = page_data->AddFont(std::move(face), c);
+    if (!font || (whole && !Encodes(font, text)))
+      return nullptr;
+    return keep(c, font);
+  };
+
+  // The charset of the first such character; for text of several scripts that one code
+  // page can't hold, the Chinese one, whose character collection also has the Latin,
+  // Greek and Cyrillic letters; when neither holds everything, the first charset's font
+  // still draws what it has.
+  if (RetainPtr<CPDF_Font> font = font_for(charset, true))
+    return font;
+  if (charset != FX_Charset::kChineseSimplified) {
+    if (RetainPtr<CPDF_Font> font = font_for(FX_Charset::kChineseSimplified, true))
+      return font;
   }
-  ByteString family = ZuFallbackFontFamily(text);
-  if (family.IsEmpty())
-    family = ZuFallbackFontFamilyForCharset(charset);
-  if (family.IsEmpty())
-    return nullptr;
-  // As the engine adds its native fonts: a substituted face of that family, described
-  // (not embedded) in the charset's encoding.
-  auto face = std::make_unique<CFX_Font>();
-  face->LoadSubst(family, true, 0, 0, 0, FX_GetCodePageFromCharset(charset), false);
-  RetainPtr<CPDF_Font> font = page_data->AddFont(std::move(face), charset);
-  if (!font || !Encodes(font, text))
-    return nullptr;
-  if (fonts) {
-    fonts->SetNewFor<CPDF_Reference>(name, doc, font->GetFontDict()->GetObjNum());
-    if (alias)
-      *alias = name;
-  }
-  return font;
+  return font_for(charset, false);
 }

@@ -83,6 +83,8 @@ TEST(FallbackFont, NonLatinTextGetsAnInstalledFontThatReadsBack) {
       {L"Привет", "ZuPDF_Fo_XCC"},
       {L"你好世界", "ZuPDF_Fo_X86"},
       {L"Žluťoučký kůň", "ZuPDF_Fo_XEE"},
+      // Two scripts that no one code page holds: the Chinese collection has both.
+      {L"ΑΘΗΝΑ Москва", "ZuPDF_Fo_X86"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alias);
@@ -109,6 +111,16 @@ TEST(FallbackFont, NonLatinTextGetsAnInstalledFontThatReadsBack) {
 
     EXPECT_EQ(std::wstring(c.text), DrawAndExtract(doc, font, text));
   }
+}
+
+TEST(FallbackFont, TextNoFontHoldsWholeGetsTheFirstScriptsFont) {
+  // Accented Greek is in no Chinese collection and Cyrillic in no Greek code page.
+  MemDoc doc(FormDocument());
+  ByteString alias;
+  RetainPtr<CPDF_Font> font = ZuAddFallbackFont(doc.engine(), WideString(L"Καλημέρα Привет"), &alias);
+  ASSERT_TRUE(font);
+  EXPECT_EQ("ZuPDF_Fo_XA1", alias);
+  EXPECT_EQ(L"Καλημέρα", DrawAndExtract(doc, font, WideString(L"Καλημέρα")));
 }
 
 TEST(FallbackFont, WinAnsiTextNeedsNone) {
