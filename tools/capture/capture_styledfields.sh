@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A screenshot of the real program showing a form in the styled look: every field kind
-# drawn by the PDF layer, with Latin, Greek, Cyrillic and Chinese values.
+# Screenshots of the real program showing forms: styled_fields.png, every field kind in
+# the styled look drawn by the PDF layer, with Latin, Greek, Cyrillic and Chinese values;
+# engine_fields.png, text, combo and list fields in the engine's look, drawn when the page
+# loads, with rounded, square, dashed and beveled borders.
 #   tools/capture/capture_styledfields.sh [build-dir] [output-dir]
-# Writes styled_fields.png (default: build/capture).
+# Writes the PNG files into output-dir (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
@@ -17,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
-"$bdir/tests/pdf/annot/zu_make_styled_form" "$work/styled_form.pdf"
+"$bdir/tests/pdf/annot/zu_make_styled_form" "$work/styled_form.pdf" "$work/engine_form.pdf"
 cat > "$work/run_program.sh" <<'INNER'
 set -eu
 program=$1 document=$2 picture=$3 log=$4 grabber=$5
@@ -32,8 +34,10 @@ sleep 1
 kill -TERM "$pid"
 wait "$pid" || true
 INNER
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x1000x24" bash "$work/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/styled_form.pdf" "$outdir/styled_fields.png" "$work/log" \
-  "$bdir/tests/app/zu_capture_shell"
-echo "$outdir/styled_fields.png"
+for name in styled engine; do
+  env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
+    xvfb-run -a -s "-screen 0 1280x1000x24" bash "$work/run_program.sh" \
+    "$bdir/program/PDFQuillmark2" "$work/${name}_form.pdf" "$outdir/${name}_fields.png" \
+    "$work/log" "$bdir/tests/app/zu_capture_shell"
+  echo "$outdir/${name}_fields.png"
+done
