@@ -12,6 +12,7 @@
 #include "core/fpdfdoc/cpvt_variabletext.h"
 #include "core/fpdfdoc/ipvt_fontmap.h"
 #include "core/fxge/cfx_font.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
 #include "pdf/annot/engine/zu_edit_appearance.h"
 #include "pdf/annot/engine/zu_fallback_font.h"
 #include "pdf/annot/zu_field_style.h"
@@ -155,21 +156,9 @@ WideString UnencodableCharacters(CPDF_Font* font, const WideString& text) {
 }  // namespace
 
 void ZuWriteColorOperator(fxcrt::ostringstream* out, const CFX_Color& color, bool stroke) {
-  switch (color.nColorType) {
-    case CFX_Color::Type::kGray:
-      *out << color.fColor1 << " " << (stroke ? "G" : "g") << "\n";
-      break;
-    case CFX_Color::Type::kRGB:
-      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3 << " "
-           << (stroke ? "RG" : "rg") << "\n";
-      break;
-    case CFX_Color::Type::kCMYK:
-      *out << color.fColor1 << " " << color.fColor2 << " " << color.fColor3 << " " << color.fColor4
-           << " " << (stroke ? "K" : "k") << "\n";
-      break;
-    case CFX_Color::Type::kTransparent:
-      break;
-  }
+  zu_annot_ap::WriteColor(out, color,
+                          stroke ? zu_annot_ap::PaintOperation::kStroke
+                                 : zu_annot_ap::PaintOperation::kFill);
 }
 
 void ZuWriteRoundedRect(fxcrt::ostringstream* out,
