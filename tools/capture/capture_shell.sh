@@ -40,22 +40,8 @@ out += b"xref\n0 6\n0000000000 65535 f \n" + b"".join(f"{o:010d} 00000 n \n".enc
 out += f"trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
 open(sys.argv[1], "wb").write(out)
 PY
-cat > "$work/run_program.sh" <<'INNER'
-set -eu
-program=$1 document=$2 picture=$3 log=$4 grabber=$5
-"$program" "$document" 2> "$log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "first page painted" "$log" && break
-  sleep 0.1
-done
-sleep 0.5
-"$grabber" --grab-screen "$picture"
-kill -TERM "$pid"
-wait "$pid" || true
-INNER
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run_program.sh" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
   "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/program_start.png" "$work/log" \
   "$bdir/tests/app/zu_capture_shell"
 echo "$outdir/program_start.png"

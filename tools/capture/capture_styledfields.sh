@@ -20,23 +20,9 @@ mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 "$bdir/tests/pdf/annot/zu_make_styled_form" "$work/styled_form.pdf" "$work/engine_form.pdf"
-cat > "$work/run_program.sh" <<'INNER'
-set -eu
-program=$1 document=$2 picture=$3 log=$4 grabber=$5
-"$program" "$document" 2> "$log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "first page painted" "$log" && break
-  sleep 0.1
-done
-sleep 1
-"$grabber" --grab-screen "$picture"
-kill -TERM "$pid"
-wait "$pid" || true
-INNER
 for name in styled engine; do
   env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-    xvfb-run -a -s "-screen 0 1280x1000x24" bash "$work/run_program.sh" \
+    xvfb-run -a -s "-screen 0 1280x1000x24" bash "$root/tools/capture/run_program.sh" \
     "$bdir/program/PDFQuillmark2" "$work/${name}_form.pdf" "$outdir/${name}_fields.png" \
     "$work/log" "$bdir/tests/app/zu_capture_shell"
   echo "$outdir/${name}_fields.png"
