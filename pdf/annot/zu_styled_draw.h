@@ -58,7 +58,9 @@ void ZuWriteCheckMark(fxcrt::ostringstream* out, const CFX_FloatRect& rect, cons
 
 // |text| laid out in |plate| with the DR font of |font_alias| ("q BT ... ET Q"); nothing
 // when there is nothing to draw. |char_count| is the comb cell count with kZuTextComb,
-// else the length limit (0 = none).
+// else the length limit (0 = none). Characters that font can't encode (Greek, Cyrillic,
+// CJK...) are drawn with a fallback font that the call adds to DR's Font ("ZuPDF_Fo_X..."),
+// which ZuSetStyledAPResources lists in every styled appearance.
 void ZuWriteFieldText(CPDF_Document* doc,
                       fxcrt::ostringstream* out,
                       const WideString& text,

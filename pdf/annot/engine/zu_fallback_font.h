@@ -21,8 +21,13 @@ ByteString ZuFallbackFontFamily(const WideString& text);
 // characters); empty when none is found.
 ByteString ZuFallbackFontFamilyForCharset(FX_Charset charset);
 
-// A font of the document for ZuFallbackFontFamily(|text|), made as the engine makes its
-// native fonts; null when no installed font has the characters.
-RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc, const WideString& text);
+// A font of the document that encodes the characters of |text| beyond WinAnsi: made as
+// the engine makes its native fonts, for the charset of the first such character, from
+// an installed family that has them. It is kept in the AcroForm's DR Font (when there is
+// one) under "ZuPDF_Fo_X" and the charset's two hex digits, which |alias| receives, and
+// found there again. Null when |text| needs no fallback or no installed font has it.
+RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc,
+                                       const WideString& text,
+                                       ByteString* alias = nullptr);
 
 #endif  // PDF_ANNOT_ENGINE_ZU_FALLBACK_FONT_H_
