@@ -7,17 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "core/fpdfapi/font/cpdf_font.h"
+#include "core/fpdfapi/page/cpdf_form.h"
+#include "core/fpdfapi/page/cpdf_formobject.h"
+#include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/page/cpdf_textobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfapi/parser/cpdf_stream_acc.h"
+#include "fpdf_flatten.h"
 #include "fpdf_formfill.h"
+#include "fpdf_text.h"
 #include "fpdfsdk/cpdfsdk_formfillenvironment.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfsdk/cpdfsdk_pageview.h"
 #include "fpdfsdk/cpdfsdk_widget.h"
 #include "fpdfsdk/pwl/cpwl_wnd.h"
 #include "pdf/annot/engine/zu_widget_appstream.h"
+#include "pdf/annot/fpdf_zu_field.h"
 #include "tests/pdf/annot/annot_test_util.h"
 
 namespace annottest {
@@ -429,6 +437,75 @@ TEST(WidgetAppStreams, OnlyTheWrittenStatesRemain) {
     if (c.as) {
       EXPECT_EQ(f.Annot()->GetNameFor("AS"), c.as);
       EXPECT_TRUE(f.Annot()->GetObjectFor("AS")->IsName());
+    }
+  }
+}
+
+// |text| as a PDF text string in UTF-16BE hex.
+std::string Utf16Hex(const std::u16string& text) {
+  std::string hex = "<FEFF";
+  for (char16_t c : text) {
+    char b[5];
+    snprintf(b, sizeof(b), "%04X", static_cast<unsigned>(c));
+    hex += b;
+  }
+  return hex + ">";
+}
+
+// Counts the characters of the text objects in |holder| and the forms it draws, and
+// those the font has no glyph for.
+void CountGlyphs(const CPDF_PageObjectHolder* holder, int* chars, int* missing) {
+  for (const auto& object : *holder) {
+    if (const CPDF_FormObject* form = object->AsForm()) {
+      CountGlyphs(form->form(), chars, missing);
+      continue;
+    }
+    const CPDF_TextObject* text = object->AsText();
+    if (!text)
+      continue;
+    RetainPtr<CPDF_Font> font = text->GetFont();
+    for (size_t i = 0; i < text->CountChars(); ++i) {
+      const uint32_t code = text->GetCharCode(i);
+      if (code == CPDF_Font::kInvalidCharCode)
+        continue;
+      ++*chars;
+      bool vertical = false;
+      if (font->GlyphFromCharCode(code, &vertical) <= 0)
+        ++*missing;
+    }
+  }
+}
+
+TEST(WidgetAppStreams, NonLatinValuesAreDrawnWithTheirGlyphs) {
+  const std::u16string values[] = {u"Καλημέρα", u"Привет", u"你好世界"};
+  const char* kinds[] = {"/FT /Tx /ZUPDF_UIStyle 0", "/FT /Ch /Ff 131072", "/FT /Ch"};
+  for (const char* kind : kinds) {
+    for (const std::u16string& value : values) {
+      const std::string v = Utf16Hex(value);
+      SCOPED_TRACE(std::string(kind) + " " + v);
+      Form f(std::string("/Rect [5 10 95 50] /DA (/Helv 12 Tf 0 g) /V ") + v + " /Opt [" + v +
+             "] " + kind);
+      ASSERT_TRUE(
+          FORM_ResetFieldAppearance(f.form, reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(f.Annot())));
+      ASSERT_EQ(FPDFPage_Flatten(f.page, FLAT_NORMALDISPLAY), FLATTEN_SUCCESS);
+      std::unique_ptr<MemDoc> flat = f.doc.SaveAndReopen();
+      FPDF_PAGE page = FPDF_LoadPage(flat->get(), 0);
+      ASSERT_TRUE(page);
+      // Read back through the text page.
+      FPDF_TEXTPAGE text_page = FPDFText_LoadPage(page);
+      std::u16string read;
+      for (int i = 0; i < FPDFText_CountChars(text_page); ++i)
+        read += static_cast<char16_t>(FPDFText_GetUnicode(text_page, i));
+      FPDFText_ClosePage(text_page);
+      EXPECT_NE(read.find(value), std::u16string::npos) << Utf16Hex(read);
+      // Every character has a glyph in the font that draws it, and it inks the page.
+      int chars = 0, missing = 0;
+      CountGlyphs(CPDFPageFromFPDFPage(page), &chars, &missing);
+      EXPECT_EQ(chars, static_cast<int>(value.size()));
+      EXPECT_EQ(missing, 0);
+      FPDF_ClosePage(page);
+      EXPECT_GT(InkedPixels(flat->get(), 0, 5, 10, 95, 50, false),
+                20 * static_cast<int>(value.size()));
     }
   }
 }
