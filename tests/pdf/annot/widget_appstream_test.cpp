@@ -249,6 +249,13 @@ TEST(WidgetAppStreams, CheckBoxesAndRadioButtonsDrawInASquareBoxAtTheLeft) {
   }
 }
 
+TEST(WidgetAppStreams, DashedRadioCircleWritesItsDashLine) {
+  Form f("/FT /Btn /Ff 49152 /Rect [10 10 22 50] /MK << /BC [0] >> /BS << /W 1 /S /D >>");
+  f.Reset();
+  const std::string off = f.Content("N", "Off");
+  EXPECT_TRUE(Has(off, "q\nq\n1 w\n[3 3 ] 0 d\n0 G\n1.5 20 m\n")) << off;
+}
+
 TEST(WidgetAppStreams, CheckBoxBoxRendersAtTheLeftOnly) {
   Form f("/FT /Btn /Rect [10 10 50 22] /MK << /BG [0] >> /Border [0 0 1] /AS /Off");
   f.Reset();
