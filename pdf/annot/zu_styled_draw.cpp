@@ -80,22 +80,6 @@ void FinishShape(fxcrt::ostringstream* out,
   *out << "Q \n";
 }
 
-// A closed path of four corner curves, clockwise from the top edge near the top-right
-// corner: |rx|, |ry| are the corner extents along x and y, |kx|, |ky| the distances of
-// the control points from the corner.
-ByteString CornerPath(const CFX_FloatRect& r, float rx, float ry, float kx, float ky) {
-  const float L = r.left, B = r.bottom, Rt = r.right, T = r.top;
-  fxcrt::ostringstream p;
-  p << Rt - rx << " " << T << " m ";
-  p << Rt - kx << " " << T << " " << Rt << " " << T - ky << " " << Rt << " " << T - ry << " c ";
-  p << Rt << " " << B + ry << " l ";
-  p << Rt << " " << B + ky << " " << Rt - kx << " " << B << " " << Rt - rx << " " << B << " c ";
-  p << L + rx << " " << B << " l ";
-  p << L + kx << " " << B << " " << L << " " << B + ky << " " << L << " " << B + ry << " c ";
-  p << L << " " << T - ry << " l ";
-  p << L << " " << T - ky << " " << L + kx << " " << T << " " << L + rx << " " << T << " c h ";
-  return ByteString(p);
-}
 
 // Index 0 is the field's own font under its alias, index 1 the font for the characters
 // that the first one can't encode (none when the text doesn't need it). The engine's
@@ -177,7 +161,8 @@ void ZuWriteRoundedRect(fxcrt::ostringstream* out,
     return;
   const float corner = std::min({radius, r.Width() / 2, r.Height() / 2});
   const float k = corner / 2;
-  FinishShape(out, r, paint, shading_name, CornerPath(r, corner, corner, k, k));
+  FinishShape(out, r, paint, shading_name,
+              zu_annot_ap::GetCornerPath(r, corner, corner, k, k));
 }
 
 void ZuWriteEllipse(fxcrt::ostringstream* out,
@@ -196,7 +181,8 @@ void ZuWriteEllipse(fxcrt::ostringstream* out,
   const float a = r.Width() / 2;
   const float b = r.Height() / 2;
   FinishShape(out, r, paint, shading_name,
-              CornerPath(r, a, b, kEllipseCornerFactor * a, kEllipseCornerFactor * b));
+              zu_annot_ap::GetCornerPath(r, a, b, kEllipseCornerFactor * a,
+                                         kEllipseCornerFactor * b));
 }
 
 void ZuWriteCheckMark(fxcrt::ostringstream* out,

@@ -161,26 +161,30 @@ void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt) {
   *out << pt.x << " " << pt.y;
 }
 
-ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, float radius_y) {
-  CFX_FloatRect r = rect;
-  r.Normalize();
-  const float rx = std::min(r.Width() / 2, radius_x);
-  const float ry = std::min(r.Height() / 2, radius_y);
+ByteString GetCornerPath(const CFX_FloatRect& r, float rx, float ry, float kx, float ky) {
   const float l = r.left, b = r.bottom, rt = r.right, t = r.top;
   fxcrt::ostringstream out;
   auto curve = [&out](float x1, float y1, float x2, float y2, float x3, float y3) {
     out << x1 << " " << y1 << " " << x2 << " " << y2 << " " << x3 << " " << y3 << " c ";
   };
   out << rt - rx << " " << t << " m ";
-  curve(rt - rx / 2, t, rt, t - ry / 2, rt, t - ry);
+  curve(rt - kx, t, rt, t - ky, rt, t - ry);
   out << rt << " " << b + ry << " l ";
-  curve(rt, b + ry / 2, rt - rx / 2, b, rt - rx, b);
+  curve(rt, b + ky, rt - kx, b, rt - rx, b);
   out << l + rx << " " << b << " l ";
-  curve(l + rx / 2, b, l, b + ry / 2, l, b + ry);
+  curve(l + kx, b, l, b + ky, l, b + ry);
   out << l << " " << t - ry << " l ";
-  curve(l, t - ry / 2, l + rx / 2, t, l + rx, t);
+  curve(l, t - ky, l + kx, t, l + rx, t);
   out << "h ";
   return ByteString(out);
+}
+
+ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, float radius_y) {
+  CFX_FloatRect r = rect;
+  r.Normalize();
+  const float rx = std::min(r.Width() / 2, radius_x);
+  const float ry = std::min(r.Height() / 2, radius_y);
+  return GetCornerPath(r, rx, ry, rx / 2, ry / 2);
 }
 
 }  // namespace zu_annot_ap

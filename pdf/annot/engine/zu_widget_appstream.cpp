@@ -19,6 +19,7 @@
 #include "fpdfsdk/cpdfsdk_widget.h"
 #include "fpdfsdk/pwl/cpwl_edit_impl.h"
 #include "fpdfsdk/pwl/cpwl_wnd.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
 
 namespace cpdfsdk_appstream {
 
@@ -186,24 +187,7 @@ ByteString GetDropButtonAppStream(CPDFSDK_Widget* widget, const CFX_FloatRect& r
 }  // namespace
 
 ByteString GetRoundedRectPath(const CFX_FloatRect& rect, float rx, float ry) {
-  CFX_FloatRect r = rect;
-  r.Normalize();
-  const float l = r.left, b = r.bottom, rt = r.right, t = r.top;
-  const float a = std::min((rt - l) * 0.5f, rx);
-  const float bb = std::min((t - b) * 0.5f, ry);
-  // Control points at half the radius from the corner.
-  const float ha = a * 0.5f, hb = bb * 0.5f;
-  fxcrt::ostringstream path;
-  path << rt - a << " " << t << " m ";
-  path << rt - ha << " " << t << " " << rt << " " << t - hb << " " << rt << " " << t - bb << " c ";
-  path << rt << " " << b + bb << " l ";
-  path << rt << " " << b + hb << " " << rt - ha << " " << b << " " << rt - a << " " << b << " c ";
-  path << l + a << " " << b << " l ";
-  path << l + ha << " " << b << " " << l << " " << b + hb << " " << l << " " << b + bb << " c ";
-  path << l << " " << t - bb << " l ";
-  path << l << " " << t - hb << " " << l + ha << " " << t << " " << l + a << " " << t << " c ";
-  path << "h ";
-  return ByteString(path);
+  return zu_annot_ap::GetRoundedRectanglePath(rect, rx, ry);
 }
 
 ByteString GetRectFillAppStream(const CFX_FloatRect& rect,
