@@ -13,6 +13,7 @@
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fxge/cfx_color.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/annot/engine/zu_annot_appearance_util.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/annot/zu_field_internal.h"
 #include "pdf/annot/zu_field_style.h"
@@ -573,7 +574,8 @@ void ZuWriteTextFieldContent(CPDF_Document* doc,
   const CFX_Color border = BorderColor(kZuStyledNormal);
   ZuWriteRoundedRect(out, rect, OuterRadiusFor(s), true, border, bw, true,
                      BackgroundColor(kZuStyledNormal), false, ByteString());
-  if ((flags & kZuTextComb) && max_length != 0) {
+  if ((flags & kZuTextComb) &&
+      zu_annot_ap::DrawsCombDividers(max_length, text_rect.right - text_rect.left)) {
     *out << "q\n"
          << bw << " w"
          << "\n";

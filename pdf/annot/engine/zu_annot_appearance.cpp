@@ -187,6 +187,10 @@ ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, fl
   return GetCornerPath(r, rx, ry, rx / 2, ry / 2);
 }
 
+bool DrawsCombDividers(int cells, float width) {
+  return cells >= 2 && width > 0 && static_cast<double>(cells) <= 2.0 * width;
+}
+
 }  // namespace zu_annot_ap
 
 namespace {

@@ -60,6 +60,10 @@ ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, fl
 // the half axes).
 ByteString GetCornerPath(const CFX_FloatRect& r, float rx, float ry, float kx, float ky);
 
+// Comb dividers are drawn for two or more cells at least half a point wide: a damaged
+// MaxLen of millions would otherwise write or draw millions of lines.
+bool DrawsCombDividers(int cells, float width);
+
 }  // namespace zu_annot_ap
 
 #endif  // PDF_ANNOT_ENGINE_ZU_ANNOT_APPEARANCE_UTIL_H_

@@ -157,7 +157,7 @@ ByteString ZuCombDividersAP(const CFX_FloatRect& rcBody,
                             int32_t nCells,
                             const ZuFormBorder& border,
                             const CFX_Color& crBorder) {
-  if (nCells <= 0)
+  if (!zu_annot_ap::DrawsCombDividers(nCells, rcBody.right - rcBody.left))
     return ByteString();
   const ByteString sColor = ColorAP(crBorder, PaintOperation::kStroke);
   if (sColor.IsEmpty())

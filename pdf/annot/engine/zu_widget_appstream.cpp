@@ -330,6 +330,8 @@ ByteString GetCombDividersAppStream(CPDFSDK_Widget* pWidget,
   const BorderStyle style = pWidget->GetBorderStyle();
   if (style != BorderStyle::kSolid && style != BorderStyle::kDash)
     return ByteString();
+  if (!zu_annot_ap::DrawsCombDividers(nCells, rcClient.right - rcClient.left))
+    return ByteString();
   const ByteString sColor = GetStrokeColorAppStream(pWidget->GetBorderPWLColor());
   if (sColor.IsEmpty())
     return ByteString();

@@ -94,6 +94,45 @@ std::string AnnotatedDocument() {
   return b.Build();
 }
 
+// Form fields of every kind with odd borders, rotations, lengths, states and texts.
+std::string FieldDocument() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" +
+                  std::string("10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R 17 0 R 18 0 R") +
+                  "] /DA (/Helv 0 Tf 0 g) /NeedAppearances true >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  const std::vector<std::string> fields = {
+      "/FT /Btn /Ff 65536 /T (push) /Rect [10 10 60 40] /MK << /CA (Go) /R 90 /BG [1] >> "
+      "/Border [" + Big(31) + " -4 " + Big(21) + "]",
+      "/FT /Btn /T (check) /Rect [70 10 75 200] /MK << /CA (4) /R -270 >> /V /Yes /AS /Yes "
+      "/AP << /N << /Yes 20 0 R /Off 20 0 R /Maybe 20 0 R >> /D 20 0 R >> /Border [3]",
+      "/FT /Btn /Ff 49152 /T (radio) /Kids [19 0 R]",
+      "/FT /Tx /T (comb) /Rect [0 0 100 20] /Ff 16777216 /MaxLen 2147483647 /V (12345) "
+      "/BS << /W 2 /S /D /D [0 0] >> /MK << /BC [0 0 1] >>",
+      "/FT /Tx /T (pass) /Rect [0 30 100 50] /Ff 16781312 /MaxLen -5 /V (secret) /Q 7",
+      "/FT /Tx /T (multi) /Rect [100 0 0 100] /Ff 4096 /V <FEFF039A03B1043F4F60> "
+      "/DA (/Nothing 9 Tf) /Border [4 4 " + Big(10) + "]",
+      "/FT /Ch /Ff 131072 /T (combo) /Rect [0 60 100 80] /Opt [(a) [(b) (B)] 7] /V (b) "
+      "/ZUPDF_UIStyle 1 /Border [10 10 1]",
+      "/FT /Ch /T (list) /Rect [0 90 100 140] /Opt [(x) (y) (z)] /I [1 9 -1] /TI 5 "
+      "/MK << /BG [0 0 0 0] /BC [] >>",
+      "/FT /Tx /T (nested) /Kids [19 0 R 10 0 R] /ZUPDF_UIStyle 1",
+  };
+  std::string refs;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int num = 10 + static_cast<int>(i);
+    if (fields[i].find("/Rect") != std::string::npos)
+      refs += std::to_string(num) + " 0 R ";
+    b.Object(num, "<< /Type /Annot /Subtype /Widget /P 3 0 R " + fields[i] + " >>");
+  }
+  b.Object(19, "<< /Type /Annot /Subtype /Widget /Parent 12 0 R /Rect [120 10 140 30] "
+               "/MK << /CA (l) >> /AS /Off /AP << /N << /1 20 0 R >> >> >>");
+  b.Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [" + refs +
+                  "19 0 R] >>");
+  return b.Build();
+}
+
 // Page trees that the page edits must refuse to damage further.
 Seeds TreeSeeds() {
   testpdf::Builder cyclic;
@@ -129,6 +168,7 @@ Seeds DocumentSeeds() {
       {"simple", testpdf::SimpleDocument(3)},
       {"numbered", testpdf::NumberedPages(6, "/Info 90 0 R")},
       {"annotations", AnnotatedDocument()},
+      {"form fields", FieldDocument()},
       {"degenerate tilings", DegenerateTilings()},
       {"not a pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>"},
   };

@@ -5,10 +5,12 @@
 
 #include "fpdf_annot.h"
 #include "fpdf_edit.h"
+#include "fpdf_formfill.h"
 #include "fpdf_ppo.h"
 #include "fpdf_save.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
@@ -62,6 +64,40 @@ void LoadAndRender(FPDF_DOCUMENT doc, int index, int flags) {
   FPDF_GetPageWidth(page);
   RenderPage(page, flags);
   FPDF_ClosePage(page);
+}
+
+// Every widget of the page gets its appearance from the layer in both UI styles, then
+// from the engine's widget stream writer through a form-fill environment, which also
+// draws the page.
+void FieldAppearances(FPDF_DOCUMENT doc, int index) {
+  FPDF_ZU_ACROFORM_FIELD widgets[kMaxAnnots];
+  const int count = std::min(FPDFDoc_GetPageWidgets(doc, index, widgets, kMaxAnnots), kMaxAnnots);
+  for (int i = 0; i < count; ++i) {
+    FPDFField_SetUIStyle(widgets[i], 1);
+    FPDFField_RegenerateAP(doc, widgets[i], 1);
+    FPDFField_SetUIStyle(widgets[i], i % 2);
+    FPDFField_RegenerateAP(doc, widgets[i], 1);
+  }
+  FPDF_FORMFILLINFO info = {};
+  info.version = 2;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &info);
+  if (!form)
+    return;
+  FPDF_PAGE page = FPDF_LoadPage(doc, index);
+  if (page) {
+    FORM_OnAfterLoadPage(page, form);
+    for (int i = 0; i < count; ++i)
+      FORM_ResetFieldAppearance(form, widgets[i]);
+    FPDF_BITMAP bitmap = FPDFBitmap_Create(48, 64, 1);
+    if (bitmap) {
+      FPDFBitmap_FillRect(bitmap, 0, 0, 48, 64, 0xFFFFFFFF);
+      FPDF_FFLDraw(form, bitmap, page, 0, 0, 48, 64, 0, FPDF_ANNOT);
+      FPDFBitmap_Destroy(bitmap);
+    }
+    FORM_OnBeforeClosePage(page, form);
+    FPDF_ClosePage(page);
+  }
+  FPDFDOC_ExitFormFillEnvironment(form);
 }
 
 }  // namespace
@@ -143,6 +179,7 @@ void FuzzAnnotations(const uint8_t* data, size_t size) {
       }
       FPDFAnnotDict_RegenerateAP(doc.get(), annot);
     }
+    FieldAppearances(doc.get(), p);
     LoadAndRender(doc.get(), p, FPDF_ANNOT);
   }
   Doc reopened(testpdf::SaveToString(doc.get()));

@@ -19,7 +19,8 @@ void FuzzDocumentLoad(const uint8_t* data, size_t size);
 // save and reload.
 void FuzzContent(const uint8_t* data, size_t size);
 // A document from the bytes: its annotations listed, their appearances generated and
-// regenerated, the page rendered with them.
+// regenerated (form fields in both UI styles and by the engine's widget writer), the page
+// rendered with them.
 void FuzzAnnotations(const uint8_t* data, size_t size);
 // A document from the bytes: its pages imported into a new document, which is saved and
 // reopened.
