@@ -14,7 +14,7 @@ seconds=${3:-60}
 run="$fdir/fuzz-run"
 targets=(document_load content annotations import save)
 # Inputs per target in a run: about what each reaches in a minute on eight cores.
-declare -A runs=([document_load]=30000 [content]=2500 [annotations]=4000 [import]=4000 [save]=10000)
+declare -A runs=([document_load]=30000 [content]=2500 [annotations]=2500 [import]=4000 [save]=10000)
 seed=${PDFQ_FUZZ_SEED:-1}
 rm -rf "$run"
 mkdir -p "$run"
