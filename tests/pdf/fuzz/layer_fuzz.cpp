@@ -78,6 +78,8 @@ void FieldAppearances(FPDF_DOCUMENT doc, int index) {
     FPDFField_SetUIStyle(widgets[i], i % 2);
     FPDFField_RegenerateAP(doc, widgets[i], 1);
   }
+  if (count == 0)
+    return;
   FPDF_FORMFILLINFO info = {};
   info.version = 2;
   FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &info);
