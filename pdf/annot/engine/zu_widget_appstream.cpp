@@ -353,22 +353,48 @@ ByteString GetCombDividersAppStream(CPDFSDK_Widget* pWidget,
   return ByteString(stream);
 }
 
+// What the check box and the radio button share: their colours, radii and border, the
+// square box at the left and its client rectangle.
+struct ButtonBox {
+  CFX_Color background;
+  CFX_Color border_color;
+  float rx;
+  float ry;
+  BorderParams border;
+  CFX_FloatRect box;
+  CFX_FloatRect client;
+  CFX_Color text;
+};
+
+ButtonBox GetButtonBoxOf(CPDFSDK_Widget* pWidget) {
+  CPDF_FormControl* pControl = pWidget->GetFormControl();
+  ButtonBox b;
+  b.background = pControl->GetOriginalBackgroundColor();
+  b.border_color = pControl->GetOriginalBorderColor();
+  b.rx = pWidget->GetBorderRadiusX();
+  b.ry = pWidget->GetBorderRadiusY();
+  b.border = GetWidgetBorder(pWidget, b.background);
+  b.box = GetButtonBox(pWidget->GetRotatedRect());
+  b.client = b.box.GetDeflated(b.border.width, b.border.width);
+  b.text = pControl->GetDefaultAppearance().GetColor().value_or(CFX_Color());
+  return b;
+}
+
 }  // namespace cpdfsdk_appstream
 
 using namespace cpdfsdk_appstream;
 
 void CPDFSDK_AppStream::SetAsCheckBox() {
   CPDF_FormControl* pControl = widget_->GetFormControl();
-  const CFX_Color crBackground = pControl->GetOriginalBackgroundColor();
-  const CFX_Color crBorder = pControl->GetOriginalBorderColor();
-  const float rx = widget_->GetBorderRadiusX();
-  const float ry = widget_->GetBorderRadiusY();
-  BorderParams border = GetWidgetBorder(widget_.Get(), crBackground);
-
-  const CFX_FloatRect rcBox = GetButtonBox(widget_->GetRotatedRect());
-  const CFX_FloatRect rcClient = rcBox.GetDeflated(border.width, border.width);
-  absl::optional<CFX_Color> color = pControl->GetDefaultAppearance().GetColor();
-  const CFX_Color crText = color.value_or(CFX_Color());
+  ButtonBox box = GetButtonBoxOf(widget_.Get());
+  const CFX_Color& crBackground = box.background;
+  const CFX_Color& crBorder = box.border_color;
+  const float rx = box.rx;
+  const float ry = box.ry;
+  BorderParams& border = box.border;
+  const CFX_FloatRect& rcBox = box.box;
+  const CFX_FloatRect& rcClient = box.client;
+  const CFX_Color& crText = box.text;
   const CheckStyle nStyle =
       CheckStyleFromCaption(pControl->GetNormalCaption()).value_or(CheckStyle::kCheck);
 
@@ -391,16 +417,15 @@ void CPDFSDK_AppStream::SetAsCheckBox() {
 
 void CPDFSDK_AppStream::SetAsRadioButton() {
   CPDF_FormControl* pControl = widget_->GetFormControl();
-  const CFX_Color crBackground = pControl->GetOriginalBackgroundColor();
-  const CFX_Color crBorder = pControl->GetOriginalBorderColor();
-  const float rx = widget_->GetBorderRadiusX();
-  const float ry = widget_->GetBorderRadiusY();
-  BorderParams border = GetWidgetBorder(widget_.Get(), crBackground);
-
-  const CFX_FloatRect rcBox = GetButtonBox(widget_->GetRotatedRect());
-  const CFX_FloatRect rcClient = rcBox.GetDeflated(border.width, border.width);
-  absl::optional<CFX_Color> color = pControl->GetDefaultAppearance().GetColor();
-  const CFX_Color crText = color.value_or(CFX_Color());
+  ButtonBox box = GetButtonBoxOf(widget_.Get());
+  const CFX_Color& crBackground = box.background;
+  const CFX_Color& crBorder = box.border_color;
+  const float rx = box.rx;
+  const float ry = box.ry;
+  BorderParams& border = box.border;
+  const CFX_FloatRect& rcBox = box.box;
+  const CFX_FloatRect& rcClient = box.client;
+  const CFX_Color& crText = box.text;
   const CheckStyle nStyle =
       CheckStyleFromCaption(pControl->GetNormalCaption()).value_or(CheckStyle::kCircle);
 
