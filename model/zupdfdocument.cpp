@@ -1,6 +1,7 @@
 #include "model/zupdfdocument.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,7 @@ ZuPDFDocument::~ZuPDFDocument() {
     FPDF_CloseDocument(m_document);
   }
   m_document = nullptr;
+  releaseFileBytes();
   // Also after detach(), which leaves the copy the engine reads from.
   if (!m_backupPath.isEmpty())
     QFile::remove(m_backupPath);
@@ -273,24 +276,45 @@ void ZuPDFDocument::open() {
 }
 
 bool ZuPDFDocument::loadFromMemory() {
-  // One read of the whole file into memory that isn't cleared first.
+  // One read of the whole file into memory that isn't cleared first. The memory is mapped
+  // with its pages made at once: a fresh buffer of some megabytes otherwise takes a page
+  // fault for every 4 KiB while it is read into, which costs more than the read itself.
   QFile file(m_filePath);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return false;
-  m_fileBytes = QByteArray(static_cast<int>(file.size()), Qt::Uninitialized);
+  const qint64 size = file.size();
+  static char empty = 0;
+  if (size > 0) {
+    const size_t mapped = static_cast<size_t>(size);
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED)
+      return false;
+    m_fileBytes = static_cast<char*>(memory);
+    m_fileBytesMapped = mapped;
+  }
+  char* bytes = m_fileBytes ? m_fileBytes : &empty;
   qint64 done = 0;
-  while (done < m_fileBytes.size()) {
-    const qint64 n = file.read(m_fileBytes.data() + done, m_fileBytes.size() - done);
+  while (done < size) {
+    const qint64 n = file.read(bytes + done, size - done);
     if (n <= 0)
       break;
     done += n;
   }
-  m_fileBytes.truncate(static_cast<int>(done));
+  m_fileBytesSize = static_cast<size_t>(done);
   file.close();
   const QByteArray password = m_password.toUtf8();
-  m_document = FPDF_LoadMemDocument(m_fileBytes.constData(), m_fileBytes.size(),
+  m_document = FPDF_LoadMemDocument(bytes, static_cast<int>(m_fileBytesSize),
                                     password.isEmpty() ? nullptr : password.constData());
   return true;
+}
+
+void ZuPDFDocument::releaseFileBytes() {
+  if (m_fileBytes)
+    ::munmap(m_fileBytes, m_fileBytesMapped);
+  m_fileBytes = nullptr;
+  m_fileBytesSize = 0;
+  m_fileBytesMapped = 0;
 }
 
 bool ZuPDFDocument::loadFromBackup() {
@@ -597,12 +621,33 @@ ZuPDFDocumentPrivateData* ZuPDFDocument::privateData() {
 }
 
 const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {
+  return pageGeometryUpTo(-1);
+}
+
+const ZuPDFPageGeometry& ZuPDFDocument::pageGeometryUpTo(int p_count) {
+  // What is read already is at hand without the engine lock, which a render thread may hold.
+  if (!m_pageGeometryDirty &&
+      m_pageGeometryRead >= (p_count < 0 ? m_pageGeometry.pages.size() : qMin(p_count, m_pageGeometry.pages.size())))
+    return m_pageGeometry;
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if (m_pageGeometryDirty) {
-    rebuildPageGeometry();
-    m_pageGeometryDirty = false;
-  }
+  restartPageGeometry();
+  const int count = m_pageGeometry.pages.size();
+  readPageGeometry(p_count < 0 ? count : qMin(p_count, count));
   return m_pageGeometry;
+}
+
+bool ZuPDFDocument::readMorePageGeometry(int p_budgetMs) {
+  QRecursiveMutex* mutex = ZuPDFLibrary::instance()->mutex();
+  if (mutex && !mutex->tryLock())
+    return isPageGeometryComplete();
+  QElapsedTimer clock;
+  clock.start();
+  restartPageGeometry();
+  readPageGeometry(m_pageGeometry.pages.size(), &clock, p_budgetMs);
+  const bool complete = isPageGeometryComplete();
+  if (mutex)
+    mutex->unlock();
+  return complete;
 }
 
 void ZuPDFDocument::markPageGeometryDirty() {
@@ -610,23 +655,79 @@ void ZuPDFDocument::markPageGeometryDirty() {
   m_pageGeometryDirty = true;
 }
 
-void ZuPDFDocument::rebuildPageGeometry() {
-  m_pageGeometry.pages.clear();
-  if (!m_document)
+void ZuPDFDocument::restartPageGeometry() {
+  if (!m_pageGeometryDirty)
     return;
-  const int count = m_pages.size();
-  m_pageGeometry.pages.resize(count);
-  for (int i = 0; i < count; ++i) {
-    ZuPDFPageGeometryEntry& entry = m_pageGeometry.pages[i];
-    double width = 0;
-    double height = 0;
-    if (pageSize(i, &width, &height))
-      entry.size = QSizeF(width, height);
-    pageRotation(i, &entry.rotation);
-    double left = 0, top = 0, right = 0, bottom = 0;
-    if (pageBox(i, &left, &top, &right, &bottom))
-      entry.box = QRectF(left, top, right - left, bottom - top).normalized();
+  m_pageGeometryDirty = false;
+  m_pageGeometryRead = 0;
+  ++m_pageGeometryGeneration;
+  ++m_pageGeometryEpoch;
+  m_pageGeometry.pages.clear();
+  if (m_document)
+    m_pageGeometry.pages.resize(m_pages.size());
+}
+
+void ZuPDFDocument::readPageGeometry(int p_count, const QElapsedTimer* p_clock, qint64 p_deadline) {
+  const int count = m_pageGeometry.pages.size();
+  const int first = m_pageGeometryRead;
+  if (first >= qMin(p_count, count))
+    return;
+  // Read while the lock is held once: the form type and the page dictionaries.
+  const bool xfaPages = hasXfaPages();
+  ZuPDFPageGeometryEntry* entries = m_pageGeometry.pages.data();
+  bool changed = false;
+  int i = first;
+  for (; i < qMin(p_count, count); ++i) {
+    ZuPDFPageGeometryEntry entry;
+    readPageGeometryEntry(i, xfaPages, &entry);
+    if (entry != entries[i]) {
+      entries[i] = entry;
+      changed = true;
+    }
+    // The clock is looked at every few pages: one page takes some microseconds.
+    if (p_clock && (i - first) % 16 == 15 && p_clock->elapsed() >= p_deadline) {
+      ++i;
+      break;
+    }
   }
+  m_pageGeometryRead = i;
+  // The pages after the ones read repeat the last one, so that a layout of what is known
+  // places them where they most likely are.
+  if (i > 0 && i < count && entries[i] != entries[i - 1]) {
+    const ZuPDFPageGeometryEntry last = entries[i - 1];
+    for (int k = i; k < count; ++k)
+      entries[k] = last;
+    changed = true;
+  }
+  if (changed)
+    ++m_pageGeometryGeneration;
+}
+
+bool ZuPDFDocument::readPageGeometryEntry(int p_index, bool p_xfaPages, ZuPDFPageGeometryEntry* p_entry) {
+  if (p_xfaPages) {
+    // A full XFA form has its pages only once they are loaded.
+    const QSharedPointer<ZuPDFPage> page = this->page(p_index);
+    if (!page || !page->isLoaded())
+      return false;
+    p_entry->size = QSizeF(page->width(), page->height());
+    p_entry->rotation = page->rotation();
+    const QRectF box = page->box();
+    p_entry->box = QRectF(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top()).normalized();
+    return true;
+  }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  if (!FPDF_GetPageBoundingBoxByIndex(m_document, p_index, &left, &top, &right, &bottom))
+    return false;
+  int rotation = 0;
+  FPDF_GetPageRotationByIndex(m_document, p_index, &rotation);
+  p_entry->rotation = rotation;
+  // The page size is the bounding box's, turned with the page: the engine takes the
+  // differences of its single-precision edges, and so does this.
+  const double width = static_cast<float>(right) - static_cast<float>(left);
+  const double height = static_cast<float>(top) - static_cast<float>(bottom);
+  p_entry->size = rotation % 2 ? QSizeF(height, width) : QSizeF(width, height);
+  p_entry->box = QRectF(left, top, right - left, bottom - top).normalized();
+  return true;
 }
 
 bool ZuPDFDocument::hasXfaPages() const {

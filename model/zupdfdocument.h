@@ -29,6 +29,14 @@ struct ZuPDFPageGeometryEntry {
   QSizeF size;
   int rotation = 0;
   QRectF box;
+
+  // Exact, number for number.
+  bool operator==(const ZuPDFPageGeometryEntry& p_other) const {
+    return size.width() == p_other.size.width() && size.height() == p_other.size.height() &&
+           rotation == p_other.rotation && box.x() == p_other.box.x() && box.y() == p_other.box.y() &&
+           box.width() == p_other.box.width() && box.height() == p_other.box.height();
+  }
+  bool operator!=(const ZuPDFPageGeometryEntry& p_other) const { return !(*this == p_other); }
 };
 
 struct ZuPDFPageGeometry {
@@ -148,7 +156,25 @@ class ZuPDFDocument : public ZuDocument {
   // An entry of the document information (0 "Title" to 7 "ModDate"); empty when missing.
   QString documentInfo(int p_key) const;
 
+  // The geometry of every page; the pages not read yet are read first.
   const ZuPDFPageGeometry& pageGeometry();
+  // The geometry with at least the first |p_count| pages read (all for a negative count); it
+  // has an entry for every page, and those of pages not read yet repeat the last page read.
+  const ZuPDFPageGeometry& pageGeometryUpTo(int p_count);
+  // Reads the geometry of further pages for about |p_budgetMs|, without waiting for the engine
+  // lock when another thread holds it; true once every page is read.
+  bool readMorePageGeometry(int p_budgetMs);
+  // How many leading pages have their geometry read.
+  int readPageGeometryCount() const { return m_pageGeometryDirty ? 0 : m_pageGeometryRead; }
+  bool isPageGeometryComplete() const {
+    return !m_pageGeometryDirty && m_pageGeometryRead >= m_pageGeometry.pages.size();
+  }
+  // Changes whenever an entry of the geometry may have changed: an equal number means the
+  // same geometry.
+  quint64 pageGeometryGeneration() const { return m_pageGeometryGeneration + (m_pageGeometryDirty ? 1 : 0); }
+  // Changes whenever the geometry starts afresh after page changes: while it stays equal,
+  // the geometry only grows by pages read.
+  quint64 pageGeometryEpoch() const { return m_pageGeometryEpoch + (m_pageGeometryDirty ? 1 : 0); }
   void markPageGeometryDirty();
   bool isPageGeometryDirty() const { return m_pageGeometryDirty; }
 
@@ -208,12 +234,18 @@ class ZuPDFDocument : public ZuDocument {
   void open();
   void createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes);
   bool loadFromMemory();
+  void releaseFileBytes();
   bool loadFromBackup();
   void loadDirect();
   void afterLoad();
   void lockOriginalFile();
   void unlockOriginalFile();
-  void rebuildPageGeometry();
+  // Starts the geometry afresh when it was marked out of date. Under the engine lock.
+  void restartPageGeometry();
+  // Reads the geometry of the pages from the read ones up to |p_count|, or until
+  // |p_deadline| (ms of |p_clock|) when a clock is given. Under the engine lock.
+  void readPageGeometry(int p_count, const class QElapsedTimer* p_clock = nullptr, qint64 p_deadline = 0);
+  bool readPageGeometryEntry(int p_index, bool p_xfaPages, ZuPDFPageGeometryEntry* p_entry);
   // A full XFA form: its pages exist only once loaded.
   bool hasXfaPages() const;
   // A geometry read by index: from the loaded page for a full XFA form, else from the page
@@ -243,7 +275,10 @@ class ZuPDFDocument : public ZuDocument {
   QString m_path;
   QString m_filePath;
   QString m_backupPath;
-  QByteArray m_fileBytes;
+  // The file's bytes for a document loaded from memory (see loadFromMemory).
+  char* m_fileBytes = nullptr;
+  size_t m_fileBytesSize = 0;
+  size_t m_fileBytesMapped = 0;
   QFile* m_fileLock = nullptr;
   bool m_removeLockedFile = false;
   int m_status = NotLoadedYet;
@@ -252,6 +287,10 @@ class ZuPDFDocument : public ZuDocument {
   QVector<ZuPDFPage*> m_detachedPages;
   bool m_pageGeometryDirty = true;
   ZuPDFPageGeometry m_pageGeometry;
+  // Leading pages read; the entries after them hold the last one read.
+  int m_pageGeometryRead = 0;
+  quint64 m_pageGeometryGeneration = 0;
+  quint64 m_pageGeometryEpoch = 0;
   ZuPDFFormEnvironment* m_formField = nullptr;
   QString m_password;
   ZuPDFPlannedSecurity m_plannedSecurity;

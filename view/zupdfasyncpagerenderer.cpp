@@ -115,6 +115,11 @@ bool ZuPDFAsyncPageRenderer::hasResults() const {
   return !m_results.isEmpty();
 }
 
+bool ZuPDFAsyncPageRenderer::hasPendingJobs() const {
+  QMutexLocker locker(&m_mutex);
+  return !m_jobs.isEmpty();
+}
+
 qint64 ZuPDFAsyncPageRenderer::currentGroupId() const {
   QMutexLocker locker(&m_mutex);
   return m_currentGroupId;

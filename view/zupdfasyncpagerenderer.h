@@ -83,6 +83,8 @@ class ZuPDFAsyncPageRenderer : public QObject {
   QList<RenderJob> results() const;
   QList<RenderJob> jobs() const;
   bool hasResults() const;
+  // True while a job waits, renders or has its image on the way to the view.
+  bool hasPendingJobs() const;
   qint64 currentGroupId() const;
   bool isThreadRunning() const;
 

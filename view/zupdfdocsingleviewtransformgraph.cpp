@@ -81,7 +81,7 @@ ZuPDFDocSingleViewTransformGraph::ZuPDFDocSingleViewTransformGraph() {
   auto s = [view]() { return (*view)->scale(); };
   auto pageSize = [view](const int* nr) {
     const int page = edgePage(*view, nr);
-    const ZuPDFPageGeometryCache* g = (*view)->pageGeometry();
+    const ZuPDFPageGeometryCache* g = (*view)->pageGeometryWith(page);
     if (page < 0 || !g || page >= g->pages.size())
       return QSizeF();
     return g->pages[page].size;
@@ -163,7 +163,7 @@ ZuPDFDocSingleViewTransformGraph::ZuPDFDocSingleViewTransformGraph() {
   });
   auto pageBox = [view](const int* nr, int* rotation) {
     const int page = edgePage(*view, nr);
-    const ZuPDFPageGeometryCache* g = (*view)->pageGeometry();
+    const ZuPDFPageGeometryCache* g = (*view)->pageGeometryWith(page);
     if (page < 0 || !g || page >= g->pages.size()) {
       *rotation = 0;
       return QRectF();

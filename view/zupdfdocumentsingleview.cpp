@@ -80,7 +80,6 @@ ZuPDFDocumentSingleView::ZuPDFDocumentSingleView(QWidget* p_parent,
                                                  ZuPDFDocumentViewHost* p_documentView,
                                                  ZuCommandManager* p_parentManager)
     : ZuPDFDocumentSingleViewBase(p_parent, p_documentView), m_commandManager(p_parentManager) {
-  createTextSelectToolbar();
   const int mode = ZuPDFViewServices::setting(QStringLiteral("view/default_view_mode")).toInt();
   if (mode >= 0 && mode < ZuPDFViewMode::Count)
     setViewModeField(mode);
@@ -916,9 +915,17 @@ void ZuPDFDocumentSingleView::setTextSelectToolbarAnchor(int p_pageNr, const QPo
   updateTextSelectToolbar();
 }
 
-void ZuPDFDocumentSingleView::updateTextSelectToolbar() {
+QToolBar* ZuPDFDocumentSingleView::textSelectToolbar() const {
   if (!m_toolbar)
+    const_cast<ZuPDFDocumentSingleView*>(this)->createTextSelectToolbar();
+  return m_toolbar;
+}
+
+void ZuPDFDocumentSingleView::updateTextSelectToolbar() {
+  // Until it is first asked for there is nothing to place or hide.
+  if (!m_toolbar && !m_toolbarRequested)
     return;
+  textSelectToolbar();
   const bool enabled = ZuPDFViewServices::setting(QStringLiteral("view/text_select_toolbar/enabled")).toBool();
   if (m_toolbarRequested && enabled && m_toolbarPageNr != -1 && visiblePages().contains(m_toolbarPageNr)) {
     int page = m_toolbarPageNr;
@@ -1232,7 +1239,7 @@ ZuPDFDestination ZuPDFDocumentSingleView::currentPositionDestination() const {
   d.viewType = ZuPDFDestination::XYZ;
   int page = actualPageNr();
   const QPointF p = mapPoint(scrollPosition(), S::LayoutPx, S::PdfPage, &page);
-  const ZuPDFPageGeometryCache* geometry = pageGeometry();
+  const ZuPDFPageGeometryCache* geometry = pageGeometryWith(page);
   if (geometry && page >= 0 && page < geometry->pages.size()) {
     d.hasTop = true;
     d.top = qBound(0.0, p.y(), geometry->pages[page].size.height());

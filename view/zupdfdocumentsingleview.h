@@ -92,7 +92,8 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   bool isTextSelectToolbarRequested() const { return m_toolbarRequested; }
   int textSelectToolbarPageNr() const { return m_toolbarPageNr; }
   QPointF textSelectToolbarAnchor() const { return m_toolbarAnchor; }
-  QToolBar* textSelectToolbar() const { return m_toolbar; }
+  // Made when first asked for or first shown.
+  QToolBar* textSelectToolbar() const;
   void updateTextSelectToolbar();
   // Runs toolbar button 0 to 8 (command 100700 + button).
   void runTextSelectToolbarButton(int p_button);

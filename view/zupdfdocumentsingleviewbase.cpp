@@ -30,6 +30,9 @@ ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase(QWidget* p_parent,
   m_viewChangedTimer.setInterval(0);
   connect(&m_viewChangedTimer, &QTimer::timeout, this,
           &ZuPDFDocumentSingleViewBase::onViewChangedTimerTimeout);
+  m_pageGeometryTimer.setInterval(1);
+  connect(&m_pageGeometryTimer, &QTimer::timeout, this,
+          &ZuPDFDocumentSingleViewBase::onPageGeometryTimerTimeout);
 }
 
 ZuPDFDocumentSingleViewBase::~ZuPDFDocumentSingleViewBase() {
@@ -44,9 +47,14 @@ const ZuPDFPageGeometryCache* ZuPDFDocumentSingleViewBase::pageGeometry() const 
   ZuPDFDocument* document = pdfDocument();
   if (!document)
     return nullptr;
-  if (document->isPageGeometryDirty())
-    m_layoutDirty = m_visiblePagesDirty = m_centringDirty = true;
-  return &document->pageGeometry();
+  return &document->pageGeometryUpTo(m_pagesNeeded);
+}
+
+const ZuPDFPageGeometryCache* ZuPDFDocumentSingleViewBase::pageGeometryWith(int p_pageNr) const {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document)
+    return nullptr;
+  return &document->pageGeometryUpTo(qMax(m_pagesNeeded, p_pageNr + 1));
 }
 
 double ZuPDFDocumentSingleViewBase::scale() const {
@@ -58,17 +66,113 @@ double ZuPDFDocumentSingleViewBase::pageGap() {
 }
 
 const ZuPDFPageGridLayout& ZuPDFDocumentSingleViewBase::layout() const {
-  const ZuPDFPageGeometryCache* geometry = pageGeometry();
-  if (m_layoutDirty) {
-    const int perRow = qBound(
-        2, ZuPDFViewServices::setting(QStringLiteral("view/mode/count_max_multi_pages_per_row")).toInt(),
-        99);
-    m_layout.compute(geometry, m_viewMode, m_viewRotation, scale(), perRow, pageGap());
-    m_layoutDirty = false;
-    m_visiblePagesDirty = true;
-    m_centringDirty = true;
+  ZuPDFDocument* document = pdfDocument();
+  if (!document) {
+    if (m_layoutDirty || m_layoutDocument) {
+      m_layout.compute(nullptr, m_viewMode, m_viewRotation, scale(), 2, pageGap());
+      m_layoutDocument = nullptr;
+      m_layoutDirty = false;
+      m_visiblePagesDirty = m_centringDirty = true;
+    }
+    return m_layout;
+  }
+  // The layout is made from the pages read so far; the view makes sure that every page it
+  // shows is among them, so that what it shows is where it stays once all pages are read.
+  for (;;) {
+    const ZuPDFPageGeometryCache* geometry = &document->pageGeometryUpTo(m_pagesNeeded);
+    if (m_pagesNeeded < WholeReadPages && geometry->pages.size() <= WholeReadPages) {
+      m_pagesNeeded = WholeReadPages;
+      geometry = &document->pageGeometryUpTo(m_pagesNeeded);
+    }
+    const bool sameDocument = m_layoutDocument == document && m_layoutEpoch == document->pageGeometryEpoch();
+    const bool grown = !m_layoutDirty && sameDocument && m_layoutGeneration != document->pageGeometryGeneration();
+    if (m_layoutDirty || !sameDocument || grown) {
+      // Pages read in the meantime keep the page at the top of the view where it is.
+      const int anchor = grown ? firstPageInView() : -1;
+      const QPointF anchorAt = anchor >= 0 ? m_layout.pages[anchor].rect.topLeft() : QPointF();
+      const QSizeF sizeBefore = m_layout.size;
+      const int perRow = qBound(
+          2, ZuPDFViewServices::setting(QStringLiteral("view/mode/count_max_multi_pages_per_row")).toInt(),
+          99);
+      m_layout.compute(geometry, m_viewMode, m_viewRotation, scale(), perRow, pageGap());
+      m_layoutDocument = document;
+      m_layoutEpoch = document->pageGeometryEpoch();
+      m_layoutGeneration = document->pageGeometryGeneration();
+      m_layoutDirty = false;
+      m_visiblePagesDirty = true;
+      m_centringDirty = true;
+      if (grown) {
+        auto* self = const_cast<ZuPDFDocumentSingleViewBase*>(this);
+        if (anchor >= 0 && anchor < m_layout.pageCount)
+          self->m_scrollPosition += m_layout.pages[anchor].rect.topLeft() - anchorAt;
+        if (m_layout.size != sizeBefore || anchor >= 0)
+          self->noteViewChange(ZuPDFViewChangeCause::ScrollPosition);
+      }
+    }
+    if (document->isPageGeometryComplete())
+      break;
+    if (!m_pageGeometryTimer.isActive())
+      const_cast<QTimer&>(m_pageGeometryTimer).start();
+    const int shown = pagesShown();
+    if (shown <= document->readPageGeometryCount())
+      break;
+    m_pagesNeeded = shown + ReadAheadPages;
   }
   return m_layout;
+}
+
+int ZuPDFDocumentSingleViewBase::pagesShown() const {
+  const ZuPDFPageGridLayout& l = m_layout;
+  if (l.pageCount <= 0 || l.rowCount <= 0)
+    return 0;
+  // Rows are stacked from the top: the last one whose top is above the view's bottom.
+  const double bottom = m_scrollPosition.y() + m_viewSize.height();
+  int lo = 0;
+  int hi = l.rowCount - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (l.rows[mid].rect.top() <= bottom)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  int row = lo;
+  const int actual = qBound(0, m_actualPageNr, l.pageCount - 1);
+  row = qMax(row, l.pages[actual].row);
+  int last = -1;
+  for (int c = 0; c < l.columnCount; ++c)
+    last = qMax(last, l.slotPages[row][c]);
+  return last + 1;
+}
+
+int ZuPDFDocumentSingleViewBase::firstPageInView() const {
+  const QRectF view(m_scrollPosition, QSizeF(m_viewSize));
+  for (const ZuPDFPageGridLayout::PageEntry& entry : m_layout.pages) {
+    if (entry.rect.intersects(view))
+      return entry.pageNr;
+  }
+  return -1;
+}
+
+void ZuPDFDocumentSingleViewBase::onPageGeometryTimerTimeout() {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document || document->isPageGeometryComplete()) {
+    m_pageGeometryTimer.stop();
+    if (document)
+      layout();
+    return;
+  }
+  // The first paint and the page images come first: the engine is theirs while they are made.
+  if (!m_renderer || m_renderer->isBusy())
+    return;
+  const quint64 generation = document->pageGeometryGeneration();
+  const bool complete = document->readMorePageGeometry(GeometryReadMs);
+  if (complete)
+    m_pageGeometryTimer.stop();
+  if (document->pageGeometryGeneration() != generation) {
+    layout();
+    update();
+  }
 }
 
 const QList<int>& ZuPDFDocumentSingleViewBase::visiblePages() const {

@@ -33,9 +33,12 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
 
   ZuPDFDocumentViewHost* documentView() const { return m_documentView; }
   ZuPDFDocument* pdfDocument() const;
-  // The document's page geometry, rebuilt first when the document marked it out of date;
-  // null without document.
+  // The document's page geometry as far as the layout has it read; the pages after those read
+  // repeat the last page read until the rest is read in the background. Null without
+  // document.
   const ZuPDFPageGeometryCache* pageGeometry() const;
+  // The same with the geometry of page |p_pageNr| read.
+  const ZuPDFPageGeometryCache* pageGeometryWith(int p_pageNr) const;
 
   double zoom() const { return m_zoom; }
   int viewRotation() const { return m_viewRotation; }
@@ -85,6 +88,7 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
  public slots:
   virtual void onViewChangedTimerTimeout();
   void onViewRendererRequestRender();
+  void onPageGeometryTimerTimeout();
 
  protected:
   virtual void viewChanged(ZuPDFViewChangeCauses p_causes);
@@ -111,10 +115,27 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   void setZoomField(double p_zoom) { m_zoom = p_zoom; }
 
  private:
+  // Pages read ahead of those the view shows, and the time a background read may take.
+  static constexpr int ReadAheadPages = 32;
+  // A document of at most this many pages has all of them read for its first layout.
+  static constexpr int WholeReadPages = 128;
+  static constexpr int GeometryReadMs = 2;
+
   void computeVisiblePages() const;
   void computeCentringOffset() const;
+  // The number of leading pages whose rectangles must be exact for what the view shows: those
+  // of every row that reaches into the view, and of the actual page's row.
+  int pagesShown() const;
+  // The first page whose rectangle reaches into the view, -1 when none does.
+  int firstPageInView() const;
 
   QTimer m_viewChangedTimer;
+  // Reads the rest of the page geometry while the view shows what it has.
+  QTimer m_pageGeometryTimer;
+  mutable int m_pagesNeeded = 1;
+  mutable const ZuPDFDocument* m_layoutDocument = nullptr;
+  mutable quint64 m_layoutGeneration = 0;
+  mutable quint64 m_layoutEpoch = 0;
   int m_collectedCauses = 0;
   QList<QPair<int, int>> m_waitingPageChanges;
   ZuPDFViewRenderer* m_renderer = nullptr;

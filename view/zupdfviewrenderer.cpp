@@ -214,6 +214,10 @@ ZuPDFViewAsyncRenderer::~ZuPDFViewAsyncRenderer() {
   delete m_pageRenderer;
 }
 
+bool ZuPDFViewAsyncRenderer::isBusy() const {
+  return m_pageRenderer && m_pageRenderer->hasPendingJobs();
+}
+
 void ZuPDFViewAsyncRenderer::render(QPainter* p_painter) {
   renderThroughPixmap(p_painter);
 }

@@ -25,6 +25,8 @@ class ZuPDFViewRenderer : public QObject {
   ~ZuPDFViewRenderer() override;
 
   virtual bool isAsync() const = 0;
+  // True while page images are being made on another thread.
+  virtual bool isBusy() const { return false; }
 
   void addDirtyRects(const QList<QRectF>* p_rects);
   void setContentChanged();
@@ -106,6 +108,7 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
   ~ZuPDFViewAsyncRenderer() override;
 
   bool isAsync() const override { return true; }
+  bool isBusy() const override;
   void render(QPainter* p_painter) override;
   void invalidate(ZuPDFViewChangeCauses p_causes) override;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -227,6 +228,77 @@ TEST(SingleViewBase, WithoutDocumentViewPaintsGray) {
   EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::gray));
   EXPECT_EQ(image.pixelColor(59, 39), QColor(Qt::gray));
   EXPECT_EQ(view.renderer(), nullptr);
+}
+
+
+// A long document: the layout reads the pages it shows, paints, and reads the rest in the
+// background; the final rectangles are the ones of the whole geometry, number for number, and
+// the page at the top of the view stays where it is on screen.
+TEST(PageGridLayout, LongDocumentIsLaidOutFromThePagesReadAndEndsAsTheWholeLayout) {
+  std::vector<viewtest::PageSpec> specs(400, viewtest::PageSpec{612, 792, 0, ""});
+  specs[3] = {600, 780, 90, ""};
+  specs[250] = {900, 700, 0, "[10 20 890.5 690.25]"};
+  specs[399] = {612, 1200, 270, ""};
+  OpenDocument open(viewtest::Document(specs));
+  ASSERT_EQ(open.document->status(), ZuPDFDocument::Loaded);
+  Host host(open.document.get());
+  viewtest::PlainView view(nullptr, &host);
+  viewtest::showSized(&view, 600, 500);
+  view.set(1, 0, 1.0, QPointF(0, 0), 0);
+  view.layout();
+  const int firstRead = open.document->readPageGeometryCount();
+  EXPECT_GT(firstRead, 0);
+  EXPECT_LT(firstRead, 400);
+  // Scrolled to page 40: its rectangle is exact from now on.
+  const double top40 = view.layout().pages[40].rect.top();
+  view.set(1, 0, 1.0, QPointF(0, top40), 40);
+  int page40 = 40;
+  const QPointF before = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx, ZuPDFViewCoordSpace::Widget, &page40);
+  EXPECT_LT(open.document->readPageGeometryCount(), 400);
+  // The first paint comes before the rest is read.
+  view.repaint();
+  EXPECT_FALSE(open.document->isPageGeometryComplete());
+  QElapsedTimer waited;
+  waited.start();
+  while (!open.document->isPageGeometryComplete() && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(open.document->isPageGeometryComplete());
+  QCoreApplication::processEvents();
+
+  ZuPDFPageGridLayout whole;
+  whole.compute(&open.document->pageGeometry(), 1, 0, view.scale(), 2, ZuPDFDocumentSingleViewBase::pageGap());
+  const ZuPDFPageGridLayout& shown = view.layout();
+  ASSERT_EQ(shown.pages.size(), whole.pages.size());
+  EXPECT_EQ(shown.size.width(), whole.size.width());
+  EXPECT_EQ(shown.size.height(), whole.size.height());
+  for (int i = 0; i < whole.pages.size(); ++i) {
+    const QRectF a = shown.pages[i].rect;
+    const QRectF b = whole.pages[i].rect;
+    ASSERT_TRUE(a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height())
+        << "page " << i;
+  }
+  // Page 40 is where it was on screen although the wide page 251 widened the column.
+  page40 = 40;
+  const QPointF after = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx, ZuPDFViewCoordSpace::Widget, &page40);
+  EXPECT_DOUBLE_EQ(after.x(), before.x());
+  EXPECT_DOUBLE_EQ(after.y(), before.y());
+
+  // The geometry read in the background is the one read page by page.
+  const ZuPDFPageGeometryCache& geometry = open.document->pageGeometry();
+  for (int i : {0, 3, 250, 399}) {
+    double w = 0, h = 0, l = 0, t = 0, r = 0, b = 0;
+    int q = -1;
+    ASSERT_TRUE(open.document->pageSize(i, &w, &h));
+    ASSERT_TRUE(open.document->pageRotation(i, &q));
+    ASSERT_TRUE(open.document->pageBox(i, &l, &t, &r, &b));
+    EXPECT_EQ(geometry.pages[i].size.width(), w) << i;
+    EXPECT_EQ(geometry.pages[i].size.height(), h) << i;
+    EXPECT_EQ(geometry.pages[i].rotation, q) << i;
+    const QRectF box = QRectF(l, t, r - l, b - t).normalized();
+    EXPECT_TRUE(geometry.pages[i].box.x() == box.x() && geometry.pages[i].box.y() == box.y() &&
+                geometry.pages[i].box.width() == box.width() && geometry.pages[i].box.height() == box.height())
+        << i;
+  }
 }
 
 }  // namespace
