@@ -200,10 +200,46 @@ struct StreamKey {
   ByteString sub_state;
 };
 
+// The stream objects that the appearances of widgets other than the one of |ap| use.
+std::set<uint32_t> StreamsOfOtherWidgets(CPDF_Document* doc, const CPDF_Dictionary* ap) {
+  std::set<uint32_t> used;
+  FPDF_DOCUMENT document = FPDFDocumentFromCPDFDocument(doc);
+  const int count = FPDFForm_GetFields(document, nullptr, 0);
+  if (count <= 0)
+    return used;
+  std::vector<FPDF_ZU_ACROFORM_FIELD> widgets(count);
+  FPDFForm_GetFields(document, widgets.data(), count);
+  auto add = [&used](const CPDF_Object* object) {
+    const CPDF_Stream* stream = ToStream(object);
+    if (stream && stream->GetObjNum())
+      used.insert(stream->GetObjNum());
+  };
+  for (FPDF_ZU_ACROFORM_FIELD handle : widgets) {
+    const CPDF_Dictionary* other =
+        ToDictionary(reinterpret_cast<CPDF_Dictionary*>(handle)->GetDirectObjectFor("AP"));
+    if (!other || other == ap)
+      continue;
+    CPDF_DictionaryLocker states(other);
+    for (const auto& state : states) {
+      add(state.second->GetDirect());
+      if (const CPDF_Dictionary* sub = ToDictionary(state.second->GetDirect())) {
+        CPDF_DictionaryLocker sub_states(sub);
+        for (const auto& sub_state : sub_states)
+          add(sub_state.second->GetDirect());
+      }
+    }
+  }
+  return used;
+}
+
 // A stream that a file lists under two of the keys about to be written (say N/Off and
-// D/Off) would get the content of the later one in both places; every key after the
-// first loses its entry so that it gets a stream of its own.
-void SeparateSharedStreams(CPDF_Dictionary* ap, const std::vector<StreamKey>& keys) {
+// D/Off), or that another widget shows too, would get this appearance's content
+// everywhere; such a key loses its entry (every key after the first, for a stream of this
+// widget alone) so that it gets a stream of its own.
+void SeparateSharedStreams(CPDF_Document* doc,
+                           CPDF_Dictionary* ap,
+                           const std::vector<StreamKey>& keys) {
+  const std::set<uint32_t> others = StreamsOfOtherWidgets(doc, ap);
   std::set<uint32_t> seen;
   for (const StreamKey& key : keys) {
     CPDF_Dictionary* parent = ap;
@@ -217,7 +253,7 @@ void SeparateSharedStreams(CPDF_Dictionary* ap, const std::vector<StreamKey>& ke
     const CPDF_Stream* stream = ToStream(parent->GetDirectObjectFor(entry));
     if (!stream || !stream->GetObjNum())
       continue;
-    if (!seen.insert(stream->GetObjNum()).second)
+    if (others.count(stream->GetObjNum()) || !seen.insert(stream->GetObjNum()).second)
       parent->RemoveFor(entry);
   }
 }
@@ -233,10 +269,13 @@ void Flush(CPDF_Document* doc,
   out->clear();
 }
 
-// Deletes the stream object behind |object| for good when it is an indirect stream.
-void DeleteStreamObject(CPDF_Document* doc, const CPDF_Object* object) {
+// Deletes the stream object behind |object| for good when it is an indirect stream that
+// no other widget shows.
+void DeleteStreamObject(CPDF_Document* doc,
+                        const CPDF_Object* object,
+                        const std::set<uint32_t>& others) {
   const CPDF_Stream* stream = ToStream(object);
-  if (stream && stream->GetObjNum())
+  if (stream && stream->GetObjNum() && !others.count(stream->GetObjNum()))
     doc->RemoveIndirectObject(stream->GetObjNum(), true, false);
 }
 
@@ -266,7 +305,7 @@ void GenerateButtonStates(CPDF_Document* doc, CPDF_Dictionary* widget, int kid_i
     keys.push_back({StateKey(state), "Off"});
     keys.push_back({StateKey(state), on});
   }
-  SeparateSharedStreams(setup.ap, keys);
+  SeparateSharedStreams(doc, setup.ap, keys);
   fxcrt::ostringstream out;
   for (int state = kZuStyledNormal; state <= kZuStyledDown; ++state) {
     for (bool checked : {false, true}) {
@@ -348,7 +387,7 @@ void ZuGenerateStyledPushButtonAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
   ReadCaptions(widget, captions);
   const uint32_t flags = ButtonTextFlags(setup);
   ZuPruneAppearanceStates(doc, setup.ap, {"N", "R", "D"}, {});
-  SeparateSharedStreams(setup.ap, {{"N", ""}, {"R", ""}, {"D", ""}});
+  SeparateSharedStreams(doc, setup.ap, {{"N", ""}, {"R", ""}, {"D", ""}});
   fxcrt::ostringstream out;
   for (int state = kZuStyledNormal; state <= kZuStyledDown; ++state) {
     ZuWritePushButtonContent(doc, &out, setup.draw, state, captions[state], setup.font_size, flags);
@@ -381,6 +420,7 @@ void ZuGenerateStyledTextFieldAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
   if ((ff & kFfComb) && !(ff & (kFfPassword | kFfFileSelect)) && max_length > 0)
     flags |= kZuTextComb;
   ZuPruneAppearanceStates(doc, setup.ap, {"N"}, {});
+  SeparateSharedStreams(doc, setup.ap, {{"N", ""}});
   fxcrt::ostringstream out;
   ZuWriteTextFieldContent(doc, &out, setup.draw, value, setup.font_size, flags, max_length);
   Flush(doc, setup, {"N", ""}, &out, kZuFieldText);
@@ -453,6 +493,7 @@ bool ZuPruneAppearanceStates(CPDF_Document* doc,
                              const std::vector<ByteString>& sub_states) {
   if (!doc || !ap)
     return false;
+  const std::set<uint32_t> others = StreamsOfOtherWidgets(doc, ap);
   for (const ByteString& key : KeysOf(ap)) {
     const bool keep_state = Contains(states, key);
     if (CPDF_Dictionary* sub = ToDictionary(ap->GetDirectObjectFor(key))) {
@@ -460,13 +501,13 @@ bool ZuPruneAppearanceStates(CPDF_Document* doc,
         // The sub-states of a state that goes are deleted with it.
         if (keep_state && Contains(sub_states, sub_key))
           continue;
-        DeleteStreamObject(doc, sub->GetDirectObjectFor(sub_key));
+        DeleteStreamObject(doc, sub->GetDirectObjectFor(sub_key), others);
         sub->RemoveFor(sub_key);
       }
     }
     if (keep_state)
       continue;
-    DeleteStreamObject(doc, ap->GetDirectObjectFor(key));
+    DeleteStreamObject(doc, ap->GetDirectObjectFor(key), others);
     ap->RemoveFor(key);
   }
   return true;

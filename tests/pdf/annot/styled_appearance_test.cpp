@@ -795,6 +795,67 @@ TEST(StyledAppearance, FileAppearancesStayUntilForced) {
   EXPECT_TRUE(Has(Data(down_on), "/ZuPDF_Sh_CB_D sh"));
 }
 
+// Two text fields and two check boxes whose file shows one stream in both widgets of a
+// kind (a common way of writing forms).
+std::string FileWithSharedAppearances() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 20 0 R 21 0 R] "
+              ">> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] "
+              "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
+  const std::string text = "/Type /Annot /Subtype /Widget /FT /Tx /ZUPDF_UIStyle 1 /V (v) "
+                           "/AP << /N 10 0 R /D 11 0 R >> ";
+  b.Object(5, "<< " + text + "/T (a) /Rect [50 100 150 120] >>");
+  b.Object(6, "<< " + text + "/T (b) /Rect [50 130 150 150] >>");
+  const std::string check = "/Type /Annot /Subtype /Widget /AS /Off "
+                            "/AP << /N << /Yes 12 0 R /Off 13 0 R >> /X 11 0 R >> ";
+  b.Object(7, "<< " + check + "/Parent 20 0 R /Rect [50 200 70 220] >>");
+  b.Object(8, "<< " + check + "/Parent 21 0 R /Rect [50 230 70 250] >>");
+  b.Object(20, "<< /FT /Btn /T (c) /ZUPDF_UIStyle 1 /Kids [7 0 R] >>");
+  b.Object(21, "<< /FT /Btn /T (d) /ZUPDF_UIStyle 1 /Kids [8 0 R] >>");
+  b.Stream(10, "/Type /XObject /Subtype /Form /BBox [0 0 100 20]", "0 0 1 rg 0 0 100 20 re f");
+  b.Stream(11, "/Type /XObject /Subtype /Form /BBox [0 0 100 20]", "1 0 0 rg 0 0 100 20 re f");
+  b.Stream(12, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 20 20 re f");
+  b.Stream(13, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "1 g 0 0 20 20 re f");
+  return b.Build();
+}
+
+TEST(StyledAppearance, StreamsOtherWidgetsShowStayTheirs) {
+  MemDoc doc(FileWithSharedAppearances());
+  ASSERT_TRUE(doc.get());
+  FPDF_ZU_ACROFORM_FIELD fields[4] = {};
+  ASSERT_EQ(FPDFForm_GetFields(doc.get(), fields, 4), 4);
+  CPDF_Document* engine = doc.engine();
+  auto content = [&](uint32_t num) { return Data(ToStream(engine->GetOrParseIndirectObject(num))); };
+
+  // The first text field gets a normal stream of its own; the D it drops is not deleted,
+  // the second field still shows it.
+  ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), fields[0], 1));
+  EXPECT_EQ(Keys(D(fields[0])->GetDictFor("AP")), "N");
+  EXPECT_NE(Entry(D(fields[0]), "N")->GetObjNum(), 10u);
+  EXPECT_EQ(content(10), "0 0 1 rg 0 0 100 20 re f");
+  EXPECT_EQ(content(11), "1 0 0 rg 0 0 100 20 re f");
+  EXPECT_EQ(Entry(D(fields[1]), "N")->GetObjNum(), 10u);
+  EXPECT_EQ(Entry(D(fields[1]), "D")->GetObjNum(), 11u);
+
+  // The same for the check boxes' on and off streams and the extra state.
+  ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), fields[2], 1));
+  EXPECT_NE(Entry(D(fields[2]), "N", "Yes")->GetObjNum(), 12u);
+  EXPECT_NE(Entry(D(fields[2]), "N", "Off")->GetObjNum(), 13u);
+  EXPECT_EQ(content(12), "0 g 0 0 20 20 re f");
+  EXPECT_EQ(content(13), "1 g 0 0 20 20 re f");
+  EXPECT_EQ(Entry(D(fields[3]), "N", "Yes")->GetObjNum(), 12u);
+  EXPECT_TRUE(engine->GetOrParseIndirectObject(11));
+
+  // Once no other widget shows them, the last one's regeneration reuses or deletes them.
+  ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), fields[1], 1));
+  EXPECT_EQ(Entry(D(fields[1]), "N")->GetObjNum(), 10u);
+  ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), fields[3], 1));
+  EXPECT_EQ(Entry(D(fields[3]), "N", "Yes")->GetObjNum(), 12u);
+  EXPECT_TRUE(engine->IsDeletedObjNum(11));
+}
+
 TEST(StyledAppearance, DegenerateInputs) {
   MemDoc doc(OnePage().Build());
   // No Rect: zero sizes, the streams are still written.
