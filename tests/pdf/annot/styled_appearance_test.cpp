@@ -856,6 +856,31 @@ TEST(StyledAppearance, StreamsOtherWidgetsShowStayTheirs) {
   EXPECT_TRUE(engine->IsDeletedObjNum(11));
 }
 
+TEST(StyledAppearance, ReadOnlyFieldsLookTheSame) {
+  MemDoc doc(OnePage().Build());
+  struct Case {
+    int kind;
+    const char* state;
+    const char* sub;
+  } cases[] = {{1, "N", nullptr}, {1, "D", nullptr}, {2, "N", "Off"}, {3, "D", "Off"},
+               {6, "N", nullptr}};
+  float bottom = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    FPDF_ZU_ACROFORM_FIELD f = NewField(doc, c.kind, 50, bottom, 150, bottom + 20);
+    ASSERT_TRUE(f);
+    bottom += 30;
+    if (c.kind == 6)
+      SetText(f, u"value");
+    ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 1));
+    const std::string editable = Content(D(f), c.state, c.sub);
+    ASSERT_TRUE(FPDFField_SetCommonFlag(f, 0, 1));
+    ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 1));
+    EXPECT_EQ(editable, Content(D(f), c.state, c.sub));
+    EXPECT_FALSE(editable.empty());
+  }
+}
+
 TEST(StyledAppearance, DegenerateInputs) {
   MemDoc doc(OnePage().Build());
   // No Rect: zero sizes, the streams are still written.
