@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "constants/form_flags.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
@@ -13,7 +14,7 @@
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fxge/cfx_color.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
-#include "pdf/annot/engine/zu_annot_appearance_util.h"
+#include "pdf/annot/engine/zu_form_ap.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/annot/zu_field_internal.h"
 #include "pdf/annot/zu_field_style.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kFfMultiline = 0x1000;
-constexpr uint32_t kFfPassword = 0x2000;
-constexpr uint32_t kFfFileSelect = 0x100000;
-constexpr uint32_t kFfComb = 0x1000000;
-
 const char* const kStateKeys[] = {"N", "R", "D"};
-
-CFX_Color Rgb(int r, int g, int b) {
-  return CFX_Color(CFX_Color::Type::kRGB, static_cast<float>(r) / 255.0f,
-                   static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f);
-}
 
 int ClampState(int state) {
   return state < kZuStyledNormal || state > kZuStyledDown ? kZuStyledNormal : state;
@@ -40,26 +31,26 @@ int ClampState(int state) {
 CFX_Color BorderColor(int state) {
   switch (ClampState(state)) {
     case kZuStyledRollover:
-      return Rgb(73, 103, 176);
+      return CFX_Color(73, 103, 176);
     case kZuStyledDown:
-      return Rgb(54, 83, 150);
+      return CFX_Color(54, 83, 150);
     default:
-      return Rgb(81, 92, 119);
+      return CFX_Color(81, 92, 119);
   }
 }
 
 CFX_Color BackgroundColor(int state) {
-  return ClampState(state) == kZuStyledDown ? Rgb(184, 191, 208) : Rgb(255, 255, 255);
+  return ClampState(state) == kZuStyledDown ? CFX_Color(184, 191, 208) : CFX_Color(255, 255, 255);
 }
 
 CFX_Color TextColor(int state) {
   switch (ClampState(state)) {
     case kZuStyledRollover:
-      return Rgb(52, 74, 124);
+      return CFX_Color(52, 74, 124);
     case kZuStyledDown:
-      return Rgb(34, 54, 96);
+      return CFX_Color(34, 54, 96);
     default:
-      return Rgb(45, 51, 66);
+      return CFX_Color(45, 51, 66);
   }
 }
 
@@ -181,7 +172,7 @@ uint32_t AlignmentFlags(int q) {
 
 uint32_t ButtonTextFlags(const Setup& setup) {
   uint32_t flags = AlignmentFlags(setup.q) | kZuTextVCenter;
-  if (setup.field_flags & kFfMultiline)
+  if (setup.field_flags & pdfium::form_flags::kTextMultiline)
     flags |= kZuTextMultiLine | kZuTextWordWrap;
   return flags;
 }
@@ -363,7 +354,7 @@ void WriteBoxCaption(CPDF_Document* doc,
 void ZuSetPushButtonBorder(CPDF_Document* doc, CPDF_Dictionary* widget, bool styled) {
   if (!doc || !widget)
     return;
-  WriteBorder(widget, styled, OuterRadiusFor(SizeOfWidget(widget)), "B", Rgb(216, 224, 231));
+  WriteBorder(widget, styled, OuterRadiusFor(SizeOfWidget(widget)), "B", CFX_Color(216, 224, 231));
 }
 
 void ZuSetFieldBorder(CPDF_Document* doc, CPDF_Dictionary* widget, bool styled) {
@@ -414,10 +405,11 @@ void ZuGenerateStyledTextFieldAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
   max_length = std::max(max_length, 0);
   const uint32_t ff = setup.field_flags;
   uint32_t flags = AlignmentFlags(setup.q);
-  flags |= (ff & kFfMultiline) ? (kZuTextMultiLine | kZuTextWordWrap) : kZuTextVCenter;
-  if (ff & kFfPassword)
+  flags |= (ff & pdfium::form_flags::kTextMultiline) ? (kZuTextMultiLine | kZuTextWordWrap)
+                                                    : kZuTextVCenter;
+  if (ff & pdfium::form_flags::kTextPassword)
     flags |= kZuTextPassword;
-  if ((ff & kFfComb) && !(ff & (kFfPassword | kFfFileSelect)) && max_length > 0)
+  if (ZuCombCellCount(*widget) > 0)
     flags |= kZuTextComb;
   ZuPruneAppearanceStates(doc, setup.ap, {"N"}, {});
   SeparateSharedStreams(doc, setup.ap, {{"N", ""}});
@@ -615,22 +607,10 @@ void ZuWriteTextFieldContent(CPDF_Document* doc,
   const CFX_Color border = BorderColor(kZuStyledNormal);
   ZuWriteRoundedRect(out, rect, OuterRadiusFor(s), true, border, bw, true,
                      BackgroundColor(kZuStyledNormal), false, ByteString());
-  if ((flags & kZuTextComb) &&
-      zu_annot_ap::DrawsCombDividers(max_length, text_rect.right - text_rect.left)) {
-    *out << "q\n"
-         << bw << " w"
-         << "\n";
-    ZuWriteColorOperator(out, border, true);
-    *out << " 0 J 0 j"
-         << "\n";
-    for (int32_t j = 1; j < max_length; ++j) {
-      const float x = (text_rect.right - text_rect.left) / max_length * j + text_rect.left;
-      *out << x << " " << text_rect.bottom << " m"
-           << "\n"
-           << x << " " << text_rect.top << " l "
-           << "S\n";
-    }
-    *out << "Q\n";
+  if (flags & kZuTextComb) {
+    ZuFormBorder solid;
+    solid.fWidth = bw;
+    *out << ZuCombDividersAP(text_rect, max_length, solid, border);
   }
   *out << "/Tx BMC ";
   ZuWriteFieldText(doc, out, value, ZuGetDefaultFieldFontAlias(), font_size,
