@@ -11,7 +11,6 @@
 #include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfdoc/cpvt_variabletext.h"
 #include "core/fpdfdoc/ipvt_fontmap.h"
-#include "core/fxge/cfx_font.h"
 #include "pdf/annot/engine/zu_annot_appearance_util.h"
 #include "pdf/annot/engine/zu_edit_appearance.h"
 #include "pdf/annot/engine/zu_fallback_font.h"
@@ -80,10 +79,10 @@ void FinishShape(fxcrt::ostringstream* out,
   *out << "Q \n";
 }
 
-
 // Index 0 is the field's own font under its alias, index 1 the font for the characters
 // that the first one can't encode (none when the text doesn't need it). The engine's
-// variable text takes the first of them that encodes a character.
+// variable text picks between them itself, through GetPDFFont; the word and charset
+// queries are those of edit windows and are never asked here.
 class FieldTextFontMap final : public IPVT_FontMap {
  public:
   FieldTextFontMap(RetainPtr<CPDF_Font> font,
@@ -102,19 +101,11 @@ class FieldTextFontMap final : public IPVT_FontMap {
     return nFontIndex == 0 ? alias_ : (nFontIndex == 1 ? fallback_alias_ : ByteString());
   }
   int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
-    for (int32_t i = 0; i < 2; ++i) {
-      RetainPtr<CPDF_Font> font = GetPDFFont(i);
-      if (font && font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
-        return i;
-    }
-    return -1;
+    return 0;
   }
-  int32_t CharCodeFromUnicode(int32_t nFontIndex, uint16_t word) override {
-    RetainPtr<CPDF_Font> font = GetPDFFont(nFontIndex);
-    return font ? static_cast<int32_t>(font->CharCodeFromUnicode(word)) : -1;
-  }
+  int32_t CharCodeFromUnicode(int32_t nFontIndex, uint16_t word) override { return -1; }
   FX_Charset CharSetFromUnicode(uint16_t word, FX_Charset nOldCharset) override {
-    return CFX_Font::GetCharSetFromUnicode(word);
+    return FX_Charset::kANSI;
   }
 
  private:
