@@ -187,6 +187,17 @@ ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, fl
   return GetCornerPath(r, rx, ry, rx / 2, ry / 2);
 }
 
+ByteString GetRoundedOutlinePath(const CFX_FloatRect& rect,
+                                 float width,
+                                 float radius_x,
+                                 float radius_y) {
+  CFX_FloatRect r = rect;
+  r.Normalize();
+  const float inset = std::min({r.Height() / 2, r.Width() / 2, width / 2});
+  r.Deflate(inset, inset);
+  return GetRoundedRectanglePath(r, radius_x, radius_y);
+}
+
 bool DrawsCombDividers(int cells, float width) {
   return cells >= 2 && width > 0 && static_cast<double>(cells) <= 2.0 * width;
 }

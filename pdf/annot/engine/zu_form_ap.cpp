@@ -30,18 +30,6 @@ ByteString ColorAP(const CFX_Color& color, PaintOperation op) {
   return ByteString(out);
 }
 
-// |rect| normalised and shrunk on every side by half the width, at most to its middle.
-ByteString RoundedBorderPath(const CFX_FloatRect& rect,
-                             float fWidth,
-                             float fRadiusX,
-                             float fRadiusY) {
-  CFX_FloatRect rc = rect;
-  rc.Normalize();
-  const float fInset = std::min({rc.Height() / 2, rc.Width() / 2, fWidth / 2});
-  rc.Deflate(fInset, fInset);
-  return zu_annot_ap::GetRoundedRectanglePath(rc, fRadiusX, fRadiusY);
-}
-
 bool HasRadius(float fRadiusX, float fRadiusY) {
   return fRadiusX > 0 || fRadiusY > 0;
 }
@@ -116,7 +104,7 @@ ByteString ZuDashedBorderAP(const CFX_FloatRect& rect,
     out << fDash << " ";
   out << "] " << dash.fPhase << " d\n";
   if (HasRadius(fRadiusX, fRadiusY)) {
-    out << RoundedBorderPath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
+    out << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
     return ByteString(out);
   }
   const float fHalf = fWidth / 2;
@@ -138,7 +126,7 @@ ByteString ZuRoundedSolidBorderAP(const CFX_FloatRect& rect,
     return ByteString();
 
   fxcrt::ostringstream out;
-  out << sColor << fWidth << " w " << RoundedBorderPath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
+  out << sColor << fWidth << " w " << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
   return ByteString(out);
 }
 

@@ -48,14 +48,6 @@ bool IsRounded(float rx, float ry) {
   return rx > 0 || ry > 0;
 }
 
-// The rounded outline that a stroke of width |width| draws inside |rect|.
-ByteString GetRoundedOutline(const CFX_FloatRect& rect, float width, float rx, float ry) {
-  CFX_FloatRect outline = rect;
-  outline.Normalize();
-  const float inset = std::min({width / 2, outline.Width() / 2, outline.Height() / 2});
-  return GetRoundedRectPath(outline.GetDeflated(inset, inset), rx, ry);
-}
-
 // The border parameters of a widget: beveled and inset borders are twice as wide, with
 // their two band colours; a dashed border has the pattern [3 3].
 struct BorderParams {
@@ -240,7 +232,7 @@ ByteString GetBorderAppStreamInternal(const CFX_FloatRect& rect,
         if (rounded) {
           sColor = GetStrokeColorAppStream(color);
           if (!sColor.IsEmpty()) {
-            sAppStream << sColor << fWidth << " w " << GetRoundedOutline(rect, fWidth, rx, ry)
+            sAppStream << sColor << fWidth << " w " << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, rx, ry)
                        << "S\n";
           }
           break;
@@ -262,7 +254,7 @@ ByteString GetBorderAppStreamInternal(const CFX_FloatRect& rect,
           sAppStream << sColor;
           sAppStream << fWidth << " w" << GetDashAppStream(dash);
           if (rounded) {
-            sAppStream << GetRoundedOutline(rect, fWidth, rx, ry) << "S\n";
+            sAppStream << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, rx, ry) << "S\n";
             break;
           }
           sAppStream << fLeft + fWidth / 2 << " " << fBottom + fWidth / 2 << " m\n";
