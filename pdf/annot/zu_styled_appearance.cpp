@@ -227,10 +227,9 @@ std::set<uint32_t> StreamsOfOtherWidgets(CPDF_Document* doc, const CPDF_Dictiona
 // D/Off), or that another widget shows too, would get this appearance's content
 // everywhere; such a key loses its entry (every key after the first, for a stream of this
 // widget alone) so that it gets a stream of its own.
-void SeparateSharedStreams(CPDF_Document* doc,
-                           CPDF_Dictionary* ap,
-                           const std::vector<StreamKey>& keys) {
-  const std::set<uint32_t> others = StreamsOfOtherWidgets(doc, ap);
+void SeparateSharedStreams(CPDF_Dictionary* ap,
+                           const std::vector<StreamKey>& keys,
+                           const std::set<uint32_t>& others) {
   std::set<uint32_t> seen;
   for (const StreamKey& key : keys) {
     CPDF_Dictionary* parent = ap;
@@ -282,6 +281,41 @@ std::vector<ByteString> KeysOf(const CPDF_Dictionary* dict) {
   return keys;
 }
 
+void PruneStates(CPDF_Document* doc,
+                 CPDF_Dictionary* ap,
+                 const std::vector<ByteString>& states,
+                 const std::vector<ByteString>& sub_states,
+                 const std::set<uint32_t>& others) {
+  for (const ByteString& key : KeysOf(ap)) {
+    const bool keep_state = Contains(states, key);
+    if (CPDF_Dictionary* sub = ToDictionary(ap->GetDirectObjectFor(key))) {
+      for (const ByteString& sub_key : KeysOf(sub)) {
+        // The sub-states of a state that goes are deleted with it.
+        if (keep_state && Contains(sub_states, sub_key))
+          continue;
+        DeleteStreamObject(doc, sub->GetDirectObjectFor(sub_key), others);
+        sub->RemoveFor(sub_key);
+      }
+    }
+    if (keep_state)
+      continue;
+    DeleteStreamObject(doc, ap->GetDirectObjectFor(key), others);
+    ap->RemoveFor(key);
+  }
+}
+
+// Before the streams |keys| are written: the states the kind doesn't use go, and every
+// key gets a stream of its own; the other widgets' streams are looked up once for both.
+void PruneAndSeparate(CPDF_Document* doc,
+                      CPDF_Dictionary* ap,
+                      const std::vector<ByteString>& states,
+                      const std::vector<ByteString>& sub_states,
+                      const std::vector<StreamKey>& keys) {
+  const std::set<uint32_t> others = StreamsOfOtherWidgets(doc, ap);
+  PruneStates(doc, ap, states, sub_states, others);
+  SeparateSharedStreams(ap, keys, others);
+}
+
 void GenerateButtonStates(CPDF_Document* doc, CPDF_Dictionary* widget, int kid_index, int kind) {
   Setup setup;
   if (!Prepare(doc, widget, &setup))
@@ -290,13 +324,12 @@ void GenerateButtonStates(CPDF_Document* doc, CPDF_Dictionary* widget, int kid_i
   ReadCaptions(widget, captions);
   const uint32_t flags = ButtonTextFlags(setup);
   const ByteString on = ZuGetOnStateName(setup.ap, ByteString::Format("%d", kid_index));
-  ZuPruneAppearanceStates(doc, setup.ap, {"N", "R", "D"}, {on, "Off"});
   std::vector<StreamKey> keys;
   for (int state = kZuStyledNormal; state <= kZuStyledDown; ++state) {
     keys.push_back({StateKey(state), "Off"});
     keys.push_back({StateKey(state), on});
   }
-  SeparateSharedStreams(doc, setup.ap, keys);
+  PruneAndSeparate(doc, setup.ap, {"N", "R", "D"}, {on, "Off"}, keys);
   fxcrt::ostringstream out;
   for (int state = kZuStyledNormal; state <= kZuStyledDown; ++state) {
     for (bool checked : {false, true}) {
@@ -377,8 +410,7 @@ void ZuGenerateStyledPushButtonAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
   WideString captions[3];
   ReadCaptions(widget, captions);
   const uint32_t flags = ButtonTextFlags(setup);
-  ZuPruneAppearanceStates(doc, setup.ap, {"N", "R", "D"}, {});
-  SeparateSharedStreams(doc, setup.ap, {{"N", ""}, {"R", ""}, {"D", ""}});
+  PruneAndSeparate(doc, setup.ap, {"N", "R", "D"}, {}, {{"N", ""}, {"R", ""}, {"D", ""}});
   fxcrt::ostringstream out;
   for (int state = kZuStyledNormal; state <= kZuStyledDown; ++state) {
     ZuWritePushButtonContent(doc, &out, setup.draw, state, captions[state], setup.font_size, flags);
@@ -411,8 +443,7 @@ void ZuGenerateStyledTextFieldAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
     flags |= kZuTextPassword;
   if (ZuCombCellCount(*widget) > 0)
     flags |= kZuTextComb;
-  ZuPruneAppearanceStates(doc, setup.ap, {"N"}, {});
-  SeparateSharedStreams(doc, setup.ap, {{"N", ""}});
+  PruneAndSeparate(doc, setup.ap, {"N"}, {}, {{"N", ""}});
   fxcrt::ostringstream out;
   ZuWriteTextFieldContent(doc, &out, setup.draw, value, setup.font_size, flags, max_length);
   Flush(doc, setup, {"N", ""}, &out, kZuFieldText);
@@ -485,23 +516,7 @@ bool ZuPruneAppearanceStates(CPDF_Document* doc,
                              const std::vector<ByteString>& sub_states) {
   if (!doc || !ap)
     return false;
-  const std::set<uint32_t> others = StreamsOfOtherWidgets(doc, ap);
-  for (const ByteString& key : KeysOf(ap)) {
-    const bool keep_state = Contains(states, key);
-    if (CPDF_Dictionary* sub = ToDictionary(ap->GetDirectObjectFor(key))) {
-      for (const ByteString& sub_key : KeysOf(sub)) {
-        // The sub-states of a state that goes are deleted with it.
-        if (keep_state && Contains(sub_states, sub_key))
-          continue;
-        DeleteStreamObject(doc, sub->GetDirectObjectFor(sub_key), others);
-        sub->RemoveFor(sub_key);
-      }
-    }
-    if (keep_state)
-      continue;
-    DeleteStreamObject(doc, ap->GetDirectObjectFor(key), others);
-    ap->RemoveFor(key);
-  }
+  PruneStates(doc, ap, states, sub_states, StreamsOfOtherWidgets(doc, ap));
   return true;
 }
 
