@@ -14,6 +14,15 @@ constexpr int64_t kMaxObjectTiles = 1 << 12;
 // Bitmap tiles of at least one pixel: a few times the pixels of the largest bitmap a
 // page is rendered into.
 constexpr int64_t kMaxBitmapTiles = 1 << 24;
+// Far more form uses than the densest real page has (maps and drawings place a few
+// thousand symbols), and few enough to parse and draw in about a second.
+constexpr int kMaxFormParses = 1 << 14;
+
+struct FormParses {
+  const void* root = nullptr;
+  int count = 0;
+};
+thread_local FormParses t_form_parses;
 
 }  // namespace
 
@@ -25,7 +34,7 @@ bool ZuTileRangeIsDrawable(int min_col,
                            int height,
                            bool as_objects) {
   if (max_col < min_col || max_row < min_row)
-    return true;  // nothing to draw
+    return false;  // nothing to draw
   const int64_t cols = static_cast<int64_t>(max_col) - min_col + 1;
   const int64_t rows = static_cast<int64_t>(max_row) - min_row + 1;
   const int64_t limit = as_objects ? kMaxObjectTiles : kMaxBitmapTiles;
@@ -42,4 +51,35 @@ bool ZuTileRangeIsDrawable(int min_col,
       return false;
   }
   return true;
+}
+
+int ZuAlignedTileIndex(int edge, int origin, int size, bool before) {
+  if (size <= 0)
+    return 0;
+  int64_t index = (static_cast<int64_t>(edge) - origin) / size;
+  if (before)
+    --index;
+  if (index > std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
+  if (index < std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(index);
+}
+
+void ZuFormParsesBegin(const void* root) {
+  t_form_parses.root = root;
+  t_form_parses.count = 0;
+}
+
+bool ZuFormParseAllowed(const void* root) {
+  if (t_form_parses.root != root)
+    ZuFormParsesBegin(root);
+  if (t_form_parses.count >= kMaxFormParses)
+    return false;
+  ++t_form_parses.count;
+  return true;
+}
+
+int ZuMaxFormParses() {
+  return kMaxFormParses;
 }
