@@ -22,15 +22,16 @@ inline constexpr char kResources[] =
     "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> "
     "/Pattern << /Hatch 12 0 R /Full 13 0 R >> >>";
 
-// One 200 by 200 page whose single content stream (object 4) is |content|, with the
-// resources above: fonts F1 and Body, colour spaces Spot (Separation), Pal (Indexed) and
-// PatRGB (uncoloured patterns in RGB), image Im0, form X1, shading Sh0 and the tiling patterns
-// Hatch (uncoloured) and Full (coloured).
-inline std::string PageWithResources(const std::string& content) {
+// One page (200 by 200 unless |media_box| says otherwise) whose single content stream
+// (object 4) is |content|, with the resources above: fonts F1 (Helvetica) and Body, colour
+// spaces Spot (Separation), Pal (Indexed) and PatRGB (uncoloured patterns in RGB), image
+// Im0, form X1, shading Sh0 and the tiling patterns Hatch (uncoloured) and Full (coloured).
+inline std::string PageWithResources(const std::string& content,
+                                     const std::string& media_box = "[0 0 200 200]") {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R ") +
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + media_box + " /Contents 4 0 R " +
                   kResources + " >>");
   b.Stream(4, "", content);
   b.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");

@@ -172,19 +172,6 @@ std::string DegenerateTilings() {
   return b.Build();
 }
 
-// Text of size 0 under a text matrix that the page's scale makes infinite: infinity
-// times zero makes the glyph matrix and the glyph origins NaN.
-std::string ZeroSizeTextOnASmallPage() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 20 200] /Contents 4 0 R "
-              "/Resources << /Font << /F1 5 0 R >> >> >>");
-  b.Stream(4, "", "BT /F1 0 Tf " + Big(39) + " 0 0 3 0 0 Tm (A) Tj ET");
-  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  return b.Build();
-}
-
 Seeds DocumentSeeds() {
   Seeds seeds = {
       {"simple", testpdf::SimpleDocument(3)},
@@ -192,7 +179,11 @@ Seeds DocumentSeeds() {
       {"annotations", AnnotatedDocument()},
       {"form fields", FieldDocument()},
       {"degenerate tilings", DegenerateTilings()},
-      {"zero-size text on a small page", ZeroSizeTextOnASmallPage()},
+      // Text of size 0 under a text matrix that the page's scale makes infinite: infinity
+      // times zero makes the glyph matrix and the glyph origins NaN.
+      {"zero-size text on a small page",
+       testpdf::PageWithResources("BT /F1 0 Tf " + Big(39) + " 0 0 3 0 0 Tm (A) Tj ET",
+                                  "[0 0 20 200]")},
       {"not a pdf", "%PDF-1.7\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>"},
   };
   for (const auto& content : ContentSeeds())
