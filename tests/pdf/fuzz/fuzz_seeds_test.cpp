@@ -53,6 +53,8 @@ Seeds ContentSeeds() {
       {"sheared text", "BT /F1 12 Tf 0.01 0 3000000.0 0.01 10 10 Tm (A) Tj ET"},
       {"zero-area fill", "0 0 m " + Big(21) + " " + Big(21) + " l 0 0 l f"},
       {"wide line", Big(30) + " w 0 0 m 10 10 l S"},
+      // A colour index far beyond int in an Indexed colour space.
+      {"huge colour index", "/Pal cs " + Big(28) + " scn 0 0 10 10 re f"},
       // A filled rectangle wider than any int: the device's fill of a plain rectangle
       // sizes it in whole pixels.
       {"huge rectangle", "0 0 " + Big(38) + " 10 re f"},
