@@ -65,6 +65,15 @@ Seeds ContentSeeds() {
   };
 }
 
+// Content for the content target alone: it takes seconds under the sanitizers.
+Seeds SlowContentSeeds() {
+  return {
+      // An image stretched to 40 million rows, whose source positions in the bilinear
+      // transformer are beyond int in its fixed point.
+      {"stretched image", "10 2 40000000 0 0 cm /Im0 Do"},
+  };
+}
+
 // Annotations of every subtype that has a generated appearance, with odd values.
 std::string AnnotatedDocument() {
   testpdf::Builder b;
@@ -198,6 +207,11 @@ Seeds DocumentSeeds() {
   return seeds;
 }
 
+Seeds operator+(Seeds a, const Seeds& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct Target {
   const char* name;
   void (*entry)(const uint8_t*, size_t);
@@ -215,7 +229,7 @@ TEST(FuzzSeeds, EveryTargetRunsOverItsSeeds) {
   const Seeds documents = DocumentSeeds();
   const Target targets[] = {
       {"document_load", &layerfuzz::FuzzDocumentLoad, documents},
-      {"content", &layerfuzz::FuzzContent, ContentSeeds()},
+      {"content", &layerfuzz::FuzzContent, ContentSeeds() + SlowContentSeeds()},
       {"annotations", &layerfuzz::FuzzAnnotations, documents},
       {"import", &layerfuzz::FuzzImport, documents},
       {"save", &layerfuzz::FuzzSave, documents},
