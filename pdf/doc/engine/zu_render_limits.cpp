@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 
@@ -14,6 +15,9 @@ constexpr int64_t kMaxObjectTiles = 1 << 12;
 // Bitmap tiles of at least one pixel: a few times the pixels of the largest bitmap a
 // page is rendered into.
 constexpr int64_t kMaxBitmapTiles = 1 << 24;
+// Bitmap tiles overlap where the steps are smaller than the cell; real patterns overlap
+// their neighbours a few times.
+constexpr int64_t kMaxBitmapCover = 64;
 // Far more form uses than the densest real page has (maps and drawings place a few
 // thousand symbols), and few enough to parse and draw in about a second.
 constexpr int kMaxFormParses = 1 << 14;
@@ -32,6 +36,8 @@ bool ZuTileRangeIsDrawable(int min_col,
                            int max_row,
                            int width,
                            int height,
+                           int clip_width,
+                           int clip_height,
                            bool as_objects) {
   if (max_col < min_col || max_row < min_row)
     return false;  // nothing to draw
@@ -40,6 +46,15 @@ bool ZuTileRangeIsDrawable(int min_col,
   const int64_t limit = as_objects ? kMaxObjectTiles : kMaxBitmapTiles;
   if (cols > limit || rows > limit / cols)
     return false;
+  if (!as_objects) {
+    // The pixels the tiles composite, each cut to the clip's size.
+    const int64_t clip_w = std::max(clip_width, 1);
+    const int64_t clip_h = std::max(clip_height, 1);
+    const int64_t tile_pixels = std::min<int64_t>(std::max(width, 1), clip_w) *
+                                std::min<int64_t>(std::max(height, 1), clip_h);
+    if (cols * rows > kMaxBitmapCover * clip_w * clip_h / tile_pixels)
+      return false;
+  }
   // Tile origins are col * width and row * height in int.
   const int64_t kMax = std::numeric_limits<int>::max() / 2;
   for (int64_t col : {static_cast<int64_t>(min_col), static_cast<int64_t>(max_col)}) {

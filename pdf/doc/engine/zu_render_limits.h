@@ -4,9 +4,11 @@
 #define PDF_DOC_ENGINE_ZU_RENDER_LIMITS_H_
 
 // Whether the tiles of a tiling pattern, columns |min_col| to |max_col| and rows
-// |min_row| to |max_row| of |width| by |height| device pixels each, are there and few
-// enough to be drawn: neither range is empty, tile positions stay within int (so do the
-// loop counters over them), and the count stays below what a page can show.
+// |min_row| to |max_row| of |width| by |height| device pixels each, drawn into a clip of
+// |clip_width| by |clip_height| pixels, are there and few enough to be drawn: neither
+// range is empty, tile positions stay within int (so do the loop counters over them), the
+// count stays below what a page can show, and bitmap tiles cover the clip at most 64
+// times over (steps far below the cell stack millions of tiles on a few pixels).
 // |as_objects| is the case in which every tile renders the pattern's content on its own,
 // which is why it allows far fewer tiles.
 bool ZuTileRangeIsDrawable(int min_col,
@@ -15,6 +17,8 @@ bool ZuTileRangeIsDrawable(int min_col,
                            int max_row,
                            int width,
                            int height,
+                           int clip_width,
+                           int clip_height,
                            bool as_objects);
 
 // The column (or row) of tiles |size| pixels wide that starts at |origin| and holds the

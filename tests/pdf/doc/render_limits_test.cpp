@@ -68,26 +68,32 @@ TEST(RenderLimits, TileRanges) {
   constexpr int kMin = std::numeric_limits<int>::min();
   struct Case {
     const char* name;
-    int min_col, max_col, min_row, max_row, width, height;
+    int min_col, max_col, min_row, max_row, width, height, clip_width, clip_height;
     bool as_objects, drawable;
   };
   const Case cases[] = {
-      {"a page of small tiles", -2, 300, -2, 400, 4, 4, false, true},
-      {"no columns", 5, 4, 0, 0, 10, 10, true, false},
+      {"a page of small tiles", -2, 300, -2, 400, 4, 4, 1200, 1600, false, true},
+      {"no columns", 5, 4, 0, 0, 10, 10, 100, 100, true, false},
       // Looping over the columns alone would step the counter past the int maximum.
-      {"no rows beside columns up to the int maximum", 0, kMax, 1, 0, 1, 1, false, false},
-      {"a few large tiles", 0, 3, 0, 3, 2000, 2000, true, true},
-      {"as many object tiles as allowed", 0, 63, 0, 63, 1, 1, true, true},
-      {"one object tile more", 0, 64, 0, 63, 1, 1, true, false},
-      {"the whole int range", kMin, kMax, kMin, kMax, 1, 1, false, false},
-      {"one tile far away", kMax - 1, kMax, 0, 0, 8, 8, false, false},
-      {"positions beyond int", 0, 3, 0, 3, kMax / 2, 4, false, false},
-      {"a billion bitmap tiles", 0, 99999, 0, 9999, 1, 1, false, false},
+      {"no rows beside columns up to the int maximum", 0, kMax, 1, 0, 1, 1, 48, 64, false,
+       false},
+      {"a few large tiles", 0, 3, 0, 3, 2000, 2000, 100, 100, true, true},
+      {"as many object tiles as allowed", 0, 63, 0, 63, 1, 1, 64, 64, true, true},
+      {"one object tile more", 0, 64, 0, 63, 1, 1, 64, 64, true, false},
+      {"the whole int range", kMin, kMax, kMin, kMax, 1, 1, 48, 64, false, false},
+      {"one tile far away", kMax - 1, kMax, 0, 0, 8, 8, 48, 64, false, false},
+      {"positions beyond int", 0, 3, 0, 3, kMax / 2, 4, 48, 64, false, false},
+      {"a billion bitmap tiles", 0, 99999, 0, 9999, 1, 1, 48, 64, false, false},
+      {"one pixel tiles on a one pixel clip", -1, 1, -1, 1, 1, 1, 1, 1, false, true},
+      {"cells twice their steps", -1, 100, -1, 100, 8, 8, 400, 400, false, true},
+      {"cells bigger than the clip", 0, 1, 0, 1, 500, 500, 48, 64, false, true},
+      // Steps far below the cell: millions of tiles stacked on a 12 by 10 clip.
+      {"steps far below the cell", -1, 12, 147500, 500000, 1, 2, 12, 10, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ZuTileRangeIsDrawable(c.min_col, c.max_col, c.min_row, c.max_row, c.width,
-                                    c.height, c.as_objects),
+                                    c.height, c.clip_width, c.clip_height, c.as_objects),
               c.drawable);
   }
 }

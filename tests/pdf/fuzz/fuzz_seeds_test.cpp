@@ -160,16 +160,18 @@ Seeds TreeSeeds() {
 
 // Tiling patterns whose steps are missing or zero, one with a step far below its cell
 // (the tile range divides by the step), one with columns up to the int maximum and no
-// rows, and an aligned one placed far beyond int pixels.
+// rows, an aligned one placed far beyond int pixels, and one whose rows stack millions of
+// tiles on a few pixels.
 std::string DegenerateTilings() {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
               "/Resources << /Pattern << /P0 5 0 R /P1 6 0 R /P2 7 0 R /P3 8 0 R "
-              "/P4 9 0 R >> >> >>");
+              "/P4 9 0 R /P5 16 0 R >> >> >>");
   b.Stream(4, "", "/Pattern cs /P0 scn 0 0 100 100 re f /P1 scn 100 0 100 100 re f "
-                  "/P2 scn 0 100 200 100 re f /P3 scn 0 20 50 30 re f /P4 scn 0 0 200 200 re f");
+                  "/P2 scn 0 100 200 100 re f /P3 scn 0 20 50 30 re f /P4 scn 0 0 200 200 re f "
+                  "/P5 scn 0 0 50 40 re f");
   const std::string tiling = "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 ";
   b.Stream(5, tiling + "/BBox [0 0 4 4] /Resources << >>", "1 0 0 rg 0 0 2 2 re f");
   b.Stream(6, tiling + "/BBox [0 0 4 4] /XStep 0 /YStep 0 /Resources << >>",
@@ -180,6 +182,8 @@ std::string DegenerateTilings() {
   b.Stream(9, tiling + "/BBox [0 0 4 4] /XStep 4 /YStep 4 /Matrix [1 0 0 1 -9000000000 0] "
                        "/Resources << >>",
            "1 0 1 rg 0 0 2 2 re f");
+  b.Stream(16, tiling + "/BBox [0 0 4 4] /XStep 4 /YStep 0.0001 /Resources << >>",
+           "1 1 0 rg 0 0 2 2 re f");
   return b.Build();
 }
 
