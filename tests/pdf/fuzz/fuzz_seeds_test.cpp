@@ -65,8 +65,9 @@ Seeds ContentSeeds() {
   };
 }
 
-// Content for the content target alone: it takes seconds under the sanitizers.
-Seeds SlowContentSeeds() {
+// Content that the content target's entry point is run over here but that stays out of
+// the corpus: it takes seconds under the sanitizers, and so would every mutation of it.
+Seeds SlowContentInputs() {
   return {
       // An image stretched to 40 million rows, whose source positions in the bilinear
       // transformer are beyond int in its fixed point.
@@ -211,11 +212,6 @@ Seeds DocumentSeeds() {
   return seeds;
 }
 
-Seeds operator+(Seeds a, const Seeds& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 struct Target {
   const char* name;
   void (*entry)(const uint8_t*, size_t);
@@ -233,7 +229,7 @@ TEST(FuzzSeeds, EveryTargetRunsOverItsSeeds) {
   const Seeds documents = DocumentSeeds();
   const Target targets[] = {
       {"document_load", &layerfuzz::FuzzDocumentLoad, documents},
-      {"content", &layerfuzz::FuzzContent, ContentSeeds() + SlowContentSeeds()},
+      {"content", &layerfuzz::FuzzContent, ContentSeeds()},
       {"annotations", &layerfuzz::FuzzAnnotations, documents},
       {"import", &layerfuzz::FuzzImport, documents},
       {"save", &layerfuzz::FuzzSave, documents},
@@ -248,6 +244,14 @@ TEST(FuzzSeeds, EveryTargetRunsOverItsSeeds) {
       EXPECT_TRUE(testpdf::WriteFile(folder + "/" + FileName(seed.first), seed.second));
       t.entry(reinterpret_cast<const uint8_t*>(seed.second.data()), seed.second.size());
     }
+  }
+}
+
+TEST(FuzzSeeds, SlowContentRunsOutsideTheCorpus) {
+  for (const auto& input : SlowContentInputs()) {
+    SCOPED_TRACE(input.first);
+    layerfuzz::FuzzContent(reinterpret_cast<const uint8_t*>(input.second.data()),
+                           input.second.size());
   }
 }
 
