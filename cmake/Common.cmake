@@ -34,12 +34,34 @@ endif()
 
 set(CMAKE_AUTOMOC_COMPILER_PREDEFINES ON)
 
+# Each top-level folder is one floor and includes only folders below it. A library does not
+# get the project root on its include path: it sees its own folder through a link in the build
+# tree (floors/<folder>/<folder>), and the folders below through the libraries it links, so an
+# include of a folder above it fails to build. FOLDER is the folder the link shows, by default
+# the top-level folder the library's CMakeLists.txt is in.
+function(pdfq_floor_include target scope)
+  cmake_parse_arguments(A "" "FOLDER" "" ${ARGN})
+  set(_folder "${A_FOLDER}")
+  if(NOT _folder)
+    file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "/.*" "" _folder "${_rel}")
+  endif()
+  string(REPLACE "/" "_" _id "${_folder}")
+  set(_root "${PROJECT_BINARY_DIR}/floors/${_id}")
+  get_filename_component(_parent "${_root}/${_folder}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_parent}")
+  if(NOT IS_SYMLINK "${_root}/${_folder}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${_folder}" "${_root}/${_folder}" SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} "${_root}")
+endfunction()
+
 # A Qt library of the program: sources from its folder, moc/uic/rcc on.
 function(pdfq_qt_library target)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${target} STATIC ${A_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
-  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  pdfq_floor_include(${target} PUBLIC)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
 endfunction()
 

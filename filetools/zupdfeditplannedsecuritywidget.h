@@ -4,7 +4,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "filetools/zupdfplannedsecurity.h"
+#include "qpdf/zupdfplannedsecurity.h"
 
 namespace Ui {
 class ZuPDFEditPlannedSecurityWidget;

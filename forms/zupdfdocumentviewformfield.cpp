@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdf_doc.h"

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "fpdf_save.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "model/zupdfdocument.h"

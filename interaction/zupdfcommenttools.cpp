@@ -12,7 +12,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/shell/zuapplication.h"
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -21,6 +20,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -33,8 +33,7 @@ namespace {
 // so an empty user name (no USER in the environment, an empty custom name) falls back to the
 // login name and then to the account's name.
 QString currentAuthor() {
-  ZuApplication* app = ZuApplication::instance();
-  QString name = app ? app->userName() : qEnvironmentVariable("USER");
+  QString name = ZuSettings::application()->userName();
   if (name.trimmed().isEmpty())
     name = qEnvironmentVariable("LOGNAME");
   if (name.trimmed().isEmpty())

@@ -1,11 +1,11 @@
 #include "interaction/zupdftool.h"
 
-#include "commands/document/zupdfselectedcommentsformatting.h"
+#include "interaction/zupdfselectedcommentsformatting.h"
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"

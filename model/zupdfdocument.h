@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "filetools/zupdfpagerange.h"
-#include "filetools/zupdfplannedsecurity.h"
+#include "qpdf/zupdfpagerange.h"
+#include "qpdf/zupdfplannedsecurity.h"
 #include "fpdfview.h"
 #include "model/zudocument.h"
 #include "model/zupdfprintcopies.h"

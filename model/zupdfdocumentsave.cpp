@@ -10,10 +10,10 @@
 
 #include <stdio.h>
 
-#include "app/zuprogressreportinterface.h"
-#include "filetools/zufilereplace.h"
-#include "filetools/zupdffilesizereduceroptions.h"
-#include "filetools/zuqpdfrun.h"
+#include "services/zuprogressreportinterface.h"
+#include "qpdf/zufilereplace.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zuqpdfrun.h"
 #include "fpdf_save.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/zuguigeometry.h"
+#include "services/zuguigeometry.h"
 #include "model/zupdfpage.h"
 #include "print/zuprinterpagesetup.h"
 

@@ -5,10 +5,10 @@
 #include <QPrinter>
 #include <QSignalBlocker>
 
-#include "app/zuguigeometry.h"
-#include "app/zuguiutils.h"
-#include "app/zumeasureunit.h"
-#include "app/zusettings.h"
+#include "services/zuguigeometry.h"
+#include "services/zuguiutils.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
 #include "print/zuprinterpagesetup.h"
 #include "print/zuprintservices.h"
 #include "ui_zupdfprintmarginseditwidget.h"

@@ -1,6 +1,6 @@
 #include "print/zupdfprintprogresswidget.h"
 
-#include "app/zuguiutils.h"
+#include "services/zuguiutils.h"
 #include "ui_zupdfprintprogresswidget.h"
 #include "print/zupdfprintjob.h"
 #include "widgets/window/zucustomtitlebar.h"

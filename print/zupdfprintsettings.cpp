@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "print/zupdfprintsource.h"

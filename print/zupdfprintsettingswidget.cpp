@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/zuguigeometry.h"
-#include "app/zuguiutils.h"
-#include "app/zumeasureunit.h"
-#include "app/zusettings.h"
+#include "services/zuguigeometry.h"
+#include "services/zuguiutils.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"

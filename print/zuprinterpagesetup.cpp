@@ -2,7 +2,7 @@
 
 #include <QPrinter>
 
-#include "app/zumeasureunit.h"
+#include "services/zumeasureunit.h"
 
 namespace {
 constexpr int Millimetre = 2;

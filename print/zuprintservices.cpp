@@ -1,6 +1,6 @@
 #include "print/zuprintservices.h"
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 
 namespace ZuPrintServices {
 

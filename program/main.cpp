@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "app/shell/zuapplication.h"
-#include "app/shell/zumain.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
 #include "model/zupdflibrary.h"
 #include "program/zumainwidgetadapter.h"
 #include "widgets/kit/zuwidgetservices.h"

@@ -6,14 +6,14 @@
 #include <QUrl>
 #include <QLoggingCategory>
 
-#include "app/zusettings.h"
-#include "app/shell/zuaboutwidget.h"
-#include "app/shell/zuproductlinks.h"
-#include "app/shell/zusettingswidget.h"
-#include "app/shell/zuupdatewidget.h"
-#include "app/zuguiutils.h"
-#include "commands/app/zuappcommandservices.h"
-#include "commands/document/zudocumentcommands.h"
+#include "services/zusettings.h"
+#include "shell/zuaboutwidget.h"
+#include "shell/zuproductlinks.h"
+#include "shell/zusettingswidget.h"
+#include "shell/zuupdatewidget.h"
+#include "services/zuguiutils.h"
+#include "appcommands/zuappcommandservices.h"
+#include "appcommands/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfinteractionparts.h"

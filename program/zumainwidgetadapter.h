@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/zuapplication.h"
+#include "shell/zuapplication.h"
 
 class ZuMainWidget;
 

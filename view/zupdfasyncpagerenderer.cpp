@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
-#include "app/zuguiutils.h"
+#include "services/zuguiutils.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfviewservices.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/zuguiutils.h"
-#include "app/zumeasureunit.h"
+#include "services/zuguiutils.h"
+#include "services/zumeasureunit.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfviewservices.h"
 

@@ -16,8 +16,8 @@
 
 #include <cmath>
 
-#include "app/zuguigeometry.h"
-#include "app/zuguiutils.h"
+#include "services/zuguigeometry.h"
+#include "services/zuguiutils.h"
 #include "commands/framework/zucommandaction.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"

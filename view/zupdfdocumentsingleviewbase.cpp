@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 #include <QSharedPointer>
 
-#include "app/zuguiutils.h"
+#include "services/zuguiutils.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfdocsingleviewtransformgraph.h"

@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "app/zuguiutils.h"
-#include "app/zusettings.h"
+#include "services/zuguiutils.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandids.h"
-#include "commands/kit/zustackedwidget.h"
+#include "widgets/kit/zustackedwidget.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "mainwindow/zumainwidgetservices.h"

@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "view/zupdfviewresources.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zuwidgetservices.h"

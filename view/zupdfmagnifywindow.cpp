@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/zuguiutils.h"
+#include "services/zuguiutils.h"
 #include "view/zupdfdocumentmagnifyview.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebar.h"

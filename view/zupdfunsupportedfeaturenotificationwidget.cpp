@@ -1,6 +1,6 @@
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdflibrary.h"
 #include <QGraphicsDropShadowEffect>
 

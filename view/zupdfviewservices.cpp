@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 
 namespace {
 double g_pixelsPerPoint = 0.0;

@@ -2,7 +2,7 @@
 
 #include <QVariantHash>
 
-#include "commands/kit/zuaction.h"
+#include "commands/framework/zuaction.h"
 
 class ZuCommandManager;
 

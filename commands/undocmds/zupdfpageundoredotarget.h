@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "filetools/zupdfpagerange.h"
+#include "qpdf/zupdfpagerange.h"
 
 class QWidget;
 class ZuChangeReport;

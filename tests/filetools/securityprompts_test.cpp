@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_formfill.h"

@@ -18,7 +18,7 @@
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
-#include "tests/filetools/testpdf.h"
+#include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"

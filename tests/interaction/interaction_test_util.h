@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "view/zupdfdocumentviewparts.h"

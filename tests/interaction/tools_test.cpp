@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/document/zucommentformattingcommands.h"
-#include "commands/document/zudocumentcommands.h"
+#include "appcommands/zucommentformattingcommands.h"
+#include "appcommands/zudocumentcommands.h"
 
 #include <cmath>
 

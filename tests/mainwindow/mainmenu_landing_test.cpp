@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/zurecentfiles.h"
-#include "app/zusettings.h"
+#include "services/zurecentfiles.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "commands/kit/zumenu.h"
-#include "commands/kit/zuorientablepushbutton.h"
+#include "widgets/kit/zumenu.h"
+#include "widgets/kit/zuorientablepushbutton.h"
 #include "mainwindow/zulandingpage.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainribbonbuilder.h"

@@ -15,7 +15,7 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "commands/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"

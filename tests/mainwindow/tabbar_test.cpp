@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "commands/framework/zucommandaction.h"
-#include "commands/kit/zuautotextshorteninglabel.h"
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zumenu.h"
 #include "mainwindow/zudocumentview.h"
 #include "mainwindowtesthelpers.h"
 #include "model/zudocument.h"

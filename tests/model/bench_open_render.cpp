@@ -22,7 +22,7 @@
 #include <cstring>
 #include <string>
 
-#include "filetools/zupdfpagerange.h"
+#include "qpdf/zupdfpagerange.h"
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"

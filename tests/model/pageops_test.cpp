@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "filetools/zupdfpagerange.h"
+#include "qpdf/zupdfpagerange.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"

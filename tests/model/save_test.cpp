@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/zuprogressreportinterface.h"
-#include "filetools/zupdffilesizereduceroptions.h"
-#include "filetools/zupdfplannedsecurity.h"
+#include "services/zuprogressreportinterface.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zupdfplannedsecurity.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdfpage.h"
-#include "tests/filetools/testpdf.h"
+#include "tests/qpdf/testpdf.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/common/path_prefix.h"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "print/zupdfprintjob.h"
 #include "print/zupdfprintsettingswidget.h"

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"

@@ -4,7 +4,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
-#include "app/zuguigeometry.h"
+#include "services/zuguigeometry.h"
 #include "print/zupdfprintlayout.h"
 #include "print/zuprinterpagesetup.h"
 

@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "print/zupdfprintsettings.h"
 #include "tests/print/print_test_util.h"

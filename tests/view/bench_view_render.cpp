@@ -37,7 +37,7 @@
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewrenderer.h"
 #include "view/zupdfviewservices.h"
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredocmd.h"
@@ -24,7 +24,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
-#include "tests/filetools/testpdf.h"
+#include "tests/qpdf/testpdf.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdflibrary.h"
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "view/zupdfviewservices.h"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zucolorpickbutton.h"
 #include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zufontfacesource.h"

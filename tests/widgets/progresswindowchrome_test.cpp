@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "app/zuprogresswindowfactory.h"
+#include "services/zuprogresswindowfactory.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zuprogresswindowchrome.h"
 #include "tests/widgets/widgettesthelpers.h"

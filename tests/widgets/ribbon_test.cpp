@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/kit/zutoolbarscrollwidget.h"
+#include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/ribbon/zuribbonmainmenu.h"
 

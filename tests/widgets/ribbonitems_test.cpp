@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 #include "recordingcommand.h"
 #include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zuftfontfacechooser.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/kit/zuautotextshorteninglabel.h"
-#include "commands/kit/zutoolbarscrollwidget.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusidemenu.h"
 #include "widgettesthelpers.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusystemmenu.h"

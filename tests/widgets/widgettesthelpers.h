@@ -23,7 +23,7 @@ inline void flushDeferredDeletes() {
 
 #include <QPushButton>
 
-#include "commands/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/window/zucustomtitlebar.h"
 
 // The widgets of a title bar's form, found by their object names.

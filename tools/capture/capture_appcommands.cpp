@@ -13,13 +13,13 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "commands/app/zuappcommandservices.h"
+#include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdflibrary.h"
-#include "tests/commands/app/appcommands_test_util.h"
+#include "tests/appcommands/appcommands_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tools/capture/capture_util.h"
 #include "widgets/kit/zumessagebox.h"

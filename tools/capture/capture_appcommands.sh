@@ -11,4 +11,4 @@ outdir=${2:-$bdir/capture}
 cmake --build "$bdir" -j8 --target zu_capture_appcommands
 mkdir -p "$outdir"
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/commands/app/zu_capture_appcommands" "$outdir"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/appcommands/zu_capture_appcommands" "$outdir"

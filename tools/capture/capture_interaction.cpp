@@ -21,7 +21,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
-#include "tests/filetools/testpdf.h"
+#include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"

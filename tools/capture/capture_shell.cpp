@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "app/shell/zuaboutwidget.h"
-#include "app/shell/zuapplication.h"
-#include "app/shell/zusettingswidget.h"
-#include "app/shell/zusplashscreen.h"
-#include "app/shell/zuupdatenewshelper.h"
-#include "app/shell/zuupdatewidget.h"
-#include "app/zusettings.h"
+#include "shell/zuaboutwidget.h"
+#include "shell/zuapplication.h"
+#include "shell/zusettingswidget.h"
+#include "shell/zusplashscreen.h"
+#include "shell/zuupdatenewshelper.h"
+#include "shell/zuupdatewidget.h"
+#include "services/zusettings.h"
 #include "tools/capture/capture_util.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 

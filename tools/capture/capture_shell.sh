@@ -18,7 +18,7 @@ mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
   XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/app/zu_capture_shell" "$outdir"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/shell/zu_capture_shell" "$outdir"
 
 # The real program with a document on its command line, taken from the screen once its first
 # page is painted.
@@ -43,5 +43,5 @@ PY
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
   xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
   "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/program_start.png" "$work/log" \
-  "$bdir/tests/app/zu_capture_shell"
+  "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/program_start.png"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/zusettings.h"
+#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"

@@ -24,6 +24,6 @@ for name in styled engine; do
   env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
     xvfb-run -a -s "-screen 0 1280x1000x24" bash "$root/tools/capture/run_program.sh" \
     "$bdir/program/PDFQuillmark2" "$work/${name}_form.pdf" "$outdir/${name}_fields.png" \
-    "$work/log" "$bdir/tests/app/zu_capture_shell"
+    "$work/log" "$bdir/tests/shell/zu_capture_shell"
   echo "$outdir/${name}_fields.png"
 done

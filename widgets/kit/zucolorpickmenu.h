@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 
 class QAction;
 class QPushButton;

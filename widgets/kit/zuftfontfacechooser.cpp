@@ -1,7 +1,7 @@
 #include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 

@@ -1,9 +1,9 @@
 #include "widgets/kit/zukitutils.h"
 
-#include "app/zuguiutils.h"
+#include "services/zuguiutils.h"
 
-#include "app/zusettings.h"
-#include "commands/kit/zukithooks.h"
+#include "services/zusettings.h"
+#include "services/zukithooks.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
 
-#include "app/zumeasureunit.h"
-#include "app/zusettings.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 

@@ -2,7 +2,7 @@
 
 #include <QVector>
 
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 
 class QLabel;
 class QLineEdit;

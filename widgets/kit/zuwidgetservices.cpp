@@ -1,6 +1,6 @@
 #include "widgets/kit/zuwidgetservices.h"
 
-#include "commands/kit/zukithooks.h"
+#include "services/zukithooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "widgets/ribbon/zuribbon.h"
 
-#include "commands/kit/zumenu.h"
-#include "commands/kit/zutoolbarscrollwidget.h"
+#include "widgets/kit/zumenu.h"
+#include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbon/zuribbonmainmenu.h"
 

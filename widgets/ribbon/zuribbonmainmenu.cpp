@@ -1,6 +1,6 @@
 #include "widgets/ribbon/zuribbonmainmenu.h"
 
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 
 #include <QActionEvent>
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 

@@ -1,10 +1,10 @@
 #include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zustrokewidthitems.h"
 
-#include "app/zumeasureunit.h"
+#include "services/zumeasureunit.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "commands/kit/zumenu.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"

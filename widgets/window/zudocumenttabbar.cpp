@@ -10,9 +10,9 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "commands/kit/zuautotextshorteninglabel.h"
-#include "commands/kit/zumenu.h"
-#include "commands/kit/zutoolbarscrollwidget.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zumenu.h"
+#include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 namespace {

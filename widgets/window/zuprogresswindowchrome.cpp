@@ -1,6 +1,6 @@
 #include "widgets/window/zuprogresswindowchrome.h"
 
-#include "app/zuprogresswindowfactory.h"
+#include "services/zuprogresswindowfactory.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "commands/kit/zuautotextshorteninglabel.h"
-#include "commands/kit/zutoolbarscrollwidget.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 namespace {

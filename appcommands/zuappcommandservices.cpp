@@ -1,0 +1,63 @@
+#include "appcommands/zuappcommandservices.h"
+
+#include "appcommands/zuapplicationcommands.h"
+#include "appcommands/zudocumentsettingcommands.h"
+#include "appcommands/zuopenpdfdocumentscommand.h"
+#include "appcommands/zupdfviewpageundoredotarget.h"
+#include "appcommands/zuprintpdfdocumentscommand.h"
+#include "appcommands/zusavepdfdocumentcommand.h"
+#include "commands/framework/zucommandids.h"
+#include "filetools/zueditplannedsecuritycommand.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+
+namespace Ids = ZuCommandIds;
+
+namespace {
+// The planned-security command's view of a document view; lives as long as the view.
+class PlannedSecurityContext : public QObject,
+                               public ZuCommandContext,
+                               public ZuPlannedSecurityTarget {
+ public:
+  explicit PlannedSecurityContext(ZuPDFDocumentView* p_view) : QObject(p_view), m_view(p_view) {}
+  QWidget* plannedSecurityWindow() const override { return m_view->window(); }
+  ZuPDFDocument* plannedSecurityDocument() const override { return m_view->pdfDocument(); }
+
+ private:
+  ZuPDFDocumentView* m_view;
+};
+}  // namespace
+
+ZuAppCommandServices& ZuAppCommandServices::instance() {
+  static ZuAppCommandServices services;
+  return services;
+}
+
+void ZuAppCommandServices::install() {
+  ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuMainWidgetServices::instance().createApplicationCommand =
+      [](int p_id, ZuMainWidget* p_mainWidget) -> ZuCommand* {
+    if (p_id == Ids::OpenPDFDocumentsFromArguments || p_id == Ids::OpenPDFDocumentsAsk)
+      return new ZuOpenPDFDocumentsCommand(p_mainWidget, p_id == Ids::OpenPDFDocumentsAsk);
+    if (p_id >= Ids::savePDFDocument(0) &&
+        p_id < Ids::savePDFDocument(Ids::SavePDFDocumentVariantCount))
+      return new ZuSavePDFDocumentCommand(p_mainWidget, p_id - Ids::savePDFDocument(0));
+    if (p_id == Ids::PrintActiveDocument || p_id == Ids::PrintDocumentView)
+      return new ZuPrintPDFDocumentsCommand(p_mainWidget, p_id - Ids::PrintActiveDocument);
+    return zuCreateApplicationCommand(p_id, p_mainWidget);
+  };
+
+  auto& parts = ZuPDFDocumentViewParts::instance();
+  auto earlier = parts.createDocumentCommands;
+  parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
+    QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
+    ZuPDFViewPageUndoRedoTarget::registerView(p_view);
+    commands << new ZuSaveSnapshotInClipboardToFileCommand(p_view)
+             << new ZuCreateBookmarkFromViewCommand(p_view) << new ZuTOCGenerateCommand(p_view)
+             << new ZuTOCHeadlineTagCommand(p_view)
+             << new ZuEditPlannedSecurityCommand(new PlannedSecurityContext(p_view));
+    return commands;
+  };
+  ZuPDFPageUndoRedoServices::setTargetResolver(&ZuPDFViewPageUndoRedoTarget::resolve);
+}

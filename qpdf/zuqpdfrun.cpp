@@ -1,0 +1,210 @@
+#include "qpdf/zuqpdfrun.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "services/zuasynctask.h"
+#include "services/zuprogressreportinterface.h"
+#include "qpdf/zufilereplace.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zupdfplannedsecurity.h"
+#include "qpdf/zuqpdfasynctaskprogressimplementation.h"
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file mode a newly created file gets under the process's umask.
+QFileDevice::Permissions newFilePermissions() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  const mode_t mode = 0666 & ~mask;
+  QFileDevice::Permissions permissions;
+  if (mode & S_IRUSR)
+    permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+  if (mode & S_IWUSR)
+    permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+  if (mode & S_IRGRP)
+    permissions |= QFileDevice::ReadGroup;
+  if (mode & S_IWGRP)
+    permissions |= QFileDevice::WriteGroup;
+  if (mode & S_IROTH)
+    permissions |= QFileDevice::ReadOther;
+  if (mode & S_IWOTH)
+    permissions |= QFileDevice::WriteOther;
+  return permissions;
+}
+
+}  // namespace
+
+QString ZuQPDFRun::programRelativePath() {
+  return QStringLiteral("tools/qpdf/qpdf");
+}
+
+QString ZuQPDFRun::locateProgram() {
+  const QString relative = programRelativePath();
+  const QStringList folders = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+  for (const QString& folder : folders) {
+    if (folder.isEmpty())
+      continue;
+    const QString path = QDir::cleanPath(QDir(folder).filePath(relative));
+    if (QFileInfo(path).isFile())
+      return path;
+  }
+  return QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+}
+
+ZuQPDFRun::ZuQPDFRun(const QString& p_program,
+                     const QString& p_inputPath,
+                     const QString& p_targetPath)
+    : m_program(p_program), m_inputPath(p_inputPath), m_targetPath(p_targetPath) {}
+
+bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
+                    ZuProgressReportInterface* p_progress,
+                    const OutputCheck& p_check) {
+  m_success = false;
+  m_exitCode = -1;
+  m_failureReason.clear();
+  m_stderr.clear();
+  if (m_program.isEmpty()) {
+    m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
+    return false;
+  }
+
+  // qpdf's output goes to a fresh file beside the target, so that the rename stays on one file
+  // system and nothing touches the target before qpdf has finished.
+  const QFileInfo target(m_targetPath);
+  QTemporaryFile output(
+      target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
+  if (!output.open()) {
+    qWarning() << "[ZuQPDFRun::run] Can't create a temporary file beside" << m_targetPath << ":"
+               << output.errorString();
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "Unable to write into the folder of %1.")
+            .arg(m_targetPath);
+    return false;
+  }
+  const QString outputPath = output.fileName();
+  output.close();
+
+  const QStringList arguments = p_builder(m_inputPath, outputPath);
+
+  // Every argument is one line of the argument file; a line break inside one can't be passed.
+  QByteArray argumentLines;
+  for (const QString& argument : arguments) {
+    if (argument.contains(QLatin1Char('\n')) || argument.contains(QLatin1Char('\r'))) {
+      qWarning() << "[ZuQPDFRun::run] An argument holds a line break and can't be passed to qpdf.";
+      m_failureReason = QCoreApplication::translate("ZuQPDFRun", "Invalid argument for qpdf.");
+      return false;
+    }
+    argumentLines += argument.toLocal8Bit();
+    argumentLines += '\n';
+  }
+  QTemporaryFile argumentFile(QDir::temp().filePath(QStringLiteral("zu_qpdf_args_XXXXXX")));
+  if (!argumentFile.open() || !argumentFile.setPermissions(kOwnerOnly) ||
+      argumentFile.write(argumentLines) != argumentLines.size() || !argumentFile.flush()) {
+    qWarning() << "[ZuQPDFRun::run] Can't write the argument file:" << argumentFile.errorString();
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "Unable to prepare the arguments for qpdf.");
+    return false;
+  }
+  argumentFile.close();
+
+  // qpdf names its output file in its progress lines exactly as it was given.
+  auto task = std::make_unique<ZuAsyncTask>(
+      m_program, QStringList{QLatin1Char('@') + argumentFile.fileName()}, QVariant(), outputPath);
+  task->setSuccessExitCodes({0, 3});
+  if (p_progress) {
+    p_progress->addProgress(1);
+    const int base = p_progress->progress();
+    task->setProgressInterface(new ZuQPDFAsyncTaskProgressImplementation());
+    QObject::connect(task.get(), &ZuAsyncTask::sProgressMade,
+                     [p_progress, base](const ZuAsyncTask*, double p_value) {
+                       p_progress->setProgress(static_cast<int>(base + p_value * 99));
+                     });
+  }
+  QObject::connect(
+      task.get(), &ZuAsyncTask::sFinished,
+      [this](const ZuAsyncTask*, bool, QString p_reason, bool) { m_failureReason = p_reason; });
+  task->start();
+  task->waitForFinished();
+  argumentFile.remove();
+
+  m_exitCode = task->exitCode();
+  m_stderr = task->stderrText();
+  if (!task->isSuccess())
+    return false;
+  // A qpdf that "succeeds" without writing the file must not replace the target.
+  if (QFileInfo(outputPath).size() <= 0 || (p_check && !p_check(outputPath))) {
+    qWarning() << "[ZuQPDFRun::run] qpdf reported success but its output is no usable file.";
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
+    return false;
+  }
+
+  // The replaced file keeps its mode; a new file gets the mode files are made with.
+  const QFileDevice::Permissions permissions =
+      target.exists() ? QFile::permissions(m_targetPath) : newFilePermissions();
+  QFile::setPermissions(outputPath, permissions);
+  if (!ZuFileReplace::replace(outputPath, m_targetPath)) {
+    qWarning() << "[ZuQPDFRun::run] Can't replace" << m_targetPath << "by qpdf's output.";
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "Unable to replace %1.").arg(m_targetPath);
+    return false;
+  }
+  output.setAutoRemove(false);
+  m_success = true;
+  m_failureReason.clear();
+  return true;
+}
+
+bool ZuQPDFRun::reduceFileSize(const QString& p_path,
+                               int p_profile,
+                               const QString& p_password,
+                               ZuProgressReportInterface* p_progress,
+                               const OutputCheck& p_check) {
+  if (p_profile == ZuPDFFileSizeReducerOptions::Custom)
+    return false;
+  const ZuPDFFileSizeReducerOptions options = ZuPDFFileSizeReducerOptions::forProfile(p_profile);
+  const QString program = locateProgram();
+  if (program.isEmpty())
+    return false;
+  const QStringList leading =
+      p_progress ? QStringList{QStringLiteral("--progress")} : QStringList();
+  ZuQPDFRun run(program, p_path, p_path);
+  return run.run(
+      [&](const QString& p_input, const QString& p_output) {
+        return options.toQpdfArguments(leading, p_input,
+                                       p_password.isEmpty() ? nullptr : &p_password, p_output);
+      },
+      p_progress, p_check);
+}
+
+bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
+                                     const ZuPDFPlannedSecurity& p_security,
+                                     const QString& p_password,
+                                     ZuProgressReportInterface* p_progress,
+                                     const OutputCheck& p_check) {
+  if (!p_security.needsRun())
+    return true;
+  const QString program = locateProgram();
+  if (program.isEmpty())
+    return false;
+  ZuQPDFRun run(program, p_path, p_path);
+  return run.run(
+      [&](const QString& p_input, const QString& p_output) {
+        return p_security.toQpdfArguments(p_password.isEmpty() ? nullptr : &p_password,
+                                          p_progress != nullptr, p_input, p_output);
+      },
+      p_progress, p_check);
+}

@@ -1,0 +1,188 @@
+#include "services/zugeneralprogressreporter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "services/zuprogresswindowfactory.h"
+
+// ---------------------------------------------------------------------------------------------
+// ZuGeneralProgress
+
+ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
+                                     double p_showDelayMs,
+                                     int p_alignment,
+                                     bool p_titlebarWindow)
+    : QObject(nullptr),
+      m_parentWidget(p_parentWidget),
+      m_showDelayMs(p_showDelayMs),
+      m_alignment(p_alignment),
+      m_titlebarWindow(p_titlebarWindow) {}
+
+ZuGeneralProgress::~ZuGeneralProgress() {
+  destroyWindow();
+}
+
+void ZuGeneralProgress::setCancelButtonVisible(bool p_visible) {
+  m_cancelButtonVisible = p_visible;
+}
+
+void ZuGeneralProgress::createWindow(const QString& p_text, const QString& p_title) {
+  destroyWindow();
+  m_clock = new QElapsedTimer();
+  m_clock->start();
+
+  QWidget* topLevel = m_parentWidget ? m_parentWidget->window() : nullptr;
+  if (m_titlebarWindow) {
+    m_content = new QWidget();
+    ZuProgressWindowOptions options;
+    options.parent = topLevel;
+    options.title = p_title;
+    options.content = m_content;
+    options.closeButtonVisible = m_cancelButtonVisible;
+    options.onCloseRequested = [this]() { emit sCancelRequested(); };
+    m_window = ZuProgressWindow::createTitled(options);
+  } else {
+    m_content = new QWidget(topLevel, Qt::Window | Qt::FramelessWindowHint);
+    m_content->setWindowModality(Qt::WindowModal);
+    m_window = m_content;
+  }
+
+  auto* layout = new QVBoxLayout(m_content);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(10);
+  m_label = new QLabel(p_text, m_content);
+  layout->addWidget(m_label);
+  m_progressBar = new QProgressBar(m_content);
+  m_progressBar->setRange(0, BarMaximum);
+  layout->addWidget(m_progressBar);
+  if (m_cancelButtonVisible) {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* cancel = new QPushButton(tr("Cancel"), m_content);
+    connect(cancel, &QPushButton::clicked, this, &ZuGeneralProgress::sCancelRequested);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+  }
+
+  // Shown once so that the layout gives the content its size.
+  m_window->show();
+  layout->invalidate();
+  m_window->hide();
+
+  const QSize parentSize = m_parentWidget ? m_parentWidget->size() : QSize();
+  const QSize contentSize = m_content->size();
+  int x = 0;
+  int y = 0;
+  if (m_alignment & Qt::AlignRight)
+    x = parentSize.width() - contentSize.width();
+  else if (m_alignment & Qt::AlignHCenter)
+    x = parentSize.width() / 2 - contentSize.width() / 2;
+  if (m_alignment & Qt::AlignBottom)
+    y = parentSize.height() - contentSize.height();
+  else if (m_alignment & Qt::AlignVCenter)
+    y = parentSize.height() / 2 - contentSize.height() / 2;
+  const QPoint position = m_parentWidget ? m_parentWidget->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+  m_window->move(position);
+  m_window->resize(m_window->size().expandedTo(contentSize));
+
+  updateVisibility();
+}
+
+void ZuGeneralProgress::destroyWindow() {
+  delete m_clock;
+  m_clock = nullptr;
+  if (m_window) {
+    m_window->hide();
+    delete m_window;
+  }
+  m_window = nullptr;
+  m_content = nullptr;
+  m_label = nullptr;
+  m_progressBar = nullptr;
+}
+
+void ZuGeneralProgress::updateVisibility() {
+  if (!m_window || !m_clock)
+    return;
+  const bool delayPassed = static_cast<double>(m_clock->elapsed()) >= m_showDelayMs;
+  if (m_window->isHidden() && delayPassed) {
+    m_window->show();
+    m_window->raise();
+    m_window->repaint();
+    QApplication::processEvents();
+  } else if (m_window->isVisible() && !delayPassed) {
+    m_window->hide();
+    QApplication::processEvents();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZuGeneralProgressReporter
+
+ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
+                                                     const QString& p_text,
+                                                     int p_total,
+                                                     double p_showDelayMs,
+                                                     int p_alignment,
+                                                     bool p_titlebarWindow,
+                                                     const QString& p_title)
+    : ZuProgressReportInterface(p_total),
+      m_generalProgress(p_parentWidget, p_showDelayMs, p_alignment, p_titlebarWindow),
+      m_title(p_title),
+      m_text(p_text) {}
+
+ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
+  m_generalProgress.destroyWindow();
+}
+
+void ZuGeneralProgressReporter::progressChanged() {
+  ZuProgressReportInterface::progressChanged();
+  if (!isLazy())
+    report();
+}
+
+void ZuGeneralProgressReporter::report() {
+  if (!m_windowMade) {
+    m_windowMade = true;
+    m_generalProgress.createWindow(m_text, m_title);
+  }
+  QWidget* window = m_generalProgress.window();
+  QProgressBar* bar = m_generalProgress.progressBar();
+  QLabel* label = m_generalProgress.label();
+  if (!window || !bar || !label)
+    return;
+
+  if (total() <= 0) {
+    // Unknown total: a busy bar, and the label counts the step being worked on.
+    if (bar->maximum() != 0) {
+      bar->setRange(0, 0);
+      window->repaint();
+      m_generalProgress.updateVisibility();
+    }
+    label->setText(QStringLiteral("%1 (%2)").arg(m_text).arg(progress() + 1));
+    window->repaint();
+    m_generalProgress.updateVisibility();
+    return;
+  }
+
+  const double fraction = std::clamp(static_cast<double>(progress()) / total(), 0.0, 1.0);
+  const int value = static_cast<int>(fraction * ZuGeneralProgress::BarMaximum);
+  if (value != bar->value()) {
+    if (bar->maximum() != ZuGeneralProgress::BarMaximum)
+      bar->setMaximum(ZuGeneralProgress::BarMaximum);
+    bar->setValue(value);
+    window->repaint();
+    m_generalProgress.updateVisibility();
+  }
+}

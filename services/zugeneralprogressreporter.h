@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "services/zuprogressreportinterface.h"
+
+class QElapsedTimer;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+// The progress window: a label, a bar and, on request, a Cancel button. Shown only once the
+// show delay has passed since it was made.
+class ZuGeneralProgress : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int BarMaximum = 100000;
+
+  ZuGeneralProgress(QWidget* p_parentWidget,
+                    double p_showDelayMs,
+                    int p_alignment,
+                    bool p_titlebarWindow);
+  ~ZuGeneralProgress() override;
+
+  void setCancelButtonVisible(bool p_visible);
+  bool isCancelButtonVisible() const { return m_cancelButtonVisible; }
+
+  void createWindow(const QString& p_text, const QString& p_title);
+  void destroyWindow();
+  void updateVisibility();
+
+  QWidget* window() const { return m_window; }
+  QLabel* label() const { return m_label; }
+  QProgressBar* progressBar() const { return m_progressBar; }
+
+ signals:
+  void sCancelRequested();
+
+ private:
+  QWidget* m_parentWidget;
+  QElapsedTimer* m_clock = nullptr;
+  QWidget* m_window = nullptr;
+  QWidget* m_content = nullptr;
+  QLabel* m_label = nullptr;
+  QProgressBar* m_progressBar = nullptr;
+  double m_showDelayMs;
+  int m_alignment;
+  bool m_titlebarWindow;
+  bool m_cancelButtonVisible = false;
+};
+
+// A progress report shown in a ZuGeneralProgress window.
+class ZuGeneralProgressReporter : public ZuProgressReportInterface {
+ public:
+  ZuGeneralProgressReporter(QWidget* p_parentWidget,
+                            const QString& p_text,
+                            int p_total,
+                            double p_showDelayMs,
+                            int p_alignment,
+                            bool p_titlebarWindow,
+                            const QString& p_title);
+  ~ZuGeneralProgressReporter() override;
+
+  ZuGeneralProgress* generalProgress() { return &m_generalProgress; }
+
+ protected:
+  void progressChanged() override;
+  void report() override;
+
+ private:
+  bool m_windowMade = false;
+  ZuGeneralProgress m_generalProgress;
+  QString m_title;
+  QString m_text;
+};

@@ -1,0 +1,152 @@
+#include "services/zuguiutils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtMath>
+
+#include <cmath>
+#include <memory>
+
+namespace ZuGuiUtils {
+
+QString instanceLockName() {
+  return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd.lock");
+}
+
+bool isAnotherInstanceRunning() {
+  // Kept for the whole life of the process, as the instance mutex is.
+  static std::unique_ptr<QLockFile> lock;
+  if (lock && lock->isLocked())
+    return false;
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty())
+    folder = QDir::tempPath();
+  QDir().mkpath(folder);
+  lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + instanceLockName());
+  // Only a dead holder makes a lock stale, never its age: a long run keeps its lock.
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0))
+    return false;
+  const QLockFile::LockError error = lock->error();
+  if (error == QLockFile::LockFailedError)
+    return true;
+  qWarning("[ZuGuiUtils::isAnotherInstanceRunning] The instance lock can't be made (%d).",
+           int(error));
+  return false;
+}
+
+QStringList rawCommandLineArguments() {
+  QFile file(QStringLiteral("/proc/self/cmdline"));
+  QStringList arguments;
+  if (!file.open(QIODevice::ReadOnly))
+    return QCoreApplication::arguments();
+  QByteArray bytes = file.readAll();
+  if (bytes.endsWith('\0'))
+    bytes.chop(1);
+  if (bytes.isEmpty())
+    return arguments;
+  for (const QByteArray& part : bytes.split('\0'))
+    arguments << QFile::decodeName(part);
+  return arguments;
+}
+
+qint64 installedMemoryBytesFromMeminfo(const QByteArray& p_meminfo) {
+  for (const QByteArray& line : p_meminfo.split('\n')) {
+    if (!line.startsWith("MemTotal:"))
+      continue;
+    const QList<QByteArray> parts = line.mid(9).simplified().split(' ');
+    bool ok = false;
+    const qint64 kib = parts.value(0).toLongLong(&ok);
+    if (ok && kib > 0 && (parts.size() < 2 || parts.at(1) == "kB"))
+      return kib * 1024;
+    return 0;
+  }
+  return 0;
+}
+
+qint64 installedMemoryBytes() {
+  QFile file(QStringLiteral("/proc/meminfo"));
+  qint64 bytes = 0;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = installedMemoryBytesFromMeminfo(file.readAll());
+  return bytes > 0 ? bytes : qint64(1073741824);
+}
+
+bool splitFilePath(const QString& p_path, QString* p_folder, QString* p_baseName,
+                   QString* p_suffix) {
+  if (p_path.isEmpty())
+    return false;
+  const int slash = qMax(p_path.lastIndexOf(QLatin1Char('/')), p_path.lastIndexOf(QLatin1Char('\\')));
+  const QString folder = slash >= 0 ? p_path.left(slash) : QString();
+  const QString name = p_path.mid(slash + 1);
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (p_folder)
+    *p_folder = folder;
+  if (p_baseName)
+    *p_baseName = dot >= 0 ? name.left(dot) : name;
+  if (p_suffix)
+    *p_suffix = dot >= 0 ? name.mid(dot + 1) : QString();
+  return true;
+}
+
+QString byteSizeText(qint64 p_bytes) {
+  return QLocale::c().formattedDataSize(p_bytes, 2, QLocale::DataSizeIecFormat);
+}
+
+int trailingNumber(const QString& p_text) {
+  int start = p_text.size();
+  while (start > 0 && p_text.at(start - 1).isDigit())
+    --start;
+  if (start == p_text.size())
+    return -1;
+  bool ok = false;
+  const int value = p_text.mid(start).toInt(&ok);
+  return ok ? value : -1;
+}
+
+void closeHostWindow(QWidget* p_widget) {
+  if (!p_widget)
+    return;
+  QWidget* parent = p_widget->parentWidget();
+  if (parent && parent->inherits("ZuCustomTitlebarWindow"))
+    parent->close();
+  else
+    p_widget->close();
+}
+
+bool fuzzyEqual(double p_a, double p_b, int p_decimals) {
+  const double factor = std::pow(10.0, p_decimals);
+  return std::llround(p_a * factor) == std::llround(p_b * factor);
+}
+
+double distanceToRect(const QPointF& p_point, const QRectF& p_rect) {
+  const QRectF r = p_rect.normalized();
+  const double dx = qMax(qMax(r.left() - p_point.x(), 0.0), p_point.x() - r.right());
+  const double dy = qMax(qMax(r.top() - p_point.y(), 0.0), p_point.y() - r.bottom());
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+QString formatNumber(double p_value, char p_format, int p_precision) {
+  if (p_format != 'h')
+    return QString::number(p_value, p_format, p_precision);
+  QString text = QString::number(p_value, 'f', qMax(0, p_precision));
+  const int point = text.indexOf(QLatin1Char('.'));
+  if (point >= 0) {
+    bool allZero = true;
+    for (int i = point + 1; i < text.size(); ++i)
+      allZero = allZero && text[i] == QLatin1Char('0');
+    if (allZero)
+      text.truncate(point);
+  }
+  // A value that rounds to zero from below is written as zero.
+  if (text == QLatin1String("-0"))
+    text = QStringLiteral("0");
+  return text;
+}
+
+}  // namespace ZuGuiUtils

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QTimer;
+
+// One row of the built-in table of settings keys.
+struct ZuSettingsDefault {
+  QString key;
+  int categories = 0;
+  int type = QMetaType::UnknownType;
+  QVariant defaultValue;
+  QVariant minimum;
+  QVariant maximum;
+};
+
+// The built-in table, in table order. Built once at static initialisation.
+const QVector<ZuSettingsDefault>& ZuSettingsDefaults();
+
+// The settings store: a map from key ("group/name") to value, kept in a JSON file.
+class ZuSettings : public QObject {
+  Q_OBJECT
+
+ public:
+  enum Category { DialogCategory = 1, RestoreCategory = 2, AllCategories = -1 };
+
+  static constexpr int SaveDelayMs = 10000;
+
+  explicit ZuSettings(const QString& p_filePath);
+  ZuSettings(const ZuSettings& p_other);
+  ZuSettings();
+  ~ZuSettings() override;
+
+  ZuSettings& operator=(const ZuSettings&) = delete;
+
+  QVariant value(const QString& p_key) const;
+  void setValue(const QString& p_key, const QVariant& p_value);
+  bool contains(const QString& p_key) const;
+
+  bool load();
+  bool save();
+  void normalize();
+
+  void resetToDefaults(int p_categories);
+  bool equals(const ZuSettings* p_other, int p_categories) const;
+
+  QString filePath() const { return m_filePath; }
+
+  // The name written into comments and reviews: the custom name when the settings choose it,
+  // else the account's name from the environment.
+  QString userName() const;
+
+  // The store of the running program, which every part of it reads its settings from; the
+  // start sets it. Before that (tests, tools) a store of the built-in defaults serves.
+  static ZuSettings* application();
+  static void setApplication(ZuSettings* p_settings);
+
+ private:
+  void restartSaveTimer();
+
+  QMap<QString, QVariant> m_values;
+  QString m_filePath;
+  QTimer* m_saveTimer = nullptr;
+  // Set while the file on disk could not be read or understood and nothing has changed since:
+  // saving would replace the user's file by the defaults, so it waits for the first change.
+  bool m_keepDamagedFile = false;
+};

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "services/zurecentfiles.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "services/zuprogressreportinterface.h"
+#include "services/zustylesheetpreprocessor.h"
+#include "commands/undo/zuundoredogloballimiter.h"
+
+class QSharedMemory;
+class QTimer;
+class QTranslator;
+class QWidget;
+class ZuCustomTitlebarWindow;
+class ZuSettings;
+class ZuSplashScreen;
+
+// What the start needs of the main widget. The main window's subsystem implements it (on the
+// main widget itself or on a small object that lives as long as it) and registers a factory
+// with ZuApplication::setMainWidgetFactory before the program starts.
+class ZuMainWidgetInterface {
+ public:
+  virtual ~ZuMainWidgetInterface();
+  // The widget that becomes the main window's central widget; the window owns it.
+  virtual QWidget* widget() = 0;
+  // Puts the quick-access buttons into the main window's title bar.
+  virtual void buildTitleBarQuickAccess(ZuCustomTitlebarWindow* p_window) = 0;
+  // The main window is asked to close; setting p_preventClose keeps it open.
+  virtual void onCustomTitlebarWindowWindowClosing(bool& p_preventClose) = 0;
+  // The program's own command line (program path first), once the window is shown.
+  virtual void openCommandLineFiles(const QStringList& p_arguments) = 0;
+  // A command line handed over by a second start (program path first).
+  virtual void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) = 0;
+};
+
+using ZuMainWidgetFactory = std::function<ZuMainWidgetInterface*()>;
+
+// The steps of the start and the shut-down that belong to later subsystems. Each does nothing
+// until that subsystem registers it (ZuApplication::setStartupHooks).
+struct ZuStartupHooks {
+  std::function<void(ZuProgressReportInterface* p_progress)> initFontLibrary;
+  std::function<void()> releaseFontLibrary;
+  std::function<void()> initScannerInterface;
+  std::function<void()> closeScannerSession;
+  std::function<void()> loadViewDatabase;
+  std::function<void()> saveViewDatabase;
+};
+
+// One language the program can show: its code ("en", "de") and its name in that language.
+struct ZuLanguage {
+  QString code;
+  QString nativeName;
+  QString qmFile;  // empty for the built-in English
+};
+
+// The application's services: folders, the settings store, languages, screen factors, the
+// undo budget and the hand-over block. One exists while the program runs, beside the Qt
+// application object; ZuApplication::instance() reaches it.
+class ZuApplication : public QObject {
+  Q_OBJECT
+
+ public:
+  // Turns the progress of the font library's start into splash messages.
+  class SplashProgressReporting : public ZuProgressReportInterface {
+   public:
+    SplashProgressReporting(ZuSplashScreen* p_splash, const QString& p_baseText);
+    QString lastMessage() const { return m_lastMessage; }
+
+   protected:
+    void report() override;
+
+   private:
+    ZuSplashScreen* m_splash;
+    QString m_baseText;
+    QString m_dots = QStringLiteral("...");
+    QString m_lastMessage;
+  };
+
+  ZuApplication();
+  ~ZuApplication() override;
+
+  static ZuApplication* instance();
+
+  static void setMainWidgetFactory(ZuMainWidgetFactory p_factory);
+  static ZuMainWidgetFactory mainWidgetFactory();
+  static void setStartupHooks(const ZuStartupHooks& p_hooks);
+  static ZuStartupHooks& startupHooks();
+
+  // The start-up sequence; false when the process must end.
+  bool init(ZuSplashScreen* p_splash);
+  // Releases the libraries and what the start made; safe after a failed init and twice.
+  void shutdown();
+
+  ZuSettings* settings() const { return m_settings; }
+  // Puts a store in place of the one the start makes from settings.json (owned).
+  void adoptSettings(ZuSettings* p_settings);
+  QString appDataFolder() const { return m_appDataFolder; }
+  QString documentsFolder() const { return m_documentsFolder; }
+  QString tempFolder() const { return m_tempFolder; }
+  QString desktopFolder() const { return m_desktopFolder; }
+  QString appDataFilePath(const QString& p_relative) const;
+  QString tempFilePath(const QString& p_relative) const;
+  static QString applicationDirFilePath(const QString& p_relative);
+  static QString currentDirFilePath(const QString& p_relative);
+
+  // What went wrong at the start in a way the user must hear of (each once).
+  QStringList startupProblems() const { return m_startupProblems; }
+
+  // Languages: built-in English plus every "texts_<code>.qm" in the "language" folder.
+  QVector<ZuLanguage> languages() const { return m_languages; }
+  QString currentLanguageCode() const { return m_currentLanguageCode; }
+  void loadTranslations();
+  // The language chosen from the setting, the system language, German, English, the first one.
+  static QString chooseLanguage(const QStringList& p_available,
+                                const QString& p_setting,
+                                const QString& p_system);
+  // A text of texts.json by key; empty when it has none.
+  QString text(const QString& p_key) const { return m_texts.value(p_key); }
+
+  double pixelsPerPoint() const { return m_dpi / 72.0; }
+  double pointsPerPixel() const { return 72.0 / m_dpi; }
+  static double clampedDpi(double p_physicalDpi);
+
+  ZuUndoRedoGlobalLimiter* undoRedoGlobalLimiter() { return &m_undoLimiter; }
+  void recomputeUndoMemoryBudget();
+
+  QCursor cursor(const QString& p_name) const { return m_cursors.value(p_name, QCursor()); }
+  void loadCursors();
+  QString soundPath(int p_index) const { return m_soundPaths.value(p_index); }
+  void playSound(int p_index) const;
+
+  QString userName() const;
+
+  // The recent files ("doc_history/list": absolute paths joined by "|", newest first).
+  static constexpr int MaxRecentFiles = ZuRecentFiles::MaxEntries;
+  QStringList recentFiles() const;
+  // Puts the path first, without duplicates, keeping at most MaxRecentFiles entries.
+  void addRecentFile(const QString& p_path);
+  // Removes every entry equal to the path (case-sensitive) and duplicates.
+  void removeRecentFile(const QString& p_path);
+  void clearRecentFiles();
+
+  ZuStyleSheetPreprocessor* styleSheetPreprocessor() { return &m_styleSheetPreprocessor; }
+
+  // The main window and its main widget, once the program made them.
+  void setMainWindow(ZuCustomTitlebarWindow* p_window, ZuMainWidgetInterface* p_mainWidget);
+  ZuCustomTitlebarWindow* mainWindow() const;
+  ZuMainWidgetInterface* mainWidget() const;
+  QWidget* mainWidgetWidget() const;
+
+  QSharedMemory* handOverBlock() const { return m_handOverBlock; }
+  QTimer* handOverTimer() const { return m_handOverTimer; }
+  // The key of the hand-over block.
+  static QString handOverKey();
+  // The folder settings.json lives in is made and can be written to; the settings file is
+  // read, and a file that can't be understood is kept aside as "settings.json.damaged".
+  void checkSettingsFile();
+
+  bool viewDatabaseLoaded() const { return m_viewDatabaseLoaded; }
+
+  // The folders from the platform's locations (made when missing).
+  void locateFolders();
+
+ private:
+  void createHandOverBlock();
+  void loadTexts();
+  void splashMessage(ZuSplashScreen* p_splash, const QString& p_text);
+
+  QString m_appDataFolder;
+  QString m_documentsFolder;
+  QString m_tempFolder;
+  QString m_desktopFolder;
+  ZuSettings* m_settings = nullptr;
+  QSharedMemory* m_handOverBlock = nullptr;
+  QTimer* m_handOverTimer = nullptr;
+  ZuUndoRedoGlobalLimiter m_undoLimiter;
+  QVector<ZuLanguage> m_languages;
+  QString m_currentLanguageCode = QStringLiteral("en");
+  std::unique_ptr<QTranslator> m_translator;
+  std::unique_ptr<QTranslator> m_qtTranslator;
+  QHash<QString, QString> m_texts;
+  QHash<QString, QCursor> m_cursors;
+  QStringList m_soundPaths;
+  ZuStyleSheetPreprocessor m_styleSheetPreprocessor;
+  QStringList m_startupProblems;
+  double m_dpi = 96.0;
+  bool m_viewDatabaseLoaded = false;
+  bool m_pdfLibraryStarted = false;
+  bool m_fontLibraryStarted = false;
+  bool m_scannerStarted = false;
+  QPointer<ZuCustomTitlebarWindow> m_mainWindow;
+  ZuMainWidgetInterface* m_mainWidget = nullptr;
+  QPointer<QWidget> m_mainWidgetWidget;
+};
+
+// Writes p_arguments (the raw command line by default) into the running instance's block.
+void ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments);
+void ZuHandOverCommandLine(ZuApplication* p_app);
+// The hand-over timer's work in the running instance: reads a waiting command line, clears
+// the block, brings the main window to the front and passes the arguments on.
+void ZuReceiveHandOver(ZuApplication* p_app);

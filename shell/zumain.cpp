@@ -1,0 +1,211 @@
+#include "shell/zumain.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QPointer>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "shell/zuapplication.h"
+#include "shell/zusplashscreen.h"
+#include "services/zuguiutils.h"
+#include "services/zusettings.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+Q_LOGGING_CATEGORY(zuStartup, "zu.startup", QtWarningMsg)
+
+namespace {
+
+int s_signalFds[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+  const char byte = 1;
+  if (s_signalFds[0] >= 0)
+    (void)!::write(s_signalFds[0], &byte, 1);
+}
+
+}  // namespace
+
+ZuMain::ZuMain() : QObject(nullptr) {}
+
+ZuMain::~ZuMain() = default;
+
+std::vector<QByteArray> ZuMain::qtArguments(int p_argc, char** p_argv) {
+  std::vector<QByteArray> arguments;
+  for (int i = 0; i < p_argc; ++i) {
+    if (i > 0 && p_argv[i][0] == '-')
+      continue;
+    arguments.emplace_back(p_argv[i]);
+  }
+  return arguments;
+}
+
+QRect ZuMain::mainWindowGeometry(const QRect& p_available, double p_relWidth, double p_relHeight) {
+  const double relWidth = qBound(0.0, p_relWidth, 1.0);
+  const double relHeight = qBound(0.0, p_relHeight, 1.0);
+  const int width = int(qMax(100.0, p_available.width() * relWidth));
+  const int height = int(qMax(100.0, p_available.height() * relHeight));
+  // The exact centre: QRect::center() lies half a pixel up and left of it.
+  const int centerX = p_available.x() + p_available.width() / 2;
+  const int centerY = p_available.y() + p_available.height() / 2;
+  return QRect(centerX - width / 2, centerY - height / 2, width, height);
+}
+
+void ZuMain::storeWindowState(ZuApplication* p_app, ZuCustomTitlebarWindow* p_window) {
+  if (!p_app || !p_app->settings() || !p_window)
+    return;
+  const QRect geometry = p_window->geometry();
+  const QRect available = p_window->availableScreenGeometry();
+  const bool maximized = (p_window->customWindowState() & ZuResizeableTitlebarlessWindow::Maximized) != 0;
+  ZuSettings* settings = p_app->settings();
+  settings->setValue(QStringLiteral("window/maximized"), maximized);
+  double relWidth = 0.7;
+  double relHeight = 0.7;
+  if (!maximized) {
+    relWidth = available.width() > 0 ? qBound(0.0, double(geometry.width()) / available.width(), 1.0) : 0.7;
+    relHeight = available.height() > 0 ? qBound(0.0, double(geometry.height()) / available.height(), 1.0) : 0.7;
+  }
+  settings->setValue(QStringLiteral("window/rel_width"), relWidth);
+  settings->setValue(QStringLiteral("window/rel_height"), relHeight);
+}
+
+ZuCustomTitlebarWindow* ZuMain::createMainWindow(ZuApplication* p_app) {
+  const ZuMainWidgetFactory factory = ZuApplication::mainWidgetFactory();
+  ZuMainWidgetInterface* mainWidget = factory ? factory() : nullptr;
+  if (!p_app || !mainWidget)
+    return nullptr;
+  auto* window = new ZuCustomTitlebarWindow(nullptr);
+  window->setObjectName(QStringLiteral("mainWindow"));
+  const QRect area = window->availableScreenGeometry();
+  ZuSettings* settings = p_app->settings();
+  const QRect geometry =
+      mainWindowGeometry(area, settings->value(QStringLiteral("window/rel_width")).toDouble(),
+                         settings->value(QStringLiteral("window/rel_height")).toDouble());
+  window->resize(geometry.size());
+  window->move(geometry.topLeft());
+  window->setWindowTitle(QStringLiteral("PDF Quillmark Plus 2"));
+  window->setCentralWidget(mainWidget->widget());
+  mainWidget->buildTitleBarQuickAccess(window);
+  QObject::connect(window, &ZuResizeableTitlebarlessWindow::sClosing, window,
+                   [mainWidget](bool& p_preventClose) {
+                     mainWidget->onCustomTitlebarWindowWindowClosing(p_preventClose);
+                   });
+  p_app->setMainWindow(window, mainWidget);
+  window->show();
+  if (settings->value(QStringLiteral("window/maximized")).toBool())
+    window->showCustomMaximized(QRect());
+  return window;
+}
+
+void ZuMain::reportStartupProblems(ZuApplication* p_app, ZuCustomTitlebarWindow* p_window) {
+  if (!p_app || p_app->startupProblems().isEmpty())
+    return;
+  const QStringList problems = p_app->startupProblems();
+  for (const QString& problem : problems)
+    qWarning().noquote() << "[ZuMain::reportStartupProblems]" << QString(problem).replace('\n', ' ');
+  ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+      p_window, QStringLiteral("PDF Quillmark Plus 2"), problems.join(QStringLiteral("\n\n")),
+      ZuMessageBox::Ok, ZuMessageBox::Warning);
+  if (box) {
+    QObject::connect(box, &ZuMessageBox::sClosing, box, [box](bool&) { box->deleteLater(); });
+  }
+}
+
+namespace {
+
+// Closes the boxes and dialogs in front (they end their own loops), then the window. A window
+// that can't close yet (work under way in a nested loop) is asked again a little later.
+void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesLeft) {
+  if (!p_window)
+    return;
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == p_window || !modal->close())
+      break;
+  }
+  p_window->close();
+  if (!p_window || p_triesLeft <= 0)
+    return;
+  if (!p_window->isVisible()) {
+    // Closed, maybe from inside work in a nested loop that quitting alone does not end: the
+    // main loop is told again once it runs.
+    QCoreApplication::quit();
+    QTimer::singleShot(100, []() { QCoreApplication::quit(); });
+    return;
+  }
+  QTimer::singleShot(100, [p_window, p_triesLeft]() {
+    closeForTermination(p_window, p_triesLeft - 1);
+  });
+}
+
+}  // namespace
+
+void ZuMain::closeOnTerminationSignals(ZuCustomTitlebarWindow* p_window) {
+  if (s_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalFds) != 0)
+    return;
+  auto* notifier = new QSocketNotifier(s_signalFds[1], QSocketNotifier::Read, p_window);
+  QObject::connect(notifier, &QSocketNotifier::activated, p_window, [p_window]() {
+    char byte = 0;
+    (void)!::read(s_signalFds[1], &byte, 1);
+    closeForTermination(p_window, 50);
+  });
+  struct sigaction action = {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    ::sigaction(signal, &action, nullptr);
+}
+
+int ZuMain::exec(int p_argc, char** p_argv) {
+  // The copies live until the application object is gone.
+  std::vector<QByteArray> arguments = qtArguments(p_argc, p_argv);
+  std::vector<char*> vector;
+  for (QByteArray& argument : arguments)
+    vector.push_back(argument.data());
+  vector.push_back(nullptr);
+  int count = int(arguments.size());
+
+  int exitCode = 0;
+  {
+    QApplication application(count, vector.data());
+    QApplication::setApplicationName(QStringLiteral("PDFQuillmark2"));
+    QApplication::setOrganizationName(QStringLiteral("ZuSoftware"));
+    ZuApplication app;
+    auto* splash = new ZuSplashScreen();
+    const bool started = app.init(splash);
+    if (started) {
+      std::unique_ptr<ZuCustomTitlebarWindow> window(createMainWindow(&app));
+      if (window && window->isVisible()) {
+        closeOnTerminationSignals(window.get());
+        qCInfo(zuStartup, "main window shown");
+        splash->close();
+        reportStartupProblems(&app, window.get());
+        if (ZuMainWidgetInterface* mainWidget = app.mainWidget())
+          mainWidget->openCommandLineFiles(ZuGuiUtils::rawCommandLineArguments());
+        exitCode = QApplication::exec();
+      } else {
+        splash->close();
+        exitCode = 0;
+      }
+      storeWindowState(&app, window.get());
+      window.reset();
+      app.setMainWindow(nullptr, nullptr);
+    } else {
+      exitCode = -1;
+    }
+    app.shutdown();
+    delete splash;
+  }
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    std::signal(signal, SIG_DFL);
+  return exitCode;
+}

@@ -1,0 +1,545 @@
+// The page undo commands against a recording target: page lists and selections of the
+// reports, the document-wide texts they apply, the records they keep and their memory costs.
+
+#include <gtest/gtest.h>
+
+#include <QMutexLocker>
+
+#include <memory>
+
+#include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+#include "commands/undocmds/zupdfpagemoveundoredocmd.h"
+#include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_formfill.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfbaseprivatedata.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "tests/appcommands/appcommands_test_util.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+struct Report {
+  QVector<int> pages;
+  int select;
+};
+
+struct TextCall {
+  QSet<int> kinds;
+  int first;
+  int last;
+};
+
+class RecordingTarget : public ZuPDFPageUndoRedoTarget {
+ public:
+  ZuPDFDocument* pdfDocument() const override { return document; }
+  void prepareForPageChange() override { ++prepared; }
+  bool hasForm() const override {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
+  }
+  void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) override {
+    texts.append({p_kinds, p_first, p_last});
+  }
+  void processChangeReport(const ZuChangeReport* p_report) override {
+    EXPECT_EQ(p_report->origin().kind, ZuChangeReportOrigin::UndoRedo);
+    EXPECT_EQ(p_report->origin().id, -1);
+    EXPECT_EQ(p_report->kind(), ZuReportChangePages);
+    EXPECT_TRUE(p_report->hasCategory(ZuReportCategoryPages));
+    auto* extra =
+        dynamic_cast<ZuPDFPageCountOrOrderChangedReportExtraInfos*>(p_report->extraInfos());
+    ASSERT_NE(extra, nullptr);
+    reports.append({extra->pages(), extra->value()});
+  }
+  void recreateFormFieldHandler() override { ++formHandlersMade; }
+  void relayoutViews() override { ++relayouts; }
+  void updateViews(bool p_contentChanged, bool p_repaint) override {
+    EXPECT_TRUE(p_contentChanged && p_repaint);
+    ++updates;
+  }
+  QWidget* dialogParent() const override { return nullptr; }
+
+  void clear() {
+    reports.clear();
+    texts.clear();
+  }
+
+  ZuPDFDocument* document = nullptr;
+  int prepared = 0;
+  int formHandlersMade = 0;
+  int relayouts = 0;
+  int updates = 0;
+  QList<Report> reports;
+  QList<TextCall> texts;
+};
+
+RecordingTarget* g_target = nullptr;
+
+// The context the page panel builds: "docView" is the target itself.
+QVariantHash context(const QVariantHash& p_extra = {}) {
+  QVariantHash hash = p_extra;
+  hash.insert(QStringLiteral("docView"),
+              QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g_target)));
+  return hash;
+}
+
+class PageUndoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZuPDFPageUndoRedoServices::setTargetResolver([](qulonglong p_value) {
+      std::unique_ptr<ZuPDFPageUndoRedoTarget> target;
+      if (p_value == reinterpret_cast<quintptr>(g_target)) {
+        // A forwarding target, as the real resolver makes one per step.
+        target = std::make_unique<ForwardingTarget>(g_target);
+      }
+      return target;
+    });
+    g_target = &m_target;
+  }
+  void TearDown() override {
+    g_target = nullptr;
+    ZuPDFPageUndoRedoServices::setTargetResolver(nullptr);
+    ZuPDFPageUndoRedoServices::setInsertPagesDialog(nullptr);
+  }
+
+  // Opens a document of pages each tagged by their original index (their MediaBox width is
+  // 100 + index), with optional extra page entries.
+  void open(int p_count, const std::string& p_extra = "") {
+    m_document = apptest::openTagged(m_dir, p_count, p_extra);
+    ASSERT_TRUE(m_document);
+    m_target.document = m_document.get();
+  }
+  QVector<int> order() { return apptest::pageTags(m_document.get()); }
+
+  struct ForwardingTarget : ZuPDFPageUndoRedoTarget {
+    explicit ForwardingTarget(RecordingTarget* p_to) : to(p_to) {}
+    ZuPDFDocument* pdfDocument() const override { return to->pdfDocument(); }
+    void prepareForPageChange() override { to->prepareForPageChange(); }
+    bool hasForm() const override { return to->hasForm(); }
+    void applyDocumentWideText(const QSet<int>& k, int f, int l) override {
+      to->applyDocumentWideText(k, f, l);
+    }
+    void processChangeReport(const ZuChangeReport* r) override { to->processChangeReport(r); }
+    void recreateFormFieldHandler() override { to->recreateFormFieldHandler(); }
+    void relayoutViews() override { to->relayoutViews(); }
+    void updateViews(bool c, bool r) override { to->updateViews(c, r); }
+    QWidget* dialogParent() const override { return nullptr; }
+    RecordingTarget* to;
+  };
+
+  testpdf::TempDir m_dir;
+  std::unique_ptr<ZuPDFDocument> m_document;
+  RecordingTarget m_target;
+};
+
+// ---- Delete ----
+
+struct DeleteCase {
+  const char* name;
+  int count;
+  QVector<int> pageNrs;
+  QVector<int> orderAfter;
+  QVector<int> reportAfter;
+  int selectAfter;
+  QVector<int> reportUndo;
+  int selectUndo;
+};
+
+TEST_F(PageUndoTest, DeleteTable) {
+  const DeleteCase cases[] = {
+      {"inner pages", 5, {3, 1}, {0, 2, 4}, {1, 2}, 0, {1, 2, 3, 4}, 1},
+      {"a page given twice", 5, {2, 2}, {0, 1, 3, 4}, {2, 3}, 1, {2, 3, 4}, 2},
+      {"the last two pages", 5, {3, 4}, {0, 1, 2}, {}, 2, {3, 4}, 3},
+      {"the first page", 3, {0}, {1, 2}, {0, 1}, 0, {0, 1, 2}, 0},
+  };
+  for (const DeleteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.count);
+    m_target.clear();
+    ZuPDFPageDeleteUndoRedoCmd command;
+    QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(c.pageNrs)}});
+    ASSERT_TRUE(command.firstRun(first));
+    EXPECT_EQ(order(), c.orderAfter);
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_EQ(m_target.reports[0].pages, c.reportAfter);
+    EXPECT_EQ(m_target.reports[0].select, c.selectAfter);
+    // Page numbering only where pages moved up; nothing when no page follows the first one.
+    if (c.reportAfter.isEmpty()) {
+      EXPECT_TRUE(m_target.texts.isEmpty());
+    } else {
+      ASSERT_EQ(m_target.texts.size(), 1);
+      EXPECT_EQ(m_target.texts[0].kinds, QSet<int>{-3});
+      EXPECT_EQ(m_target.texts[0].first, c.reportAfter.first());
+      EXPECT_EQ(m_target.texts[0].last, c.reportAfter.last());
+    }
+
+    m_target.clear();
+    QVariantHash ctx = context();
+    command.undo(ctx);
+    EXPECT_EQ(order(), apptest::identity(c.count));
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_EQ(m_target.reports[0].pages, c.reportUndo);
+    EXPECT_EQ(m_target.reports[0].select, c.selectUndo);
+
+    command.redo(ctx);
+    EXPECT_EQ(order(), c.orderAfter);
+    command.undo(ctx);
+    EXPECT_EQ(order(), apptest::identity(c.count));
+  }
+}
+
+TEST_F(PageUndoTest, DeletingEveryPageLeavesAnEmptyPageOfTheFirstPagesSizeAndRotation) {
+  open(3, "/Rotate 90");
+  ZuPDFPageDeleteUndoRedoCmd command;
+  QVariantHash first =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  ASSERT_TRUE(command.firstRun(first));
+  ASSERT_EQ(m_document->pageCount(), 1);
+  EXPECT_TRUE(command.emptyPageAdded());
+  {
+    QSharedPointer<ZuPDFPage> page = m_document->page(0, true);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->rotation(), 1);
+    // The first page's box, 100 x 200 points (width and height before the turn).
+    const QRectF box = m_document->pageGeometry().pages[0].box;
+    EXPECT_DOUBLE_EQ(box.width(), 100);
+    EXPECT_DOUBLE_EQ(std::abs(box.height()), 200);
+  }
+  ASSERT_EQ(m_target.reports.size(), 1);
+  EXPECT_EQ(m_target.reports[0].pages, QVector<int>{0});
+  EXPECT_EQ(m_target.reports[0].select, 0);
+  ASSERT_EQ(m_target.texts.size(), 2);
+  EXPECT_EQ(m_target.texts[0].kinds, (QSet<int>{-1, -2, -4}));
+  EXPECT_EQ(m_target.texts[0].first, 0);
+  EXPECT_EQ(m_target.texts[0].last, 0);
+  EXPECT_EQ(m_target.texts[1].kinds, QSet<int>{-3});
+
+  m_target.clear();
+  QVariantHash ctx = context();
+  command.undo(ctx);
+  EXPECT_EQ(order(), apptest::identity(3));
+  ASSERT_EQ(m_target.reports.size(), 1);
+  EXPECT_EQ(m_target.reports[0].pages, (QVector<int>{0, 1, 2}));
+  EXPECT_EQ(m_target.reports[0].select, 0);
+}
+
+TEST_F(PageUndoTest, DeleteRefusesWithoutPagesOrView) {
+  open(3);
+  struct Case {
+    const char* name;
+    QVariantHash context;
+  } cases[] = {
+      {"empty list", context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{})}})},
+      {"no list", context()},
+      {"a text instead of a list", context({{QStringLiteral("pageNrs"), QStringLiteral("1")}})},
+      {"no view", {{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})}}},
+      {"a view that is none",
+       {{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})},
+        {QStringLiteral("docView"), QVariant::fromValue<qulonglong>(12345)}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuPDFPageDeleteUndoRedoCmd command;
+    EXPECT_FALSE(command.firstRun(c.context));
+    EXPECT_EQ(order(), apptest::identity(3));
+  }
+  EXPECT_TRUE(m_target.reports.isEmpty());
+}
+
+TEST_F(PageUndoTest, AListOfNumbersIsTakenAsThePageList) {
+  open(4);
+  ZuPDFPageDeleteUndoRedoCmd command;
+  QVariantHash first = context({{QStringLiteral("pageNrs"), QVariantList{3, 1}}});
+  ASSERT_TRUE(command.firstRun(first));
+  EXPECT_EQ(order(), (QVector<int>{0, 2}));
+}
+
+TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
+  apptest::PrivateDataFlavour flavour;
+  open(3);
+  QSharedPointer<ZuPDFPage> page1 = m_document->page(1, true);
+  QSharedPointer<ZuPDFPage> page2 = m_document->page(2, true);
+  apptest::setPrivateBytes(page1.data(), QByteArray(100, 'a'));
+  apptest::setPrivateBytes(page2.data(), QByteArray(20, 'b'));
+
+  ZuPDFPageDeleteUndoRedoCmd command;
+  QVariantHash first =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  EXPECT_EQ(command.memoryCost(), 12 * 0 + 13);
+  ASSERT_TRUE(command.firstRun(first));
+  page1.reset();
+  page2.reset();
+  const qint64 saved = command.memoryCost() - (12 * 3 + 13);
+  // Each page's blob holds its bytes and some framing; the page without data adds nothing.
+  EXPECT_GT(saved, 120);
+  QVariantHash ctx = context();
+  command.undo(ctx);
+  EXPECT_EQ(command.memoryCost(), 12 * 3 + 13);
+  EXPECT_EQ(apptest::privateBytes(m_document->page(1, true).data()), QByteArray(100, 'a'));
+  EXPECT_EQ(apptest::privateBytes(m_document->page(2, true).data()), QByteArray(20, 'b'));
+  EXPECT_EQ(apptest::privateBytes(m_document->page(0, true).data()), QByteArray());
+}
+
+TEST_F(PageUndoTest, ACommandDestroyedWhilePagesAreDeletedLetsThemGo) {
+  open(4);
+  {
+    ZuPDFPageDeleteUndoRedoCmd command;
+    QVariantHash first =
+        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1, 2})}});
+    ASSERT_TRUE(command.firstRun(first));
+  }
+  EXPECT_EQ(order(), (QVector<int>{0, 3}));
+  // The document stays whole: the rest of the pages still load and save.
+  const std::string path = m_dir.File("after.pdf");
+  EXPECT_EQ(m_document->save(QString::fromStdString(path), 0, nullptr, true, false, 4), 0);
+  ZuPDFDocument reopened(QString::fromStdString(path), QString());
+  EXPECT_EQ(apptest::pageTags(&reopened), (QVector<int>{0, 3}));
+}
+
+// ---- Rotate ----
+
+TEST_F(PageUndoTest, RotateTurnsEachListedPageOnceAndBack) {
+  struct Case {
+    const char* name;
+    int startRotate;
+    bool left;
+    int after;
+  } cases[] = {
+      {"left from 0", 0, true, 3},
+      {"right from 0", 0, false, 1},
+      {"left from 90", 90, true, 0},
+      {"right from 270", 270, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(3, "/Rotate " + std::to_string(c.startRotate));
+    m_target.clear();
+    ZuPDFPageRotateUndoRedoCmd command;
+    QVariantHash first =
+        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{2, 0, 2})},
+                 {QStringLiteral("rotateLeft"), c.left}});
+    ASSERT_TRUE(command.firstRun(first));
+    EXPECT_EQ(command.pageNrs(), (QVector<int>{0, 2}));
+    EXPECT_EQ(command.memoryCost(), 3 * 4 + 1);
+    const int start = c.startRotate / 90;
+    EXPECT_EQ(m_document->page(0, true)->rotation(), c.after);
+    EXPECT_EQ(m_document->page(1, true)->rotation(), start);
+    EXPECT_EQ(m_document->page(2, true)->rotation(), c.after);
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_TRUE(m_target.reports[0].pages.isEmpty());
+    EXPECT_EQ(m_target.reports[0].select, -1);
+    QVariantHash ctx = context();
+    command.undo(ctx);
+    EXPECT_EQ(m_document->page(0, true)->rotation(), start);
+    EXPECT_EQ(m_document->page(2, true)->rotation(), start);
+    command.redo(ctx);
+    EXPECT_EQ(m_document->page(2, true)->rotation(), c.after);
+  }
+}
+
+TEST_F(PageUndoTest, RotateRefusesAnEmptyListOrNoDirection) {
+  open(2);
+  ZuPDFPageRotateUndoRedoCmd command;
+  QVariantHash empty = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{})},
+                                {QStringLiteral("rotateLeft"), true}});
+  EXPECT_FALSE(command.firstRun(empty));
+  QVariantHash noDirection =
+      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})}});
+  EXPECT_FALSE(command.firstRun(noDirection));
+  EXPECT_EQ(m_document->page(0, true)->rotation(), 0);
+  EXPECT_TRUE(m_target.reports.isEmpty());
+}
+
+// ---- Move ----
+
+TEST_F(PageUndoTest, MoveTable) {
+  struct Case {
+    const char* name;
+    int page;
+    bool up;
+    QVector<int> orderAfter;
+    QVector<int> report;
+    int select;
+    QVector<int> undoReport;
+    int undoSelect;
+  } cases[] = {
+      {"page 2 down", 2, false, {0, 1, 3, 2, 4}, {2, 3, 4}, 3, {2, 3}, 2},
+      {"page 2 up", 2, true, {0, 2, 1, 3, 4}, {1, 2}, 1, {1, 2, 3}, 2},
+      {"second to last down", 3, false, {0, 1, 2, 4, 3}, {3, 4}, 4, {3, 4}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(5);
+    m_target.clear();
+    ZuPDFPageMoveUndoRedoCmd command;
+    QVariantHash first =
+        context({{QStringLiteral("pageNr"), c.page}, {QStringLiteral("moveUp"), c.up}});
+    ASSERT_TRUE(command.firstRun(first));
+    EXPECT_EQ(order(), c.orderAfter);
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_EQ(m_target.reports[0].pages, c.report);
+    EXPECT_EQ(m_target.reports[0].select, c.select);
+    ASSERT_EQ(m_target.texts.size(), 1);
+    EXPECT_EQ(m_target.texts[0].first, c.report.first());
+    EXPECT_EQ(m_target.texts[0].last, c.report.last());
+    m_target.clear();
+    QVariantHash ctx = context();
+    command.undo(ctx);
+    EXPECT_EQ(order(), apptest::identity(5));
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_EQ(m_target.reports[0].pages, c.undoReport);
+    EXPECT_EQ(m_target.reports[0].select, c.undoSelect);
+    command.redo(ctx);
+    EXPECT_EQ(order(), c.orderAfter);
+    EXPECT_EQ(command.memoryCost(), 5);
+  }
+}
+
+TEST_F(PageUndoTest, MoveBeyondTheEndsIsRefused) {
+  open(5);
+  for (auto [page, up] : {std::pair<int, bool>{0, true}, {4, false}, {7, true}, {-1, false}}) {
+    SCOPED_TRACE(page);
+    ZuPDFPageMoveUndoRedoCmd command;
+    QVariantHash first =
+        context({{QStringLiteral("pageNr"), page}, {QStringLiteral("moveUp"), up}});
+    EXPECT_FALSE(command.firstRun(first));
+  }
+  EXPECT_EQ(order(), apptest::identity(5));
+  EXPECT_TRUE(m_target.reports.isEmpty());
+}
+
+// ---- Insert ----
+
+TEST_F(PageUndoTest, InsertTwoEmptyPagesThenUndoAndRedo) {
+  open(3);
+  QSizeF proposed;
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [&proposed](QWidget*, const QSizeF& p_size, ZuPDFInsertPagesChoice* p_choice) {
+        proposed = p_size;
+        p_choice->width = 300;
+        p_choice->height = 400;
+        p_choice->count = 2;
+        return true;
+      });
+  ZuPDFPageInsertUndoRedoCmd command;
+  QVariantHash first =
+      context({{QStringLiteral("insertAtPageNr"), 1}, {QStringLiteral("templatePageNr"), 2}});
+  ASSERT_TRUE(command.firstRun(first));
+  // The template page's size is proposed: page 2 is 102 x 200.
+  EXPECT_EQ(proposed, QSizeF(102, 200));
+  EXPECT_EQ(order(), (QVector<int>{0, -1, -1, 1, 2}));
+  EXPECT_EQ(m_document->pageGeometry().pages[1].size, QSizeF(300, 400));
+  ASSERT_EQ(m_target.reports.size(), 1);
+  EXPECT_EQ(m_target.reports[0].pages, (QVector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(m_target.reports[0].select, 2);
+  ASSERT_EQ(m_target.texts.size(), 2);
+  EXPECT_EQ(m_target.texts[0].kinds, (QSet<int>{-1, -2, -4}));
+  EXPECT_EQ(m_target.texts[0].first, 1);
+  EXPECT_EQ(m_target.texts[0].last, 2);
+  EXPECT_EQ(m_target.texts[1].kinds, QSet<int>{-3});
+  EXPECT_EQ(m_target.texts[1].first, 1);
+  EXPECT_EQ(m_target.texts[1].last, 4);
+  EXPECT_EQ(command.memoryCost(), 16);
+
+  m_target.clear();
+  QVariantHash ctx = context();
+  command.undo(ctx);
+  EXPECT_EQ(order(), apptest::identity(3));
+  ASSERT_EQ(m_target.reports.size(), 1);
+  EXPECT_EQ(m_target.reports[0].pages, (QVector<int>{1, 2}));
+  EXPECT_EQ(m_target.reports[0].select, 0);
+  EXPECT_EQ(command.memoryCost(), 2 * 8 + 16);
+
+  m_target.clear();
+  command.redo(ctx);
+  EXPECT_EQ(order(), (QVector<int>{0, -1, -1, 1, 2}));
+  EXPECT_EQ(m_target.reports[0].pages, (QVector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(m_target.reports[0].select, 2);
+  EXPECT_EQ(m_target.formHandlersMade, 0);
+}
+
+TEST_F(PageUndoTest, InsertRefusals) {
+  open(3);
+  struct Case {
+    const char* name;
+    QVariantHash extra;
+    std::function<bool(ZuPDFInsertPagesChoice*)> answer;
+  } cases[] = {
+      {"dialog cancelled",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice*) { return false; }},
+      {"no index",
+       {},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 1;
+         return true;
+       }},
+      {"negative index",
+       {{QStringLiteral("insertAtPageNr"), -1}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 1;
+         return true;
+       }},
+      {"no pages asked for",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->width = p->height = 10;
+         p->count = 0;
+         return true;
+       }},
+      {"a file that doesn't open",
+       {{QStringLiteral("insertAtPageNr"), 0}},
+       [](ZuPDFInsertPagesChoice* p) {
+         p->fromFile = true;
+         p->path = QStringLiteral("/nonexistent.pdf");
+         return true;
+       }},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+        [&c](QWidget*, const QSizeF& p_size, ZuPDFInsertPagesChoice* p_choice) {
+          // Without a template page the proposal is A4.
+          EXPECT_NEAR(p_size.width(), 595.275590551181, 1e-9);
+          EXPECT_NEAR(p_size.height(), 841.8897637795275, 1e-9);
+          return c.answer(p_choice);
+        });
+    ZuPDFPageInsertUndoRedoCmd command;
+    QVariantHash first = context(c.extra);
+    EXPECT_FALSE(command.firstRun(first));
+    EXPECT_EQ(order(), apptest::identity(3));
+  }
+  EXPECT_TRUE(m_target.reports.isEmpty());
+}
+
+TEST_F(PageUndoTest, ImportingAFormIntoADocumentWithoutOneMakesANewFormHandlerOnce) {
+  open(2);
+  const std::string other = m_dir.File("form.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(other, apptest::formDocument(2)));
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [&other](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->fromFile = true;
+        p_choice->path = QString::fromStdString(other);
+        return true;
+      });
+  ZuPDFPageInsertUndoRedoCmd command;
+  QVariantHash first = context({{QStringLiteral("insertAtPageNr"), 2}});
+  ASSERT_TRUE(command.firstRun(first));
+  EXPECT_EQ(command.insertedCount(), 2);
+  EXPECT_EQ(m_document->pageCount(), 4);
+  EXPECT_EQ(m_target.formHandlersMade, 1);
+  QVariantHash ctx = context();
+  command.undo(ctx);
+  EXPECT_EQ(m_document->pageCount(), 2);
+  command.redo(ctx);
+  EXPECT_EQ(m_document->pageCount(), 4);
+  EXPECT_EQ(m_target.formHandlersMade, 1);
+}
+
+}  // namespace

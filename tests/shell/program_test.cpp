@@ -1,0 +1,404 @@
+// The real program, started as the user starts it, under the X server of xvfb-run: a second
+// start hands its command line over and ends, crashed instances don't block the next start,
+// and a bad settings file or data folder is survived and said once.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <csignal>
+#include <grp.h>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/shell/shelltesthelpers.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(ZU_PROGRAM);
+
+// One user's world: home, data, runtime and temporary folders of its own.
+class World {
+ public:
+  World() {
+    m_dir.setAutoRemove(true);
+    for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime", "docs"})
+      QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert("HOME", path("home"));
+    m_env.insert("XDG_DATA_HOME", path("data"));
+    m_env.insert("XDG_CONFIG_HOME", path("config"));
+    m_env.insert("XDG_CACHE_HOME", path("cache"));
+    m_env.insert("XDG_RUNTIME_DIR", path("runtime"));
+    m_env.insert("XDG_DOCUMENTS_DIR", path("docs"));
+    m_env.insert("TMPDIR", path("tmp"));
+    m_env.insert("QT_LOGGING_RULES", "zu.startup.info=true");
+    const std::string pdf = testpdf::SimpleDocument(2);
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})
+      testpdf::WriteFile(path(name).toStdString(), pdf);
+  }
+  QString path(const QString& p_relative) const { return m_dir.filePath(p_relative); }
+  QString dataFolder() const { return path("data/ZuSoftware/PDFQuillmark2"); }
+  QString settingsFile() const { return dataFolder() + "/settings.json"; }
+  void writeSettingsFile(const QByteArray& p_content) const {
+    QDir().mkpath(dataFolder());
+    QFile file(settingsFile());
+    if (file.open(QIODevice::WriteOnly))
+      file.write(p_content);
+  }
+  QProcessEnvironment environment() const { return m_env; }
+  void set(const QString& p_name, const QString& p_value) { m_env.insert(p_name, p_value); }
+
+ private:
+  QTemporaryDir m_dir;
+  QProcessEnvironment m_env;
+};
+
+// One run of the program, with its log read as it comes.
+class ProgramRun {
+ public:
+  ProgramRun(const World& p_world, const QStringList& p_arguments, const QString& p_workDir = QString()) {
+    m_process.setProcessEnvironment(p_world.environment());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setWorkingDirectory(p_workDir.isEmpty() ? p_world.path(".") : p_workDir);
+    m_timer.start();
+    m_process.start(kProgram, p_arguments);
+    m_process.waitForStarted();
+  }
+  ~ProgramRun() {
+    if (m_process.state() != QProcess::NotRunning) {
+      m_process.kill();
+      m_process.waitForFinished();
+    }
+  }
+  QString log() {
+    m_log += QString::fromUtf8(m_process.readAll());
+    return m_log;
+  }
+  bool waitForLog(const QString& p_text, int p_timeoutMs = 20000) {
+    return waitFor([&]() { return log().contains(p_text); }, p_timeoutMs);
+  }
+  int count(const QString& p_text) { return log().count(p_text); }
+  // The exit code, -1000 when it didn't end in time.
+  int waitForExit(int p_timeoutMs = 20000) {
+    if (!waitFor([&]() { return m_process.state() == QProcess::NotRunning; }, p_timeoutMs))
+      return -1000;
+    m_elapsedMs = m_timer.elapsed();
+    log();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
+  }
+  qint64 elapsedMs() const { return m_elapsedMs; }
+  qint64 pid() const { return m_process.processId(); }
+  void signal(int p_signal) { ::kill(pid_t(m_process.processId()), p_signal); }
+  QList<QStringList> handOvers() {
+    QList<QStringList> lists;
+    for (const QString& line : log().split('\n')) {
+      const int at = line.indexOf("hand-over: ");
+      if (at < 0)
+        continue;
+      QStringList list;
+      for (const QJsonValue& value : QJsonDocument::fromJson(line.mid(at + 11).toUtf8()).array())
+        list << value.toString();
+      lists << list;
+    }
+    return lists;
+  }
+
+ private:
+  QProcess m_process;
+  QElapsedTimer m_timer;
+  QString m_log;
+  qint64 m_elapsedMs = -1;
+};
+
+const QString kShown = QStringLiteral("main window shown");
+
+// A window of the test's own, shown over the program's window.
+struct FrontWindow {
+  FrontWindow() {
+    widget.setWindowTitle("front window");
+    widget.setGeometry(10, 10, 200, 100);
+    widget.show();
+    widget.raise();
+  }
+  QWidget widget;
+};
+
+// The titles of the X server's top-level windows, the front one first.
+QStringList windowStack() {
+  QProcess process;
+  process.start("xwininfo", {"-root", "-children"});
+  process.waitForFinished();
+  QStringList titles;
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+    const int open = line.indexOf('"');
+    const int close = line.indexOf('"', open + 1);
+    if (open >= 0 && close > open && line.trimmed().startsWith("0x"))
+      titles << line.mid(open + 1, close - open - 1);
+  }
+  return titles;
+}
+
+// Whether the program's main window lies in front of the test's own window.
+bool programInFront() {
+  const QStringList stack = windowStack();
+  // The main window's title names the active document before the product.
+  int program = -1;
+  for (int i = 0; i < stack.size() && program < 0; ++i) {
+    if (stack[i].endsWith(QStringLiteral("PDF Quillmark Plus 2")))
+      program = i;
+  }
+  const int front = stack.indexOf("front window");
+  return program >= 0 && front >= 0 && program < front;
+}
+
+QJsonObject storedSettings(const World& p_world) {
+  QFile file(p_world.settingsFile());
+  if (!file.open(QIODevice::ReadOnly))
+    return QJsonObject();
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+}  // namespace
+
+TEST(ProgramTest, SecondStartHandsOver) {
+  World world;
+  ProgramRun first(world, {world.path("c.pdf")});
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  ASSERT_TRUE(first.waitForLog("first page painted")) << first.log().toStdString();
+
+  FrontWindow front;
+  ASSERT_TRUE(waitFor([&]() { return !programInFront() && windowStack().contains("front window"); }))
+      << windowStack().join(", ").toStdString();
+
+  ProgramRun second(world, {world.path("a.pdf"), world.path("b.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  EXPECT_LT(second.elapsedMs(), 1000) << "the second start ends within a second";
+  EXPECT_FALSE(second.log().contains(kShown));
+
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  const QList<QStringList> handOvers = first.handOvers();
+  ASSERT_EQ(handOvers.size(), 1);
+  EXPECT_EQ(handOvers[0], (QStringList{kProgram, world.path("a.pdf"), world.path("b.pdf")}));
+  EXPECT_TRUE(waitFor([&]() { return programInFront(); })) << windowStack().join(", ").toStdString();
+  EXPECT_FALSE(first.log().contains("could not")) << first.log().toStdString();
+
+  // Ending the ordinary way writes the window's state into the settings.
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.waitForExit(), 0) << first.log().toStdString();
+  const QJsonObject stored = storedSettings(world);
+  EXPECT_TRUE(stored.contains("window/rel_width"));
+  EXPECT_TRUE(stored.contains("window/maximized"));
+}
+
+// The second start comes while the first still starts up (its update check takes a while):
+// it waits for the block, and the first opens its files once its window is up.
+TEST(ProgramTest, SecondStartDuringStartUp) {
+  World world;
+  const QString work = world.path("work");
+  QDir().mkpath(work);
+  installTestUpdater(work, 19, 3000);
+  ProgramRun first(world, {}, work);
+  ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(work).size() == 1; }, 20000)) << first.log().toStdString();
+  EXPECT_FALSE(first.log().contains(kShown));
+
+  ProgramRun second(world, {world.path("a.pdf")}, work);
+  EXPECT_EQ(second.waitForExit(), 255);
+  EXPECT_FALSE(first.log().contains(kShown)) << "the second start was made during the start-up";
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  const QString log = first.log();
+  EXPECT_LT(log.indexOf(kShown), log.indexOf("hand-over:"));
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, world.path("a.pdf")}}));
+  EXPECT_EQ(testUpdaterCalls(work).size(), 1) << "only the first instance checks for updates";
+}
+
+TEST(ProgramTest, TwoSecondStartsAtOnce) {
+  World world;
+  ProgramRun first(world, {});
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  ProgramRun second(world, {world.path("a.pdf"), world.path("b.pdf")});
+  ProgramRun third(world, {world.path("c.pdf"), world.path("d.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  EXPECT_EQ(third.waitForExit(), 255);
+  ASSERT_TRUE(waitFor([&]() { return first.handOvers().size() == 2; }, 10000)) << first.log().toStdString();
+  QList<QStringList> handOvers = first.handOvers();
+  std::sort(handOvers.begin(), handOvers.end());
+  EXPECT_EQ(handOvers, (QList<QStringList>{{kProgram, world.path("a.pdf"), world.path("b.pdf")},
+                                          {kProgram, world.path("c.pdf"), world.path("d.pdf")}}));
+}
+
+// A crashed instance leaves its lock file and its block behind; the next start takes over both.
+TEST(ProgramTest, StartAfterCrash) {
+  World world;
+  {
+    ProgramRun crashed(world, {world.path("a.pdf")});
+    ASSERT_TRUE(crashed.waitForLog(kShown)) << crashed.log().toStdString();
+    crashed.signal(SIGKILL);
+    EXPECT_EQ(crashed.waitForExit(), -2000);
+  }
+  EXPECT_FALSE(QDir(world.path("runtime")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      << "the lock file stays behind";
+  ProgramRun next(world, {world.path("b.pdf")});
+  ASSERT_TRUE(next.waitForLog(kShown)) << next.log().toStdString();
+  ProgramRun second(world, {world.path("c.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  ASSERT_TRUE(next.waitForLog("hand-over:")) << next.log().toStdString();
+  EXPECT_EQ(next.handOvers(), (QList<QStringList>{{kProgram, world.path("c.pdf")}}));
+  next.signal(SIGTERM);
+  EXPECT_EQ(next.waitForExit(), 0);
+}
+
+TEST(ProgramTest, DamagedSettingsFile) {
+  World world;
+  const QByteArray damaged = "{\"view/page_gap\": 17, \"language/code\": \"de\", oops";
+  world.writeSettingsFile(damaged);
+  ProgramRun run(world, {world.path("a.pdf")});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  EXPECT_EQ(run.count("The settings file could not be read"), 1) << run.log().toStdString();
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0);
+  QFile aside(world.settingsFile() + ".damaged");
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), damaged) << "nothing of the old file is lost";
+  EXPECT_TRUE(storedSettings(world).contains("window/rel_width")) << "the new settings are stored";
+}
+
+TEST(ProgramTest, MissingDataFolder) {
+  World world;
+  QDir(world.path("data")).removeRecursively();
+  ProgramRun run(world, {});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  EXPECT_FALSE(run.log().contains("[ZuMain::reportStartupProblems]")) << run.log().toStdString();
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0);
+  EXPECT_TRUE(storedSettings(world).contains("window/rel_width"));
+}
+
+// The user can't write to the data folder: the program starts and says so once; a document
+// the user can't read is named with its reason. Run as an
+// ordinary user on the offscreen platform (root writes everywhere).
+TEST(ProgramTest, UnwritableDataFolder) {
+  World world;
+  const QByteArray old = "{\"view/page_gap\": 17}";
+  world.writeSettingsFile(old);
+  // The program's own libraries may lie where the ordinary user can't read: copies of them
+  // come first on its library path.
+  const QString libs = world.path("lib");
+  QDir().mkpath(libs);
+  {
+    QProcess ldd;
+    ldd.start("ldd", {kProgram});
+    ldd.waitForFinished();
+    for (const QString& line : QString::fromUtf8(ldd.readAllStandardOutput()).split('\n')) {
+      const QString path = line.section("=> ", 1).section(' ', 0, 0);
+      if (path.startsWith('/') && !path.startsWith("/lib") && !path.startsWith("/usr/lib"))
+        QFile::copy(path, libs + '/' + QFileInfo(path).fileName());
+    }
+  }
+  world.set("LD_LIBRARY_PATH", libs);
+  // Everything but the data folder belongs to the ordinary user.
+  const uid_t nobody = 65534;
+  const gid_t nogroup = 65534;
+  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data", "lib"})
+    ASSERT_EQ(::chown(world.path(sub).toLocal8Bit().constData(), nobody, nogroup), 0) << sub;
+  ::chmod(world.path("").toLocal8Bit().constData(), 0755);
+
+  // A document only its owner may read is named on the command line.
+  QFile::copy(world.path("a.pdf"), world.path("secret.pdf"));
+  QFile::setPermissions(world.path("secret.pdf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QString log = world.path("tmp/run.log");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setgroups(0, nullptr);
+    if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+      ::_exit(90);
+    QProcessEnvironment env = world.environment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::string> strings;
+    for (const QString& entry : env.toStringList())
+      strings.push_back(entry.toStdString());
+    std::vector<char*> envp;
+    for (std::string& entry : strings)
+      envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string program = kProgram.toStdString();
+    const std::string file = log.toStdString();
+    FILE* out = std::freopen(file.c_str(), "w", stderr);
+    (void)out;
+    ::dup2(2, 1);
+    const std::string secret = world.path("secret.pdf").toStdString();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(secret.c_str()), nullptr};
+    // Ends by itself: the ordinary shut-down comes with SIGTERM from the parent.
+    ::execve(program.c_str(), argv, envp.data());
+    ::_exit(91);
+  }
+  ASSERT_GT(child, 0);
+  auto readLog = [&]() {
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const bool shown = waitFor([&]() { return readLog().contains(kShown); }, 20000);
+  // The main widget opens its command line shortly after it is first shown.
+  waitFor([&]() { return readLog().contains(world.path("secret.pdf")); }, 10000);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(shown) << readLog().toStdString();
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readLog().toStdString();
+  EXPECT_EQ(readLog().count("can't be written to"), 1) << readLog().toStdString();
+  EXPECT_TRUE(readLog().contains(world.path("secret.pdf") + ": File not readable"))
+      << readLog().toStdString();
+  QFile file(world.settingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old) << "the old file is left as it was";
+}
+
+TEST(ProgramTest, BadCommandLineFiles) {
+  World world;
+  testpdf::WriteFile(world.path("notes.txt").toStdString(), "just some text, no PDF\n");
+  QDir().mkpath(world.path("folder.pdf"));
+  ProgramRun run(world, {world.path("missing.pdf"), world.path("folder.pdf"), world.path("notes.txt"),
+                  world.path("a.pdf")});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  // One message names the three that failed; pages are drawn again once it is answered.
+  ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuOpenPDFDocumentsCommand::exec]") == 3; }))
+      << run.log().toStdString();
+  const QString log = run.log();
+  for (const char* name : {"missing.pdf", "folder.pdf", "notes.txt"})
+    EXPECT_TRUE(log.contains(world.path(name))) << name;
+  EXPECT_FALSE(log.contains("exec] " + world.path("a.pdf")));
+
+  // A second start while the message about the first files stands: the running instance
+  // takes the hand-over but opens nothing until the message is answered (it flashes).
+  ProgramRun second(world, {world.path("missing.pdf"), world.path("b.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  ASSERT_TRUE(run.waitForLog("hand-over:")) << run.log().toStdString();
+  QThread::msleep(300);
+  EXPECT_EQ(run.log().count("[ZuOpenPDFDocumentsCommand::exec]"), 3) << run.log().toStdString();
+  // Ending by signal closes the message first, then the window, the ordinary way.
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
