@@ -3,11 +3,13 @@
 #include "appcommands/zuapplicationcommands.h"
 #include "appcommands/zudocumentsettingcommands.h"
 #include "appcommands/zuopenpdfdocumentscommand.h"
+#include "appcommands/zupdfconverterhelper.h"
 #include "appcommands/zupdfviewpageundoredotarget.h"
 #include "appcommands/zuprintpdfdocumentscommand.h"
 #include "appcommands/zusavepdfdocumentcommand.h"
 #include "commands/framework/zucommandids.h"
 #include "filetools/zueditplannedsecuritycommand.h"
+#include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -60,4 +62,18 @@ void ZuAppCommandServices::install() {
     return commands;
   };
   ZuPDFPageUndoRedoServices::setTargetResolver(&ZuPDFViewPageUndoRedoTarget::resolve);
+
+  ZuAppCommandServices& services = instance();
+  if (!services.exportDocument)
+    services.exportDocument = [](ZuPDFDocument* p_document, ZuPDFDocumentView* p_view,
+                                 int p_format, ZuMainWidget* p_mainWidget) {
+      ZuPDFConverterHelper helper;
+      return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
+    };
+  if (!services.importDocument)
+    services.importDocument = [](int p_format, ZuMainWidget* p_mainWidget, bool p_hasPath,
+                                 const QString& p_path) {
+      ZuPDFConverterHelper helper;
+      return helper.importDocument(p_format, p_mainWidget, p_hasPath, p_path);
+    };
 }

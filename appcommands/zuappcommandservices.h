@@ -35,7 +35,10 @@ struct ZuAppCommandServices {
       execNewDocumentDialog;
   // The new document from images (or scans) window (fallback: nothing).
   std::function<void(ZuMainWidget* p_mainWidget, bool p_scans)> execImagesToPDFDialog;
-  // The converter's export and import; false when it failed (fallback: failed).
+  // A file of the program's temporary folder (fallback: the system's temporary folder).
+  std::function<QString(const QString& p_name)> tempFilePath;
+  // The converter's export and import; false when it failed (install() sets the converter
+  // helper's; without them the commands fail).
   std::function<bool(ZuPDFDocument* p_document,
                      ZuPDFDocumentView* p_view,
                      int p_format,

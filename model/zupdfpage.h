@@ -91,6 +91,14 @@ class ZuPDFPage : public QObject {
   // The pixel size of a render with these arguments.
   QSize renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const;
 
+  // The page's characters in the engine's reading order, lines ended by its line breaks; an
+  // empty text for a page that isn't loaded.
+  QString plainText() const;
+  // The decoded images of the page's image objects in content order, at their own pixel
+  // size. Images beyond |p_maxPixels| pixels, and those the engine can't decode, are left
+  // out; |p_skipped| (when given) gets their count.
+  QList<QImage> images(qint64 p_maxPixels, int* p_skipped = nullptr) const;
+
  private:
   // The whole page's pixel size at |p_scale|, turned by |p_viewRotation|.
   QSize fullRenderSize(double p_scale, int p_viewRotation) const;

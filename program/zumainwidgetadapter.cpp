@@ -1,5 +1,7 @@
 #include "program/zumainwidgetadapter.h"
 
+#include <QDir>
+
 #include <QJsonArray>
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -94,6 +96,10 @@ void ZuMainWidgetAdapter::registerServices() {
   commands.addRecentFile = [](const QString& p_path) {
     if (ZuApplication* app = ZuApplication::instance())
       app->addRecentFile(p_path);
+  };
+  commands.tempFilePath = [](const QString& p_name) {
+    ZuApplication* app = ZuApplication::instance();
+    return app ? app->tempFilePath(p_name) : QDir::temp().filePath(p_name);
   };
   commands.createFormEnvironment = []() -> ZuPDFFormEnvironment* {
     return new ZuPDFDocumentViewFormField();

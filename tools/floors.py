@@ -17,7 +17,7 @@ import sys
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 cmake = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
 m = re.search(r"set\(PDFQ_FOLDERS\s+([^)]*)\)", cmake)
-floors = m.group(1).split() + ["program", "scanhelper"]
+floors = m.group(1).split() + ["program", "scanhelper", "converter"]
 # Folders of one floor: the PDF layer's two halves count as one floor each, in order.
 rank = {f: i for i, f in enumerate(floors)}
 

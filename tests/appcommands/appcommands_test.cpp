@@ -37,6 +37,7 @@
 #include "model/zupdfdocument.h"
 #include "tests/appcommands/appcommands_test_util.h"
 #include "tests/common/unprivileged.h"
+#include "tests/appcommands/boxscript.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -44,84 +45,13 @@
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace Ids = ZuCommandIds;
+using apptest::BoxScript;
 using apptest::PageState;
+using apptest::cancelInput;
+using apptest::clickOk;
+using apptest::enterPassword;
 
 namespace {
-
-// Answers the modal boxes that open, one step per box, in order: each step gets the box and
-// the text it shows and closes it. Checks at the end that every step ran.
-class BoxScript {
- public:
-  using Step = std::function<void(QWidget* p_box, const QString& p_text)>;
-
-  explicit BoxScript(QList<Step> p_steps) : m_steps(std::move(p_steps)) {
-    QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
-    m_timer.start(10);
-  }
-  ~BoxScript() { EXPECT_EQ(m_done, m_steps.size()) << "boxes answered"; }
-  int answered() const { return m_done; }
-  QStringList texts;
-  QStringList titles;
-
- private:
-  void poll() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (!widget->isVisible() ||
-          !(qobject_cast<ZuMessageBox*>(widget) || qobject_cast<ZuMessageInputBox*>(widget) ||
-            qobject_cast<ZuMessageChoiceBox*>(widget))) {
-        continue;
-      }
-      if (m_handled.contains(widget))
-        continue;
-      m_handled.append(widget);
-      QString text;
-      for (QLabel* label : widget->findChildren<QLabel*>())
-        text += label->text() + QLatin1Char('\n');
-      texts << text;
-      titles << widget->windowTitle();
-      if (m_done >= m_steps.size()) {
-        ADD_FAILURE() << "a box more than expected: " << text.toStdString();
-        widget->close();
-        return;
-      }
-      m_steps[m_done++](widget, text);
-      return;
-    }
-  }
-
-  QList<Step> m_steps;
-  int m_done = 0;
-  QList<QPointer<QWidget>> m_handled;
-  QTimer m_timer;
-};
-
-BoxScript::Step clickOk() {
-  return [](QWidget* p_box, const QString&) {
-    if (auto* box = qobject_cast<ZuMessageBox*>(p_box))
-      box->button(ZuMessageBox::Ok)->click();
-    else if (auto* choice = qobject_cast<ZuMessageChoiceBox*>(p_box))
-      choice->okButton()->click();
-    else
-      ADD_FAILURE() << "not an OK box";
-  };
-}
-
-BoxScript::Step enterPassword(const QString& p_password) {
-  return [p_password](QWidget* p_box, const QString&) {
-    auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-    ASSERT_NE(box, nullptr);
-    box->lineEdit()->setText(p_password);
-    box->okButton()->click();
-  };
-}
-
-BoxScript::Step cancelInput() {
-  return [](QWidget* p_box, const QString&) {
-    auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-    ASSERT_NE(box, nullptr);
-    box->cancelButton()->click();
-  };
-}
 
 class AppCommandsTest : public ::testing::Test {
  protected:

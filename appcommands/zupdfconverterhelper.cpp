@@ -1,0 +1,394 @@
+#include "appcommands/zupdfconverterhelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "appcommands/zuappcommandservices.h"
+#include "mainwindow/zumainwidget.h"
+#include "model/zupdfdocument.h"
+#include "qpdf/zupdfplannedsecurity.h"
+#include "services/zugeneralprogressreporter.h"
+#include "services/zuguiutils.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "widgets/kit/zumessagebox.h"
+
+namespace {
+
+const char* const kSuffixes[] = {"docx", "rtf", "txt", "xls", "png", "png"};
+constexpr int kMaxTemporaryNumber = 999999;
+// The engine's save flag that writes the copy without the document's security.
+constexpr int kSaveWithoutSecurity = 3;
+constexpr int kNoReductionProfile = 4;
+
+QString converterRelativePath() {
+  return QStringLiteral("tools/ZuPDFConverter/ZuPDFConverter");
+}
+
+QString joinFilePath(const QString& p_folder, const QString& p_base, const QString& p_suffix) {
+  QString path = p_folder.isEmpty() ? p_base : p_folder + QLatin1Char('/') + p_base;
+  return p_suffix.isEmpty() ? path : path + QLatin1Char('.') + p_suffix;
+}
+
+QString temporaryFolderFile(const QString& p_name) {
+  const auto& temp = ZuAppCommandServices::instance().tempFilePath;
+  return temp ? temp(p_name) : QDir::temp().filePath(p_name);
+}
+
+ZuMainWidget* asMainWidget(QWidget* p_widget) {
+  return qobject_cast<ZuMainWidget*>(p_widget);
+}
+
+}  // namespace
+
+ZuPDFConverterHelper::ZuPDFConverterHelper() : QObject(nullptr) {
+  const QString current = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + converterRelativePath());
+  const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                         converterRelativePath());
+  if (QFileInfo(current).isFile())
+    m_converterPath = current;
+  else if (QFileInfo(beside).isFile())
+    m_converterPath = beside;
+}
+
+void ZuPDFConverterHelper::showError(QWidget* p_mainWidget, const QString& p_text) const {
+  ZuMessageBox::showMessage(p_mainWidget ? p_mainWidget->window() : nullptr, tr("Error"), p_text,
+                            ZuMessageBox::Ok, ZuMessageBox::Error);
+}
+
+QStringList ZuPDFConverterHelper::exportArguments(const QString& p_suffix,
+                                                  bool p_overwrite,
+                                                  bool p_extractImages,
+                                                  const QString& p_temporary,
+                                                  const QString& p_output) {
+  QStringList arguments{QStringLiteral("--in-fmt=PDF"), QStringLiteral("--out-fmt=") + p_suffix.toUpper()};
+  if (p_overwrite)
+    arguments << QStringLiteral("--overwrite");
+  if (p_extractImages)
+    arguments << QStringLiteral("--extract-images");
+  arguments << p_temporary << p_output;
+  return arguments;
+}
+
+QStringList ZuPDFConverterHelper::importArguments(const QString& p_suffix,
+                                                  const QString& p_source,
+                                                  const QString& p_temporary) {
+  return {QStringLiteral("--in-fmt=") + p_suffix.toUpper(), QStringLiteral("--out-fmt=PDF"), p_source,
+          p_temporary};
+}
+
+QString ZuPDFConverterHelper::suggestedName(const QString& p_filePath,
+                                            const QString& p_title,
+                                            const QString& p_suffix) {
+  QString name = p_filePath;
+  if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    name.chop(4);
+  if (!name.isEmpty() && ZuPDFDocument::isBackupFileName(name))
+    name.chop(8);
+  if (name.isEmpty())
+    name = p_title;
+  return name + QLatin1Char('.') + p_suffix;
+}
+
+QString ZuPDFConverterHelper::freeTemporaryPath(ZuMainWidget* p_mainWidget) {
+  for (int i = 0; i <= kMaxTemporaryNumber; ++i) {
+    const QString path = temporaryFolderFile(QStringLiteral("tmp.%1.pdf.idt").arg(i));
+    if (QFileInfo::exists(path))
+      continue;
+    if (p_mainWidget && p_mainWidget->isDocumentOpen(path, nullptr))
+      continue;
+    return path;
+  }
+  return QString();
+}
+
+bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
+                                          ZuPDFDocumentView* p_view,
+                                          int p_format,
+                                          QWidget* p_mainWidget) {
+  if (!p_document || !p_view)
+    return false;
+  if (p_format < 0 || p_format > 5)
+    return true;
+  QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
+  if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
+    showError(p_mainWidget, tr("Failed to export PDF. Missing dependency. (1)"));
+    return false;
+  }
+  QString suffix = QString::fromLatin1(kSuffixes[p_format]);
+  const bool images = p_format >= 4;
+  const QString suggested = suggestedName(p_document->filePath(), p_document->title(), suffix);
+
+  QString filter;
+  QString selected;
+  if (!images) {
+    const QString upper = suffix.toUpper();
+    filter = QStringLiteral("%1 (%2);;%3 (*.%4)")
+                 .arg(tr("All Files"), QStringLiteral("*.*"), upper + QLatin1Char(' ') + tr("Files"), suffix);
+    selected = QStringLiteral("%1 (*.%2)").arg(upper + QLatin1Char(' ') + tr("Files"), suffix);
+  } else {
+    filter = QStringLiteral("%1 (%2);;%3 (%4);;%5 (%6);;%7 (%8);;%9 (%10)")
+                 .arg(tr("All Files"), QStringLiteral("*.*"), tr("PNG Files"), QStringLiteral("*.png"),
+                      tr("JPEG Files"), QStringLiteral("*.jpeg *.jpg"), tr("TIFF Files"),
+                      QStringLiteral("*.tiff *.tif"), tr("BMP Files"))
+                 .arg(QStringLiteral("*.bmp"));
+    selected = QStringLiteral("%1 (%2)").arg(tr("PNG Files"), QStringLiteral("*.png"));
+  }
+  const auto& ask = ZuAppCommandServices::instance().getSaveFileName;
+  const QString output =
+      ask ? ask(window, tr("Choose output filename"), suggested, filter)
+          : QFileDialog::getSaveFileName(window, tr("Choose output filename"), suggested, filter,
+                                         &selected, QFileDialog::DontConfirmOverwrite);
+  if (output.isNull())
+    return true;
+  if (output.isEmpty())
+    return false;
+
+  QString folder, base, chosenSuffix;
+  ZuGuiUtils::splitFilePath(output, &folder, &base, &chosenSuffix);
+  if (images) {
+    chosenSuffix = chosenSuffix.toLower();
+    static const QStringList allowed{"png", "jpeg", "jpg", "tiff", "tif", "bmp"};
+    if (!allowed.contains(chosenSuffix)) {
+      showError(p_mainWidget, tr("Image format not supported.\nOnly PNG,JPEG,TIFF and BMP files are allowed."));
+      return false;
+    }
+    suffix = chosenSuffix;
+  }
+
+  bool exists = false;
+  if (p_format == 4) {
+    for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
+      exists = QFileInfo::exists(joinFilePath(folder, base + QStringLiteral("_p%1").arg(n), suffix));
+  } else if (p_format == 5) {
+    for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
+      for (int k = 1; k <= 100 && !exists; ++k)
+        exists = QFileInfo::exists(
+            joinFilePath(folder, base + QStringLiteral("_p%1_i%2").arg(n).arg(k), suffix));
+  } else {
+    exists = QFileInfo::exists(output);
+  }
+  bool overwrite = false;
+  if (exists) {
+    const int answer = ZuMessageBox::showMessage(
+        window, tr("Warning"),
+        images ? tr("Some or all output files already exists, override them?")
+               : tr("The output file already exists, override it?"),
+        ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
+    if (answer == ZuMessageBox::Yes)
+      overwrite = true;
+    else if (answer != ZuMessageBox::No)
+      return true;
+  }
+  ZuMainWidget* main = asMainWidget(p_mainWidget);
+  if (main && main->isDocumentOpen(output, nullptr)) {
+    showError(p_mainWidget, tr("File cannot be written because it is opened in this application.") +
+                                QStringLiteral("\n\n") + output);
+    return false;
+  }
+
+  ZuGeneralProgressReporter progress(window, tr("Please wait"), 100, 0, Qt::AlignCenter, true,
+                                     tr("Exporting to ") + suffix.toUpper() + QStringLiteral(" ..."));
+  progress.generalProgress()->setCancelButtonVisible(true);
+
+  const QString temporary = freeTemporaryPath(nullptr);
+  if (temporary.isEmpty())
+    return false;
+
+  // The copy is written without the document's security and without the planned one.
+  const ZuPDFPlannedSecurity kept = p_document->plannedSecurity();
+  p_document->setPlannedSecurity(ZuPDFPlannedSecurity());
+  p_document->prepareSave();
+  if (ZuPDFInteractionManagerBase* interaction = p_view->interactionManager())
+    interaction->clearSelection();
+  p_view->updateViews(true, true);
+  const int saved = p_document->save(temporary, kSaveWithoutSecurity, &progress, true, false,
+                                     kNoReductionProfile);
+  p_document->finishSave();
+  p_document->setPlannedSecurity(kept);
+  if (saved != ZuPDFDocument::Saved) {
+    QFile::remove(temporary);
+    showError(p_mainWidget, tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
+    return false;
+  }
+
+  ZuAsyncTask task(m_converterPath,
+                   exportArguments(suffix, overwrite, p_format == 5, temporary, output), QVariant(),
+                   output);
+  task.setProgressInterface(new ZuPDFConverterAsyncTaskProgressImplementation);
+  connect(&task, &ZuAsyncTask::sProgressMade, this,
+          [&progress](const ZuAsyncTask*, double p_value) {
+            int value = 0;
+            if (p_value > 0)
+              value = int(qMin(100.0, p_value * 100.0));
+            progress.setProgress(value);
+          });
+  bool cancelled = false;
+  connect(progress.generalProgress(), &ZuGeneralProgress::sCancelRequested, this, [&]() {
+    cancelled = true;
+    task.stop();
+  });
+  task.start();
+  task.waitForFinished();
+  const bool success = task.isSuccess();
+  if (!success && !cancelled) {
+    const int code = task.exitCode();
+    QString text;
+    if (isExitCode(code, OutputNotCreated))
+      text = tr("Export failed. Unable to create output file.");
+    else if (isExitCode(code, ConversionError))
+      text = tr("Export failed. Conversion error.");
+    else
+      text = tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
+             QLatin1Char(')');
+    text += QStringLiteral("\n\n") + output;
+    // The converter says what was missing or went wrong (LibreOffice not installed, say).
+    const QString reason = task.stderrText().trimmed();
+    if (!reason.isEmpty())
+      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    QFile::remove(temporary);
+    progress.generalProgress()->destroyWindow();
+    showError(p_mainWidget, text);
+    return false;
+  }
+  QFile::remove(temporary);
+  return success;
+}
+
+bool ZuPDFConverterHelper::importDocument(int p_format,
+                                          QWidget* p_mainWidget,
+                                          bool p_hasPath,
+                                          const QString& p_path) {
+  if (p_format < 0 || p_format > 2)
+    return false;
+  QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
+  if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
+    showError(p_mainWidget, tr("Failed to import PDF. Missing dependency. (1)"));
+    return false;
+  }
+  const QString suffix = QString::fromLatin1(kSuffixes[p_format]);
+  const QString upper = suffix.toUpper();
+  QString source = p_hasPath ? p_path : QString();
+  if (source.isNull()) {
+    const QString type = upper + QLatin1Char(' ') + tr("Files");
+    const QString filter = QStringLiteral("%1 (%2);;%3 (%4)")
+                               .arg(tr("All Files"), QStringLiteral("*.*"), type, QStringLiteral("*.") + suffix);
+    QString selected = QStringLiteral("%1 (%2)").arg(type, QStringLiteral("*.") + suffix);
+    const auto& ask = ZuAppCommandServices::instance().getOpenFileNames;
+    if (ask) {
+      const QStringList chosen = ask(window, filter);
+      source = chosen.isEmpty() ? QString() : chosen.first();
+    } else {
+      source = QFileDialog::getOpenFileName(window, QString(), QString(), filter, &selected);
+    }
+    if (source.isNull())
+      return true;
+  }
+  if (source.isEmpty())
+    return false;
+
+  ZuGeneralProgressReporter progress(window, tr("Please wait"), 2, 0, Qt::AlignCenter, true,
+                                     tr("Importing ") + upper + QStringLiteral(" ..."));
+  ZuMainWidget* main = asMainWidget(p_mainWidget);
+  const QString temporary = freeTemporaryPath(main);
+  if (temporary.isEmpty())
+    return false;
+
+  ZuAsyncTask task(m_converterPath, importArguments(suffix, source, temporary), QVariant(), temporary);
+  task.start();
+  task.waitForFinished();
+  progress.addProgress(1);
+  if (!task.isSuccess()) {
+    const int code = task.exitCode();
+    QString text;
+    if (isExitCode(code, InputNotOpened))
+      text = tr("Import failed. Unable to open file.");
+    else if (isExitCode(code, ConversionError))
+      text = tr("Import failed. Conversion error.");
+    else
+      text = tr("Import failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
+             QLatin1Char(')');
+    text += QStringLiteral("\n\n") + source;
+    const QString reason = task.stderrText().trimmed();
+    if (!reason.isEmpty())
+      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    progress.addProgress(1);
+    QFile::remove(temporary);
+    progress.generalProgress()->destroyWindow();
+    showError(p_mainWidget, text);
+    return false;
+  }
+
+  bool opened = false;
+  if (main) {
+    const auto& environment = ZuAppCommandServices::instance().createFormEnvironment;
+    auto* document = new ZuPDFDocument(temporary, QString(), environment ? environment() : nullptr);
+    QString base;
+    ZuGuiUtils::splitFilePath(source, nullptr, &base, nullptr);
+    if (document->status() == ZuPDFDocument::Loaded &&
+        document->detach(base + QLatin1Char('.') + suffix)) {
+      auto* view = new ZuPDFDocumentView(nullptr, document, main->commandManager());
+      if (main->addDocumentView(view)) {
+        view->afterFirstShown();
+        document->setModified(true);
+        opened = true;
+      } else {
+        delete view;
+      }
+    } else {
+      delete document;
+    }
+  }
+  progress.addProgress(1);
+  if (opened) {
+    if (const auto& addRecent = ZuAppCommandServices::instance().addRecentFile)
+      addRecent(source);
+  } else {
+    QFile::remove(temporary);
+  }
+  return opened;
+}
+
+void ZuPDFConverterAsyncTaskProgressImplementation::handleStdout(const ZuAsyncTask* p_task,
+                                                                 const QString& p_all,
+                                                                 const QString& p_new) {
+  if (p_all.isEmpty())
+    return;
+  const int newStart = p_all.size() - p_new.size();
+  QStringList lines;  // newest first
+  int end = p_all.size();
+  for (int pos = p_all.size() - 1; pos >= 0; --pos) {
+    const QChar c = p_all.at(pos);
+    if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+      continue;
+    if (end > pos + 1)
+      lines.append(p_all.mid(pos + 1, end - pos - 1));
+    end = pos;
+    if (pos < newStart)
+      break;
+  }
+  for (const QString& line : lines)
+    parseProgressLine(p_task, line);
+}
+
+bool ZuPDFConverterAsyncTaskProgressImplementation::parseProgressLine(const ZuAsyncTask* p_task,
+                                                                      const QString& p_line) {
+  static const QString head = QStringLiteral("Progress:");
+  static const QString tail = QStringLiteral("page(s) done.");
+  if (!p_task || !p_line.startsWith(head) || !p_line.endsWith(tail))
+    return false;
+  const QString middle = p_line.mid(head.size(), p_line.size() - head.size() - tail.size()).trimmed();
+  const QStringList parts = middle.split(QStringLiteral("of"), Qt::SkipEmptyParts);
+  if (parts.size() < 2)
+    return false;
+  bool okDone = false, okTotal = false;
+  const int done = parts.at(0).trimmed().toInt(&okDone);
+  const int total = parts.at(1).trimmed().toInt(&okTotal);
+  if (!okDone || !okTotal || total <= 0)
+    return false;
+  emit sProgressMade(double(qMax(0, qMin(done, total))) / total);
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "services/zuasynctask.h"
+
+class QWidget;
+class ZuMainWidget;
+class ZuPDFDocument;
+class ZuPDFDocumentView;
+
+// Exports the open document to office, text and image formats and imports office and text
+// files as new documents, through the converter program ZuPDFConverter beside the program.
+class ZuPDFConverterHelper : public QObject {
+  Q_OBJECT
+
+ public:
+  // The converter's exit codes the commands tell apart. A process hands its parent only the
+  // low 8 bits of its status; exit codes are compared on those bits.
+  enum ExitCode { InputNotOpened = -2999, OutputNotCreated = -2998, ConversionError = -2997 };
+  static bool isExitCode(int p_status, int p_code) { return (p_status & 0xFF) == (p_code & 0xFF); }
+
+  // Looks for tools/ZuPDFConverter/ZuPDFConverter in the current folder, then in the
+  // program's folder.
+  ZuPDFConverterHelper();
+
+  QString converterPath() const { return m_converterPath; }
+  void setConverterPath(const QString& p_path) { m_converterPath = p_path; }
+
+  // Formats 0 DOCX, 1 RTF, 2 TXT, 3 XLS, 4 page images, 5 the document's images. True when
+  // the export finished or the user gave it up before the conversion started.
+  bool exportDocument(ZuPDFDocument* p_document,
+                      ZuPDFDocumentView* p_view,
+                      int p_format,
+                      QWidget* p_mainWidget);
+  // Formats 0 DOCX, 1 RTF, 2 TXT. True when a new tab was opened or the file dialog was
+  // cancelled.
+  bool importDocument(int p_format, QWidget* p_mainWidget, bool p_hasPath, const QString& p_path);
+
+  // The converter command lines.
+  static QStringList exportArguments(const QString& p_suffix,
+                                     bool p_overwrite,
+                                     bool p_extractImages,
+                                     const QString& p_temporary,
+                                     const QString& p_output);
+  static QStringList importArguments(const QString& p_suffix,
+                                     const QString& p_source,
+                                     const QString& p_temporary);
+  // The name the save dialog suggests: the file path without ".pdf" (and without a backup
+  // number), else the title, with "." and the suffix.
+  static QString suggestedName(const QString& p_filePath, const QString& p_title, const QString& p_suffix);
+  // The first "tmp.N.pdf.idt" of the temporary folder that doesn't exist and isn't an open
+  // document of |p_mainWidget| (may be null); empty when all are taken.
+  static QString freeTemporaryPath(ZuMainWidget* p_mainWidget);
+
+ private:
+  void showError(QWidget* p_mainWidget, const QString& p_text) const;
+
+  QString m_converterPath;
+};
+
+// Reads the converter's "Progress: N of M page(s) done." lines into progress.
+class ZuPDFConverterAsyncTaskProgressImplementation : public ZuAsyncTaskProgressInterface {
+  Q_OBJECT
+
+ public:
+  void handleStdout(const ZuAsyncTask* p_task, const QString& p_all, const QString& p_new) override;
+  // Emits sProgressMade for a progress line; false for any other line.
+  bool parseProgressLine(const ZuAsyncTask* p_task, const QString& p_line);
+};

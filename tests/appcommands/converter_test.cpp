@@ -1,0 +1,456 @@
+// The converter program and the export and import commands that run it.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "appcommands/zuapplicationcommands.h"
+#include "appcommands/zupdfconverterhelper.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "mainwindow/zudocumentgroupview.h"
+#include "mainwindow/zumainwidget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "services/zuasynctask.h"
+#include "tests/appcommands/appcommands_test_util.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentview.h"
+
+namespace Ids = ZuCommandIds;
+using apptest::BoxScript;
+using apptest::clickOk;
+
+namespace {
+
+const QString kConverter = QStringLiteral(ZU_CONVERTER);
+
+// A page with one 2 x 2 RGB image (red, green, blue, white) drawn 100 x 100.
+std::string imageDocument() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+  b.Stream(4, "", "q 100 0 0 100 50 50 cm /Im1 Do Q\n");
+  b.Stream(5, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+           std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12));
+  return b.Build();
+}
+
+struct ConverterRun {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+ConverterRun runConverter(const QStringList& p_arguments, const QProcessEnvironment& p_env = QProcessEnvironment::systemEnvironment()) {
+  QProcess process;
+  process.setProcessEnvironment(p_env);
+  process.start(kConverter, p_arguments);
+  ConverterRun run;
+  if (!process.waitForFinished(120000))
+    return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.err = QString::fromLocal8Bit(process.readAllStandardError());
+  return run;
+}
+
+QString readText(const QString& p_path) {
+  QFile file(p_path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text of a PDF as the engine reads it, pages joined by form feeds.
+QString engineText(const QString& p_path) {
+  ZuPDFDocument document(p_path, QString());
+  QStringList pages;
+  for (int i = 0; i < document.pageCount(); ++i)
+    pages << document.page(i)->plainText();
+  return pages.join(QLatin1Char('\f'));
+}
+
+class ConverterProgramTest : public ::testing::Test {
+ protected:
+  QString write(const std::string& p_name, const std::string& p_data) {
+    const std::string path = dir.File(p_name);
+    EXPECT_TRUE(testpdf::WriteFile(path, p_data));
+    return QString::fromStdString(path);
+  }
+  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  testpdf::TempDir dir;
+};
+
+TEST_F(ConverterProgramTest, ExportsTextAndPageImages) {
+  const QString pdf = write("five.pdf", apptest::taggedDocument(5));
+  ConverterRun txt = runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("five.txt")});
+  ASSERT_EQ(txt.status, 0) << txt.err.toStdString();
+  EXPECT_EQ(readText(path("five.txt")), engineText(pdf));
+  EXPECT_TRUE(readText(path("five.txt")).contains(QStringLiteral("Page 4")));
+  // One progress line per page, in the form the commands read.
+  EXPECT_TRUE(txt.out.contains(QStringLiteral("Progress: 5 of 5 page(s) done.")));
+
+  for (const char* suffix : {"png", "jpg", "bmp", "tif"}) {
+    const QString out = path(QStringLiteral("pages.") + suffix);
+    ConverterRun images = runConverter({"--in-fmt=PDF", QStringLiteral("--out-fmt=") + QString(suffix).toUpper(), pdf, out});
+    ASSERT_EQ(images.status, 0) << suffix << images.err.toStdString();
+    ZuPDFDocument document(pdf, QString());
+    for (int i = 0; i < 5; ++i) {
+      const QImage image(path(QStringLiteral("pages_p%1.%2").arg(i + 1).arg(suffix)));
+      ASSERT_FALSE(image.isNull()) << suffix << i;
+      const QImage page = document.page(i)->render(150.0 / 72.0, 0, nullptr, true, false, false);
+      EXPECT_EQ(image.size(), page.size()) << suffix << i;
+      if (QString(suffix) == "png" || QString(suffix) == "bmp" || QString(suffix) == "tif") {
+        // Lossless formats keep the page's pixels.
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+                  page.convertToFormat(QImage::Format_RGB32)) << suffix << i;
+      }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages_p6.") + suffix)));
+  }
+}
+
+TEST_F(ConverterProgramTest, ExtractsTheDocumentsImages) {
+  const QString pdf = write("image.pdf", imageDocument());
+  ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=PNG", "--extract-images", pdf, path("img.png")});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  const QImage image(path("img_p1_i1.png"));
+  ASSERT_EQ(image.size(), QSize(2, 2));
+  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_FALSE(QFileInfo::exists(path("img_p1_i2.png")));
+}
+
+TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
+  const QString pdf = write("five.pdf", apptest::taggedDocument(3));
+  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("five.docx")}).status, 0);
+  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("five.rtf")}).status, 0);
+  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("five.xls")}).status, 0);
+  EXPECT_TRUE(readText(path("five.rtf")).startsWith(QStringLiteral("{\\rtf1")));
+  QFile xls(path("five.xls"));
+  ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+  // An OLE compound file, as Excel 97 writes.
+  EXPECT_TRUE(xls.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4));
+
+  // Imports: the DOCX made above, an RTF and a plain text file, each a PDF with the words.
+  {
+    QFile rtf(path("letter.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\pard Dear reader of rtf\\par}\n");
+  }
+  {
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Plain notes \xc3\xa4\xc3\xb6\xc3\xbc\nsecond line\n");
+  }
+  const struct {
+    const char* format;
+    const char* source;
+    const char* words;
+  } imports[] = {{"DOCX", "five.docx", "Page 2"},
+                 {"RTF", "letter.rtf", "Dear reader of rtf"},
+                 {"TXT", "notes.txt", "Plain notes \xc3\xa4\xc3\xb6\xc3\xbc"}};
+  for (const auto& c : imports) {
+    const QString out = path(QStringLiteral("%1.pdf").arg(c.format));
+    ConverterRun run = runConverter({QStringLiteral("--in-fmt=") + c.format, "--out-fmt=PDF", path(c.source), out});
+    ASSERT_EQ(run.status, 0) << c.format << run.err.toStdString();
+    EXPECT_TRUE(engineText(out).contains(QString::fromUtf8(c.words))) << c.format << engineText(out).toStdString();
+  }
+}
+
+TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
+  const QString pdf = write("one.pdf", apptest::taggedDocument(1));
+  const int inputNotOpened = ZuPDFConverterHelper::InputNotOpened & 0xFF;
+  const int outputNotCreated = ZuPDFConverterHelper::OutputNotCreated & 0xFF;
+  const int conversionError = ZuPDFConverterHelper::ConversionError & 0xFF;
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", path("missing.pdf"), path("a.txt")}).status, inputNotOpened);
+  EXPECT_EQ(runConverter({"--in-fmt=TXT", "--out-fmt=PDF", path("missing.txt"), path("a.pdf")}).status, inputNotOpened);
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("no/such/folder/a.txt")}).status, outputNotCreated);
+  EXPECT_NE(runConverter({"--in-fmt=PDF", "--out-fmt=GIF", pdf, path("a.gif")}).status, 0);
+  EXPECT_NE(runConverter({"--in-fmt=PDF", pdf}).status, 0);
+
+  // Without --overwrite an existing output stays as it is.
+  QFile existing(path("kept.txt"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("old");
+  existing.close();
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("kept.txt")}).status, outputNotCreated);
+  EXPECT_EQ(readText(path("kept.txt")), QStringLiteral("old"));
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", "--overwrite", pdf, path("kept.txt")}).status, 0);
+  EXPECT_TRUE(readText(path("kept.txt")).contains(QStringLiteral("Page 0")));
+
+  // Without LibreOffice the office formats fail naming the package; the others still work.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZU_SOFFICE"), path("no-office"));
+  ConverterRun noOffice = runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("a.docx")}, env);
+  EXPECT_EQ(noOffice.status, conversionError);
+  EXPECT_TRUE(noOffice.err.contains(QStringLiteral("libreoffice-writer-nogui"))) << noOffice.err.toStdString();
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("b.txt")}, env).status, 0);
+}
+
+// A killed converter (a cancelled export) takes LibreOffice and its helpers with it and leaves
+// no temporary files.
+TEST_F(ConverterProgramTest, KilledConverterEndsLibreOfficeAndCleansUp) {
+  const QString pdf = write("one.pdf", apptest::taggedDocument(1));
+  const QString pids = path("office.pids");
+  const QString office = path("slow-office");
+  {
+    QFile script(office);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ >> \"$ZU_TEST_PIDS\"\nsleep 60 &\necho $! >> \"$ZU_TEST_PIDS\"\nwait\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QDir().mkpath(path("tmp"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZU_SOFFICE"), office);
+  env.insert(QStringLiteral("ZU_TEST_PIDS"), pids);
+  env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+  QProcess converter;
+  converter.setProcessEnvironment(env);
+  converter.start(kConverter, {"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("out.docx")});
+  ASSERT_TRUE(converter.waitForStarted());
+  QStringList lines;
+  for (int i = 0; i < 200 && lines.size() < 2; ++i) {
+    QTest::qWait(20);
+    lines = readText(pids).split('\n', Qt::SkipEmptyParts);
+  }
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_FALSE(QDir(path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  converter.kill();
+  converter.waitForFinished();
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    QTest::qWait(20);
+    gone = true;
+    for (const QString& pid : lines)
+      if (::kill(pid.toInt(), 0) == 0)
+        gone = false;
+    gone = gone && QDir(path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(QFileInfo::exists(path("out.docx")));
+}
+
+TEST(ConverterProgressTest, ProgressLines) {
+  ZuAsyncTask task(QStringLiteral("true"), {});
+  ZuPDFConverterAsyncTaskProgressImplementation parser;
+  QSignalSpy spy(&parser, &ZuAsyncTaskProgressInterface::sProgressMade);
+  const struct {
+    const char* line;
+    double progress;  // -1: not a progress line
+  } lines[] = {
+      {"Progress: 3 of 10 page(s) done.", 0.3},  {"Progress:  1 of 4  page(s) done.", 0.25},
+      {"Progress: 12 of 10 page(s) done.", 1.0}, {"Progress: -2 of 10 page(s) done.", 0.0},
+      {"Progress: 3 of 0 page(s) done.", -1},    {"progress: 3 of 10 page(s) done.", -1},
+      {"Progress: 3 10 page(s) done.", -1},      {"Progress: a of 10 page(s) done.", -1},
+      {"Progress: 3 of 10 pages done.", -1},
+  };
+  for (const auto& c : lines) {
+    spy.clear();
+    EXPECT_EQ(parser.parseProgressLine(&task, QString::fromLatin1(c.line)), c.progress >= 0) << c.line;
+    if (c.progress >= 0) {
+      ASSERT_EQ(spy.size(), 1) << c.line;
+      EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), c.progress) << c.line;
+    }
+  }
+  EXPECT_FALSE(parser.parseProgressLine(nullptr, QStringLiteral("Progress: 3 of 10 page(s) done.")));
+
+  // Two lines in one chunk after earlier output: the newest first, so the older one is the
+  // last reported. Text before the first line break of the whole output is never read.
+  spy.clear();
+  const QString earlier = QStringLiteral("Progress: 1 of 9 page(s) done.\n");
+  const QString chunk = QStringLiteral("Progress: 1 of 4 page(s) done.\nProgress: 2 of 4 page(s) done.\n");
+  parser.handleStdout(&task, earlier, earlier);
+  EXPECT_EQ(spy.size(), 0);
+  parser.handleStdout(&task, earlier + chunk, chunk);
+  ASSERT_EQ(spy.size(), 2);
+  EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 0.5);
+  EXPECT_DOUBLE_EQ(spy.at(1).at(0).toDouble(), 0.25);
+  // A line still open at the end is read too.
+  spy.clear();
+  const QString open = QStringLiteral("Progress: 3 of 4 page(s) done.");
+  parser.handleStdout(&task, earlier + chunk + open, open);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 0.75);
+}
+
+TEST(ConverterHelperTest, NamesAndCommandLines) {
+  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("/a/Report.PDF", "T", "docx"), QStringLiteral("/a/Report.docx"));
+  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("", "Unnamed", "txt"), QStringLiteral("Unnamed.txt"));
+  EXPECT_EQ(ZuPDFConverterHelper::exportArguments("jpg", false, false, "/t/tmp.0.pdf.idt", "/o/scan.jpg"),
+            (QStringList{"--in-fmt=PDF", "--out-fmt=JPG", "/t/tmp.0.pdf.idt", "/o/scan.jpg"}));
+  EXPECT_EQ(ZuPDFConverterHelper::exportArguments("png", true, true, "/t/x", "/o/y.png"),
+            (QStringList{"--in-fmt=PDF", "--out-fmt=PNG", "--overwrite", "--extract-images", "/t/x", "/o/y.png"}));
+  EXPECT_EQ(ZuPDFConverterHelper::importArguments("docx", "/s/a.docx", "/t/tmp.3.pdf.idt"),
+            (QStringList{"--in-fmt=DOCX", "--out-fmt=PDF", "/s/a.docx", "/t/tmp.3.pdf.idt"}));
+}
+
+// The export and import commands as the program registers them, running the real converter.
+class ConverterCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZuAppCommandServices::install();
+    auto& services = ZuAppCommandServices::instance();
+    services.addRecentFile = [this](const QString& p_path) { recent.prepend(p_path); };
+    services.getSaveFileName = [this](QWidget*, const QString&, const QString& p_proposed, const QString&) {
+      proposed << p_proposed;
+      return saveAnswer;
+    };
+    services.tempFilePath = [this](const QString& p_name) { return path("temp/" + p_name); };
+    QDir().mkpath(path("temp"));
+    // The commands look for the converter in tools/ZuPDFConverter of the current folder.
+    oldCurrent = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(kConverter).absolutePath() + QStringLiteral("/../.."));
+    mw = std::make_unique<ZuMainWidget>();
+    mw->resize(1000, 700);
+    mw->show();
+    QTest::qWait(10);
+  }
+  void TearDown() override {
+    for (ZuDocumentGroupView* group : mw->documentGroupViews())
+      for (ZuPDFDocumentViewInterface* pdf : group->pdfViewInterfaces())
+        if (pdf->pdfDocument())
+          pdf->pdfDocument()->setModified(false);
+    mw.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuAppCommandServices::instance() = ZuAppCommandServices();
+    QDir::setCurrent(oldCurrent);
+  }
+  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  int run(int p_id, ZuCommandArguments* p_args = nullptr) {
+    return mw->commandManager()->executeCommand(p_id, p_args, nullptr);
+  }
+  ZuPDFDocument* activeDocument() {
+    ZuPDFDocumentView* view = mw->activePDFDocumentView();
+    return view ? view->pdfDocument() : nullptr;
+  }
+  int tabCount() {
+    int count = 0;
+    for (ZuDocumentGroupView* group : mw->documentGroupViews())
+      count += group->pdfViewInterfaces().size();
+    return count;
+  }
+
+  testpdf::TempDir dir;
+  std::unique_ptr<ZuMainWidget> mw;
+  QStringList recent;
+  QStringList proposed;
+  QString saveAnswer;
+  QString oldCurrent;
+};
+
+TEST_F(ConverterCommandsTest, ImportOpensAModifiedUntitledTab) {
+  {
+    QFile text(path("Notes.TXT"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Imported words\n");
+  }
+  ZuImportDocumentArguments args;
+  args.path = path("Notes.TXT");
+  ASSERT_EQ(run(Ids::ImportPDFDocumentBase + 2, &args), 0);
+  ASSERT_EQ(tabCount(), 1);
+  ZuPDFDocument* document = activeDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->title(), QStringLiteral("Notes.txt"));
+  EXPECT_TRUE(document->isModified());
+  EXPECT_TRUE(document->page(0)->plainText().contains(QStringLiteral("Imported words")));
+  EXPECT_EQ(recent, QStringList{path("Notes.TXT")});
+  // The document holds the converted PDF in memory; detaching it from the file lets the
+  // temporary copy go.
+  EXPECT_FALSE(QFileInfo::exists(path("temp/tmp.0.pdf.idt")));
+
+  // A file the converter can't read: the message names it, no tab, no temporary file left.
+  args.path = path("missing.txt");
+  BoxScript boxes({clickOk()});
+  EXPECT_EQ(run(Ids::ImportPDFDocumentBase + 2, &args), 1);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Import failed. Unable to open file."))) << boxes.texts[0].toStdString();
+  EXPECT_EQ(tabCount(), 1);
+  EXPECT_TRUE(QDir(path("temp")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
+  const std::string pdf = dir.File("Report.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(pdf, apptest::taggedDocument(2)));
+  auto* view = new ZuPDFDocumentView(nullptr, new ZuPDFDocument(QString::fromStdString(pdf), QString()),
+                                     mw->commandManager());
+  ASSERT_TRUE(mw->addDocumentView(view));
+  view->afterFirstShown();
+
+  saveAnswer = path("out.txt");
+  ASSERT_EQ(run(Ids::ExportPDFDocumentBase + 2), 0);
+  EXPECT_EQ(proposed.value(0), path("Report.txt"));
+  EXPECT_EQ(readText(path("out.txt")), engineText(QString::fromStdString(pdf)));
+  EXPECT_TRUE(QDir(path("temp")).entryList(QDir::Files).isEmpty());
+
+  // Page images to a JPG name pass the JPG format.
+  saveAnswer = path("scan.jpg");
+  ASSERT_EQ(run(Ids::ExportPDFDocumentBase + 4), 0);
+  EXPECT_FALSE(QImage(path("scan_p1.jpg")).isNull());
+  EXPECT_FALSE(QImage(path("scan_p2.jpg")).isNull());
+
+  // A GIF name is refused with the format message.
+  {
+    saveAnswer = path("scan.gif");
+    BoxScript boxes({clickOk()});
+    EXPECT_EQ(run(Ids::ExportPDFDocumentBase + 4), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Image format not supported."))) << boxes.texts[0].toStdString();
+  }
+  // An existing output, "No" to overwriting: the converter runs without --overwrite and
+  // leaves the file; "Cancel" does nothing.
+  {
+    saveAnswer = path("out.txt");
+    QFile::remove(path("out.txt"));
+    QFile old(path("out.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    BoxScript boxes({[](QWidget* p_box, const QString&) {
+                       qobject_cast<ZuMessageBox*>(p_box)->button(ZuMessageBox::No)->click();
+                     },
+                     clickOk()});
+    EXPECT_EQ(run(Ids::ExportPDFDocumentBase + 2), 1);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("The output file already exists, override it?")));
+    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("Export failed. Unable to create output file.")));
+    EXPECT_EQ(readText(path("out.txt")), QStringLiteral("old"));
+  }
+  {
+    BoxScript boxes({[](QWidget* p_box, const QString&) {
+      qobject_cast<ZuMessageBox*>(p_box)->button(ZuMessageBox::Yes)->click();
+    }});
+    EXPECT_EQ(run(Ids::ExportPDFDocumentBase + 2), 0);
+    EXPECT_TRUE(readText(path("out.txt")).contains(QStringLiteral("Page 1")));
+  }
+}
+
+TEST_F(ConverterCommandsTest, MissingConverterIsSaid) {
+  QDir::setCurrent(path(""));
+  ZuImportDocumentArguments args;
+  args.path = path("a.txt");
+  BoxScript boxes({clickOk()});
+  EXPECT_EQ(run(Ids::ImportPDFDocumentBase + 2, &args), 1);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Failed to import PDF. Missing dependency. (1)")));
+}
+
+}  // namespace
