@@ -9,6 +9,7 @@
 #include "appcommands/zusavepdfdocumentcommand.h"
 #include "commands/framework/zucommandids.h"
 #include "filetools/zueditplannedsecuritycommand.h"
+#include "filetools/zupdffilesizereducerwidget.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
@@ -70,6 +71,8 @@ void ZuAppCommandServices::install() {
       ZuPDFConverterHelper helper;
       return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
     };
+  if (!services.execFileSizeReduceTool)
+    services.execFileSizeReduceTool = &ZuPDFFileSizeReducerWidget::execDialog;
   if (!services.importDocument)
     services.importDocument = [](int p_format, ZuMainWidget* p_mainWidget, bool p_hasPath,
                                  const QString& p_path) {

@@ -1,5 +1,7 @@
 #include "qpdf/zuqpdfrun.h"
 
+#include "qpdf/zuqpdfargumentfile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -21,8 +23,6 @@
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The file mode a newly created file gets under the process's umask.
 QFileDevice::Permissions newFilePermissions() {
@@ -99,30 +99,13 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
 
   const QStringList arguments = p_builder(m_inputPath, outputPath);
 
-  // Every argument is one line of the argument file; a line break inside one can't be passed.
-  QByteArray argumentLines;
-  for (const QString& argument : arguments) {
-    if (argument.contains(QLatin1Char('\n')) || argument.contains(QLatin1Char('\r'))) {
-      qWarning() << "[ZuQPDFRun::run] An argument holds a line break and can't be passed to qpdf.";
-      m_failureReason = QCoreApplication::translate("ZuQPDFRun", "Invalid argument for qpdf.");
-      return false;
-    }
-    argumentLines += argument.toLocal8Bit();
-    argumentLines += '\n';
-  }
-  QTemporaryFile argumentFile(QDir::temp().filePath(QStringLiteral("zu_qpdf_args_XXXXXX")));
-  if (!argumentFile.open() || !argumentFile.setPermissions(kOwnerOnly) ||
-      argumentFile.write(argumentLines) != argumentLines.size() || !argumentFile.flush()) {
-    qWarning() << "[ZuQPDFRun::run] Can't write the argument file:" << argumentFile.errorString();
-    m_failureReason =
-        QCoreApplication::translate("ZuQPDFRun", "Unable to prepare the arguments for qpdf.");
+  ZuQPDFArgumentFile argumentFile;
+  if (!argumentFile.write(arguments, &m_failureReason))
     return false;
-  }
-  argumentFile.close();
 
   // qpdf names its output file in its progress lines exactly as it was given.
   auto task = std::make_unique<ZuAsyncTask>(
-      m_program, QStringList{QLatin1Char('@') + argumentFile.fileName()}, QVariant(), outputPath);
+      m_program, QStringList{argumentFile.argument()}, QVariant(), outputPath);
   task->setSuccessExitCodes({0, 3});
   if (p_progress) {
     p_progress->addProgress(1);

@@ -1,0 +1,249 @@
+// The file size reducer window, opened by its command as the program registers it, with the
+// real qpdf.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "filetools/zupdffilesizereducerwidget.h"
+#include "mainwindow/zumainwidget.h"
+#include "services/zusettings.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+using Widget = ZuPDFFileSizeReducerWidget;
+
+// A document of |p_pages| pages, each with an uncompressed content stream and an unused
+// resource, so that every profile has something to shrink.
+std::string bulkyDocument(int p_pages) {
+  testpdf::Builder b;
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+  std::string kids;
+  for (int i = 0; i < p_pages; ++i) {
+    const int page = 10 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " +
+                       std::to_string(page + 1) + " 0 R >>");
+    std::string content;
+    for (int line = 0; line < 40; ++line)
+      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 7 * line) + " Td (Line " + std::to_string(line) +
+                 " of page " + std::to_string(i) + " with some words to compress) Tj ET\n";
+    b.Stream(page + 1, "", content);
+  }
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  return b.Build();
+}
+
+int qpdfRun(const QStringList& p_arguments, QString* p_out = nullptr) {
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"), p_arguments);
+  qpdf.waitForFinished(60000);
+  if (p_out)
+    *p_out = QString::fromLocal8Bit(qpdf.readAllStandardOutput()).trimmed();
+  return qpdf.exitCode();
+}
+
+class FileSizeReducerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = std::make_unique<ZuSettings>(QString());
+    ZuSettings::setApplication(settings.get());
+    ZuAppCommandServices::install();
+    mw = std::make_unique<ZuMainWidget>();
+    mw->resize(900, 700);
+    mw->show();
+  }
+  void TearDown() override {
+    mw.reset();
+    ZuAppCommandServices::instance() = ZuAppCommandServices();
+    ZuSettings::setApplication(nullptr);
+  }
+  QString write(const std::string& p_name, const std::string& p_data) {
+    const std::string path = dir.File(p_name);
+    EXPECT_TRUE(testpdf::WriteFile(path, p_data));
+    return QString::fromStdString(path);
+  }
+  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+
+  // Opens the tool through its command and runs |p_body| on the widget while the window is up.
+  void withTool(const std::function<void(Widget*)>& p_body) {
+    bool ran = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      if (ran)
+        return;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* widget = top->findChild<Widget*>();
+        // The tool's own window, not the main widget it stands over.
+        if (!widget || widget->window() != top || !top->isVisible())
+          continue;
+        ran = true;
+        p_body(widget);
+        top->close();
+        return;
+      }
+    });
+    poll.start(20);
+    EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr, nullptr), 0);
+    EXPECT_TRUE(ran);
+  }
+  static bool waitFor(const std::function<bool()>& p_done, int p_ms = 60000) {
+    for (int waited = 0; waited < p_ms; waited += 20) {
+      if (p_done())
+        return true;
+      QTest::qWait(20);
+    }
+    return p_done();
+  }
+
+  testpdf::TempDir dir;
+  std::unique_ptr<ZuSettings> settings;
+  std::unique_ptr<ZuMainWidget> mw;
+};
+
+TEST(FileSizeReducerFormatTest, FileSizes) {
+  const struct {
+    qint64 bytes;
+    const char* text;
+  } cases[] = {{0, "0b"},          {1023, "1023b"},      {1024, "1Kb"},   {1536, "1.50Kb"},
+               {1048575, "1024Kb"}, {1048576, "1Mb"},    {1073741824, "1Gb"}, {5368709120, "5Gb"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Widget::formatFileSize(c.bytes), QString(c.text)) << c.bytes;
+}
+
+TEST_F(FileSizeReducerTest, ReducesPlainAndEncryptedFilesBesideTheirSources) {
+  const QString plain = write("plain.pdf", bulkyDocument(6));
+  const QString locked = path("locked.pdf");
+  ASSERT_EQ(qpdfRun({"--encrypt", "user pw", "owner", "256", "--", write("open.pdf", bulkyDocument(3)), locked}), 0);
+  const QByteArray plainBytes = [&]() { QFile f(plain); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  QFile::copy(plain, path("plain_reduced.pdf"));  // taken: the next free name is used
+
+  withTool([&](Widget* p_tool) {
+    // The password prompt: a wrong password first, then the right one.
+    apptest::BoxScript boxes({[](QWidget* p_box, const QString&) {
+                                auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+                                box->lineEdit()->setText(QStringLiteral("wrong"));
+                                box->okButton()->click();
+                              },
+                              [](QWidget* p_box, const QString& p_text) {
+                                EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
+                                auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+                                box->lineEdit()->setText(QStringLiteral("user pw"));
+                                box->okButton()->click();
+                              }});
+    p_tool->addFiles({plain, locked});
+    ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
+    EXPECT_EQ(p_tool->fileList()->topLevelItem(0)->data(0, Widget::PageCountRole).toInt(), 6);
+    EXPECT_TRUE(p_tool->fileList()->topLevelItem(1)->data(0, Widget::HasPasswordRole).toBool());
+
+    p_tool->findChild<QCheckBox*>(QString(), Qt::FindChildrenRecursively);
+    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
+      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
+        box->setChecked(true);
+    EXPECT_EQ(p_tool->outputPathFor(plain), path("plain_reduced_1.pdf"));
+    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Process"))
+        button->click();
+    ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
+    for (int i = 0; i < 2; ++i) {
+      const int status = p_tool->fileList()->topLevelItem(i)->data(0, Widget::StatusRole).toInt();
+      EXPECT_TRUE(status == Widget::Done || status == Widget::DoneWithWarnings) << i;
+    }
+  });
+
+  // The results: qpdf finds nothing wrong, every page is there, the plain one is smaller,
+  // the sources are as they were and no partial file is left.
+  for (const QString& out : {path("plain_reduced_1.pdf"), path("locked_reduced.pdf")}) {
+    QStringList check{"--check", out};
+    if (out.contains("locked"))
+      check.prepend("--password=user pw");
+    EXPECT_EQ(qpdfRun(check), 0) << out.toStdString();
+  }
+  QString pages;
+  qpdfRun({"--show-npages", path("plain_reduced_1.pdf")}, &pages);
+  EXPECT_EQ(pages, QStringLiteral("6"));
+  EXPECT_LT(QFileInfo(path("plain_reduced_1.pdf")).size(), QFileInfo(plain).size());
+  QFile original(plain);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), plainBytes);
+  EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList({"*.~zu-part"}).isEmpty());
+}
+
+TEST_F(FileSizeReducerTest, RefusalsAndDuplicates) {
+  const QString plain = write("a.pdf", bulkyDocument(1));
+  write("broken.pdf", "%PDF-1.4\nthis is no PDF\n");
+  withTool([&](Widget* p_tool) {
+    {
+      // Nothing listed: Process says so.
+      apptest::BoxScript boxes({apptest::clickOk()});
+      for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Process"))
+          button->click();
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("No files specified. Nothing to do.")));
+    }
+    {
+      // A damaged file is named in the warning; the good one is added.
+      apptest::BoxScript boxes({apptest::clickOk()});
+      p_tool->addFiles({plain, path("broken.pdf")});
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].contains(path("broken.pdf")));
+      EXPECT_EQ(p_tool->fileList()->topLevelItemCount(), 1);
+    }
+    {
+      // The same file again, in other letter case: skipped with the info.
+      apptest::BoxScript boxes({apptest::clickOk()});
+      p_tool->addFiles({plain.toUpper()});
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("All choosen files already exist in the list and were skipped.")));
+    }
+    {
+      // No output folder chosen.
+      apptest::BoxScript boxes({apptest::clickOk()});
+      for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Process"))
+          button->click();
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Select a valid output directory first.")));
+      EXPECT_EQ(p_tool->processingState(), Widget::Idle);
+    }
+  });
+}
+
+TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
+  withTool([&](Widget* p_tool) {
+    // A new user gets the Normal profile.
+    EXPECT_EQ(p_tool->optionsFromUi().toByteArray(), ZuPDFFileSizeReducerOptions::forProfile(2).toByteArray());
+    // Changing any control switches to Custom and stores the options.
+    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
+      if (box->text() == QStringLiteral("Remove page labels"))
+        box->setChecked(true);
+    EXPECT_EQ(settings->value(QStringLiteral("extras/pdf_file_size_reducer/profile")).toString(), QStringLiteral("Custom"));
+    ZuPDFFileSizeReducerOptions stored;
+    stored.fromByteArray(settings->value(QStringLiteral("extras/pdf_file_size_reducer/custom")).toByteArray());
+    EXPECT_TRUE(stored.removePageLabels);
+  });
+  // A new window reads the custom options back.
+  withTool([&](Widget* p_tool) { EXPECT_TRUE(p_tool->optionsFromUi().removePageLabels); });
+}
+
+}  // namespace
