@@ -553,8 +553,17 @@ void ZuPDFPrintSettingsWidget::on_printerPropertiesButton_clicked() {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dialog.exec() != QDialog::Accepted || !dialog.printer() || !dialog.printer()->isValid())
+  // The dialog shows the copies and their order as this dialog has them, and what it sets
+  // there comes back here: the print job lays out the copies, the printer must not repeat them.
+  ZuPDFPrintCopies* copies = m_document ? m_document->printCopies() : nullptr;
+  offerPrintChoicesToPrinter(m_printer.data(), m_settings, copies);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (!accepted || !dialog.printer() || !dialog.printer()->isValid()) {
+    resetPrinterCopies(m_printer.data());
     return;
+  }
+  takePrintChoicesFromPrinter(dialog.printer(), &m_settings, copies);
+  resetPrinterCopies(m_printer.data());
   m_printerInfo = QPrinterInfo::printerInfo(dialog.printer()->printerName());
   updateControls();
 }
