@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPair>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,10 +24,12 @@
 
 #include "app/zusettings.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfprintcopies.h"
 #include "print/zupdfprintjob.h"
 #include "print/zupdfprintprogresswidget.h"
 #include "print/zupdfprintrun.h"
 #include "print/zupdfprintsettingswidget.h"
+#include "print/zuprinterpagesetup.h"
 #include "print/zuprintservices.h"
 #include "tests/print/print_test_util.h"
 #include "widgets/kit/zumessagebox.h"
@@ -288,10 +291,10 @@ TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
   preset.setCopiesInterleaved(false);
   widget.applyPreset(preset);
   auto* count = widget.findChild<QSpinBox*>(QStringLiteral("copiesCountSpinBox"));
-  ASSERT_EQ(count->value(), 1);
+  count->setValue(3);
   widget.printer()->setResolution(72);
 
-  // "Printer & properties": the system's dialog, with 2 copies set there.
+  // "Printer & properties": the system's dialog, with 2 copies set there instead of 3.
   bool answered = false;
   int offered = -1;
   QTimer::singleShot(200, [&] {
@@ -310,7 +313,7 @@ TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
   });
   widget.findChild<QPushButton*>(QStringLiteral("printerPropertiesButton"))->click();
   ASSERT_TRUE(answered) << "the system dialog showed no copies";
-  EXPECT_EQ(offered, 1) << "the system dialog shows the copies of this dialog";
+  EXPECT_EQ(offered, 3) << "the system dialog shows the copies of this dialog";
   EXPECT_EQ(count->value(), 2);
   EXPECT_EQ(document->printCopies()->count(), 2);
   EXPECT_EQ(widget.printer()->copyCount(), 1);
@@ -331,6 +334,41 @@ TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
     EXPECT_NEAR(whole[i].greyAt100x150, greys[i], 6) << "sheet " << i;
   ZuPrintServices::setSettings(nullptr);
   ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+}
+
+TEST(Cups, PageSetAndOrderOfTheSystemDialogGoIntoTheSettings) {
+  const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
+  ASSERT_FALSE(queue.isEmpty()) << "run through tests/print/with_cups.sh";
+  const QPrintEngine::PrintEnginePropertyKey cupsOptions =
+      QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  struct Case {
+    const char* pageSet;  // null: none set
+    bool reversed;
+    int subset;
+  };
+  for (const Case& c : {Case{"odd", false, ZuPDFPrintSettings::OddPages},
+                        Case{"even", true, ZuPDFPrintSettings::EvenPages},
+                        Case{nullptr, true, ZuPDFPrintSettings::EveryPage}}) {
+    SCOPED_TRACE(c.pageSet ? c.pageSet : "none");
+    QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    QStringList options{"number-up", "2"};
+    if (c.pageSet)
+      options << "page-set" << c.pageSet;
+    printer.printEngine()->setProperty(cupsOptions, options);
+    printer.setPageOrder(c.reversed ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    printer.setCopyCount(4);
+    ZuPDFPrintSettings settings;
+    ZuPDFPrintCopies copies;
+    takePrintChoicesFromPrinter(&printer, &settings, &copies);
+    EXPECT_EQ(settings.pageSubset(), c.subset);
+    EXPECT_EQ(settings.pageOrderReversed(), c.reversed);
+    EXPECT_EQ(copies.count(), 4);
+    // The printer prints the job as it is laid out, once; other options stay.
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+    EXPECT_EQ(printer.printEngine()->property(cupsOptions).toStringList(),
+              (QStringList{"number-up", "2"}));
+  }
 }
 
 }  // namespace
