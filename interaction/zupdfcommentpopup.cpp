@@ -546,8 +546,9 @@ void ZuPDFCommentPopupManager::onRequiredCursorChanged(ZuCursor p_cursor) {
 }
 
 void ZuPDFCommentPopupManager::endPopupEditing() {
-  // Text typed but not yet written stays with the pop-up: the pages are about to change under
-  // an undo or redo, which is no moment to record a further edit.
+  // Text typed and not yet written goes into the comment first: the pop-ups are found anew
+  // once the pages have changed, and their editor with them.
+  commitPendingText();
   if (m_edited)
     m_edited->setEditing(false);
   m_edited = nullptr;

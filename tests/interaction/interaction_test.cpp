@@ -249,12 +249,18 @@ TEST(Popups, PagesThatChangeEndTheEditingAndThePopupsFollowThem) {
   tab.click(popup->editorRect().center());
   ASSERT_TRUE(popup->isEditing());
   ASSERT_EQ(popup->pageIndex(), 0);
+  tab.type(QStringLiteral("Note"));
+  ASSERT_TRUE(popup->hasPendingText());
 
-  // What a page command does before it changes the pages.
+  // What a page command does before it changes the pages: the typed text is kept.
   ZuPDFCommentPopupManagerBase* manager = tab.view()->commentPopupManager();
   manager->endPopupEditing();
   EXPECT_FALSE(popup->isEditing());
   EXPECT_EQ(tab.popups()->editedPopup(), nullptr);
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(ZuPDFAnnotationHelper::contents(notes.first()), QStringLiteral("Note"));
+  }
   tab.view()->interactionManager()->clearHovered();
   EXPECT_FALSE(tab.interaction()->hovered());
 
