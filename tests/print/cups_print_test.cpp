@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -142,30 +141,6 @@ QPair<QSharedPointer<QPrinter>, QPrinterInfo> chooseInDialog(const printtest::So
   return {widget.printer(), widget.printerInfo()};
 }
 
-// Presses OK on every message box that shows while |p_run| runs; returns their texts.
-QStringList collectMessages(const std::function<void()>& p_run) {
-  QStringList texts;
-  QTimer timer;
-  timer.setInterval(20);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<ZuMessageBox*>(widget);
-      if (!box || !box->isVisible())
-        continue;
-      QString longest;
-      for (QLabel* label : box->findChildren<QLabel*>()) {
-        if (label->text().size() > longest.size())
-          longest = label->text();
-      }
-      texts.append(longest);
-      box->close();
-    }
-  });
-  timer.start();
-  p_run();
-  return texts;
-}
-
 struct Printed {
   int state = -1;
   QString errorText;
@@ -229,7 +204,7 @@ TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
     ZuPrintServices::setLastPrinter(printer);
     bool done = true;
     const QStringList messages =
-        collectMessages([&] { done = ZuRunPrint(nullptr, &source, nullptr, true); });
+        printtest::CollectMessages([&] { done = ZuRunPrint(nullptr, &source, nullptr, true); });
     EXPECT_FALSE(done);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(queue)) << messages[0].toStdString();
