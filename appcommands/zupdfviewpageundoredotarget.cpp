@@ -38,8 +38,16 @@ ZuPDFDocument* ZuPDFViewPageUndoRedoTarget::pdfDocument() const {
 }
 
 void ZuPDFViewPageUndoRedoTarget::prepareForPageChange() {
-  if (m_view && m_view->interactionManager())
-    m_view->interactionManager()->clearSelection();
+  if (!m_view)
+    return;
+  // Nothing may keep hold of a page the change removes or moves: the pop-up being edited,
+  // the object under the mouse and the selection go.
+  if (ZuPDFCommentPopupManagerBase* popups = m_view->commentPopupManager())
+    popups->endPopupEditing();
+  if (ZuPDFInteractionManagerBase* interaction = m_view->interactionManager()) {
+    interaction->clearHovered();
+    interaction->clearSelection();
+  }
 }
 
 bool ZuPDFViewPageUndoRedoTarget::hasForm() const {

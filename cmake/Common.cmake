@@ -1,5 +1,12 @@
 # Shared helpers of the build.
 
+# Libraries that come with the program (not from the machine's packages) are copied into one
+# folder of the build tree; every program finds them relative to itself ($ORIGIN), never
+# through the absolute path of the build or of the builder's cache, so that the build runs for
+# any account that can reach it, and so does a copy of it elsewhere.
+set(PDFQ_LIB_OUTPUT_DIR "${CMAKE_BINARY_DIR}/lib")
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
 # The engine and V8 are built without RTTI and exceptions (libnode has no type information
 # for V8's classes). Every target that subclasses engine or V8 classes uses this.
 function(pdfq_no_rtti target scope)

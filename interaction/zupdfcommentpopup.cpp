@@ -312,7 +312,17 @@ void ZuPDFCommentPopupManager::releaseSingleView(ZuPDFDocumentSingleView* p_view
 }
 
 void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_report) {
-  if (!p_report || !p_report->hasCategory(ZuReportCategoryAnnotation))
+  if (!p_report)
+    return;
+  // Pages inserted, removed or moved: every pop-up names its page by an index that may now
+  // be another page's; they are all found again.
+  if (p_report->hasCategory(ZuReportCategoryPages)) {
+    clear();
+    m_pages.clear();
+    m_dirty = true;
+    return;
+  }
+  if (!p_report->hasCategory(ZuReportCategoryAnnotation))
     return;
   const int kind = p_report->kind();
   if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
@@ -533,6 +543,16 @@ void ZuPDFCommentPopupManager::onDragFinished(ZuPDFCommentPopup* p_sender) {
 void ZuPDFCommentPopupManager::onRequiredCursorChanged(ZuCursor p_cursor) {
   if (m_singleView)
     m_singleView->setRequiredCursor(4, p_cursor);
+}
+
+void ZuPDFCommentPopupManager::endPopupEditing() {
+  // Text typed and not yet written goes into the comment first: the pop-ups are found anew
+  // once the pages have changed, and their editor with them.
+  commitPendingText();
+  if (m_edited)
+    m_edited->setEditing(false);
+  m_edited = nullptr;
+  m_mouseGrabber = nullptr;
 }
 
 void ZuPDFCommentPopupManager::commitPendingText() {

@@ -108,6 +108,7 @@ class ZuPDFCommentPopupManager : public QObject,
   void setSingleView(ZuPDFDocumentSingleView* p_view) override;
   void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
   void processChangeReport(const ZuChangeReport* p_report) override;
+  void endPopupEditing() override;
   void updatePopupTextCommands() override {}
   ZuPDFViewInputHandler* inputHandler() const override {
     return const_cast<ZuPDFCommentPopupManager*>(this);

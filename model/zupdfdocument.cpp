@@ -1,6 +1,7 @@
 #include "model/zupdfdocument.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -864,7 +865,31 @@ bool ZuPDFDocument::isOpenedInPlace() const {
 bool ZuPDFDocument::isSameFile(const QString& p_path) const {
   if (m_status != Loaded || m_openMode == NewDocument || m_filePath.isEmpty() || p_path.isEmpty())
     return false;
-  if (m_openMode == BackupLoad)
-    return QFileInfo(p_path) == QFileInfo(m_backupPath);
-  return QFileInfo(p_path) == QFileInfo(m_filePath);
+  // Whatever was loaded (the file itself, its bytes or a backup copy of it), the document
+  // stands for the file the user opened.
+  return ZuPDFDocument::namesSameFile(p_path, m_filePath);
+}
+
+bool ZuPDFDocument::namesSameFile(const QString& p_first, const QString& p_second) {
+  if (p_first.isEmpty() || p_second.isEmpty())
+    return false;
+  // Two names of one file share device and inode, whether through a symbolic link, a hard
+  // link or another spelling of the path.
+  struct stat first;
+  struct stat second;
+  const bool firstExists = ::stat(QFile::encodeName(p_first).constData(), &first) == 0;
+  const bool secondExists = ::stat(QFile::encodeName(p_second).constData(), &second) == 0;
+  if (firstExists && secondExists)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (firstExists != secondExists)
+    return false;
+  // Neither exists (a file removed while it is open, a name not yet written): the same name
+  // in the same folder, with the folder's links resolved where it exists.
+  auto canonical = [](const QString& p_path) {
+    const QFileInfo info(p_path);
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                            : folder + QLatin1Char('/') + info.fileName();
+  };
+  return canonical(p_first) == canonical(p_second);
 }

@@ -181,7 +181,12 @@ class ZuPDFDocument : public ZuDocument {
   // True for a name like "a.pdf.007.bak"; |p_number| then gets the three digits' value.
   static bool isBackupFileName(const QString& p_path, int* p_number = nullptr);
   bool isOpenedInPlace() const;
+  // True when |p_path| names the file the document was opened from or saved to (also when
+  // it was loaded from a backup copy or from memory): the same device and inode, or, for a
+  // file that is gone, the same canonical path.
   bool isSameFile(const QString& p_path) const;
+  // True when the two names lead to one file.
+  static bool namesSameFile(const QString& p_first, const QString& p_second);
 
   // Writes the document to |p_path|; a SaveResult. The file at |p_path| is replaced only when
   // the save and every requested qpdf step succeeded; otherwise it stays as it was. Unless

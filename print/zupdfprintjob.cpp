@@ -6,6 +6,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "print/zucupsqueue.h"
 #include "print/zupdfprintlayout.h"
 #include "print/zupdfprintsource.h"
 #include "print/zuprinterpagesetup.h"
@@ -28,7 +29,8 @@ void ZuPDFPrintJobThread::cleanup() {
   m_pageQueue.clear();
   if (m_next.image.valid())
     m_next.image.wait();
-  m_next = RenderedPage();
+  m_next = RenderedBand();
+  m_nextPlan = PagePlan();
   if (m_painter) {
     m_painter->end();
     delete m_painter;
@@ -65,9 +67,39 @@ void ZuPDFPrintJobThread::run() {
     if (m_state == PrintJobPrinting && m_printer)
       m_printer->abort();
     m_state = PrintJobCanceled;
+  } else if (m_state == PrintJobDone && m_painter && !submit()) {
+    // The printer engine hands the job over only when its painter ends: a job the printer
+    // or the print service refuses is known only then, and is no job done.
+    m_state = PrintJobError;
   }
   emit sJobDone(m_state, m_pagesDone, m_pagesTotal);
   cleanup();
+}
+
+bool ZuPDFPrintJobThread::submit() {
+  if (m_next.image.valid())
+    m_next.image.wait();
+  m_next = RenderedBand();
+  m_nextPlan = PagePlan();
+  const bool service = ZuCupsQueue::isServiceQueue(m_printer.data());
+  const bool ended = m_painter->end();
+  delete m_painter;
+  m_painter = nullptr;
+  if (!ended || m_printer->printerState() == QPrinter::Error) {
+    qWarning("[ZuPDFPrintJobThread::submit] The printer \"%s\" did not take the job.",
+             qPrintable(m_printer->printerName()));
+    return false;
+  }
+  if (service) {
+    const QString refusal = ZuCupsQueue::submittedJobRefusal();
+    if (!refusal.isEmpty()) {
+      m_errorText = refusal;
+      qWarning("[ZuPDFPrintJobThread::submit] The printer \"%s\" refused the job: %s",
+               qPrintable(m_printer->printerName()), qPrintable(refusal));
+      return false;
+    }
+  }
+  return true;
 }
 
 void ZuPDFPrintJobThread::applyOrientationFor(int p_pageIndex) {
@@ -89,6 +121,8 @@ void ZuPDFPrintJobThread::initialise() {
       m_printer && m_printer->outputFormat() == QPrinter::NativeFormat;
   if (!m_printer || !m_printer->isValid() || (needsPrinterInfo && m_printerInfo.isNull()) ||
       !m_document || m_document->pageCount() < 1) {
+    if (ZuCupsQueue::isServiceQueue(m_printer.data()))
+      m_errorText = ZuCupsQueue::refusal(m_printer->printerName());
     m_state = PrintJobError;
     return;
   }
@@ -109,7 +143,22 @@ void ZuPDFPrintJobThread::initialise() {
     m_state = PrintJobDone;
     return;
   }
+  // A queue that was removed, rejects jobs or is stopped since the dialog chose it would
+  // only refuse the job once every page is rendered, or hold it without a word.
+  if (ZuCupsQueue::isServiceQueue(m_printer.data())) {
+    const QString refusal = ZuCupsQueue::refusal(m_printer->printerName());
+    if (!refusal.isEmpty()) {
+      m_errorText = refusal;
+      qWarning("[ZuPDFPrintJobThread::initialise] The printer \"%s\" can't take the job: %s",
+               qPrintable(m_printer->printerName()), qPrintable(refusal));
+      m_pageQueue.clear();
+      m_state = PrintJobError;
+      return;
+    }
+  }
   prepareFullPagePrinter(m_printer.data());
+  // The queue holds every copy already: the printer prints it once.
+  resetPrinterCopies(m_printer.data());
   applyOrientationFor(m_pageQueue.first());
   m_printer->setDuplex(static_cast<QPrinter::DuplexMode>(m_settings.duplexMode()));
   m_painter = new QPainter();
@@ -126,25 +175,46 @@ void ZuPDFPrintJobThread::initialise() {
   emit sJobStarted(m_state, m_pagesDone, m_pagesTotal);
 }
 
-ZuPDFPrintJobThread::RenderedPage ZuPDFPrintJobThread::renderPage(int p_index) const {
-  RenderedPage rendered;
-  rendered.index = p_index;
-  const QSharedPointer<ZuPDFPage> page = m_document->page(p_index, true);
-  if (!page)
-    return rendered;
-  const ZuPDFPrintLayout layout(m_printer.data(), m_settings, page.data(), 1.0);
-  rendered.destination = layout.clippingDstPx;
+ZuPDFPrintJobThread::PagePlan ZuPDFPrintJobThread::planPage(int p_index) const {
+  PagePlan plan;
+  plan.index = p_index;
+  plan.page = m_document->page(p_index, true);
+  if (!plan.page)
+    return plan;
+  const ZuPDFPrintLayout layout(m_printer.data(), m_settings, plan.page.data(), 1.0);
+  plan.destination = layout.clippingDstPx;
   const QRectF clip = layout.clippingScaledRotatedCutoutPx;
   if (clip.isEmpty())
+    return plan;
+  // The render takes the clip's whole pixels, from its top-left pixel on: bands of whole rows
+  // of these pixels cover exactly what one image of the whole clip would.
+  plan.pixels = clip.toAlignedRect();
+  plan.scale = layout.zoom * layout.factorPt2Px;
+  plan.rotation = layout.pageIsAutoRotated ? 3 : 0;
+  const qint64 rowBytes = qMax<qint64>(1, qint64(plan.pixels.width()) * 4);
+  plan.bandRows = int(qBound<qint64>(1, BandBytes / rowBytes, plan.pixels.height()));
+  return plan;
+}
+
+ZuPDFPrintJobThread::RenderedBand ZuPDFPrintJobThread::renderBand(const PagePlan& p_plan,
+                                                                  int p_band) const {
+  RenderedBand rendered;
+  rendered.index = p_plan.index;
+  rendered.band = p_band;
+  if (!p_plan.page || p_band < 0 || p_band >= p_plan.bands())
     return rendered;
+  const int top = p_band * p_plan.bandRows;
+  const QRectF clip(p_plan.pixels.left(), p_plan.pixels.top() + top, p_plan.pixels.width(),
+                    qMin(p_plan.bandRows, p_plan.pixels.height() - top));
   const int contents = m_settings.contents();
   const bool grayscale = m_printer->colorMode() == QPrinter::GrayScale;
   const ZuPDFFormEnvironment* form =
       (contents & ZuPDFPrintSettings::FormFields) ? m_form : nullptr;
-  const double scale = layout.zoom * layout.factorPt2Px;
-  const int rotation = layout.pageIsAutoRotated ? 3 : 0;
   const bool annotations = (contents & ZuPDFPrintSettings::Annotations) != 0;
-  // The render runs beside the drawing of the page before; it reads nothing of the printer.
+  const QSharedPointer<ZuPDFPage> page = p_plan.page;
+  const double scale = p_plan.scale;
+  const int rotation = p_plan.rotation;
+  // The render runs beside the drawing of the band before; it reads nothing of the printer.
   rendered.image = std::async(std::launch::async, [page, scale, rotation, clip, annotations,
                                                    grayscale, form] {
     QImage image = page->render(scale, rotation, &clip, annotations, true, grayscale, form);
@@ -177,15 +247,36 @@ void ZuPDFPrintJobThread::printNextPage() {
     m_printer->newPage();
   }
   const int index = m_pageQueue.takeFirst();
-  RenderedPage current = m_next.index == index && m_next.image.valid() ? std::move(m_next)
-                                                                        : renderPage(index);
-  m_next = RenderedPage();
-  if (!m_pageQueue.isEmpty() && sameSheetAsCurrent(m_pageQueue.first()))
-    m_next = renderPage(m_pageQueue.first());
-  if (current.image.valid()) {
-    const QImage image = current.image.get();
-    if (!image.isNull())
-      m_painter->drawImage(current.destination, image);
+  PagePlan plan;
+  RenderedBand band;
+  if (m_next.index == index && m_next.image.valid()) {
+    plan = std::move(m_nextPlan);
+    band = std::move(m_next);
+  } else {
+    plan = planPage(index);
+    band = renderBand(plan, 0);
+  }
+  m_next = RenderedBand();
+  m_nextPlan = PagePlan();
+  // Each band renders while the one before it is drawn; the last band of a page overlaps
+  // with the first of the next page when that page goes onto a sheet of the same turn.
+  const int bands = plan.bands();
+  for (int b = 0; b < bands; ++b) {
+    RenderedBand following;
+    if (b + 1 < bands) {
+      following = renderBand(plan, b + 1);
+    } else if (!m_pageQueue.isEmpty() && sameSheetAsCurrent(m_pageQueue.first())) {
+      m_nextPlan = planPage(m_pageQueue.first());
+      m_next = renderBand(m_nextPlan, 0);
+    }
+    if (band.image.valid()) {
+      const QImage image = band.image.get();
+      if (!image.isNull())
+        m_painter->drawImage(plan.destination + QPointF(0, b * plan.bandRows), image);
+    }
+    band = std::move(following);
+    if (stopRequested())
+      break;
   }
   ++m_pagesDone;
   emit sJobProgress(m_state, m_pagesDone, m_pagesTotal);

@@ -6,6 +6,7 @@
 #include <QSharedPointer>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QThread>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 class QPainter;
 class QPrinter;
 class ZuPDFDocument;
+class ZuPDFPage;
 class ZuPDFPrintSource;
 
 enum ZuPDFPrintJobState {
@@ -33,6 +35,10 @@ class ZuPDFPrintJobThread : public QThread {
   Q_OBJECT
 
  public:
+  // A page image larger than this is rendered and drawn in bands of at most this size, so at
+  // most two band images (the one being drawn and the next one rendering) are alive at once.
+  static constexpr qint64 BandBytes = 64 * 1024 * 1024;
+
   ZuPDFPrintJobThread(const QSharedPointer<QPrinter>& p_printer,
                       const QPrinterInfo& p_printerInfo,
                       const ZuPDFPrintSettings& p_settings,
@@ -43,6 +49,9 @@ class ZuPDFPrintJobThread : public QThread {
   void cleanup();
   // Asks the run to stop; holds also when asked before the thread has started.
   void requestCancel();
+  // Why the run ended in the error state, as the printer or the print service said it; empty
+  // when it didn't or nobody said. Read once the thread has finished.
+  QString errorText() const { return m_errorText; }
 
  signals:
   void sJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal);
@@ -53,15 +62,31 @@ class ZuPDFPrintJobThread : public QThread {
   void run() override;
 
  private:
-  void initialise();
-  void printNextPage();
-  // One page's image, rendered on a helper thread while the page before is drawn.
-  struct RenderedPage {
+  // How one page goes onto its sheet: its pixels at the printer's resolution and where they
+  // are drawn. Made when the sheet has its orientation.
+  struct PagePlan {
     int index = -1;
+    QSharedPointer<ZuPDFPage> page;
+    QRect pixels;
     QPointF destination;
+    double scale = 1.0;
+    int rotation = 0;
+    int bandRows = 0;
+    int bands() const { return pixels.isEmpty() ? 0 : (pixels.height() + bandRows - 1) / bandRows; }
+  };
+  // One band of a page, rendering on a helper thread while the band before is drawn.
+  struct RenderedBand {
+    int index = -1;
+    int band = -1;
     std::future<QImage> image;
   };
-  RenderedPage renderPage(int p_index) const;
+  void initialise();
+  void printNextPage();
+  // Ends the painter, and with it hands the job over; false (with the reason kept) when the
+  // printer or the print service did not take it.
+  bool submit();
+  PagePlan planPage(int p_index) const;
+  RenderedBand renderBand(const PagePlan& p_plan, int p_band) const;
   bool sameSheetAsCurrent(int p_index) const;
   void applyOrientationFor(int p_pageIndex);
   bool stopRequested() const { return m_cancelRequested.load() || isInterruptionRequested(); }
@@ -79,7 +104,10 @@ class ZuPDFPrintJobThread : public QThread {
   int m_pagesTotal = 0;
   const class ZuPDFFormEnvironment* m_form = nullptr;
   std::atomic_bool m_cancelRequested{false};
-  RenderedPage m_next;
+  QString m_errorText;
+  // The first band of the next page, started while the last band of a page is drawn.
+  PagePlan m_nextPlan;
+  RenderedBand m_next;
 };
 
 // One print run, on the GUI thread: owns the print thread and relays its signals, so that they
@@ -102,6 +130,8 @@ class ZuPDFPrintJob : public QObject {
   // Only the first call asks the thread to stop.
   void cancel();
   bool isCanceled() const { return m_canceled; }
+  // Why the run ended in the error state (see ZuPDFPrintJobThread::errorText).
+  QString errorText() const { return m_thread ? m_thread->errorText() : QString(); }
 
  signals:
   void sJobStarted(int p_state, int p_countPagesDone, int p_countPagesTotal);

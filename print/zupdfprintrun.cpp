@@ -70,6 +70,7 @@ bool ZuRunPrint(QWidget* p_mainWindow,
 
   document->beforePrint();
   int endState = PrintJobInit;
+  QString errorText;
   {
     ZuPDFPrintJob job(printer, printerInfo, settings, p_view);
     QObject::connect(&job, &ZuPDFPrintJob::sJobDone,
@@ -81,6 +82,7 @@ bool ZuRunPrint(QWidget* p_mainWindow,
     ZuCustomTitlebarWindow::centerOnScreen(progressWindow);
     job.start();
     waitForClose(progressWindow);
+    errorText = job.errorText();
   }
   document->afterPrint();
   if (endState == PrintJobError) {
@@ -89,7 +91,8 @@ bool ZuRunPrint(QWidget* p_mainWindow,
         tr("The printer \"%1\" did not take the print job. Nothing was printed from \"%2\".")
             .arg(printer->printerName().isEmpty() ? printer->outputFileName()
                                                   : printer->printerName(),
-                 document->title()),
+                 document->title()) +
+            (errorText.isEmpty() ? QString() : QStringLiteral("\n\n") + errorText),
         ZuMessageBox::Ok, ZuMessageBox::Error);
   }
   return endState == PrintJobDone;

@@ -546,6 +546,10 @@ void ZuPDFPrintSettingsWidget::on_copiesInterleavedCheckBox_toggled(bool p_check
 void ZuPDFPrintSettingsWidget::on_printerPropertiesButton_clicked() {
   if (!m_printer)
     return;
+  // The dialog shows the copies and their order as this dialog has them, and what it sets
+  // there comes back here: the print job lays out the copies, the printer must not repeat them.
+  ZuPDFPrintCopies* copies = m_document ? m_document->printCopies() : nullptr;
+  offerPrintChoicesToPrinter(m_printer.data(), m_settings, copies);
   QPrintDialog dialog(m_printer.data(), this);
   dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -553,8 +557,13 @@ void ZuPDFPrintSettingsWidget::on_printerPropertiesButton_clicked() {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  if (dialog.exec() != QDialog::Accepted || !dialog.printer() || !dialog.printer()->isValid())
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (!accepted || !dialog.printer() || !dialog.printer()->isValid()) {
+    resetPrinterCopies(m_printer.data());
     return;
+  }
+  takePrintChoicesFromPrinter(dialog.printer(), &m_settings, copies);
+  resetPrinterCopies(m_printer.data());
   m_printerInfo = QPrinterInfo::printerInfo(dialog.printer()->printerName());
   updateControls();
 }

@@ -1,10 +1,25 @@
 #include "print/zuprinterpagesetup.h"
 
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 
 #include "services/zumeasureunit.h"
+#include "model/zupdfprintcopies.h"
+#include "print/zupdfprintsettings.h"
 
 namespace {
+// The print engine property that holds the options a CUPS job is sent with, as a list of
+// name and value in turn; the system's printer dialog writes "page-set" into it.
+const QPrintEngine::PrintEnginePropertyKey CupsOptionsKey =
+    QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QString PageSetOption = QStringLiteral("page-set");
+
+QStringList cupsOptions(QPrinter* p_printer) {
+  return p_printer->printEngine() ? p_printer->printEngine()->property(CupsOptionsKey).toStringList()
+                                  : QStringList();
+}
+
 constexpr int Millimetre = 2;
 constexpr int Inch = 3;
 constexpr int Point = 4;
@@ -39,4 +54,54 @@ double convertPageLayoutUnit(double p_value, QPageLayout::Unit p_unit, int p_mea
     default:
       return p_value;
   }
+}
+
+void offerPrintChoicesToPrinter(QPrinter* p_printer,
+                                const ZuPDFPrintSettings& p_settings,
+                                const ZuPDFPrintCopies* p_copies) {
+  if (!p_printer)
+    return;
+  p_printer->setCopyCount(p_copies ? p_copies->count() : 1);
+  p_printer->setCollateCopies(!p_settings.copiesInterleaved());
+  p_printer->setPageOrder(p_settings.pageOrderReversed() ? QPrinter::LastPageFirst
+                                                         : QPrinter::FirstPageFirst);
+}
+
+void takePrintChoicesFromPrinter(QPrinter* p_printer,
+                                 ZuPDFPrintSettings* p_settings,
+                                 ZuPDFPrintCopies* p_copies) {
+  if (!p_printer)
+    return;
+  if (p_copies)
+    p_copies->setCount(p_printer->copyCount());
+  if (p_settings) {
+    p_settings->setPageOrderReversed(p_printer->pageOrder() == QPrinter::LastPageFirst);
+    const QStringList options = cupsOptions(p_printer);
+    for (int i = 0; i + 1 < options.size(); i += 2) {
+      if (options[i] != PageSetOption)
+        continue;
+      // The service's odd and even count sheets from 1.
+      if (options[i + 1] == QLatin1String("odd"))
+        p_settings->setPageSubset(ZuPDFPrintSettings::OddPages);
+      else if (options[i + 1] == QLatin1String("even"))
+        p_settings->setPageSubset(ZuPDFPrintSettings::EvenPages);
+    }
+  }
+  resetPrinterCopies(p_printer);
+}
+
+void resetPrinterCopies(QPrinter* p_printer) {
+  if (!p_printer)
+    return;
+  p_printer->setCopyCount(1);
+  p_printer->setCollateCopies(true);
+  p_printer->setPageOrder(QPrinter::FirstPageFirst);
+  const QStringList options = cupsOptions(p_printer);
+  QStringList kept;
+  for (int i = 0; i + 1 < options.size(); i += 2) {
+    if (options[i] != PageSetOption)
+      kept << options[i] << options[i + 1];
+  }
+  if (kept.size() != options.size())
+    p_printer->printEngine()->setProperty(CupsOptionsKey, kept);
 }

@@ -63,6 +63,8 @@ void ZuPDFInteractionManagerBase::processChangeReport(const ZuChangeReport*) {}
 
 void ZuPDFInteractionManagerBase::clearSelection() {}
 
+void ZuPDFInteractionManagerBase::clearHovered() {}
+
 bool ZuPDFInteractionManagerBase::currentTextEditPermissions(int*) const {
   return false;
 }
@@ -77,6 +79,8 @@ void ZuPDFCommentPopupManagerBase::setSingleView(ZuPDFDocumentSingleView*) {}
 void ZuPDFCommentPopupManagerBase::releaseSingleView(ZuPDFDocumentSingleView*) {}
 
 void ZuPDFCommentPopupManagerBase::processChangeReport(const ZuChangeReport*) {}
+
+void ZuPDFCommentPopupManagerBase::endPopupEditing() {}
 
 void ZuPDFCommentPopupManagerBase::updatePopupTextCommands() {
   ZuCommandManager* manager = m_view->commandManager();

@@ -137,6 +137,8 @@ class ZuPDFInteractionManagerBase : public QObject {
   virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
   virtual void processChangeReport(const ZuChangeReport* p_report);
   virtual void clearSelection();
+  // Forgets the object under the mouse (before pages change under it); the base has none.
+  virtual void clearHovered();
   // The selected annotations as (page index, annotation), the current one first; the base
   // has none.
   virtual QList<QPair<int, FPDF_ZU_ANNOTATION>> selectedAnnotations() const { return {}; }
@@ -157,6 +159,8 @@ class ZuPDFCommentPopupManagerBase {
   virtual void setSingleView(ZuPDFDocumentSingleView* p_view);
   virtual void releaseSingleView(ZuPDFDocumentSingleView* p_view);
   virtual void processChangeReport(const ZuChangeReport* p_report);
+  // Detaches the shared editor from the pop-up being edited; the base has none.
+  virtual void endPopupEditing();
   // Enables the pop-up text commands only while a pop-up's text is edited: the base has none,
   // so it disables them.
   virtual void updatePopupTextCommands();

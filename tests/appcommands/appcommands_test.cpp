@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -258,6 +260,81 @@ TEST_F(AppCommandsTest, SaveRefusesANameThatAnotherTabShows) {
   saveAnswer = a;
   BoxScript again({clickOk()});
   EXPECT_EQ(run(Ids::savePDFDocument(2)), 1);
+}
+
+TEST_F(AppCommandsTest, AnOpenFileIsKnownByEveryNameWhateverWasLoaded) {
+  // A small file is read into memory, one of 10 MiB or more through a backup copy: either
+  // way the tab stands for the file the user opened.
+  testpdf::Builder large;
+  large.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  large.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  large.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  large.Stream(4, "", std::string(size_t(ZuPDFDocument::MemoryLoadLimit) + 4096, 'x'));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("a"))));
+  struct Case {
+    const char* name;
+    std::string data;
+    int mode;
+  };
+  const std::vector<Case> cases = {
+      {"small.pdf", apptest::taggedDocument(2), ZuPDFDocument::MemoryLoad},
+      {"large.pdf", large.Build(), ZuPDFDocument::BackupLoad}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = write(std::string("a/") + c.name, c.data);
+    const QString other = write(std::string("other-") + c.name, apptest::taggedDocument(3));
+    const QString symlink = QString::fromStdString(dir.File(std::string("symlink-") + c.name));
+    const QString hardlink = QString::fromStdString(dir.File(std::string("hardlink-") + c.name));
+    ASSERT_TRUE(QFile::link(path, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardlink).constData()),
+              0);
+    const QString dotted = QString::fromStdString(dir.File(std::string("a/../a/./") + c.name));
+    ASSERT_EQ(open({path, other}), 0);
+    ASSERT_EQ(tabCount(), 2);
+    ZuPDFDocument* opened = nullptr;
+    for (ZuPDFDocumentViewInterface* pdf : mw->documentGroupViews().first()->pdfViewInterfaces()) {
+      if (pdf->pdfDocument()->filePath() == path)
+        opened = pdf->pdfDocument();
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->openMode(), c.mode);
+    const QByteArray before = QByteArray::fromStdString(testpdf::ReadFile(path.toStdString()));
+    for (const QString& name : {path, symlink, hardlink, dotted}) {
+      SCOPED_TRACE(name.toStdString());
+      // Opening it again only shows its tab.
+      ASSERT_EQ(open({other}), 0);
+      EXPECT_EQ(open({name}), 0);
+      EXPECT_EQ(tabCount(), 2);
+      EXPECT_EQ(document(), opened);
+      // The other tab can't be saved over it, given the name or choosing it in the dialog.
+      ASSERT_EQ(open({other}), 0);
+      ZuSaveDocumentViewArguments args;
+      args.path = name;
+      {
+        BoxScript script({clickOk()});
+        EXPECT_EQ(run(Ids::savePDFDocument(1), &args), 1);
+        EXPECT_TRUE(script.texts.value(0).contains(
+            QStringLiteral("File cannot be written because it is opened in this application.")));
+      }
+      saveAnswer = name;
+      {
+        BoxScript script({clickOk()});
+        EXPECT_EQ(run(Ids::savePDFDocument(2)), 1);
+        EXPECT_TRUE(script.texts.value(0).contains(
+            QStringLiteral("File cannot be written because it is opened in this application.")));
+      }
+      EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadFile(path.toStdString())), before);
+      EXPECT_EQ(document()->filePath(), other);
+    }
+    // The tab itself saves to its own file under any of its names.
+    ASSERT_EQ(open({path}), 0);
+    ZuSaveDocumentViewArguments own;
+    own.path = dotted;
+    EXPECT_EQ(run(Ids::savePDFDocument(1), &own), 0);
+    run(Ids::CloseAllDocuments);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(tabCount(), 0);
+  }
 }
 
 TEST_F(AppCommandsTest, SaveVariantsChooseTheirViewAndArguments) {

@@ -22,6 +22,7 @@
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 
 using interactiontest::Tab;
 
@@ -234,6 +235,44 @@ TEST(Popups, OpenTypeResizeAndClose) {
   EXPECT_EQ(tab.historySize(), history + 3);
   tab.view()->undo();
   EXPECT_TRUE(popupOf(tab, notes.first())) << "undo opens it again";
+}
+
+TEST(Popups, PagesThatChangeEndTheEditingAndThePopupsFollowThem) {
+  Tab tab;
+  tab.activateTool(29);
+  tab.click(tab.at(0, {60, 760}));
+  const auto notes = tab.annotations(0, FPDF_ANNOT_TEXT);
+  ASSERT_EQ(notes.size(), 1);
+  ZuPDFCommentPopup* popup = popupOf(tab, notes.first());
+  ASSERT_TRUE(popup);
+  popup->updateGeometry(tab.single());
+  tab.click(popup->editorRect().center());
+  ASSERT_TRUE(popup->isEditing());
+  ASSERT_EQ(popup->pageIndex(), 0);
+  tab.type(QStringLiteral("Note"));
+  ASSERT_TRUE(popup->hasPendingText());
+
+  // What a page command does before it changes the pages: the typed text is kept.
+  ZuPDFCommentPopupManagerBase* manager = tab.view()->commentPopupManager();
+  manager->endPopupEditing();
+  EXPECT_FALSE(popup->isEditing());
+  EXPECT_EQ(tab.popups()->editedPopup(), nullptr);
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(ZuPDFAnnotationHelper::contents(notes.first()), QStringLiteral("Note"));
+  }
+  tab.view()->interactionManager()->clearHovered();
+  EXPECT_FALSE(tab.interaction()->hovered());
+
+  // The first page goes behind the second: the note's pop-up is found on its new page.
+  ASSERT_TRUE(tab.document()->movePage(0, 2));
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangePages, ZuReportCategoryPages, {},
+                        new ZuPDFPageCountOrOrderChangedReportExtraInfos({0, 1}, -1));
+  tab.view()->processChangeReport(&report);
+  ZuPDFCommentPopup* moved = popupOf(tab, notes.first());
+  ASSERT_TRUE(moved) << "the pop-up is shown on the page the note went to";
+  EXPECT_EQ(moved->pageIndex(), 1);
 }
 
 TEST(Popups, OverlappingPopupsTakeInputTopmostFirst) {

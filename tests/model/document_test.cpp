@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -196,12 +198,63 @@ TEST_F(DocumentTest, SmallFilesLoadFromMemoryLargeOnesFromABackupCopy) {
     EXPECT_EQ(QFile::permissions(large + ".001.bak"), QFile::permissions(large));
     EXPECT_EQ(QFileInfo(large + ".000.bak").size(), QFileInfo(small).size());
     EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak", "large.pdf.001.bak"}));
-    EXPECT_TRUE(doc.isSameFile(large + ".001.bak"));
+    // The document stands for the file the user opened, not for the copy it reads.
+    EXPECT_TRUE(doc.isSameFile(large));
+    EXPECT_FALSE(doc.isSameFile(large + ".001.bak"));
     ASSERT_TRUE(doc.page(0));
     EXPECT_DOUBLE_EQ(doc.page(0)->width(), 200);
   }
   // The document's own copy goes with it.
   EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak"}));
+}
+
+TEST_F(DocumentTest, SameFileIsTheFileTheUserOpenedByAnyName) {
+  // One small file (loaded from memory), one of 10 MiB (loaded from a backup copy) and one
+  // loaded directly because it can't be written to.
+  QDir(ToQ(dir_.path())).mkdir("a");
+  QDir(ToQ(dir_.path())).mkdir("other");
+  const QString small = write("a/small.pdf", DocumentOfSize(ZuPDFDocument::MemoryLoadLimit - 1));
+  const QString large = write("a/large.pdf", DocumentOfSize(ZuPDFDocument::MemoryLoadLimit));
+  const QString fixed = write("a/fixed.pdf", testpdf::SimpleDocument(1));
+  ASSERT_TRUE(QFile::setPermissions(fixed, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+  const bool root = ::geteuid() == 0;  // root writes to any file: it loads from memory then
+  struct Case {
+    QString path;
+    int mode;
+  };
+  for (const Case& c : {Case{small, ZuPDFDocument::MemoryLoad},
+                        Case{large, ZuPDFDocument::BackupLoad},
+                        Case{fixed, root ? ZuPDFDocument::MemoryLoad : ZuPDFDocument::DirectLoad}}) {
+    const QString name = QFileInfo(c.path).fileName();
+    SCOPED_TRACE(name.toStdString());
+    ZuPDFDocument doc(c.path, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.openMode(), c.mode);
+    const QString symlink = ToQ(dir_.File("other/symlink-" + name.toStdString()));
+    const QString hardlink = ToQ(dir_.File("other/hardlink-" + name.toStdString()));
+    const QString copy = ToQ(dir_.File("other/copy-" + name.toStdString()));
+    ASSERT_TRUE(QFile::link(c.path, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(c.path).constData(), QFile::encodeName(hardlink).constData()),
+              0);
+    ASSERT_TRUE(QFile::copy(c.path, copy));
+    EXPECT_TRUE(doc.isSameFile(c.path));
+    EXPECT_TRUE(doc.isSameFile(symlink));
+    EXPECT_TRUE(doc.isSameFile(hardlink));
+    EXPECT_TRUE(doc.isSameFile(ToQ(dir_.File("a/../a/" + name.toStdString()))));
+    EXPECT_TRUE(doc.isSameFile(ToQ(dir_.File("other/../a/./" + name.toStdString()))));
+    EXPECT_FALSE(doc.isSameFile(copy));
+    EXPECT_FALSE(doc.isSameFile(ToQ(dir_.File("other/" + name.toStdString()))));
+    if (!doc.backupPath().isEmpty())
+      EXPECT_FALSE(doc.isSameFile(doc.backupPath()));
+  }
+  // A file that went away while open is still known by its name, not by another's.
+  const QString gone = write("a/gone.pdf", testpdf::SimpleDocument(1));
+  ZuPDFDocument doc(gone, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  ASSERT_TRUE(QFile::remove(gone));
+  EXPECT_TRUE(doc.isSameFile(ToQ(dir_.File("a/../a/gone.pdf"))));
+  EXPECT_FALSE(doc.isSameFile(small));
+  EXPECT_FALSE(doc.isSameFile(ToQ(dir_.File("other/gone.pdf"))));
 }
 
 TEST_F(DocumentTest, BackupNamedFilesLoadDirectly) {

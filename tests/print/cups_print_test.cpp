@@ -3,21 +3,35 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPair>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "services/zusettings.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfprintcopies.h"
 #include "print/zupdfprintjob.h"
+#include "print/zupdfprintprogresswidget.h"
+#include "print/zupdfprintrun.h"
 #include "print/zupdfprintsettingswidget.h"
+#include "print/zuprinterpagesetup.h"
 #include "print/zuprintservices.h"
 #include "tests/print/print_test_util.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace {
 
@@ -94,6 +108,242 @@ TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
     EXPECT_NEAR(pages[i].greyAt100x150, greys[i], 6) << "sheet " << i;
   ZuPrintServices::setSettings(nullptr);
   ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+}
+
+
+// Runs one of the print service's own commands against the private service.
+int service(const QString& p_program, const QStringList& p_arguments) {
+  return QProcess::execute(p_program, p_arguments);
+}
+
+// A further queue of the private service, writing into the same folder as the first.
+QString addQueue(const QString& p_name) {
+  EXPECT_EQ(service("lpadmin", {"-p", p_name, "-v", "cups-pdf:/" + p_name, "-P",
+                                "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "-E"}),
+            0);
+  EXPECT_TRUE(QPrinterInfo::availablePrinterNames().contains(p_name));
+  return p_name;
+}
+
+// Chooses |p_queue| in a print dialog and leaves it through Print: the printer and its
+// information, which the print command gets for its job.
+QPair<QSharedPointer<QPrinter>, QPrinterInfo> chooseInDialog(const printtest::Source& p_source,
+                                                             const QString& p_queue) {
+  ZuPDFPrintSettingsWidget widget(nullptr, &p_source);
+  auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
+  printers->setCurrentIndex(printers->findData(p_queue));
+  if (!widget.printer())
+    return {};
+  widget.printer()->setResolution(72);
+  widget.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+  if (widget.isCanceled())
+    return {};
+  return {widget.printer(), widget.printerInfo()};
+}
+
+struct Printed {
+  int state = -1;
+  QString errorText;
+  QString shown;  // the progress window's last status text
+};
+
+Printed printJob(const QSharedPointer<QPrinter>& p_printer,
+                 const QPrinterInfo& p_info,
+                 const printtest::Source& p_source,
+                 const ZuPDFPrintSettings& p_settings = ZuPDFPrintSettings()) {
+  Printed printed;
+  ZuPDFPrintJob job(p_printer, p_info, p_settings, &p_source);
+  ZuPDFPrintProgressWidget progress(nullptr, &job);
+  QSignalSpy done(&job, &ZuPDFPrintJob::sJobDone);
+  job.start();
+  if (!done.wait(60000))
+    return printed;
+  printed.state = done[0][0].toInt();
+  printed.errorText = job.errorText();
+  printed.shown = progress.findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
+  return printed;
+}
+
+TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
+  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty()) << "run through tests/print/with_cups.sh";
+  const QString outFolder = qEnvironmentVariable("ZU_CUPS_OUT");
+  QTemporaryDir dir;
+  ZuSettings store;
+  ZuPrintServices::setSettings(&store);
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300)}), dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> apply;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"Rejecting", [](const QString& q) { EXPECT_EQ(service("cupsreject", {q}), 0); },
+       "not accepting jobs"},
+      {"Stopped", [](const QString& q) { EXPECT_EQ(service("cupsdisable", {q}), 0); },
+       "stopped"},
+      {"Removed", [](const QString& q) { EXPECT_EQ(service("lpadmin", {"-x", q}), 0); },
+       "not known"},
+  };
+  const int filesBefore = QDir(outFolder).entryList(QDir::Files).size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString queue = addQueue(QStringLiteral("ZuRefusing") + c.name);
+    // The queue changes between the dialog and the job.
+    const auto chosen = chooseInDialog(source, queue);
+    const QSharedPointer<QPrinter> printer = chosen.first;
+    ASSERT_TRUE(printer);
+    c.apply(queue);
+    const Printed printed = printJob(printer, chosen.second, source);
+    EXPECT_EQ(printed.state, PrintJobError);
+    EXPECT_TRUE(printed.errorText.contains(c.reason)) << printed.errorText.toStdString();
+    EXPECT_EQ(printed.shown, QStringLiteral("Error"));
+    // Through the print command's road: one message, naming the printer.
+    ZuPrintServices::setLastPrinter(printer);
+    bool done = true;
+    const QStringList messages =
+        printtest::CollectMessages([&] { done = ZuRunPrint(nullptr, &source, nullptr, true); });
+    EXPECT_FALSE(done);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(queue)) << messages[0].toStdString();
+    ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+    service("lpadmin", {"-x", queue});
+  }
+  QTest::qWait(500);
+  EXPECT_EQ(QDir(outFolder).entryList(QDir::Files).size(), filesBefore) << "nothing was printed";
+  ZuPrintServices::setSettings(nullptr);
+}
+
+TEST(Cups, AJobRefusedWhenItIsHandedOverIsNoJobDone) {
+  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty()) << "run through tests/print/with_cups.sh";
+  QTemporaryDir dir;
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300)}), dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  const QString queue = addQueue(QStringLiteral("ZuRejectingLate"));
+  const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+  auto printer = QSharedPointer<QPrinter>::create(info, QPrinter::HighResolution);
+  printer->setResolution(72);
+  // The queue takes jobs when the run starts and stops taking them while the pages are drawn;
+  // the printer engine hands the job over only when its painter ends.
+  ZuPDFPrintJobThread thread(printer, info, ZuPDFPrintSettings(), &source);
+  QObject::connect(&thread, &ZuPDFPrintJobThread::sJobStarted, &thread,
+                   [&] { EXPECT_EQ(service("cupsreject", {queue}), 0); }, Qt::DirectConnection);
+  int endState = -1;
+  QObject::connect(&thread, &ZuPDFPrintJobThread::sJobDone, &thread,
+                   [&](int p_state, int, int) { endState = p_state; }, Qt::DirectConnection);
+  thread.start();
+  ASSERT_TRUE(thread.wait(60000));
+  EXPECT_EQ(endState, PrintJobError);
+  EXPECT_TRUE(thread.errorText().contains("not accepting jobs")) << thread.errorText().toStdString();
+  service("lpadmin", {"-x", queue});
+}
+
+TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
+  const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
+  const QString outFolder = qEnvironmentVariable("ZU_CUPS_OUT");
+  ASSERT_FALSE(queue.isEmpty()) << "run through tests/print/with_cups.sh";
+  for (const QString& file : QDir(outFolder).entryList(QDir::Files))
+    QFile::remove(QDir(outFolder).filePath(file));
+  QTemporaryDir dir;
+  ZuSettings store;
+  ZuPrintServices::setSettings(&store);
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300), QSizeF(220, 300)}), dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  ZuPDFPrintSettingsWidget widget(nullptr, &source);
+  auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
+  printers->setCurrentIndex(printers->findData(queue));
+  ASSERT_TRUE(widget.printer());
+  ZuPDFPrintSettings preset;
+  preset.setArea(ZuPDFPrintSettings::EntirePaper);
+  preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
+  preset.setAutoCenter(false);
+  preset.setCopiesInterleaved(false);
+  widget.applyPreset(preset);
+  auto* count = widget.findChild<QSpinBox*>(QStringLiteral("copiesCountSpinBox"));
+  count->setValue(3);
+  widget.printer()->setResolution(72);
+
+  // "Printer & properties": the system's dialog, with 2 copies set there instead of 3.
+  bool answered = false;
+  int offered = -1;
+  QTimer::singleShot(200, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QPrintDialog*>(top);
+      if (!dialog || !dialog->isVisible())
+        continue;
+      auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+      if (copies) {
+        offered = copies->value();
+        copies->setValue(2);
+      }
+      answered = copies != nullptr;
+      dialog->accept();
+    }
+  });
+  widget.findChild<QPushButton*>(QStringLiteral("printerPropertiesButton"))->click();
+  ASSERT_TRUE(answered) << "the system dialog showed no copies";
+  EXPECT_EQ(offered, 3) << "the system dialog shows the copies of this dialog";
+  EXPECT_EQ(count->value(), 2);
+  EXPECT_EQ(document->printCopies()->count(), 2);
+  EXPECT_EQ(widget.printer()->copyCount(), 1);
+
+  widget.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+  ASSERT_FALSE(widget.isCanceled());
+  const Printed printed =
+      printJob(widget.printer(), widget.printerInfo(), source, widget.printSettings());
+  EXPECT_EQ(printed.state, PrintJobDone);
+  EXPECT_EQ(printed.shown, QStringLiteral("Done"));
+  const QVector<printtest::PrintedPage> pages = waitForOutput(outFolder, 6);
+  QTest::qWait(1000);  // a multiplied job would write more sheets, or a second file
+  EXPECT_EQ(QDir(outFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+  const QVector<printtest::PrintedPage> whole = waitForOutput(outFolder, 6);
+  ASSERT_EQ(whole.size(), 6) << "three pages twice, once";
+  const int greys[] = {10, 30, 50, 10, 30, 50};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(whole[i].greyAt100x150, greys[i], 6) << "sheet " << i;
+  ZuPrintServices::setSettings(nullptr);
+  ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+}
+
+TEST(Cups, PageSetAndOrderOfTheSystemDialogGoIntoTheSettings) {
+  const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
+  ASSERT_FALSE(queue.isEmpty()) << "run through tests/print/with_cups.sh";
+  const QPrintEngine::PrintEnginePropertyKey cupsOptions =
+      QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  struct Case {
+    const char* pageSet;  // null: none set
+    bool reversed;
+    int subset;
+  };
+  for (const Case& c : {Case{"odd", false, ZuPDFPrintSettings::OddPages},
+                        Case{"even", true, ZuPDFPrintSettings::EvenPages},
+                        Case{nullptr, true, ZuPDFPrintSettings::EveryPage}}) {
+    SCOPED_TRACE(c.pageSet ? c.pageSet : "none");
+    QPrinter printer(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
+    QStringList options{"number-up", "2"};
+    if (c.pageSet)
+      options << "page-set" << c.pageSet;
+    printer.printEngine()->setProperty(cupsOptions, options);
+    printer.setPageOrder(c.reversed ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    printer.setCopyCount(4);
+    ZuPDFPrintSettings settings;
+    ZuPDFPrintCopies copies;
+    takePrintChoicesFromPrinter(&printer, &settings, &copies);
+    EXPECT_EQ(settings.pageSubset(), c.subset);
+    EXPECT_EQ(settings.pageOrderReversed(), c.reversed);
+    EXPECT_EQ(copies.count(), 4);
+    // The printer prints the job as it is laid out, once; other options stay.
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_EQ(printer.pageOrder(), QPrinter::FirstPageFirst);
+    EXPECT_EQ(printer.printEngine()->property(cupsOptions).toStringList(),
+              (QStringList{"number-up", "2"}));
+  }
 }
 
 }  // namespace

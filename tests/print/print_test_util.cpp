@@ -1,14 +1,18 @@
 #include "tests/print/print_test_util.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include "fpdf_edit.h"
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace printtest {
 
@@ -94,6 +98,29 @@ QVector<PrintedPage> ReadPrinted(const QString& p_path) {
   }
   FPDF_CloseDocument(doc);
   return pages;
+}
+
+QStringList CollectMessages(const std::function<void()>& p_run) {
+  QStringList texts;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<ZuMessageBox*>(widget);
+      if (!box || !box->isVisible())
+        continue;
+      QString longest;
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text().size() > longest.size())
+          longest = label->text();
+      }
+      texts.append(longest);
+      box->close();
+    }
+  });
+  timer.start();
+  p_run();
+  return texts;
 }
 
 }  // namespace printtest

@@ -5,8 +5,10 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,5 +51,8 @@ struct PrintedPage {
   int greyAt100x150 = -1;
 };
 QVector<PrintedPage> ReadPrinted(const QString& p_path);
+
+// Presses OK on every message box that shows while |p_run| runs; returns their texts.
+QStringList CollectMessages(const std::function<void()>& p_run);
 
 }  // namespace printtest

@@ -309,30 +309,6 @@ TEST_F(PrintDialog, MarginsEditorMapsFieldsToStoredSides) {
 
 namespace {
 
-// Presses OK on every message box that shows while |p_run| runs; returns their texts.
-QStringList collectMessages(const std::function<void()>& p_run) {
-  QStringList texts;
-  QTimer timer;
-  timer.setInterval(20);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<ZuMessageBox*>(widget);
-      if (!box || !box->isVisible())
-        continue;
-      QString longest;
-      for (QLabel* label : box->findChildren<QLabel*>()) {
-        if (label->text().size() > longest.size())
-          longest = label->text();
-      }
-      texts.append(longest);
-      box->close();
-    }
-  });
-  timer.start();
-  p_run();
-  return texts;
-}
-
 TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   auto document = printtest::OpenDocument(
       printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300)}), m_dir.path());
@@ -344,7 +320,7 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   preset.setPageRangeType(2);
   preset.parsePageRanges(QStringLiteral("2,1"), nullptr);
   bool printed = false;
-  EXPECT_TRUE(collectMessages([&] { printed = ZuRunPrint(nullptr, &source, &preset, true); })
+  EXPECT_TRUE(printtest::CollectMessages([&] { printed = ZuRunPrint(nullptr, &source, &preset, true); })
                   .isEmpty());
   EXPECT_TRUE(printed);
   const QVector<printtest::PrintedPage> pages =
@@ -357,7 +333,7 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   // A printer that refuses the job: a message names it, the document stays as it was.
   printer->setOutputFileName(m_dir.filePath(QStringLiteral("gone/out.pdf")));
   const QStringList messages =
-      collectMessages([&] { printed = ZuRunPrint(nullptr, &source, nullptr, true); });
+      printtest::CollectMessages([&] { printed = ZuRunPrint(nullptr, &source, nullptr, true); });
   EXPECT_FALSE(printed);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(m_dir.filePath(QStringLiteral("gone/out.pdf")))) << messages[0].toStdString();

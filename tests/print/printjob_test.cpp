@@ -107,6 +107,44 @@ TEST_F(PrintJob, CopiesInterleavedOrNot) {
   }
 }
 
+TEST_F(PrintJob, ALargePageImageIsDrawnInBandsThatTileIt) {
+  // At 1200 dpi a page of 300 x 400 points is 5000 x 6667 pixels, 133 MB as one image: it
+  // goes onto its sheet in bands; a small page stays one image.
+  auto document = open({QSizeF(300, 400), QSizeF(100, 100)});
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  const QString path = out("bands.pdf");
+  {
+    auto printer = pdfPrinter(path);
+    printer->setResolution(1200);
+    ZuPDFPrintJob job(printer, QPrinterInfo(), actualSize(), &source);
+    const Done done = runJob(job);
+    EXPECT_EQ(done.state, PrintJobDone);
+    EXPECT_EQ(done.done, 2);
+  }
+  const QVector<PrintedPage> pages = printtest::ReadPrinted(path);
+  ASSERT_EQ(pages.size(), 2);
+  const qint64 rowBytes = 5000 * 4;
+  const int bands = int((6667 + ZuPDFPrintJobThread::BandBytes / rowBytes - 1) /
+                        (ZuPDFPrintJobThread::BandBytes / rowBytes));
+  ASSERT_GE(bands, 2);
+  ASSERT_EQ(pages[0].images.size(), bands);
+  QRectF covered;
+  double bottom = 0;
+  for (const QRectF& band : pages[0].images) {
+    EXPECT_NEAR(band.top(), bottom, 0.05) << "bands follow each other without gap or overlap";
+    EXPECT_NEAR(band.left(), 0, 0.05);
+    EXPECT_NEAR(band.width(), 300, 0.05);
+    bottom = band.bottom();
+    covered = covered.united(band);
+  }
+  EXPECT_NEAR(covered.height(), 400, 0.05);
+  EXPECT_NEAR(pages[0].greyAt100x150, 10, 2);
+  ASSERT_EQ(pages[1].images.size(), 1);
+  EXPECT_NEAR(pages[1].images[0].width(), 100, 0.05);
+  EXPECT_NEAR(pages[1].centreGrey, 30, 2);
+}
+
 TEST_F(PrintJob, SheetsFollowTheOrientation) {
   auto document = open({QSizeF(200, 300), QSizeF(300, 200), QSizeF(200, 300)});
   ASSERT_TRUE(document);

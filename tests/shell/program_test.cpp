@@ -18,13 +18,17 @@
 #include <QThread>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/shell/shelltesthelpers.h"
+#include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -297,37 +301,48 @@ TEST(ProgramTest, UnwritableDataFolder) {
   World world;
   const QByteArray old = "{\"view/page_gap\": 17}";
   world.writeSettingsFile(old);
-  // The program's own libraries may lie where the ordinary user can't read: copies of them
-  // come first on its library path.
-  const QString libs = world.path("lib");
-  QDir().mkpath(libs);
+  // The ordinary user may not reach the build (a checkout in a home folder of mode 0700): it
+  // runs a copy installed the way a user installs the program, which finds the libraries that
+  // come with it beside itself.
+  const QString prefix = world.path("prefix");
   {
-    QProcess ldd;
-    ldd.start("ldd", {kProgram});
-    ldd.waitForFinished();
-    for (const QString& line : QString::fromUtf8(ldd.readAllStandardOutput()).split('\n')) {
-      const QString path = line.section("=> ", 1).section(' ', 0, 0);
-      if (path.startsWith('/') && !path.startsWith("/lib") && !path.startsWith("/usr/lib"))
-        QFile::copy(path, libs + '/' + QFileInfo(path).fileName());
-    }
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(ZU_CMAKE_COMMAND),
+                  {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", prefix, "--component",
+                   "program"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
   }
-  world.set("LD_LIBRARY_PATH", libs);
-  // Everything but the data folder belongs to the ordinary user.
+  const QString program = prefix + "/bin/" + QFileInfo(kProgram).fileName();
+  ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+  // Everything but the data folder and the installed copy belongs to the ordinary user.
   const uid_t nobody = 65534;
   const gid_t nogroup = 65534;
-  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data", "lib"})
+  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data"})
     ASSERT_EQ(::chown(world.path(sub).toLocal8Bit().constData(), nobody, nogroup), 0) << sub;
   ::chmod(world.path("").toLocal8Bit().constData(), 0755);
+  letOthersReach(world.path(""));
 
   // A document only its owner may read is named on the command line.
   QFile::copy(world.path("a.pdf"), world.path("secret.pdf"));
   QFile::setPermissions(world.path("secret.pdf"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString log = world.path("tmp/run.log");
+  // The child says through this pipe why it could not start the program; the pipe closes
+  // without a word when the program runs.
+  int startPipe[2];
+  ASSERT_EQ(::pipe2(startPipe, O_CLOEXEC), 0);
   const pid_t child = ::fork();
   if (child == 0) {
+    ::close(startPipe[0]);
+    auto fail = [&](const char* p_step) {
+      const std::string text = std::string(p_step) + ": " + std::strerror(errno);
+      (void)!::write(startPipe[1], text.data(), text.size());
+      ::_exit(90);
+    };
     ::setgroups(0, nullptr);
     if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
-      ::_exit(90);
+      fail("changing to the ordinary user");
     QProcessEnvironment env = world.environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     std::vector<std::string> strings;
@@ -337,29 +352,54 @@ TEST(ProgramTest, UnwritableDataFolder) {
     for (std::string& entry : strings)
       envp.push_back(entry.data());
     envp.push_back(nullptr);
-    const std::string program = kProgram.toStdString();
-    const std::string file = log.toStdString();
-    FILE* out = std::freopen(file.c_str(), "w", stderr);
-    (void)out;
+    const std::string file = program.toStdString();
+    const std::string logFile = log.toStdString();
+    if (!std::freopen(logFile.c_str(), "w", stderr))
+      fail("opening the log");
     ::dup2(2, 1);
     const std::string secret = world.path("secret.pdf").toStdString();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(secret.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(file.c_str()), const_cast<char*>(secret.c_str()), nullptr};
     // Ends by itself: the ordinary shut-down comes with SIGTERM from the parent.
-    ::execve(program.c_str(), argv, envp.data());
-    ::_exit(91);
+    ::execve(file.c_str(), argv, envp.data());
+    fail("starting the program");
   }
   ASSERT_GT(child, 0);
+  ::close(startPipe[1]);
+  std::string startError;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(startPipe[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      break;
+    startError.append(buffer, size_t(n));
+  }
+  ::close(startPipe[0]);
+  int status = 0;
+  bool ended = false;
+  if (!startError.empty()) {
+    ::waitpid(child, &status, 0);
+    FAIL() << startError << " (" << program.toStdString() << ")";
+  }
   auto readLog = [&]() {
     QFile file(log);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   };
-  const bool shown = waitFor([&]() { return readLog().contains(kShown); }, 20000);
+  // A program that ends early (a library it can't load) ends the wait at once.
+  auto endedEarly = [&]() {
+    if (!ended && ::waitpid(child, &status, WNOHANG) == child)
+      ended = true;
+    return ended;
+  };
+  const bool shown =
+      waitFor([&]() { return endedEarly() || readLog().contains(kShown); }, 20000) && !ended;
   // The main widget opens its command line shortly after it is first shown.
-  waitFor([&]() { return readLog().contains(world.path("secret.pdf")); }, 10000);
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(shown) << readLog().toStdString();
+  waitFor([&]() { return endedEarly() || readLog().contains(world.path("secret.pdf")); }, 10000);
+  if (!ended) {
+    ::kill(child, SIGTERM);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(shown) << "exit status " << status << ": " << readLog().toStdString();
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << readLog().toStdString();
   EXPECT_EQ(readLog().count("can't be written to"), 1) << readLog().toStdString();
