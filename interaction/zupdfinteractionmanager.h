@@ -49,7 +49,7 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   void select(const QSharedPointer<ZuPDFInteractable>& p_interactable, const QVariant& p_info, bool* p_changed);
   void deselect(const ZuPDFInteractable* p_interactable, const QVariant& p_info, bool* p_changed);
   void deselectAll(const QVariant& p_info, bool* p_changed);
-  void clearHovered() { m_hovered.reset(); }
+  void clearHovered() override { m_hovered.reset(); }
   void updateHovered(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint);
   void updateCursor(ZuPDFDocumentSingleView* p_view);
   void reportSelection();
