@@ -38,7 +38,7 @@ namespace {
 
 constexpr qint64 kRemainingKey = std::numeric_limits<qint64>::max();
 // The share of one event-loop turn a rebuild may take.
-constexpr qint64 kBuildSliceNs = 8'000'000;
+constexpr qint64 kBuildSliceNs = 4'000'000;
 
 const char* const kTypeLabels[] = {
     QT_TRANSLATE_NOOP("ZuPDFCommentsSideMenu", "Text"),
