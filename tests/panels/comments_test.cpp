@@ -16,6 +16,7 @@
 
 #include "model/zupdfdocument.h"
 #include "panels/zupdfcommentssidemenu.h"
+#include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessageinputbox.h"
@@ -23,81 +24,7 @@
 namespace {
 
 using panelstest::Tab;
-
-struct Comment {
-  const char* name;
-  const char* subtype;
-  const char* author;
-  const char* date;  // empty: no M
-  const char* extra;
-};
-
-// Twelve comments of six kinds by Alice and Bob on three pages, with replies, review and
-// marked states, and a link and a caret that the panel never lists.
-QByteArray commentsPdf() {
-  // Objects: 1 catalog, 2 pages, 3-5 pages, then annotations from 6 on.
-  const QList<QList<Comment>> pages = {
-      {{"c1", "Text", "Alice", "D:20240105120000Z", ""},
-       {"c2", "Square", "Bob", "D:20240103120000Z", ""},
-       {"c3", "Circle", "Alice", "D:20240105090000Z", ""},
-       {"r1", "Text", "Bob", "D:20240106120000Z", "/IRT @c1 /RT /R"},
-       {"s1", "Text", "Alice", "D:20240106130000Z", "/IRT @c1 /State (Accepted) /StateModel (Review)"},
-       {"s2", "Text", "Bob", "D:20240106140000Z", "/IRT @c1 /State (Rejected) /StateModel (Review)"},
-       {"link", "Link", "", "", ""}},
-      {{"c4", "Line", "Bob", "D:20240110120000Z", "/L [10 10 100 100]"},
-       {"c5", "Highlight", "Alice", "D:20240103130000Z", "/QuadPoints [10 20 90 20 10 10 90 10]"},
-       {"c6", "FreeText", "Bob", "", "/DA (/Helv 10 Tf 0 g)"},
-       {"c7", "Square", "Alice", "D:20240101120000Z", ""},
-       {"caret", "Caret", "Alice", "", ""}},
-      {{"c8", "Text", "Bob", "D:20240110130000Z", ""},
-       {"c9", "Square", "Alice", "D:20240102120000Z", ""},
-       {"c10", "Circle", "Bob", "D:20240101130000Z", ""},
-       {"c11", "Highlight", "Alice", "", "/QuadPoints [10 20 90 20 10 10 90 10]"},
-       {"c12", "FreeText", "Bob", "D:20240105150000Z", "/DA (/Helv 10 Tf 0 g)"},
-       {"r2", "Text", "Alice", "D:20240111120000Z", "/IRT @c8 /RT /R"},
-       {"r3", "Text", "Bob", "D:20240112120000Z", "/IRT @r2 /RT /R"},
-       {"s3", "Text", "Bob", "D:20240103120000Z", "/IRT @c9 /State (Marked) /StateModel (Marked)"},
-       {"s4", "Text", "Alice", "D:20240103130000Z", "/IRT @c9 /State (Completed) /StateModel (Review)"}},
-  };
-  QMap<QByteArray, int> numbers;
-  int next = 6;
-  for (const auto& page : pages)
-    for (const Comment& comment : page)
-      numbers.insert(comment.name, next++);
-  QList<QByteArray> objects;
-  objects << "<< /Type /Catalog /Pages 2 0 R >>"
-          << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>";
-  QList<QByteArray> annotations;
-  for (int p = 0; p < pages.size(); ++p) {
-    QByteArray refs;
-    for (const Comment& comment : pages.at(p))
-      refs += QByteArray::number(numbers.value(comment.name)) + " 0 R ";
-    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + refs + "] >>";
-    int y = 250;
-    for (const Comment& comment : pages.at(p)) {
-      QByteArray extra(comment.extra);
-      for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
-        extra.replace("@" + it.key() + " ", QByteArray::number(it.value()) + " 0 R ");
-      if (extra.endsWith("@c1") || extra.contains("@"))
-        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
-          extra.replace("@" + it.key(), QByteArray::number(it.value()) + " 0 R");
-      QByteArray body = "<< /Type /Annot /Subtype /" + QByteArray(comment.subtype) + " /Rect [20 " +
-                        QByteArray::number(y) + " 60 " + QByteArray::number(y + 30) + "]";
-      if (*comment.author)
-        body += " /T (" + QByteArray(comment.author) + ")";
-      if (*comment.date)
-        body += " /M (" + QByteArray(comment.date) + ")";
-      body += " /Contents (" + QByteArray(comment.name) + ") /Subj (S" + comment.name + ") " + extra;
-      if (QByteArray(comment.subtype) == "Link")
-        body += " /Dest [3 0 R /XYZ 0 300 0]";
-      body += " >>";
-      annotations << body;
-      y -= 20;
-    }
-  }
-  objects += annotations;
-  return panelstest::buildPdf(objects);
-}
+using panelstest::commentsPdf;
 
 class CommentsPanelTest : public ::testing::Test {
  protected:
