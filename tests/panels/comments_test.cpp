@@ -14,11 +14,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QMouseEvent>
+
+#include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace {
@@ -227,6 +232,40 @@ TEST_F(CommentsPanelTest, MarkingAndDeletingFollowUndo) {
             true);
   m_tab->view()->redo();
   EXPECT_EQ(rowOf(QStringLiteral("c8")), nullptr);
+}
+
+// A comment drawn with the rectangle tool shows at once; undo and redo take it away and bring
+// it back.
+TEST_F(CommentsPanelTest, FollowsCommentsMadeWithTheToolsAndTheirUndo) {
+  ZuPDFDocumentView* view = m_tab->view();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_NE(single, nullptr);
+  const auto at = [single](QPointF p_point) {
+    int page = 0;
+    return single->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+        .toPoint();
+  };
+  const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
+                             Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(single, &event);
+  };
+  view->setActiveTool(ZuPDFToolId::Rectangle);
+  send(QEvent::MouseButtonPress, at({150, 150}), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, at({200, 120}), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, at({250, 100}), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at({250, 100}), Qt::LeftButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  view->setActiveTool(ZuPDFToolId::Hand);
+  QTreeWidgetItem* page1 = m_panel->treeWidget()->topLevelItem(0);
+  ASSERT_EQ(page1->childCount(), 4);
+  QTreeWidgetItem* drawn = page1->child(3);
+  EXPECT_EQ(drawn->data(0, ZuPDFCommentsSideMenu::TypeRole).toString(), QStringLiteral("Square"));
+  EXPECT_EQ(drawn->data(0, ZuPDFCommentsSideMenu::AuthorRole).toString(), QStringLiteral("Alice"));
+  view->undo();
+  EXPECT_EQ(m_panel->treeWidget()->topLevelItem(0)->childCount(), 3);
+  view->redo();
+  EXPECT_EQ(m_panel->treeWidget()->topLevelItem(0)->childCount(), 4);
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ QByteArray commentsPdf() {
           extra.replace("@" + it.key(), QByteArray::number(it.value()) + " 0 R");
       QByteArray body = "<< /Type /Annot /Subtype /" + QByteArray(comment.subtype) + " /Rect [20 " +
                         QByteArray::number(y) + " 60 " + QByteArray::number(y + 30) + "]";
+      // Replies and state replies made by the program are hidden; so are these.
+      if (comment.name[0] == 'r' || comment.name[0] == 's')
+        body += " /F 2";
       if (*comment.author)
         body += " /T (" + QByteArray(comment.author) + ")";
       if (*comment.date)
