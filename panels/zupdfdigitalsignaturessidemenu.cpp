@@ -165,15 +165,22 @@ QList<ZuPDFSignatureValidation> ZuPDFDigitalSignaturesSideMenu::validateSignatur
       ZuPDFSignatureHelper::readSignatures(p_document->handle());
   if (signatures.isEmpty())
     return results;
-  // The byte ranges count in the stored file, the one the engine read.
-  QString path = p_document->filePath();
+  // The byte ranges count in the file the engine read: the backup copy when it read one.
+  QString path = p_document->backupPath();
+  if (path.isEmpty() || !QFile::exists(path))
+    path = p_document->filePath();
   if (path.isEmpty() || !QFile::exists(path))
     path = p_document->path();
   QFile file(path);
   QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly))
-    bytes = file.readAll();
-  else
+  // Mapped, not read: a large file is not copied as a whole.
+  if (file.open(QIODevice::ReadOnly) && file.size() > 0 && file.size() < (qint64(1) << 31) - 1) {
+    if (uchar* mapped = file.map(0, file.size()))
+      bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(file.size()));
+    else
+      bytes = file.readAll();
+  }
+  if (bytes.isEmpty())
     qWarning("[ZuPDFDigitalSignaturesSideMenu::validateSignatures] cannot read %s",
              qPrintable(path));
   for (const ZuPDFSignatureData& signature : signatures) {

@@ -300,8 +300,10 @@ void ZuPDFLinksSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, QTreeW
   const bool isLink = isLinkRow(p_current);
   m_nextAction->setEnabled(isLink && ZuSidePanelUtils::nextSelectableItem(p_current));
   m_prevAction->setEnabled(isLink && ZuSidePanelUtils::previousSelectableItem(p_current));
-  for (QAction* action : {m_deleteAction, m_executeAction, m_editAction})
+  for (QAction* action : {m_deleteAction, m_executeAction})
     action->setEnabled(isLink);
+  // Without a link properties editor in the view there is nothing to open.
+  m_editAction->setEnabled(isLink && ZuSidePanelUtils::hasPropertiesEditor(documentView(), 2));
   ZuPDFDocumentView* view = documentView();
   if (!m_syncing && isLink && view)
     ZuSidePanelUtils::showAnnotationInView(view, annotationOf(p_current), pageOf(p_current));

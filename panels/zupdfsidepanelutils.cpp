@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMutexLocker>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "app/shell/zuapplication.h"
@@ -23,6 +24,7 @@
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
+#include "widgets/window/zusidemenu.h"
 
 namespace ZuSidePanelUtils {
 
@@ -114,6 +116,17 @@ void showAnnotationInView(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annota
   if (!single->isFloatingViewMode() && single->actualPageNr() != p_page)
     single->goToPage(2, p_page, true, false, false);
   single->ensureRectVisible(layoutRect);
+}
+
+bool hasPropertiesEditor(ZuPDFDocumentView* p_view, int p_kind) {
+  ZuSideMenu* menu = p_view ? p_view->rightSideMenu() : nullptr;
+  ZuSideMenuTab* tab = menu ? menu->tab(QStringLiteral("props")) : nullptr;
+  auto* stack = tab ? qobject_cast<QStackedWidget*>(tab->widget()) : nullptr;
+  for (int i = 0; stack && i < stack->count(); ++i)
+    if (auto* editor = dynamic_cast<ZuPDFPropertiesSideMenuPanel*>(stack->widget(i)))
+      if (editor->acceptsKind(p_kind))
+        return true;
+  return false;
 }
 
 QString userName() {

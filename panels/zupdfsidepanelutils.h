@@ -35,6 +35,8 @@ QTreeWidgetItem* previousSelectableItem(QTreeWidgetItem* p_row);
 // when the layout shows one page at a time.
 void showAnnotationInView(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_page,
                           bool p_unused = true);
+// Whether the view's "props" tab has an editor for holders of the kind.
+bool hasPropertiesEditor(ZuPDFDocumentView* p_view, int p_kind);
 // The user name comments are written with.
 QString userName();
 // False while the setting "undo_redo/disabled" is on.

@@ -70,6 +70,9 @@ TEST_F(LinksPanelTest, SelectingALinkJumpsToItsPage) {
   EXPECT_EQ(single->actualPageNr(), 4);
   EXPECT_TRUE(m_panel->action(QStringLiteral("prev"))->isEnabled());
   EXPECT_FALSE(m_panel->action(QStringLiteral("next"))->isEnabled());
+  EXPECT_TRUE(m_panel->action(QStringLiteral("execute"))->isEnabled());
+  // No link properties editor is installed: its entry stays off.
+  EXPECT_FALSE(m_panel->action(QStringLiteral("edit"))->isEnabled());
   // The holder names the selected link for the properties editor.
   EXPECT_EQ(m_panel->properties()->pageIndex(), 4);
   EXPECT_NE(m_panel->properties()->link(), nullptr);
