@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -149,11 +152,26 @@ void answerInputBox(const QString& p_text) {
   });
 }
 
-QString qpdfJson(const QString& p_path) {
+// The file's objects as qpdf reads them: object reference -> dictionary.
+QMap<QString, QJsonObject> qpdfObjects(const QString& p_path) {
   QProcess qpdf;
   qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
   qpdf.waitForFinished(30000);
-  return QString::fromUtf8(qpdf.readAllStandardOutput());
+  const QJsonArray parts =
+      QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object().value(QStringLiteral("qpdf")).toArray();
+  QMap<QString, QJsonObject> objects;
+  const QJsonObject all = parts.at(1).toObject();
+  for (auto it = all.begin(); it != all.end(); ++it)
+    objects.insert(it.key().mid(4), it.value().toObject().value(QStringLiteral("value")).toObject());
+  return objects;
+}
+
+// The reference of the object whose entry p_key is the text p_value.
+QString objectWith(const QMap<QString, QJsonObject>& p_objects, const QString& p_key, const QString& p_value) {
+  for (auto it = p_objects.cbegin(); it != p_objects.cend(); ++it)
+    if (it.value().value(p_key).toString() == p_value)
+      return it.key();
+  return QString();
 }
 
 TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) {
@@ -192,11 +210,24 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
             int(ZuPDFDocument::Saved));
-  const QString json = qpdfJson(saved);
-  EXPECT_TRUE(json.contains(QStringLiteral("Looks fine to me"))) << json.left(400).toStdString();
-  EXPECT_TRUE(json.contains(QStringLiteral("\"/IRT\"")));
-  EXPECT_TRUE(json.contains(QStringLiteral("\"/StateModel\"")));
-  EXPECT_TRUE(json.contains(QStringLiteral("u:Accepted")));
+  // qpdf sees a reply to c2 and Alice's review state on it.
+  const QMap<QString, QJsonObject> objects = qpdfObjects(saved);
+  const QString c2Ref = objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:c2"));
+  ASSERT_FALSE(c2Ref.isEmpty());
+  const QString replyRef = objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:Looks fine to me"));
+  ASSERT_FALSE(replyRef.isEmpty());
+  const QJsonObject reply = objects.value(replyRef);
+  EXPECT_EQ(reply.value(QStringLiteral("/IRT")).toString(), c2Ref);
+  EXPECT_EQ(reply.value(QStringLiteral("/Subtype")).toString(), QStringLiteral("/Text"));
+  EXPECT_EQ(reply.value(QStringLiteral("/T")).toString(), QStringLiteral("u:Alice"));
+  QJsonObject state;
+  for (const QJsonObject& object : objects)
+    if (object.value(QStringLiteral("/IRT")).toString() == c2Ref &&
+        object.contains(QStringLiteral("/StateModel")))
+      state = object;
+  EXPECT_EQ(state.value(QStringLiteral("/StateModel")).toString(), QStringLiteral("u:Review"));
+  EXPECT_EQ(state.value(QStringLiteral("/State")).toString(), QStringLiteral("u:Accepted"));
+  EXPECT_EQ(state.value(QStringLiteral("/T")).toString(), QStringLiteral("u:Alice"));
 
   // Reopened, the panel shows the reply and Alice's state.
   m_tab.reset();
