@@ -45,8 +45,8 @@ QString readReason(FPDF_SIGNATURE p_signature) {
   QByteArray bytes(int(length), '\0');
   if (FPDFSignatureObj_GetReason(p_signature, bytes.data(), length) != length)
     return QString();
-  QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                    int(length / 2));
+  QString text =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), int(length / 2));
   while (text.endsWith(QChar(0)))
     text.chop(1);
   return text;

@@ -74,8 +74,7 @@ ZuPDFCommentRowLayout ZuPDFCommentItemDelegate::rowLayout(const QStyleOptionView
   const int l = lineHeight();
 
   layout.checkBox = topRightAt(x0 + w, y0, l, l);
-  const int dateWidth =
-      m_fontMetrics->boundingRect(QStringLiteral("00 MMM 0000")).width();
+  const int dateWidth = m_fontMetrics->boundingRect(QStringLiteral("00 MMM 0000")).width();
   int usedDateWidth = 0;
   if ((w - l) / 2 >= dateWidth) {
     layout.date = topRightAt(x0 + w - l, y0, dateWidth, 2 * l);

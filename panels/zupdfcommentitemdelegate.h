@@ -76,9 +76,9 @@ class ZuPDFCommentTreeWidgetWithVariableRowHeight : public QTreeWidget {
   Q_OBJECT
 
  public:
-  using QTreeWidget::QTreeWidget;
-  using QTreeWidget::itemFromIndex;
   using QTreeWidget::indexFromItem;
+  using QTreeWidget::itemFromIndex;
+  using QTreeWidget::QTreeWidget;
 
  protected:
   void resizeEvent(QResizeEvent* p_event) override;

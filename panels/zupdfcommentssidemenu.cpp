@@ -26,9 +26,9 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfsidepanelutils.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
-#include "panels/zupdfsidepanelutils.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
@@ -109,8 +109,8 @@ bool isSupported(int p_subtype) {
 
 // A reply shown under its target: a supported reply that records no state.
 bool isShownReply(FPDF_ZU_ANNOTATION p_annotation) {
-  return isSupported(FPDFAnnotDict_GetSubtype(p_annotation)) && FPDFAnnotDict_IsReply(p_annotation) &&
-         !FPDFAnnotDict_IsReviewState(p_annotation);
+  return isSupported(FPDFAnnotDict_GetSubtype(p_annotation)) &&
+         FPDFAnnotDict_IsReply(p_annotation) && !FPDFAnnotDict_IsReviewState(p_annotation);
 }
 
 QString formatDate(const QString& p_raw) {
@@ -127,7 +127,8 @@ QTreeWidgetItem* makeGroupItem(const QString& p_label, qint64 p_key) {
 }
 
 bool ordersByKey(int p_criterion) {
-  return p_criterion == ZuPDFCommentsSideMenu::ByPage || p_criterion == ZuPDFCommentsSideMenu::ByDate ||
+  return p_criterion == ZuPDFCommentsSideMenu::ByPage ||
+         p_criterion == ZuPDFCommentsSideMenu::ByDate ||
          p_criterion == ZuPDFCommentsSideMenu::ByState ||
          p_criterion == ZuPDFCommentsSideMenu::ByMarking;
 }
@@ -140,15 +141,18 @@ struct EditIds {
   int subtype = 0;
 };
 
-EditIds assignIds(FPDF_DOCUMENT p_document, int p_page, FPDF_ZU_ANNOTATION p_comment,
-                  FPDF_ZU_ANNOTATION p_reply, const ZuPDFAnnotationIdMarking& p_replyMarking) {
+EditIds assignIds(FPDF_DOCUMENT p_document,
+                  int p_page,
+                  FPDF_ZU_ANNOTATION p_comment,
+                  FPDF_ZU_ANNOTATION p_reply,
+                  const ZuPDFAnnotationIdMarking& p_replyMarking) {
   EditIds ids;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   ids.subtype = FPDFAnnotDict_GetSubtype(p_comment);
   ids.commentIsReply = FPDFAnnotDict_IsReply(p_comment);
-  const ZuPDFAnnotationIdMarking commentMarking = ids.commentIsReply
-                                                      ? ZuPDFAnnotationIdMarking::responses()
-                                                      : ZuPDFAnnotationIdMarking::topLevel(ids.subtype);
+  const ZuPDFAnnotationIdMarking commentMarking =
+      ids.commentIsReply ? ZuPDFAnnotationIdMarking::responses()
+                         : ZuPDFAnnotationIdMarking::topLevel(ids.subtype);
   commentMarking.assignId(p_document, p_page, p_comment, false, -1);
   ids.commentId = commentMarking.idOf(p_comment);
   if (p_reply) {
@@ -194,21 +198,22 @@ struct ZuPDFCommentsSideMenu::Build {
 
 ZuPDFCommentsSideMenu::ZuPDFCommentsSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_view)
     : QWidget(p_parent), ZuPDFSideMenu(ZuPDFSideMenuIds::Comments, p_view) {
-  m_foldAllAction = ZuSidePanelUtils::makeAction(this, tr("Fold all"), QStringLiteral(":img/misc/fold_all.svg"),
-                                               tr("Collapse all comments."));
+  m_foldAllAction = ZuSidePanelUtils::makeAction(
+      this, tr("Fold all"), QStringLiteral(":img/misc/fold_all.svg"), tr("Collapse all comments."));
   m_unfoldAllAction = ZuSidePanelUtils::makeAction(this, tr("Unfold all"),
-                                                 QStringLiteral(":img/misc/unfold_all.svg"),
-                                                 tr("Expand all comments."));
-  m_prevAction = ZuSidePanelUtils::makeAction(this, tr("Previous"), QStringLiteral(":img/misc/prev.svg"),
-                                            tr("Select previous comment."),
-                                            QKeySequence(QKeySequence::MoveToPreviousLine));
+                                                   QStringLiteral(":img/misc/unfold_all.svg"),
+                                                   tr("Expand all comments."));
+  m_prevAction = ZuSidePanelUtils::makeAction(
+      this, tr("Previous"), QStringLiteral(":img/misc/prev.svg"), tr("Select previous comment."),
+      QKeySequence(QKeySequence::MoveToPreviousLine));
   m_prevAction->setEnabled(false);
-  m_nextAction = ZuSidePanelUtils::makeAction(this, tr("Next"), QStringLiteral(":img/misc/next.svg"),
-                                            tr("Select next comment."),
-                                            QKeySequence(QKeySequence::MoveToNextLine));
+  m_nextAction = ZuSidePanelUtils::makeAction(
+      this, tr("Next"), QStringLiteral(":img/misc/next.svg"), tr("Select next comment."),
+      QKeySequence(QKeySequence::MoveToNextLine));
   m_nextAction->setEnabled(false);
-  m_groupByAction = ZuSidePanelUtils::makeAction(this, tr("Group by"), QStringLiteral(":img/misc/group_by.svg"),
-                                               tr("Select a criteria to group comments."));
+  m_groupByAction =
+      ZuSidePanelUtils::makeAction(this, tr("Group by"), QStringLiteral(":img/misc/group_by.svg"),
+                                   tr("Select a criteria to group comments."));
   m_groupByAction->setData(0);
   m_markedAction = ZuSidePanelUtils::makeAction(this, tr("Marked"), QString(), QString());
   m_markedAction->setCheckable(true);
@@ -229,9 +234,9 @@ ZuPDFCommentsSideMenu::ZuPDFCommentsSideMenu(QWidget* p_parent, ZuPDFDocumentVie
           &ZuPDFCommentsSideMenu::onActionReviewStateSubActionTriggered);
   m_replyAction = ZuSidePanelUtils::makeAction(this, tr("Reply"), QString(), QString());
   m_replyAction->setEnabled(false);
-  m_deleteAction = ZuSidePanelUtils::makeAction(this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"),
-                                              tr("Delete selected comment."),
-                                              QKeySequence(QKeySequence::Delete));
+  m_deleteAction = ZuSidePanelUtils::makeAction(
+      this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"), tr("Delete selected comment."),
+      QKeySequence(QKeySequence::Delete));
   m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
   m_deleteAction->setEnabled(false);
 
@@ -279,16 +284,20 @@ ZuPDFCommentsSideMenu::ZuPDFCommentsSideMenu(QWidget* p_parent, ZuPDFDocumentVie
   connect(m_tree, &QWidget::customContextMenuRequested, this,
           &ZuPDFCommentsSideMenu::onTreeWidgetCustomContextMenuRequested);
 
-  connect(m_foldAllAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionFoldAllTriggered);
+  connect(m_foldAllAction, &QAction::triggered, this,
+          &ZuPDFCommentsSideMenu::onActionFoldAllTriggered);
   connect(m_unfoldAllAction, &QAction::triggered, this,
           &ZuPDFCommentsSideMenu::onActionUnfoldAllTriggered);
   connect(m_nextAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionNextTriggered);
   connect(m_prevAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionPrevTriggered);
-  connect(m_groupByAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionGroupByTriggered);
+  connect(m_groupByAction, &QAction::triggered, this,
+          &ZuPDFCommentsSideMenu::onActionGroupByTriggered);
   connect(m_markedAction, &QAction::triggered, this,
           &ZuPDFCommentsSideMenu::onActionMarkedStateTriggered);
-  connect(m_replyAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionRespondTriggered);
-  connect(m_deleteAction, &QAction::triggered, this, &ZuPDFCommentsSideMenu::onActionDeleteTriggered);
+  connect(m_replyAction, &QAction::triggered, this,
+          &ZuPDFCommentsSideMenu::onActionRespondTriggered);
+  connect(m_deleteAction, &QAction::triggered, this,
+          &ZuPDFCommentsSideMenu::onActionDeleteTriggered);
 }
 
 ZuPDFCommentsSideMenu::~ZuPDFCommentsSideMenu() {
@@ -299,12 +308,15 @@ ZuPDFCommentsSideMenu::~ZuPDFCommentsSideMenu() {
 }
 
 QAction* ZuPDFCommentsSideMenu::action(const QString& p_name) const {
-  const QMap<QString, QAction*> actions{
-      {QStringLiteral("delete"), m_deleteAction},   {QStringLiteral("prev"), m_prevAction},
-      {QStringLiteral("next"), m_nextAction},       {QStringLiteral("unfoldAll"), m_unfoldAllAction},
-      {QStringLiteral("foldAll"), m_foldAllAction}, {QStringLiteral("groupBy"), m_groupByAction},
-      {QStringLiteral("marked"), m_markedAction},   {QStringLiteral("status"), m_statusAction},
-      {QStringLiteral("reply"), m_replyAction}};
+  const QMap<QString, QAction*> actions{{QStringLiteral("delete"), m_deleteAction},
+                                        {QStringLiteral("prev"), m_prevAction},
+                                        {QStringLiteral("next"), m_nextAction},
+                                        {QStringLiteral("unfoldAll"), m_unfoldAllAction},
+                                        {QStringLiteral("foldAll"), m_foldAllAction},
+                                        {QStringLiteral("groupBy"), m_groupByAction},
+                                        {QStringLiteral("marked"), m_markedAction},
+                                        {QStringLiteral("status"), m_statusAction},
+                                        {QStringLiteral("reply"), m_replyAction}};
   return actions.value(p_name);
 }
 
@@ -354,9 +366,12 @@ bool ZuPDFCommentsSideMenu::isListedComment(FPDF_ZU_ANNOTATION p_annotation) {
   }
 }
 
-bool ZuPDFCommentsSideMenu::groupLabel(FPDF_ZU_ANNOTATION p_annotation, int p_page,
-                                       FPDF_DOCUMENT p_document, int p_criterion,
-                                       const QString& p_user, QString* p_label,
+bool ZuPDFCommentsSideMenu::groupLabel(FPDF_ZU_ANNOTATION p_annotation,
+                                       int p_page,
+                                       FPDF_DOCUMENT p_document,
+                                       int p_criterion,
+                                       const QString& p_user,
+                                       QString* p_label,
                                        qint64* p_key) const {
   *p_key = -1;
   switch (p_criterion) {
@@ -410,7 +425,8 @@ bool ZuPDFCommentsSideMenu::groupLabel(FPDF_ZU_ANNOTATION p_annotation, int p_pa
   return !p_label->isEmpty();
 }
 
-QString ZuPDFCommentsSideMenu::stateUsersText(const ZuPDFAnnotationReplyStates& p_states, int p_code) {
+QString ZuPDFCommentsSideMenu::stateUsersText(const ZuPDFAnnotationReplyStates& p_states,
+                                              int p_code) {
   static const char* const kHeadings[] = {
       QT_TRANSLATE_NOOP("ZuPDFCommentsSideMenu", "Set to \"none\" by"),
       QT_TRANSLATE_NOOP("ZuPDFCommentsSideMenu", "Set to \"accepted\" by"),
@@ -445,8 +461,8 @@ QString ZuPDFCommentsSideMenu::stateHistoryText(const ZuPDFAnnotationReplyStates
       QT_TRANSLATE_NOOP("ZuPDFCommentsSideMenu", "set to \"deferred\""),
       QT_TRANSLATE_NOOP("ZuPDFCommentsSideMenu", "set to \"future\""),
   };
-  QString text = QStringLiteral("<h4>") + tr("State history") +
-                 QStringLiteral(":</h4><table width=\"350\">");
+  QString text =
+      QStringLiteral("<h4>") + tr("State history") + QStringLiteral(":</h4><table width=\"350\">");
   int first = 0;
   if (p_states.states.size() > p_maxEntries) {
     first = p_states.states.size() - p_maxEntries;
@@ -491,7 +507,8 @@ void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row, bool p_withSt
   const QString created =
       supported ? formatDate(ZuPDFAnnotationHelper::creationDateString(annotation)) : modified;
   p_row->setData(0, AuthorRole, supported ? ZuPDFAnnotationHelper::author(annotation) : QString());
-  p_row->setData(0, SubjectRole, supported ? ZuPDFAnnotationHelper::subject(annotation) : QString());
+  p_row->setData(0, SubjectRole,
+                 supported ? ZuPDFAnnotationHelper::subject(annotation) : QString());
   p_row->setData(0, TypeRole, typeLabel(subtype));
   p_row->setData(0, ModifiedRole, modified);
   p_row->setData(0, CreatedRole, created);
@@ -518,7 +535,8 @@ QTreeWidgetItem* ZuPDFCommentsSideMenu::makeCommentItem(FPDF_ZU_ANNOTATION p_ann
   return row;
 }
 
-QTreeWidgetItem* ZuPDFCommentsSideMenu::addCommentItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFCommentsSideMenu::addCommentItem(FPDF_ZU_ANNOTATION p_annotation,
+                                                       int p_page,
                                                        QTreeWidgetItem* p_parent) {
   if (!p_parent)
     return nullptr;
@@ -551,7 +569,8 @@ void ZuPDFCommentsSideMenu::addReplyItems(QTreeWidgetItem* p_row) {
       addReplyItems(child);
 }
 
-QTreeWidgetItem* ZuPDFCommentsSideMenu::insertCommentItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFCommentsSideMenu::insertCommentItem(FPDF_ZU_ANNOTATION p_annotation,
+                                                          int p_page,
                                                           QTreeWidgetItem* p_parent) {
   FPDF_DOCUMENT document = documentHandle();
   if (!p_annotation || !document)
@@ -595,7 +614,8 @@ QTreeWidgetItem* ZuPDFCommentsSideMenu::insertCommentItem(FPDF_ZU_ANNOTATION p_a
   return nullptr;
 }
 
-QTreeWidgetItem* ZuPDFCommentsSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFCommentsSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotation,
+                                                      int p_page,
                                                       QTreeWidgetItem* p_row,
                                                       bool p_recursive) const {
   if (!p_row)
@@ -611,8 +631,10 @@ QTreeWidgetItem* ZuPDFCommentsSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annot
   return nullptr;
 }
 
-QTreeWidgetItem* ZuPDFCommentsSideMenu::findItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
-                                                 QTreeWidgetItem* p_start, bool p_recursive) const {
+QTreeWidgetItem* ZuPDFCommentsSideMenu::findItem(FPDF_ZU_ANNOTATION p_annotation,
+                                                 int p_page,
+                                                 QTreeWidgetItem* p_start,
+                                                 bool p_recursive) const {
   if (p_start)
     return findItemBelow(p_annotation, p_page, p_start, p_recursive);
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
@@ -781,8 +803,9 @@ void ZuPDFCommentsSideMenu::finishBuild() {
     std::stable_sort(build->groups.begin(), build->groups.end(),
                      [](const Build::Group& a, const Build::Group& b) { return a.key < b.key; });
   else
-    std::stable_sort(build->groups.begin(), build->groups.end(),
-                     [](const Build::Group& a, const Build::Group& b) { return a.label < b.label; });
+    std::stable_sort(
+        build->groups.begin(), build->groups.end(),
+        [](const Build::Group& a, const Build::Group& b) { return a.label < b.label; });
   QList<QTreeWidgetItem*> groupRows;
   for (Build::Group& group : build->groups) {
     QTreeWidgetItem* row = makeGroupItem(group.label, group.key);
@@ -863,7 +886,8 @@ void ZuPDFCommentsSideMenu::onActionGroupByTriggered() {
     choice->setData(i);
     choice->setChecked(i == groupBy());
   }
-  connect(&menu, &QMenu::triggered, this, &ZuPDFCommentsSideMenu::onActionGroupBySubActionTriggered);
+  connect(&menu, &QMenu::triggered, this,
+          &ZuPDFCommentsSideMenu::onActionGroupBySubActionTriggered);
   QWidget* button = m_toolBar->widgetForAction(m_groupByAction);
   const QPoint at = button ? button->mapToGlobal(button->rect().bottomLeft()) : QCursor::pos();
   menu.exec(at);
@@ -888,7 +912,8 @@ void ZuPDFCommentsSideMenu::onTreeWidgetCustomContextMenuRequested(QPoint p_pos)
 void ZuPDFCommentsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
   if (!p_report || !documentHandle())
     return;
-  if (!p_report->hasCategory(ZuReportCategoryAnnotation) && !p_report->hasCategory(ZuReportCategoryPages))
+  if (!p_report->hasCategory(ZuReportCategoryAnnotation) &&
+      !p_report->hasCategory(ZuReportCategoryPages))
     return;
   // While a rebuild reads the pages, any edit starts it again.
   if (m_build) {
@@ -1008,7 +1033,8 @@ void ZuPDFCommentsSideMenu::applyMarked(QTreeWidgetItem* p_row, bool p_marked) {
   const QDateTime now = QDateTime::currentDateTime();
   const QUuid uuid = QUuid::createUuid();
   const QDateTime previous = ZuPDFAnnotationHelper::modificationDate(annotation, now);
-  FPDF_ZU_ANNOTATION state = ZuPDFAnnotationHelper::markedStateAnnotation(document, annotation, page);
+  FPDF_ZU_ANNOTATION state =
+      ZuPDFAnnotationHelper::markedStateAnnotation(document, annotation, page);
   bool created = false;
   // Undo writes back the author the state reply had before.
   QString previousAuthor = user;
@@ -1024,10 +1050,10 @@ void ZuPDFCommentsSideMenu::applyMarked(QTreeWidgetItem* p_row, bool p_marked) {
     const EditIds ids =
         assignIds(document, page, annotation, state, ZuPDFAnnotationIdMarking::stateReplies());
     if (ids.commentId >= 0 && ids.replyId >= 0)
-      pushCommand(documentView(), new ZuPDFCommentMarkedStateChangeUndoRedoCmd(
-                                      page, ids.commentId, ids.subtype, ids.commentIsReply,
-                                      ids.replyId, uuid, previousAuthor, user, previous, now,
-                                      created, !p_marked, p_marked));
+      pushCommand(documentView(),
+                  new ZuPDFCommentMarkedStateChangeUndoRedoCmd(
+                      page, ids.commentId, ids.subtype, ids.commentIsReply, ids.replyId, uuid,
+                      previousAuthor, user, previous, now, created, !p_marked, p_marked));
   }
   updateItemData(p_row, true);
   relayoutRows();
@@ -1041,7 +1067,8 @@ void ZuPDFCommentsSideMenu::onActionReviewStateMenuAboutToShow() {
   if (!isCommentRow(current) || !document)
     return;
   ZuPDFAnnotationReplyStates states;
-  ZuPDFAnnotationHelper::collectReplyStates(states, document, annotationOf(current), pageOf(current));
+  ZuPDFAnnotationHelper::collectReplyStates(states, document, annotationOf(current),
+                                            pageOf(current));
   const int code = states.reviewStateByAuthor.value(userName(), 0);
   for (QAction* state : m_reviewStateActions)
     state->setChecked(state->data().toInt() == code);
@@ -1083,8 +1110,8 @@ void ZuPDFCommentsSideMenu::onActionRespondTriggered() {
   const int page = pageOf(current);
   // The box runs its own event loop: pages keep rendering meanwhile, so the engine lock is
   // taken only once the text is there.
-  const ZuMessageInputBox::InputResult answer = ZuSidePanelUtils::askText(
-      window(), tr("Input a response"), 5, 2000);
+  const ZuMessageInputBox::InputResult answer =
+      ZuSidePanelUtils::askText(window(), tr("Input a response"), 5, 2000);
   if (answer.cancelled || answer.text.isEmpty())
     return;
   // The row may have gone while the box was open.
@@ -1095,8 +1122,8 @@ void ZuPDFCommentsSideMenu::onActionRespondTriggered() {
   const QString user = userName();
   const QDateTime now = QDateTime::currentDateTime();
   const QUuid uuid = QUuid::createUuid();
-  FPDF_ZU_ANNOTATION response = ZuPDFAnnotationHelper::createResponse(document, annotation, page, uuid,
-                                                                      user, now, answer.text);
+  FPDF_ZU_ANNOTATION response = ZuPDFAnnotationHelper::createResponse(document, annotation, page,
+                                                                      uuid, user, now, answer.text);
   FPDF_ZU_ANNOTATION target = response ? FPDFAnnotDict_GetReplyTarget(response) : nullptr;
   if (response && target) {
     QTreeWidgetItem* parent =

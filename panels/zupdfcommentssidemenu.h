@@ -12,9 +12,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "pdf/annot/fpdf_zu_annot.h"
 #include "panels/zupdfcommentitemdelegate.h"
 #include "panels/zupdfsidemenu.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 
 class QAction;
 class QMenu;
@@ -65,7 +65,8 @@ class ZuPDFCommentsSideMenu : public QWidget, public ZuPDFSideMenu {
 
   static QString typeLabel(int p_subtype);
   static QString stateUsersText(const ZuPDFAnnotationReplyStates& p_states, int p_code);
-  static QString stateHistoryText(const ZuPDFAnnotationReplyStates& p_states, int p_maxEntries = 20);
+  static QString stateHistoryText(const ZuPDFAnnotationReplyStates& p_states,
+                                  int p_maxEntries = 20);
   static QString datesTableText(const QString& p_modified, const QString& p_created);
   static bool isListedComment(FPDF_ZU_ANNOTATION p_annotation);
 
@@ -103,18 +104,29 @@ class ZuPDFCommentsSideMenu : public QWidget, public ZuPDFSideMenu {
   void continueBuild();
   void finishBuild();
   void cancelBuild();
-  bool groupLabel(FPDF_ZU_ANNOTATION p_annotation, int p_page, FPDF_DOCUMENT p_document,
-                  int p_criterion, const QString& p_user, QString* p_label, qint64* p_key) const;
+  bool groupLabel(FPDF_ZU_ANNOTATION p_annotation,
+                  int p_page,
+                  FPDF_DOCUMENT p_document,
+                  int p_criterion,
+                  const QString& p_user,
+                  QString* p_label,
+                  qint64* p_key) const;
   QTreeWidgetItem* makeCommentItem(FPDF_ZU_ANNOTATION p_annotation, int p_page) const;
-  QTreeWidgetItem* insertCommentItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+  QTreeWidgetItem* insertCommentItem(FPDF_ZU_ANNOTATION p_annotation,
+                                     int p_page,
                                      QTreeWidgetItem* p_parent);
-  QTreeWidgetItem* addCommentItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+  QTreeWidgetItem* addCommentItem(FPDF_ZU_ANNOTATION p_annotation,
+                                  int p_page,
                                   QTreeWidgetItem* p_parent);
   void addReplyItems(QTreeWidgetItem* p_row);
-  QTreeWidgetItem* findItem(FPDF_ZU_ANNOTATION p_annotation, int p_page, QTreeWidgetItem* p_start,
+  QTreeWidgetItem* findItem(FPDF_ZU_ANNOTATION p_annotation,
+                            int p_page,
+                            QTreeWidgetItem* p_start,
                             bool p_recursive) const;
-  QTreeWidgetItem* findItemBelow(FPDF_ZU_ANNOTATION p_annotation, int p_page,
-                                 QTreeWidgetItem* p_row, bool p_recursive) const;
+  QTreeWidgetItem* findItemBelow(FPDF_ZU_ANNOTATION p_annotation,
+                                 int p_page,
+                                 QTreeWidgetItem* p_row,
+                                 bool p_recursive) const;
   QTreeWidgetItem* nextCommentItem(QTreeWidgetItem* p_row) const;
   QTreeWidgetItem* previousCommentItem(QTreeWidgetItem* p_row) const;
   void updateItemData(QTreeWidgetItem* p_row, bool p_withStates) const;

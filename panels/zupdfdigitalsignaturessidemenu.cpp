@@ -67,7 +67,8 @@ void ZuPDFDigitalSignatureItemDelegate::paint(QPainter* p_painter,
   const int state = p_index.data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt();
   p_painter->drawPixmap(layout.leftIcon, statePixmap(state));
   p_painter->setFont(m_font);
-  p_painter->setPen(state == ZuPDFSignatureValidation::Invalid || state == ZuPDFSignatureValidation::Error
+  p_painter->setPen(state == ZuPDFSignatureValidation::Invalid ||
+                            state == ZuPDFSignatureValidation::Error
                         ? QColor(176, 32, 32)
                         : QColor(32, 32, 32));
   p_painter->drawText(layout.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
@@ -90,8 +91,7 @@ void ZuPDFDigitalSignaturesListWidgetWithVariableRowHeight::updateRowHeights(QLi
   if (auto* delegate = qobject_cast<ZuPDFDigitalSignatureItemDelegate*>(p_list->itemDelegate()))
     for (int i = 0; i < p_list->count(); ++i) {
       QListWidgetItem* item = p_list->item(i);
-      item->setSizeHint(
-          delegate->rowLayout(QPoint(0, 0), p_list->model()->index(i, 0)).row.size());
+      item->setSizeHint(delegate->rowLayout(QPoint(0, 0), p_list->model()->index(i, 0)).row.size());
     }
   emit p_list->model()->layoutChanged();
 }
@@ -111,12 +111,13 @@ void ZuPDFDigitalSignaturesListWidgetWithVariableRowHeight::resizeEvent(QResizeE
 ZuPDFDigitalSignaturesSideMenu::ZuPDFDigitalSignaturesSideMenu(QWidget* p_parent,
                                                                ZuPDFDocumentView* p_view)
     : QWidget(p_parent), ZuPDFSideMenu(ZuPDFSideMenuIds::DigitalSignatures, p_view) {
-  m_detailsAction = ZuSidePanelUtils::makeAction(this, tr("Details"), QStringLiteral(":img/misc/about.svg"),
-                                               tr("Show detailed information about the signature."));
+  m_detailsAction =
+      ZuSidePanelUtils::makeAction(this, tr("Details"), QStringLiteral(":img/misc/about.svg"),
+                                   tr("Show detailed information about the signature."));
   m_detailsAction->setEnabled(false);
-  m_refreshAction = ZuSidePanelUtils::makeAction(
-      this, tr("Refresh"), QStringLiteral(":img/misc/refresh.svg"),
-      tr("Refetch information and revalidate all signatures."));
+  m_refreshAction =
+      ZuSidePanelUtils::makeAction(this, tr("Refresh"), QStringLiteral(":img/misc/refresh.svg"),
+                                   tr("Refetch information and revalidate all signatures."));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QDialog>
 #include <QWidget>
 
 #include <memory>
@@ -40,7 +40,8 @@ class ZuPDFDigitalSignatureItemDelegate : public QStyledItemDelegate {
 
   int width() const { return m_width; }
   void setWidth(int p_width) { m_width = p_width; }
-  ZuPDFDigitalSignatureRowLayout rowLayout(const QPoint& p_topLeft, const QModelIndex& p_index) const;
+  ZuPDFDigitalSignatureRowLayout rowLayout(const QPoint& p_topLeft,
+                                           const QModelIndex& p_index) const;
   QPixmap statePixmap(int p_state) const { return m_statePixmaps.value(p_state); }
 
   void paint(QPainter* p_painter,

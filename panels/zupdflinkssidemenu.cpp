@@ -18,8 +18,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
-#include "pdf/doc/fpdf_zu_link.h"
 #include "panels/zupdfsidepanelutils.h"
+#include "pdf/doc/fpdf_zu_link.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
@@ -62,8 +62,9 @@ ZuPDFLinksSideMenu::ZuPDFLinksSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_v
                                tr("Collapse all groups."));
   m_unfoldAllAction = makeAction(this, tr("Unfold all"), QStringLiteral(":img/misc/unfold_all.svg"),
                                  tr("Expand all groups."));
-  m_prevAction = makeAction(this, tr("Previous"), QStringLiteral(":img/misc/prev.svg"),
-                            tr("Select previous link."), QKeySequence(QKeySequence::MoveToPreviousLine));
+  m_prevAction =
+      makeAction(this, tr("Previous"), QStringLiteral(":img/misc/prev.svg"),
+                 tr("Select previous link."), QKeySequence(QKeySequence::MoveToPreviousLine));
   m_nextAction = makeAction(this, tr("Next"), QStringLiteral(":img/misc/next.svg"),
                             tr("Select next link."), QKeySequence(QKeySequence::MoveToNextLine));
   m_deleteAction = makeAction(this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"),
@@ -72,7 +73,8 @@ ZuPDFLinksSideMenu::ZuPDFLinksSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_v
   m_executeAction = makeAction(this, tr("Activate"), QStringLiteral(":img/misc/execute.svg"),
                                tr("Activate/execute selected link."));
   m_editAction = makeAction(this, tr("Properties"), QString(), tr("Edit link properties."));
-  for (QAction* action : {m_prevAction, m_nextAction, m_deleteAction, m_executeAction, m_editAction})
+  for (QAction* action :
+       {m_prevAction, m_nextAction, m_deleteAction, m_executeAction, m_editAction})
     action->setEnabled(false);
 
   auto* layout = new QVBoxLayout(this);
@@ -107,13 +109,17 @@ ZuPDFLinksSideMenu::ZuPDFLinksSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_v
   layout->addWidget(m_tree, 1);
 
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &ZuPDFLinksSideMenu::onItemDoubleClicked);
-  connect(m_tree, &QTreeWidget::currentItemChanged, this, &ZuPDFLinksSideMenu::onCurrentItemChanged);
-  connect(m_foldAllAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionFoldAllTriggered);
-  connect(m_unfoldAllAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionUnfoldAllTriggered);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this,
+          &ZuPDFLinksSideMenu::onCurrentItemChanged);
+  connect(m_foldAllAction, &QAction::triggered, this,
+          &ZuPDFLinksSideMenu::onActionFoldAllTriggered);
+  connect(m_unfoldAllAction, &QAction::triggered, this,
+          &ZuPDFLinksSideMenu::onActionUnfoldAllTriggered);
   connect(m_nextAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionNextTriggered);
   connect(m_prevAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionPrevTriggered);
   connect(m_deleteAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionDeleteTriggered);
-  connect(m_executeAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionExecuteTriggered);
+  connect(m_executeAction, &QAction::triggered, this,
+          &ZuPDFLinksSideMenu::onActionExecuteTriggered);
   connect(m_editAction, &QAction::triggered, this, &ZuPDFLinksSideMenu::onActionEditTriggered);
 }
 
@@ -124,11 +130,13 @@ QTreeWidget* ZuPDFLinksSideMenu::treeWidget() const {
 }
 
 QAction* ZuPDFLinksSideMenu::action(const QString& p_name) const {
-  const QMap<QString, QAction*> actions{
-      {QStringLiteral("foldAll"), m_foldAllAction}, {QStringLiteral("unfoldAll"), m_unfoldAllAction},
-      {QStringLiteral("prev"), m_prevAction},       {QStringLiteral("next"), m_nextAction},
-      {QStringLiteral("delete"), m_deleteAction},   {QStringLiteral("execute"), m_executeAction},
-      {QStringLiteral("edit"), m_editAction}};
+  const QMap<QString, QAction*> actions{{QStringLiteral("foldAll"), m_foldAllAction},
+                                        {QStringLiteral("unfoldAll"), m_unfoldAllAction},
+                                        {QStringLiteral("prev"), m_prevAction},
+                                        {QStringLiteral("next"), m_nextAction},
+                                        {QStringLiteral("delete"), m_deleteAction},
+                                        {QStringLiteral("execute"), m_executeAction},
+                                        {QStringLiteral("edit"), m_editAction}};
   return actions.value(p_name);
 }
 
@@ -155,7 +163,8 @@ QList<ZuPDFLinksSideMenu::Link> ZuPDFLinksSideMenu::collectLinks() const {
   return links;
 }
 
-QList<ZuPDFLinksSideMenu::Group> ZuPDFLinksSideMenu::groupLinksByPage(const QList<Link>& p_links) const {
+QList<ZuPDFLinksSideMenu::Group> ZuPDFLinksSideMenu::groupLinksByPage(
+    const QList<Link>& p_links) const {
   QList<Group> groups;
   QMap<QString, int> byLabel;
   for (const Link& link : p_links) {
@@ -202,7 +211,8 @@ void ZuPDFLinksSideMenu::showEvent(QShowEvent* p_event) {
     ensureTreeBuilt();
 }
 
-QString ZuPDFLinksSideMenu::itemText(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation,
+QString ZuPDFLinksSideMenu::itemText(FPDF_DOCUMENT p_document,
+                                     FPDF_ZU_ANNOTATION p_annotation,
                                      int p_page) const {
   QString text = tr("Link");
   if (!p_document || !p_annotation || p_page < 0)
@@ -231,7 +241,8 @@ void ZuPDFLinksSideMenu::updateItemText(QTreeWidgetItem* p_row) {
   p_row->setText(0, itemText(documentHandle(), annotationOf(p_row), pageOf(p_row)));
 }
 
-QTreeWidgetItem* ZuPDFLinksSideMenu::addLinkItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFLinksSideMenu::addLinkItem(FPDF_ZU_ANNOTATION p_annotation,
+                                                 int p_page,
                                                  QTreeWidgetItem* p_pageRow) {
   auto* row = new QTreeWidgetItem;
   row->setData(0, AnnotationRole, qulonglong(quintptr(p_annotation)));
@@ -265,7 +276,8 @@ QTreeWidgetItem* ZuPDFLinksSideMenu::insertLinkItem(FPDF_ZU_ANNOTATION p_annotat
   return addLinkItem(p_annotation, p_page, pageRow);
 }
 
-QTreeWidgetItem* ZuPDFLinksSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFLinksSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotation,
+                                                   int p_page,
                                                    QTreeWidgetItem* p_row) const {
   for (int i = 0; p_row && i < p_row->childCount(); ++i) {
     QTreeWidgetItem* child = p_row->child(i);
@@ -275,7 +287,8 @@ QTreeWidgetItem* ZuPDFLinksSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotati
   return nullptr;
 }
 
-QTreeWidgetItem* ZuPDFLinksSideMenu::findItem(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+QTreeWidgetItem* ZuPDFLinksSideMenu::findItem(FPDF_ZU_ANNOTATION p_annotation,
+                                              int p_page,
                                               QTreeWidgetItem* p_start) const {
   if (p_start)
     return findItemBelow(p_annotation, p_page, p_start);
@@ -311,7 +324,8 @@ void ZuPDFLinksSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, QTreeW
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeSelection, ZuReportCategoryAnnotation);
     if (isLink)
-      report.addEntity(new ZuFPDFZuAnnotationReportEntity(annotationOf(p_current), pageOf(p_current)));
+      report.addEntity(
+          new ZuFPDFZuAnnotationReportEntity(annotationOf(p_current), pageOf(p_current)));
     view->processChangeReport(&report);
   }
   showCurrentItemProperties(false);
@@ -421,7 +435,8 @@ void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
     return;
   if (!m_built && p_report->kind() != ZuReportChangeSelection)
     return;
-  if (!p_report->hasCategory(ZuReportCategoryAnnotation) && !p_report->hasCategory(ZuReportCategoryPages))
+  if (!p_report->hasCategory(ZuReportCategoryAnnotation) &&
+      !p_report->hasCategory(ZuReportCategoryPages))
     return;
   if (!documentHandle())
     return;
@@ -433,8 +448,8 @@ void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
     case ZuReportChangeNew: {
       QTreeWidgetItem* last = nullptr;
       for (ZuFPDFZuAnnotationReportEntity* entity : entities)
-        if (QTreeWidgetItem* row = insertLinkItem(static_cast<FPDF_ZU_ANNOTATION>(entity->annotation()),
-                                                  entity->pageIndex()))
+        if (QTreeWidgetItem* row = insertLinkItem(
+                static_cast<FPDF_ZU_ANNOTATION>(entity->annotation()), entity->pageIndex()))
           last = row;
       if (last)
         m_tree->scrollToItem(last);
@@ -442,8 +457,8 @@ void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
     }
     case ZuReportChangeDeleted:
       for (ZuFPDFZuAnnotationReportEntity* entity : entities)
-        removeRow(findItem(static_cast<FPDF_ZU_ANNOTATION>(entity->annotation()), entity->pageIndex(),
-                           nullptr));
+        removeRow(findItem(static_cast<FPDF_ZU_ANNOTATION>(entity->annotation()),
+                           entity->pageIndex(), nullptr));
       break;
     case ZuReportChangeSelection: {
       if (!m_built) {
@@ -461,11 +476,13 @@ void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       }
       m_syncing = true;
       QTreeWidgetItem* row = nullptr;
-      auto* first = p_report->entities().isEmpty()
-                        ? nullptr
-                        : dynamic_cast<ZuFPDFZuAnnotationReportEntity*>(p_report->entities().first());
+      auto* first =
+          p_report->entities().isEmpty()
+              ? nullptr
+              : dynamic_cast<ZuFPDFZuAnnotationReportEntity*>(p_report->entities().first());
       if (first)
-        row = findItem(static_cast<FPDF_ZU_ANNOTATION>(first->annotation()), first->pageIndex(), nullptr);
+        row = findItem(static_cast<FPDF_ZU_ANNOTATION>(first->annotation()), first->pageIndex(),
+                       nullptr);
       if (row && row == m_tree->currentItem()) {
         m_syncing = false;
         return;

@@ -7,9 +7,9 @@
 #include <QList>
 #include <QWidget>
 
-#include "pdf/annot/fpdf_zu_annot.h"
 #include "panels/zupdfproperties.h"
 #include "panels/zupdfsidemenu.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 
 class QAction;
 class QToolBar;
@@ -65,10 +65,15 @@ class ZuPDFLinksSideMenu : public QWidget, public ZuPDFSideMenu {
   void ensureTreeBuilt();
   QString itemText(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation, int p_page) const;
   void updateItemText(QTreeWidgetItem* p_row);
-  QTreeWidgetItem* addLinkItem(FPDF_ZU_ANNOTATION p_annotation, int p_page, QTreeWidgetItem* p_pageRow);
+  QTreeWidgetItem* addLinkItem(FPDF_ZU_ANNOTATION p_annotation,
+                               int p_page,
+                               QTreeWidgetItem* p_pageRow);
   QTreeWidgetItem* insertLinkItem(FPDF_ZU_ANNOTATION p_annotation, int p_page);
-  QTreeWidgetItem* findItem(FPDF_ZU_ANNOTATION p_annotation, int p_page, QTreeWidgetItem* p_start) const;
-  QTreeWidgetItem* findItemBelow(FPDF_ZU_ANNOTATION p_annotation, int p_page,
+  QTreeWidgetItem* findItem(FPDF_ZU_ANNOTATION p_annotation,
+                            int p_page,
+                            QTreeWidgetItem* p_start) const;
+  QTreeWidgetItem* findItemBelow(FPDF_ZU_ANNOTATION p_annotation,
+                                 int p_page,
                                  QTreeWidgetItem* p_row) const;
   void showCurrentItemProperties(bool p_open);
   void removeRow(QTreeWidgetItem* p_row);

@@ -90,7 +90,9 @@ QTreeWidgetItem* previousSelectableItem(QTreeWidgetItem* p_row) {
   return nullptr;
 }
 
-void showAnnotationInView(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_page,
+void showAnnotationInView(ZuPDFDocumentView* p_view,
+                          FPDF_ZU_ANNOTATION p_annotation,
+                          int p_page,
                           bool) {
   ZuPDFDocumentSingleView* single = p_view ? p_view->activeSingleView() : nullptr;
   if (!single || !p_annotation)
@@ -139,7 +141,9 @@ bool isUndoRecordingEnabled() {
   return !(settings && settings->value(QStringLiteral("undo_redo/disabled")).toBool());
 }
 
-ZuMessageInputBox::InputResult askText(QWidget* p_parent, const QString& p_title, int p_lines,
+ZuMessageInputBox::InputResult askText(QWidget* p_parent,
+                                       const QString& p_title,
+                                       int p_lines,
                                        int p_maxLength) {
   return ZuMessageInputBox::getText(p_parent, p_title, QString(), QString(), 0, true, p_lines,
                                     p_maxLength);

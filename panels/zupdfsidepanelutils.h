@@ -33,7 +33,9 @@ QTreeWidgetItem* nextSelectableItem(QTreeWidgetItem* p_row);
 QTreeWidgetItem* previousSelectableItem(QTreeWidgetItem* p_row);
 // Scrolls the active single view to the annotation's rectangle, turning to its page first
 // when the layout shows one page at a time.
-void showAnnotationInView(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_page,
+void showAnnotationInView(ZuPDFDocumentView* p_view,
+                          FPDF_ZU_ANNOTATION p_annotation,
+                          int p_page,
                           bool p_unused = true);
 // Whether the view's "props" tab has an editor for holders of the kind.
 bool hasPropertiesEditor(ZuPDFDocumentView* p_view, int p_kind);
@@ -42,7 +44,9 @@ QString userName();
 // False while the setting "undo_redo/disabled" is on.
 bool isUndoRecordingEnabled();
 // The multi-line input box for a reply.
-ZuMessageInputBox::InputResult askText(QWidget* p_parent, const QString& p_title, int p_lines,
+ZuMessageInputBox::InputResult askText(QWidget* p_parent,
+                                       const QString& p_title,
+                                       int p_lines,
                                        int p_maxLength);
 // Deletes the annotation with its pop-up, group members and replies, as one undo step
 // unless undo is off; |p_removeRow| takes the panel's row away first. Reports go out with

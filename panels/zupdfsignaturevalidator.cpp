@@ -110,8 +110,11 @@ StorePtr loadStore(const QString& p_folder) {
 }
 
 // The signed bytes, or why there are none.
-bool signedBytes(const ZuPDFSignatureData& p_signature, const QByteArray& p_file,
-                 QByteArray* p_data, qint64* p_end, QString* p_problem) {
+bool signedBytes(const ZuPDFSignatureData& p_signature,
+                 const QByteArray& p_file,
+                 QByteArray* p_data,
+                 qint64* p_end,
+                 QString* p_problem) {
   const QVector<qint64>& range = p_signature.byteRange;
   if (range.size() < 4 || range.size() % 2) {
     *p_problem = tr("The signature's byte range is missing or damaged.");
@@ -121,8 +124,8 @@ bool signedBytes(const ZuPDFSignatureData& p_signature, const QByteArray& p_file
   for (int i = 0; i < range.size(); i += 2) {
     const qint64 start = range.at(i);
     const qint64 length = range.at(i + 1);
-    if (start < position || length < 0 || start > p_file.size() ||
-        length > p_file.size() - start || (i == 0 && start != 0)) {
+    if (start < position || length < 0 || start > p_file.size() || length > p_file.size() - start ||
+        (i == 0 && start != 0)) {
       *p_problem = tr("The signature's byte range does not fit the file.");
       return false;
     }
@@ -171,7 +174,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
       lines << result.signingTime.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     lines << p_verdict;
     result.text = lines.join(QLatin1Char('\n'));
-    QString details = QStringLiteral("<h3>") + p_verdict.toHtmlEscaped() + QStringLiteral("</h3><table>");
+    QString details =
+        QStringLiteral("<h3>") + p_verdict.toHtmlEscaped() + QStringLiteral("</h3><table>");
     const auto row = [&](const QString& p_key, const QString& p_value) {
       if (!p_value.isEmpty())
         details += QStringLiteral("<tr><td><b>%1:</b></td><td>%2</td></tr>")
@@ -239,8 +243,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
               imprint ? EVP_get_digestbyobj(TS_MSG_IMPRINT_get_algo(imprint)->algorithm) : nullptr;
           unsigned char digest[EVP_MAX_MD_SIZE];
           unsigned int digestLength = 0;
-          verified = md && EVP_Digest(data.constData(), size_t(data.size()), digest, &digestLength, md,
-                                      nullptr) == 1;
+          verified = md && EVP_Digest(data.constData(), size_t(data.size()), digest, &digestLength,
+                                      md, nullptr) == 1;
           if (verified) {
             ASN1_OCTET_STRING* expected = TS_MSG_IMPRINT_get_msg(imprint);
             verified = ASN1_STRING_length(expected) == int(digestLength) &&
@@ -252,7 +256,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
       }
     }
     signers.reset(CMS_get0_signers(cms.get()));
-    X509* signer = signers && sk_X509_num(signers.get()) > 0 ? sk_X509_value(signers.get(), 0) : nullptr;
+    X509* signer =
+        signers && sk_X509_num(signers.get()) > 0 ? sk_X509_value(signers.get(), 0) : nullptr;
     if (signer) {
       result.signer = nameText(X509_get_subject_name(signer), NID_commonName);
       result.issuer = nameText(X509_get_issuer_name(signer), NID_commonName);
@@ -271,13 +276,15 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
   // Signing time from the signed attributes, when the signer gave one.
   if (!timestamp) {
     STACK_OF(CMS_SignerInfo)* infos = CMS_get0_SignerInfos(cms.get());
-    CMS_SignerInfo* info = infos && sk_CMS_SignerInfo_num(infos) > 0 ? sk_CMS_SignerInfo_value(infos, 0) : nullptr;
+    CMS_SignerInfo* info =
+        infos && sk_CMS_SignerInfo_num(infos) > 0 ? sk_CMS_SignerInfo_value(infos, 0) : nullptr;
     const int at = info ? CMS_signed_get_attr_by_NID(info, NID_pkcs9_signingTime, -1) : -1;
     if (at >= 0) {
       X509_ATTRIBUTE* attribute = CMS_signed_get_attr(info, at);
       ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(attribute, 0);
       if (value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME)) {
-        const QDateTime time = asn1Time(reinterpret_cast<const ASN1_TIME*>(value->value.asn1_string));
+        const QDateTime time =
+            asn1Time(reinterpret_cast<const ASN1_TIME*>(value->value.asn1_string));
         if (time.isValid())
           result.signingTime = time;
       }
@@ -285,8 +292,7 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
   }
 
   // The file after the signed ranges: a later revision changed the document.
-  const bool changedAfter = end < p_file.size() &&
-                            p_file.mid(int(end)).trimmed().size() > 0 &&
+  const bool changedAfter = end < p_file.size() && p_file.mid(int(end)).trimmed().size() > 0 &&
                             p_file.indexOf("%%EOF", int(end)) >= 0;
 
   // The signer's certificate against the trusted store.
@@ -295,13 +301,14 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
   CertsPtr chain(CMS_get1_certs(cms.get()));
   StoreCtxPtr context(X509_STORE_CTX_new());
   int certError = X509_V_ERR_UNSPECIFIED;
-  if (store && context && X509_STORE_CTX_init(context.get(), store.get(), signer, chain.get()) == 1) {
+  if (store && context &&
+      X509_STORE_CTX_init(context.get(), store.get(), signer, chain.get()) == 1) {
     X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_ANY);
     if (result.signingTime.isValid())
       X509_VERIFY_PARAM_set_time(X509_STORE_CTX_get0_param(context.get()),
                                  time_t(result.signingTime.toSecsSinceEpoch()));
-    certError = X509_verify_cert(context.get()) == 1 ? X509_V_OK
-                                                     : X509_STORE_CTX_get_error(context.get());
+    certError =
+        X509_verify_cert(context.get()) == 1 ? X509_V_OK : X509_STORE_CTX_get_error(context.get());
   }
   ERR_clear_error();
   if (certError != X509_V_OK)
@@ -313,9 +320,9 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
                   tr("The signature is valid, but the document was changed after it was signed."));
   switch (certError) {
     case X509_V_OK:
-      return finish(timestamp ? ZuPDFSignatureValidation::Timestamp : ZuPDFSignatureValidation::Valid,
-                    timestamp ? tr("The document time stamp is valid.")
-                              : tr("The signature is valid."));
+      return finish(
+          timestamp ? ZuPDFSignatureValidation::Timestamp : ZuPDFSignatureValidation::Valid,
+          timestamp ? tr("The document time stamp is valid.") : tr("The signature is valid."));
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
     case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
     case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:

@@ -13,7 +13,15 @@
 struct ZuPDFSignatureValidation {
   // The panel's states: 0 unknown signer, 1 certificate problem, 2 valid time stamp,
   // 3 valid, 4 invalid, 5 document changed after signing, 6 error (damaged or unsupported).
-  enum State { Unknown = 0, Cert = 1, Timestamp = 2, Valid = 3, Invalid = 4, Unsafe = 5, Error = 6 };
+  enum State {
+    Unknown = 0,
+    Cert = 1,
+    Timestamp = 2,
+    Valid = 3,
+    Invalid = 4,
+    Unsafe = 5,
+    Error = 6
+  };
 
   int state = Error;
   // The row's text: signer, time and verdict.

@@ -43,10 +43,12 @@ QByteArray bigPdf() {
   for (int p = 0; p < kPages; ++p)
     for (int i = 0; i < kPerPage; ++i)
       objects << "<< /Type /Annot /Subtype /" + QByteArray(i % 2 ? "Square" : "Text") + " /Rect [" +
-                     QByteArray::number(10 + i % 10 * 50) + " " + QByteArray::number(10 + i / 10 * 70) +
-                     " " + QByteArray::number(50 + i % 10 * 50) + " " +
+                     QByteArray::number(10 + i % 10 * 50) + " " +
+                     QByteArray::number(10 + i / 10 * 70) + " " +
+                     QByteArray::number(50 + i % 10 * 50) + " " +
                      QByteArray::number(50 + i / 10 * 70) + "] /T (" + authors[i % 3] +
-                     ") /M (D:2024" + QByteArray::number(101 + i % 12 * 100).rightJustified(4, '0') +
+                     ") /M (D:2024" +
+                     QByteArray::number(101 + i % 12 * 100).rightJustified(4, '0') +
                      "120000Z) /Contents (Comment " + QByteArray::number(i) + " on page " +
                      QByteArray::number(p + 1) + " with a few words to wrap) >>";
   return panelstest::buildPdf(objects);

@@ -31,8 +31,8 @@
 
 namespace {
 
-using panelstest::Tab;
 using panelstest::commentsPdf;
+using panelstest::Tab;
 
 class CommentsPanelTest : public ::testing::Test {
  protected:
@@ -45,9 +45,11 @@ class CommentsPanelTest : public ::testing::Test {
     file.write(commentsPdf());
     file.close();
     m_tab = std::make_unique<Tab>(m_path);
-    m_panel = qobject_cast<ZuPDFCommentsSideMenu*>(m_tab->openLeftPanel(QStringLiteral("comments")));
+    m_panel =
+        qobject_cast<ZuPDFCommentsSideMenu*>(m_tab->openLeftPanel(QStringLiteral("comments")));
     ASSERT_NE(m_panel, nullptr);
-    ASSERT_TRUE(panelstest::waitFor([this]() { return m_panel->isBuilt() && !m_panel->isBuilding(); }));
+    ASSERT_TRUE(
+        panelstest::waitFor([this]() { return m_panel->isBuilt() && !m_panel->isBuilding(); }));
   }
 
   QString tree() const {
@@ -111,8 +113,9 @@ TEST_F(CommentsPanelTest, RowsCarryTheStatesOfBothAuthors) {
             QStringLiteral("<h4>Set to \"rejected\" by:</h4>Bob"));
   EXPECT_FALSE(c1->data(0, ZuPDFCommentsSideMenu::MarkedRole).toBool());
   EXPECT_TRUE(rowOf(QStringLiteral("c9"))->data(0, ZuPDFCommentsSideMenu::MarkedRole).toBool());
-  EXPECT_TRUE(c1->data(0, ZuPDFCommentsSideMenu::StateHistoryRole).toString().contains(
-      QStringLiteral("set to \"accepted\"")));
+  EXPECT_TRUE(c1->data(0, ZuPDFCommentsSideMenu::StateHistoryRole)
+                  .toString()
+                  .contains(QStringLiteral("set to \"accepted\"")));
   // Never listed: the link, the caret, the state replies.
   for (const char* hidden : {"link", "caret", "s1", "s3"})
     EXPECT_EQ(rowOf(QString::fromLatin1(hidden)), nullptr) << hidden;
@@ -155,19 +158,25 @@ void answerInputBox(const QString& p_text) {
 // The file's objects as qpdf reads them: object reference -> dictionary.
 QMap<QString, QJsonObject> qpdfObjects(const QString& p_path) {
   QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
   qpdf.waitForFinished(30000);
-  const QJsonArray parts =
-      QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object().value(QStringLiteral("qpdf")).toArray();
+  const QJsonArray parts = QJsonDocument::fromJson(qpdf.readAllStandardOutput())
+                               .object()
+                               .value(QStringLiteral("qpdf"))
+                               .toArray();
   QMap<QString, QJsonObject> objects;
   const QJsonObject all = parts.at(1).toObject();
   for (auto it = all.begin(); it != all.end(); ++it)
-    objects.insert(it.key().mid(4), it.value().toObject().value(QStringLiteral("value")).toObject());
+    objects.insert(it.key().mid(4),
+                   it.value().toObject().value(QStringLiteral("value")).toObject());
   return objects;
 }
 
 // The reference of the object whose entry p_key is the text p_value.
-QString objectWith(const QMap<QString, QJsonObject>& p_objects, const QString& p_key, const QString& p_value) {
+QString objectWith(const QMap<QString, QJsonObject>& p_objects,
+                   const QString& p_key,
+                   const QString& p_value) {
   for (auto it = p_objects.cbegin(); it != p_objects.cend(); ++it)
     if (it.value().value(p_key).toString() == p_value)
       return it.key();
@@ -189,7 +198,8 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
   ASSERT_EQ(c2->childCount(), 1);
   EXPECT_EQ(c2->child(0)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString(),
             QStringLiteral("Looks fine to me"));
-  EXPECT_EQ(c2->child(0)->data(0, ZuPDFCommentsSideMenu::AuthorRole).toString(), QStringLiteral("Alice"));
+  EXPECT_EQ(c2->child(0)->data(0, ZuPDFCommentsSideMenu::AuthorRole).toString(),
+            QStringLiteral("Alice"));
 
   m_panel->treeWidget()->setCurrentItem(c2);
   QAction* accepted = m_panel->reviewStateActions().at(1);
@@ -199,13 +209,15 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
 
   // Undo takes the state and then the reply back; redo brings both again.
   m_tab->view()->undo();
-  EXPECT_EQ(rowOf(QStringLiteral("c2"))->data(0, ZuPDFCommentsSideMenu::FirstStateCountRole).toInt(), 0);
+  EXPECT_EQ(
+      rowOf(QStringLiteral("c2"))->data(0, ZuPDFCommentsSideMenu::FirstStateCountRole).toInt(), 0);
   m_tab->view()->undo();
   EXPECT_EQ(rowOf(QStringLiteral("c2"))->childCount(), 0);
   m_tab->view()->redo();
   EXPECT_EQ(rowOf(QStringLiteral("c2"))->childCount(), 1);
   m_tab->view()->redo();
-  EXPECT_EQ(rowOf(QStringLiteral("c2"))->data(0, ZuPDFCommentsSideMenu::FirstStateCountRole).toInt(), 1);
+  EXPECT_EQ(
+      rowOf(QStringLiteral("c2"))->data(0, ZuPDFCommentsSideMenu::FirstStateCountRole).toInt(), 1);
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
@@ -214,7 +226,8 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
   const QMap<QString, QJsonObject> objects = qpdfObjects(saved);
   const QString c2Ref = objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:c2"));
   ASSERT_FALSE(c2Ref.isEmpty());
-  const QString replyRef = objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:Looks fine to me"));
+  const QString replyRef =
+      objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:Looks fine to me"));
   ASSERT_FALSE(replyRef.isEmpty());
   const QJsonObject reply = objects.value(replyRef);
   EXPECT_EQ(reply.value(QStringLiteral("/IRT")).toString(), c2Ref);
@@ -233,7 +246,8 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
   m_tab.reset();
   m_tab = std::make_unique<Tab>(saved);
   m_panel = qobject_cast<ZuPDFCommentsSideMenu*>(m_tab->openLeftPanel(QStringLiteral("comments")));
-  ASSERT_TRUE(panelstest::waitFor([this]() { return m_panel->isBuilt() && !m_panel->isBuilding(); }));
+  ASSERT_TRUE(
+      panelstest::waitFor([this]() { return m_panel->isBuilt() && !m_panel->isBuilding(); }));
   QTreeWidgetItem* reopened = rowOf(QStringLiteral("c2"));
   ASSERT_NE(reopened, nullptr);
   ASSERT_EQ(reopened->childCount(), 1);
@@ -273,12 +287,14 @@ TEST_F(CommentsPanelTest, FollowsCommentsMadeWithTheToolsAndTheirUndo) {
   ASSERT_NE(single, nullptr);
   const auto at = [single](QPointF p_point) {
     int page = 0;
-    return single->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+    return single
+        ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
         .toPoint();
   };
   const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
                              Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single, &event);
   };
   view->setActiveTool(ZuPDFToolId::Rectangle);

@@ -84,16 +84,19 @@ TEST_F(DelegateTest, CheckBoxTogglesAndToolTipsFollowTheMouse) {
   QMouseEvent release(QEvent::MouseButtonRelease, layout.checkBox.center(), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QStyleOptionViewItem opt = option();
-  static_cast<QAbstractItemDelegate&>(m_delegate).editorEvent(&release, m_tree.model(), opt, index());
+  static_cast<QAbstractItemDelegate&>(m_delegate)
+      .editorEvent(&release, m_tree.model(), opt, index());
   ASSERT_EQ(marked.count(), 1);
   EXPECT_TRUE(marked.at(0).at(1).toBool());
   QMouseEvent overDate(QEvent::MouseMove, layout.date.center(), Qt::NoButton, Qt::NoButton,
                        Qt::NoModifier);
-  static_cast<QAbstractItemDelegate&>(m_delegate).editorEvent(&overDate, m_tree.model(), opt, index());
+  static_cast<QAbstractItemDelegate&>(m_delegate)
+      .editorEvent(&overDate, m_tree.model(), opt, index());
   EXPECT_EQ(m_row->data(0, Qt::ToolTipRole).toString(), QStringLiteral("dates"));
   QMouseEvent overContents(QEvent::MouseMove, layout.contents.center(), Qt::NoButton, Qt::NoButton,
                            Qt::NoModifier);
-  static_cast<QAbstractItemDelegate&>(m_delegate).editorEvent(&overContents, m_tree.model(), opt, index());
+  static_cast<QAbstractItemDelegate&>(m_delegate)
+      .editorEvent(&overContents, m_tree.model(), opt, index());
   EXPECT_TRUE(m_row->data(0, Qt::ToolTipRole).toString().isEmpty());
   // A group row has no check box.
   const QModelIndex group = m_tree.model()->index(0, 0);

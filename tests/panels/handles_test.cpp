@@ -8,8 +8,8 @@
 #include <QMutexLocker>
 #include <QTemporaryDir>
 
-#include "model/zupdflibrary.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "tests/panels/panels_test_util.h"
@@ -45,8 +45,12 @@ class HandlesTest : public ::testing::Test {
         ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
         .toPoint();
   }
-  void send(QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  void send(QEvent::Type p_type,
+            QPoint p_pos,
+            Qt::MouseButton p_button,
+            Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single(), &event);
   }
   void drag(QPoint p_from, QPoint p_to) {

@@ -47,12 +47,13 @@ TEST(SideMenuInterfacesTest, HoldersAttachToTheEditorOfTheirKind) {
   EXPECT_EQ(editor.sideMenuId(), 4);
   EXPECT_TRUE(editor.acceptsKind(2));
   editor.setProperties(&link);
-  editor.setProperties(&link);  // detached and attached again
+  editor.setProperties(&link);      // detached and attached again
   editor.setProperties(&bookmark);  // another kind only clears
   EXPECT_EQ(editor.currentProperties(), nullptr);
   editor.setProperties(nullptr);
-  EXPECT_EQ(editor.log, QStringList({QStringLiteral("attach 2 current=1"), QStringLiteral("detach 2"),
-                                     QStringLiteral("attach 2 current=1"), QStringLiteral("detach 2")}));
+  EXPECT_EQ(editor.log,
+            QStringList({QStringLiteral("attach 2 current=1"), QStringLiteral("detach 2"),
+                         QStringLiteral("attach 2 current=1"), QStringLiteral("detach 2")}));
 }
 
 TEST(SideMenuInterfacesTest, ToolPanelsFollowOnlyTheirTools) {
@@ -63,8 +64,9 @@ TEST(SideMenuInterfacesTest, ToolPanelsFollowOnlyTheirTools) {
   panel.onToolActivated(4);  // no change
   panel.onToolActivated(6);
   panel.onToolActivated(0);  // outside the set counts as none
-  EXPECT_EQ(panel.log, QStringList({QStringLiteral("-1>4 current=4"), QStringLiteral("4>6 current=6"),
-                                    QStringLiteral("6>-1 current=-1")}));
+  EXPECT_EQ(panel.log,
+            QStringList({QStringLiteral("-1>4 current=4"), QStringLiteral("4>6 current=6"),
+                         QStringLiteral("6>-1 current=-1")}));
 }
 
 }  // namespace

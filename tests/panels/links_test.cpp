@@ -20,14 +20,16 @@ using panelstest::Tab;
 // Five pages; links on pages 1, 3 and 5 (two on page 3), one of each target kind.
 QByteArray linksPdf() {
   QList<QByteArray> objects;
-  objects << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(far) [7 0 R /Fit]] >> >> >>"
-          << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>";
+  objects
+      << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(far) [7 0 R /Fit]] >> >> >>"
+      << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>";
   const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400]";
   objects << page + " /Annots [8 0 R] >>" << page + " >>" << page + " /Annots [9 0 R 10 0 R] >>"
           << page + " >>" << page + " /Annots [11 0 R] >>";
   objects << "<< /Type /Annot /Subtype /Link /Rect [20 300 120 320] /Dest [5 0 R /XYZ 0 400 0] >>"
           << "<< /Type /Annot /Subtype /Link /Rect [20 200 120 220] /Dest (far) >>"
-          << "<< /Type /Annot /Subtype /Link /Rect [20 100 120 120] /A << /S /URI /URI (https://example.invalid/) >> >>"
+          << "<< /Type /Annot /Subtype /Link /Rect [20 100 120 120] /A << /S /URI /URI "
+             "(https://example.invalid/) >> >>"
           << "<< /Type /Annot /Subtype /Link /Rect [150 50 250 70] >>";
   return panelstest::buildPdf(objects);
 }

@@ -29,8 +29,10 @@ QByteArray commentsPdf() {
        {"c2", "Square", "Bob", "D:20240103120000Z", ""},
        {"c3", "Circle", "Alice", "D:20240105090000Z", ""},
        {"r1", "Text", "Bob", "D:20240106120000Z", "/IRT @c1 /RT /R"},
-       {"s1", "Text", "Alice", "D:20240106130000Z", "/IRT @c1 /State (Accepted) /StateModel (Review)"},
-       {"s2", "Text", "Bob", "D:20240106140000Z", "/IRT @c1 /State (Rejected) /StateModel (Review)"},
+       {"s1", "Text", "Alice", "D:20240106130000Z",
+        "/IRT @c1 /State (Accepted) /StateModel (Review)"},
+       {"s2", "Text", "Bob", "D:20240106140000Z",
+        "/IRT @c1 /State (Rejected) /StateModel (Review)"},
        {"link", "Link", "", "", ""}},
       {{"c4", "Line", "Bob", "D:20240110120000Z", "/L [10 10 100 100]"},
        {"c5", "Highlight", "Alice", "D:20240103130000Z", "/QuadPoints [10 20 90 20 10 10 90 10]"},
@@ -45,7 +47,8 @@ QByteArray commentsPdf() {
        {"r2", "Text", "Alice", "D:20240111120000Z", "/IRT @c8 /RT /R"},
        {"r3", "Text", "Bob", "D:20240112120000Z", "/IRT @r2 /RT /R"},
        {"s3", "Text", "Bob", "D:20240103120000Z", "/IRT @c9 /State (Marked) /StateModel (Marked)"},
-       {"s4", "Text", "Alice", "D:20240103130000Z", "/IRT @c9 /State (Completed) /StateModel (Review)"}},
+       {"s4", "Text", "Alice", "D:20240103130000Z",
+        "/IRT @c9 /State (Completed) /StateModel (Review)"}},
   };
   QMap<QByteArray, int> numbers;
   int next = 6;
@@ -78,7 +81,8 @@ QByteArray commentsPdf() {
         body += " /T (" + QByteArray(comment.author) + ")";
       if (*comment.date)
         body += " /M (" + QByteArray(comment.date) + ")";
-      body += " /Contents (" + QByteArray(comment.name) + ") /Subj (S" + comment.name + ") " + extra;
+      body +=
+          " /Contents (" + QByteArray(comment.name) + ") /Subj (S" + comment.name + ") " + extra;
       if (QByteArray(comment.subtype) == "Link")
         body += " /Dest [3 0 R /XYZ 0 300 0]";
       body += " >>";
@@ -89,7 +93,6 @@ QByteArray commentsPdf() {
   objects += annotations;
   return panelstest::buildPdf(objects);
 }
-
 
 Identity::~Identity() {
   X509_free(cert);
@@ -163,11 +166,12 @@ QByteArray withIncrementalUpdate(const QByteArray& p_pdf) {
   const int offset = pdf.size();
   pdf += "6 0 obj\n<< /Producer (Later edit) >>\nendobj\n";
   const int xref = pdf.size();
-  pdf += "xref\n0 1\n0000000000 65535 f \n6 1\n" + QByteArray::number(offset).rightJustified(10, '0') +
+  pdf += "xref\n0 1\n0000000000 65535 f \n6 1\n" +
+         QByteArray::number(offset).rightJustified(10, '0') +
          " 00000 n \ntrailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R /Prev " +
-         QByteArray::number(previousXref) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+         QByteArray::number(previousXref) + " >>\nstartxref\n" + QByteArray::number(xref) +
+         "\n%%EOF\n";
   return pdf;
 }
-
 
 }  // namespace panelstest

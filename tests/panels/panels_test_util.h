@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/zusettings.h"
-#include "view/zupdfdocumentviewparts.h"
 #include "commands/framework/zucommandmanager.h"
+#include "view/zupdfdocumentviewparts.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -24,9 +24,9 @@
 namespace {
 
 using panelstest::Identity;
-using panelstest::Tab;
 using panelstest::makeIdentity;
 using panelstest::signedPdf;
+using panelstest::Tab;
 using panelstest::withIncrementalUpdate;
 
 class SignaturesPanelTest : public ::testing::Test {
@@ -42,7 +42,8 @@ class SignaturesPanelTest : public ::testing::Test {
     // The private CA folder holds the test CA and nothing else.
     const QString caFolder = m_dir.filePath(QStringLiteral("ca"));
     QDir().mkpath(caFolder);
-    FILE* file = fopen(QFile::encodeName(caFolder + QStringLiteral("/test-ca.pem")).constData(), "w");
+    FILE* file =
+        fopen(QFile::encodeName(caFolder + QStringLiteral("/test-ca.pem")).constData(), "w");
     ASSERT_NE(file, nullptr);
     PEM_write_X509(file, s_ca.cert);
     fclose(file);
@@ -58,8 +59,8 @@ class SignaturesPanelTest : public ::testing::Test {
     file.write(p_pdf);
     file.close();
     Tab tab(path);
-    auto* panel =
-        qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(tab.openLeftPanel(QStringLiteral("dsignatures")));
+    auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
+        tab.openLeftPanel(QStringLiteral("dsignatures")));
     EXPECT_NE(panel, nullptr);
     if (!panel || panel->listWidget()->count() != 1)
       return {-1, QString()};
@@ -94,13 +95,14 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
     int state;
     const char* text;
   } cases[] = {
-      {"issued by the installed CA", issued, ZuPDFSignatureValidation::Valid, "Signed by Carol Signer"},
+      {"issued by the installed CA", issued, ZuPDFSignatureValidation::Valid,
+       "Signed by Carol Signer"},
       {"self-signed", signedPdf(s_selfSigned, nullptr, "adbe.pkcs7.detached"),
        ZuPDFSignatureValidation::Unknown, "identity is unknown"},
       {"CAdES", signedPdf(s_issued, &s_ca, "ETSI.CAdES.detached"), ZuPDFSignatureValidation::Valid,
        "The signature is valid."},
-      {"changed by a later revision", withIncrementalUpdate(issued), ZuPDFSignatureValidation::Unsafe,
-       "changed after it was signed"},
+      {"changed by a later revision", withIncrementalUpdate(issued),
+       ZuPDFSignatureValidation::Unsafe, "changed after it was signed"},
       {"a signed byte changed", changedByte, ZuPDFSignatureValidation::Invalid, "invalid"},
       {"damaged blob", damaged, ZuPDFSignatureValidation::Error, "damaged"},
       {"garbage blob", garbage, ZuPDFSignatureValidation::Error, "damaged"},
@@ -110,8 +112,8 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
   for (const auto& c : cases) {
     const QPair<int, QString> row = panelRow(c.pdf);
     EXPECT_EQ(row.first, c.state) << c.name << ": " << row.second.toStdString();
-    EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.text))) << c.name << ": "
-                                                                  << row.second.toStdString();
+    EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.text)))
+        << c.name << ": " << row.second.toStdString();
   }
 }
 
@@ -128,8 +130,8 @@ TEST_F(SignaturesPanelTest, FillsOnceRefreshesAndShowsDetails) {
   file.write(signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached"));
   file.close();
   Tab tab(path);
-  auto* panel =
-      qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(tab.openLeftPanel(QStringLiteral("dsignatures")));
+  auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
+      tab.openLeftPanel(QStringLiteral("dsignatures")));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->fillCount(), 1);
   tab.view()->leftSideMenu()->setTabOpen(QStringLiteral("dsignatures"), false);
@@ -145,7 +147,8 @@ TEST_F(SignaturesPanelTest, FillsOnceRefreshesAndShowsDetails) {
   EXPECT_TRUE(panel->detailsAction()->isEnabled());
   panel->detailsAction()->trigger();
   ASSERT_NE(panel->detailsWindow(), nullptr);
-  EXPECT_TRUE(panel->listWidget()->item(0)
+  EXPECT_TRUE(panel->listWidget()
+                  ->item(0)
                   ->data(ZuPDFDigitalSignaturesSideMenu::DetailsRole)
                   .toString()
                   .contains(QStringLiteral("Panels Test CA")));

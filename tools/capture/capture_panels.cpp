@@ -41,7 +41,9 @@ bool writeFile(const QString& p_path, const QByteArray& p_bytes) {
 }
 
 // One main window on p_pdf with the left tab p_tab open; p_prepare may work on the panel.
-bool capture(const QString& p_pdf, const QString& p_tab, const QString& p_picture,
+bool capture(const QString& p_pdf,
+             const QString& p_tab,
+             const QString& p_picture,
              const std::function<void(QWidget*)>& p_prepare) {
   const QStringList commandLine = {QCoreApplication::arguments().at(0), p_pdf};
   ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
@@ -87,8 +89,8 @@ int main(int argc, char** argv) {
 
   const QString comments = QDir(outdir).filePath(QStringLiteral("Review.pdf"));
   if (!writeFile(comments, panelstest::commentsPdf()) ||
-      !capture(comments, QStringLiteral("comments"), QDir(outdir).filePath(QStringLiteral("panels_comments.png")),
-               [](QWidget* p_panel) {
+      !capture(comments, QStringLiteral("comments"),
+               QDir(outdir).filePath(QStringLiteral("panels_comments.png")), [](QWidget* p_panel) {
                  auto* panel = qobject_cast<ZuPDFCommentsSideMenu*>(p_panel);
                  if (!panel)
                    return;
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
   panelstest::makeIdentity(signer, "Carol Signer", &ca, false);
   const QString caFolder = QDir(outdir).filePath(QStringLiteral("ca"));
   QDir().mkpath(caFolder);
-  if (FILE* file = fopen(QFile::encodeName(caFolder + QStringLiteral("/ca.pem")).constData(), "w")) {
+  if (FILE* file =
+          fopen(QFile::encodeName(caFolder + QStringLiteral("/ca.pem")).constData(), "w")) {
     PEM_write_X509(file, ca.cert);
     fclose(file);
   }
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
   const QString signedFile = QDir(outdir).filePath(QStringLiteral("Signed.pdf"));
   if (!writeFile(signedFile, panelstest::signedPdf(signer, &ca, "adbe.pkcs7.detached")) ||
       !capture(signedFile, QStringLiteral("dsignatures"),
-               QDir(outdir).filePath(QStringLiteral("panels_signatures.png")), [](QWidget* p_panel) {
+               QDir(outdir).filePath(QStringLiteral("panels_signatures.png")),
+               [](QWidget* p_panel) {
                  if (auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(p_panel))
                    panel->listWidget()->setCurrentRow(0);
                }))
