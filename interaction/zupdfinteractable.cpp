@@ -99,8 +99,8 @@ void ZuPDFInteractable::setBoxGripPositions(const QVector<QPointF>& p_points, bo
     if (!p_withAttributes)
       continue;
     grip.index = i;
-    grip.chainRole = i < 8 ? 3 : 0;
-    grip.visible = grip.hittable = i < 8;
+    grip.connection = i < 8 ? 3 : 0;
+    grip.visible = grip.active = i < 8;
     if (i < 8)
       grip.cursor = ZuCursor::shaped(shapes[i]);
     grip.staysOnPage = true;
@@ -116,11 +116,11 @@ QPointF ZuPDFInteractable::gripWidgetPosition(ZuPDFDocumentSingleView* p_view,
 int ZuPDFInteractable::gripAt(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) {
   for (int i = 0; i < m_grips.size(); ++i) {
     ZuPDFInteractableHandle& grip = m_grips[i];
-    if (!grip.hittable)
+    if (!grip.active)
       continue;
-    grip.widgetPosition = gripWidgetPosition(p_view, grip.position);
+    grip.viewPosition = gripWidgetPosition(p_view, grip.position);
     const double half = grip.hitSize / 2;
-    if (QRectF(grip.widgetPosition - QPointF(half, half), QSizeF(grip.hitSize, grip.hitSize))
+    if (QRectF(grip.viewPosition - QPointF(half, half), QSizeF(grip.hitSize, grip.hitSize))
             .contains(p_widgetPoint))
       return i;
   }
@@ -155,22 +155,22 @@ void ZuPDFInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
   pen.setStyle(Qt::SolidLine);
   p_painter->setPen(pen);
   for (ZuPDFInteractableHandle& grip : m_grips)
-    grip.widgetPosition = gripWidgetPosition(p_view, grip.position + m_offset);
+    grip.viewPosition = gripWidgetPosition(p_view, grip.position + m_offset);
   if (m_outline) {
     for (int i = 0; i + 1 < m_grips.size(); ++i)
-      if ((m_grips[i].chainRole & 2) && (m_grips[i + 1].chainRole & 1))
-        p_painter->drawLine(m_grips[i].widgetPosition, m_grips[i + 1].widgetPosition);
-    if (m_closedOutline && m_grips.size() >= 2 && (m_grips.last().chainRole & 2) &&
-        (m_grips.first().chainRole & 1))
-      p_painter->drawLine(m_grips.last().widgetPosition, m_grips.first().widgetPosition);
+      if ((m_grips[i].connection & 2) && (m_grips[i + 1].connection & 1))
+        p_painter->drawLine(m_grips[i].viewPosition, m_grips[i + 1].viewPosition);
+    if (m_closedOutline && m_grips.size() >= 2 && (m_grips.last().connection & 2) &&
+        (m_grips.first().connection & 1))
+      p_painter->drawLine(m_grips.last().viewPosition, m_grips.first().viewPosition);
   }
   p_painter->setBrush(fill);
   for (const ZuPDFInteractableHandle& grip : m_grips) {
     if (!grip.visible)
       continue;
-    const double half = grip.drawnSize / 2;
-    const QRectF r(grip.widgetPosition - QPointF(half, half), QSizeF(grip.drawnSize, grip.drawnSize));
-    if (grip.circular)
+    const double half = grip.paintSize / 2;
+    const QRectF r(grip.viewPosition - QPointF(half, half), QSizeF(grip.paintSize, grip.paintSize));
+    if (grip.shape)
       p_painter->drawEllipse(r);
     else
       p_painter->drawRect(r);
@@ -351,11 +351,9 @@ void ZuPDFCommentInteractable::reloadHandles() {
     FS_POINTF start{}, end{};
     FPDFAnnotDict_GetLine(m_annotation, &start, &end);
     for (const FS_POINTF& p : {start, end}) {
-      ZuPDFInteractableHandle grip;
-      grip.position = QPointF(p.x, p.y);
-      grip.index = grips.size();
-      grip.circular = 1;
-      grip.cursor = ZuCursor::shaped(Qt::SizeAllCursor);
+      ZuPDFInteractableHandle grip(QPointF(p.x, p.y), ZuCursor::shaped(Qt::SizeAllCursor),
+                                   grips.size());
+      grip.shape = 1;
       grip.staysOnPage = true;
       grips.append(grip);
     }
@@ -365,10 +363,7 @@ void ZuPDFCommentInteractable::reloadHandles() {
     for (int i = 0; i < count; ++i) {
       FS_POINTF p{};
       FPDFAnnotDict_GetVertex(m_annotation, i, &p);
-      ZuPDFInteractableHandle grip;
-      grip.position = QPointF(p.x, p.y);
-      grip.index = i;
-      grip.cursor = ZuCursor::shaped(Qt::SizeAllCursor);
+      ZuPDFInteractableHandle grip(QPointF(p.x, p.y), ZuCursor::shaped(Qt::SizeAllCursor), i);
       grip.staysOnPage = true;
       grips.append(grip);
     }
@@ -381,7 +376,7 @@ void ZuPDFCommentInteractable::reloadHandles() {
     // Inks and stamps show their box; only the shapes are resized by their grips.
     if (m_subtype == FPDF_ANNOT_INK || m_subtype == FPDF_ANNOT_STAMP)
       for (ZuPDFInteractableHandle& grip : grips)
-        grip.hittable = false;
+        grip.active = false;
   } else {
     setOutline(false, false);
   }

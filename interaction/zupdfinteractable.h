@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "interaction/zupdfinteractablehandle.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
@@ -24,20 +25,6 @@ class ZuPDFDocumentView;
 class ZuReportEntity;
 class ZuReportExtraInfos;
 
-// One grip of an interactable.
-struct ZuPDFInteractableHandle {
-  QPointF position;        // PDF user space of the page
-  QPointF widgetPosition;  // last mapped position
-  ZuCursor cursor;
-  int index = -1;
-  int circular = 0;
-  int chainRole = 3;
-  double drawnSize = 6.0;
-  double hitSize = 10.0;
-  bool visible = true;
-  bool hittable = true;
-  bool staysOnPage = false;
-};
 
 // An object on a page that the hand tools hover, select, move and resize.
 class ZuPDFInteractable : public QObject {

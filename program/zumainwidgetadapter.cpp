@@ -22,6 +22,7 @@
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "panels/zupdfsidepanels.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
@@ -63,6 +64,7 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
 
 void ZuMainWidgetAdapter::registerServices() {
   ZuInstallInteractionParts();
+  ZuInstallSidePanels();
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
   services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuSettingsWidget(p_parent);

@@ -111,6 +111,10 @@ void ZuPDFSideMenuPanel::loadQuickPinFunctionsFromSettings() {}
 
 void ZuPDFSideMenuPanel::createBookmarkFromView() {}
 
+ZuPDFPropertiesEditedInfos::~ZuPDFPropertiesEditedInfos() = default;
+
+ZuPDFProperties::ZuPDFProperties(int p_kind) : m_kind(p_kind) {}
+
 ZuPDFProperties::~ZuPDFProperties() = default;
 
 ZuPDFViewFormEnvironment::~ZuPDFViewFormEnvironment() = default;

@@ -184,21 +184,40 @@ class ZuPDFSideMenuPanel {
 };
 
 // A tool side menu: shows the settings of the tools in its set.
-class ZuPDFToolSideMenuPanel : public ZuPDFSideMenuPanel {
+class ZuPDFToolSideMenuPanel : public virtual ZuPDFSideMenuPanel {
  public:
   virtual bool acceptsTool(int p_toolId) const = 0;
   virtual void onToolActivated(int p_toolId) = 0;
 };
 
-// The properties of a bookmark (kind 1), a link (2) or a form field (3), shown in a
-// properties side menu.
-class ZuPDFProperties {
+// What a properties editor may tell about an edit it applied; each kind's editor derives
+// its own.
+class ZuPDFPropertiesEditedInfos {
  public:
-  virtual ~ZuPDFProperties();
-  virtual int kind() const = 0;
+  virtual ~ZuPDFPropertiesEditedInfos();
 };
 
-class ZuPDFPropertiesSideMenuPanel : public ZuPDFSideMenuPanel {
+// The holder of the object a properties side menu shows: a bookmark (kind 1), a link (2) or
+// a form field (3). A list panel owns one of its kind, fills it on selection and asks the
+// view to show it; the holder names objects by handle and owns nothing of the document.
+class ZuPDFProperties : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ZuPDFProperties(int p_kind);
+  ~ZuPDFProperties() override;
+
+  int kind() const { return m_kind; }
+
+ signals:
+  // An editor applied changes to the object the holder names.
+  void sEdited(const ZuPDFPropertiesEditedInfos* p_infos = nullptr);
+
+ private:
+  int m_kind;
+};
+
+class ZuPDFPropertiesSideMenuPanel : public virtual ZuPDFSideMenuPanel {
  public:
   virtual bool acceptsKind(int p_kind) const = 0;
   // Detaches the current properties and attaches the new ones (null detaches only).

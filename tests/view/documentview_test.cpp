@@ -93,11 +93,7 @@ class RecordingPropertiesPanel : public QWidget, public ZuPDFPropertiesSideMenuP
 
 class Properties : public ZuPDFProperties {
  public:
-  explicit Properties(int p_kind) : m_kind(p_kind) {}
-  int kind() const override { return m_kind; }
-
- private:
-  int m_kind;
+  explicit Properties(int p_kind) : ZuPDFProperties(p_kind) {}
 };
 
 class RecordingInteractionManager : public ZuPDFInteractionManagerBase {

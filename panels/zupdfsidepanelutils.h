@@ -1,0 +1,60 @@
+// What the list panels share: their actions and trees, stepping over selectable rows,
+// showing an annotation in the view, and deleting one with its dependents.
+
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "widgets/kit/zumessageinputbox.h"
+
+class QAction;
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class ZuPDFDocumentView;
+
+namespace ZuSidePanelUtils {
+
+// An action whose icon is hidden in menus, with its what's-this text and rich tool tip.
+QAction* makeAction(QObject* p_parent,
+                    const QString& p_text,
+                    const QString& p_icon,
+                    const QString& p_whatsThis,
+                    const QKeySequence& p_shortcut = QKeySequence());
+// No drag and drop, no header, indentation 10, the tree style sheet.
+void setUpTree(QTreeWidget* p_tree);
+// The next or previous selectable row in visible order; null at either end.
+QTreeWidgetItem* nextSelectableItem(QTreeWidgetItem* p_row);
+QTreeWidgetItem* previousSelectableItem(QTreeWidgetItem* p_row);
+// Scrolls the active single view to the annotation's rectangle, turning to its page first
+// when the layout shows one page at a time.
+void showAnnotationInView(ZuPDFDocumentView* p_view,
+                          FPDF_ZU_ANNOTATION p_annotation,
+                          int p_page,
+                          bool p_unused = true);
+// Whether the view's "props" tab has an editor for holders of the kind.
+bool hasPropertiesEditor(ZuPDFDocumentView* p_view, int p_kind);
+// The user name comments are written with.
+QString userName();
+// False while the setting "undo_redo/disabled" is on.
+bool isUndoRecordingEnabled();
+// The multi-line input box for a reply.
+ZuMessageInputBox::InputResult askText(QWidget* p_parent,
+                                       const QString& p_title,
+                                       int p_lines,
+                                       int p_maxLength);
+// Deletes the annotation with its pop-up, group members and replies, as one undo step
+// unless undo is off; |p_removeRow| takes the panel's row away first. Reports go out with
+// the panel as origin.
+void deleteAnnotation(ZuPDFDocumentView* p_view,
+                      int p_sideMenuId,
+                      FPDF_ZU_ANNOTATION p_annotation,
+                      int p_page,
+                      const std::function<void()>& p_removeRow);
+
+}  // namespace ZuSidePanelUtils

@@ -1,0 +1,101 @@
+// The links panel: links on three pages grouped by page, jumping to a link's page, the
+// reports it sends and follows, deleting with undo.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "panels/zupdflinkssidemenu.h"
+#include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace {
+
+using panelstest::Tab;
+
+// Five pages; links on pages 1, 3 and 5 (two on page 3), one of each target kind.
+QByteArray linksPdf() {
+  QList<QByteArray> objects;
+  objects
+      << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(far) [7 0 R /Fit]] >> >> >>"
+      << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>";
+  const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400]";
+  objects << page + " /Annots [8 0 R] >>" << page + " >>" << page + " /Annots [9 0 R 10 0 R] >>"
+          << page + " >>" << page + " /Annots [11 0 R] >>";
+  objects << "<< /Type /Annot /Subtype /Link /Rect [20 300 120 320] /Dest [5 0 R /XYZ 0 400 0] >>"
+          << "<< /Type /Annot /Subtype /Link /Rect [20 200 120 220] /Dest (far) >>"
+          << "<< /Type /Annot /Subtype /Link /Rect [20 100 120 120] /A << /S /URI /URI "
+             "(https://example.invalid/) >> >>"
+          << "<< /Type /Annot /Subtype /Link /Rect [150 50 250 70] >>";
+  return panelstest::buildPdf(objects);
+}
+
+class LinksPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    const QString path = m_dir.filePath(QStringLiteral("links.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(linksPdf());
+    file.close();
+    m_tab = std::make_unique<Tab>(path);
+    m_panel = qobject_cast<ZuPDFLinksSideMenu*>(m_tab->openLeftPanel(QStringLiteral("links")));
+    ASSERT_NE(m_panel, nullptr);
+  }
+
+  QTreeWidget* tree() const { return m_panel->treeWidget(); }
+
+  QTemporaryDir m_dir;
+  std::unique_ptr<Tab> m_tab;
+  ZuPDFLinksSideMenu* m_panel = nullptr;
+};
+
+TEST_F(LinksPanelTest, LinksAreGroupedByPageWithTheirTargets) {
+  EXPECT_EQ(panelstest::treeText(tree(), -1),
+            QStringLiteral("Page 1[Link [Destination]] Page 3[Link [Named dest.] Link [Action]] "
+                           "Page 5[Link [None]]"));
+  EXPECT_FALSE(m_panel->action(QStringLiteral("next"))->isEnabled());
+  EXPECT_FALSE(m_panel->action(QStringLiteral("edit"))->isEnabled());
+}
+
+TEST_F(LinksPanelTest, SelectingALinkJumpsToItsPage) {
+  ZuPDFDocumentSingleView* single = m_tab->view()->activeSingleView();
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->actualPageNr(), 0);
+  tree()->setCurrentItem(tree()->topLevelItem(2)->child(0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(single->actualPageNr(), 4);
+  EXPECT_TRUE(m_panel->action(QStringLiteral("prev"))->isEnabled());
+  EXPECT_FALSE(m_panel->action(QStringLiteral("next"))->isEnabled());
+  EXPECT_TRUE(m_panel->action(QStringLiteral("execute"))->isEnabled());
+  // No link properties editor is installed: its entry stays off.
+  EXPECT_FALSE(m_panel->action(QStringLiteral("edit"))->isEnabled());
+  // The holder names the selected link for the properties editor.
+  EXPECT_EQ(m_panel->properties()->pageIndex(), 4);
+  EXPECT_NE(m_panel->properties()->link(), nullptr);
+  m_panel->onActionPrevTriggered();
+  EXPECT_EQ(single->actualPageNr(), 2);
+  // Activating the first link goes to its destination, page 3.
+  tree()->setCurrentItem(tree()->topLevelItem(0)->child(0));
+  EXPECT_EQ(single->actualPageNr(), 0);
+  m_panel->onActionExecuteTriggered();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(single->actualPageNr(), 2);
+}
+
+TEST_F(LinksPanelTest, DeletingFollowsUndo) {
+  tree()->setCurrentItem(tree()->topLevelItem(1)->child(1));
+  m_panel->onActionDeleteTriggered();
+  EXPECT_EQ(tree()->topLevelItem(1)->childCount(), 1);
+  m_tab->view()->undo();
+  EXPECT_EQ(tree()->topLevelItem(1)->childCount(), 2);
+  m_tab->view()->redo();
+  EXPECT_EQ(tree()->topLevelItem(1)->childCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "services/zusettings.h"
+#include "commands/framework/zucommandmanager.h"
+#include "view/zupdfdocumentviewparts.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class ZuPDFDocumentView;
+
+namespace panelstest {
+
+// A PDF built from object bodies: object n is p_objects[n - 1]; object 1 is the catalog.
+// p_pages lists the page objects' numbers for the page tree (object 2 is the page tree).
+QByteArray buildPdf(const QList<QByteArray>& p_objects);
+
+// A document view on a file, wired the way start-up wires it (the interaction parts and
+// the side panels), shown on the offscreen platform.
+class Tab {
+ public:
+  explicit Tab(const QString& p_path);
+  ~Tab();
+
+  ZuPDFDocumentView* view() const { return m_view.get(); }
+  ZuSettings& settings() { return m_settings; }
+  // The panel of a left tab, after opening that tab.
+  QWidget* openLeftPanel(const QString& p_name);
+
+ private:
+  ZuSettings m_settings;
+  ZuCommandManager m_root;
+  std::unique_ptr<ZuPDFDocumentView> m_view;
+};
+
+// The tree as text: each top-level row "label[child child[grandchild]]", joined by blanks;
+// rows are named by the given role's text, or their text when the role is empty.
+QString treeText(QTreeWidget* p_tree, int p_role);
+
+// Waits until p_condition holds or 5 s passed, running the event loop.
+bool waitFor(const std::function<bool()>& p_condition);
+
+}  // namespace panelstest

@@ -1,0 +1,162 @@
+// The digital signatures panel over files this test signs itself with OpenSSL: a self-signed
+// signer, a signer of a test CA installed in a private CA folder, a file changed afterwards
+// by an incremental update, a changed signed byte, damaged blobs and an unsupported format.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include "panels/zupdfdigitalsignaturessidemenu.h"
+#include "panels/zupdfsignaturevalidator.h"
+#include "tests/panels/panels_fixtures.h"
+#include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/window/zusidemenu.h"
+
+namespace {
+
+using panelstest::Identity;
+using panelstest::makeIdentity;
+using panelstest::signedPdf;
+using panelstest::Tab;
+using panelstest::withIncrementalUpdate;
+
+class SignaturesPanelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    makeIdentity(s_ca, "Panels Test CA", nullptr, true);
+    makeIdentity(s_issued, "Carol Signer", &s_ca, false);
+    makeIdentity(s_selfSigned, "Dave Himself", nullptr, false);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    // The private CA folder holds the test CA and nothing else.
+    const QString caFolder = m_dir.filePath(QStringLiteral("ca"));
+    QDir().mkpath(caFolder);
+    FILE* file =
+        fopen(QFile::encodeName(caFolder + QStringLiteral("/test-ca.pem")).constData(), "w");
+    ASSERT_NE(file, nullptr);
+    PEM_write_X509(file, s_ca.cert);
+    fclose(file);
+    qputenv("SSL_CERT_DIR", QFile::encodeName(caFolder));
+  }
+  void TearDown() override { qunsetenv("SSL_CERT_DIR"); }
+
+  // The panel's one row for the file: state and text.
+  QPair<int, QString> panelRow(const QByteArray& p_pdf) {
+    const QString path = m_dir.filePath(QStringLiteral("signed%1.pdf").arg(m_files++));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(p_pdf);
+    file.close();
+    Tab tab(path);
+    auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
+        tab.openLeftPanel(QStringLiteral("dsignatures")));
+    EXPECT_NE(panel, nullptr);
+    if (!panel || panel->listWidget()->count() != 1)
+      return {-1, QString()};
+    QListWidgetItem* item = panel->listWidget()->item(0);
+    return {item->data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt(),
+            item->data(ZuPDFDigitalSignaturesSideMenu::TextRole).toString()};
+  }
+
+  static Identity s_ca;
+  static Identity s_issued;
+  static Identity s_selfSigned;
+  QTemporaryDir m_dir;
+  int m_files = 0;
+};
+
+Identity SignaturesPanelTest::s_ca;
+Identity SignaturesPanelTest::s_issued;
+Identity SignaturesPanelTest::s_selfSigned;
+
+TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
+  const QByteArray issued = signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached");
+  QByteArray changedByte = issued;
+  changedByte.replace("/MediaBox [0 0 300 300]", "/MediaBox [0 0 300 301]");
+  QByteArray damaged = issued;
+  const int blob = damaged.indexOf("/Contents <") + 11;
+  damaged.replace(blob, 8, "00000000");
+  QByteArray garbage = issued;
+  garbage.replace(blob, 64, QByteArray(64, 'f'));
+  const struct {
+    const char* name;
+    QByteArray pdf;
+    int state;
+    const char* text;
+  } cases[] = {
+      {"issued by the installed CA", issued, ZuPDFSignatureValidation::Valid,
+       "Signed by Carol Signer"},
+      {"self-signed", signedPdf(s_selfSigned, nullptr, "adbe.pkcs7.detached"),
+       ZuPDFSignatureValidation::Unknown, "identity is unknown"},
+      {"CAdES", signedPdf(s_issued, &s_ca, "ETSI.CAdES.detached"), ZuPDFSignatureValidation::Valid,
+       "The signature is valid."},
+      {"changed by a later revision", withIncrementalUpdate(issued),
+       ZuPDFSignatureValidation::Unsafe, "changed after it was signed"},
+      {"a signed byte changed", changedByte, ZuPDFSignatureValidation::Invalid, "invalid"},
+      {"damaged blob", damaged, ZuPDFSignatureValidation::Error, "damaged"},
+      {"garbage blob", garbage, ZuPDFSignatureValidation::Error, "damaged"},
+      {"unsupported sub-filter", signedPdf(s_issued, &s_ca, "adbe.x509.rsa_sha1"),
+       ZuPDFSignatureValidation::Error, "not supported"},
+  };
+  for (const auto& c : cases) {
+    const QPair<int, QString> row = panelRow(c.pdf);
+    EXPECT_EQ(row.first, c.state) << c.name << ": " << row.second.toStdString();
+    EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.text)))
+        << c.name << ": " << row.second.toStdString();
+  }
+}
+
+TEST_F(SignaturesPanelTest, WithoutTheCaTheSignerIsUnknown) {
+  qputenv("SSL_CERT_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("empty"))));
+  EXPECT_EQ(panelRow(signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached")).first,
+            int(ZuPDFSignatureValidation::Unknown));
+}
+
+TEST_F(SignaturesPanelTest, FillsOnceRefreshesAndShowsDetails) {
+  const QString path = m_dir.filePath(QStringLiteral("once.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached"));
+  file.close();
+  Tab tab(path);
+  auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
+      tab.openLeftPanel(QStringLiteral("dsignatures")));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->fillCount(), 1);
+  tab.view()->leftSideMenu()->setTabOpen(QStringLiteral("dsignatures"), false);
+  tab.openLeftPanel(QStringLiteral("dsignatures"));
+  EXPECT_EQ(panel->fillCount(), 1);
+  EXPECT_FALSE(panel->detailsAction()->isEnabled());
+  panel->onActionDetailsTriggered();
+  EXPECT_EQ(panel->detailsWindow(), nullptr);
+  panel->refreshAction()->trigger();
+  EXPECT_EQ(panel->fillCount(), 2);
+  ASSERT_EQ(panel->listWidget()->count(), 1);
+  panel->listWidget()->setCurrentRow(0);
+  EXPECT_TRUE(panel->detailsAction()->isEnabled());
+  panel->detailsAction()->trigger();
+  ASSERT_NE(panel->detailsWindow(), nullptr);
+  EXPECT_TRUE(panel->listWidget()
+                  ->item(0)
+                  ->data(ZuPDFDigitalSignaturesSideMenu::DetailsRole)
+                  .toString()
+                  .contains(QStringLiteral("Panels Test CA")));
+  // Rows are laid out for at least 150 pixels and are never lower than 24.
+  panel->listWidget()->resize(100, 300);
+  const QSize size = panel->listWidget()->item(0)->sizeHint();
+  EXPECT_EQ(size.width(), 150);
+  EXPECT_GE(size.height(), 24);
+}
+
+}  // namespace
