@@ -13,6 +13,9 @@
 #include "app/shell/zuupdatewidget.h"
 #include "app/zuguiutils.h"
 #include "commands/app/zuappcommandservices.h"
+#include "commands/app/zuprintpdfdocumentscommand.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 #include "commands/document/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
@@ -88,6 +91,16 @@ void ZuMainWidgetAdapter::registerServices() {
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
   ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
+  // A script's print request opens the print dialog with the request's settings.
+  ZuPDFDocumentViewFormField::setScriptPrintRunner(
+      [](ZuPDFDocumentView* p_view, const ZuPDFPrintSettings& p_settings, bool p_printAtOnce) {
+        ZuPrintPDFDocumentsCommand::Arguments arguments;
+        arguments.view = p_view;
+        arguments.usePreset = true;
+        arguments.preset = p_settings;
+        arguments.printImmediately = p_printAtOnce;
+        p_view->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument, &arguments);
+      });
 
   // The open, save, print, application and page commands take the stand-ins' places.
   ZuAppCommandServices& commands = ZuAppCommandServices::instance();

@@ -342,8 +342,10 @@ TEST_F(FormsTest, OpenActionsAndScriptsReachNothingOutsideWithoutPermission) {
     auto view = open(write(pdf));
     click(view.get(), 100, 120);
     QTest::qWait(100);
+    // The open action's submission is asked for whatever the script setting; with scripts
+    // off nothing else is.
     if (scripts == 2)
-      EXPECT_TRUE(boxes.isEmpty()) << "no script ran, so nothing asked";
+      EXPECT_EQ(boxes, QStringList{QStringLiteral("Warning")}) << boxes.join(',').toStdString();
     else
       EXPECT_FALSE(boxes.isEmpty()) << "the scripts' submission and mail were asked for";
   }
