@@ -30,6 +30,7 @@
 #include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
+#include "pdf/annot/fpdf_zu_field.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -1076,6 +1077,87 @@ TEST_F(FormsTest, AScriptsPrintRequestKeepsItsArguments) {
   EXPECT_EQ(requests[0].settings.contents(),
             ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields);
   EXPECT_EQ(requests[0].settings.customPageRanges(), (QList<ZuPDFPrintSettings::PageRange>{{0, 0}}));
+}
+// JavaScript of a link and of a bookmark runs through the view's action executor and the
+// same script decision as every other document script.
+TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R /Outlines 8 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+              "/Annots [5 0 R 7 0 R] >>");
+  b.Stream(4, "", "");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 "
+              "/P 3 0 R /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(7, "<< /Type /Annot /Subtype /Link /Rect [20 100 200 140] /A " +
+                  jsAction("this.getField('A').value += 'link';") + " >>");
+  b.Object(8, "<< /Type /Outlines /First 9 0 R /Last 9 0 R /Count 1 >>");
+  b.Object(9, "<< /Title (Run) /Parent 8 0 R /A " +
+                  jsAction("this.getField('A').value += 'mark';") + " >>");
+  const QString path = write(b.Build(), QStringLiteral("scripted-links.pdf"));
+  struct Case {
+    int setting;
+    bool answer;
+    QString expected;
+    int prompts;
+  };
+  const Case cases[] = {{2, true, QString(), 0},
+                        {0, false, QString(), 2},
+                        {0, true, QStringLiteral("linkmark"), 2},
+                        {1, false, QStringLiteral("linkmark"), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setting) + " " + std::to_string(c.answer));
+    m_settings.setValue(QStringLiteral("security/javascript"), c.setting);
+    int prompts = 0;
+    Answers answers([&](QWidget* w) {
+      auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w);
+      if (!prompt)
+        return false;
+      ++prompts;
+      (c.answer ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+      prompt->okButton()->click();
+      return true;
+    });
+    auto view = open(path);
+    FPDF_LINK link = nullptr;
+    FPDF_BOOKMARK bookmark = nullptr;
+    {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      link = FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
+      bookmark = FPDFBookmark_GetFirstChild(view->pdfDocument()->handle(), nullptr);
+    }
+    ASSERT_TRUE(link && bookmark);
+    view->activeSingleView()->executeActions(FPDFLink_GetAction(link), ZuPDFActionSource::fromLink(link));
+    view->activeSingleView()->executeActions(FPDFBookmark_GetAction(bookmark),
+                                             ZuPDFActionSource::fromBookmark(bookmark));
+    QTest::qWait(50);
+    EXPECT_EQ(fieldValue(view->pdfDocument(), 0), c.expected);
+    EXPECT_EQ(prompts, c.prompts);
+  }
+}
+
+// Check boxes and radio buttons that are fields of their own become groups when the
+// environment starts.
+TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [4 0 R 5 0 R] >>");
+  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (check) /Rect [20 20 40 40] /P 3 0 R "
+              "/AS /Off /AP << /N << /Yes 6 0 R /Off 6 0 R >> >> >>");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (radio) /Rect [60 20 80 40] "
+              "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
+  b.Stream(6, "/BBox [0 0 20 20] /Subtype /Form /Type /XObject", "");
+  auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (int i = 0; i < 2; ++i) {
+    FPDF_ZU_ANNOTATION widget = FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i);
+    ASSERT_TRUE(widget);
+    int count = 0;
+    EXPECT_TRUE(FPDFField_GetGroupKidCount(reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget), &count)) << i;
+    EXPECT_EQ(count, 1) << i;
+  }
 }
 
 #include "forms_test.moc"
