@@ -195,6 +195,10 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   bool forwardButton(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_press);
   int focusedPageIndex() const;
   void synthesizeMouseMove();
+  // The widget of a field under a point of the single view, with its page; null for none.
+  FPDF_ZU_ANNOTATION widgetAt(const QPointF& p_widgetPoint, int* p_pageIndex) const;
+  // The field's context menu: "Properties" reports the widget selected to the view.
+  void showFieldMenu(ZuPDFDocumentSingleView* p_view, const QPointF& p_point);
   void showWarning(const QString& p_text);
   void applyHighlight();
 

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -31,6 +32,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
 #include "pdf/annot/fpdf_zu_field.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -1158,6 +1160,71 @@ TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
     EXPECT_TRUE(FPDFField_GetGroupKidCount(reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget), &count)) << i;
     EXPECT_EQ(count, 1) << i;
   }
+}
+
+namespace {
+
+// Keeps the reports the view hands to its interaction manager.
+class ReportRecorder : public ZuPDFInteractionManagerBase {
+ public:
+  using ZuPDFInteractionManagerBase::ZuPDFInteractionManagerBase;
+  void processChangeReport(const ZuChangeReport* p_report) override {
+    const auto* entity = p_report->entities().isEmpty()
+                             ? nullptr
+                             : dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(
+                                   p_report->entities().first());
+    reports.append({p_report->kind(), p_report->categories(), p_report->origin().kind,
+                    entity ? entity->widget() : nullptr, entity ? entity->pageIndex() : -1});
+  }
+  struct Seen {
+    int kind;
+    int categories;
+    int origin;
+    void* widget;
+    int page;
+  };
+  static QList<Seen> reports;
+};
+QList<ReportRecorder::Seen> ReportRecorder::reports;
+
+}  // namespace
+
+// A right click on a field opens its menu with "Properties", which reports the field
+// selected; elsewhere no menu opens.
+TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
+  ReportRecorder::reports.clear();
+  auto& parts = ZuPDFDocumentViewParts::instance();
+  const auto oldFactory = parts.createInteractionManager;
+  parts.createInteractionManager = [](ZuPDFDocumentView* p_view) -> ZuPDFInteractionManagerBase* {
+    return new ReportRecorder(p_view);
+  };
+  QStringList menus;
+  Answers answers([&](QWidget* w) {
+    auto* menu = qobject_cast<QMenu*>(w);
+    if (!menu)
+      return false;
+    for (QAction* action : menu->actions())
+      menus.append(action->text());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(menu->actions().first()).center());
+    return true;
+  });
+  auto view = open(write(formDocument("")));
+  parts.createInteractionManager = oldFactory;
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 300, 20));
+  QTest::qWait(100);
+  EXPECT_TRUE(menus.isEmpty()) << "no field there";
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 100, 355));
+  QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
+  EXPECT_EQ(menus, QStringList{QStringLiteral("Properties")});
+  ASSERT_EQ(ReportRecorder::reports.size(), 1);
+  const ReportRecorder::Seen& seen = ReportRecorder::reports.first();
+  EXPECT_EQ(seen.kind, ZuReportChangeSelection);
+  EXPECT_EQ(seen.categories, ZuReportCategoryFormField);
+  EXPECT_EQ(seen.origin, ZuChangeReportOrigin::FormFieldEnvironment);
+  EXPECT_EQ(seen.page, 0);
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  EXPECT_EQ(seen.widget, FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0)) << "field A";
 }
 
 #include "forms_test.moc"
