@@ -979,7 +979,11 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
     auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w);
     if (!prompt)
       return false;
-    QTest::qWait(200);  // renders asked for meanwhile come back empty
+    // The view is drawn again at another size meanwhile: those renders come back empty.
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* docView = qobject_cast<ZuPDFDocumentView*>(top))
+        docView->resize(600, 640);
+    QTest::qWait(300);
     prompt->okButton()->click();
     return true;
   });
