@@ -979,15 +979,20 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
     auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w);
     if (!prompt)
       return false;
-    // The view is drawn again at another size meanwhile: those renders come back empty.
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* docView = qobject_cast<ZuPDFDocumentView*>(top))
-        docView->resize(600, 640);
-    QTest::qWait(300);
+    QTest::qWait(300);  // the view's first renders, asked for meanwhile, come back empty
     prompt->okButton()->click();
     return true;
   });
-  auto view = open(write(hostileDocument(jsAction("this.getField('A').value = 'ok';"))));
+  // As the open command does: the view is bound as soon as it is shown, before any page of it
+  // was drawn.
+  m_form = new ZuPDFDocumentViewFormField;
+  auto* document = new ZuPDFDocument(write(hostileDocument(jsAction("this.getField('A').value = 'ok';"))),
+                                     QString(), m_form);
+  ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
+  auto view = std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root);
+  view->resize(700, 700);
+  view->show();
+  view->afterFirstShown();
   ASSERT_GT(answers.answered, 0);
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   int page = 0;
