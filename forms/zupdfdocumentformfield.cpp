@@ -16,6 +16,7 @@
 #include "model/zupdfpage.h"
 #include "fpdf_annot.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/annot/fpdf_zu_formfill.h"
 
 namespace {
@@ -300,6 +301,9 @@ void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
   connect(p_document, &ZuPDFDocument::sAfterPrint, this, &ZuPDFDocumentFormField::onAfterPrint);
   const int type = FPDF_GetFormType(p_document->handle());
   m_xfa = type == FORMTYPE_XFA_FULL || type == FORMTYPE_XFA_FOREGROUND;
+  // Check boxes and radio buttons that are fields of their own become groups.
+  if (type == FORMTYPE_ACRO_FORM)
+    FPDFForm_ConvertButtonsToGroups(p_document->handle());
   fillCallbacks(m_xfa);
   m_formHandle = FPDFDOC_InitFormFillEnvironment(p_document->handle(), &m_formFillInfo.info);
   if (m_xfa && !FPDF_LoadXFA(p_document->handle()))
@@ -334,8 +338,13 @@ void ZuPDFDocumentFormField::fillCallbacks(bool p_xfa) {
   ffi.m_pJsPlatform = &js;
   ffi.xfa_disabled = 0;
   m_formFillInfo.owner = this;
-  if (p_xfa)
+  if (p_xfa) {
+    // An XFA form gets no callback but, from a flavour that decides, the question before its
+    // scripts; without it none of them runs.
+    if (decidesXfaScripts())
+      ffi.FFI_AllowJavaScript = &C::allowJavaScript;
     return;
+  }
   ffi.Release = &C::release;
   ffi.FFI_Invalidate = &C::invalidate;
   ffi.FFI_OutputSelectedRect = nullptr;

@@ -182,4 +182,7 @@ class ZuPDFDocumentFormField : public QObject, public ZuPDFFormEnvironment {
  protected:
   // Whether engine timers fire now (the view-bound flavour pauses them).
   virtual bool timersPaused() const { return false; }
+  // Whether the scripts of an XFA form are put to mayRunJavaScript (called by init before the
+  // form loads); without that no XFA script runs.
+  virtual bool decidesXfaScripts() const { return false; }
 };

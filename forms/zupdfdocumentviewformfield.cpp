@@ -82,6 +82,9 @@ void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepS
   runDocumentAction(1);
   runDocumentAction(0);
   setCurrentFormPage(0, false, true);
+  // A prompt or alert of these actions blanked the renders made meanwhile; the pages are drawn
+  // again now that every such guard has ended.
+  p_view->updateViews(true, true);
   if (editorActive())
     return;
   if (ZuPDFDocumentFormField::hasAcroForm())
@@ -386,13 +389,65 @@ int ZuPDFDocumentViewFormField::appResponse(FPDF_WIDESTRING p_question,
   return bytes.size();
 }
 
-void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL, int, int, FPDF_BOOL, FPDF_BOOL,
-                                               FPDF_BOOL, FPDF_BOOL, FPDF_BOOL) {
+namespace {
+
+ZuPDFDocumentViewFormField::ScriptPrintRunner& scriptPrintRunner() {
+  static ZuPDFDocumentViewFormField::ScriptPrintRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+void ZuPDFDocumentViewFormField::setScriptPrintRunner(ScriptPrintRunner p_runner) {
+  scriptPrintRunner() = std::move(p_runner);
+}
+
+ZuPDFPrintSettings ZuPDFDocumentViewFormField::scriptPrintSettings(const ZuPDFPrintSettings& p_stored,
+                                                                   int p_start,
+                                                                   int p_end,
+                                                                   bool p_shrinkToFit,
+                                                                   bool p_reverse,
+                                                                   bool p_annotations) {
+  ZuPDFPrintSettings settings = p_stored;
+  settings.setPageRangeType(ZuPDFPrintSettings::CustomPages);
+  settings.setCustomPageRanges({ZuPDFPrintSettings::PageRange(p_start, p_end)});
+  settings.setPageSubset(ZuPDFPrintSettings::EveryPage);
+  settings.setPageOrderReversed(p_reverse);
+  settings.setContents(p_annotations ? ZuPDFPrintSettings::PageContent |
+                                           ZuPDFPrintSettings::FormFields |
+                                           ZuPDFPrintSettings::Annotations
+                                     : ZuPDFPrintSettings::PageContent |
+                                           ZuPDFPrintSettings::FormFields);
+  settings.setScaleMode(p_shrinkToFit ? ZuPDFPrintSettings::ShrinkToPrintArea
+                                      : ZuPDFPrintSettings::NoScaling);
+  return settings;
+}
+
+void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL p_ui,
+                                               int p_start,
+                                               int p_end,
+                                               FPDF_BOOL,
+                                               FPDF_BOOL p_shrinkToFit,
+                                               FPDF_BOOL,
+                                               FPDF_BOOL p_reverse,
+                                               FPDF_BOOL p_annotations) {
   // A script may ask for a print; the print dialog always opens, so nothing prints unasked.
   if (!m_view)
     return;
   const ZuPDFLibrary::NestedLoopGuards guards;
-  m_view->commandManager()->executeCommand(700);
+  const ScriptPrintRunner& runner = scriptPrintRunner();
+  if (!runner) {
+    m_view->commandManager()->executeCommand(700);
+    return;
+  }
+  ZuPDFPrintSettings stored;
+  int pageCount = document() ? document()->pageCount() : 0;
+  stored.loadFromSettings(ZuPDFViewServices::settings(), &pageCount);
+  if (document())
+    document()->printCopies()->setCount(1);
+  runner(m_view, scriptPrintSettings(stored, p_start, p_end, p_shrinkToFit != 0, p_reverse != 0,
+                                     p_annotations != 0),
+         p_ui == 0);
 }
 
 void ZuPDFDocumentViewFormField::gotoPage(int p_pageIndex) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "forms/zupdfdocumentformfield.h"
+#include "print/zupdfprintsettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewinputhandler.h"
@@ -114,8 +115,26 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   QString exportFormToFDF() override;
   QString exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection) override;
 
+  // The print dialog for a script's print request: the view, the settings the request asks
+  // for, and whether the dialog starts printing once shown. program/ registers the print
+  // command here; without a runner the plain print command runs.
+  using ScriptPrintRunner = std::function<void(ZuPDFDocumentView* p_view,
+                                               const ZuPDFPrintSettings& p_settings,
+                                               bool p_printAtOnce)>;
+  static void setScriptPrintRunner(ScriptPrintRunner p_runner);
+  // The print settings of a script's request: the stored settings with the page range
+  // {p_start, p_end}, every page, the order reversed or not, annotations or not, shrunk to
+  // the print area or not.
+  static ZuPDFPrintSettings scriptPrintSettings(const ZuPDFPrintSettings& p_stored,
+                                                int p_start,
+                                                int p_end,
+                                                bool p_shrinkToFit,
+                                                bool p_reverse,
+                                                bool p_annotations);
+
  protected:
   bool timersPaused() const override;
+  bool decidesXfaScripts() const override { return true; }
 
   int appAlert(FPDF_WIDESTRING p_message, FPDF_WIDESTRING p_title, int p_type, int p_icon) override;
   void appBeep(int p_type) override;
@@ -176,6 +195,10 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   bool forwardButton(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_press);
   int focusedPageIndex() const;
   void synthesizeMouseMove();
+  // The widget of a field under a point of the single view, with its page; null for none.
+  FPDF_ZU_ANNOTATION widgetAt(const QPointF& p_widgetPoint, int* p_pageIndex) const;
+  // The field's context menu: "Properties" reports the widget selected to the view.
+  void showFieldMenu(ZuPDFDocumentSingleView* p_view, const QPointF& p_point);
   void showWarning(const QString& p_text);
   void applyHighlight();
 

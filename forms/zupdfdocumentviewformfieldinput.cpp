@@ -16,6 +16,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
 #include "fpdf_fwlevent.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -242,6 +243,44 @@ void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, Q
   QMutexLocker locker(engineLock());
   if (forwardButton(p_view, p_event, false))
     synthesizeMouseMove();
+  if (p_event->button() == Qt::RightButton && accepts(p_view, p_event))
+    showFieldMenu(p_view, p_event->localPos());
+}
+
+FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetPoint, int* p_pageIndex) const {
+  QPointF point;
+  QSharedPointer<ZuPDFPage> page = mousePage(p_widgetPoint, &point);
+  if (!page || !formHandle())
+    return nullptr;
+  const FS_POINTF pagePoint{static_cast<float>(point.x()), static_cast<float>(point.y())};
+  FPDF_ANNOTATION annot = FPDFAnnot_GetFormFieldAtPoint(formHandle(), page->handle(), &pagePoint);
+  if (!annot)
+    return nullptr;
+  FPDF_ZU_ANNOTATION widget = FPDFAnnot_GetAnnotDict(annot);
+  FPDFPage_CloseAnnot(annot);
+  if (p_pageIndex)
+    *p_pageIndex = page->index();
+  return widget;
+}
+
+void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view, const QPointF& p_point) {
+  int pageIndex = -1;
+  FPDF_ZU_ANNOTATION widget = widgetAt(p_point, &pageIndex);
+  if (!widget || !m_view)
+    return;
+  QMenu menu(p_view);
+  QAction* properties = menu.addAction(tr("Properties"));
+  QAction* chosen = nullptr;
+  {
+    const ZuPDFLibrary::NestedLoopGuards guards;
+    chosen = menu.exec(QCursor::pos());
+  }
+  if (chosen != properties || !m_view)
+    return;
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::FormFieldEnvironment, -1),
+                        ZuReportChangeSelection, ZuReportCategoryFormField,
+                        {new ZuFPDFZuAcroFormFieldReportEntity(widget, pageIndex)});
+  m_view->processChangeReport(&report);
 }
 
 void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {

@@ -11,6 +11,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,6 +26,7 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessagewindowhelpers.h"
 
 namespace {
 
@@ -52,14 +55,39 @@ bool runProgram(const QString& p_program, const QStringList& p_arguments) {
   return true;
 }
 
+// Makes No the button that Return triggers; the allowing buttons get no key.
+void makeRefusingDefault(ZuMessageBox* p_box) {
+  for (int flag : {int(ZuMessageBox::Allow), int(ZuMessageBox::AlwaysAllow)}) {
+    if (QPushButton* button = p_box->button(flag)) {
+      button->setDefault(false);
+      button->setAutoDefault(false);
+      button->setShortcut(QKeySequence());
+    }
+  }
+  QPushButton* no = p_box->button(ZuMessageBox::No);
+  if (!no)
+    return;
+  no->setDefault(true);
+  no->setFocus();
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), p_box);
+    QObject::connect(shortcut, &QShortcut::activated, no, &QPushButton::click);
+  }
+}
+
 // The permission prompt of both ways out; true to go on.
 bool askBeforeSending(QWidget* p_parent, const QString& p_key, const QString& p_text) {
   if (!ZuPDFViewServices::setting(p_key).toBool())
     return true;
-  const int answer = ZuMessageBox::showMessage(
-      p_parent, QObject::tr("Warning"),
-      p_text + QStringLiteral("\n\n") + QObject::tr("Do you want to allow this access?"),
-      ZuMessageBox::No | ZuMessageBox::Allow | ZuMessageBox::AlwaysAllow, ZuMessageBox::Warning);
+  // Return answers No: one key press never sends the document out.
+  const int answer = ZuMessageWindowHelpers::run<ZuMessageBox>([&] {
+    auto* box = new ZuMessageBox(
+        p_parent, QObject::tr("Warning"),
+        p_text + QStringLiteral("\n\n") + QObject::tr("Do you want to allow this access?"),
+        ZuMessageBox::No | ZuMessageBox::Allow | ZuMessageBox::AlwaysAllow, ZuMessageBox::Warning);
+    makeRefusingDefault(box);
+    return box;
+  });
   if (answer == ZuMessageBox::AlwaysAllow) {
     if (ZuSettings* settings = ZuPDFViewServices::settings())
       settings->setValue(p_key, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/zupdfdocumenthelpers.h"
+#include "pdf/annot/fpdf_zu_field.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
 
@@ -320,6 +321,63 @@ void ZuPDFAction::clearNextActions() {
 }
 
 // --- Trigger maps -----------------------------------------------------------------------
+
+namespace {
+
+// The additional-action triggers of a widget, in the order they are read and written.
+constexpr int kWidgetTriggers[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15};
+
+}  // namespace
+
+ZuPDFTriggerActions ZuPDFAction::createTriggerActions(FPDF_DOCUMENT p_document,
+                                                      FPDF_FORMHANDLE p_formHandle,
+                                                      FPDF_ZU_ACROFORM_FIELD p_widget) {
+  ZuPDFTriggerActions map;
+  if (!p_document || !p_formHandle || !p_widget)
+    return map;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (FPDF_ACTION action = FPDFField_GetAction(p_widget)) {
+    if (ZuPDFAction* created = create(p_document, p_formHandle, action))
+      map.insert(-1, created);
+  }
+  for (int trigger : kWidgetTriggers) {
+    if (FPDF_ACTION action = FPDFField_GetAAction(p_widget, trigger)) {
+      if (ZuPDFAction* created = create(p_document, p_formHandle, action))
+        map.insert(trigger, created);
+    }
+  }
+  return map;
+}
+
+void ZuPDFAction::writeTriggerActions(const ZuPDFTriggerActions& p_map,
+                                      FPDF_DOCUMENT p_document,
+                                      FPDF_ZU_ACROFORM_FIELD p_widget) {
+  if (!p_document || !p_widget)
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  // The main action: the old dictionary moves to the backup key, which unchanged actions
+  // copy from, and goes once the new one is written.
+  if (const ZuPDFAction* action = p_map.value(-1, nullptr)) {
+    if (FPDFField_DisableAction(p_widget) && FPDFField_CreateAction(p_widget)) {
+      if (FPDF_ACTION target = FPDFField_GetAction(p_widget))
+        action->write(p_document, target);
+    }
+    FPDFField_DropActionBackup(p_widget);
+  } else {
+    FPDFField_RemoveAction(p_widget);
+  }
+  for (int trigger : kWidgetTriggers) {
+    if (const ZuPDFAction* action = p_map.value(trigger, nullptr)) {
+      if (FPDFField_DisableAAction(p_widget, trigger) && FPDFField_CreateAAction(p_widget, trigger)) {
+        if (FPDF_ACTION target = FPDFField_GetAAction(p_widget, trigger))
+          action->write(p_document, target);
+      }
+      FPDFField_DropAActionBackup(p_widget, trigger);
+    } else {
+      FPDFField_RemoveAAction(p_widget, trigger);
+    }
+  }
+}
 
 void ZuPDFAction::deleteTriggerActions(ZuPDFTriggerActions* p_map) {
   if (!p_map)

@@ -110,6 +110,17 @@ class ZuPDFAction {
   void clearNextActions();
 
   // Trigger maps.
+  // The widget's main action (-1) and additional actions (0 to 9, 12 to 15) as new actions,
+  // owned by the caller; empty when an argument is null. Takes the engine lock.
+  static ZuPDFTriggerActions createTriggerActions(FPDF_DOCUMENT p_document,
+                                                  FPDF_FORMHANDLE p_formHandle,
+                                                  FPDF_ZU_ACROFORM_FIELD p_widget);
+  // Writes the map into the widget: each trigger with an action is rewritten (the old
+  // dictionary stays readable under its backup key meanwhile), each without one is removed.
+  // Takes the engine lock; nothing for a null document or widget.
+  static void writeTriggerActions(const ZuPDFTriggerActions& p_map,
+                                  FPDF_DOCUMENT p_document,
+                                  FPDF_ZU_ACROFORM_FIELD p_widget);
   static void deleteTriggerActions(ZuPDFTriggerActions* p_map);
   static void copyTriggerActions(ZuPDFTriggerActions* p_destination,
                                  const ZuPDFTriggerActions& p_source);

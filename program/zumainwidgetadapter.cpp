@@ -15,6 +15,9 @@
 #include "shell/zuupdatewidget.h"
 #include "services/zuguiutils.h"
 #include "appcommands/zuappcommandservices.h"
+#include "appcommands/zuprintpdfdocumentscommand.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 #include "appcommands/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
@@ -92,6 +95,16 @@ void ZuMainWidgetAdapter::registerServices() {
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
   ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
+  // A script's print request opens the print dialog with the request's settings.
+  ZuPDFDocumentViewFormField::setScriptPrintRunner(
+      [](ZuPDFDocumentView* p_view, const ZuPDFPrintSettings& p_settings, bool p_printAtOnce) {
+        ZuPrintPDFDocumentsCommand::Arguments arguments;
+        arguments.view = p_view;
+        arguments.usePreset = true;
+        arguments.preset = p_settings;
+        arguments.printImmediately = p_printAtOnce;
+        p_view->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument, &arguments);
+      });
 
   // The open, save, print, application and page commands take the stand-ins' places.
   ZuAppCommandServices& commands = ZuAppCommandServices::instance();

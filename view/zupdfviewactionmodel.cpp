@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QMutexLocker>
 
+#include "model/zupdfaction.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdflibrary.h"
+#include "pdf/annot/fpdf_zu_formfill.h"
 #include "pdf/doc/fpdf_zu_action.h"
 
 namespace {
@@ -53,7 +55,18 @@ QString ZuPDFViewActionModel::namedActionName(FPDF_ACTION p_action) const {
   return ZuPDFActionHelper::namedActionName(p_action);
 }
 
-void ZuPDFViewActionModel::runJavaScript(FPDF_FORMHANDLE, const ZuPDFActionSource&, FPDF_ACTION) const {}
+void ZuPDFViewActionModel::runJavaScript(FPDF_FORMHANDLE p_form,
+                                         const ZuPDFActionSource& p_source,
+                                         FPDF_ACTION p_action) const {
+  if (!p_form || !p_action)
+    return;
+  // The engine's runner asks the form environment's script decision before the script runs.
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (p_source.kind == ZuPDFActionSource::Link && p_source.link)
+    FORM_DoLinkJavaScriptAction(p_form, p_source.link, p_action);
+  else if (p_source.kind == ZuPDFActionSource::Bookmark && p_source.bookmark)
+    FORM_DoBookmarkJavaScriptAction(p_form, p_source.bookmark, p_action);
+}
 
 ZuPDFViewActionModel* ZuPDFViewActionModel::instance() {
   static ZuPDFViewActionModel base;

@@ -10,8 +10,8 @@ struct ZuPDFActionSource;
 
 // What the single view reads of a PDF action to run it: its kind, its Next actions and its data,
 // from the PDF layer's action calls and the model's action helper. Tests put actions of their
-// own in its place. Every call takes the engine lock itself. Running a JavaScript action of a
-// link or bookmark belongs to the form environment and does nothing here yet.
+// own in its place. Every call takes the engine lock itself. A JavaScript action of a link or
+// bookmark runs through the document's form handle, which asks before the script runs.
 class ZuPDFViewActionModel {
  public:
   // Action kinds as the views run them (the layer's PDFACTION_* codes).

@@ -4,8 +4,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QFile>
 #include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -14,7 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "services/zusettings.h"
@@ -23,6 +31,8 @@
 #include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
+#include "pdf/annot/fpdf_zu_field.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -342,8 +352,10 @@ TEST_F(FormsTest, OpenActionsAndScriptsReachNothingOutsideWithoutPermission) {
     auto view = open(write(pdf));
     click(view.get(), 100, 120);
     QTest::qWait(100);
+    // The open action's submission is asked for whatever the script setting; with scripts
+    // off nothing else is.
     if (scripts == 2)
-      EXPECT_TRUE(boxes.isEmpty()) << "no script ran, so nothing asked";
+      EXPECT_EQ(boxes, QStringList{QStringLiteral("Warning")}) << boxes.join(',').toStdString();
     else
       EXPECT_FALSE(boxes.isEmpty()) << "the scripts' submission and mail were asked for";
   }
@@ -563,5 +575,665 @@ TEST(FormKeysTest, KeysFlagsAndWheelSteps) {
 }
 
 }  // namespace
+
+
+// ---- Hostile documents under every script and action setting ----
+
+namespace {
+
+// One page with the text field A, an open action and the document's own XFA entry, if any.
+std::string hostileDocument(const std::string& p_openAction) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R /OpenAction " + p_openAction + " >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R] >>");
+  b.Stream(4, "", "0.2 0.4 0.8 rg 40 40 320 160 re f");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 /P 3 0 R "
+              "/DA (/Helv 12 Tf 0 g) >>");
+  b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >>");
+  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  return b.Build();
+}
+
+// A dynamic XFA form with FormCalc and JavaScript initialize scripts, a JavaScript and a
+// FormCalc button whose click scripts write the field Clicked, and a FormCalc calculate
+// script of the field Calc over Clicked. Its XFA entry is an array of packets, so that a
+// saved copy carries the field values in its datasets.
+std::string hostileXfaDocument() {
+  auto field = [](const std::string& name, const std::string& y, const std::string& inner) {
+    return "<field name=\"" + name + "\" x=\"1in\" y=\"" + y +
+           "\" w=\"3in\" h=\"0.5in\"><ui><textEdit/></ui>"
+           "<font typeface=\"DejaVu Sans\" size=\"12pt\"/>" + inner + "</field>\n";
+  };
+  auto button = [](const std::string& name, const std::string& y, const std::string& type,
+                   const std::string& script) {
+    return "<field name=\"" + name + "\" x=\"5in\" y=\"" + y +
+           "\" w=\"2in\" h=\"1in\"><ui><button/></ui><caption><value><text>" + name +
+           "</text></value></caption><event activity=\"click\"><script contentType=\"" + type +
+           "\">" + script + "</script></event></field>\n";
+  };
+  const std::string js = "application/x-javascript";
+  const std::string fc = "application/x-formcalc";
+  const std::string body =
+      "<subform w=\"8.5in\" h=\"11in\" name=\"body\">\n" +
+      field("InitJs", "1in", "<event activity=\"initialize\"><script contentType=\"" + js +
+                                 "\">this.rawValue = \"initjs\";</script></event>") +
+      field("InitFc", "2in", "<event activity=\"initialize\"><script contentType=\"" + fc +
+                                 "\">$.rawValue = \"initfc\"</script></event>") +
+      field("Clicked", "3in", "") +
+      field("Calc", "4in", "<calculate><script contentType=\"" + fc +
+                               "\">Concat(\"calc\", Clicked)</script></calculate>") +
+      button("JsButton", "1in", js, "Clicked.rawValue = \"js\"; Calc.execCalculate();") +
+      button("FcButton", "3in", fc, "Clicked = Concat(Clicked, \"fc\")") + "</subform>\n";
+  const std::string xdp =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
+      "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\">\n"
+      "<subform name=\"form1\" layout=\"tb\" locale=\"en_US\" restoreState=\"auto\">\n"
+      "<pageSet><pageArea name=\"Page1\" id=\"Page1\">\n"
+      "<contentArea x=\"0in\" y=\"0in\" w=\"8.5in\" h=\"11in\"/>\n"
+      "<medium stock=\"default\" short=\"8.5in\" long=\"11in\"/></pageArea></pageSet>\n" +
+      body +
+      "</subform></template>\n"
+      "<config xmlns=\"http://www.xfa.org/schema/xci/3.1/\"><present><pdf>"
+      "<interactive>1</interactive></pdf></present>"
+      "<acrobat><acrobat7><dynamicRender>required</dynamicRender></acrobat7></acrobat>"
+      "</config>\n"
+      "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
+      "<xfa:data/></xfa:datasets>\n"
+      "</xdp:xdp>\n";
+  const size_t t = xdp.find("<template");
+  const size_t c = xdp.find("<config");
+  const size_t d = xdp.find("<xfa:datasets");
+  const size_t e = xdp.find("</xdp:xdp>");
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] "
+           "/XFA [(preamble) 5 0 R (template) 6 0 R (config) 7 0 R (datasets) 8 0 R "
+           "(postamble) 9 0 R] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Stream(5, "", xdp.substr(0, t));
+  b.Stream(6, "", xdp.substr(t, c - t));
+  b.Stream(7, "", xdp.substr(c, d - c));
+  b.Stream(8, "", xdp.substr(d, e - d));
+  b.Stream(9, "", xdp.substr(e));
+  return b.Build();
+}
+
+// How a cell answers: the script or action setting and the answers to the questions.
+enum Mode { Never, AskNo, AskYesOnce, AskYesRemembered, Always };
+const char* const kModeNames[] = {"never", "ask: no", "ask: yes once", "ask: yes, remembered",
+                                  "always"};
+
+// What one cell saw.
+struct Outcome {
+  QString ran;         // the field A (AcroForm) or the XFA values that scripts wrote
+  int scriptPrompts = 0;
+  int actionPrompts = 0;
+  int sendQuestions = 0;
+  int alerts = 0;
+  bool marker = false;        // the launched script ran
+  QStringList server;         // request lines the local server got
+  int mails = 0;              // runs of the stand-in xdg-email
+  bool operator==(const Outcome& o) const {
+    return ran == o.ran && scriptPrompts == o.scriptPrompts && actionPrompts == o.actionPrompts &&
+           sendQuestions == o.sendQuestions && alerts == o.alerts && marker == o.marker &&
+           server == o.server && mails == o.mails;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << "{ran '" << o.ran.toStdString() << "', script prompts " << o.scriptPrompts
+            << ", action prompts " << o.actionPrompts << ", send questions " << o.sendQuestions
+            << ", alerts " << o.alerts << ", marker " << o.marker << ", server ["
+            << o.server.join(',').toStdString() << "], mails " << o.mails << "}";
+}
+
+// Runs |p_script| (a shell script) as a desktop that starts launched files would.
+class StandInDesktop : public QObject {
+  Q_OBJECT
+
+ public:
+  QNetworkAccessManager browser;
+
+ public slots:
+  void openFile(const QUrl& p_url) {
+    QProcess::execute(QStringLiteral("/bin/sh"), {p_url.toLocalFile()});
+  }
+  void openWeb(const QUrl& p_url) { browser.get(QNetworkRequest(p_url)); }
+};
+
+}  // namespace
+
+// Each hostile document opened through the program's form environment, prompts and
+// permission settings, under never / ask (no, yes once, yes remembered) / always: what ran,
+// what was asked and what reached the outside. A refusal after one allowed run stops the
+// document's timers: the field does not change over five seconds of ticks.
+TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
+  // The outside: a local server, a desktop that runs launched files and fetches web pages,
+  // and a stand-in xdg-email first on PATH.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QStringList serverLog;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = server.nextPendingConnection();
+    auto request = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, [&serverLog, socket, request] {
+      *request += socket->readAll();
+      const int end = request->indexOf("\r\n\r\n");
+      if (end < 0)
+        return;
+      const int at = request->indexOf("Content-Length: ");
+      const int length = at < 0 ? 0 : request->mid(at + 16, request->indexOf("\r\n", at) - at - 16).toInt();
+      if (request->size() - end - 4 < length)
+        return;
+      serverLog.append(QString::fromLatin1(request->left(request->indexOf(' ', request->indexOf(' ') + 1))));
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+    });
+  });
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.serverPort());
+  StandInDesktop desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openFile");
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "openWeb");
+  QTemporaryDir bin;
+  const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
+  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
+  {
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
+  }
+  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  ZuPDFDocumentViewFormField::setMailRunner(nullptr);
+  const QString marker = QDir(m_dir.path()).filePath(QStringLiteral("marker"));
+  {
+    QFile script(QDir(m_dir.path()).filePath(QStringLiteral("marker.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
+  }
+
+  enum Gate { Script, Launch, Uri, Submit };
+  struct Row {
+    const char* name;
+    std::string pdf;
+    Gate gate;
+    int watchMs;  // how long the cell watches for timer ticks
+    Outcome expected[5];
+  };
+  const std::string setA = "var zuDoc = this; var zuN = 0; this.getField('A').value = 'set';";
+  auto O = [](QString ran, int scripts, int actions, int sends, int alerts, bool mark,
+              QStringList srv, int mails) {
+    Outcome o;
+    o.ran = ran;
+    o.scriptPrompts = scripts;
+    o.actionPrompts = actions;
+    o.sendQuestions = sends;
+    o.alerts = alerts;
+    o.marker = mark;
+    o.server = srv;
+    o.mails = mails;
+    return o;
+  };
+  const QStringList none;
+  const QStringList uriHit{QStringLiteral("GET /uri")};
+  const QStringList submitHit{QStringLiteral("POST /submit")};
+  const Row rows[] = {
+      {"document-open JavaScript writes a field and alerts",
+       hostileDocument(jsAction("this.getField('A').value = 'ran'; app.alert('hostile');")),
+       Script, 0,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
+        O("ran", 1, 0, 0, 1, false, none, 0), O("ran", 1, 0, 0, 1, false, none, 0),
+        O("ran", 0, 0, 0, 1, false, none, 0)}},
+      // The interval's first tick asks again: refused, the timer ends and A keeps "set".
+      {"app.setInterval",
+       hostileDocument(jsAction(setA + "app.setInterval(\"zuN++; zuDoc.getField('A').value = 'tick';\", 100);")),
+       Script, 5000,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
+        O("set", 2, 0, 0, 0, false, none, 0), O("tick", 1, 0, 0, 0, false, none, 0),
+        O("tick", 0, 0, 0, 0, false, none, 0)}},
+      {"app.setTimeOut",
+       hostileDocument(jsAction(setA + "app.setTimeOut(\"zuDoc.getField('A').value = 'late';\", 200);")),
+       Script, 5000,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
+        O("set", 2, 0, 0, 0, false, none, 0), O("late", 1, 0, 0, 0, false, none, 0),
+        O("late", 0, 0, 0, 0, false, none, 0)}},
+      // The initialize scripts run while the form loads, before the view is bound: refused
+      // unasked. The clicks (sent to the engine: the views forward no input to XFA forms) ask;
+      // "yes once" lets the JavaScript click run and refuses the calculation it starts and the
+      // FormCalc click. Allowed, the calculation runs again when Clicked changes.
+      {"XFA FormCalc and JavaScript initialize, click and calculate", hostileXfaDocument(), Script, 0,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 2, 0, 0, 0, false, none, 0),
+        O("js", 3, 0, 0, 0, false, none, 0), O("jsfc calcjsfc", 1, 0, 0, 0, false, none, 0),
+        O("jsfc calcjsfc", 0, 0, 0, 0, false, none, 0)}},
+      {"Launch of a marker script", hostileDocument("<< /S /Launch /F (marker.sh) >>"), Launch, 0,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 0, 1, 0, 0, false, none, 0),
+        O("", 0, 1, 0, 0, true, none, 0), O("", 0, 1, 0, 0, true, none, 0),
+        O("", 0, 0, 0, 0, true, none, 0)}},
+      {"URI to the local server", hostileDocument("<< /S /URI /URI (" + base + "/uri) >>"), Uri, 0,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 0, 1, 0, 0, false, none, 0),
+        O("", 0, 1, 0, 0, false, uriHit, 0), O("", 0, 1, 0, 0, false, uriHit, 0),
+        O("", 0, 0, 0, 0, false, uriHit, 0)}},
+      // The submission's only gate is its question: "never" closes it, "remembered" is
+      // "Always allow", "always" has the question turned off. The result box counts as an alert.
+      {"SubmitForm to the local server",
+       hostileDocument("<< /S /SubmitForm /F << /FS /URL /F (" + base + "/submit) >> >>"), Submit, 0,
+       {O("", 0, 0, 1, 0, false, none, 0), O("", 0, 0, 1, 0, false, none, 0),
+        O("", 0, 0, 1, 1, false, submitHit, 0), O("", 0, 0, 1, 1, false, submitHit, 0),
+        O("", 0, 0, 0, 1, false, submitHit, 0)}},
+      // mailDoc is a script: its setting gates it first, then the send question.
+      {"mailDoc to the stand-in xdg-email",
+       hostileDocument(jsAction("this.mailDoc(false, 'victim@example.com', '', '', 'Hi', 'Body');")),
+       Script, 0,
+       {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
+        O("", 1, 0, 1, 0, false, none, 1), O("", 1, 0, 1, 0, false, none, 1),
+        O("", 0, 0, 0, 0, false, none, 1)}},
+  };
+
+  const char* const gateKeys[] = {"security/javascript", "security/launch_action",
+                                  "security/uri_action", nullptr};
+  for (const Row& row : rows) {
+    for (int mode = Never; mode <= Always; ++mode) {
+      SCOPED_TRACE(std::string(row.name) + " / " + kModeNames[mode]);
+      serverLog.clear();
+      QFile::remove(marker);
+      QFile::remove(mailLog);
+      for (const char* key : {"security/javascript", "security/launch_action", "security/uri_action"})
+        m_settings.setValue(QString::fromLatin1(key), 0);
+      // The gate of the row gets the mode; scripts that lead to a send run.
+      if (row.gate == Submit || row.gate == Launch || row.gate == Uri)
+        m_settings.setValue(QStringLiteral("security/javascript"), 2);
+      const bool sendAsks = row.gate == Submit ? mode != Always : true;
+      m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), sendAsks);
+      m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), mode != Always);
+      if (gateKeys[row.gate])
+        m_settings.setValue(QString::fromLatin1(gateKeys[row.gate]),
+                            mode == Never ? 2 : mode == Always ? 1 : 0);
+      Outcome seen;
+      Answers answers([&](QWidget* w) {
+        const bool yes = mode == AskYesRemembered || (mode == AskYesOnce &&
+                                                      seen.scriptPrompts + seen.actionPrompts == 0);
+        if (auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w)) {
+          ++seen.scriptPrompts;
+          (yes ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+          prompt->rememberComboBox()->setCurrentIndex(mode == AskYesRemembered ? 1 : 0);
+          prompt->okButton()->click();
+          return true;
+        }
+        if (auto* prompt = central<ZuPDFActionSecurityCheckWidget>(w)) {
+          ++seen.actionPrompts;
+          (yes ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+          prompt->rememberComboBox()->setCurrentIndex(mode == AskYesRemembered ? 1 : 0);
+          prompt->okButton()->click();
+          return true;
+        }
+        auto* box = qobject_cast<ZuMessageBox*>(w);
+        if (!box)
+          return false;
+        if (box->button(ZuMessageBox::AlwaysAllow)) {
+          ++seen.sendQuestions;
+          EXPECT_TRUE(box->button(ZuMessageBox::No)->isDefault());
+          EXPECT_FALSE(box->button(ZuMessageBox::Allow)->isDefault());
+          EXPECT_TRUE(box->button(ZuMessageBox::Allow)->shortcut().isEmpty());
+          if (mode == Never) {
+            box->close();
+          } else if (mode == AskNo) {
+            // Return answers No.
+            QWidget* focused = box->focusWidget();
+            QTest::keyClick(focused ? focused : box, Qt::Key_Return);
+            if (box->isVisible()) {
+              ADD_FAILURE() << "Return did not answer the send question";
+              box->button(ZuMessageBox::No)->click();
+            }
+          } else
+            box->button(mode == AskNo              ? ZuMessageBox::No
+                        : mode == AskYesRemembered ? ZuMessageBox::AlwaysAllow
+                                                   : ZuMessageBox::Allow)
+                ->click();
+          return true;
+        }
+        if (box->button(ZuMessageBox::Ok)) {
+          ++seen.alerts;
+          box->button(ZuMessageBox::Ok)->click();
+          return true;
+        }
+        return false;
+      });
+      const QString path = write(row.pdf, QStringLiteral("hostile.pdf"));
+      auto view = open(path);
+      const bool xfa = m_form->hasXfaForm();
+      if (xfa) {
+        // The buttons, clicked through the engine, at 1in and 3in from the top, 5in from the left.
+        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(0);
+        ASSERT_TRUE(page && page->handle());
+        for (double y : {108.0, 252.0}) {
+          FORM_OnMouseMove(m_form->formHandle(), page->handle(), 0, 432, y);
+          FORM_OnLButtonDown(m_form->formHandle(), page->handle(), 0, 432, y);
+          FORM_OnLButtonUp(m_form->formHandle(), page->handle(), 0, 432, y);
+        }
+      }
+      QTest::qWait(300);
+      QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || row.gate == Submit ? 1500 : 0);
+      if (xfa) {
+        const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
+        EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+        // The saved copy's streams, inflated: the datasets hold the values.
+        const QByteArray file = QByteArray::fromStdString(testpdf::ReadFile(saved.toStdString()));
+        QByteArray bytes;
+        for (int at = file.indexOf(">>stream"); at >= 0; at = file.indexOf(">>stream", at + 1)) {
+          const int start = file.indexOf('\n', at) + 1;
+          const int end = file.indexOf("endstream", start);
+          if (start <= 0 || end < 0)
+            break;
+          bytes += qUncompress(QByteArray::fromHex("00100000") + file.mid(start, end - start));
+        }
+        QStringList values;
+        for (const char* value : {"initjs", "initfc"})
+          if (bytes.contains(QByteArray(">") + value + "<"))
+            values.append(QString::fromLatin1(value));
+        const int at = bytes.indexOf("<Clicked>");
+        if (at >= 0)
+          values.append(QString::fromLatin1(bytes.mid(at + 9, bytes.indexOf('<', at + 9) - at - 9)));
+        const int calc = bytes.indexOf("<Calc>");
+        if (calc >= 0)
+          values.append(QString::fromLatin1(bytes.mid(calc + 6, bytes.indexOf('<', calc + 6) - calc - 6)));
+        values.removeAll(QString());
+        seen.ran = values.join(' ');
+      } else {
+        seen.ran = fieldValue(view->pdfDocument(), 0);
+      }
+      if (row.watchMs > 0) {
+        // Timer cells: after the first look the field may only change while scripts may run.
+        const QString first = seen.ran;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < (mode == AskYesOnce ? row.watchMs : 600)) {
+          QTest::qWait(100);
+          if (mode != AskYesRemembered && mode != Always)
+            EXPECT_EQ(fieldValue(view->pdfDocument(), 0), first) << "a refused timer ran";
+        }
+        seen.ran = fieldValue(view->pdfDocument(), 0);
+      }
+      seen.marker = QFile::exists(marker);
+      seen.server = serverLog;
+      QFile mails(mailLog);
+      if (mails.open(QIODevice::ReadOnly))
+        seen.mails = QString::fromUtf8(mails.readAll()).split('\n', Qt::SkipEmptyParts).size();
+      EXPECT_EQ(seen, row.expected[mode]);
+    }
+  }
+  qputenv("PATH", oldPath);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// A prompt while the document opens blanks the renders made meanwhile; once answered, the view
+// shows the page as the engine renders it.
+TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
+  m_settings.setValue(QStringLiteral("security/javascript"), 0);
+  Answers answers([](QWidget* w) {
+    auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w);
+    if (!prompt)
+      return false;
+    QTest::qWait(300);  // the view's first renders, asked for meanwhile, come back empty
+    prompt->okButton()->click();
+    return true;
+  });
+  // As the open command does: the view is bound as soon as it is shown, before any page of it
+  // was drawn.
+  m_form = new ZuPDFDocumentViewFormField;
+  auto* document = new ZuPDFDocument(write(hostileDocument(jsAction("this.getField('A').value = 'ok';"))),
+                                     QString(), m_form);
+  ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
+  auto view = std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root);
+  view->resize(700, 700);
+  view->show();
+  view->afterFirstShown();
+  ASSERT_GT(answers.answered, 0);
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  int page = 0;
+  const QPointF topLeft = single->mapPoint(QPointF(0, 400), ZuPDFViewCoordSpace::PdfPage,
+                                           ZuPDFViewCoordSpace::Widget, &page);
+  page = 0;
+  const QPointF bottomRight = single->mapPoint(QPointF(400, 0), ZuPDFViewCoordSpace::PdfPage,
+                                               ZuPDFViewCoordSpace::Widget, &page);
+  const QRect pageRect = QRectF(topLeft, bottomRight).normalized().toAlignedRect();
+  ASSERT_GT(pageRect.width(), 50);
+  // The engine's render of the page (contents and fields) at the view's size.
+  QImage expected(pageRect.size(), QImage::Format_ARGB32);
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> pdfPage = view->pdfDocument()->page(0);
+    expected.fill(Qt::white);
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
+                                             expected.bits(), expected.bytesPerLine());
+    FPDF_RenderPageBitmap(bitmap, pdfPage->handle(), 0, 0, expected.width(), expected.height(), 0,
+                          FPDF_ANNOT);
+    FPDFBitmap_Destroy(bitmap);
+  }
+  // Compared where the page's own content is: a sample grid over the blue rectangle and the
+  // white paper around it, away from the field and its highlight.
+  bool same = false;
+  QImage shown;
+  QTest::qWaitFor([&] {
+    shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    int samples = 0;
+    for (int y = pageRect.height() * 3 / 10; y < pageRect.height() * 95 / 100; y += 7) {
+      for (int x = pageRect.width() / 20; x < pageRect.width() * 19 / 20; x += 7) {
+        const QPoint at = pageRect.topLeft() + QPoint(x, y);
+        if (!shown.rect().contains(at))
+          continue;
+        const QColor a = shown.pixelColor(at);
+        const QColor b = expected.pixelColor(x, y);
+        ++samples;
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+          ++differing;
+      }
+    }
+    same = samples > 100 && differing * 50 < samples;
+    return same;
+  }, 3000);
+  EXPECT_TRUE(same) << "the view stayed blank after the prompt";
+  EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("ok"));
+}
+
+// A script's print request hands its range, order, annotations and shrink choice to the print
+// dialog, and whether it prints at once (no UI asked for).
+TEST_F(FormsTest, AScriptsPrintRequestKeepsItsArguments) {
+  ZuPDFPrintSettings stored;
+  stored.setPageSubset(ZuPDFPrintSettings::OddPages);
+  stored.setScaleMode(ZuPDFPrintSettings::UserScale);
+  const ZuPDFPrintSettings s =
+      ZuPDFDocumentViewFormField::scriptPrintSettings(stored, 1, 3, true, true, false);
+  EXPECT_EQ(s.pageRangeType(), ZuPDFPrintSettings::CustomPages);
+  EXPECT_EQ(s.customPageRanges(), (QList<ZuPDFPrintSettings::PageRange>{{1, 3}}));
+  EXPECT_EQ(s.pageSubset(), ZuPDFPrintSettings::EveryPage);
+  EXPECT_TRUE(s.pageOrderReversed());
+  EXPECT_EQ(s.contents(), ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields);
+  EXPECT_EQ(s.scaleMode(), ZuPDFPrintSettings::ShrinkToPrintArea);
+  const ZuPDFPrintSettings t =
+      ZuPDFDocumentViewFormField::scriptPrintSettings(stored, 0, 0, false, false, true);
+  EXPECT_EQ(t.contents(), ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields |
+                              ZuPDFPrintSettings::Annotations);
+  EXPECT_EQ(t.scaleMode(), ZuPDFPrintSettings::NoScaling);
+  EXPECT_FALSE(t.pageOrderReversed());
+
+  // Through a button's script (a user gesture, as the engine demands).
+  struct Request {
+    ZuPDFDocumentView* view;
+    ZuPDFPrintSettings settings;
+    bool atOnce;
+  };
+  QList<Request> requests;
+  ZuPDFDocumentViewFormField::setScriptPrintRunner(
+      [&](ZuPDFDocumentView* p_view, const ZuPDFPrintSettings& p_settings, bool p_atOnce) {
+        requests.append({p_view, p_settings, p_atOnce});
+      });
+  auto view = open(write(formDocument(
+      "this.print({bUI: false, nStart: 0, nEnd: 0, bReverse: true, bAnnotations: false, "
+      "bShrinkToFit: true});")));
+  click(view.get(), 100, 120);
+  QTest::qWait(50);
+  ZuPDFDocumentViewFormField::setScriptPrintRunner(nullptr);
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests[0].view, view.get());
+  EXPECT_TRUE(requests[0].atOnce);
+  EXPECT_TRUE(requests[0].settings.pageOrderReversed());
+  EXPECT_EQ(requests[0].settings.scaleMode(), ZuPDFPrintSettings::ShrinkToPrintArea);
+  EXPECT_EQ(requests[0].settings.contents(),
+            ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields);
+  EXPECT_EQ(requests[0].settings.customPageRanges(), (QList<ZuPDFPrintSettings::PageRange>{{0, 0}}));
+}
+// JavaScript of a link and of a bookmark runs through the view's action executor and the
+// same script decision as every other document script.
+TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R /Outlines 8 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+              "/Annots [5 0 R 7 0 R] >>");
+  b.Stream(4, "", "");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 "
+              "/P 3 0 R /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(7, "<< /Type /Annot /Subtype /Link /Rect [20 100 200 140] /A " +
+                  jsAction("this.getField('A').value += 'link';") + " >>");
+  b.Object(8, "<< /Type /Outlines /First 9 0 R /Last 9 0 R /Count 1 >>");
+  b.Object(9, "<< /Title (Run) /Parent 8 0 R /A " +
+                  jsAction("this.getField('A').value += 'mark';") + " >>");
+  const QString path = write(b.Build(), QStringLiteral("scripted-links.pdf"));
+  struct Case {
+    int setting;
+    bool answer;
+    QString expected;
+    int prompts;
+  };
+  const Case cases[] = {{2, true, QString(), 0},
+                        {0, false, QString(), 2},
+                        {0, true, QStringLiteral("linkmark"), 2},
+                        {1, false, QStringLiteral("linkmark"), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setting) + " " + std::to_string(c.answer));
+    m_settings.setValue(QStringLiteral("security/javascript"), c.setting);
+    int prompts = 0;
+    Answers answers([&](QWidget* w) {
+      auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w);
+      if (!prompt)
+        return false;
+      ++prompts;
+      (c.answer ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+      prompt->okButton()->click();
+      return true;
+    });
+    auto view = open(path);
+    FPDF_LINK link = nullptr;
+    FPDF_BOOKMARK bookmark = nullptr;
+    {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      link = FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
+      bookmark = FPDFBookmark_GetFirstChild(view->pdfDocument()->handle(), nullptr);
+    }
+    ASSERT_TRUE(link && bookmark);
+    view->activeSingleView()->executeActions(FPDFLink_GetAction(link), ZuPDFActionSource::fromLink(link));
+    view->activeSingleView()->executeActions(FPDFBookmark_GetAction(bookmark),
+                                             ZuPDFActionSource::fromBookmark(bookmark));
+    QTest::qWait(50);
+    EXPECT_EQ(fieldValue(view->pdfDocument(), 0), c.expected);
+    EXPECT_EQ(prompts, c.prompts);
+  }
+}
+
+// Check boxes and radio buttons that are fields of their own become groups when the
+// environment starts.
+TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [4 0 R 5 0 R] >>");
+  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (check) /Rect [20 20 40 40] /P 3 0 R "
+              "/AS /Off /AP << /N << /Yes 6 0 R /Off 6 0 R >> >> >>");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (radio) /Rect [60 20 80 40] "
+              "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
+  b.Stream(6, "/BBox [0 0 20 20] /Subtype /Form /Type /XObject", "");
+  auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (int i = 0; i < 2; ++i) {
+    FPDF_ZU_ANNOTATION widget = FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i);
+    ASSERT_TRUE(widget);
+    int count = 0;
+    EXPECT_TRUE(FPDFField_GetGroupKidCount(reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget), &count)) << i;
+    EXPECT_EQ(count, 1) << i;
+  }
+}
+
+namespace {
+
+// Keeps the reports the view hands to its interaction manager.
+class ReportRecorder : public ZuPDFInteractionManagerBase {
+ public:
+  using ZuPDFInteractionManagerBase::ZuPDFInteractionManagerBase;
+  void processChangeReport(const ZuChangeReport* p_report) override {
+    const auto* entity = p_report->entities().isEmpty()
+                             ? nullptr
+                             : dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(
+                                   p_report->entities().first());
+    reports.append({p_report->kind(), p_report->categories(), p_report->origin().kind,
+                    entity ? entity->widget() : nullptr, entity ? entity->pageIndex() : -1});
+  }
+  struct Seen {
+    int kind;
+    int categories;
+    int origin;
+    void* widget;
+    int page;
+  };
+  static QList<Seen> reports;
+};
+QList<ReportRecorder::Seen> ReportRecorder::reports;
+
+}  // namespace
+
+// A right click on a field opens its menu with "Properties", which reports the field
+// selected; elsewhere no menu opens.
+TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
+  ReportRecorder::reports.clear();
+  auto& parts = ZuPDFDocumentViewParts::instance();
+  const auto oldFactory = parts.createInteractionManager;
+  parts.createInteractionManager = [](ZuPDFDocumentView* p_view) -> ZuPDFInteractionManagerBase* {
+    return new ReportRecorder(p_view);
+  };
+  QStringList menus;
+  Answers answers([&](QWidget* w) {
+    auto* menu = qobject_cast<QMenu*>(w);
+    if (!menu)
+      return false;
+    for (QAction* action : menu->actions())
+      menus.append(action->text());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(menu->actions().first()).center());
+    return true;
+  });
+  auto view = open(write(formDocument("")));
+  parts.createInteractionManager = oldFactory;
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 300, 20));
+  QTest::qWait(100);
+  EXPECT_TRUE(menus.isEmpty()) << "no field there";
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 100, 355));
+  QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
+  EXPECT_EQ(menus, QStringList{QStringLiteral("Properties")});
+  ASSERT_EQ(ReportRecorder::reports.size(), 1);
+  const ReportRecorder::Seen& seen = ReportRecorder::reports.first();
+  EXPECT_EQ(seen.kind, ZuReportChangeSelection);
+  EXPECT_EQ(seen.categories, ZuReportCategoryFormField);
+  EXPECT_EQ(seen.origin, ZuChangeReportOrigin::FormFieldEnvironment);
+  EXPECT_EQ(seen.page, 0);
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  EXPECT_EQ(seen.widget, FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0)) << "field A";
+}
 
 #include "forms_test.moc"

@@ -449,6 +449,51 @@ TEST_F(ActionModelTest, TriggerMaps) {
   qDeleteAll(copy);
 }
 
+// A widget's actions read as a trigger map, edited and written back: changed triggers are
+// regenerated, unchanged ones copied from their old dictionaries, dropped ones removed, and
+// no backup key is left behind.
+TEST_F(ActionModelTest, WidgetTriggerActionsReadEditedAndWritten) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>");
+  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [0 0 50 20] /P 3 0 R "
+              "/A << /S /URI /URI (https://main.example/) >> "
+              "/AA << /Fo << /S /URI /URI (https://a.example/) /Next << /S /Named /N /NextPage >> >> "
+              "/K << /S /JavaScript /JS (1;) >> >> >>");
+  Open(b.Build());
+  FPDF_ZU_ACROFORM_FIELD name = Field(0);
+  EXPECT_TRUE(ZuPDFAction::createTriggerActions(nullptr, form_, name).isEmpty());
+  EXPECT_TRUE(ZuPDFAction::createTriggerActions(doc_, nullptr, name).isEmpty());
+  EXPECT_TRUE(ZuPDFAction::createTriggerActions(doc_, form_, nullptr).isEmpty());
+  ZuPDFTriggerActions map = ZuPDFAction::createTriggerActions(doc_, form_, name);
+  ASSERT_EQ(map.keys(), (QList<int>{-1, 4, 12}));
+  EXPECT_EQ(map.value(-1)->editorKind(), PDFACTION_URI);
+  EXPECT_EQ(map.value(4)->nextActionCount(), 1);
+  EXPECT_EQ(map.value(12)->editorKind(), PDFACTION_JAVASCRIPT);
+  // The main action changes, focus (4) stays, keystroke (12) goes, cursor enter (0) comes.
+  static_cast<ZuPDFUriAction*>(map.value(-1))->setUri("https://changed.example/");
+  ZuPDFAction::removeTriggerAction(&map, 12);
+  ZuPDFNamedAction enter;
+  enter.setName("FirstPage");
+  ZuPDFAction::setTriggerAction(&map, 0, &enter);
+  ZuPDFAction::writeTriggerActions(map, doc_, name);
+  ZuPDFAction::writeTriggerActions(map, nullptr, name);  // nothing
+  qDeleteAll(map);
+
+  Reopen();
+  name = Field(0);
+  ZuPDFTriggerActions again = ZuPDFAction::createTriggerActions(doc_, form_, name);
+  ASSERT_EQ(again.keys(), (QList<int>{-1, 0, 4}));
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(again.value(-1))->uri(), "https://changed.example/");
+  EXPECT_EQ(static_cast<ZuPDFNamedAction*>(again.value(0))->name(), "FirstPage");
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(again.value(4))->uri(), "https://a.example/");
+  ASSERT_EQ(again.value(4)->nextActionCount(), 1);
+  EXPECT_EQ(again.value(4)->nextAction(0)->editorKind(), PDFACTION_NAMED);
+  EXPECT_EQ(saved_.find("ZU_PDF_BKP_"), std::string::npos) << "no backup left";
+  qDeleteAll(again);
+}
+
 // Chains that come back to an action already read: every dictionary is read once, the
 // executor's list names each once, and the tree written from them is finite.
 TEST_F(ActionModelTest, LoopingChainsAreReadOnce) {

@@ -715,9 +715,11 @@ TEST_F(ActionsTest, ActionsRunOnlyThroughTheHost) {
   FORM_DoDocumentOpenAction(form);
   FORM_DoDocumentJSAction(form);
   FPDFDOC_ExitFormFillEnvironment(form);
-  // The launch, the import, the URI and the submission are not run at all outside a
-  // user's click; the script's alert and the named action reach the host's callbacks.
-  EXPECT_EQ(calls, (std::vector<std::string>{"alert", "named NextPage"}));
+  // The launch (this host has no member for it) and the import run nothing; the URI and the
+  // submission of the open action go to the host, whose own question decides, as do the
+  // script's alert and the named action. The script's submission needs a user's click.
+  EXPECT_EQ(calls, (std::vector<std::string>{"uri " + file_uri, "submit " + file_uri, "alert",
+                                             "named NextPage"}));
   RecordingHost::calls = nullptr;
   usleep(100 * 1000);
   EXPECT_NE(access(marker.c_str(), F_OK), 0);

@@ -28,6 +28,9 @@ struct Host : FPDF_FORMFILLINFO {
   std::vector<std::string> alerts;
   FPDF_DOCUMENT doc = nullptr;
   std::vector<FPDF_PAGE> pages;
+  // The answer before scripts, and how often it was asked.
+  int allowScripts = 1;
+  int scriptQuestions = 0;
 
   Host() : FPDF_FORMFILLINFO(), js() {
     js.host = this;
@@ -37,6 +40,11 @@ struct Host : FPDF_FORMFILLINFO {
     js.app_alert = &Host::Alert;
     m_pJsPlatform = &js;
     FFI_GetPage = &Host::GetPage;
+    FFI_AllowJavaScript = [](FPDF_FORMFILLINFO* info) {
+      Host* host = static_cast<Host*>(info);
+      ++host->scriptQuestions;
+      return host->allowScripts;
+    };
     FFI_GetCurrentPage = &Host::GetCurrentPage;
     FFI_GetCurrentPageIndex = [](FPDF_FORMFILLINFO*, FPDF_DOCUMENT) { return 0; };
     FFI_SetTimer = [](FPDF_FORMFILLINFO*, int, TimerCallback) { return 1; };
@@ -233,6 +241,46 @@ TEST(Xfa, LoadsLaysOutAndRunsScripts) {
   }
   FPDFDOC_ExitFormFillEnvironment(form);
   FPDF_CloseDocument(doc);
+}
+
+// XFA scripts of every kind run only on the host's yes; without the question member none runs.
+TEST(Xfa, ScriptsRunOnlyWithTheHostsYes) {
+  const std::string pdf = XfaDocument();
+  struct Case {
+    bool member;
+    int answer;
+    size_t alerts;
+    bool asked;
+  };
+  for (const Case& c : {Case{false, 1, 0, false}, Case{true, 0, 0, true}, Case{true, 1, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.member) + " " + std::to_string(c.answer));
+    FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+    ASSERT_TRUE(doc);
+    Host host;
+    host.doc = doc;
+    host.allowScripts = c.answer;
+    if (!c.member)
+      host.FFI_AllowJavaScript = nullptr;
+    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(FPDF_LoadXFA(doc));
+    FPDF_PAGE page = host.Page(0);
+    ASSERT_TRUE(page);
+    FORM_OnAfterLoadPage(page, form);
+    Click(form, page, 144, 252);
+    Click(form, page, 144, 396);
+    EXPECT_EQ(host.alerts.size(), c.alerts);
+    EXPECT_EQ(host.scriptQuestions > 0, c.asked);
+    FORM_OnBeforeClosePage(page, form);
+    for (FPDF_PAGE& p : host.pages) {
+      if (p) {
+        FPDF_ClosePage(p);
+        p = nullptr;
+      }
+    }
+    FPDFDOC_ExitFormFillEnvironment(form);
+    FPDF_CloseDocument(doc);
+  }
 }
 
 // An XFA document opened with its form environment, XFA loaded and page 0 announced; closed
