@@ -59,6 +59,25 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
   m_widget->openFilesFromOtherInstance(p_arguments, p_bringToFront);
 }
 
+bool ZuMainWidgetAdapter::triggerShortcut(const QKeySequence& p_sequence) {
+  return m_widget->triggerShortcut(p_sequence);
+}
+
+QStringList ZuMainWidgetAdapter::saveModifiedCopies(const QString& p_folder) {
+  const QStringList copies = m_widget->saveModifiedCopies(p_folder);
+  for (const QString& copy : copies)
+    qCInfo(zuStartup).noquote() << "copy of unsaved changes:" << copy;
+  return copies;
+}
+
+bool ZuMainWidgetAdapter::askToSaveModifiedDocuments() {
+  return m_widget->askToSaveModifiedDocuments();
+}
+
+void ZuMainWidgetAdapter::closeWithoutQuestions() {
+  m_widget->closeWithoutQuestions();
+}
+
 void ZuMainWidgetAdapter::registerServices() {
   ZuInstallInteractionParts();
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();

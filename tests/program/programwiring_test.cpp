@@ -1,0 +1,237 @@
+// The main window exactly as the program wires it at start-up: the services of
+// ZuMainWidgetAdapter::registerServices, the window of ZuMain::createMainWindow and the
+// application's shortcut filter, driven through key events sent to the real window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+#include <memory>
+
+#include "app/shell/zuapplication.h"
+#include "app/shell/zumain.h"
+#include "app/zusettings.h"
+#include "commands/app/zuappcommandservices.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "mainwindow/zudocumentgroupview.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "program/zumainwidgetadapter.h"
+#include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/ribbon/zuribbon.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+// Closes every modal window and popup that a command opens, so that the next key is sent to
+// the main window again.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&m_timer, &QTimer::timeout, []() {
+      if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+      if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    });
+    m_timer.start(20);
+  }
+
+ private:
+  QTimer m_timer;
+};
+
+class ProgramWiringTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
+
+  void SetUp() override {
+    // Nothing leaves the test: the help website, the update dialog and the file dialogs are
+    // counted instead.
+    ZuAppCommandServices::instance().openHelpWebsite = [this]() { ++helpOpened; };
+    ZuAppCommandServices::instance().getOpenFileNames = [](QWidget*, const QString&) {
+      return QStringList();
+    };
+    ZuAppCommandServices::instance().getSaveFileName =
+        [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    auto* adapter = static_cast<ZuMainWidgetAdapter*>(app->mainWidget());
+    mainWidget = adapter->mainWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ribbon = mainWidget->ribbonArea()->findChild<ZuRibbonMenu*>();
+    ASSERT_NE(ribbon, nullptr);
+  }
+
+  void TearDown() override {
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  void open(const QString& p_name) {
+    const std::string path = dir.File(p_name.toStdString());
+    testpdf::WriteFile(path, testpdf::SimpleDocument(3));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    QTest::qWait(50);
+  }
+
+  // Every action of the root manager that has an application shortcut.
+  QList<ZuCommandAction*> shortcutActions() const {
+    QList<ZuCommandAction*> actions;
+    for (ZuCommandAction* action : mainWidget->commandManager()->actions()) {
+      if (action->isApplicationShortcut() && !action->shortcut().isEmpty())
+        actions << action;
+    }
+    return actions;
+  }
+
+  // Sends the key of the sequence to the widget that has the focus in the main window.
+  void press(const QKeySequence& p_sequence) {
+    const int combined = p_sequence[0];
+    const auto modifiers = Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask));
+    const auto key = Qt::Key(combined & ~int(Qt::KeyboardModifierMask));
+    window->activateWindow();
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window.get())
+      target = mainWidget;
+    QTest::keyClick(target, key, modifiers);
+  }
+
+  testpdf::TempDir dir;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuRibbonMenu* ribbon = nullptr;
+  int helpOpened = 0;
+};
+
+}  // namespace
+
+// Every shortcut of the ribbon, the File menu and the title bar works whatever tab shows, and
+// with the tab area folded: the filter offers the key to the commands before Qt looks only at
+// the visible buttons. One key press runs one command; a disabled command's key does nothing.
+TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
+  open(QStringLiteral("a.pdf"));
+  ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
+  ModalCloser closer;
+
+  std::map<ZuCommandAction*, int> triggered;
+  QList<ZuCommandAction*> actions = shortcutActions();
+  ASSERT_FALSE(actions.isEmpty());
+  for (ZuCommandAction* action : actions)
+    QObject::connect(action, &QAction::triggered, [&triggered, action]() { ++triggered[action]; });
+
+  // Quit and close end the test's window: they are tried last.
+  const QList<int> ending{ZuCommandIds::Quit, ZuCommandIds::CloseCurrentDocument,
+                          ZuCommandIds::CloseAllDocuments, ZuCommandIds::CloseOtherDocuments};
+  QList<QKeySequence> sequences;
+  for (ZuCommandAction* action : actions) {
+    if (!ending.contains(action->commandId()) && !sequences.contains(action->shortcut()))
+      sequences << action->shortcut();
+  }
+  for (const char* expected : {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Alt+Left",
+                               "Alt+Right", "Ctrl+R", "Ctrl+B", "Alt+1", "Ctrl+Shift+S"}) {
+    EXPECT_TRUE(sequences.contains(QKeySequence(QString::fromLatin1(expected))))
+        << expected << " has an entry";
+  }
+
+  QStringList states;
+  for (ZuRibbonTab* tab : ribbon->tabs())
+    states << tab->objectName();
+  states << QStringLiteral("folded");
+  for (const QString& state : states) {
+    if (state == QLatin1String("folded")) {
+      ribbon->activateTab(QStringLiteral("start"));
+      ribbon->foldButton()->click();
+      ASSERT_EQ(ribbon->currentTab(), nullptr);
+    } else {
+      ribbon->activateTab(state);
+      ASSERT_NE(ribbon->currentTab(), nullptr);
+      ASSERT_EQ(ribbon->currentTab()->objectName(), state);
+    }
+    for (const QKeySequence& sequence : sequences) {
+      // A command is enabled when it can run; its key runs it exactly once.
+      bool enabled = false;
+      for (ZuCommandAction* action : actions) {
+        if (action->shortcut() == sequence && action->isEnabled())
+          enabled = true;
+      }
+      triggered.clear();
+      press(sequence);
+      QTest::qWait(10);
+      int runs = 0;
+      for (const auto& entry : triggered)
+        runs += entry.first->shortcut() == sequence ? entry.second : 0;
+      EXPECT_EQ(runs, enabled ? 1 : 0)
+          << sequence.toString().toStdString() << " with " << state.toStdString();
+    }
+  }
+  EXPECT_GT(helpOpened, 0) << "F1 opened the help";
+
+  // Ctrl+W closes the document from the folded ribbon too.
+  // (Ctrl+N made new documents, Ctrl+B added bookmarks: the changes are dropped first, no
+  // question comes.)
+  mainWidget->activePDFDocumentView()->pdfDocument()->setModified(false);
+  const int tabs = mainWidget->firstDocumentGroupView()->tabCount();
+  press(QKeySequence(QStringLiteral("Ctrl+W")));
+  QTest::qWait(20);
+  EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
+}
+
+// A key pressed in a dialog in front of the main window stays the dialog's.
+TEST_F(ProgramWiringTest, DialogKeysStayInTheDialog) {
+  open(QStringLiteral("a.pdf"));
+  QWidget dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.activateWindow();
+  const bool before = mainWidget->commandManager()->findCommandFromRoot(100500)
+                          ? mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked()
+                          : false;
+  QTest::keyClick(&dialog, Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(mainWidget->commandManager()->findCommandFromRoot(100500), nullptr);
+  EXPECT_EQ(mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked(), before);
+}
+
+// The shortcut candidates of a key event: the modifiers and the key; with Shift also the key
+// the layout writes unshifted.
+TEST_F(ProgramWiringTest, ShortcutCandidates) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 virtualKey;
+    QStringList expected;
+  };
+  const QList<Case> cases{
+      {Qt::Key_1, Qt::ControlModifier, 0, {"Ctrl+1"}},
+      {Qt::Key_Left, Qt::AltModifier, 0, {"Alt+Left"}},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 's', {"Ctrl+Shift+S"}},
+      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '1', {"Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Control, Qt::ControlModifier, 0, {}},
+      {Qt::Key_Shift, Qt::ShiftModifier, 0, {}},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent event(QEvent::ShortcutOverride, c.key, c.modifiers, 0, c.virtualKey, 0);
+    QStringList got;
+    for (const QKeySequence& sequence : ZuApplication::shortcutCandidates(event))
+      got << sequence.toString();
+    EXPECT_EQ(got, c.expected) << c.expected.join(',').toStdString();
+  }
+}
