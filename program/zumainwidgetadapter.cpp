@@ -21,6 +21,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfmagnifywindow.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
@@ -98,6 +99,9 @@ void ZuMainWidgetAdapter::registerServices() {
     return app && app->settings() ? app->settings()->value(p_key) : QVariant();
   };
   services.rawCommandLineArguments = []() { return ZuGuiUtils::rawCommandLineArguments(); };
+  services.createMagnifyWindow = [](ZuMainWidget* p_parent) -> QWidget* {
+    return new ZuPDFMagnifyWindow(p_parent);
+  };
   services.playSound = [](int p_index) {
     if (ZuApplication* app = ZuApplication::instance())
       app->playSound(p_index);

@@ -235,3 +235,40 @@ TEST_F(ProgramWiringTest, ShortcutCandidates) {
     EXPECT_EQ(got, c.expected) << c.expected.join(',').toStdString();
   }
 }
+
+// An entry enabled is an entry that works: the commands whose window or service is not in
+// the program report disabled, with and without a document; the magnifier is there and opens.
+TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
+  ModalCloser closer;
+  const ZuAppCommandServices& services = ZuAppCommandServices::instance();
+  struct Case {
+    QList<int> ids;
+    bool present;
+  };
+  const QList<Case> cases{
+      {{ZuCommandIds::NewDocumentFromImageFiles, ZuCommandIds::NewDocumentFromScannedPages},
+       bool(services.execImagesToPDFDialog)},
+      {{1500, 1501, 1502}, bool(services.importDocument)},
+      {{1400, 1401, 1402, 1403, 1404, 1405}, bool(services.exportDocument)},
+      {{ZuCommandIds::OpenSplitMergeTool}, bool(services.execSplitMergeTool)},
+      {{ZuCommandIds::OpenFileSizeReduceTool}, bool(services.execFileSizeReduceTool)},
+      {{ZuCommandIds::ShowMagnifyWindow}, true},
+  };
+  for (const bool withDocument : {false, true}) {
+    if (withDocument)
+      open(QStringLiteral("a.pdf"));
+    for (const Case& c : cases) {
+      for (int id : c.ids) {
+        const bool exportNeedsDocument = id >= 1400 && id <= 1405 && !withDocument;
+        EXPECT_EQ(mainWidget->commandManager()->isCommandEnabled(id), c.present && !exportNeedsDocument)
+            << id << (withDocument ? " with" : " without") << " a document";
+      }
+    }
+    ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::ShowMagnifyWindow), 0);
+    ASSERT_NE(mainWidget->magnifyWindow(), nullptr);
+    EXPECT_TRUE(mainWidget->magnifyWindow()->isVisible());
+    EXPECT_TRUE(mainWidget->magnifyWindow()->isWindow());
+    mainWidget->commandManager()->executeCommand(ZuCommandIds::HideMagnifyWindow);
+    EXPECT_EQ(mainWidget->magnifyWindow(), nullptr);
+  }
+}
