@@ -15,12 +15,17 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "mainwindow/zupdfdocumentviewinterface.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdates.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QToolButton>
 
 namespace {
@@ -57,6 +62,33 @@ void addMenuCommand(QMenu* p_menu, ZuCommandAction* p_action) {
 QKeySequence standardOr(QKeySequence::StandardKey p_key, const QString& p_usual) {
   const QKeySequence standard(p_key);
   return standard.isEmpty() ? QKeySequence(p_usual, QKeySequence::NativeText) : standard;
+}
+
+// The form type of the document, read under the engine lock.
+QString formFieldsText(const ZuPDFDocument* p_document) {
+  int type = FORMTYPE_NONE;
+  if (p_document->handle()) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    type = FPDF_GetFormType(p_document->handle());
+  }
+  switch (type) {
+    case FORMTYPE_ACRO_FORM:
+      return ZuMainMenu::tr("yes (Acroform)");
+    case FORMTYPE_XFA_FULL:
+      return ZuMainMenu::tr("yes (XFA Full)");
+    case FORMTYPE_XFA_FOREGROUND:
+      return ZuMainMenu::tr("yes (XFA Foreground)");
+    default:
+      return ZuMainMenu::tr("no");
+  }
+}
+
+// A date of the document information as "dd.MM.yyyy hh:mm:ss", the raw text when it is none.
+QString dateText(const QString& p_raw) {
+  QDateTime date;
+  if (!p_raw.isEmpty() && parsePdfDate(p_raw, date))
+    return date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+  return p_raw;
 }
 
 QString orDashes(const QString& p_value) {
@@ -281,13 +313,14 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
                         ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.height(), 4, unit), 'h', 4), name);
   }
   html += row(plain, tr("Page size"), pageSize);
-  // The form type and the document information entries come from the document model once it
-  // offers them; until then they read "---".
-  html += row(plain, tr("Form fields"), QString());
+  html += row(plain, tr("Form fields"), formFieldsText(p_document));
   html += spacer + section.arg(tr("Meta data"));
-  for (const QString& label : {tr("Title"), tr("Author"), tr("Subject"), tr("Keywords"), tr("Creator"),
-                               tr("Created"), tr("Modified")})
-    html += row(wrapping, label, QString());
+  const QStringList labels{tr("Title"), tr("Author"), tr("Subject"), tr("Keywords"), tr("Creator")};
+  // The keys of the document information: 0 Title to 4 Creator, 6 CreationDate, 7 ModDate.
+  for (int key = 0; key < labels.size(); ++key)
+    html += row(wrapping, labels[key], p_document->documentInfo(key));
+  html += row(wrapping, tr("Created"), dateText(p_document->documentInfo(6)));
+  html += row(wrapping, tr("Modified"), dateText(p_document->documentInfo(7)));
   html += spacer + section.arg(tr("Security"));
   html += row(plain, tr("Mode"), p_document->password().isEmpty() ? tr("No protection") : tr("Password protection"));
   QString planned;
