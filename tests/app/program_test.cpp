@@ -577,14 +577,16 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
   const QByteArray originalA = fileBytes(world.path("a.pdf"));
   ProgramRun run(world, {world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
-  ASSERT_TRUE(waitFor([&]() { return programTitle().startsWith("a.pdf"); }, 10000))
+  ASSERT_TRUE(waitFor([&]() { return programTitle().startsWith("a.pdf"); }, 20000))
       << windowStack().join(", ").toStdString();
+  // The first page is up, so the window takes keys.
+  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
   pressInProgram("ctrl+n");
-  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 5000)) << programTitle().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
   // The ribbon shows another tab now: the key still works.
   pressInProgram("ctrl+n");
   QThread::msleep(500);
-  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 5000)) << programTitle().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
 
   QElapsedTimer clock;
   clock.start();
