@@ -99,6 +99,13 @@ QString orDashes(const QString& p_value) {
 
 ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
     : ZuRibbonMainMenu(p_parent), m_mainWidget(p_mainWidget) {
+  // The entries' own look: without it the platform's hover panel of a raised tool button in
+  // a popup paints the hovered entry solid black over its icon and text.
+  setStyleSheet(QStringLiteral(
+      "ZuRibbonMainMenuButton { background: transparent; border: 1px solid transparent; "
+      "color: black; padding: 0px; text-align: left; }"
+      "ZuRibbonMainMenuButton:hover { background-color: #d4e8fa; border: 1px solid #a8cbec; }"
+      "ZuRibbonMainMenuButton:disabled { color: #a0a0a0; }"));
   if (!m_mainWidget)
     return;
   ZuCommandManager* root = m_mainWidget->commandManager();

@@ -59,6 +59,10 @@ xdotool windowfocus --sync "$window"
 xdotool mousemove 30 50 click 1
 sleep 1.5
 "$grabber" --grab-screen "$picture"
+# The "Recently" entry under the mouse.
+xdotool mousemove 90 194
+sleep 1.5
+"$grabber" --grab-screen "${picture%.png}_recently.png"
 kill -TERM "$pid"
 wait "$pid" || true
 SH
