@@ -868,6 +868,21 @@ TEST(TemplateButtons, MenusListTheTemplatesWithinTheLimit) {
   ZuRibbonTemplateProvider::setInstance(nullptr);
 }
 
+// Without the templates' provider (the template subsystem is not in the program) "New" has no
+// dialog to open: it shows disabled instead of doing nothing.
+TEST(TemplateButtons, NewIsDisabledWithoutTheProvider) {
+  ZuRibbonTemplateProvider::setInstance(nullptr);
+  RecordingManager root;
+  ZuSignCustomRibbonToolButton sign(nullptr, &root.manager);
+  ZuStampCustomRibbonToolButton stamp(nullptr, &root.manager);
+  for (QMenu* menu : {sign.templateMenu(), stamp.templateMenu()}) {
+    emit menu->aboutToShow();
+    const MenuParts found = parts(menu);
+    ASSERT_NE(found.create, nullptr);
+    EXPECT_FALSE(found.create->isEnabled());
+  }
+}
+
 TEST(TemplateButtons, PickingASignRunsItsCommandWithTheName) {
   auto templates = std::make_shared<FakeTemplates>();
   templates->signs << ZuRibbonTemplateEntry{QStringLiteral("Mine"), 1};
