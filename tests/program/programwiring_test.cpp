@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QTest>
+#include <QMap>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,14 +38,20 @@ namespace {
 class ModalCloser {
  public:
   ModalCloser() {
-    QObject::connect(&m_timer, &QTimer::timeout, []() {
-      if (QWidget* popup = QApplication::activePopupWidget())
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
-      if (QWidget* modal = QApplication::activeModalWidget())
+        ++closed;
+      }
+      if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
+        ++closed;
+      }
     });
     m_timer.start(20);
   }
+  // How many windows it closed.
+  int closed = 0;
 
  private:
   QTimer m_timer;
@@ -58,7 +65,8 @@ class ProgramWiringTest : public ::testing::Test {
     // Nothing leaves the test: the help website, the update dialog and the file dialogs are
     // counted instead.
     ZuAppCommandServices::instance().openHelpWebsite = [this]() { ++helpOpened; };
-    ZuAppCommandServices::instance().getOpenFileNames = [](QWidget*, const QString&) {
+    ZuAppCommandServices::instance().getOpenFileNames = [this](QWidget*, const QString&) {
+      ++fileDialogs;
       return QStringList();
     };
     ZuAppCommandServices::instance().getSaveFileName =
@@ -119,6 +127,7 @@ class ProgramWiringTest : public ::testing::Test {
   ZuMainWidget* mainWidget = nullptr;
   ZuRibbonMenu* ribbon = nullptr;
   int helpOpened = 0;
+  int fileDialogs = 0;
 };
 
 }  // namespace
@@ -270,5 +279,38 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
     EXPECT_TRUE(mainWidget->magnifyWindow()->isWindow());
     mainWidget->commandManager()->executeCommand(ZuCommandIds::HideMagnifyWindow);
     EXPECT_EQ(mainWidget->magnifyWindow(), nullptr);
+  }
+}
+
+// Every entry of the ribbon that shows enabled, with and without a document, runs its command
+// and does something: the command reports it done, or it opened its window or dialog (closed
+// again here as a user would). An entry that returns without effect while enabled fails.
+TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
+  ModalCloser closer;
+  for (const bool withDocument : {false, true}) {
+    if (withDocument)
+      open(QStringLiteral("a.pdf"));
+    QMap<int, QString> entries;
+    for (ZuCommandAction* action : mainWidget->ribbonArea()->findChildren<ZuCommandAction*>()) {
+      if (action->isEnabled() && !entries.contains(action->commandId()))
+        entries.insert(action->commandId(), action->text());
+    }
+    ASSERT_GT(entries.size(), withDocument ? 50 : 5);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+      const int id = it.key();
+      // Closing and quitting end the test's window; the shortcut test presses them.
+      if (id == ZuCommandIds::Quit || (id >= ZuCommandIds::CloseCurrentDocument &&
+                                       id <= ZuCommandIds::CloseOtherDocuments))
+        continue;
+      closer.closed = 0;
+      const int dialogs = fileDialogs;
+      const int windows = QApplication::topLevelWidgets().size();
+      const int result = mainWidget->commandManager()->executeCommand(id);
+      QTest::qWait(5);
+      const bool effect = result == ZuCommandResult::Done || closer.closed > 0 ||
+                          fileDialogs > dialogs || QApplication::topLevelWidgets().size() > windows;
+      EXPECT_TRUE(effect) << id << " \"" << it.value().toStdString() << "\""
+                          << (withDocument ? " with" : " without") << " a document: result " << result;
+    }
   }
 }
