@@ -487,6 +487,38 @@ TEST(ProgramTest, BadCommandLineFiles) {
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
 }
 
+// The running instance does not answer (stopped): a start whose command line can't be handed
+// over within a few seconds says so and opens its files in a window of its own; the stopped
+// instance opens what was handed to it once it runs again.
+TEST(ProgramTest, StartThatCannotHandOverOpensItsFilesItself) {
+  World world;
+  ProgramRun first(world, {});
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  first.signal(SIGSTOP);
+  // The block is free: this one is written and waits there for the stopped reader.
+  ProgramRun second(world, {world.path("a.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  ProgramRun third(world, {world.path("b.pdf")});
+  ASSERT_TRUE(third.waitForLog(kShown, 20000)) << third.log().toStdString();
+  EXPECT_TRUE(third.log().contains("did not take the command line over")) << third.log().toStdString();
+  EXPECT_TRUE(third.waitForLog("[ZuMain::reportStartupProblems]")) << third.log().toStdString();
+  EXPECT_TRUE(waitFor([&]() {
+    for (const QString& title : windowStack()) {
+      if (title.startsWith("b.pdf") && title.endsWith("PDF Quillmark Plus 2"))
+        return true;
+    }
+    return false;
+  }, 10000)) << windowStack().join(", ").toStdString();
+
+  first.signal(SIGCONT);
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, world.path("a.pdf")}}));
+  third.signal(SIGTERM);
+  EXPECT_EQ(third.waitForExit(), 0) << third.log().toStdString();
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.waitForExit(), 0) << first.log().toStdString();
+}
+
 // A relative path from a second start names the file in the second start's own folder, not
 // in the running instance's.
 TEST(ProgramTest, RelativePathsFromAnotherFolder) {
