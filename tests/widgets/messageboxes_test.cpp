@@ -182,13 +182,15 @@ TEST(ZuMessageBoxTest, LongTextsGrowThenScroll) {
       const int shown = area->viewport()->height();
       EXPECT_TRUE(shown >= needed || area->verticalScrollBar()->maximum() >= needed - shown - 2)
           << name << ": " << shown << " of " << needed;
-      if (c.lines < 100)
+      if (c.lines < 100) {
         EXPECT_GE(shown + 2, needed) << name << ": a short text needs no scrolling";
+      }
     } else {
       EXPECT_GE(label->height(), needed) << name << ": no line is cut off";
     }
-    if (c.lines >= 400)
+    if (c.lines >= 400) {
       EXPECT_NE(area, nullptr) << name << ": a text taller than the screen scrolls";
+    }
   }
 }
 
