@@ -662,6 +662,16 @@ QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) 
 }
 
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
+  if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
+    // The key press that follows a shortcut the commands took goes nowhere else: the line
+    // edit with the focus would act on it a second time.
+    auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    const int key = keyEvent->key() | int(keyEvent->modifiers());
+    const bool consumed = key == m_consumedKey;
+    m_consumedKey = 0;
+    if (consumed)
+      return true;
+  }
   if (p_event->type() != QEvent::ShortcutOverride)
     return QObject::eventFilter(p_watched, p_event);
   auto* keyEvent = static_cast<QKeyEvent*>(p_event);
@@ -678,6 +688,7 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
     if (mainWidget->triggerShortcut(candidate)) {
       keyEvent->accept();
+      m_consumedKey = keyEvent->key() | int(keyEvent->modifiers());
       return true;
     }
   }

@@ -240,6 +240,8 @@ class ZuApplication : public QObject {
   // opens the files itself and leaves the other instance's block alone.
   bool m_handOverFailed = false;
   bool m_unsavedCopiesSaved = false;
+  // The key (and modifiers) of the shortcut the commands just took; its key press is eaten.
+  int m_consumedKey = 0;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QMap>
 #include <QTimer>
@@ -201,6 +202,48 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   press(QKeySequence(QStringLiteral("Ctrl+W")));
   QTest::qWait(20);
   EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
+}
+
+// A shortcut the commands took is not also typed into the line edit that has the focus (the
+// ribbon's search box here); a key no command takes reaches it as ever.
+TEST_F(ProgramWiringTest, ShortcutKeysDoNotReachTheFocusedLineEdit) {
+  open(QStringLiteral("a.pdf"));
+  ribbon->activateTab(QStringLiteral("start"));
+  QLineEdit* search = nullptr;
+  for (QLineEdit* edit : mainWidget->ribbonArea()->findChildren<QLineEdit*>()) {
+    if (edit->isVisible() && edit->objectName().contains(QStringLiteral("search"), Qt::CaseInsensitive))
+      search = edit;
+  }
+  if (!search) {
+    for (QLineEdit* edit : mainWidget->ribbonArea()->findChildren<QLineEdit*>())
+      search = !search && edit->isVisible() && !edit->isReadOnly() ? edit : search;
+  }
+  ASSERT_NE(search, nullptr);
+  // The hand-over that opened the document minimised and restored the window; it is made
+  // the active window again before the focus goes into it.
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  QTest::qWait(50);
+  search->setFocus();
+  ASSERT_TRUE(search->hasFocus()) << search->objectName().toStdString();
+  struct Counter : QObject {
+    int presses = 0;
+    // Presses of keys other than the modifiers.
+    bool eventFilter(QObject*, QEvent* p_event) override {
+      if (p_event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(p_event)->key();
+        presses += key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt ? 1 : 0;
+      }
+      return false;
+    }
+  } counter;
+  search->installEventFilter(&counter);
+  QTest::keyClick(search, Qt::Key_2, Qt::ControlModifier);  // "Complete page", a command
+  EXPECT_EQ(counter.presses, 0);
+  QTest::keyClick(search, Qt::Key_X);
+  EXPECT_EQ(counter.presses, 1);
+  EXPECT_TRUE(search->text().endsWith(QLatin1Char('x')));
+  search->removeEventFilter(&counter);
 }
 
 // A key pressed in a dialog in front of the main window stays the dialog's.
