@@ -335,9 +335,13 @@ QList<ZuDocumentView*> ZuMainWidget::modifiedPDFDocumentViews() const {
 
 QStringList ZuMainWidget::saveModifiedCopies(const QString& p_folder) {
   QStringList copies;
+  const QList<ZuDocumentView*> views = modifiedPDFDocumentViews();
+  if (views.isEmpty())
+    return copies;
+  QDir().mkpath(p_folder);
   const QDir folder(p_folder);
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
-  for (ZuDocumentView* view : modifiedPDFDocumentViews()) {
+  for (ZuDocumentView* view : views) {
     view->finishPendingEditing();
     ZuPDFDocument* document = ZuDocumentGroupView::pdfInterfaceOf(view)->pdfDocument();
     QString name = QFileInfo(document->filePath()).completeBaseName();

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -356,4 +358,37 @@ TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
                           << (withDocument ? " with" : " without") << " a document: result " << result;
     }
   }
+}
+
+// Ended from outside: a modified document is copied into the data folder as a new file; its
+// own file stays as it was, the document keeps its file and its changes, and the record names
+// the copy for the next start.
+TEST_F(ProgramWiringTest, UnsavedChangesAreCopiedBesideTheOriginal) {
+  app->locateFolders();
+  QDir(app->unsavedCopiesFolder()).removeRecursively();
+  open(QStringLiteral("a.pdf"));
+  ZuPDFDocument* document = mainWidget->activePDFDocumentView()->pdfDocument();
+  const QString original = document->filePath();
+  QFile file(original);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  EXPECT_TRUE(mainWidget->saveModifiedCopies(app->unsavedCopiesFolder()).isEmpty())
+      << "nothing modified, nothing copied";
+  document->setModified(true);
+  const QStringList copies = mainWidget->saveModifiedCopies(app->unsavedCopiesFolder());
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(copies[0].startsWith(app->unsavedCopiesFolder() + "/a (unsaved changes "));
+  EXPECT_TRUE(QFileInfo(copies[0]).size() > 0);
+  QFile again(original);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+  EXPECT_EQ(document->filePath(), original);
+  EXPECT_TRUE(document->isModified());
+  // A second copy in the same second gets a name of its own.
+  const QStringList more = mainWidget->saveModifiedCopies(app->unsavedCopiesFolder());
+  ASSERT_EQ(more.size(), 1);
+  EXPECT_NE(more[0], copies[0]);
+  document->setModified(false);
+  QDir(app->unsavedCopiesFolder()).removeRecursively();
 }
