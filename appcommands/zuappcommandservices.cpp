@@ -51,6 +51,27 @@ void ZuAppCommandServices::install() {
     return zuCreateApplicationCommand(p_id, p_mainWidget);
   };
 
+  ZuMainWidgetServices::instance().isCommandAvailable = [](int p_id) {
+    const ZuAppCommandServices& services = instance();
+    if (p_id == Ids::NewDocumentFromImageFiles || p_id == Ids::NewDocumentFromScannedPages)
+      return bool(services.execImagesToPDFDialog);
+    if (p_id >= Ids::ImportPDFDocumentBase &&
+        p_id < Ids::ImportPDFDocumentBase + Ids::ImportFormatCount)
+      return bool(services.importDocument);
+    if (p_id >= Ids::ExportPDFDocumentBase &&
+        p_id < Ids::ExportPDFDocumentBase + Ids::ExportFormatCount)
+      return bool(services.exportDocument);
+    if (p_id == Ids::OpenSplitMergeTool)
+      return bool(services.execSplitMergeTool);
+    if (p_id == Ids::OpenFileSizeReduceTool)
+      return bool(services.execFileSizeReduceTool);
+    if (p_id == Ids::FontInspector)
+      return bool(services.createFontInspector);
+    if (p_id == Ids::ShowMagnifyWindow)
+      return bool(ZuMainWidgetServices::instance().createMagnifyWindow);
+    return true;
+  };
+
   auto& parts = ZuPDFDocumentViewParts::instance();
   auto earlier = parts.createDocumentCommands;
   parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {

@@ -20,12 +20,14 @@ namespace {
 constexpr double kA4Width = 595.275590551181;
 constexpr double kA4Height = 841.8897637795275;
 
-// Runs a modal tool window of another folder while the nesting guards are held.
-void runGuarded(const std::function<void(QWidget*)>& p_run, QWidget* p_window) {
+// Runs a modal tool window of another folder while the nesting guards are held; false when
+// the program has no such window.
+bool runGuarded(const std::function<void(QWidget*)>& p_run, QWidget* p_window) {
   if (!p_run)
-    return;
+    return false;
   std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
   p_run(p_window);
+  return true;
 }
 }  // namespace
 
@@ -83,10 +85,12 @@ ZuNewDocumentFromImagesCommand::ZuNewDocumentFromImagesCommand(ZuMainWidget* p_m
           p_mainWidget) {}
 
 int ZuNewDocumentFromImagesCommand::run(ZuMainWidget* p_mainWidget) {
-  if (const auto& dialog = ZuAppCommandServices::instance().execImagesToPDFDialog) {
-    std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
-    dialog(p_mainWidget, id() == Ids::NewDocumentFromScannedPages);
-  }
+  const auto& dialog = ZuAppCommandServices::instance().execImagesToPDFDialog;
+  // Without the window nothing can be made (the command shows disabled then).
+  if (!dialog)
+    return ZuCommandResult::NothingToDoOrFailed;
+  std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
+  dialog(p_mainWidget, id() == Ids::NewDocumentFromScannedPages);
   return ZuCommandResult::Done;
 }
 
@@ -199,18 +203,21 @@ int ZuMainWidgetCallCommand::run(ZuMainWidget* p_mainWidget) {
       p_mainWidget->quit(true);
       break;
     case Ids::OpenHelpWebsite:
-      if (services.openHelpWebsite)
-        services.openHelpWebsite();
+      if (!services.openHelpWebsite)
+        return ZuCommandResult::NothingToDoOrFailed;
+      services.openHelpWebsite();
       break;
     case Ids::OpenAboutDialog:
       showDialogWindow(window, tr("About"),
                        services.createAboutWidget ? services.createAboutWidget(nullptr) : nullptr);
       break;
     case Ids::OpenSplitMergeTool:
-      runGuarded(services.execSplitMergeTool, window);
+      if (!runGuarded(services.execSplitMergeTool, window))
+        return ZuCommandResult::NothingToDoOrFailed;
       break;
     case Ids::OpenFileSizeReduceTool:
-      runGuarded(services.execFileSizeReduceTool, window);
+      if (!runGuarded(services.execFileSizeReduceTool, window))
+        return ZuCommandResult::NothingToDoOrFailed;
       break;
     case Ids::Updates:
       p_mainWidget->showUpdateDialog();

@@ -15,12 +15,17 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "mainwindow/zupdfdocumentviewinterface.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdates.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QToolButton>
 
 namespace {
@@ -45,6 +50,47 @@ ZuCommandAction* menuCommand(ZuCommandManager* p_rootManager,
   return action;
 }
 
+// The menu holds the entry's action (the main menu's own entries are held by their buttons):
+// the shortcut filter fires only actions shown somewhere.
+void addMenuCommand(QMenu* p_menu, ZuCommandAction* p_action) {
+  p_menu->addAction(p_action);
+  p_action->setParent(p_menu);
+}
+
+// The platform's key of a standard action; where the platform has none (the offscreen and
+// some desktop themes name no Save-as key), the usual one.
+QKeySequence standardOr(QKeySequence::StandardKey p_key, const QString& p_usual) {
+  const QKeySequence standard(p_key);
+  return standard.isEmpty() ? QKeySequence(p_usual, QKeySequence::NativeText) : standard;
+}
+
+// The form type of the document, read under the engine lock.
+QString formFieldsText(const ZuPDFDocument* p_document) {
+  int type = FORMTYPE_NONE;
+  if (p_document->handle()) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    type = FPDF_GetFormType(p_document->handle());
+  }
+  switch (type) {
+    case FORMTYPE_ACRO_FORM:
+      return ZuMainMenu::tr("yes (Acroform)");
+    case FORMTYPE_XFA_FULL:
+      return ZuMainMenu::tr("yes (XFA Full)");
+    case FORMTYPE_XFA_FOREGROUND:
+      return ZuMainMenu::tr("yes (XFA Foreground)");
+    default:
+      return ZuMainMenu::tr("no");
+  }
+}
+
+// A date of the document information as "dd.MM.yyyy hh:mm:ss", the raw text when it is none.
+QString dateText(const QString& p_raw) {
+  QDateTime date;
+  if (!p_raw.isEmpty() && parsePdfDate(p_raw, date))
+    return date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+  return p_raw;
+}
+
 QString orDashes(const QString& p_value) {
   return p_value.isEmpty() ? QStringLiteral("---") : p_value;
 }
@@ -53,6 +99,13 @@ QString orDashes(const QString& p_value) {
 
 ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
     : ZuRibbonMainMenu(p_parent), m_mainWidget(p_mainWidget) {
+  // The entries' own look: without it the platform's hover panel of a raised tool button in
+  // a popup paints the hovered entry solid black over its icon and text.
+  setStyleSheet(QStringLiteral(
+      "ZuRibbonMainMenuButton { background: transparent; border: 1px solid transparent; "
+      "color: black; padding: 0px; text-align: left; }"
+      "ZuRibbonMainMenuButton:hover { background-color: #d4e8fa; border: 1px solid #a8cbec; }"
+      "ZuRibbonMainMenuButton:disabled { color: #a0a0a0; }"));
   if (!m_mainWidget)
     return;
   ZuCommandManager* root = m_mainWidget->commandManager();
@@ -68,29 +121,29 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
   const QKeySequence none;
 
   ZuMenu* newMenu = submenuEntry(":img/mainmenu/new.svg", tr("New"), tr("Create a new document in various ways."));
-  newMenu->addAction(menuCommand(root, ZuCommandIds::NewEmptyDocument, ":img/mainmenu/new_empty.svg",
+  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewEmptyDocument, ":img/mainmenu/new_empty.svg",
                                  tr("Empty Document"), QKeySequence(QKeySequence::New),
                                  tr("Create a new empty document."), tr("New empty document")));
-  newMenu->addAction(menuCommand(root, ZuCommandIds::NewDocumentFromImageFiles, ":img/menu/convert_imgs2pdf.svg",
+  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromImageFiles, ":img/menu/convert_imgs2pdf.svg",
                                  tr("From Image(s)"), none,
                                  tr("Create a new document containing one or multiple images or scans."),
                                  tr("New document from images(s)")));
-  newMenu->addAction(menuCommand(root, ZuCommandIds::NewDocumentFromScannedPages, ":img/menu/convert_scans2pdf.svg",
+  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromScannedPages, ":img/menu/convert_scans2pdf.svg",
                                  tr("From Scanned Image(s)"), none,
                                  tr("Create a new document from one or multiple scanned pages/images."),
                                  tr("New document from scan(s)")));
 
   ZuMenu* openMenu = submenuEntry(":img/mainmenu/open.svg", tr("Open"), tr("Open PDF file or import from various formats."));
-  openMenu->addAction(menuCommand(root, ZuCommandIds::OpenPDFDocumentsAsk, ":img/mainmenu/open.svg", tr("PDF(s)"),
+  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::OpenPDFDocumentsAsk, ":img/mainmenu/open.svg", tr("PDF(s)"),
                                   QKeySequence(QKeySequence::Open), tr("Open a single or multiple PDF files."),
                                   tr("Open document")));
-  openMenu->addAction(menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
+  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
                                   ":img/menu/convert_docx2pdf.svg", tr("Import DOCX (MS Word)"), none,
                                   tr("Import a MS Word file (*.docx) into a new PDF document."), tr("Import DOCX")));
-  openMenu->addAction(menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf),
+  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf),
                                   ":img/menu/convert_rtf2pdf.svg", tr("Import RTF (MS Wordpad / Rich text)"), none,
                                   tr("Import a MS Wordpad file (*.rtf) into a new PDF document."), tr("Import RTF")));
-  openMenu->addAction(menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt),
+  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt),
                                   ":img/menu/convert_txt2pdf.svg", tr("Import TXT (Text)"), none,
                                   tr("Import a text file (*.txt) into a new PDF document."), tr("Import TXT")));
 
@@ -106,10 +159,10 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
 
   ZuMenu* saveAsMenu = submenuEntry(":img/mainmenu/save_as.svg", tr("Save as"),
                                     tr("Save the current document as a new file or export to various formats."));
-  saveAsMenu->addAction(menuCommand(root, ZuCommandIds::savePDFDocument(2), ":img/mainmenu/pdf.svg", tr("PDF"),
-                                    QKeySequence(QKeySequence::SaveAs),
+  addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::savePDFDocument(2), ":img/mainmenu/pdf.svg", tr("PDF"),
+                                    standardOr(QKeySequence::SaveAs, tr("Ctrl+Shift+S")),
                                     tr("Save the current document as a new PDF file (*.pdf)."), tr("Save document as")));
-  saveAsMenu->addAction(menuCommand(root, ZuCommandIds::savePDFDocument(3), ":img/menu/edit_size_reduce.svg",
+  addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::savePDFDocument(3), ":img/menu/edit_size_reduce.svg",
                                     tr("PDF with reduced size"), none,
                                     tr("Save the current document as a PDF file with reduced size."),
                                     tr("Save with reduced size")));
@@ -136,7 +189,7 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
        tr("Extract all images of the current document and save them individually."), tr("Extract images")},
   };
   for (const Export& row : exports)
-    saveAsMenu->addAction(menuCommand(root, ZuCommandIds::exportPDFDocument(row.format), row.icon, row.text, none,
+    addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::exportPDFDocument(row.format), row.icon, row.text, none,
                                       row.whatsThis, row.pinName));
 
   addAction(menuCommand(root, ZuCommandIds::PrintActiveDocument, ":img/mainmenu/print.svg", tr("Print"),
@@ -267,13 +320,14 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
                         ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.height(), 4, unit), 'h', 4), name);
   }
   html += row(plain, tr("Page size"), pageSize);
-  // The form type and the document information entries come from the document model once it
-  // offers them; until then they read "---".
-  html += row(plain, tr("Form fields"), QString());
+  html += row(plain, tr("Form fields"), formFieldsText(p_document));
   html += spacer + section.arg(tr("Meta data"));
-  for (const QString& label : {tr("Title"), tr("Author"), tr("Subject"), tr("Keywords"), tr("Creator"),
-                               tr("Created"), tr("Modified")})
-    html += row(wrapping, label, QString());
+  const QStringList labels{tr("Title"), tr("Author"), tr("Subject"), tr("Keywords"), tr("Creator")};
+  // The keys of the document information: 0 Title to 4 Creator, 6 CreationDate, 7 ModDate.
+  for (int key = 0; key < labels.size(); ++key)
+    html += row(wrapping, labels[key], p_document->documentInfo(key));
+  html += row(wrapping, tr("Created"), dateText(p_document->documentInfo(6)));
+  html += row(wrapping, tr("Modified"), dateText(p_document->documentInfo(7)));
   html += spacer + section.arg(tr("Security"));
   html += row(plain, tr("Mode"), p_document->password().isEmpty() ? tr("No protection") : tr("Password protection"));
   QString planned;

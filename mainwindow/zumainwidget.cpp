@@ -143,6 +143,12 @@ void ZuMainWidget::registerApplicationCommands() {
         m_commandManager.setCommandEnabled(Ids::ExportPDFDocumentBase + format, false);
     }
   }
+  // A command whose window or service is not there reports disabled rather than doing
+  // nothing when pressed.
+  for (int id : zuApplicationCommandIds()) {
+    if (!ZuMainWidgetServices::available(id))
+      m_commandManager.setCommandEnabled(id, false);
+  }
 }
 
 bool ZuMainWidget::triggerShortcut(const QKeySequence& p_sequence) {
@@ -260,8 +266,10 @@ void ZuMainWidget::updateCommandStates() {
   m_commandManager.setCommandEnabled(Ids::savePDFDocument(0), n > 0 && modified);
   for (int variant : {1, 2, 3})
     m_commandManager.setCommandEnabled(Ids::savePDFDocument(variant), n > 0);
-  for (int format = 0; format < Ids::ExportFormatCount; ++format)
-    m_commandManager.setCommandEnabled(Ids::ExportPDFDocumentBase + format, n > 0);
+  for (int format = 0; format < Ids::ExportFormatCount; ++format) {
+    const int id = Ids::ExportPDFDocumentBase + format;
+    m_commandManager.setCommandEnabled(id, n > 0 && ZuMainWidgetServices::available(id));
+  }
 }
 
 void ZuMainWidget::updateRibbonCategories(bool p_documentsOpen) {

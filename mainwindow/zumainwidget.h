@@ -78,6 +78,16 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
 
   // ---- Closing, refreshes, landing page ----
   void quit(bool p_quitRequested);
+  // The views whose PDF documents have unsaved changes, in group and tab order.
+  QList<ZuDocumentView*> modifiedPDFDocumentViews() const;
+  // Saves a copy of every modified document as a new file in p_folder (never over its own
+  // file) and returns the copies; the documents keep their files and their modified marks.
+  QStringList saveModifiedCopies(const QString& p_folder);
+  // The save question for every modified document in turn; false on Cancel or a failed save.
+  bool askToSaveModifiedDocuments();
+  // Closes every tab and the window without a save question (the program is being ended
+  // from outside, the changes were copied before).
+  void closeWithoutQuestions();
   bool isQuitRequested() const { return m_quitRequested; }
   void refreshAllDocumentViews(bool p_contentChanged, bool p_repaint);
   void updateQuickAccessInOtherViews(ZuPDFDocumentView* p_except);
@@ -156,6 +166,7 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
 
   bool m_titleBarButtonsBuilt = false;
   bool m_quitRequested = false;
+  bool m_closingWithoutQuestions = false;
   ZuCommandManager m_commandManager;
   QVBoxLayout* m_layout = nullptr;
   QSpacerItem* m_topSpacer = nullptr;

@@ -176,7 +176,10 @@ void ZuMainWidget::onMagnifyWindowClosed() {
 }
 
 void ZuMainWidget::onMagnifyWindowRequestDocumentGroupViewsRepaint() {
-  m_splitter->repaint();
+  // Asked for while the magnify window is being shown or resized: painting the main window
+  // at once from inside that (its shadow effect paints over a store still in use) crashed, so
+  // the repaint comes with the next paint pass.
+  m_splitter->update();
 }
 
 QString ZuMainWidget::searchBoxText() const {

@@ -3,6 +3,8 @@
 // closing the window.
 
 #include <QApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -294,7 +296,8 @@ void ZuMainWidget::onDocumentGroupViewPreTabClose(ZuDocumentGroupView* p_groupVi
   pdf->detachAllProperties();
   p_docView->finishPendingEditing();
   ZuPDFDocument* document = pdf->pdfDocument();
-  if (!document || !document->isModified())
+  // Ended from outside: the changes were kept as copies before, nobody is asked.
+  if (!document || !document->isModified() || m_closingWithoutQuestions)
     return;
   const int answer = ZuMessageBox::showMessage(
       window(), tr("Warning"),
@@ -315,4 +318,79 @@ void ZuMainWidget::onDocumentGroupViewPreTabClose(ZuDocumentGroupView* p_groupVi
 void ZuMainWidget::onCustomTitlebarWindowWindowClosing(bool& p_preventClose) {
   m_commandManager.executeCommand(Ids::CloseAllDocuments);
   p_preventClose = !(m_quitRequested || totalTabCount() == 0);
+}
+
+QList<ZuDocumentView*> ZuMainWidget::modifiedPDFDocumentViews() const {
+  QList<ZuDocumentView*> views;
+  for (ZuDocumentGroupView* group : documentGroupViews()) {
+    for (ZuDocumentView* view : group->documentViews()) {
+      ZuPDFDocumentViewInterface* pdf = ZuDocumentGroupView::pdfInterfaceOf(view);
+      ZuPDFDocument* document = pdf ? pdf->pdfDocument() : nullptr;
+      if (document && document->isModified())
+        views << view;
+    }
+  }
+  return views;
+}
+
+QStringList ZuMainWidget::saveModifiedCopies(const QString& p_folder) {
+  QStringList copies;
+  const QList<ZuDocumentView*> views = modifiedPDFDocumentViews();
+  if (views.isEmpty())
+    return copies;
+  QDir().mkpath(p_folder);
+  const QDir folder(p_folder);
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+  for (ZuDocumentView* view : views) {
+    view->finishPendingEditing();
+    ZuPDFDocument* document = ZuDocumentGroupView::pdfInterfaceOf(view)->pdfDocument();
+    QString name = QFileInfo(document->filePath()).completeBaseName();
+    if (name.isEmpty())
+      name = document->title();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    if (name.trimmed().isEmpty())
+      name = tr("Unnamed");
+    // A new file each time: an earlier copy of the same name is never replaced.
+    QString path = folder.filePath(tr("%1 (unsaved changes %2).pdf").arg(name, stamp));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+      path = folder.filePath(tr("%1 (unsaved changes %2) %3.pdf").arg(name, stamp).arg(n));
+    const int code = document->save(path, 0, nullptr, true, false, 0);
+    if (code != ZuPDFDocument::Saved) {
+      qWarning("[ZuMainWidget::saveModifiedCopies] %s",
+               qPrintable(ZuPDFDocument::saveResultText(code, path)));
+      continue;
+    }
+    copies << path;
+  }
+  return copies;
+}
+
+bool ZuMainWidget::askToSaveModifiedDocuments() {
+  for (ZuDocumentView* view : modifiedPDFDocumentViews()) {
+    activateDocumentView(view);
+    ZuPDFDocument* document = ZuDocumentGroupView::pdfInterfaceOf(view)->pdfDocument();
+    const int answer = ZuMessageBox::showMessage(
+        window(), tr("Warning"),
+        tr("%1 has been modified. Do you want to save the changes?")
+            .arg(view->titleText(false, false, false)),
+        ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
+    if (answer == ZuMessageBox::Yes) {
+      ZuSaveDocumentViewArguments arguments;
+      arguments.view = view;
+      const int id =
+          document->isOpenedInPlace() ? Ids::savePDFDocument(6) : Ids::savePDFDocument(4);
+      if (m_commandManager.executeCommand(id, &arguments) != ZuCommandResult::Done)
+        return false;
+    } else if (answer != ZuMessageBox::No) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ZuMainWidget::closeWithoutQuestions() {
+  m_closingWithoutQuestions = true;
+  m_quitRequested = true;
+  if (ZuCustomTitlebarWindow* window = hostWindow())
+    window->close();
 }

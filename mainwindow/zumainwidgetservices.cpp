@@ -27,3 +27,8 @@ void ZuMainWidgetServices::sound(int p_index) {
   else
     QApplication::beep();
 }
+
+bool ZuMainWidgetServices::available(int p_id) {
+  const auto& check = instance().isCommandAvailable;
+  return !check || check(p_id);
+}

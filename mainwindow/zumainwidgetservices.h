@@ -64,6 +64,9 @@ struct ZuMainWidgetServices {
   std::function<QVariant(const QString& p_key)> settingsValue;
   // The process's own command line, program path first.
   std::function<QStringList()> rawCommandLineArguments;
+  // Whether the window or service a command of the table needs is there; a command whose
+  // service is missing stays disabled instead of returning without effect (null: all are).
+  std::function<bool(int p_id)> isCommandAvailable;
   // Plays one of the program's sounds (2 is the "fail" sound).
   std::function<void(int p_index)> playSound;
 
@@ -73,4 +76,5 @@ struct ZuMainWidgetServices {
   static QVariant setting(const QString& p_key);
   static QStringList commandLine();
   static void sound(int p_index);
+  static bool available(int p_id);
 };

@@ -27,6 +27,7 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "panels/zupdfsidepanels.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfmagnifywindow.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
@@ -65,6 +66,25 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
   m_widget->openFilesFromOtherInstance(p_arguments, p_bringToFront);
 }
 
+bool ZuMainWidgetAdapter::triggerShortcut(const QKeySequence& p_sequence) {
+  return m_widget->triggerShortcut(p_sequence);
+}
+
+QStringList ZuMainWidgetAdapter::saveModifiedCopies(const QString& p_folder) {
+  const QStringList copies = m_widget->saveModifiedCopies(p_folder);
+  for (const QString& copy : copies)
+    qCInfo(zuStartup).noquote() << "copy of unsaved changes:" << copy;
+  return copies;
+}
+
+bool ZuMainWidgetAdapter::askToSaveModifiedDocuments() {
+  return m_widget->askToSaveModifiedDocuments();
+}
+
+void ZuMainWidgetAdapter::closeWithoutQuestions() {
+  m_widget->closeWithoutQuestions();
+}
+
 void ZuMainWidgetAdapter::registerServices() {
   ZuInstallInteractionParts();
   ZuInstallSidePanels();
@@ -86,6 +106,9 @@ void ZuMainWidgetAdapter::registerServices() {
     return app && app->settings() ? app->settings()->value(p_key) : QVariant();
   };
   services.rawCommandLineArguments = []() { return ZuGuiUtils::rawCommandLineArguments(); };
+  services.createMagnifyWindow = [](ZuMainWidget* p_parent) -> QWidget* {
+    return new ZuPDFMagnifyWindow(p_parent);
+  };
   services.playSound = [](int p_index) {
     if (ZuApplication* app = ZuApplication::instance())
       app->playSound(p_index);

@@ -16,6 +16,11 @@ class ZuMainWidgetAdapter : public ZuMainWidgetInterface {
   // The main widget opens its own command line once it is first shown.
   void openCommandLineFiles(const QStringList& p_arguments) override;
   void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) override;
+  bool triggerShortcut(const QKeySequence& p_sequence) override;
+  QStringList saveModifiedCopies(const QString& p_folder) override;
+  bool askToSaveModifiedDocuments() override;
+  void closeWithoutQuestions() override;
+  ZuMainWidget* mainWidget() const { return m_widget; }
 
   // Registers what the main widget, the document views and printing need of the shell, and
   // the start-up steps of the view database.

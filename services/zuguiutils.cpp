@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <unistd.h>
 #include <memory>
 
 namespace ZuGuiUtils {
@@ -24,10 +25,14 @@ bool isAnotherInstanceRunning() {
   if (lock && lock->isLocked())
     return false;
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty())
+  QString name = instanceLockName();
+  if (folder.isEmpty()) {
+    // The temporary folder may be shared by every account: the lock names its user.
     folder = QDir::tempPath();
+    name = QStringLiteral("%1.%2").arg(name).arg(uint(::getuid()));
+  }
   QDir().mkpath(folder);
-  lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + instanceLockName());
+  lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + name);
   // Only a dead holder makes a lock stale, never its age: a long run keeps its lock.
   lock->setStaleLockTime(0);
   if (lock->tryLock(0))

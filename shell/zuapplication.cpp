@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QSessionManager>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -18,6 +24,7 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <unistd.h>
 
 #include "shell/zusplashscreen.h"
 #include "shell/zuupdatehelper.h"
@@ -27,6 +34,8 @@
 #include "services/zusettings.h"
 #include "model/zupdflibrary.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+Q_DECLARE_LOGGING_CATEGORY(zuStartup)
 
 namespace {
 
@@ -40,6 +49,25 @@ ZuMainWidgetFactory& factorySlot() {
 }  // namespace
 
 ZuMainWidgetInterface::~ZuMainWidgetInterface() = default;
+
+bool ZuMainWidgetInterface::triggerShortcut(const QKeySequence&) {
+  return false;
+}
+
+QStringList ZuMainWidgetInterface::saveModifiedCopies(const QString&) {
+  return QStringList();
+}
+
+bool ZuMainWidgetInterface::askToSaveModifiedDocuments() {
+  return true;
+}
+
+void ZuMainWidgetInterface::closeWithoutQuestions() {
+  if (QWidget* content = widget()) {
+    if (QWidget* window = content->window())
+      window->close();
+  }
+}
 
 ZuApplication::SplashProgressReporting::SplashProgressReporting(ZuSplashScreen* p_splash,
                                                                 const QString& p_baseText)
@@ -96,7 +124,10 @@ void ZuApplication::setStartupHooks(const ZuStartupHooks& p_hooks) {
 }
 
 QString ZuApplication::handOverKey() {
-  return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd_shared");
+  // The key file of the block lies in the temporary folder, which every account may share;
+  // the user id in the key gives each account a block of its own beside its own instance.
+  return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd_shared_%1")
+      .arg(uint(::getuid()));
 }
 
 void ZuApplication::splashMessage(ZuSplashScreen* p_splash, const QString& p_text) {
@@ -108,19 +139,28 @@ void ZuApplication::splashMessage(ZuSplashScreen* p_splash, const QString& p_tex
 
 bool ZuApplication::init(ZuSplashScreen* p_splash) {
   if (ZuGuiUtils::isAnotherInstanceRunning()) {
-    ZuHandOverCommandLine(this);
-    return false;
+    if (ZuHandOverCommandLine(this))
+      return false;
+    // The running instance does not answer: this start opens its files itself.
+    m_handOverFailed = true;
+    qWarning("[ZuApplication::init] The running instance did not take the command line over.");
   }
   if (p_splash) {
     p_splash->show();
     QCoreApplication::processEvents();
   }
-  createHandOverBlock();
+  if (!m_handOverFailed)
+    createHandOverBlock();
   // The style of the other platform has no counterpart here; the platform's own style stays.
   locateFolders();
   m_settings = new ZuSettings(QDir::cleanPath(m_appDataFolder + QStringLiteral("/settings.json")));
   ZuSettings::setApplication(m_settings);
   checkSettingsFile();
+  if (m_handOverFailed) {
+    m_startupProblems << tr("PDF Quillmark Plus 2 is running already but did not answer. The "
+                            "files named at this start open in this window.");
+  }
+  reportUnsavedCopiesOfLastRun();
   recomputeUndoMemoryBudget();
   loadTexts();
   loadTranslations();
@@ -424,6 +464,15 @@ QString ZuApplication::currentDirFilePath(const QString& p_relative) {
 
 void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
                                   ZuMainWidgetInterface* p_mainWidget) {
+  if (qApp) {
+    if (p_window && p_mainWidget) {
+      qApp->installEventFilter(this);
+      connect(qApp, &QGuiApplication::commitDataRequest, this,
+              &ZuApplication::onCommitDataRequest, Qt::UniqueConnection);
+    } else {
+      qApp->removeEventFilter(this);
+    }
+  }
   m_mainWindow = p_window;
   m_mainWidget = p_mainWidget;
   m_mainWidgetWidget = p_mainWidget ? p_mainWidget->widget() : nullptr;
@@ -444,34 +493,54 @@ QWidget* ZuApplication::mainWidgetWidget() const {
 
 namespace {
 
-// Attach attempts while the running instance has not made its block yet, and the wait
-// between them: about one minute in all.
-constexpr int AttachAttempts = 241;
+// The wait between attach attempts while the running instance has not made its block yet.
 constexpr int AttachIntervalMs = 250;
-// Lock attempts while an earlier hand-over waits to be read. Each busy attempt sleeps a
-// millisecond, so the reader gets the lock between them; about one minute in all.
-constexpr int WriteAttempts = 60000;
+// The wait between lock attempts while an earlier hand-over waits to be read; the reader
+// gets the lock between them.
+constexpr int WriteIntervalMs = 2;
 
 }  // namespace
 
-void ZuHandOverCommandLine(ZuApplication* p_app) {
-  ZuHandOverCommandLine(p_app, ZuGuiUtils::rawCommandLineArguments());
+QStringList ZuHandOverArguments(const QStringList& p_arguments, const QString& p_workingFolder) {
+  QStringList arguments;
+  const QDir folder(p_workingFolder);
+  for (int i = 0; i < p_arguments.size(); ++i) {
+    const QString& argument = p_arguments[i];
+    const bool keep = i == 0 || argument.isEmpty() || argument.startsWith(QLatin1Char('-')) ||
+                      argument.contains(QLatin1String("://")) || QDir::isAbsolutePath(argument);
+    arguments << (keep ? argument : QDir::cleanPath(folder.absoluteFilePath(argument)));
+  }
+  return arguments;
 }
 
-void ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments) {
+bool ZuHandOverCommandLine(ZuApplication* p_app) {
+  return ZuHandOverCommandLine(
+      p_app, ZuHandOverArguments(ZuGuiUtils::rawCommandLineArguments(), QDir::currentPath()));
+}
+
+bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
+                           int p_timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
   auto* block = new QSharedMemory(ZuApplication::handOverKey(), p_app);
   bool attached = false;
-  for (int attempt = 0; attempt < AttachAttempts; ++attempt) {
+  for (;;) {
     if (block->attach(QSharedMemory::ReadWrite)) {
       attached = true;
       break;
     }
-    if (block->error() != QSharedMemory::NotFound)
+    if (block->error() != QSharedMemory::NotFound) {
+      qWarning("[ZuHandOverCommandLine] The running instance's block can't be reached: %s",
+               qPrintable(block->errorString()));
+      break;
+    }
+    if (clock.elapsed() + AttachIntervalMs > p_timeoutMs)
       break;
     QThread::msleep(AttachIntervalMs);
   }
+  bool written = false;
   if (attached) {
-    for (int attempt = 0; attempt < WriteAttempts; ++attempt) {
+    for (;;) {
       if (!block->lock())
         break;
       char* data = static_cast<char*>(block->data());
@@ -479,14 +548,18 @@ void ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments)
       if (data && data[0] == 0) {
         ZuHandOverBlock::write(data, size, p_arguments);
         block->unlock();
+        written = true;
         break;
       }
       block->unlock();
-      QThread::msleep(1);
+      if (!data || clock.elapsed() > p_timeoutMs)
+        break;
+      QThread::msleep(WriteIntervalMs);
     }
     block->detach();
   }
   delete block;
+  return written;
 }
 
 void ZuReceiveHandOver(ZuApplication* p_app) {
@@ -507,14 +580,186 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
     arguments = ZuHandOverBlock::read(data, size);
     std::memset(data, 0, size_t(size));
   }
-  // Released before the files open: opening may wait in a message box, and a second start
-  // must not wait for the user meanwhile.
   block->unlock();
-  if (!waiting)
+  if (!waiting) {
+    // Hand-overs that waited for a modal window open once it is gone.
+    if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget())
+      QMetaObject::invokeMethod(p_app, [p_app]() { p_app->openPendingHandOvers(); },
+                                Qt::QueuedConnection);
     return;
+  }
+  qCInfo(zuStartup).noquote()
+      << "hand-over received:"
+      << QString::fromUtf8(
+             QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
   if (window->customWindowState() & ZuResizeableTitlebarlessWindow::Minimized)
     window->restoreCustomState();
   window->raise();
   window->activateWindow();
-  mainWidget->openFilesFromOtherInstance(arguments, true);
+  p_app->queueHandOver(arguments);
+}
+
+void ZuApplication::queueHandOver(const QStringList& p_arguments) {
+  m_pendingHandOvers.append(p_arguments);
+  QMetaObject::invokeMethod(this, [this]() { openPendingHandOvers(); }, Qt::QueuedConnection);
+}
+
+void ZuApplication::openPendingHandOvers() {
+  // A run further down the stack (in a box's loop) goes on with the queue when it returns.
+  if (m_openingHandOvers)
+    return;
+  m_openingHandOvers = true;
+  while (!m_pendingHandOvers.isEmpty()) {
+    ZuMainWidgetInterface* mainWidget = this->mainWidget();
+    if (!mainWidget || !m_mainWindow || !m_mainWindow->isVisible()) {
+      m_pendingHandOvers.clear();
+      break;
+    }
+    if (QApplication::activeModalWidget()) {
+      // Said once per wait: the modal window flashes and the fail sound plays.
+      if (!m_handOverWaitShown) {
+        m_handOverWaitShown = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          auto* window = qobject_cast<ZuCustomTitlebarWindow*>(widget);
+          if (window && window->isVisible() && window->windowModality() != Qt::NonModal)
+            window->startBlink();
+        }
+        playSound(2);
+      }
+      break;
+    }
+    m_handOverWaitShown = false;
+    const QStringList arguments = m_pendingHandOvers.takeFirst();
+    mainWidget->openFilesFromOtherInstance(arguments, true);
+  }
+  m_openingHandOvers = false;
+}
+
+// ---- Shortcuts ----
+
+QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) {
+  QList<QKeySequence> candidates;
+  const int key = p_event.key();
+  if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Control || key == Qt::Key_Shift ||
+      key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr ||
+      key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+    return candidates;
+  const Qt::KeyboardModifiers modifiers =
+      p_event.modifiers() &
+      (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  candidates << QKeySequence(int(modifiers) | key);
+  if (modifiers & Qt::ShiftModifier) {
+    // Shift turns "1" into "!" and "=" into "+": the key beneath, as the layout writes it
+    // unshifted, is offered too ("Ctrl+Shift+1").
+    const quint32 virtualKey = p_event.nativeVirtualKey();
+    int plain = 0;
+    if (virtualKey >= 0x20 && virtualKey < 0x7f)
+      plain = QChar(char(virtualKey)).toUpper().unicode();
+    if (plain && plain != key)
+      candidates << QKeySequence(int(modifiers) | plain);
+  }
+  return candidates;
+}
+
+bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
+  if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
+    // The key press that follows a shortcut the commands took goes nowhere else: the line
+    // edit with the focus would act on it a second time.
+    auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    const int key = keyEvent->key() | int(keyEvent->modifiers());
+    const bool consumed = key == m_consumedKey;
+    m_consumedKey = 0;
+    if (consumed)
+      return true;
+  }
+  if (p_event->type() != QEvent::ShortcutOverride)
+    return QObject::eventFilter(p_watched, p_event);
+  auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+  ZuMainWidgetInterface* mainWidget = this->mainWidget();
+  if (!mainWidget || !m_mainWindow || keyEvent->isAutoRepeat())
+    return false;
+  // Only the main window's own key events: a dialog in front keeps its keys.
+  QWidget* widget = qobject_cast<QWidget*>(p_watched);
+  QWindow* window = qobject_cast<QWindow*>(p_watched);
+  const bool ofMainWindow = (widget && widget->window() == m_mainWindow) ||
+                            (window && window == m_mainWindow->windowHandle());
+  if (!ofMainWindow)
+    return false;
+  for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
+    if (mainWidget->triggerShortcut(candidate)) {
+      keyEvent->accept();
+      m_consumedKey = keyEvent->key() | int(keyEvent->modifiers());
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Ended from outside ----
+
+QString ZuApplication::unsavedCopiesFolder() const {
+  return appDataFilePath(QStringLiteral("unsaved changes"));
+}
+
+QString ZuApplication::unsavedCopiesRecordPath() const {
+  return appDataFilePath(QStringLiteral("unsaved changes/copies.txt"));
+}
+
+QStringList ZuApplication::saveUnsavedCopies() {
+  ZuMainWidgetInterface* mainWidget = this->mainWidget();
+  // Made once: the session's request and the signal that ends it save the same changes.
+  if (!mainWidget || m_appDataFolder.isEmpty() || m_unsavedCopiesSaved)
+    return QStringList();
+  m_unsavedCopiesSaved = true;
+  QDir().mkpath(unsavedCopiesFolder());
+  const QStringList copies = mainWidget->saveModifiedCopies(unsavedCopiesFolder());
+  if (copies.isEmpty())
+    return copies;
+  // Appended: copies of an earlier run that were not named yet stay in the record.
+  QFile record(unsavedCopiesRecordPath());
+  if (record.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    for (const QString& copy : copies)
+      record.write(copy.toUtf8() + '\n');
+    record.close();
+  } else {
+    qWarning("[ZuApplication::saveUnsavedCopies] The record %s can't be written.",
+             qPrintable(record.fileName()));
+  }
+  return copies;
+}
+
+void ZuApplication::reportUnsavedCopiesOfLastRun() {
+  if (m_handOverFailed)
+    return;
+  QFile record(unsavedCopiesRecordPath());
+  if (!record.exists() || !record.open(QIODevice::ReadOnly))
+    return;
+  QStringList copies;
+  for (const QByteArray& line : record.readAll().split('\n')) {
+    const QString path = QString::fromUtf8(line).trimmed();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+      copies << QDir::toNativeSeparators(path);
+  }
+  record.close();
+  record.remove();
+  if (copies.isEmpty())
+    return;
+  m_startupProblems << tr("The program was ended last time while documents had unsaved "
+                          "changes. Copies with the changes were saved as:\n%1")
+                           .arg(copies.join(QLatin1Char('\n')));
+}
+
+void ZuApplication::onCommitDataRequest(QSessionManager& p_manager) {
+  ZuMainWidgetInterface* mainWidget = this->mainWidget();
+  if (!mainWidget)
+    return;
+  if (p_manager.allowsInteraction()) {
+    const bool go = mainWidget->askToSaveModifiedDocuments();
+    p_manager.release();
+    if (!go)
+      p_manager.cancel();
+    return;
+  }
+  // No questions allowed: the changes are kept as copies in the data folder.
+  saveUnsavedCopies();
 }

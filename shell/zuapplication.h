@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,9 @@
 #include "services/zustylesheetpreprocessor.h"
 #include "commands/undo/zuundoredogloballimiter.h"
 
+class QKeyEvent;
+class QKeySequence;
+class QSessionManager;
 class QSharedMemory;
 class QTimer;
 class QTranslator;
@@ -41,6 +45,16 @@ class ZuMainWidgetInterface {
   virtual void openCommandLineFiles(const QStringList& p_arguments) = 0;
   // A command line handed over by a second start (program path first).
   virtual void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) = 0;
+  // Runs the command whose shortcut is p_sequence, wherever its entry lies; false when none
+  // fired.
+  virtual bool triggerShortcut(const QKeySequence& p_sequence);
+  // Writes a copy of every modified document as a new file into p_folder (the originals
+  // stay as they are) and returns the copies' paths; the documents stay modified.
+  virtual QStringList saveModifiedCopies(const QString& p_folder);
+  // Asks for every modified document whether to save it; false when the user cancelled.
+  virtual bool askToSaveModifiedDocuments();
+  // Closes the main window without questions: the program is being ended from outside.
+  virtual void closeWithoutQuestions();
 };
 
 using ZuMainWidgetFactory = std::function<ZuMainWidgetInterface*()>;
@@ -160,8 +174,33 @@ class ZuApplication : public QObject {
 
   QSharedMemory* handOverBlock() const { return m_handOverBlock; }
   QTimer* handOverTimer() const { return m_handOverTimer; }
-  // The key of the hand-over block.
+  // The key of the hand-over block: one block per user, as the instance lock is.
   static QString handOverKey();
+  // Command lines read from the block that wait to be opened (program path first each).
+  void queueHandOver(const QStringList& p_arguments);
+  QList<QStringList> pendingHandOvers() const { return m_pendingHandOvers; }
+  // Passes the waiting command lines to the main widget in order, outside the reader's
+  // timer: a message box, password prompt or question while opening never holds up the
+  // reading of the next hand-over. While a modal window stands they wait (the window
+  // flashes once) and open as soon as it is gone.
+  void openPendingHandOvers();
+
+  // Offers the shortcut-override key events of the main window to the main widget's
+  // commands, so that an entry's shortcut works whatever ribbon tab is showing.
+  bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+  // The sequences a shortcut-override key event is offered as: the modifiers and the key,
+  // and with Shift held also the modifiers and the unshifted key.
+  static QList<QKeySequence> shortcutCandidates(const QKeyEvent& p_event);
+
+  // The folder the copies of modified documents go to when the program is ended from
+  // outside, and the record that names them at the next start.
+  QString unsavedCopiesFolder() const;
+  QString unsavedCopiesRecordPath() const;
+  // Ended from outside (SIGTERM, SIGHUP, the session without interaction): every modified
+  // document is copied into the data folder and the copies are recorded. Returns the copies.
+  QStringList saveUnsavedCopies();
+  // The session manager asks to save the user's data before the session ends.
+  void onCommitDataRequest(QSessionManager& p_manager);
   // The folder settings.json lives in is made and can be written to; the settings file is
   // read, and a file that can't be understood is kept aside as "settings.json.damaged".
   void checkSettingsFile();
@@ -173,6 +212,7 @@ class ZuApplication : public QObject {
 
  private:
   void createHandOverBlock();
+  void reportUnsavedCopiesOfLastRun();
   void loadTexts();
   void splashMessage(ZuSplashScreen* p_splash, const QString& p_text);
 
@@ -193,6 +233,15 @@ class ZuApplication : public QObject {
   QStringList m_soundPaths;
   ZuStyleSheetPreprocessor m_styleSheetPreprocessor;
   QStringList m_startupProblems;
+  QList<QStringList> m_pendingHandOvers;
+  bool m_openingHandOvers = false;
+  bool m_handOverWaitShown = false;
+  // Set when the running instance did not take this start's command line over: this start
+  // opens the files itself and leaves the other instance's block alone.
+  bool m_handOverFailed = false;
+  bool m_unsavedCopiesSaved = false;
+  // The key (and modifiers) of the shortcut the commands just took; its key press is eaten.
+  int m_consumedKey = 0;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;
@@ -203,9 +252,16 @@ class ZuApplication : public QObject {
   QPointer<QWidget> m_mainWidgetWidget;
 };
 
-// Writes p_arguments (the raw command line by default) into the running instance's block.
-void ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments);
-void ZuHandOverCommandLine(ZuApplication* p_app);
+// Writes p_arguments (the raw command line made absolute by default) into the running
+// instance's block; false when the running instance did not take it within a few seconds.
+bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
+                           int p_timeoutMs = 5000);
+bool ZuHandOverCommandLine(ZuApplication* p_app);
+// The command line as a second start hands it over: every argument that names a file by a
+// relative path is made absolute in p_workingFolder (the running instance works elsewhere);
+// the program path and arguments that look like options or addresses stay as they are.
+QStringList ZuHandOverArguments(const QStringList& p_arguments, const QString& p_workingFolder);
 // The hand-over timer's work in the running instance: reads a waiting command line, clears
-// the block, brings the main window to the front and passes the arguments on.
+// the block, brings the main window to the front and queues the arguments for opening (a
+// queued call, never inside the timer's slot).
 void ZuReceiveHandOver(ZuApplication* p_app);

@@ -121,8 +121,10 @@ void ZuMain::reportStartupProblems(ZuApplication* p_app, ZuCustomTitlebarWindow*
 
 namespace {
 
-// Closes the boxes and dialogs in front (they end their own loops), then the window. A window
-// that can't close yet (work under way in a nested loop) is asked again a little later.
+// Closes the boxes and dialogs in front (they end their own loops), keeps the changes of
+// every modified document as a copy in the data folder, then closes the window without
+// questions. A window that can't close yet (work under way in a nested loop) is asked again
+// a little later.
 void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesLeft) {
   if (!p_window)
     return;
@@ -131,7 +133,14 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
     if (!modal || modal == p_window || !modal->close())
       break;
   }
-  p_window->close();
+  ZuApplication* app = ZuApplication::instance();
+  ZuMainWidgetInterface* mainWidget = app ? app->mainWidget() : nullptr;
+  if (app)
+    app->saveUnsavedCopies();
+  if (mainWidget)
+    mainWidget->closeWithoutQuestions();
+  else
+    p_window->close();
   if (!p_window || p_triesLeft <= 0)
     return;
   if (!p_window->isVisible()) {

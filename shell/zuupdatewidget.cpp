@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QScreen>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +76,23 @@ ZuUpdateWidget::ZuUpdateWidget(QWidget* p_parent) : QWidget(p_parent) {
   setInstallMode(false);
 }
 
+void ZuUpdateWidget::placeOverParent(QWidget* p_window, QWidget* p_parent) {
+  QWidget* over = p_parent ? p_parent->window() : nullptr;
+  if (!p_window || !over || !over->isVisible()) {
+    ZuCustomTitlebarWindow::centerOnScreen(p_window);
+    return;
+  }
+  // Centred over the main window, kept on the screen that shows it.
+  QRect geometry = p_window->frameGeometry();
+  geometry.moveCenter(over->frameGeometry().center());
+  if (QScreen* screen = over->screen()) {
+    const QRect area = screen->availableGeometry();
+    geometry.moveLeft(qBound(area.left(), geometry.left(), qMax(area.left(), area.right() - geometry.width() + 1)));
+    geometry.moveTop(qBound(area.top(), geometry.top(), qMax(area.top(), area.bottom() - geometry.height() + 1)));
+  }
+  p_window->move(geometry.topLeft());
+}
+
 void ZuUpdateWidget::execDialog(QWidget* p_parent, bool* p_installStarted) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
   window->setObjectName(QStringLiteral("updateWindow"));
@@ -92,6 +110,7 @@ void ZuUpdateWidget::execDialog(QWidget* p_parent, bool* p_installStarted) {
     loop.quit();
   });
   window->show();
+  placeOverParent(window, p_parent);
   loop.exec();
   if (p_installStarted)
     *p_installStarted = installStarted;

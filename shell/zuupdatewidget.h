@@ -17,6 +17,8 @@ class ZuUpdateWidget : public QWidget {
   // Runs the dialog in a window-modal title-bar window until it closes; p_installStarted
   // tells whether the updater took over (the program is then to end).
   static void execDialog(QWidget* p_parent, bool* p_installStarted);
+  // Moves a shown window so that it lies centred over p_parent's window, on its screen.
+  static void placeOverParent(QWidget* p_window, QWidget* p_parent);
 
   void checkForUpdates();
   void setInstallMode(bool p_install);

@@ -307,3 +307,21 @@ TEST_F(MainMenuTest, LandingPageExtrasAndLinksRunTheirCommands) {
 }
 
 }  // namespace
+
+// A hovered entry of the File menu stays readable: light behind its icon and text, never the
+// solid black panel the platform paints for a raised tool button in a popup.
+TEST_F(MainMenuTest, HoveredEntriesStayReadable) {
+  ASSERT_NE(menu, nullptr);
+  for (ZuRibbonMainMenuButton* button : menu->entryButtons()) {
+    button->resize(200, button->sizeHint().height());
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage image = button->grab().toImage();
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x)
+        dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 40 ? 1 : 0;
+    }
+    EXPECT_LT(dark, image.width() * image.height() / 5) << button->defaultAction()->text().toStdString();
+  }
+}

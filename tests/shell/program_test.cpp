@@ -172,6 +172,83 @@ bool programInFront() {
   return program >= 0 && front >= 0 && program < front;
 }
 
+// Runs xdotool against the X server of the test; its output.
+QString xdo(const QStringList& p_arguments) {
+  QProcess process;
+  process.start("xdotool", p_arguments);
+  process.waitForFinished(10000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The title of the program's main window, empty when it has none.
+QString programTitle() {
+  for (const QString& title : windowStack()) {
+    if (title.endsWith(QStringLiteral("PDF Quillmark Plus 2")))
+      return title;
+  }
+  return QString();
+}
+
+// Presses a key in the program's main window, as the user does with the window in front.
+void pressInProgram(const QString& p_key) {
+  const QString id = xdo({"search", "--name", "PDF Quillmark Plus 2$"}).split('\n').value(0).trimmed();
+  ASSERT_FALSE(id.isEmpty());
+  xdo({"windowfocus", "--sync", id});
+  xdo({"key", "--clearmodifiers", p_key});
+}
+
+QByteArray fileBytes(const QString& p_path) {
+  QFile file(p_path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's own libraries may lie where an ordinary user can't read: copies of them go
+// into p_folder, which then comes first on the library path.
+void copyProgramLibraries(const QString& p_folder) {
+  QDir().mkpath(p_folder);
+  QProcess ldd;
+  ldd.start("ldd", {kProgram});
+  ldd.waitForFinished();
+  for (const QString& line : QString::fromUtf8(ldd.readAllStandardOutput()).split('\n')) {
+    const QString path = line.section("=> ", 1).section(' ', 0, 0);
+    if (path.startsWith('/') && !path.startsWith("/lib") && !path.startsWith("/usr/lib"))
+      QFile::copy(path, p_folder + '/' + QFileInfo(path).fileName());
+  }
+}
+
+// Starts the program as the ordinary user "nobody" with its output in p_log; the child's pid.
+pid_t startAsNobody(const QProcessEnvironment& p_env, const QStringList& p_arguments,
+                    const QString& p_log, const QString& p_workDir) {
+  const pid_t child = ::fork();
+  if (child != 0)
+    return child;
+  ::setgroups(0, nullptr);
+  if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+    ::_exit(90);
+  if (::chdir(p_workDir.toLocal8Bit().constData()) != 0)
+    ::_exit(92);
+  std::vector<std::string> strings;
+  for (const QString& entry : p_env.toStringList())
+    strings.push_back(entry.toStdString());
+  std::vector<char*> envp;
+  for (std::string& entry : strings)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args{kProgram.toStdString()};
+  for (const QString& argument : p_arguments)
+    args.push_back(argument.toStdString());
+  std::vector<char*> argv;
+  for (std::string& argument : args)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string file = p_log.toStdString();
+  FILE* out = std::freopen(file.c_str(), "a", stderr);
+  (void)out;
+  ::dup2(2, 1);
+  ::execve(argv[0], argv.data(), envp.data());
+  ::_exit(91);
+}
+
 QJsonObject storedSettings(const World& p_world) {
   QFile file(p_world.settingsFile());
   if (!file.open(QIODevice::ReadOnly))
@@ -425,16 +502,193 @@ TEST(ProgramTest, BadCommandLineFiles) {
     EXPECT_TRUE(log.contains(world.path(name))) << name;
   EXPECT_FALSE(log.contains("exec] " + world.path("a.pdf")));
 
-  // A second start while the message about the first files stands: the running instance
-  // takes the hand-over but opens nothing until the message is answered (it flashes).
-  ProgramRun second(world, {world.path("missing.pdf"), world.path("b.pdf")});
-  EXPECT_EQ(second.waitForExit(), 255);
-  ASSERT_TRUE(run.waitForLog("hand-over:")) << run.log().toStdString();
+  // Two second starts while the message about the first files stands: each ends at once,
+  // the running instance reads both, and opens them as soon as the message is answered.
+  for (const char* name : {"b.pdf", "c.pdf"}) {
+    ProgramRun second(world, {world.path(name)});
+    EXPECT_EQ(second.waitForExit(), 255) << name;
+    EXPECT_LT(second.elapsedMs(), 3000) << name << ": no start waits for the message";
+  }
+  ASSERT_TRUE(waitFor([&]() { return run.count("hand-over received:") == 2; })) << run.log().toStdString();
   QThread::msleep(300);
+  EXPECT_TRUE(run.handOvers().isEmpty()) << run.log().toStdString();
   EXPECT_EQ(run.log().count("[ZuOpenPDFDocumentsCommand::exec]"), 3) << run.log().toStdString();
-  // Ending by signal closes the message first, then the window, the ordinary way.
+
+  const QString box = xdo({"search", "--name", "^Error$"}).split('\n').value(0).trimmed();
+  ASSERT_FALSE(box.isEmpty()) << windowStack().join(", ").toStdString();
+  xdo({"windowfocus", "--sync", box});
+  xdo({"key", "Return"});
+  ASSERT_TRUE(waitFor([&]() { return run.handOvers().size() == 2; })) << run.log().toStdString();
+  EXPECT_EQ(run.handOvers(), (QList<QStringList>{{kProgram, world.path("b.pdf")},
+                                                {kProgram, world.path("c.pdf")}}));
+  EXPECT_TRUE(waitFor([&]() { return programTitle().startsWith("c.pdf"); }))
+      << windowStack().join(", ").toStdString();
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
+}
+
+// The running instance does not answer (stopped): a start whose command line can't be handed
+// over within a few seconds says so and opens its files in a window of its own; the stopped
+// instance opens what was handed to it once it runs again.
+TEST(ProgramTest, StartThatCannotHandOverOpensItsFilesItself) {
+  World world;
+  ProgramRun first(world, {});
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  first.signal(SIGSTOP);
+  // The block is free: this one is written and waits there for the stopped reader.
+  ProgramRun second(world, {world.path("a.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+  ProgramRun third(world, {world.path("b.pdf")});
+  ASSERT_TRUE(third.waitForLog(kShown, 20000)) << third.log().toStdString();
+  EXPECT_TRUE(third.log().contains("did not take the command line over")) << third.log().toStdString();
+  EXPECT_TRUE(third.waitForLog("[ZuMain::reportStartupProblems]")) << third.log().toStdString();
+  EXPECT_TRUE(waitFor([&]() {
+    for (const QString& title : windowStack()) {
+      if (title.startsWith("b.pdf") && title.endsWith("PDF Quillmark Plus 2"))
+        return true;
+    }
+    return false;
+  }, 10000)) << windowStack().join(", ").toStdString();
+
+  first.signal(SIGCONT);
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, world.path("a.pdf")}}));
+  third.signal(SIGTERM);
+  EXPECT_EQ(third.waitForExit(), 0) << third.log().toStdString();
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.waitForExit(), 0) << first.log().toStdString();
+}
+
+// A relative path from a second start names the file in the second start's own folder, not
+// in the running instance's.
+TEST(ProgramTest, RelativePathsFromAnotherFolder) {
+  World world;
+  for (const char* sub : {"first", "second"}) {
+    QDir().mkpath(world.path(sub));
+    QFile::copy(world.path("a.pdf"), world.path(QString(sub) + "/notes.pdf"));
+  }
+  ProgramRun first(world, {}, world.path("first"));
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  ProgramRun second(world, {"notes.pdf", "./sub/../notes.pdf", "-x"}, world.path("second"));
+  EXPECT_EQ(second.waitForExit(), 255);
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  const QString expected = QDir::cleanPath(world.path("second/notes.pdf"));
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, expected, expected, "-x"}}));
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.waitForExit(), 0);
+  const QJsonObject stored = storedSettings(world);
+  EXPECT_TRUE(stored.value("doc_history/list").toString().contains(expected))
+      << QJsonDocument(stored).toJson().toStdString();
+  EXPECT_FALSE(stored.value("doc_history/list").toString().contains(world.path("first/notes.pdf")));
+}
+
+// Two accounts that share the temporary folder: each has its own instance and its own block,
+// and each one's second start hands over to its own instance.
+TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
+  World root;
+  World other;
+  const QString shared = root.path("shared-tmp");
+  QDir().mkpath(shared);
+  ::chmod(shared.toLocal8Bit().constData(), 01777);
+  ::chmod(root.path("").toLocal8Bit().constData(), 0755);
+  root.set("TMPDIR", shared);
+  other.set("TMPDIR", shared);
+  root.set("QT_QPA_PLATFORM", "offscreen");
+  other.set("QT_QPA_PLATFORM", "offscreen");
+  copyProgramLibraries(other.path("lib"));
+  other.set("LD_LIBRARY_PATH", other.path("lib"));
+  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data", "lib"})
+    ASSERT_EQ(::chown(other.path(sub).toLocal8Bit().constData(), 65534, 65534), 0) << sub;
+  for (const char* name : {"a.pdf", "b.pdf"})
+    ASSERT_EQ(::chown(other.path(name).toLocal8Bit().constData(), 65534, 65534), 0);
+  ::chmod(other.path("").toLocal8Bit().constData(), 0755);
+
+  ProgramRun first(root, {});
+  ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
+  const QString otherLog = other.path("tmp/first.log");
+  const pid_t otherFirst = startAsNobody(other.environment(), {}, otherLog, other.path(""));
+  ASSERT_GT(otherFirst, 0);
+  auto readLog = [](const QString& p_path) { return QString::fromUtf8(fileBytes(p_path)); };
+  const bool otherShown = waitFor([&]() { return readLog(otherLog).contains(kShown); }, 20000);
+
+  // The other account's second start, then root's.
+  const QString secondLog = other.path("tmp/second.log");
+  QElapsedTimer clock;
+  clock.start();
+  const pid_t otherSecond = startAsNobody(other.environment(), {other.path("a.pdf")}, secondLog, other.path(""));
+  int status = 0;
+  ::waitpid(otherSecond, &status, 0);
+  const qint64 otherSecondMs = clock.elapsed();
+  ProgramRun second(root, {root.path("b.pdf")});
+  EXPECT_EQ(second.waitForExit(), 255);
+
+  ASSERT_TRUE(otherShown) << readLog(otherLog).toStdString();
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255) << readLog(secondLog).toStdString();
+  EXPECT_LT(otherSecondMs, 3000);
+  EXPECT_TRUE(waitFor([&]() { return readLog(otherLog).contains("hand-over: "); }, 10000))
+      << readLog(otherLog).toStdString();
+  EXPECT_TRUE(readLog(otherLog).contains(other.path("a.pdf")));
+  EXPECT_FALSE(readLog(otherLog).contains(root.path("b.pdf")));
+  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, root.path("b.pdf")}}));
+
+  ::kill(otherFirst, SIGTERM);
+  ::waitpid(otherFirst, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readLog(otherLog).toStdString();
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.waitForExit(), 0);
+}
+
+// Ended by SIGTERM with two modified documents (two new ones, made with Ctrl+N through the
+// shortcut filter, beside an opened file): no question holds the end up, the opened file stays
+// as it was, a copy of each modified document lies in the data folder, and the next start
+// names the copies once.
+TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
+  World world;
+  const QByteArray originalA = fileBytes(world.path("a.pdf"));
+  ProgramRun run(world, {world.path("a.pdf")});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().startsWith("a.pdf"); }, 20000))
+      << windowStack().join(", ").toStdString();
+  // The first page is up, so the window takes keys.
+  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
+  pressInProgram("ctrl+n");
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+  // The ribbon shows another tab now: the key still works.
+  pressInProgram("ctrl+n");
+  QThread::msleep(500);
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+
+  QElapsedTimer clock;
+  clock.start();
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(6000), 0) << run.log().toStdString();
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(fileBytes(world.path("a.pdf")), originalA);
+  const QDir copies(world.dataFolder() + "/unsaved changes");
+  const QStringList files = copies.entryList({"*.pdf"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2) << run.log().toStdString();
+  for (const QString& file : files) {
+    EXPECT_TRUE(file.startsWith("Unnamed (unsaved changes ")) << file.toStdString();
+    const QByteArray copy = fileBytes(copies.filePath(file));
+    EXPECT_TRUE(copy.startsWith("%PDF")) << file.toStdString();
+    EXPECT_TRUE(copy.contains("/Type /Page") || copy.contains("/Type/Page")) << file.toStdString();
+  }
+
+  ProgramRun next(world, {});
+  ASSERT_TRUE(next.waitForLog(kShown)) << next.log().toStdString();
+  ASSERT_TRUE(next.waitForLog("[ZuMain::reportStartupProblems]")) << next.log().toStdString();
+  for (const QString& file : files)
+    EXPECT_TRUE(next.log().contains(copies.filePath(file))) << next.log().toStdString();
+  next.signal(SIGTERM);
+  EXPECT_EQ(next.waitForExit(), 0);
+  // Named once: the start after does not name them again.
+  ProgramRun third(world, {});
+  ASSERT_TRUE(third.waitForLog(kShown)) << third.log().toStdString();
+  third.signal(SIGTERM);
+  EXPECT_EQ(third.waitForExit(), 0);
+  EXPECT_FALSE(third.log().contains("unsaved changes")) << third.log().toStdString();
 }
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 
 #include "shell/zuapplication.h"
@@ -288,4 +289,24 @@ TEST_F(UpdateTest, NewsDownloadedAndShownFoldedForTheRunningVersion) {
   // No news file: nothing is shown and nothing waits.
   QFile::remove(m_app.appDataFilePath("updateNews.xml"));
   ZuUpdateNewsHelper::instance()->showAllNews(nullptr);
+}
+
+// The Updates window opens over the main window, not at a corner of the screen; a main
+// window at the screen's edge keeps the Updates window wholly on the screen.
+TEST(UpdateWindowTest, OpensOverTheMainWindow) {
+  for (const QRect& main : {QRect(200, 150, 800, 500), QRect(-300, -200, 500, 400)}) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(main);
+    mainWindow.show();
+    QWidget updates(&mainWindow, Qt::Window);
+    updates.resize(300, 200);
+    updates.show();
+    ZuUpdateWidget::placeOverParent(&updates, &mainWindow);
+    const QRect area = mainWindow.screen()->availableGeometry();
+    if (area.contains(mainWindow.frameGeometry())) {
+      EXPECT_LE((updates.frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength(), 2);
+    } else {
+      EXPECT_TRUE(area.contains(updates.frameGeometry()));
+    }
+  }
 }

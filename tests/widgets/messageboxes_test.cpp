@@ -5,7 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +147,51 @@ TEST(ZuMessageBoxTest, WindowSetUpAndTexts) {
   EXPECT_EQ(area->width(), 300);
   EXPECT_EQ(area->height(), 120);
   EXPECT_EQ(scrolled.findChild<QLabel*>(QStringLiteral("iconLabel")), nullptr);
+}
+
+// A long text is shown whole: the box grows with it up to the screen, and a text taller than
+// the screen scrolls in a box that fits on it. Rich text (the open command's table of failed
+// files) likewise.
+TEST(ZuMessageBoxTest, LongTextsGrowThenScroll) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  auto lines = [](int p_count, bool p_rich) {
+    QStringList list;
+    for (int i = 0; i < p_count; ++i)
+      list << QStringLiteral("Line %1 of a message that wraps at the box's width, with more words.").arg(i);
+    return p_rich ? QStringLiteral("<p>") + list.join(QStringLiteral("<br/>")) + QStringLiteral("</p>")
+                  : list.join(QLatin1Char('\n'));
+  };
+  struct Case {
+    int lines;
+    bool rich;
+    bool scrollable;
+  };
+  for (const Case& c : {Case{4, false, false}, Case{4, true, true}, Case{400, false, false},
+                        Case{400, true, true}}) {
+    Box box(nullptr, QStringLiteral("Error"), lines(c.lines, c.rich), Box::Ok, Box::Error,
+            QSize(500, 0), c.scrollable, c.rich ? Qt::RichText : Qt::PlainText);
+    box.show();
+    QCoreApplication::processEvents();
+    const std::string name = std::to_string(c.lines) + (c.rich ? " rich" : " plain");
+    EXPECT_LE(box.frameGeometry().height(), screen.height()) << name;
+    QLabel* label = box.textLabel();
+    auto* area = box.findChild<QScrollArea*>();
+    const int needed = label->heightForWidth(label->width());
+    if (area) {
+      // What the area does not show can be scrolled to.
+      const int shown = area->viewport()->height();
+      EXPECT_TRUE(shown >= needed || area->verticalScrollBar()->maximum() >= needed - shown - 2)
+          << name << ": " << shown << " of " << needed;
+      if (c.lines < 100) {
+        EXPECT_GE(shown + 2, needed) << name << ": a short text needs no scrolling";
+      }
+    } else {
+      EXPECT_GE(label->height(), needed) << name << ": no line is cut off";
+    }
+    if (c.lines >= 400) {
+      EXPECT_NE(area, nullptr) << name << ": a text taller than the screen scrolls";
+    }
+  }
 }
 
 TEST(ZuMessageBoxTest, RunnerReturnsTheAnswer) {

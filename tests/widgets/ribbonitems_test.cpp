@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -437,6 +438,90 @@ TEST(PageNrItem, ShowsTheCommandsPageAndSendsTypedNumbersMinusOne) {
   EXPECT_EQ(last->runs, 1);
 }
 
+// A command that, as the real view does, pushes the value it took back into its actions.
+class EchoingCommand : public RecordingCommand {
+ public:
+  EchoingCommand(int p_id, ZuCommandManager* p_manager) : RecordingCommand(p_id), m_manager(p_manager) {}
+
+ protected:
+  int exec() override {
+    const int result = RecordingCommand::exec();
+    m_manager->setCommandCustomData(id(), customData());
+    return result;
+  }
+
+ private:
+  ZuCommandManager* m_manager;
+};
+
+// Types into the box as the user does, ends the edit with Enter, then leaves the box.
+void typeEnterAndLeave(QComboBox* p_box, QWidget* p_other, const QString& p_text) {
+  p_box->lineEdit()->setFocus();
+  p_box->lineEdit()->selectAll();
+  QTest::keyClicks(p_box->lineEdit(), p_text);
+  QTest::keyClick(p_box->lineEdit(), Qt::Key_Return);
+  p_other->setFocus();
+  QCoreApplication::processEvents();
+}
+
+// One finished edit sends once, also when the command echoes its value and the box's own
+// matching of the text then finds the list entry, and when the user leaves the box after.
+TEST(TypedValues, OneSendPerFinishedEdit) {
+  RecordingManager root;
+  auto* width = new EchoingCommand(Ids::CommentStrokeWidth, &root.manager);
+  root.manager.registerCommand(width);
+  auto* scale = new EchoingCommand(Ids::ScaleViewTo, &root.manager);
+  root.manager.registerCommand(scale);
+  QWidget host;
+  auto* layout = new QHBoxLayout(&host);
+  auto* widthItem = new ZuCommentStrokeWidthCustomRibbonItem(&host, &root.manager);
+  auto* scaleItem = new ZuViewScaleCustomRibbonItem(&host, &root.manager);
+  auto* other = new QLineEdit(&host);
+  layout->addWidget(widthItem);
+  layout->addWidget(scaleItem);
+  layout->addWidget(other);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  host.activateWindow();
+
+  struct Case {
+    QComboBox* box;
+    RecordingCommand* command;
+    const char* typed;
+    QString key;
+    double sent;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {widthItem->widthBox(), width, "3", Key::StrokeWidth, 3.0, "3 pt"},
+      {widthItem->widthBox(), width, "3 pt", Key::StrokeWidth, 3.0, "3 pt"},
+      {widthItem->widthBox(), width, "2,5000 pt", Key::StrokeWidth, 2.5, "2,5000 pt"},
+      {widthItem->widthBox(), width, "4,2", Key::StrokeWidth, 4.2, "4,2000 pt"},
+      {scaleItem->zoomComboBox(), scale, "150", Key::Scale, 1.5, "150%"},
+      {scaleItem->zoomComboBox(), scale, "200%", Key::Scale, 2.0, "200%"},
+      {scaleItem->zoomComboBox(), scale, "37", Key::Scale, 0.37, "37%"},
+  };
+  for (const Case& c : cases) {
+    const int before = c.command->runs;
+    typeEnterAndLeave(c.box, other, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.command->runs, before + 1) << c.typed;
+    EXPECT_NEAR(c.command->last(c.key).toDouble(), c.sent, 1e-9) << c.typed;
+    EXPECT_EQ(c.box->lineEdit()->text().toStdString(), c.shown) << c.typed;
+    // Coming back and leaving again without typing sends nothing.
+    c.box->lineEdit()->setFocus();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.command->runs, before + 1) << c.typed << " left again";
+  }
+  // A pick from the list sends once; picking the value the command holds sends nothing.
+  const int before = width->runs;
+  widthItem->widthBox()->setCurrentIndex(5);
+  EXPECT_EQ(width->runs, before + 1);
+  widthItem->widthBox()->setCurrentIndex(6);
+  widthItem->widthBox()->setCurrentIndex(6);
+  EXPECT_EQ(width->runs, before + 2);
+}
+
 TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
   RecordingManager root;
   RecordingCommand* scale = root.add(Ids::ScaleViewTo);
@@ -781,6 +866,21 @@ TEST(TemplateButtons, MenusListTheTemplatesWithinTheLimit) {
   emit watermark.templateSubmenu()->aboutToShow();
   EXPECT_TRUE(parts(watermark.templateSubmenu()).create->isEnabled());
   ZuRibbonTemplateProvider::setInstance(nullptr);
+}
+
+// Without the templates' provider (the template subsystem is not in the program) "New" has no
+// dialog to open: it shows disabled instead of doing nothing.
+TEST(TemplateButtons, NewIsDisabledWithoutTheProvider) {
+  ZuRibbonTemplateProvider::setInstance(nullptr);
+  RecordingManager root;
+  ZuSignCustomRibbonToolButton sign(nullptr, &root.manager);
+  ZuStampCustomRibbonToolButton stamp(nullptr, &root.manager);
+  for (QMenu* menu : {sign.templateMenu(), stamp.templateMenu()}) {
+    emit menu->aboutToShow();
+    const MenuParts found = parts(menu);
+    ASSERT_NE(found.create, nullptr);
+    EXPECT_FALSE(found.create->isEnabled());
+  }
 }
 
 TEST(TemplateButtons, PickingASignRunsItsCommandWithTheName) {

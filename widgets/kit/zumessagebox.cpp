@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -83,7 +85,14 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
     font.setPointSize(p_fontPointSize);
     m_textLabel->setFont(font);
   }
-  if (p_scrollable) {
+  // A word-wrapped text is as high as it needs at its width; the window grows with it up to
+  // the screen (less the room of the title bar and the buttons), and from there on it scrolls.
+  // (Left to the layout, the window took the label's guessed height and cut lines off.)
+  const QScreen* screen = p_parent && p_parent->screen() ? p_parent->screen() : QGuiApplication::primaryScreen();
+  const int screenRoom = screen ? qMax(120, screen->availableGeometry().height() - 200) : 600;
+  const int needed = m_textLabel->heightForWidth(textWidth);
+  const bool scroll = p_scrollable || (p_textSize.height() <= 0 && needed > screenRoom);
+  if (scroll) {
     auto* scrollArea = new QScrollArea(central);
     scrollArea->setObjectName(QStringLiteral("messageScrollArea"));
     scrollArea->setFrameShape(QFrame::NoFrame);
@@ -92,14 +101,22 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollArea->setWidgetResizable(true);
     scrollArea->setFixedWidth(textWidth);
-    if (p_textSize.height() > 0)
+    if (p_textSize.height() > 0) {
       scrollArea->setFixedHeight(p_textSize.height());
+    } else if (needed > 0) {
+      // Room for the scroll bar when it comes.
+      const int bar = scrollArea->verticalScrollBar()->sizeHint().width();
+      const int height = m_textLabel->heightForWidth(textWidth - bar);
+      scrollArea->setFixedHeight(qMin(qMax(needed, height), screenRoom));
+    }
     scrollArea->setWidget(m_textLabel);
     firstRow->addWidget(scrollArea);
   } else {
     m_textLabel->setFixedWidth(textWidth);
     if (p_textSize.height() > 0)
       m_textLabel->setFixedHeight(p_textSize.height());
+    else if (needed > 0)
+      m_textLabel->setMinimumHeight(needed);
     firstRow->addWidget(m_textLabel);
   }
 

@@ -177,10 +177,7 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCo
 void ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data) {
   double scale = 0.0;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Scale, &scale)) {
-    const QString text = percentText(scale);
-    if (text != m_zoomComboBox->lineEdit()->text())
-      m_sendGuard.forget();
-    m_zoomComboBox->lineEdit()->setText(text);
+    m_sendGuard.show(m_zoomComboBox, percentText(scale));
   }
 }
 
@@ -196,6 +193,6 @@ void ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished() {
 }
 
 void ZuViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged(int) {
-  m_sendGuard.forget();
+  // A pick from the list sends its value unless the command holds it already.
   onZoomLineEditEditingFinished();
 }

@@ -5,6 +5,7 @@
 #include "widgets/kit/zuwidgetservices.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -74,6 +75,19 @@ void triggerWithValue(ZuCommandAction* p_action, const QString& p_key, const QVa
 
 void ZuComboSendGuard::watch(QComboBox* p_box) {
   QObject::connect(p_box->lineEdit(), &QLineEdit::textEdited, p_box, [this]() { forget(); });
+}
+
+void ZuComboSendGuard::show(QComboBox* p_box, const QString& p_text) {
+  if (!p_box || !p_box->lineEdit())
+    return;
+  m_sent = p_text;
+  const int index = p_box->findText(p_text);
+  {
+    const QSignalBlocker blocker(p_box);
+    if (index >= 0 && index != p_box->currentIndex())
+      p_box->setCurrentIndex(index);
+  }
+  p_box->lineEdit()->setText(p_text);
 }
 
 bool ZuComboSendGuard::take(const QString& p_text) {

@@ -22,6 +22,10 @@ class ZuComboSendGuard {
   // True when p_text was not just sent; it then counts as sent.
   bool take(const QString& p_text);
   void forget() { m_sent = QString(); }
+  // Shows the command's value p_text in the box: it counts as sent (the command holds it),
+  // and the box's current entry follows it without a signal, so that Qt's own matching of
+  // the text at the end of an edit changes no index and sends nothing again.
+  void show(QComboBox* p_box, const QString& p_text);
 
  private:
   QString m_sent;

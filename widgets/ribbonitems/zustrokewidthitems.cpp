@@ -86,10 +86,7 @@ void showWidth(QComboBox* p_box, const QVariantHash& p_data, ZuComboSendGuard* p
   double width = 0.0;
   if (!ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::StrokeWidth, &width))
     return;
-  const QString text = ZuStrokeWidth::text(width);
-  if (text != p_box->lineEdit()->text())
-    p_guard->forget();
-  p_box->lineEdit()->setText(text);
+  p_guard->show(p_box, ZuStrokeWidth::text(width));
 }
 
 void sendWidth(QComboBox* p_box, ZuCommandAction* p_action, ZuComboSendGuard* p_guard) {
@@ -145,7 +142,7 @@ void ZuCommentStrokeWidthCommandAction::onWidthLineEditEditingFinished() {
 }
 
 void ZuCommentStrokeWidthCommandAction::onWidthComboBoxCurrentIndexChanged(int) {
-  m_sendGuard.forget();
+  // A pick from the list sends its value unless the command holds it already.
   sendWidth(m_widthBox, this, &m_sendGuard);
 }
 
@@ -186,7 +183,7 @@ void ZuCommentStrokeWidthCustomRibbonItem::onWidthLineEditEditingFinished() {
 }
 
 void ZuCommentStrokeWidthCustomRibbonItem::onWidthComboBoxCurrentIndexChanged(int) {
-  m_sendGuard.forget();
+  // A pick from the list sends its value unless the command holds it already.
   sendWidth(m_widthBox, ZuRibbonItemSupport::findCommandAction(m_widthBox), &m_sendGuard);
 }
 

@@ -211,7 +211,8 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   switch (m_family) {
     case ZuRibbonTemplateProvider::Sign:
     case ZuRibbonTemplateProvider::Stamp:
-      underLimit = all.size() < kTemplateLimit;
+      // Without the templates' provider there is no dialog to make one in.
+      underLimit = provider && all.size() < kTemplateLimit;
       break;
     case ZuRibbonTemplateProvider::Watermark: {
       const quint64 watermark = provider ? provider->currentWatermark() : 0;

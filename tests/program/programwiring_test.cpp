@@ -1,0 +1,394 @@
+// The main window exactly as the program wires it at start-up: the services of
+// ZuMainWidgetAdapter::registerServices, the window of ZuMain::createMainWindow and the
+// application's shortcut filter, driven through key events sent to the real window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QMap>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+#include <memory>
+
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "services/zusettings.h"
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "mainwindow/zudocumentgroupview.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "program/zumainwidgetadapter.h"
+#include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/ribbon/zuribbon.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+// Closes every modal window and popup that a command opens, so that the next key is sent to
+// the main window again.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        ++closed;
+      }
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        ++closed;
+      }
+    });
+    m_timer.start(20);
+  }
+  // How many windows it closed.
+  int closed = 0;
+
+ private:
+  QTimer m_timer;
+};
+
+class ProgramWiringTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
+
+  void SetUp() override {
+    // Nothing leaves the test: the help website, the update dialog and the file dialogs are
+    // counted instead.
+    ZuAppCommandServices::instance().openHelpWebsite = [this]() { ++helpOpened; };
+    ZuAppCommandServices::instance().getOpenFileNames = [this](QWidget*, const QString&) {
+      ++fileDialogs;
+      return QStringList();
+    };
+    ZuAppCommandServices::instance().getSaveFileName =
+        [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    auto* adapter = static_cast<ZuMainWidgetAdapter*>(app->mainWidget());
+    mainWidget = adapter->mainWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ribbon = mainWidget->ribbonArea()->findChild<ZuRibbonMenu*>();
+    ASSERT_NE(ribbon, nullptr);
+  }
+
+  void TearDown() override {
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  void open(const QString& p_name) {
+    const std::string path = dir.File(p_name.toStdString());
+    testpdf::WriteFile(path, testpdf::SimpleDocument(3));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    QTest::qWait(50);
+  }
+
+  // Every action of the root manager that has an application shortcut.
+  QList<ZuCommandAction*> shortcutActions() const {
+    QList<ZuCommandAction*> actions;
+    for (ZuCommandAction* action : mainWidget->commandManager()->actions()) {
+      if (action->isApplicationShortcut() && !action->shortcut().isEmpty())
+        actions << action;
+    }
+    return actions;
+  }
+
+  // Sends the key of the sequence to the widget that has the focus in the main window.
+  void press(const QKeySequence& p_sequence) {
+    const int combined = p_sequence[0];
+    const auto modifiers = Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask));
+    const auto key = Qt::Key(combined & ~int(Qt::KeyboardModifierMask));
+    window->activateWindow();
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window.get())
+      target = mainWidget;
+    QTest::keyClick(target, key, modifiers);
+  }
+
+  testpdf::TempDir dir;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuRibbonMenu* ribbon = nullptr;
+  int helpOpened = 0;
+  int fileDialogs = 0;
+};
+
+}  // namespace
+
+// Every shortcut of the ribbon, the File menu and the title bar works whatever tab shows, and
+// with the tab area folded: the filter offers the key to the commands before Qt looks only at
+// the visible buttons. One key press runs one command; a disabled command's key does nothing.
+TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
+  open(QStringLiteral("a.pdf"));
+  ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
+  ModalCloser closer;
+
+  std::map<ZuCommandAction*, int> triggered;
+  QList<ZuCommandAction*> actions = shortcutActions();
+  ASSERT_FALSE(actions.isEmpty());
+  for (ZuCommandAction* action : actions)
+    QObject::connect(action, &QAction::triggered, [&triggered, action]() { ++triggered[action]; });
+
+  // Quit and close end the test's window: they are tried last.
+  const QList<int> ending{ZuCommandIds::Quit, ZuCommandIds::CloseCurrentDocument,
+                          ZuCommandIds::CloseAllDocuments, ZuCommandIds::CloseOtherDocuments};
+  QList<QKeySequence> sequences;
+  for (ZuCommandAction* action : actions) {
+    if (!ending.contains(action->commandId()) && !sequences.contains(action->shortcut()))
+      sequences << action->shortcut();
+  }
+  for (const char* expected : {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Alt+Left",
+                               "Alt+Right", "Ctrl+R", "Ctrl+B", "Alt+1", "Ctrl+Shift+S"}) {
+    EXPECT_TRUE(sequences.contains(QKeySequence(QString::fromLatin1(expected))))
+        << expected << " has an entry";
+  }
+
+  QStringList states;
+  for (ZuRibbonTab* tab : ribbon->tabs())
+    states << tab->objectName();
+  states << QStringLiteral("folded");
+  for (const QString& state : states) {
+    if (state == QLatin1String("folded")) {
+      ribbon->activateTab(QStringLiteral("start"));
+      ribbon->foldButton()->click();
+      ASSERT_EQ(ribbon->currentTab(), nullptr);
+    } else {
+      ribbon->activateTab(state);
+      ASSERT_NE(ribbon->currentTab(), nullptr);
+      ASSERT_EQ(ribbon->currentTab()->objectName(), state);
+    }
+    for (const QKeySequence& sequence : sequences) {
+      // A command is enabled when it can run; its key runs it exactly once.
+      bool enabled = false;
+      for (ZuCommandAction* action : actions) {
+        if (action->shortcut() == sequence && action->isEnabled())
+          enabled = true;
+      }
+      triggered.clear();
+      press(sequence);
+      QTest::qWait(10);
+      int runs = 0;
+      for (const auto& entry : triggered)
+        runs += entry.first->shortcut() == sequence ? entry.second : 0;
+      EXPECT_EQ(runs, enabled ? 1 : 0)
+          << sequence.toString().toStdString() << " with " << state.toStdString();
+    }
+  }
+  EXPECT_GT(helpOpened, 0) << "F1 opened the help";
+
+  // Ctrl+W closes the document from the folded ribbon too.
+  // (Ctrl+N made new documents, Ctrl+B added bookmarks: the changes are dropped first, no
+  // question comes.)
+  mainWidget->activePDFDocumentView()->pdfDocument()->setModified(false);
+  const int tabs = mainWidget->firstDocumentGroupView()->tabCount();
+  press(QKeySequence(QStringLiteral("Ctrl+W")));
+  QTest::qWait(20);
+  EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
+}
+
+// A shortcut the commands took is not also typed into the line edit that has the focus (the
+// ribbon's search box here); a key no command takes reaches it as ever.
+TEST_F(ProgramWiringTest, ShortcutKeysDoNotReachTheFocusedLineEdit) {
+  open(QStringLiteral("a.pdf"));
+  ribbon->activateTab(QStringLiteral("start"));
+  QLineEdit* search = nullptr;
+  for (QLineEdit* edit : mainWidget->ribbonArea()->findChildren<QLineEdit*>()) {
+    if (edit->isVisible() && edit->objectName().contains(QStringLiteral("search"), Qt::CaseInsensitive))
+      search = edit;
+  }
+  if (!search) {
+    for (QLineEdit* edit : mainWidget->ribbonArea()->findChildren<QLineEdit*>())
+      search = !search && edit->isVisible() && !edit->isReadOnly() ? edit : search;
+  }
+  ASSERT_NE(search, nullptr);
+  // The hand-over that opened the document minimised and restored the window; it is made
+  // the active window again before the focus goes into it.
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  QTest::qWait(50);
+  search->setFocus();
+  ASSERT_TRUE(search->hasFocus()) << search->objectName().toStdString();
+  struct Counter : QObject {
+    int presses = 0;
+    // Presses of keys other than the modifiers.
+    bool eventFilter(QObject*, QEvent* p_event) override {
+      if (p_event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(p_event)->key();
+        presses += key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt ? 1 : 0;
+      }
+      return false;
+    }
+  } counter;
+  search->installEventFilter(&counter);
+  QTest::keyClick(search, Qt::Key_2, Qt::ControlModifier);  // "Complete page", a command
+  EXPECT_EQ(counter.presses, 0);
+  QTest::keyClick(search, Qt::Key_X);
+  EXPECT_EQ(counter.presses, 1);
+  EXPECT_TRUE(search->text().endsWith(QLatin1Char('x')));
+  search->removeEventFilter(&counter);
+}
+
+// A key pressed in a dialog in front of the main window stays the dialog's.
+TEST_F(ProgramWiringTest, DialogKeysStayInTheDialog) {
+  open(QStringLiteral("a.pdf"));
+  QWidget dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.activateWindow();
+  const bool before = mainWidget->commandManager()->findCommandFromRoot(100500)
+                          ? mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked()
+                          : false;
+  QTest::keyClick(&dialog, Qt::Key_2, Qt::ControlModifier);
+  ASSERT_NE(mainWidget->commandManager()->findCommandFromRoot(100500), nullptr);
+  EXPECT_EQ(mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked(), before);
+}
+
+// The shortcut candidates of a key event: the modifiers and the key; with Shift also the key
+// the layout writes unshifted.
+TEST_F(ProgramWiringTest, ShortcutCandidates) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 virtualKey;
+    QStringList expected;
+  };
+  const QList<Case> cases{
+      {Qt::Key_1, Qt::ControlModifier, 0, {"Ctrl+1"}},
+      {Qt::Key_Left, Qt::AltModifier, 0, {"Alt+Left"}},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 's', {"Ctrl+Shift+S"}},
+      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '1', {"Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Control, Qt::ControlModifier, 0, {}},
+      {Qt::Key_Shift, Qt::ShiftModifier, 0, {}},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent event(QEvent::ShortcutOverride, c.key, c.modifiers, 0, c.virtualKey, 0);
+    QStringList got;
+    for (const QKeySequence& sequence : ZuApplication::shortcutCandidates(event))
+      got << sequence.toString();
+    EXPECT_EQ(got, c.expected) << c.expected.join(',').toStdString();
+  }
+}
+
+// An entry enabled is an entry that works: the commands whose window or service is not in
+// the program report disabled, with and without a document; the magnifier is there and opens.
+TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
+  ModalCloser closer;
+  const ZuAppCommandServices& services = ZuAppCommandServices::instance();
+  struct Case {
+    QList<int> ids;
+    bool present;
+  };
+  const QList<Case> cases{
+      {{ZuCommandIds::NewDocumentFromImageFiles, ZuCommandIds::NewDocumentFromScannedPages},
+       bool(services.execImagesToPDFDialog)},
+      {{1500, 1501, 1502}, bool(services.importDocument)},
+      {{1400, 1401, 1402, 1403, 1404, 1405}, bool(services.exportDocument)},
+      {{ZuCommandIds::OpenSplitMergeTool}, bool(services.execSplitMergeTool)},
+      {{ZuCommandIds::OpenFileSizeReduceTool}, bool(services.execFileSizeReduceTool)},
+      {{ZuCommandIds::ShowMagnifyWindow}, true},
+  };
+  for (const bool withDocument : {false, true}) {
+    if (withDocument)
+      open(QStringLiteral("a.pdf"));
+    for (const Case& c : cases) {
+      for (int id : c.ids) {
+        const bool exportNeedsDocument = id >= 1400 && id <= 1405 && !withDocument;
+        EXPECT_EQ(mainWidget->commandManager()->isCommandEnabled(id), c.present && !exportNeedsDocument)
+            << id << (withDocument ? " with" : " without") << " a document";
+      }
+    }
+    ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::ShowMagnifyWindow), 0);
+    ASSERT_NE(mainWidget->magnifyWindow(), nullptr);
+    EXPECT_TRUE(mainWidget->magnifyWindow()->isVisible());
+    EXPECT_TRUE(mainWidget->magnifyWindow()->isWindow());
+    mainWidget->commandManager()->executeCommand(ZuCommandIds::HideMagnifyWindow);
+    EXPECT_EQ(mainWidget->magnifyWindow(), nullptr);
+  }
+}
+
+// Every entry of the ribbon that shows enabled, with and without a document, runs its command
+// and does something: the command reports it done, or it opened its window or dialog (closed
+// again here as a user would). An entry that returns without effect while enabled fails.
+TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
+  ModalCloser closer;
+  for (const bool withDocument : {false, true}) {
+    if (withDocument)
+      open(QStringLiteral("a.pdf"));
+    QMap<int, QString> entries;
+    for (ZuCommandAction* action : mainWidget->ribbonArea()->findChildren<ZuCommandAction*>()) {
+      if (action->isEnabled() && !entries.contains(action->commandId()))
+        entries.insert(action->commandId(), action->text());
+    }
+    ASSERT_GT(entries.size(), withDocument ? 50 : 5);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+      const int id = it.key();
+      // Closing and quitting end the test's window; the shortcut test presses them.
+      if (id == ZuCommandIds::Quit || (id >= ZuCommandIds::CloseCurrentDocument &&
+                                       id <= ZuCommandIds::CloseOtherDocuments))
+        continue;
+      closer.closed = 0;
+      const int dialogs = fileDialogs;
+      const int windows = QApplication::topLevelWidgets().size();
+      const int result = mainWidget->commandManager()->executeCommand(id);
+      QTest::qWait(5);
+      const bool effect = result == ZuCommandResult::Done || closer.closed > 0 ||
+                          fileDialogs > dialogs || QApplication::topLevelWidgets().size() > windows;
+      EXPECT_TRUE(effect) << id << " \"" << it.value().toStdString() << "\""
+                          << (withDocument ? " with" : " without") << " a document: result " << result;
+    }
+  }
+}
+
+// Ended from outside: a modified document is copied into the data folder as a new file; its
+// own file stays as it was, the document keeps its file and its changes, and the record names
+// the copy for the next start.
+TEST_F(ProgramWiringTest, UnsavedChangesAreCopiedBesideTheOriginal) {
+  app->locateFolders();
+  QDir(app->unsavedCopiesFolder()).removeRecursively();
+  open(QStringLiteral("a.pdf"));
+  ZuPDFDocument* document = mainWidget->activePDFDocumentView()->pdfDocument();
+  const QString original = document->filePath();
+  QFile file(original);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  file.close();
+  EXPECT_TRUE(mainWidget->saveModifiedCopies(app->unsavedCopiesFolder()).isEmpty())
+      << "nothing modified, nothing copied";
+  document->setModified(true);
+  const QStringList copies = mainWidget->saveModifiedCopies(app->unsavedCopiesFolder());
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_TRUE(copies[0].startsWith(app->unsavedCopiesFolder() + "/a (unsaved changes "));
+  EXPECT_TRUE(QFileInfo(copies[0]).size() > 0);
+  QFile again(original);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), bytes);
+  EXPECT_EQ(document->filePath(), original);
+  EXPECT_TRUE(document->isModified());
+  // A second copy in the same second gets a name of its own.
+  const QStringList more = mainWidget->saveModifiedCopies(app->unsavedCopiesFolder());
+  ASSERT_EQ(more.size(), 1);
+  EXPECT_NE(more[0], copies[0]);
+  document->setModified(false);
+  QDir(app->unsavedCopiesFolder()).removeRecursively();
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A screenshot of the real program's File menu with a document that has full document
+# information (title, author, subject, keywords, creator, both dates, a form), under a virtual
+# X server.
+#   tools/capture/capture_filemenu.sh [build-dir] [output-dir]
+# Writes file_menu_document_info.png (default: build/capture).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+if [ ! -f "$bdir/build.ninja" ]; then
+  "$root/tools/build.sh" "$bdir"
+fi
+cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+python3 - "$work/report.pdf" <<'PY'
+import sys
+objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
+        None,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Jane) /Rect [72 500 300 520] /P 3 0 R >>",
+        "<< /Title (Quarterly report 2024) /Author (Jane Example) /Subject (Sales of the third quarter) "
+        "/Keywords (sales, quarter, report) /Creator (Report writer 3.1) /Producer (tests) "
+        "/CreationDate (D:20240305102030+01'00') /ModDate (D:20240917081500Z) >>"]
+content = b"BT /F1 24 Tf 72 760 Td (Quarterly report 2024) Tj ET"
+out = b"%PDF-1.4\n"; offs = []
+for i, o in enumerate(objs):
+    offs.append(len(out))
+    if o is None:
+        out += f"{i+1} 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
+    else:
+        out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
+x = len(out)
+out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
+out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R /Info 7 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
+open(sys.argv[1], "wb").write(out)
+PY
+cat > "$work/run.sh" <<'SH'
+set -eu
+program=$1 document=$2 picture=$3 log=$4 grabber=$5
+"$program" "$document" 2> "$log" &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "first page painted" "$log" && break
+  sleep 0.1
+done
+sleep 1
+window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
+xdotool windowfocus --sync "$window"
+# The main button sits at the ribbon's left end, under the title bar.
+xdotool mousemove 30 50 click 1
+sleep 1.5
+"$grabber" --grab-screen "$picture"
+# The "Recently" entry under the mouse.
+xdotool mousemove 90 194
+sleep 1.5
+"$grabber" --grab-screen "${picture%.png}_recently.png"
+kill -TERM "$pid"
+wait "$pid" || true
+SH
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
+  "$bdir/program/PDFQuillmark2" "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/log" \
+  "$bdir/tests/app/zu_capture_shell"
+echo "$outdir/file_menu_document_info.png"
