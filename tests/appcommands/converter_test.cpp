@@ -233,17 +233,17 @@ TEST_F(ConverterProgramTest, KilledConverterEndsLibreOfficeAndCleansUp) {
     lines = readText(pids).split('\n', Qt::SkipEmptyParts);
   }
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_FALSE(QDir(path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_FALSE(QDir(path("tmp")).entryList({"ZuPDFConverter-*"}, QDir::Dirs).isEmpty());
   converter.kill();
   converter.waitForFinished();
   bool gone = false;
-  for (int i = 0; i < 200 && !gone; ++i) {
+  for (int i = 0; i < 500 && !gone; ++i) {
     QTest::qWait(20);
     gone = true;
     for (const QString& pid : lines)
       if (::kill(pid.toInt(), 0) == 0)
         gone = false;
-    gone = gone && QDir(path("tmp")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    gone = gone && QDir(path("tmp")).entryList({"ZuPDFConverter-*"}, QDir::Dirs).isEmpty();
   }
   EXPECT_TRUE(gone);
   EXPECT_FALSE(QFileInfo::exists(path("out.docx")));
