@@ -143,6 +143,12 @@ ZuPDFDocumentView::ZuPDFDocumentView(QWidget* p_parent,
   connect(&m_undoHistory, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged, this,
           &ZuPDFDocumentView::updateUndoRedoCommands);
   updateUndoRedoCommands();
+  // A save (not a copy) makes the current place of the history the one that matches the file.
+  if (ZuPDFDocument* saved = pdfDocument())
+    connect(saved, &ZuPDFDocument::sAfterSave, this, [this, saved]() {
+      if (!saved->isModified())
+        m_undoHistory.setClean();
+    });
 }
 
 ZuPDFDocumentView::~ZuPDFDocumentView() {
@@ -635,6 +641,7 @@ void ZuPDFDocumentView::undo() {
     return;
   QVariantHash context = undoRedoContext();
   m_undoHistory.undo(context);
+  markCleanWhereTheHistoryIs();
 }
 
 void ZuPDFDocumentView::redo() {
@@ -642,6 +649,13 @@ void ZuPDFDocumentView::redo() {
     return;
   QVariantHash context = undoRedoContext();
   m_undoHistory.redo(context);
+  markCleanWhereTheHistoryIs();
+}
+
+void ZuPDFDocumentView::markCleanWhereTheHistoryIs() {
+  // Back at the state of the file: the document is as it was opened or saved.
+  if (document() && m_undoHistory.isClean())
+    document()->setModified(false);
 }
 
 ZuUndoRedoHistoryEntry* ZuPDFDocumentView::currentUndoRedoCmd() const {

@@ -107,6 +107,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void redo();
   ZuUndoRedoHistoryEntry* currentUndoRedoCmd() const;
   void clearUndoRedoHistory() override;
+  // Clears the modified mark when undo or redo brought the document back to its file's state.
+  void markCleanWhereTheHistoryIs();
   ZuCmdBasedUndoRedoHistory* undoRedoHistory() { return &m_undoHistory; }
   bool isInkStrokeInProgress() const;
   void setInkStrokeInProgress(bool p_inProgress);

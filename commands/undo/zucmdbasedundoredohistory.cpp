@@ -45,7 +45,11 @@ bool ZuCmdBasedUndoRedoHistory::refuseWhileLocked(const char* p_method) const {
 }
 
 void ZuCmdBasedUndoRedoHistory::removeOldestEntry() {
-  delete m_entries.takeFirst();
+  ZuUndoRedoHistoryEntry* oldest = m_entries.takeFirst();
+  // The state before the oldest entry, or after it, can't be reached again.
+  if (!m_cleanEntry || m_cleanEntry == oldest)
+    m_cleanReachable = false;
+  delete oldest;
 }
 
 void ZuCmdBasedUndoRedoHistory::push(ZuUndoRedoHistoryEntry* p_entry) {
@@ -60,8 +64,12 @@ void ZuCmdBasedUndoRedoHistory::push(ZuUndoRedoHistoryEntry* p_entry) {
 
   // The undone entries can't be redone after a new edit.
   const bool droppedRedoTail = m_currentIndex < m_entries.size();
-  while (m_entries.size() > m_currentIndex)
-    delete m_entries.takeLast();
+  while (m_entries.size() > m_currentIndex) {
+    ZuUndoRedoHistoryEntry* dropped = m_entries.takeLast();
+    if (dropped == m_cleanEntry)
+      m_cleanReachable = false;
+    delete dropped;
+  }
 
   m_entries.append(p_entry);
 
@@ -149,6 +157,8 @@ void ZuCmdBasedUndoRedoHistory::clear() {
   m_entries.clear();
   qDeleteAll(entries);
   m_currentIndex = 0;
+  m_cleanEntry = nullptr;
+  m_cleanReachable = false;
   m_memoryDirty = true;
   // Undone entries going away also change what can be redone.
   if (previousIndex != 0 || droppedRedoable)
@@ -182,4 +192,18 @@ qint64 ZuCmdBasedUndoRedoHistory::memoryUsage() {
     m_memoryDirty = false;
   }
   return m_cachedMemory;
+}
+
+void ZuCmdBasedUndoRedoHistory::setClean() {
+  m_cleanEntry = m_currentIndex > 0 && m_currentIndex <= m_entries.size() ? m_entries.at(m_currentIndex - 1)
+                                                                          : nullptr;
+  m_cleanReachable = true;
+}
+
+bool ZuCmdBasedUndoRedoHistory::isClean() const {
+  if (!m_cleanReachable)
+    return false;
+  const ZuUndoRedoHistoryEntry* below =
+      m_currentIndex > 0 && m_currentIndex <= m_entries.size() ? m_entries.at(m_currentIndex - 1) : nullptr;
+  return below == m_cleanEntry;
 }

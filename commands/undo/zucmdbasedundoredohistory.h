@@ -40,6 +40,13 @@ class ZuCmdBasedUndoRedoHistory : public QObject, public ZuUndoRedoHistoryLimite
   int entryCount() override;
   qint64 memoryUsage() override;
 
+  // The clean point: the place in the history that matches the file as it was opened or last
+  // saved. A new history is clean; setClean() moves the point to the current place. isClean()
+  // is true while undo and redo stand at that place, false once the entries that led there
+  // are gone (trimmed, dropped by a new edit after undo, or cleared).
+  void setClean();
+  bool isClean() const;
+
  signals:
   void currentEntryMarkerChanged();
 
@@ -54,6 +61,9 @@ class ZuCmdBasedUndoRedoHistory : public QObject, public ZuUndoRedoHistoryLimite
   qint64 m_cachedMemory = 0;
   QList<ZuUndoRedoHistoryEntry*> m_entries;
   int m_currentIndex = 0;
+  // The entry just below the clean point, null when it is the start of the history.
+  const ZuUndoRedoHistoryEntry* m_cleanEntry = nullptr;
+  bool m_cleanReachable = true;
   quint8 m_busy = 0;
   quint8 m_locked = 0;
 };

@@ -560,6 +560,45 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
   EXPECT_EQ(apptest::fileState(args.path), originalPages);
 }
 
+// Undo and redo back to the state of the file take the modified mark ("*") away; a save moves
+// that state.
+TEST_F(AppCommandsTest, UndoToTheStateOfTheFileClearsTheModifiedMark) {
+  ASSERT_EQ(open({write("three.pdf", apptest::taggedDocument(3))}), 0);
+  ZuPDFDocumentView* tab = view();
+  auto rotate = [&]() {
+    QVariantHash context{{QStringLiteral("docView"),
+                          QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))},
+                         {QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})},
+                         {QStringLiteral("rotateLeft"), true}};
+    auto* command = new ZuPDFPageRotateUndoRedoCmd();
+    ASSERT_TRUE(command->firstRun(context));
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(command);
+    tab->pushUndoRedoCmd(entry);
+  };
+  ASSERT_FALSE(document()->isModified());
+  rotate();
+  EXPECT_TRUE(document()->isModified());
+  EXPECT_EQ(run(Ids::Undo), 0);
+  EXPECT_FALSE(document()->isModified());
+  EXPECT_EQ(run(Ids::Redo), 0);
+  EXPECT_TRUE(document()->isModified());
+
+  ZuSaveDocumentViewArguments args;
+  args.path = QString::fromStdString(dir.File("saved.pdf"));
+  ASSERT_EQ(run(Ids::savePDFDocument(1), &args), 0);
+  EXPECT_FALSE(document()->isModified());
+  EXPECT_EQ(run(Ids::Undo), 0);
+  EXPECT_TRUE(document()->isModified());  // the saved file has the rotation
+  EXPECT_EQ(run(Ids::Redo), 0);
+  EXPECT_FALSE(document()->isModified());
+  // A copy ("save as copy") is not the document's file: the state stays modified.
+  rotate();
+  ASSERT_EQ(document()->save(QString::fromStdString(dir.File("copy.pdf")), 0, nullptr, true, false, 4), 0);
+  EXPECT_EQ(run(Ids::Undo), 0);
+  EXPECT_FALSE(document()->isModified());
+}
+
 TEST_F(AppCommandsTest, ThePageCommandsFindOnlyLiveViews) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   ASSERT_EQ(open({a}), 0);

@@ -388,3 +388,43 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, MarkerSignalFollowsWhatCanBeUndoneAndRedone)
   EXPECT_EQ(marker.count(), 1);
   EXPECT_FALSE(history.canRedo());
 }
+
+TEST(ZuCmdBasedUndoRedoHistoryTest, TheCleanPointFollowsUndoRedoAndIsLostWithItsEntries) {
+  QStringList log;
+  QVariantHash context{{"docView", qulonglong(0x1234)}};
+  {
+    ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
+    EXPECT_TRUE(history.isClean());  // as opened
+    history.push(entry("a", &log));
+    EXPECT_FALSE(history.isClean());
+    history.undo(context);
+    EXPECT_TRUE(history.isClean());  // undoing the only change
+    history.redo(context);
+    history.push(entry("b", &log));
+    history.setClean();  // saved after a and b
+    history.undo(context);
+    EXPECT_FALSE(history.isClean());
+    history.redo(context);
+    EXPECT_TRUE(history.isClean());
+    // A new edit after undo drops the entry the save stood on: the saved state is gone.
+    history.undo(context);
+    history.push(entry("c", &log));
+    history.undo(context);
+    EXPECT_FALSE(history.isClean());
+    history.redo(context);
+    EXPECT_FALSE(history.isClean());
+    history.setClean();
+    history.clear();
+    EXPECT_FALSE(history.isClean());
+  }
+  {
+    // Trimming the oldest entry loses the state before it.
+    ZuCmdBasedUndoRedoHistory history(2, -1, nullptr);
+    for (const char* name : {"a", "b", "c"})
+      history.push(entry(name, &log));
+    for (int i = 0; i < 3; ++i)
+      history.undo(context);
+    EXPECT_EQ(history.currentIndex(), 0);
+    EXPECT_FALSE(history.isClean());
+  }
+}
