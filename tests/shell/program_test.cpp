@@ -202,23 +202,32 @@ QByteArray fileBytes(const QString& p_path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The program's own libraries may lie where an ordinary user can't read: copies of them go
-// into p_folder, which then comes first on the library path.
-void copyProgramLibraries(const QString& p_folder) {
-  QDir().mkpath(p_folder);
-  QProcess ldd;
-  ldd.start("ldd", {kProgram});
-  ldd.waitForFinished();
-  for (const QString& line : QString::fromUtf8(ldd.readAllStandardOutput()).split('\n')) {
-    const QString path = line.section("=> ", 1).section(' ', 0, 0);
-    if (path.startsWith('/') && !path.startsWith("/lib") && !path.startsWith("/usr/lib"))
-      QFile::copy(path, p_folder + '/' + QFileInfo(path).fileName());
+// A copy of the program installed under p_prefix the way a user installs it, for an ordinary
+// user who may not reach the build (a checkout in a home folder of mode 0700); it finds the
+// libraries that come with it beside itself. Empty, with the reason in p_error, when the
+// install failed.
+QString installProgram(const QString& p_prefix, std::string* p_error) {
+  QProcess install;
+  install.setProcessChannelMode(QProcess::MergedChannels);
+  install.start(QStringLiteral(ZU_CMAKE_COMMAND),
+                {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", p_prefix, "--component",
+                 "program"});
+  if (!install.waitForFinished(60000) || install.exitCode() != 0) {
+    *p_error = install.readAll().toStdString();
+    return QString();
   }
+  const QString program = p_prefix + "/bin/" + QFileInfo(kProgram).fileName();
+  if (!QFileInfo(program).isExecutable()) {
+    *p_error = "not installed: " + program.toStdString();
+    return QString();
+  }
+  return program;
 }
 
-// Starts the program as the ordinary user "nobody" with its output in p_log; the child's pid.
-pid_t startAsNobody(const QProcessEnvironment& p_env, const QStringList& p_arguments,
-                    const QString& p_log, const QString& p_workDir) {
+// Starts p_program as the ordinary user "nobody" with its output in p_log; the child's pid.
+pid_t startAsNobody(const QString& p_program, const QProcessEnvironment& p_env,
+                    const QStringList& p_arguments, const QString& p_log,
+                    const QString& p_workDir) {
   const pid_t child = ::fork();
   if (child != 0)
     return child;
@@ -234,7 +243,7 @@ pid_t startAsNobody(const QProcessEnvironment& p_env, const QStringList& p_argum
   for (std::string& entry : strings)
     envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args{kProgram.toStdString()};
+  std::vector<std::string> args{p_program.toStdString()};
   for (const QString& argument : p_arguments)
     args.push_back(argument.toStdString());
   std::vector<char*> argv;
@@ -381,18 +390,9 @@ TEST(ProgramTest, UnwritableDataFolder) {
   // The ordinary user may not reach the build (a checkout in a home folder of mode 0700): it
   // runs a copy installed the way a user installs the program, which finds the libraries that
   // come with it beside itself.
-  const QString prefix = world.path("prefix");
-  {
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(ZU_CMAKE_COMMAND),
-                  {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", prefix, "--component",
-                   "program"});
-    ASSERT_TRUE(install.waitForFinished(60000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-  }
-  const QString program = prefix + "/bin/" + QFileInfo(kProgram).fileName();
-  ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+  std::string installError;
+  const QString program = installProgram(world.path("prefix"), &installError);
+  ASSERT_FALSE(program.isEmpty()) << installError;
   // Everything but the data folder and the installed copy belongs to the ordinary user.
   const uid_t nobody = 65534;
   const gid_t nogroup = 65534;
@@ -595,9 +595,11 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   other.set("TMPDIR", shared);
   root.set("QT_QPA_PLATFORM", "offscreen");
   other.set("QT_QPA_PLATFORM", "offscreen");
-  copyProgramLibraries(other.path("lib"));
-  other.set("LD_LIBRARY_PATH", other.path("lib"));
-  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data", "lib"})
+  // The other account runs a copy it can reach, wherever the build lies.
+  std::string installError;
+  const QString otherProgram = installProgram(other.path("prefix"), &installError);
+  ASSERT_FALSE(otherProgram.isEmpty()) << installError;
+  for (const char* sub : {"", "home", "config", "cache", "tmp", "runtime", "docs", "data"})
     ASSERT_EQ(::chown(other.path(sub).toLocal8Bit().constData(), 65534, 65534), 0) << sub;
   for (const char* name : {"a.pdf", "b.pdf"})
     ASSERT_EQ(::chown(other.path(name).toLocal8Bit().constData(), 65534, 65534), 0);
@@ -606,7 +608,7 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   ProgramRun first(root, {});
   ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
   const QString otherLog = other.path("tmp/first.log");
-  const pid_t otherFirst = startAsNobody(other.environment(), {}, otherLog, other.path(""));
+  const pid_t otherFirst = startAsNobody(otherProgram, other.environment(), {}, otherLog, other.path(""));
   ASSERT_GT(otherFirst, 0);
   auto readLog = [](const QString& p_path) { return QString::fromUtf8(fileBytes(p_path)); };
   const bool otherShown = waitFor([&]() { return readLog(otherLog).contains(kShown); }, 20000);
@@ -615,7 +617,8 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   const QString secondLog = other.path("tmp/second.log");
   QElapsedTimer clock;
   clock.start();
-  const pid_t otherSecond = startAsNobody(other.environment(), {other.path("a.pdf")}, secondLog, other.path(""));
+  const pid_t otherSecond =
+      startAsNobody(otherProgram, other.environment(), {other.path("a.pdf")}, secondLog, other.path(""));
   int status = 0;
   ::waitpid(otherSecond, &status, 0);
   const qint64 otherSecondMs = clock.elapsed();
