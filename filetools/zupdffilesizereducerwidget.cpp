@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
@@ -106,6 +108,7 @@ void ZuPDFFileSizeReducerWidget::execDialog(QWidget* p_caller) {
     loop.quit();
   });
   connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  window->resize(960, 680);
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
   loop.exec();
@@ -220,12 +223,19 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   left->addWidget(m_fileList, 1);
 
   // Settings panel.
-  m_settingsPanel = new QWidget(this);
-  m_settingsPanel->setFixedWidth(330);
+  // The panel keeps its width; on a low screen it scrolls instead of pushing the buttons off.
+  auto* settingsScroll = new QScrollArea(this);
+  settingsScroll->setFrameShape(QFrame::NoFrame);
+  settingsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  settingsScroll->setWidgetResizable(true);
+  m_settingsPanel = new QWidget(settingsScroll);
+  m_settingsPanel->setFixedWidth(400);
+  settingsScroll->setWidget(m_settingsPanel);
+  settingsScroll->setFixedWidth(400 + settingsScroll->verticalScrollBar()->sizeHint().width());
   auto* settingsLayout = new QVBoxLayout(m_settingsPanel);
   settingsLayout->setContentsMargins(6, 6, 6, 6);
   settingsLayout->setSpacing(10);
-  row->addWidget(m_settingsPanel);
+  row->addWidget(settingsScroll);
   settingsLayout->addWidget(new QLabel(withColon(tr("Settings")), m_settingsPanel));
 
   auto labelled = [](QWidget* p_widget, QLabel* p_label, const QString& p_title, const QString& p_desc) {
