@@ -821,6 +821,19 @@ void ZuPDFDocumentSingleView::keyPressEvent(QKeyEvent* p_event) {
     case Qt::Key_Right:
       turnToPage(actualPageNr() + (p_event->key() == Qt::Key_Left ? -1 : 1));
       break;
+    // A screen up or down, as the scroll bar's page steps (turning pages in the paged modes).
+    case Qt::Key_PageUp:
+      scrollAction(false, 4, 0, 0, 0, 0);
+      break;
+    case Qt::Key_PageDown:
+      scrollAction(false, 3, 0, 0, 0, 0);
+      break;
+    case Qt::Key_Home:
+      turnToPage(0);
+      break;
+    case Qt::Key_End:
+      turnToPage(layout().pageCount - 1);
+      break;
     default:
       return;
   }
