@@ -27,7 +27,12 @@ bool fuzzySame(double p_a, double p_b) {
 }  // namespace
 
 bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b) {
-  return p_a.pageNr == p_b.pageNr && ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
+  return p_a.contentVersion == p_b.contentVersion && samePart(p_a, p_b);
+}
+
+bool ZuPDFAsyncPageRenderer::samePart(const RenderJob& p_a, const RenderJob& p_b) {
+  return p_a.pageNr == p_b.pageNr && p_a.pageIdentity == p_b.pageIdentity &&
+         ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
          p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
          fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
          fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
@@ -83,7 +88,10 @@ void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newG
 
 void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
   for (RenderJob& cached : m_results) {
-    if (sameArea(cached, p_job)) {
+    if (samePart(cached, p_job)) {
+      // An image of older content gives way; one of newer content stays.
+      if (cached.contentVersion > p_job.contentVersion)
+        return;
       const qint64 groupId = cached.groupId;
       cached = p_job;
       cached.groupId = groupId;

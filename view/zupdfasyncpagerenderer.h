@@ -56,6 +56,10 @@ class ZuPDFAsyncPageRenderer : public QObject {
     QRectF clipRect;
     QRectF targetRect;
     QRectF normRect;
+    // What the page was when the job was made (ZuPDFDocument::pageIdentity and
+    // pageContentVersion): an image is reused and shown only for the same page and content.
+    quint64 pageIdentity = 0;
+    quint64 contentVersion = 0;
     // The form environment whose fields are drawn with the page; null for none.
     const ZuPDFFormEnvironment* formEnvironment = nullptr;
     bool finished = false;
@@ -95,8 +99,10 @@ class ZuPDFAsyncPageRenderer : public QObject {
   // Renders of a page area (page, scale, rotation, part) that had been rendered before.
   int repeatedRenderCount() const;
 
-  // Same page, scale (5 decimals), rotation and part of the page.
+  // Same page, scale (5 decimals), rotation and part of the page, of the same content.
   static bool sameArea(const RenderJob& p_a, const RenderJob& p_b);
+  // The same but for the content version.
+  static bool samePart(const RenderJob& p_a, const RenderJob& p_b);
 
  signals:
   void sRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);

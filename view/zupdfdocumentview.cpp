@@ -601,6 +601,9 @@ void ZuPDFDocumentView::processChangeReport(const ZuChangeReport* p_report) {
   const int kind = p_report->kind();
   if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
       kind == ZuReportChangeMoved || kind == ZuReportChangePages) {
+    // No picture of a page made before the change is reused or shown after it.
+    if (ZuPDFDocument* document = pdfDocument())
+      document->notePageContentChanged();
     if (kind == ZuReportChangePages)
       if (ZuPDFDocumentSingleView* view = activeSingleView())
         view->invalidateLayout();
