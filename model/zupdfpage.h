@@ -91,6 +91,10 @@ class ZuPDFPage : public QObject {
   // The pixel size of a render with these arguments.
   QSize renderSize(double p_scale, int p_viewRotation, const QRectF* p_clip) const;
 
+  // About how many bytes the loaded page holds once rendered: its parsed objects and the
+  // decoded pixels of its images, which the engine keeps with the page. 0 when not loaded.
+  qint64 estimatedMemoryBytes() const;
+
  private:
   // The whole page's pixel size at |p_scale|, turned by |p_viewRotation|.
   QSize fullRenderSize(double p_scale, int p_viewRotation) const;

@@ -53,9 +53,40 @@ std::string equalPages() {
   return b.Build();
 }
 
+// |p_count| pages of |p_width| x |p_height| points with a rectangle each, or with a 4000 x 4000
+// pixel image each (a compressed grey field), whose decoded pixels the engine keeps with the
+// page.
+std::string manyPages(int p_count, bool p_images, int p_width = 600, int p_height = 800) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  if (p_images) {
+    const QByteArray raw(4000 / 8 * 4000, char(0x55));
+    const QByteArray packed = qCompress(raw).mid(4);
+    b.Stream(3, "/Type /XObject /Subtype /Image /Width 4000 /Height 4000 /ColorSpace /DeviceGray "
+                "/BitsPerComponent 1 /Filter /FlateDecode",
+             packed.toStdString());
+  }
+  std::string kids;
+  for (int i = 0; i < p_count; ++i) {
+    const int page = 10 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    const std::string resources = p_images ? " /Resources << /XObject << /Im 3 0 R >> >>" : "";
+    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p_width) + " " +
+                       std::to_string(p_height) + "]" + resources +
+                       " /Contents " + std::to_string(page + 1) + " 0 R >>");
+    b.Stream(page + 1, "",
+             p_images ? std::string("q 500 0 0 500 50 150 cm /Im Do Q\n")
+                      : "0.2 0.4 0.8 rg 50 " + std::to_string(50 + i % 7 * 90) + " 400 90 re f\n");
+  }
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_count) + " >>");
+  return b.Build();
+}
+
 class FreshnessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open(equalPages()); }
+  void open(const std::string& p_pdf) {
+    m_view.reset();
     ZuPDFViewServices::setSettings(&m_settings);
     ZuPDFDocumentViewParts::instance() = ZuPDFDocumentViewParts();
     m_settings.setValue("view/render_async", true);
@@ -63,7 +94,7 @@ class FreshnessTest : public ::testing::Test {
     m_settings.setValue("view/default_zoom", 0);
     m_settings.setValue("view/page_gap", 10);
     const QString path = m_dir.filePath(QStringLiteral("pages.pdf"));
-    testpdf::WriteFile(path.toStdString(), equalPages());
+    testpdf::WriteFile(path.toStdString(), p_pdf);
     auto* document = new ZuPDFDocument(path, QString());
     ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
     m_view = std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root);
@@ -131,6 +162,11 @@ class FreshnessTest : public ::testing::Test {
       }
     }
     return double(differing) / (double(p_a.width()) * p_a.height());
+  }
+  bool showPage(int p_pageNr) {
+    single()->goToPage(2, p_pageNr, true, true, false);
+    single()->repaint();
+    return settle();
   }
   bool showsThePages() { return differingShare(shown(), expected()) < 0.001; }
 
@@ -257,6 +293,31 @@ TEST_F(FreshnessTest, APictureIsKeptForItsPageAndContentOnly) {
   b.pageIdentity = 8;
   EXPECT_FALSE(ZuPDFAsyncPageRenderer::sameArea(a, b));
   EXPECT_FALSE(ZuPDFAsyncPageRenderer::samePart(a, b));
+}
+
+TEST_F(FreshnessTest, PagesKeptLoadedStayWithinTheirBudget) {
+  {
+    // Plain pages: all the pages rendered last stay loaded.
+    open(manyPages(30, false));
+    show();
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 30; ++i)
+      ASSERT_TRUE(showPage(i));
+    EXPECT_EQ(pageRenderer()->keptPageCount(), ZuPDFAsyncPageRenderer::KeptPages);
+    QSharedPointer<ZuPDFPage> plain = document()->page(0, true);
+    EXPECT_LT(plain->estimatedMemoryBytes(), 1024 * 1024);
+  }
+  // Pages whose decoded images are larger than the budget: only the last one stays.
+  open(manyPages(4, true));
+  QSharedPointer<ZuPDFPage> image = document()->page(0, true);
+  EXPECT_GE(image->estimatedMemoryBytes(), 4000ll * 4000 * 4);
+  image.reset();
+  m_settings.setValue("view/default_zoom", 0);
+  show();
+  ASSERT_TRUE(settle());
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(showPage(i));
+  EXPECT_EQ(pageRenderer()->keptPageCount(), 1);
 }
 
 }  // namespace
