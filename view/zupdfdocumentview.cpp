@@ -300,7 +300,7 @@ void ZuPDFDocumentView::afterFirstShown() {
       document->filePath().isEmpty())
     return;
   if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath()))
-    view->applyViewState(*state);
+    view->restoreViewState(*state);
 }
 
 bool ZuPDFDocumentView::hasLoadablePage() const {
