@@ -1,14 +1,16 @@
 // Memory benchmark (not a test) of the running program: starts PDFQuillmark2 on a long
 // document under a real X server, wheels through every page in the floating layout at two
-// zooms, down and back up each time, and prints the program's resident memory at the first
-// page, after each pass, at its peak and at the end, beside the raw engine rendering the same
-// pages in a process of its own. Goal: the program's peak stays within 150 MB of its figure at
-// the first page.
+// zooms (the complete page, then 100 %), down and back up each time, and prints the program's
+// resident memory at the first page, after each pass, at its peak and at the end, beside the
+// raw engine rendering the same pages at the same two zooms in a process of its own. Goal:
+// the program's peak stays within 150 MB of its figure at the first page.
 //
 //   xvfb-run -a -s "-screen 0 1280x900x24" bench_view_memory [PDF]
 //
-// The default document is R's reference manual (Debian package r-doc-pdf). The mouse wheel
-// is driven through xdotool, at the middle of the screen, where the document view is.
+// The default document is R's reference manual as tools/bench/fetch-manuals.sh caches it.
+// Input comes through xdotool: the wheel at the middle of the screen, where the document view
+// is, and the zoom-in key (Ctrl++) three times to go from the complete page (65.77 % on that
+// screen) to 100 %.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,14 +47,14 @@ QProcessEnvironment isolated(const QString& p_root) {
   return env;
 }
 
-// The floating layout at 100 %, nothing restored from an earlier run.
+// The floating layout with the complete page, nothing restored from an earlier run.
 bool writeSettings(const QString& p_root) {
   const QString folder = p_root + "/data/ZuSoftware/PDFQuillmark2";
   QDir().mkpath(folder);
   QFile file(folder + "/settings.json");
   if (!file.open(QIODevice::WriteOnly))
     return false;
-  file.write("{\"view/default_view_mode\": 1, \"view/default_zoom\": 0,"
+  file.write("{\"view/default_view_mode\": 1, \"view/default_zoom\": 1,"
              " \"view/restore_view_where_we_left_off\": false}\n");
   return true;
 }
@@ -83,10 +85,6 @@ void wheel(bool p_down, int p_notches) {
   }
 }
 
-void ctrlWheel(bool p_down, int p_notches) {
-  xdotool({"keydown", "ctrl", "click", "--repeat", QString::number(p_notches), "--delay", "50",
-           p_down ? "5" : "4", "keyup", "ctrl"});
-}
 
 double mb(long p_kb) {
   return p_kb / 1024.0;
@@ -97,20 +95,21 @@ double mb(long p_kb) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                               : QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+                               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
   if (!QFileInfo::exists(pdf)) {
-    std::fprintf(stderr, "no document %s (install r-doc-pdf or name one)\n", qPrintable(pdf));
+    std::fprintf(stderr, "%s: not there (tools/bench/fetch-manuals.sh fetches it)\n", qPrintable(pdf));
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("DISPLAY")) {
     std::fprintf(stderr, "needs an X server: run under xvfb-run\n");
     return 2;
   }
-  const double zooms[] = {0.5, 1.0};
+  // The complete page on a 1280 x 900 screen, then 100 %.
+  const double zooms[] = {0.6577, 1.0};
 
   // The raw engine, same pages and zooms.
   QProcess raw;
-  raw.start(QStringLiteral(ZU_ENGINE_BENCH), {pdf, "0.5", "1.0"});
+  raw.start(QStringLiteral(ZU_ENGINE_BENCH), {pdf, QString::number(zooms[0]), QString::number(zooms[1])});
   raw.waitForFinished(-1);
   const QString rawOut = QString::fromUtf8(raw.readAllStandardOutput());
   long rawFirst = -1, rawPeak = -1, rawFinal = -1;
@@ -162,31 +161,37 @@ int main(int argc, char** argv) {
   });
 
   xdotool({"mousemove", "640", "450"});
-  // 100 % to 50 %: three steps down (75, 66.7, 50).
-  ctrlWheel(true, 3);
+  // The keys go to the program's window.
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
+  search.waitForFinished(10000);
+  const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+  if (!window.isEmpty())
+    xdotool({"windowfocus", "--sync", window});
   const double ppp = 96.0 / 72.0;
-  std::printf("document: %s, %d pages; platform xcb; %.0f%% and %.0f%%\n",
-              qPrintable(QFileInfo(pdf).fileName()), pages, zooms[0] * 100, zooms[1] * 100);
+  std::printf("document: %s, %d pages; platform xcb; complete page (%.2f%% on 1280 x 900), then 100%%\n",
+              qPrintable(QFileInfo(pdf).fileName()), pages, zooms[0] * 100);
   std::printf("%-44s %10s %10s\n", "", "program", "engine");
   std::printf("%-44s %7.1f MB %7.1f MB\n", "resident at the first page", mb(first), mb(rawFirst));
   QElapsedTimer passClock;
   for (int z = 0; z < 2; ++z) {
-    const int notches = int(std::ceil((heightPt * ppp * zooms[z] + 10.0 * pages) / 75.0)) + 50;
+    // Enough for the whole document at 100 %: more notches at the end do nothing.
+    const int notches = int(std::ceil((heightPt * ppp + 10.0 * pages) / 75.0)) + 50;
     for (bool down : {true, false}) {
       passClock.start();
       wheel(down, notches);
       QThread::msleep(2000);
       program.readAll();
       const long now = statusKb(pid, "VmRSS:");
-      const QString what = QStringLiteral("after wheeling %1 at %2% (%3 s)")
+      const QString what = QStringLiteral("after wheeling %1, %2 (%3 s)")
                                .arg(down ? "down" : "up")
-                               .arg(zooms[z] * 100)
+                               .arg(z == 0 ? "complete page" : "100 %")
                                .arg(passClock.elapsed() / 1000.0, 0, 'f', 0);
       std::printf("%-44s %7.1f MB\n", qPrintable(what), mb(now));
       std::fflush(stdout);
     }
-    if (z == 0)
-      ctrlWheel(false, 3);  // back to 100 %
+    if (z == 0)  // 65.77 % -> 66.7 % -> 75 % -> 100 %
+      xdotool({"key", "--delay", "300", "ctrl+plus", "ctrl+plus", "ctrl+plus"});
   }
   sampling = false;
   sampler.join();
