@@ -1,5 +1,7 @@
 #include "model/zupdfdocument.h"
 
+#include <atomic>
+
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -413,6 +415,32 @@ QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
   return page;
 }
 
+quint64 ZuPDFDocument::newPageIdentity() {
+  static std::atomic<quint64> s_next{1};
+  return s_next++;
+}
+
+quint64 ZuPDFDocument::pageIdentity(int p_index) const {
+  return p_index >= 0 && p_index < m_pages.size() ? m_pages[p_index].identity : 0;
+}
+
+quint64 ZuPDFDocument::pageContentVersion(int p_index) const {
+  return p_index >= 0 && p_index < m_pages.size() ? m_pages[p_index].contentVersion : 0;
+}
+
+void ZuPDFDocument::notePageContentChanged(int p_index) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ++m_contentVersion;
+  if (p_index >= m_pages.size())
+    return;
+  if (p_index >= 0) {
+    m_pages[p_index].contentVersion = m_contentVersion;
+    return;
+  }
+  for (PageSlot& slot : m_pages)
+    slot.contentVersion = m_contentVersion;
+}
+
 int ZuPDFDocument::pageCount() const {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   return m_pages.size();
@@ -451,7 +479,9 @@ bool ZuPDFDocument::unloadPage(int p_index) {
     slot.page->setIndex(-1);
     m_detachedPages.append(slot.page);
   }
-  slot = PageSlot();
+  // Still the same page with the same content.
+  slot.weak.clear();
+  slot.page = nullptr;
   return true;
 }
 
@@ -604,6 +634,8 @@ bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
     return false;
 
   m_pages.insert(p_insertAt, count, PageSlot());
+  for (int i = p_insertAt; i < p_insertAt + count; ++i)
+    m_pages[i].identity = newPageIdentity();
   renumberPages(p_insertAt + count);
   m_pageGeometryDirty = true;
   if (p_importedCount)

@@ -138,6 +138,15 @@ class ZuPDFDocument : public ZuDocument {
                    int* p_importedCount = nullptr,
                    bool* p_secondResult = nullptr);
   bool unloadPage(int p_index);
+
+  // What a picture of a page was made from. The identity names the page itself and stays with
+  // it while it moves; no other page, not even one put back by an undo, ever has it. The
+  // content version changes with every change of the page's content. Both are 0 for a bad
+  // index. GUI thread.
+  quint64 pageIdentity(int p_index) const;
+  quint64 pageContentVersion(int p_index) const;
+  // The content of the page at |p_index| changed, or of every page for a negative index.
+  void notePageContentChanged(int p_index = -1);
   bool allPagesLoaded() const;
 
   // Size in points, rotation in quarter turns and crop box of the page at |p_index|, read
@@ -234,7 +243,11 @@ class ZuPDFDocument : public ZuDocument {
   struct PageSlot {
     QWeakPointer<ZuPDFPage> weak;
     ZuPDFPage* page = nullptr;
+    // Unique for the life of the process: a page inserted, imported or put back gets a new one.
+    quint64 identity = newPageIdentity();
+    quint64 contentVersion = 0;
   };
+  static quint64 newPageIdentity();
 
   void open();
   void createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes);
@@ -301,4 +314,5 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFPlannedSecurity m_plannedSecurity;
   ZuPDFPrintCopies m_printCopies;
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
+  quint64 m_contentVersion = 0;
 };

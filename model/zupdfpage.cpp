@@ -264,3 +264,44 @@ bool ZuPDFPage::renderInto(QImage* p_target,
                         p_target->bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
                         p_printing, p_grayscale, p_form);
 }
+
+namespace {
+
+// A page object: its own record, and for an image its decoded pixels (4 bytes each, as the
+// engine caches them for rendering); a form's objects are counted inside it.
+qint64 objectBytes(FPDF_PAGEOBJECT p_object, int p_depth) {
+  constexpr qint64 ObjectBytes = 256;
+  qint64 bytes = ObjectBytes;
+  switch (FPDFPageObj_GetType(p_object)) {
+    case FPDF_PAGEOBJ_IMAGE: {
+      FPDF_IMAGEOBJ_METADATA metadata = {};
+      if (FPDFImageObj_GetImageMetadata(p_object, nullptr, &metadata))
+        bytes += qint64(metadata.width) * metadata.height * 4;
+      break;
+    }
+    case FPDF_PAGEOBJ_FORM:
+      if (p_depth < 8) {
+        const int count = FPDFFormObj_CountObjects(p_object);
+        for (int i = 0; i < count; ++i)
+          bytes += objectBytes(FPDFFormObj_GetObject(p_object, i), p_depth + 1);
+      }
+      break;
+    default:
+      break;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+qint64 ZuPDFPage::estimatedMemoryBytes() const {
+  constexpr qint64 PageBytes = 16 * 1024;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!isLoaded() || !m_page)
+    return 0;
+  qint64 bytes = PageBytes;
+  const int count = FPDFPage_CountObjects(m_page);
+  for (int i = 0; i < count; ++i)
+    bytes += objectBytes(FPDFPage_GetObject(m_page, i), 0);
+  return bytes;
+}

@@ -98,6 +98,9 @@ class ZuPDFPage : public QObject {
   // size. Images beyond |p_maxPixels| pixels, and those the engine can't decode, are left
   // out; |p_skipped| (when given) gets their count.
   QList<QImage> images(qint64 p_maxPixels, int* p_skipped = nullptr) const;
+  // About how many bytes the loaded page holds once rendered: its parsed objects and the
+  // decoded pixels of its images, which the engine keeps with the page. 0 when not loaded.
+  qint64 estimatedMemoryBytes() const;
 
  private:
   // The whole page's pixel size at |p_scale|, turned by |p_viewRotation|.

@@ -2,6 +2,8 @@
 
 #include "model/zupdflibrary.h"
 
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -27,7 +29,12 @@ bool fuzzySame(double p_a, double p_b) {
 }  // namespace
 
 bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b) {
-  return p_a.pageNr == p_b.pageNr && ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
+  return p_a.contentVersion == p_b.contentVersion && samePart(p_a, p_b);
+}
+
+bool ZuPDFAsyncPageRenderer::samePart(const RenderJob& p_a, const RenderJob& p_b) {
+  return p_a.pageNr == p_b.pageNr && p_a.pageIdentity == p_b.pageIdentity &&
+         ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
          p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
          fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
          fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
@@ -83,7 +90,10 @@ void ZuPDFAsyncPageRenderer::addJobs(const QList<RenderJob>& p_jobs, bool p_newG
 
 void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
   for (RenderJob& cached : m_results) {
-    if (sameArea(cached, p_job)) {
+    if (samePart(cached, p_job)) {
+      // An image of older content gives way; one of newer content stays.
+      if (cached.contentVersion > p_job.contentVersion)
+        return;
       const qint64 groupId = cached.groupId;
       cached = p_job;
       cached.groupId = groupId;
@@ -93,6 +103,37 @@ void ZuPDFAsyncPageRenderer::keepDroppedResult(const RenderJob& p_job) {
   RenderJob copy = p_job;
   copy.groupId = m_results.isEmpty() ? p_job.groupId : m_results.first().groupId;
   m_results.append(copy);
+  trimResults(copy.pageNr, m_results.size() - 1);
+}
+
+void ZuPDFAsyncPageRenderer::trimResults(int p_nearPage, int p_keep) {
+  qint64 bytes = 0;
+  for (const RenderJob& result : m_results)
+    bytes += result.image.sizeInBytes();
+  while (bytes > ResultBytesBudget && m_results.size() > 1) {
+    int farthest = -1;
+    for (int i = 0; i < m_results.size(); ++i) {
+      if (i == p_keep)
+        continue;
+      if (farthest < 0 || std::abs(m_results[i].pageNr - p_nearPage) >=
+                              std::abs(m_results[farthest].pageNr - p_nearPage))
+        farthest = i;
+    }
+    if (farthest < 0)
+      break;
+    bytes -= m_results[farthest].image.sizeInBytes();
+    m_results.removeAt(farthest);
+    if (farthest < p_keep)
+      --p_keep;
+  }
+}
+
+qint64 ZuPDFAsyncPageRenderer::resultBytes() const {
+  QMutexLocker locker(&m_mutex);
+  qint64 bytes = 0;
+  for (const RenderJob& result : m_results)
+    bytes += result.image.sizeInBytes();
+  return bytes;
 }
 
 void ZuPDFAsyncPageRenderer::clearResults() {
@@ -161,6 +202,7 @@ void ZuPDFAsyncPageRenderer::stopThread() {
   disconnect(thread, nullptr, this, nullptr);
   delete thread;
   m_keptPages.clear();
+  m_keptPageBytes.clear();
 }
 
 void ZuPDFAsyncPageRenderer::onRenderThreadFinished() {
@@ -205,6 +247,7 @@ void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGro
         RenderJob copy = job;
         copy.groupId = m_results.isEmpty() ? job.groupId : m_results.first().groupId;
         m_results.append(copy);
+        trimResults(copy.pageNr, m_results.size() - 1);
       }
     }
     if (allFinished) {
@@ -226,10 +269,25 @@ void ZuPDFAsyncPageRenderer::onRenderJobFinished(qint64 p_jobId, qint64 p_jobGro
 void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_page) {
   // A page that stays loaded keeps its fonts and glyph caches; the next page that uses them
   // finds them built.
-  m_keptPages.removeOne(p_page);
+  const int index = m_keptPages.indexOf(p_page);
+  qint64 bytes = 0;
+  if (index >= 0) {
+    bytes = m_keptPageBytes.takeAt(index);
+    m_keptPages.removeAt(index);
+  } else {
+    bytes = p_page->estimatedMemoryBytes();
+  }
   m_keptPages.append(p_page);
-  while (m_keptPages.size() > KeptPages)
+  m_keptPageBytes.append(bytes);
+  qint64 total = 0;
+  for (qint64 b : m_keptPageBytes)
+    total += b;
+  while (m_keptPages.size() > 1 && (m_keptPages.size() > KeptPages || total > KeptPagesBytesBudget)) {
+    total -= m_keptPageBytes.takeFirst();
     m_keptPages.removeFirst();
+  }
+  m_keptPageCount = m_keptPages.size();
+  m_keptBytes = total;
 }
 
 QString ZuPDFAsyncPageRenderer::areaKey(const RenderJob& p_job) {
@@ -270,6 +328,17 @@ QImage* ZuPDFAsyncPageRenderer::pooledBuffer(const QSize& p_size) {
     if (!spare)
       spare = &buffer;
   }
+  // Spare buffers within the budget: a free one of another size goes first.
+  qint64 pooled = 0;
+  for (const QImage& buffer : m_bufferPool)
+    pooled += buffer.sizeInBytes();
+  const qint64 wanted = qint64(p_size.width()) * p_size.height() * 4;
+  if (spare && !spare->isNull() && pooled + wanted > PoolBytesBudget) {
+    pooled -= spare->sizeInBytes();
+    *spare = QImage();
+  }
+  if (pooled + wanted > PoolBytesBudget)
+    return nullptr;
   if (m_bufferPool.size() < PooledBuffers) {
     m_bufferPool.append(QImage());
     return &m_bufferPool.last();
@@ -379,4 +448,5 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
   }
   // The pages close on this thread, under the engine lock, before the document can go.
   m_keptPages.clear();
+  m_keptPageBytes.clear();
 }

@@ -56,6 +56,10 @@ class ZuPDFAsyncPageRenderer : public QObject {
     QRectF clipRect;
     QRectF targetRect;
     QRectF normRect;
+    // What the page was when the job was made (ZuPDFDocument::pageIdentity and
+    // pageContentVersion): an image is reused and shown only for the same page and content.
+    quint64 pageIdentity = 0;
+    quint64 contentVersion = 0;
     // The form environment whose fields are drawn with the page; null for none.
     const ZuPDFFormEnvironment* formEnvironment = nullptr;
     bool finished = false;
@@ -68,7 +72,14 @@ class ZuPDFAsyncPageRenderer : public QObject {
   // How many recently rendered pages stay loaded so that their fonts stay built, and how many
   // image buffers are kept for reuse.
   static constexpr int KeptPages = 24;
+  // ... and at most this many bytes of them (ZuPDFPage::estimatedMemoryBytes); the page
+  // rendered last always stays.
+  static constexpr qint64 KeptPagesBytesBudget = 48ll * 1024 * 1024;
   static constexpr int PooledBuffers = 8;
+  // Bytes of page images the results cache holds beyond the last complete group (images of
+  // pages scrolled past, kept for reuse and as stand-ins), and bytes of spare buffers kept.
+  static constexpr qint64 ResultBytesBudget = 32ll * 1024 * 1024;
+  static constexpr qint64 PoolBytesBudget = 16ll * 1024 * 1024;
 
   explicit ZuPDFAsyncPageRenderer(ZuPDFDocument* p_document, QObject* p_parent = nullptr);
   ~ZuPDFAsyncPageRenderer() override;
@@ -83,6 +94,11 @@ class ZuPDFAsyncPageRenderer : public QObject {
   QList<RenderJob> results() const;
   QList<RenderJob> jobs() const;
   bool hasResults() const;
+  // Bytes of the images in the results cache.
+  qint64 resultBytes() const;
+  // Render thread, for its tests: the pages kept loaded and their estimated bytes.
+  int keptPageCount() const { return m_keptPageCount.load(); }
+  qint64 keptPageBytes() const { return m_keptBytes.load(); }
   // True while a job waits, renders or has its image on the way to the view.
   bool hasPendingJobs() const;
   qint64 currentGroupId() const;
@@ -95,8 +111,10 @@ class ZuPDFAsyncPageRenderer : public QObject {
   // Renders of a page area (page, scale, rotation, part) that had been rendered before.
   int repeatedRenderCount() const;
 
-  // Same page, scale (5 decimals), rotation and part of the page.
+  // Same page, scale (5 decimals), rotation and part of the page, of the same content.
   static bool sameArea(const RenderJob& p_a, const RenderJob& p_b);
+  // The same but for the content version.
+  static bool samePart(const RenderJob& p_a, const RenderJob& p_b);
 
  signals:
   void sRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);
@@ -110,6 +128,9 @@ class ZuPDFAsyncPageRenderer : public QObject {
 
   // Under the mutex: a finished image of a dropped job joins the results.
   void keepDroppedResult(const RenderJob& p_job);
+  // Under the mutex: drops the results farthest from |p_nearPage| until the images take at
+  // most the budget; the result at |p_keep| stays.
+  void trimResults(int p_nearPage, int p_keep);
 
   // Thread side.
   void runLoop(QThread* p_thread);
@@ -127,8 +148,11 @@ class ZuPDFAsyncPageRenderer : public QObject {
 
   // Owned by the thread while it runs.
   QList<QSharedPointer<ZuPDFPage>> m_keptPages;
+  QList<qint64> m_keptPageBytes;
   QVector<QImage> m_bufferPool;
   std::atomic<int> m_renderCount{0};
+  std::atomic<int> m_keptPageCount{0};
+  std::atomic<qint64> m_keptBytes{0};
   std::atomic<int> m_reusedBuffers{0};
   QHash<QString, int> m_rendersByArea;
 

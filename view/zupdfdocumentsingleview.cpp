@@ -199,6 +199,9 @@ void ZuPDFDocumentSingleView::setSplitPreviewLine(const SplitPreviewLine& p_line
 // ---- navigation ----
 
 void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
+  // Any move but the restore's own ends a reading position waiting for the view's size.
+  if (!m_restoring)
+    m_pendingRestore.reset();
   const int count = layout().pageCount;
   const int target = count <= 0 ? 0 : qBound(0, p_pageNr, count - 1);
   const int old = actualPageNr();
@@ -213,6 +216,8 @@ void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
 }
 
 void ZuPDFDocumentSingleView::setScrollPosition(const QPointF& p_position, bool* p_hitTop, bool* p_hitBottom) {
+  if (!m_restoring)
+    m_pendingRestore.reset();
   if (p_hitTop)
     *p_hitTop = false;
   if (p_hitBottom)
@@ -578,6 +583,13 @@ void ZuPDFDocumentSingleView::invalidateLayout() {
 
 void ZuPDFDocumentSingleView::resizeEvent(QResizeEvent* p_event) {
   ZuPDFDocumentSingleViewBase::resizeEvent(p_event);
+  if (m_pendingRestore) {
+    const ZuPDFViewState state = *m_pendingRestore;
+    m_restoring = true;
+    applyViewState(state);
+    m_restoring = false;
+    return;
+  }
   setScrollPosition(scrollPosition());
   applyConstraint(false);
   updateActualPageNr();
@@ -654,7 +666,17 @@ void ZuPDFDocumentSingleView::applyViewState(const ZuPDFViewState& p_state) {
 
 // ---- overlays and snapshots ----
 
+void ZuPDFDocumentSingleView::restoreViewState(const ZuPDFViewState& p_state) {
+  m_restoring = true;
+  applyViewState(p_state);
+  m_restoring = false;
+  if (!m_painted)
+    m_pendingRestore = p_state;
+}
+
 void ZuPDFDocumentSingleView::paintOverlay(QPainter* p_painter) {
+  m_painted = true;
+  m_pendingRestore.reset();
   ZuPDFDocument* document = pdfDocument();
   if (document && documentView()) {
     const QPointF origin = centringOffset() + scrollPosition();
@@ -820,6 +842,19 @@ void ZuPDFDocumentSingleView::keyPressEvent(QKeyEvent* p_event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
       turnToPage(actualPageNr() + (p_event->key() == Qt::Key_Left ? -1 : 1));
+      break;
+    // A screen up or down, as the scroll bar's page steps (turning pages in the paged modes).
+    case Qt::Key_PageUp:
+      scrollAction(false, 4, 0, 0, 0, 0);
+      break;
+    case Qt::Key_PageDown:
+      scrollAction(false, 3, 0, 0, 0, 0);
+      break;
+    case Qt::Key_Home:
+      turnToPage(0);
+      break;
+    case Qt::Key_End:
+      turnToPage(layout().pageCount - 1);
       break;
     default:
       return;

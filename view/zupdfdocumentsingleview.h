@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -70,6 +72,10 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   // View state and history.
   ZuPDFViewState viewState() const;
   void applyViewState(const ZuPDFViewState& p_state);
+  // Applies a stored reading position. Until the view is first painted, its size is the one
+  // of a widget not laid out yet: every resize until then applies the position again, so
+  // that the fit rule works from the stored place at the view's real size.
+  void restoreViewState(const ZuPDFViewState& p_state);
   void stepViewHistory(bool p_back);
   const QList<ZuPDFViewState*>& viewHistory() const { return m_history; }
   int viewHistoryIndex() const { return m_historyIndex; }
@@ -173,6 +179,10 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
 
   ZuCommandManager m_commandManager;
   int m_viewConstraint = 1;
+  // A reading position applied before the first paint, and whether that paint happened.
+  std::optional<ZuPDFViewState> m_pendingRestore;
+  bool m_painted = false;
+  bool m_restoring = false;
   QTimer m_historyTimer;
   QList<ZuPDFViewState*> m_history;
   int m_historyIndex = -1;

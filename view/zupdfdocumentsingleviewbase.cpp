@@ -7,6 +7,7 @@
 
 #include "services/zuguiutils.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfdocsingleviewtransformgraph.h"
 #include "view/zupdfdocumentviewhost.h"
@@ -33,6 +34,14 @@ ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase(QWidget* p_parent,
   m_pageGeometryTimer.setInterval(1);
   connect(&m_pageGeometryTimer, &QTimer::timeout, this,
           &ZuPDFDocumentSingleViewBase::onPageGeometryTimerTimeout);
+  // Pages painted while a prompt held back the renders are blank: when the last prompt ends,
+  // every view paints its pages afresh.
+  connect(ZuPDFLibrary::instance(), &ZuPDFLibrary::sViewRenderUnblocked, this,
+          &ZuPDFDocumentSingleViewBase::onViewRenderUnblocked);
+}
+
+void ZuPDFDocumentSingleViewBase::onViewRenderUnblocked() {
+  updateView(true, true, nullptr);
 }
 
 ZuPDFDocumentSingleViewBase::~ZuPDFDocumentSingleViewBase() {
@@ -339,6 +348,10 @@ void ZuPDFDocumentSingleViewBase::paintOverlay(QPainter*) {}
 void ZuPDFDocumentSingleViewBase::updateView(bool p_contentChanged,
                                              bool p_invalidateRects,
                                              const QList<QRectF>* p_rects) {
+  // Every picture of the document made before now is out of date, in every view of it.
+  if (p_contentChanged)
+    if (ZuPDFDocument* document = pdfDocument())
+      document->notePageContentChanged();
   if (m_renderer) {
     if (p_contentChanged)
       m_renderer->setContentChanged();

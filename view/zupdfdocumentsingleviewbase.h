@@ -89,6 +89,8 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   virtual void onViewChangedTimerTimeout();
   void onViewRendererRequestRender();
   void onPageGeometryTimerTimeout();
+  // The last render blocker ended: the whole view is painted again with its content changed.
+  void onViewRenderUnblocked();
 
  protected:
   virtual void viewChanged(ZuPDFViewChangeCauses p_causes);

@@ -306,7 +306,7 @@ void ZuPDFDocumentView::afterFirstShown() {
       document->filePath().isEmpty())
     return;
   if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath()))
-    view->applyViewState(*state);
+    view->restoreViewState(*state);
 }
 
 bool ZuPDFDocumentView::hasLoadablePage() const {
@@ -607,6 +607,9 @@ void ZuPDFDocumentView::processChangeReport(const ZuChangeReport* p_report) {
   const int kind = p_report->kind();
   if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
       kind == ZuReportChangeMoved || kind == ZuReportChangePages) {
+    // No picture of a page made before the change is reused or shown after it.
+    if (ZuPDFDocument* document = pdfDocument())
+      document->notePageContentChanged();
     if (kind == ZuReportChangePages)
       if (ZuPDFDocumentSingleView* view = activeSingleView())
         view->invalidateLayout();

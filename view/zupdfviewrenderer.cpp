@@ -241,6 +241,7 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
   const QList<ZuPDFAsyncPageRenderer::RenderJob> cached =
       full ? m_pageRenderer->results() : QList<ZuPDFAsyncPageRenderer::RenderJob>();
   const ZuPDFFormEnvironment* form = formEnvironment();
+  ZuPDFDocument* document = m_view->pdfDocument();
   QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
   namespace S = ZuPDFViewCoordSpace;
   for (int pageNr : visible) {
@@ -276,6 +277,8 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
         const QPointF b = m_view->mapPoint(visibleTarget.bottomRight(), S::Widget, S::PageNorm, &jobPage);
         job.normRect = QRectF(a, b).normalized();
       }
+      job.pageIdentity = document ? document->pageIdentity(pageNr) : 0;
+      job.contentVersion = document ? document->pageContentVersion(pageNr) : 0;
       job.formEnvironment = form;
       job.reuseAllowed = full && !m_contentChanged;
       job.keepResult = full;
@@ -291,7 +294,10 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
     p_painter->setClipRect(viewRect);
     p_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const ZuPDFAsyncPageRenderer::RenderJob& result : cached) {
-      if (!result.finished || !result.valid || !visible.contains(result.pageNr))
+      // Only a picture of the page that stands there now; one of its content before a change
+      // stands in until the new one arrives, and never stays (see isCurrent).
+      if (!result.finished || !result.valid || !visible.contains(result.pageNr) || !document ||
+          document->pageIdentity(result.pageNr) != result.pageIdentity)
         continue;
       int resultPage = result.pageNr;
       const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
@@ -308,11 +314,17 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
   m_pageRenderer->addJobs(jobs, full);
 }
 
+bool ZuPDFViewAsyncRenderer::isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& p_job) const {
+  ZuPDFDocument* document = m_view ? m_view->pdfDocument() : nullptr;
+  return document && document->pageIdentity(p_job.pageNr) == p_job.pageIdentity &&
+         document->pageContentVersion(p_job.pageNr) == p_job.contentVersion;
+}
+
 void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job) {
   if (!m_view)
     return;
   if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) &&
-      !m_pixmap.isNull()) {
+      !m_pixmap.isNull() && isCurrent(p_job)) {
     QPainter painter(&m_pixmap);
     setRenderHints(&painter);
     painter.drawImage(p_job.targetRect.topLeft(), p_job.image);

@@ -122,6 +122,8 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
 
  private:
   bool wholePageJobAllowed(const QSizeF& p_pageSize) const;
+  // The job's picture is of the page that stands at its number now, with its content now.
+  bool isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& p_job) const;
 
   ZuPDFAsyncPageRenderer* m_pageRenderer = nullptr;
 };

@@ -8,7 +8,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "services/zusettings.h"
@@ -993,6 +995,106 @@ TEST_F(DocumentViewTest, BookmarkAndQuickAccessGoToTheirPanels) {
   EXPECT_TRUE(view->rightSideMenu()->isHidden());
   view->setFullScreenMode(false);
   EXPECT_FALSE(view->leftSideMenu()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// A tab opened as the program opens one: put into its place, told it was first shown before
+// any event ran (so before it was laid out), then shown.
+ZuPDFDocumentView* openAsTheProgramDoes(QWidget* p_parent, ZuPDFDocumentView* p_view,
+                                        const std::function<void(ZuPDFDocumentView*)>& p_beforeShow = {}) {
+  p_parent->layout()->addWidget(p_view);
+  p_view->afterFirstShown();
+  if (p_beforeShow)
+    p_beforeShow(p_view);
+  p_parent->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(p_parent));
+  QTest::qWait(30);
+  return p_view;
+}
+
+// The page point at the middle of the view.
+QPointF centrePoint(ZuPDFDocumentSingleView* p_view, int* p_page) {
+  const QPointF centre(p_view->viewSize().width() / 2.0, p_view->viewSize().height() / 2.0);
+  return p_view->mapPoint(centre, ZuPDFViewCoordSpace::Widget, ZuPDFViewCoordSpace::PagePt, p_page, true);
+}
+
+TEST_F(DocumentViewTest, ReadingPositionsComeBackAtTheirPlaceWithAndWithoutRulers) {
+  ASSERT_TRUE(writeTestPdf(pdfPath(), 30));
+  struct Case {
+    bool rulers;
+    int constraint;  // 0: 150 % without constraint
+  };
+  const Case cases[] = {{false, 0}, {false, 1}, {false, 2}, {true, 0}, {true, 1}, {true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rulers " << c.rulers << ", constraint " << c.constraint);
+    ZuPDFViewState saved;
+    QPointF savedCentre;
+    int savedCentrePage = -1;
+    {
+      QWidget parent;
+      new QVBoxLayout(&parent);
+      parent.resize(1100, 800);
+      ZuPDFDocumentView* view = openAsTheProgramDoes(
+          &parent, new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root));
+      view->setRulersVisible(c.rulers);
+      QTest::qWait(30);
+      ZuPDFDocumentSingleView* single = view->activeSingleView();
+      single->setViewMode(1);
+      if (c.constraint == 0)
+        single->changeZoom(1, 1.5, nullptr, false);
+      else
+        single->setViewConstraint(c.constraint);
+      single->goToPage(2, 12, true, false, true);
+      single->scrollBy(QPointF(0, 137), false);
+      QTest::qWait(30);
+      saved = single->viewState();
+      savedCentre = centrePoint(single, &savedCentrePage);
+      delete view;
+    }
+    QWidget parent;
+    new QVBoxLayout(&parent);
+    parent.resize(1100, 800);
+    ZuPDFDocumentView* again = openAsTheProgramDoes(
+        &parent, new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root));
+    ZuPDFDocumentSingleView* single = again->activeSingleView();
+    const ZuPDFViewState back = single->viewState();
+    EXPECT_EQ(back.actualPage, saved.actualPage);
+    EXPECT_EQ(back.viewConstraint, saved.viewConstraint);
+    EXPECT_EQ(back.viewMode, saved.viewMode);
+    if (!c.rulers || c.constraint == 0) {
+      // The same view size, or no fit rule: the very same position.
+      EXPECT_DOUBLE_EQ(back.zoom, saved.zoom);
+      EXPECT_NEAR(back.scrollPosition.x(), saved.scrollPosition.x(), 0.5);
+      EXPECT_NEAR(back.scrollPosition.y(), saved.scrollPosition.y(), 0.5);
+    } else {
+      // The rulers are off in the new tab: the fit rule fits the larger view, around the
+      // same page point in the middle.
+      int page = -1;
+      const QPointF centre = centrePoint(single, &page);
+      EXPECT_EQ(page, savedCentrePage);
+      EXPECT_NEAR(centre.y(), savedCentre.y(), 30);
+    }
+    delete again;
+  }
+  // A move made after the restore and before the first paint (an action's destination) stays.
+  ZuPDFViewState stored;
+  stored.viewMode = 1;
+  stored.zoom = 1.0;
+  stored.viewConstraint = 0;
+  stored.actualPage = 12;
+  stored.scrollPosition = QPointF(0, 12 * 800);
+  ZuPDFViewStateStore::instance().insert(pdfPath(), stored);
+  QWidget parent;
+  new QVBoxLayout(&parent);
+  parent.resize(1100, 800);
+  ZuPDFDocumentView* moved = openAsTheProgramDoes(
+      &parent, new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root),
+      [](ZuPDFDocumentView* p_view) { p_view->activeSingleView()->goToPage(2, 3, true, false, true); });
+  EXPECT_EQ(moved->activeSingleView()->actualPageNr(), 3);
+  delete moved;
 }
 
 }  // namespace

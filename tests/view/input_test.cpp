@@ -238,6 +238,90 @@ TEST_F(InputFixture, ArrowsAndPageKeys) {
   EXPECT_EQ(view->scrollPosition().y(), 0);
 }
 
+// Every key of the view's navigation table, through key events, from the second page's top in
+// the floating layout and in the single-page layout.
+TEST_F(InputFixture, EveryNavigationKey) {
+  struct Case {
+    int mode;
+    Qt::Key key;
+    // The actual page afterwards (-1: not checked) and, for the scrolling keys in the
+    // floating layout, the distance scrolled.
+    int page;
+    double deltaY;
+    const char* name;
+  };
+  const double h = 500;  // the view's height
+  const Case cases[] = {
+      {1, Qt::Key_Down, -1, 75, "down"},
+      {1, Qt::Key_Up, -1, -75, "up"},
+      {1, Qt::Key_PageDown, -1, h, "page down"},
+      {1, Qt::Key_PageUp, 0, -h, "page up"},
+      {1, Qt::Key_Right, 2, 0, "right"},
+      {1, Qt::Key_Left, 0, 0, "left"},
+      {1, Qt::Key_Home, 0, 0, "home"},
+      {1, Qt::Key_End, 6, 0, "end"},
+      {0, Qt::Key_Home, 0, 0, "home, single page"},
+      {0, Qt::Key_End, 6, 0, "end, single page"},
+      {0, Qt::Key_PageDown, 2, 0, "page down turns the page, single page"},
+  };
+  const int last = open.document->pageCount() - 1;
+  ASSERT_EQ(last, 6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setViewMode(c.mode);
+    view->setViewConstraint(0);
+    view->changeZoom(1, 0.5, nullptr, false);
+    view->goToPage(2, 1, true, true, false);
+    ASSERT_EQ(view->actualPageNr(), 1);
+    const QPointF start = view->scrollPosition();
+    QTest::keyClick(view.get(), c.key);
+    const ZuPDFPageGridLayout& l = view->layout();
+    const double gap = 10;
+    switch (c.key) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: {
+        if (c.mode == 1) {
+          const double maxY = qMax(0.0, l.size.height() - view->viewSize().height());
+          EXPECT_DOUBLE_EQ(view->scrollPosition().y(), qBound(0.0, start.y() + c.deltaY, maxY));
+        }
+        // The actual page follows the view centre.
+        EXPECT_EQ(view->actualPageNr(), view->nearestPageIndex(view->mapPoint(
+                                            QPointF(view->viewSize().width() / 2.0,
+                                                    view->viewSize().height() / 2.0),
+                                            S::Widget, S::LayoutPx)));
+        if (c.page >= 0)
+          EXPECT_EQ(view->actualPageNr(), c.page);
+        break;
+      }
+      default:
+        EXPECT_EQ(view->actualPageNr(), c.page);
+        EXPECT_DOUBLE_EQ(view->scrollPosition().y(),
+                         qBound(0.0, l.pages[c.page].rect.top() - gap,
+                                qMax(0.0, l.size.height() - view->viewSize().height())));
+        break;
+    }
+    // With a modifier held the view leaves every key to the shortcuts.
+    const QPointF here = view->scrollPosition();
+    const int herePage = view->actualPageNr();
+    QTest::keyClick(view.get(), c.key, Qt::ControlModifier);
+    EXPECT_EQ(view->scrollPosition(), here);
+    EXPECT_EQ(view->actualPageNr(), herePage);
+  }
+  // At the end Page Down scrolls no further; at the start Page Up stays on the first page.
+  view->setViewMode(1);
+  QTest::keyClick(view.get(), Qt::Key_End);
+  EXPECT_EQ(view->actualPageNr(), last);
+  const QPointF end = view->scrollPosition();
+  QTest::keyClick(view.get(), Qt::Key_PageDown);
+  EXPECT_EQ(view->scrollPosition(), end);
+  QTest::keyClick(view.get(), Qt::Key_Home);
+  QTest::keyClick(view.get(), Qt::Key_PageUp);
+  EXPECT_EQ(view->actualPageNr(), 0);
+  EXPECT_EQ(view->scrollPosition().y(), 0);
+}
+
 TEST_F(InputFixture, TextSelectToolbarFollowsItsPageAndStaysInside) {
   QToolBar* toolbar = view->textSelectToolbar();
   ASSERT_NE(toolbar, nullptr);

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -304,6 +305,43 @@ TEST_F(RenderFixture, StopWhileAResultWaitsForTheGuiThread) {
     EXPECT_LE(renderer.renderCount(), 3);
     EXPECT_TRUE(renderer.jobs().isEmpty());
   }
+}
+
+// Scrolling without pause: every group is dropped once its first image is made, before the
+// view took it, and each such image joins the results; they stay within their budget, the
+// images nearest the newest page kept.
+TEST_F(RenderFixture, ImagesOfDroppedGroupsStayWithinTheBudget) {
+  ZuPDFAsyncPageRenderer renderer(open.document.get());
+  const int pages = open.document->pageCount();
+  qint64 most = 0;
+  qint64 largest = 0;
+  for (int round = 0; round < 3 * pages; ++round) {
+    const int pageNr = round % pages;
+    renderer.addJobs({makeJob(pageNr, 2.5)}, true);
+    // The hand-over of the dropped group's image, which the renderer ignores, lets the thread
+    // go on to the new job.
+    QCoreApplication::sendPostedEvents(&renderer, QEvent::MetaCall);
+    // Finished by the thread, not yet handed over: no other events are handled meanwhile.
+    QElapsedTimer clock;
+    clock.start();
+    auto finished = [&] {
+      const QList<Job> jobs = renderer.jobs();
+      return !jobs.isEmpty() && jobs.first().finished;
+    };
+    while (!finished() && clock.elapsed() < 10000)
+      QThread::msleep(1);
+    ASSERT_TRUE(finished());
+    const QList<Job> jobs = renderer.jobs();
+    largest = qMax(largest, jobs.first().image.sizeInBytes());
+    most = qMax(most, renderer.resultBytes());
+  }
+  renderer.addJobs({makeJob(0, 2.5)}, true);
+  most = qMax(most, renderer.resultBytes());
+  // Without the bound the results would hold every page passed.
+  EXPECT_GT(largest * pages, ZuPDFAsyncPageRenderer::ResultBytesBudget);
+  EXPECT_LE(most, ZuPDFAsyncPageRenderer::ResultBytesBudget + largest);
+  EXPECT_GT(most, 0);
+  ASSERT_TRUE(waitFor([&] { return renderer.jobs().isEmpty(); }));
 }
 
 TEST_F(RenderFixture, RenderBlockerGivesNullImagesThenARefresh) {

@@ -400,6 +400,27 @@ TEST(ValueChooserItem, ReplacesTheDataByItsOneKey) {
 
 // ---- page number and view scale ----
 
+// Every digit of a long page count shows, in the count and in the typed page number.
+TEST(PageNrItem, FieldsHoldEveryDigitOfThePageCount) {
+  RecordingManager root;
+  root.add(Ids::JumpToPage);
+  ZuPageNrCustomRibbonItem item(nullptr, &root.manager, true);
+  for (int count : {12, 999, 2415, 123456}) {
+    root.push(Ids::JumpToPage, {{Key::PageNr, count - 1}, {Key::PageCount, count}});
+    const QString text = QString::number(count);
+    ASSERT_EQ(item.pageCountLabel()->text(), text);
+    ASSERT_EQ(item.pageNrLineEdit()->text(), text);
+    QLabel* label = item.pageCountLabel();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << count;
+    EXPECT_GE(label->width(), 30);
+    QLineEdit* edit = item.pageNrLineEdit();
+    const QMargins margins = edit->textMargins();
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 4)
+        << count;
+    EXPECT_GE(edit->width(), 30);
+  }
+}
+
 TEST(PageNrItem, ShowsTheCommandsPageAndSendsTypedNumbersMinusOne) {
   RecordingManager root;
   RecordingCommand* jump = root.add(Ids::JumpToPage);

@@ -106,8 +106,21 @@ void ZuPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied(QVari
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::PageNr, &pageNr))
     m_pageNrLineEdit->setText(QString::number(pageNr + 1));
   int pageCount = 0;
-  if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::PageCount, &pageCount))
+  if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::PageCount, &pageCount)) {
     m_pageCountLabel->setText(QString::number(pageCount));
+    fitWidthsTo(pageCount);
+  }
+}
+
+void ZuPageNrCustomRibbonItem::fitWidthsTo(int p_pageCount) {
+  // 30 pixels hold three digits; a longer page count widens both fields to show every digit
+  // of it (the line edit also its text margins and cursor).
+  const QString digits(QString::number(qMax(p_pageCount, 1)).size(), QLatin1Char('0'));
+  const int editText = m_pageNrLineEdit->fontMetrics().horizontalAdvance(digits);
+  const QMargins margins = m_pageNrLineEdit->textMargins();
+  m_pageNrLineEdit->setFixedWidth(qMax(30, editText + margins.left() + margins.right() + 8));
+  const int labelText = m_pageCountLabel->fontMetrics().horizontalAdvance(digits);
+  m_pageCountLabel->setFixedWidth(qMax(30, labelText + 4));
 }
 
 void ZuPageNrCustomRibbonItem::onPageNrLineEditEditingFinished() {

@@ -28,6 +28,8 @@ class ZuPageNrCustomRibbonItem : public QWidget, public ZuRibbonItem {
   void onPageNrLineEditEditingFinished();
 
  private:
+  void fitWidthsTo(int p_pageCount);
+
   QLineEdit* m_pageNrLineEdit = nullptr;
   QLabel* m_pageCountLabel = nullptr;
 };
