@@ -20,6 +20,7 @@
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "text/zuftstartup.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
@@ -106,9 +107,14 @@ void ZuMainWidgetAdapter::registerServices() {
     if (!link.isEmpty())
       QDesktopServices::openUrl(QUrl(ZuProductLinks::browserAddress(link)));
   };
+  commands.createFontInspector = &ZuFTStartup::createFontInspector;
   ZuAppCommandServices::install();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
+  hooks.initFontLibrary = [](ZuProgressReportInterface* p_progress) {
+    ZuFTStartup::startFontLibrary(p_progress);
+  };
+  hooks.releaseFontLibrary = &ZuFTStartup::stopFontLibrary;
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
   hooks.saveViewDatabase = []() { saveViewDatabase(ZuPDFViewStateStore::instance()); };
   ZuApplication::setStartupHooks(hooks);
