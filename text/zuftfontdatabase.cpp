@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSet>
 
@@ -16,6 +17,10 @@
 #include "app/zuprogressreportinterface.h"
 #include "app/zusettings.h"
 #include "model/zupdflibrary.h"
+
+// The scan's notes on files that are no fonts at all or give no usable face: off unless asked
+// for ("zu.fonts.debug=true").
+Q_LOGGING_CATEGORY(zuFonts, "zu.fonts", QtInfoMsg)
 
 namespace {
 constexpr int kKeyStreamVersion = 19;  // QDataStream::Qt_5_13
@@ -88,7 +93,7 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   if (error) {
     // Files of other kinds beside the fonts (fonts.dir, AFM metrics ...) are no news.
     if (error == FT_Err_Unknown_File_Format && !looksLikeFontFile(p_path))
-      qDebug().noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << p_path;
+      qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << p_path;
     else
       qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: FreeType error %2")
                                   .arg(p_path)
@@ -107,7 +112,7 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   }
   entry->setDigest(digest);
   if (!entry->isValid()) {
-    qDebug().noquote() << "[ZuFTFontDatabase::scanDirectories] no usable face:" << entry->debugText();
+    qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] no usable face:" << entry->debugText();
     delete entry;
     return nullptr;
   }
