@@ -1,0 +1,425 @@
+#include "text/zutextdocument.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QHash>
+#include <QTextBoundaryFinder>
+
+namespace {
+constexpr int kStreamVersion = 19;  // QDataStream::Qt_5_13
+constexpr qint32 kFormatVersion = 1;
+
+// The longest prefix of whole code points whose UTF-8 form fits a length byte.
+QByteArray unitBytes(const QString& p_text) {
+  QByteArray bytes = p_text.toUtf8();
+  if (bytes.size() <= 255)
+    return bytes;
+  int end = 255;
+  while (end > 0 && (uchar(bytes.at(end)) & 0xC0) == 0x80)
+    --end;
+  return bytes.left(end);
+}
+
+// Reads the stream and says why it stops: every count is checked against what is left.
+class StreamReader {
+ public:
+  explicit StreamReader(const QByteArray& p_bytes) : m_bytes(p_bytes), m_stream(p_bytes) {
+    m_stream.setVersion(kStreamVersion);
+  }
+  qint64 left() const { return m_bytes.size() - m_stream.device()->pos(); }
+  bool readInt(qint32* p_value, const char* p_what) {
+    if (left() < 4)
+      return fail(QStringLiteral("%1 cut off").arg(QLatin1String(p_what)));
+    m_stream >> *p_value;
+    return true;
+  }
+  // A count of entries each at least p_minimum bytes long.
+  bool readCount(qint32* p_count, int p_minimum, const char* p_what) {
+    if (!readInt(p_count, p_what))
+      return false;
+    if (*p_count < 0 || qint64(*p_count) * p_minimum > left())
+      return fail(QStringLiteral("%1 %2 beyond the data").arg(QLatin1String(p_what)).arg(*p_count));
+    return true;
+  }
+  bool readBytes(QByteArray* p_bytes, qint64 p_length, const char* p_what) {
+    if (p_length < 0 || p_length > left())
+      return fail(QStringLiteral("%1 of %2 bytes beyond the data").arg(QLatin1String(p_what)).arg(p_length));
+    p_bytes->resize(int(p_length));
+    if (p_length > 0 && m_stream.readRawData(p_bytes->data(), int(p_length)) != p_length)
+      return fail(QStringLiteral("%1 cut off").arg(QLatin1String(p_what)));
+    return true;
+  }
+  bool readByte(quint8* p_value, const char* p_what) {
+    if (left() < 1)
+      return fail(QStringLiteral("%1 cut off").arg(QLatin1String(p_what)));
+    m_stream >> *p_value;
+    return true;
+  }
+  bool fail(const QString& p_error) {
+    m_error = p_error;
+    return false;
+  }
+  QString error() const { return m_error; }
+
+ private:
+  const QByteArray& m_bytes;
+  QDataStream m_stream;
+  QString m_error;
+};
+}  // namespace
+
+ZuTextDocument::ZuTextDocument(QObject* p_parent) : QObject(p_parent) {
+  static const int s_causesType = qRegisterMetaType<ZuTextDocumentChangeCauses>("ZuTextDocumentChangeCauses");
+  Q_UNUSED(s_causesType);
+  m_defaultFormat.setFontFamily(QStringLiteral("Arial"));
+  ensureBlock();
+}
+
+ZuTextDocument::~ZuTextDocument() {
+  clearBlocks();
+}
+
+void ZuTextDocument::clearBlocks() {
+  qDeleteAll(m_blocks);
+  m_blocks.clear();
+}
+
+void ZuTextDocument::ensureBlock() {
+  if (!m_blocks.isEmpty())
+    return;
+  auto* block = new ZuTextBlock;
+  block->setCharFormat(m_defaultFormat);
+  m_blocks.append(block);
+}
+
+int ZuTextDocument::endPosition() const {
+  if (m_blocks.isEmpty())
+    return -1;
+  return position(m_blocks.size() - 1, m_blocks.last()->unitCount());
+}
+
+int ZuTextDocument::position(int p_block, int p_index) const {
+  if (p_block < 0 || p_block >= m_blocks.size())
+    return -1;
+  int start = 0;
+  for (int i = 0; i < p_block; ++i)
+    start += m_blocks.at(i)->unitCount() + 1;
+  if (p_index <= 0)
+    return start;
+  return start + qMin(p_index, m_blocks.at(p_block)->unitCount());
+}
+
+bool ZuTextDocument::resolve(int p_position, int* p_block, int* p_index) const {
+  if (p_position < 0)
+    return false;
+  int start = 0;
+  for (int i = 0; i < m_blocks.size(); ++i) {
+    const int count = m_blocks.at(i)->unitCount();
+    if (p_position <= start + count) {
+      *p_block = i;
+      *p_index = p_position - start;
+      return true;
+    }
+    start += count + 1;
+  }
+  return false;
+}
+
+void ZuTextDocument::setPlainText(const QString& p_text) {
+  clearBlocks();
+  const QString work = p_text + QLatin1Char('A');
+  QList<QPair<int, int>> paragraphs;
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, work);
+  int start = -1;
+  for (int p = 0; p >= 0; p = lines.toNextBoundary()) {
+    const QTextBoundaryFinder::BoundaryReasons reasons = lines.boundaryReasons();
+    if (start >= 0 && (reasons & QTextBoundaryFinder::EndOfItem)) {
+      paragraphs.append({start, p});
+      start = -1;
+    }
+    if (reasons & QTextBoundaryFinder::StartOfItem)
+      start = p;
+  }
+  for (int k = 0; k < paragraphs.size(); ++k) {
+    const int from = paragraphs.at(k).first;
+    const int to = paragraphs.at(k).second;
+    const QString paragraph = work.mid(from, to - from);
+    QStringList graphemes;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
+    int previous = 0;
+    for (int p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
+      if (p > previous && from + previous < p_text.size())
+        graphemes.append(paragraph.mid(previous, p - previous));
+      previous = p;
+    }
+    if (k + 1 < paragraphs.size() && !graphemes.isEmpty())
+      graphemes.removeLast();
+    auto* block = new ZuTextBlock;
+    block->setCharFormat(m_defaultFormat);
+    for (const QString& grapheme : qAsConst(graphemes)) {
+      block->insertText(block->unitCount(), grapheme);
+      block->setUnitCharFormat(m_defaultFormat, block->unitCount() - 1);
+    }
+    block->markWords();
+    block->markLineBreakOpportunities();
+    m_blocks.append(block);
+  }
+  ensureBlock();
+  emit sContentsChanged(TextInsertedCause | TextRemovedCause | FormatChangedCause);
+}
+
+QString ZuTextDocument::toPlainText() const {
+  QStringList paragraphs;
+  for (const ZuTextBlock* block : m_blocks)
+    paragraphs.append(block->text());
+  return paragraphs.join(QLatin1Char('\n'));
+}
+
+void ZuTextDocument::unifyBlockFormats() {
+  QList<ZuTextBlockFormat> table;
+  for (ZuTextBlock* block : qAsConst(m_blocks)) {
+    const ZuTextBlockFormat& format = block->blockFormat();
+    bool found = false;
+    for (const ZuTextBlockFormat& known : qAsConst(table)) {
+      if (known.isSameRecord(format)) {
+        found = true;
+        break;
+      }
+      if (known == format) {
+        block->setBlockFormat(known);
+        found = true;
+        break;
+      }
+    }
+    if (!found)
+      table.append(format);
+  }
+}
+
+void ZuTextDocument::unifyCharFormats() {
+  QList<ZuTextCharFormat> table;
+  auto unify = [&table](const ZuTextCharFormat& p_format) -> const ZuTextCharFormat* {
+    for (const ZuTextCharFormat& known : qAsConst(table)) {
+      if (known.isSameRecord(p_format))
+        return nullptr;
+      if (known == p_format)
+        return &known;
+    }
+    table.append(p_format);
+    return nullptr;
+  };
+  for (ZuTextBlock* block : qAsConst(m_blocks)) {
+    if (const ZuTextCharFormat* known = unify(block->charFormat()))
+      block->setCharFormat(*known);
+    for (int i = 0; i < block->unitCount(); ++i) {
+      // The record is shared, the glyphs stay: an equal format shapes alike.
+      if (const ZuTextCharFormat* known = unify(block->unit(i)->charFormat()))
+        block->setUnitCharFormat(*known, i);
+    }
+  }
+}
+
+QByteArray ZuTextDocument::toByteArray(bool p_compress) const {
+  if (m_blocks.isEmpty())
+    return QByteArray();
+  return writeRange(0, 0, m_blocks.size(), m_blocks.last()->unitCount(), p_compress);
+}
+
+QByteArray ZuTextDocument::toByteArray(int p_from, int p_to, bool p_compress) const {
+  int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
+  if (!resolve(p_from, &startBlock, &startIndex) || !resolve(p_to, &endBlock, &endIndex))
+    return QByteArray();
+  return writeRange(startBlock, startIndex, endBlock, endIndex, p_compress);
+}
+
+QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex,
+                                      bool p_compress) const {
+  if (m_blocks.isEmpty() || p_endBlock < p_startBlock || p_startBlock >= m_blocks.size() || p_endBlock < 0)
+    return QByteArray();
+  const int startBlock = qMax(0, p_startBlock);
+  const int endBlock = qMin(p_endBlock, m_blocks.size() - 1);
+  if (endBlock < startBlock)
+    return QByteArray();
+  auto* self = const_cast<ZuTextDocument*>(this);
+  self->unifyBlockFormats();
+  self->unifyCharFormats();
+
+  // The unit range written of each block.
+  auto rangeOf = [&](int p_block, int* p_first, int* p_last) {
+    const ZuTextBlock* block = m_blocks.at(p_block);
+    *p_first = p_block == startBlock && p_startIndex > 0 ? p_startIndex : 0;
+    *p_last = p_block == endBlock && p_endIndex < block->unitCount() ? p_endIndex : block->unitCount() - 1;
+  };
+  QList<ZuTextBlockFormat> blockFormats;
+  QHash<const void*, int> blockIndex;
+  QList<ZuTextCharFormat> charFormats;
+  QHash<const void*, int> charIndex;
+  auto addChar = [&](const ZuTextCharFormat& p_format) {
+    if (!charIndex.contains(p_format.recordId())) {
+      charIndex.insert(p_format.recordId(), charFormats.size());
+      charFormats.append(p_format);
+    }
+  };
+  QList<QList<ZuTextFragment>> fragments;
+  for (int b = startBlock; b <= endBlock; ++b) {
+    const ZuTextBlock* block = m_blocks.at(b);
+    if (!blockIndex.contains(block->blockFormat().recordId())) {
+      blockIndex.insert(block->blockFormat().recordId(), blockFormats.size());
+      blockFormats.append(block->blockFormat());
+    }
+    addChar(block->charFormat());
+    int first = 0, last = 0;
+    rangeOf(b, &first, &last);
+    const QList<ZuTextFragment> list = first <= last ? block->fragments(first, last) : QList<ZuTextFragment>();
+    for (const ZuTextFragment& fragment : list) {
+      for (int i = fragment.first; i <= fragment.last; ++i)
+        addChar(block->unit(i)->charFormat());
+    }
+    fragments.append(list);
+  }
+
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(kStreamVersion);
+  stream << kFormatVersion << qint32(blockFormats.size());
+  for (int i = 0; i < blockFormats.size(); ++i) {
+    const QByteArray data = blockFormats.at(i).toByteArray();
+    stream << qint32(i) << qint32(data.size());
+    stream.writeRawData(data.constData(), data.size());
+  }
+  stream << qint32(charFormats.size());
+  for (int i = 0; i < charFormats.size(); ++i) {
+    const QByteArray data = charFormats.at(i).toByteArray();
+    stream << qint32(i) << qint32(data.size());
+    stream.writeRawData(data.constData(), data.size());
+  }
+  stream << qint32(endBlock - startBlock + 1);
+  for (int b = startBlock; b <= endBlock; ++b) {
+    const ZuTextBlock* block = m_blocks.at(b);
+    const QList<ZuTextFragment>& list = fragments.at(b - startBlock);
+    stream << qint32(blockIndex.value(block->blockFormat().recordId()))
+           << qint32(charIndex.value(block->charFormat().recordId())) << qint32(list.size());
+    for (const ZuTextFragment& fragment : list) {
+      stream << qint32(charIndex.value(fragment.format.recordId())) << qint32(fragment.last - fragment.first + 1);
+      for (int i = fragment.first; i <= fragment.last; ++i) {
+        const QByteArray text = unitBytes(block->unit(i)->text());
+        stream << quint8(text.size());
+        stream.writeRawData(text.constData(), text.size());
+      }
+    }
+  }
+  return p_compress ? qCompress(bytes, -1) : bytes;
+}
+
+bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed, ZuTextDocumentChangeCauses p_causes) {
+  clearBlocks();
+  m_lastReadError.clear();
+  bool ok = true;
+  const QByteArray inner = p_compressed && !p_bytes.isEmpty() ? qUncompress(p_bytes) : p_bytes;
+  if (p_compressed && !p_bytes.isEmpty() && inner.isEmpty()) {
+    ok = false;
+    m_lastReadError = QStringLiteral("the compressed data does not uncompress");
+  }
+  if (ok && !inner.isEmpty()) {
+    StreamReader reader(inner);
+    QList<ZuTextBlock*> blocks;
+    auto read = [&]() -> bool {
+      qint32 version = 0;
+      if (!reader.readInt(&version, "version"))
+        return false;
+      if (version <= 0)
+        return true;
+      if (version > kFormatVersion)
+        return reader.fail(QStringLiteral("unknown version %1").arg(version));
+      QHash<qint32, ZuTextBlockFormat> blockFormats;
+      qint32 count = 0;
+      if (!reader.readCount(&count, 8, "paragraph format count"))
+        return false;
+      for (qint32 i = 0; i < count; ++i) {
+        qint32 index = 0, length = 0;
+        QByteArray data;
+        if (!reader.readInt(&index, "paragraph format index") || !reader.readInt(&length, "paragraph format length") ||
+            !reader.readBytes(&data, length, "paragraph format"))
+          return false;
+        if (length > 0) {
+          ZuTextBlockFormat format;
+          if (!format.fromByteArray(data))
+            return reader.fail(QStringLiteral("paragraph format %1 damaged").arg(index));
+          blockFormats.insert(index, format);
+        }
+      }
+      QHash<qint32, ZuTextCharFormat> charFormats;
+      if (!reader.readCount(&count, 8, "character format count"))
+        return false;
+      for (qint32 i = 0; i < count; ++i) {
+        qint32 index = 0, length = 0;
+        QByteArray data;
+        if (!reader.readInt(&index, "character format index") || !reader.readInt(&length, "character format length") ||
+            !reader.readBytes(&data, length, "character format"))
+          return false;
+        if (length > 0) {
+          ZuTextCharFormat format;
+          if (!format.fromByteArray(data))
+            return reader.fail(QStringLiteral("character format %1 damaged").arg(index));
+          if (!format.fontFace())
+            format.setFontFace(m_defaultFormat.fontFace());
+          charFormats.insert(index, format);
+        }
+      }
+      qint32 paragraphs = 0;
+      if (!reader.readCount(&paragraphs, 12, "paragraph count"))
+        return false;
+      for (qint32 p = 0; p < paragraphs; ++p) {
+        auto* block = new ZuTextBlock;
+        blocks.append(block);
+        qint32 formatIndex = 0, ownIndex = 0, fragmentCount = 0;
+        if (!reader.readInt(&formatIndex, "paragraph") || !reader.readInt(&ownIndex, "paragraph") ||
+            !reader.readCount(&fragmentCount, 8, "fragment count"))
+          return false;
+        if (blockFormats.contains(formatIndex))
+          block->setBlockFormat(blockFormats.value(formatIndex));
+        block->setCharFormat(charFormats.value(ownIndex, m_defaultFormat));
+        for (qint32 f = 0; f < fragmentCount; ++f) {
+          qint32 charIndexRead = 0, units = 0;
+          if (!reader.readInt(&charIndexRead, "fragment") || !reader.readCount(&units, 1, "unit count"))
+            return false;
+          const ZuTextCharFormat format = charFormats.value(charIndexRead, m_defaultFormat);
+          for (qint32 u = 0; u < units; ++u) {
+            quint8 length = 0;
+            QByteArray text;
+            if (!reader.readByte(&length, "unit") || !reader.readBytes(&text, length, "unit"))
+              return false;
+            if (length == 0)
+              continue;
+            const QString grapheme = QString::fromUtf8(text);
+            if (grapheme.isEmpty())
+              continue;
+            block->insertText(block->unitCount(), grapheme);
+            block->setUnitCharFormat(format, block->unitCount() - 1);
+          }
+        }
+      }
+      return true;
+    };
+    if (read()) {
+      m_blocks = blocks;
+    } else {
+      qDeleteAll(blocks);
+      ok = false;
+      m_lastReadError = reader.error();
+    }
+  }
+  if (!ok)
+    qWarning().noquote() << "[ZuTextDocument::fromByteArray] refused a damaged text stream:" << m_lastReadError;
+  for (ZuTextBlock* block : qAsConst(m_blocks)) {
+    block->markWords();
+    block->markLineBreakOpportunities();
+  }
+  ensureBlock();
+  emit sContentsChanged(p_causes | 0x27);
+  return ok;
+}
+
+bool ZuTextDocument::setContent(const QByteArray& p_bytes, bool p_compressed) {
+  return fromByteArray(p_bytes, p_compressed, UndoRedoCause | ExternalSetCause);
+}
