@@ -423,3 +423,326 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed,
 bool ZuTextDocument::setContent(const QByteArray& p_bytes, bool p_compressed) {
   return fromByteArray(p_bytes, p_compressed, UndoRedoCause | ExternalSetCause);
 }
+
+// ---- Properties ----
+
+ZuTextBlockFormat ZuTextDocument::firstBlockFormat() const {
+  return m_blocks.isEmpty() ? ZuTextBlockFormat() : m_blocks.first()->blockFormat();
+}
+
+ZuTextCharFormat ZuTextDocument::firstCharFormat() const {
+  if (m_blocks.isEmpty())
+    return m_defaultFormat;
+  const ZuTextBlock* block = m_blocks.first();
+  return block->unitCount() > 0 ? block->unit(0)->charFormat() : block->charFormat();
+}
+
+void ZuTextDocument::setSizePt(const QSizeF& p_size) {
+  if (m_sizeMode != 1)
+    m_size = p_size;
+}
+
+void ZuTextDocument::setTabStopDistance(double p_distance) {
+  // What is stored decides (a second -5 after a first stays silent); a NaN always counts as new.
+  const double stored = p_distance > 0 ? p_distance : 0.0;
+  if (!std::isnan(p_distance) && stored == m_tabStopDistance)
+    return;
+  m_tabStopDistance = stored;
+  emit sTabStopDistanceChanged(m_tabStopDistance);
+}
+
+void ZuTextDocument::setVerticalTextAlignment(int p_alignment) {
+  if (p_alignment == m_verticalAlignment)
+    return;
+  m_verticalAlignment = p_alignment;
+  emit sVerticalTextAligmentChanged(p_alignment);
+}
+
+int ZuTextDocument::blockStart(int p_block) const {
+  int start = 0;
+  for (int i = 0; i < p_block && i < m_blocks.size(); ++i)
+    start += m_blocks.at(i)->unitCount() + 1;
+  return start;
+}
+
+// ---- Plain text ----
+
+QString ZuTextDocument::plainText(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex) const {
+  if (m_blocks.isEmpty())
+    return QString();
+  const int first = qMax(0, p_startBlock);
+  const int last = qMin(p_endBlock, m_blocks.size() - 1);
+  if (last < first || p_endBlock < 0)
+    return QString();
+  if (first == last)
+    return m_blocks.at(first)->text(p_startIndex, p_endIndex);
+  QStringList parts;
+  parts.append(m_blocks.at(first)->text(p_startIndex, m_blocks.at(first)->unitCount() - 1));
+  for (int b = first + 1; b < last; ++b)
+    parts.append(m_blocks.at(b)->text());
+  parts.append(m_blocks.at(last)->text(0, p_endIndex));
+  return parts.join(QLatin1Char('\n'));
+}
+
+QString ZuTextDocument::plainText(int p_from, int p_to) const {
+  int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
+  if (!resolve(p_from, &startBlock, &startIndex) || !resolve(p_to, &endBlock, &endIndex))
+    return QString();
+  return plainText(startBlock, startIndex, endBlock, endIndex);
+}
+
+// ---- Editing ----
+
+int ZuTextDocument::insertDocument(int p_position, const ZuTextDocument& p_source) {
+  if (m_blocks.isEmpty() || p_position < 0 || p_source.blocks().isEmpty())
+    return p_position;
+  int blockIndex = 0, index = 0;
+  if (!resolve(p_position, &blockIndex, &index))
+    return p_position;
+  ZuTextBlock* first = m_blocks.at(blockIndex);
+  struct TailUnit {
+    QString text;
+    ZuTextCharFormat format;
+  };
+  QList<TailUnit> tail;
+  bool tailTaken = false;
+  ZuTextBlock* target = first;
+  int targetIndex = blockIndex;
+  int running = index;
+  QList<ZuTextBlock*> targets{first};
+  const QList<ZuTextBlock*>& sources = p_source.blocks();
+  for (int k = 0; k < sources.size(); ++k) {
+    const ZuTextBlock* source = sources.at(k);
+    if (k > 0) {
+      target->setBlockFormat(source->blockFormat());
+      target->setCharFormat(source->charFormat());
+    }
+    for (int u = 0; u < source->unitCount(); ++u) {
+      target->insertText(running, source->unit(u)->text());
+      target->setUnitCharFormat(source->unit(u)->charFormat(), running);
+      ++running;
+    }
+    if (k + 1 < sources.size()) {
+      auto* next = new ZuTextBlock;
+      next->setBlockFormat(target->blockFormat());
+      next->setCharFormat(target->charFormat());
+      m_blocks.insert(targetIndex + 1, next);
+      if (!tailTaken) {
+        tailTaken = true;
+        for (int u = running; u < first->unitCount(); ++u)
+          tail.append({first->unit(u)->text(), first->unit(u)->charFormat()});
+      }
+      target = next;
+      ++targetIndex;
+      running = 0;
+      targets.append(next);
+    }
+  }
+  if (!tail.isEmpty() && sources.size() > 1) {
+    const int tailStart = first->unitCount() - tail.size();
+    target->setBlockFormat(first->blockFormat());
+    target->setCharFormat(first->charFormat());
+    for (const TailUnit& unit : qAsConst(tail)) {
+      target->insertText(target->unitCount(), unit.text);
+      target->setUnitCharFormat(unit.format, target->unitCount() - 1);
+    }
+    first->removeUnits(tailStart, first->unitCount() - 1);
+  }
+  for (ZuTextBlock* block : qAsConst(targets)) {
+    block->markWords();
+    block->markLineBreakOpportunities();
+  }
+  emit sContentsChanged(TextInsertedCause | FormatChangedCause);
+  const int last = m_blocks.indexOf(target);
+  if (last < 0)
+    return -1;
+  return blockStart(last) + qBound(0, running, target->unitCount());
+}
+
+int ZuTextDocument::insertPlainText(int p_position, const QString& p_text, const ZuTextCharFormat& p_charFormat,
+                                    const ZuTextBlockFormat& p_blockFormat) {
+  if (m_blocks.isEmpty())
+    return p_position;
+  ZuTextDocument temporary;
+  temporary.setDefaultCharFormat(p_charFormat);
+  temporary.setPlainText(p_text);
+  for (ZuTextBlock* block : temporary.blocks())
+    block->setBlockFormat(p_blockFormat);
+  return insertDocument(p_position, temporary);
+}
+
+bool ZuTextDocument::remove(int p_from, int p_to) {
+  if (m_blocks.isEmpty() || p_to < p_from)
+    return false;
+  int aBlock = 0, a = 0, bBlock = 0, b = 0;
+  if (!resolve(p_from, &aBlock, &a) || !resolve(p_to + 1, &bBlock, &b))
+    return false;
+  ZuTextBlock* blockA = m_blocks.at(aBlock);
+  const bool hadUnits = blockA->unitCount() > 0;
+  const ZuTextCharFormat firstFormat = hadUnits ? blockA->unit(0)->charFormat() : ZuTextCharFormat();
+  if (aBlock == bBlock) {
+    blockA->removeUnits(a, b - 1);
+  } else {
+    blockA->removeUnits(a, blockA->unitCount() - 1);
+    ZuTextBlock* blockB = m_blocks.at(bBlock);
+    for (int u = b; u < blockB->unitCount(); ++u) {
+      blockA->insertText(blockA->unitCount(), blockB->unit(u)->text());
+      blockA->setUnitCharFormat(blockB->unit(u)->charFormat(), blockA->unitCount() - 1);
+    }
+    for (int k = bBlock; k > aBlock; --k)
+      delete m_blocks.takeAt(k);
+  }
+  if (hadUnits && blockA->unitCount() == 0)
+    blockA->setCharFormat(firstFormat);
+  blockA->markWords();
+  blockA->markLineBreakOpportunities();
+  emit sContentsChanged(TextRemovedCause);
+  return true;
+}
+
+bool ZuTextDocument::clearText() {
+  if (m_blocks.isEmpty())
+    return false;
+  remove(0, endPosition() - 1);
+  emit sContentsChanged(TextRemovedCause);
+  return true;
+}
+
+void ZuTextDocument::processText(int p_from, int p_to, int p_mode) {
+  if (p_mode < 0 || p_mode > 2 || m_blocks.isEmpty() || p_to < p_from)
+    return;
+  int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
+  if (!resolve(p_from, &startBlock, &startIndex) || !resolve(p_to, &endBlock, &endIndex))
+    return;
+  QList<int> collected;
+  bool spaceSeen = false;
+  for (int b = startBlock; b <= endBlock; ++b) {
+    const ZuTextBlock* block = m_blocks.at(b);
+    const int from = b == startBlock ? startIndex : 0;
+    const int to = b == endBlock ? endIndex : block->unitCount();
+    for (int i = from; i <= to; ++i) {
+      const int position = blockStart(b) + i;
+      const ZuTextBlock::Unit* unit = block->unit(i);
+      if (p_mode == 2) {
+        if (unit && unit->isSpace() && !unit->isTab()) {
+          if (spaceSeen)
+            collected.append(position);
+          spaceSeen = true;
+        } else {
+          spaceSeen = false;
+        }
+      } else if (!unit && b + 1 < m_blocks.size()) {
+        collected.append(position);
+      }
+    }
+  }
+  for (int k = collected.size() - 1; k >= 0; --k) {
+    const int position = collected.at(k);
+    if (p_mode == 1) {
+      int block = 0, index = 0;
+      if (resolve(position, &block, &index))
+        insertPlainText(position + 1, QStringLiteral(" "), m_blocks.at(block)->charFormat(),
+                        m_blocks.at(block)->blockFormat());
+    }
+    remove(position, position);
+  }
+  if (!collected.isEmpty())
+    emit sContentsChanged(TextRemovedCause);
+}
+
+// ---- Formats by range ----
+
+void ZuTextDocument::changeFormats(int p_from, int p_to, const std::function<void(ZuTextCharFormat&)>& p_change) {
+  int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
+  if (!m_blocks.isEmpty() && p_to >= p_from && resolve(p_from, &startBlock, &startIndex) &&
+      resolve(p_to, &endBlock, &endIndex)) {
+    for (int b = startBlock; b <= endBlock; ++b) {
+      ZuTextBlock* block = m_blocks.at(b);
+      const int from = b == startBlock ? startIndex : 0;
+      const int to = b == endBlock ? endIndex : block->unitCount();
+      for (int i = from; i <= to; ++i) {
+        if (i < block->unitCount()) {
+          ZuTextCharFormat format = block->unit(i)->charFormat();
+          p_change(format);
+          block->setUnitCharFormat(format, i);
+        } else if (b + 1 < m_blocks.size()) {
+          ZuTextCharFormat format = m_blocks.at(b + 1)->charFormat();
+          p_change(format);
+          m_blocks.at(b + 1)->setCharFormat(format);
+        }
+      }
+    }
+  }
+  emit sContentsChanged(FormatChangedCause);
+}
+
+void ZuTextDocument::setColor(const QColor& p_color, int p_from, int p_to) {
+  changeFormats(p_from, p_to, [&p_color](ZuTextCharFormat& p_format) { p_format.setRgb(p_color); });
+}
+
+void ZuTextDocument::setOpacity(double p_opacity, int p_from, int p_to) {
+  changeFormats(p_from, p_to, [p_opacity](ZuTextCharFormat& p_format) { p_format.setOpacity(p_opacity); });
+}
+
+void ZuTextDocument::setFontFace(ZuFTFace* p_face, int p_from, int p_to) {
+  if (!p_face)
+    return;
+  changeFormats(p_from, p_to, [p_face](ZuTextCharFormat& p_format) { p_format.setFontFace(p_face); });
+}
+
+void ZuTextDocument::setFontSize(double p_size, int p_from, int p_to) {
+  changeFormats(p_from, p_to, [p_size](ZuTextCharFormat& p_format) { p_format.setSize(p_size); });
+}
+
+void ZuTextDocument::setCharacterSpacing(double p_spacing, int p_from, int p_to) {
+  changeFormats(p_from, p_to, [p_spacing](ZuTextCharFormat& p_format) { p_format.setCharacterSpacing(p_spacing); });
+}
+
+void ZuTextDocument::setStyle(int p_style, bool p_on, int p_from, int p_to) {
+  changeFormats(p_from, p_to, [p_style, p_on](ZuTextCharFormat& p_format) {
+    if (p_style == 0 || p_style == 1) {
+      if (ZuFTFace* face = p_format.styledFace(p_style, p_on))
+        p_format.setFontFace(face);
+    } else {
+      p_format.setStyle(p_style, p_on);
+    }
+  });
+}
+
+void ZuTextDocument::changeBlockFormats(int p_from, int p_to, const std::function<void(ZuTextBlockFormat&)>& p_change) {
+  int first = 0, index = 0, last = 0;
+  if (p_from == p_to + 1) {
+    if (p_from < 0 || !resolve(p_from, &first, &index))
+      return;
+    last = first;
+  } else {
+    if (p_to < p_from || !resolve(p_from, &first, &index) || !resolve(p_to, &last, &index))
+      return;
+  }
+  for (int b = first; b <= last; ++b) {
+    ZuTextBlockFormat format = m_blocks.at(b)->blockFormat();
+    p_change(format);
+    m_blocks.at(b)->setBlockFormat(format);
+  }
+  emit sContentsChanged(FormatChangedCause);
+}
+
+void ZuTextDocument::setAlignment(int p_alignment, int p_from, int p_to) {
+  changeBlockFormats(p_from, p_to, [p_alignment](ZuTextBlockFormat& p_format) { p_format.setAlignment(p_alignment); });
+}
+
+void ZuTextDocument::setLineSpacing(double p_factor, int p_from, int p_to) {
+  changeBlockFormats(p_from, p_to, [p_factor](ZuTextBlockFormat& p_format) { p_format.setLineSpacing(p_factor); });
+}
+
+void ZuTextDocument::setBlockFormatForAll(const ZuTextBlockFormat& p_format) {
+  for (ZuTextBlock* block : qAsConst(m_blocks))
+    block->setBlockFormat(p_format);
+  emit sContentsChanged(FormatChangedCause);
+}
+
+void ZuTextDocument::setCharFormatForAll(const ZuTextCharFormat& p_format) {
+  for (ZuTextBlock* block : qAsConst(m_blocks))
+    block->setUnitCharFormat(p_format, 0, block->unitCount() - 1);
+  emit sContentsChanged(FormatChangedCause);
+}

@@ -6,6 +6,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
+#include <functional>
+
 #include "text/zutextblock.h"
 #include "text/zutextcharformat.h"
 
@@ -32,6 +35,21 @@ class ZuTextDocument : public QObject {
   const QList<ZuTextBlock*>& blocks() const { return m_blocks; }
   ZuTextCharFormat defaultCharFormat() const { return m_defaultFormat; }
   void setDefaultCharFormat(const ZuTextCharFormat& p_format) { m_defaultFormat = p_format; }
+  ZuTextBlockFormat firstBlockFormat() const;
+  ZuTextCharFormat firstCharFormat() const;
+
+  QSizeF sizePt() const { return m_size; }
+  // Ignored in size mode 1 (fit to content).
+  void setSizePt(const QSizeF& p_size);
+  int sizeMode() const { return m_sizeMode; }
+  void setSizeMode(int p_mode) { m_sizeMode = p_mode; }
+  int clipMode() const { return m_clipMode; }
+  void setClipMode(int p_mode) { m_clipMode = p_mode; }
+  double tabStopDistance() const { return m_tabStopDistance; }
+  // Below 0 (and NaN) stores 0; signals only on a change.
+  void setTabStopDistance(double p_distance);
+  int verticalTextAlignment() const { return m_verticalAlignment; }
+  void setVerticalTextAlignment(int p_alignment);
 
   // Positions: one per unit and one separator after each block.
   int endPosition() const;
@@ -41,6 +59,30 @@ class ZuTextDocument : public QObject {
 
   void setPlainText(const QString& p_text);
   QString toPlainText() const;
+  QString plainText(int p_from, int p_to) const;
+  QString plainText(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex) const;
+  // The source's paragraphs at the position; the position after them, or the position given
+  // when nothing was inserted.
+  int insertDocument(int p_position, const ZuTextDocument& p_source);
+  int insertPlainText(int p_position, const QString& p_text, const ZuTextCharFormat& p_charFormat,
+                      const ZuTextBlockFormat& p_blockFormat);
+  // Positions p_from..p_to; a separator in the range joins the next paragraph.
+  bool remove(int p_from, int p_to);
+  bool clearText();
+  // 0 removes manual line breaks, 1 replaces them with spaces, 2 removes repeated spaces.
+  void processText(int p_from, int p_to, int p_mode);
+
+  // Formats of the units p_from..p_to (and of the paragraph after a separator in the range).
+  void setColor(const QColor& p_color, int p_from, int p_to);
+  void setOpacity(double p_opacity, int p_from, int p_to);
+  void setFontFace(ZuFTFace* p_face, int p_from, int p_to);
+  void setFontSize(double p_size, int p_from, int p_to);
+  void setCharacterSpacing(double p_spacing, int p_from, int p_to);
+  void setStyle(int p_style, bool p_on, int p_from, int p_to);
+  void setAlignment(int p_alignment, int p_from, int p_to);
+  void setLineSpacing(double p_factor, int p_from, int p_to);
+  void setBlockFormatForAll(const ZuTextBlockFormat& p_format);
+  void setCharFormatForAll(const ZuTextCharFormat& p_format);
 
   // Equal formats share one record afterwards.
   void unifyBlockFormats();
@@ -58,12 +100,27 @@ class ZuTextDocument : public QObject {
 
  signals:
   void sContentsChanged(ZuTextDocumentChangeCauses p_causes);
+  void sSizePtChanged(QSizeF p_newSize);
+  void sOccupiedSizePtChanged(QSizeF p_newOccupiedSize);
+  void sTabStopDistanceChanged(double p_newDistance);
+  void sVerticalTextAligmentChanged(int p_newAlign);
 
  private:
   void clearBlocks();
   void ensureBlock();
+  // Applies a change to every unit format of the range and to the own format of a paragraph
+  // after a separator in it.
+  void changeFormats(int p_from, int p_to, const std::function<void(ZuTextCharFormat&)>& p_change);
+  void changeBlockFormats(int p_from, int p_to, const std::function<void(ZuTextBlockFormat&)>& p_change);
+  int blockStart(int p_block) const;
 
   QList<ZuTextBlock*> m_blocks;
+  int m_sizeMode = 0;
+  QSizeF m_size = QSizeF(100, 100);
+  QSizeF m_occupiedSize;
   ZuTextCharFormat m_defaultFormat;
+  int m_clipMode = 2;
+  double m_tabStopDistance = 30.0;
+  int m_verticalAlignment = 0;
   QString m_lastReadError;
 };
