@@ -77,6 +77,9 @@ class ZuFTGlyphRun {
   bool isRightToLeft() const { return m_rightToLeft; }
   bool isEmpty() const { return m_glyphs.isEmpty(); }
   const QVector<ZuFTLaidOutGlyph>& glyphs() const { return m_glyphs; }
+  // For the line layout's tab stops and justification, which widen glyphs after the layout
+  // (relayoutBounds follows).
+  QVector<ZuFTLaidOutGlyph>& mutableGlyphs() { return m_glyphs; }
   QRectF bounds() const { return m_bounds; }
   QRectF boundsWithoutTrailingBlanks() const { return m_boundsWithoutTrailingBlanks; }
   double ascender() const { return m_ascender; }

@@ -5,8 +5,10 @@
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <memory>
 
 #include "app/zuguiutils.h"
+#include "text/zutextline.h"
 
 namespace {
 constexpr int kStreamVersion = 19;  // QDataStream::Qt_5_13
@@ -142,7 +144,13 @@ ZuTextBlock::~ZuTextBlock() {
   clear();
 }
 
+void ZuTextBlock::clearLines() {
+  qDeleteAll(m_lines);
+  m_lines.clear();
+}
+
 void ZuTextBlock::clear() {
+  clearLines();
   qDeleteAll(m_units);
   m_units.clear();
   m_text.clear();
@@ -275,4 +283,116 @@ void ZuTextBlock::markWords() {
 
 ZuTextBlock::GlyphIndexIterator* ZuTextBlock::glyphIndexIterator(int p_first, int p_last) const {
   return new GlyphIndexIterator(m_units, p_first, p_last);
+}
+
+void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available, double p_tabStopDistance) {
+  clearLines();
+  const int alignment = m_blockFormat.alignment();
+  const double lineSpacing = m_blockFormat.lineSpacing();
+  auto placeUnitRects = [this]() {
+    for (Unit* unit : qAsConst(m_units))
+      unit->setRect(QRectF());
+    for (const ZuTextLine* line : qAsConst(m_lines)) {
+      for (const ZuTextLine::Run* run : line->runs()) {
+        if (!run->glyphRun)
+          continue;
+        for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs()) {
+          auto* unit = static_cast<Unit*>(glyph.index.owner);
+          if (unit && glyph.placedBox.isValid())
+            unit->setRect(unit->rect().isNull() ? glyph.placedBox : unit->rect().united(glyph.placedBox));
+        }
+      }
+    }
+  };
+  if (m_units.isEmpty() || p_sizeMode == 1) {
+    auto* line = new ZuTextLine(&m_units, 0, m_units.size() - 1);
+    m_lines.append(line);
+    line->layout(p_y, alignment, lineSpacing, p_available, p_tabStopDistance, m_charFormat, false, this);
+    placeUnitRects();
+    return;
+  }
+
+  // Every unit's extent on one long line, for the breaking.
+  QList<ZuFTGlyphRun*> runs;
+  for (const ZuTextFragment& fragment : fragments(0, m_units.size() - 1)) {
+    if (!fragment.format.fontFace())
+      continue;
+    double size = fragment.format.size();
+    if (fragment.format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+      size /= 2;
+    std::unique_ptr<ZuFTGlyphIndexIterator> it(glyphIndexIterator(fragment.first, fragment.last));
+    runs.append(new ZuFTGlyphRun(it.get(), fragment.format.fontFace(), size));
+  }
+  double left = 0;
+  bool haveLeft = false;
+  double sum = 0;
+  for (const ZuFTGlyphRun* run : qAsConst(runs)) {
+    if (!run->bounds().isNull()) {
+      left = haveLeft ? qMin(left, run->bounds().left() + sum) : run->bounds().left() + sum;
+      haveLeft = true;
+    }
+    sum += run->advance().x();
+  }
+  sum = 0;
+  for (ZuFTGlyphRun* run : qAsConst(runs)) {
+    run->place(QPointF(run->bounds().left() + sum - left, 0));
+    sum += run->advance().x();
+  }
+  for (Unit* unit : qAsConst(m_units)) {
+    unit->setRect(QRectF());
+    unit->setFlags(unit->flags() & ~Unit::StartsLine);
+  }
+  for (const ZuFTGlyphRun* run : qAsConst(runs)) {
+    for (const ZuFTLaidOutGlyph& glyph : run->glyphs()) {
+      auto* unit = static_cast<Unit*>(glyph.index.owner);
+      if (unit && glyph.placedBox.isValid())
+        unit->setRect(unit->rect().isNull() ? glyph.placedBox : unit->rect().united(glyph.placedBox));
+    }
+  }
+  qDeleteAll(runs);
+
+  const double width = p_available.width();
+  double widening = 0;
+  double lineStart = 0;
+  int candidate = -1;
+  for (int i = 0; i < m_units.size(); ++i) {
+    Unit* unit = m_units.at(i);
+    if ((unit->flags() & Unit::LineBreakBefore) && !(unit->flags() & Unit::StartsLine))
+      candidate = i;
+    if (unit->isTab() && p_tabStopDistance > 0) {
+      const double right = unit->rect().right() + widening;
+      const int k = int(std::ceil((right + 1) / p_tabStopDistance));
+      widening += k * p_tabStopDistance - right;
+    }
+    if (unit->rect().right() + widening - lineStart > width && !unit->isSpace()) {
+      if (candidate >= 0) {
+        Unit* c = m_units.at(candidate);
+        c->setFlags(c->flags() | Unit::StartsLine);
+        lineStart = c->rect().left() + widening;
+        i = candidate;
+        candidate = -1;
+        continue;
+      }
+      if (unit->flags() & Unit::StartsLine)
+        continue;
+      unit->setFlags(unit->flags() | Unit::StartsLine);
+      lineStart = unit->rect().left() + widening;
+    }
+  }
+  int start = 0;
+  for (int i = 1; i <= m_units.size(); ++i) {
+    if (i == m_units.size() || (m_units.at(i)->flags() & Unit::StartsLine)) {
+      m_lines.append(new ZuTextLine(&m_units, start, i - 1));
+      start = i;
+    }
+  }
+  for (int l = 0; l < m_lines.size(); ++l)
+    m_lines.at(l)->layout(p_y, alignment, lineSpacing, p_available, p_tabStopDistance, m_charFormat,
+                          l + 1 < m_lines.size(), this);
+  placeUnitRects();
+}
+
+void ZuTextBlock::paint(QPainter* p_painter, const QTransform& p_transform, bool p_clip) const {
+  for (const ZuTextLine* line : m_lines)
+    line->paint(p_painter, p_transform, p_clip);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QVector>
@@ -38,8 +39,11 @@ class ZuTextBlockFormat {
   QSharedDataPointer<Data> d;
 };
 
+class QPainter;
+class QTransform;
 class ZuTextBlock;
 class ZuTextBlockUnit;
+class ZuTextLine;
 
 // A maximal run of units with equal formats; a tab is a fragment of its own.
 struct ZuTextFragment {
@@ -135,12 +139,19 @@ class ZuTextBlock {
   void markLineBreakOpportunities();
   void markWords();
   GlyphIndexIterator* glyphIndexIterator(int p_first, int p_last) const;
+  // Breaks the paragraph into lines (one in size mode 1) and lays them out from y on; y ends
+  // at the next paragraph's top.
+  void layout(double& p_y, int p_sizeMode, const QSizeF& p_available, double p_tabStopDistance);
+  void paint(QPainter* p_painter, const QTransform& p_transform, bool p_clip) const;
+  const QList<ZuTextLine*>& lines() const { return m_lines; }
+  void clearLines();
   void clear();
 
  private:
   void remap(int p_fromUnit);
 
   QList<Unit*> m_units;
+  QList<ZuTextLine*> m_lines;
   QString m_text;
   QVector<int> m_unitOfCodeUnit;
   ZuTextBlockFormat m_blockFormat;

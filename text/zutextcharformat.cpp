@@ -202,3 +202,13 @@ bool ZuTextCharFormat::fromByteArray(const QByteArray& p_bytes) {
     setFontFaceByKey(key);
   return true;
 }
+
+double ZuTextCharFormat::scriptShift(int p_flags, ZuFTFace* p_face, double p_size) {
+  if (!p_face || !(p_flags & (SuperscriptStyle | SubscriptStyle)))
+    return 0;
+  const ZuFTFaceMetrics metrics(p_face, p_size);
+  const double cap = metrics.capHeight();
+  if (p_flags & SuperscriptStyle)
+    return cap != 0 ? -0.75 * cap : -0.5 * metrics.ascender();
+  return cap != 0 ? 0.25 * cap : -0.5 * metrics.descender();
+}

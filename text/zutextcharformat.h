@@ -57,6 +57,9 @@ class ZuTextCharFormat {
   // The face of the same family with bold (style 0) or italic (style 1) switched; null when none.
   ZuFTFace* styledFace(int p_style, bool p_on) const;
 
+  // The baseline shift of superscript (up, negative) or subscript text at the full size.
+  static double scriptShift(int p_flags, ZuFTFace* p_face, double p_size);
+
   QByteArray toByteArray() const;
   // Reads the bytes toByteArray wrote; false (format unchanged) when they are damaged.
   bool fromByteArray(const QByteArray& p_bytes);

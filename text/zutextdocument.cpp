@@ -3,7 +3,13 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QHash>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextBoundaryFinder>
+
+#include "model/zupdflibrary.h"
+#include "text/zutextline.h"
 
 namespace {
 constexpr int kStreamVersion = 19;  // QDataStream::Qt_5_13
@@ -745,4 +751,156 @@ void ZuTextDocument::setCharFormatForAll(const ZuTextCharFormat& p_format) {
   for (ZuTextBlock* block : qAsConst(m_blocks))
     block->setUnitCharFormat(p_format, 0, block->unitCount() - 1);
   emit sContentsChanged(FormatChangedCause);
+}
+
+// ---- Layout, hit testing and painting ----
+
+void ZuTextDocument::layout(bool p_silent) {
+  unifyBlockFormats();
+  unifyCharFormats();
+  auto layoutAll = [this]() {
+    double y = 0;
+    for (ZuTextBlock* block : qAsConst(m_blocks))
+      block->layout(y, m_sizeMode, m_size, m_tabStopDistance);
+  };
+  layoutAll();
+  if (m_sizeMode == 1) {
+    const QSizeF needed = neededSize();
+    if (!qFuzzyCompare(needed.width() + 1, m_size.width() + 1) ||
+        !qFuzzyCompare(needed.height() + 1, m_size.height() + 1)) {
+      m_size = needed;
+      layoutAll();
+      if (!p_silent)
+        emit sSizePtChanged(m_size);
+    }
+  }
+  double right = 0, bottom = 0;
+  for (const ZuTextBlock* block : qAsConst(m_blocks)) {
+    for (const ZuTextLine* line : block->lines()) {
+      right = qMax(right, line->rect().right());
+      bottom = qMax(bottom, line->rect().bottom());
+    }
+  }
+  const QSizeF occupied(right, bottom);
+  if (!m_occupiedSize.isValid() || !qFuzzyCompare(occupied.width() + 1, m_occupiedSize.width() + 1) ||
+      !qFuzzyCompare(occupied.height() + 1, m_occupiedSize.height() + 1)) {
+    m_occupiedSize = occupied;
+    if (!p_silent)
+      emit sOccupiedSizePtChanged(m_occupiedSize);
+  }
+}
+
+QSizeF ZuTextDocument::neededSize() const {
+  if (m_blocks.isEmpty())
+    return QSizeF(12, 12);
+  double width = 0, bottom = 0;
+  for (const ZuTextBlock* block : m_blocks) {
+    for (const ZuTextLine* line : block->lines()) {
+      width = qMax(width, line->rect().width());
+      bottom = qMax(bottom, line->rect().bottom());
+    }
+  }
+  if (m_blocks.size() == 1 && (m_blocks.first()->lines().isEmpty() || m_blocks.first()->lines().first()->runs().isEmpty()))
+    width = bottom;
+  return QSizeF(width, bottom);
+}
+
+double ZuTextDocument::verticalOffset() const {
+  const double occupied = m_occupiedSize.isValid() ? m_occupiedSize.height() : 0;
+  if (m_verticalAlignment == 1)
+    return m_size.height() / 2 - occupied / 2;
+  if (m_verticalAlignment == 2)
+    return m_size.height() - occupied;
+  return 0;
+}
+
+int ZuTextDocument::positionInLine(const QPointF& p_point, const ZuTextLine* p_line, int p_blockStart) const {
+  if (!p_line)
+    return -1;
+  const double y = p_point.y() - verticalOffset();
+  const ZuTextBlock* owner = nullptr;
+  for (const ZuTextBlock* block : m_blocks) {
+    if (block->lines().contains(const_cast<ZuTextLine*>(p_line)))
+      owner = block;
+  }
+  if (!owner)
+    return -1;
+  if (owner->unitCount() == 0)
+    return p_blockStart;
+  if (p_line->last() < p_line->first())
+    return -1;
+  const int e = owner->lines().last() == p_line ? 1 : 0;
+  const double x = p_point.x();
+  for (int i = p_line->first(); i <= p_line->last(); ++i) {
+    const QRectF rect = owner->unit(i)->rect();
+    if (rect.isValid() && rect.contains(QPointF(x, y)))
+      return p_blockStart + qMin(i + (x >= rect.center().x() ? 1 : 0), p_line->last() + e);
+  }
+  int nearest = p_line->first();
+  double distance = -1;
+  for (int i = p_line->first(); i <= p_line->last(); ++i) {
+    const double d = std::abs(owner->unit(i)->rect().center().x() - x);
+    if (distance < 0 || d < distance) {
+      distance = d;
+      nearest = i;
+    }
+  }
+  const double centre = owner->unit(nearest)->rect().center().x();
+  return p_blockStart + qMin(nearest + (x >= centre ? 1 : 0), p_line->last() + e);
+}
+
+int ZuTextDocument::positionAt(const QPointF& p_point) const {
+  if (m_blocks.isEmpty())
+    return -1;
+  const double y = p_point.y() - verticalOffset();
+  const ZuTextLine* nearest = nullptr;
+  int nearestBlock = -1;
+  int nearestStart = 0;
+  double nearestDistance = 0;
+  bool above = false;
+  int start = 0;
+  for (int b = 0; b < m_blocks.size(); ++b) {
+    for (const ZuTextLine* line : m_blocks.at(b)->lines()) {
+      if (line->rect().top() <= y && y <= line->rect().bottom())
+        return positionInLine(p_point, line, start);
+      const double d = std::abs(line->rect().center().y() - y);
+      if (!nearest || d < nearestDistance) {
+        nearest = line;
+        nearestBlock = b;
+        nearestStart = start;
+        nearestDistance = d;
+        above = y < line->rect().center().y();
+      }
+    }
+    start += m_blocks.at(b)->unitCount() + 1;
+  }
+  if (!nearest)
+    return -1;
+  if (nearestBlock == 0 && nearest == m_blocks.first()->lines().first() && above)
+    return 0;
+  if (nearestBlock == m_blocks.size() - 1 && nearest == m_blocks.last()->lines().last() && !above)
+    return nearestStart + m_blocks.last()->unitCount();
+  return positionInLine(p_point, nearest, nearestStart);
+}
+
+void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform) {
+  if (!p_painter)
+    return;
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  QMutexLocker locker(library ? library->mutex() : nullptr);
+  layout(false);
+  QTransform shifted = p_transform;
+  const double offset = verticalOffset();
+  if (offset != 0)
+    shifted = QTransform::fromTranslate(0, offset) * p_transform;
+  p_painter->save();
+  if (m_clipMode == 2) {
+    QPainterPath clip;
+    clip.addPolygon(p_transform.map(QPolygonF(QRectF(QPointF(0, 0), m_size))));
+    p_painter->setClipPath(clip, Qt::ReplaceClip);
+    p_painter->setClipping(true);
+  }
+  for (const ZuTextBlock* block : qAsConst(m_blocks))
+    block->paint(p_painter, shifted, m_clipMode != 0);
+  p_painter->restore();
 }

@@ -25,6 +25,9 @@ using ZuTextDocumentChangeCauses = int;
 
 // The rich-text document behind every editable text box: paragraphs of formatted graphemes
 // with a default character format, stored and exchanged as one byte stream.
+class QPainter;
+class QTransform;
+
 class ZuTextDocument : public QObject {
   Q_OBJECT
 
@@ -87,6 +90,17 @@ class ZuTextDocument : public QObject {
   // Equal formats share one record afterwards.
   void unifyBlockFormats();
   void unifyCharFormats();
+
+  // Lays every paragraph out; in size mode 1 the size becomes what the text needs.
+  void layout(bool p_silent);
+  QSizeF neededSize() const;
+  QSizeF occupiedSizePt() const { return m_occupiedSize; }
+  double verticalOffset() const;
+  // The position under a document point (before the vertical offset); -1 when none.
+  int positionAt(const QPointF& p_point) const;
+  int positionInLine(const QPointF& p_point, const class ZuTextLine* p_line, int p_blockStart) const;
+  // Lays out and paints the text with the transform, clipped as the clip mode says.
+  void paint(QPainter* p_painter, const QTransform& p_transform);
 
   QByteArray toByteArray(bool p_compress) const;
   QByteArray toByteArray(int p_from, int p_to, bool p_compress) const;
