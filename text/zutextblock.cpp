@@ -138,6 +138,35 @@ const ZuFTGlyphIndex* ZuTextBlock::GlyphIndexIterator::next() {
 
 // ---- Blocks ----
 
+QStringList ZuTextBlock::graphemes(const QString& p_text) {
+  QStringList result;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, p_text);
+  auto isRegionalIndicator = [](const QString& p_grapheme) {
+    const QVector<uint> ucs4 = p_grapheme.toUcs4();
+    return ucs4.size() == 1 && ucs4.first() >= 0x1F1E6 && ucs4.first() <= 0x1F1FF;
+  };
+  int previous = 0;
+  bool openFlag = false;
+  for (int p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
+    if (p <= previous)
+      continue;
+    const QString grapheme = p_text.mid(previous, p - previous);
+    previous = p;
+    if (isRegionalIndicator(grapheme)) {
+      if (openFlag) {
+        result.last() += grapheme;
+        openFlag = false;
+        continue;
+      }
+      openFlag = true;
+    } else {
+      openFlag = false;
+    }
+    result.append(grapheme);
+  }
+  return result;
+}
+
 ZuTextBlock::ZuTextBlock() = default;
 
 ZuTextBlock::~ZuTextBlock() {

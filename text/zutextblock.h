@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QSharedDataPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "text/zuftglyphrun.h"
@@ -111,6 +112,10 @@ class ZuTextBlock {
     const ZuFTGlyphIndex* m_record = nullptr;
     int m_count = 0;
   };
+
+  // The text cut into graphemes at the boundaries Qt finds, with the two regional indicators
+  // of a flag kept together (Qt's finder cuts between them).
+  static QStringList graphemes(const QString& p_text);
 
   ZuTextBlock();
   ~ZuTextBlock();

@@ -9,6 +9,7 @@
 #include <QTextBoundaryFinder>
 
 #include "model/zupdflibrary.h"
+#include "text/zutextcursor.h"
 #include "text/zutextline.h"
 
 namespace {
@@ -150,13 +151,13 @@ void ZuTextDocument::setPlainText(const QString& p_text) {
     const int from = paragraphs.at(k).first;
     const int to = paragraphs.at(k).second;
     const QString paragraph = work.mid(from, to - from);
+    // Graphemes that start before the end of the given text (the appended letter is no text).
     QStringList graphemes;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
-    int previous = 0;
-    for (int p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
-      if (p > previous && from + previous < p_text.size())
-        graphemes.append(paragraph.mid(previous, p - previous));
-      previous = p;
+    int offset = 0;
+    for (const QString& grapheme : ZuTextBlock::graphemes(paragraph)) {
+      if (from + offset < p_text.size())
+        graphemes.append(grapheme);
+      offset += grapheme.size();
     }
     if (k + 1 < paragraphs.size() && !graphemes.isEmpty())
       graphemes.removeLast();
@@ -884,6 +885,11 @@ int ZuTextDocument::positionAt(const QPointF& p_point) const {
 }
 
 void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform) {
+  paint(p_painter, p_transform, nullptr, -1);
+}
+
+void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform, const ZuTextCursor* p_cursor,
+                           int p_extraCaretPosition) {
   if (!p_painter)
     return;
   ZuPDFLibrary* library = ZuPDFLibrary::instance();
@@ -900,7 +906,29 @@ void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform) {
     p_painter->setClipPath(clip, Qt::ReplaceClip);
     p_painter->setClipping(true);
   }
+  if (p_cursor && p_cursor->hasSelection()) {
+    QList<QRectF> rects;
+    QList<QPolygonF> polygons;
+    p_cursor->selectionShape(p_cursor->position(), p_cursor->anchor(), &rects, &polygons);
+    if (polygons.isEmpty()) {
+      for (const QRectF& rect : qAsConst(rects))
+        polygons.append(QPolygonF(rect));
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF& polygon : qAsConst(polygons))
+      path.addPolygon(shifted.map(polygon));
+    path.closeSubpath();
+    p_painter->setPen(QPen(QColor(80, 150, 255, 255)));
+    p_painter->setBrush(QColor(80, 150, 255, 96));
+    p_painter->drawPath(path);
+  }
   for (const ZuTextBlock* block : qAsConst(m_blocks))
     block->paint(p_painter, shifted, m_clipMode != 0);
+  p_painter->setPen(QPen(Qt::black));
+  if (p_cursor && p_cursor->isValid() && !p_cursor->hasSelection())
+    p_painter->drawLine(shifted.map(p_cursor->caretLine(p_cursor->position(), 1)));
+  if (p_cursor && p_extraCaretPosition != -1)
+    p_painter->drawLine(shifted.map(p_cursor->caretLine(p_extraCaretPosition, 1)));
   p_painter->restore();
 }

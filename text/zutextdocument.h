@@ -101,6 +101,9 @@ class ZuTextDocument : public QObject {
   int positionInLine(const QPointF& p_point, const class ZuTextLine* p_line, int p_blockStart) const;
   // Lays out and paints the text with the transform, clipped as the clip mode says.
   void paint(QPainter* p_painter, const QTransform& p_transform);
+  // The same with the cursor's selection and caret, and a drop caret at p_extraCaretPosition (-1 none).
+  void paint(QPainter* p_painter, const QTransform& p_transform, const class ZuTextCursor* p_cursor,
+             int p_extraCaretPosition);
 
   QByteArray toByteArray(bool p_compress) const;
   QByteArray toByteArray(int p_from, int p_to, bool p_compress) const;
