@@ -128,3 +128,44 @@ TEST(TextDocument, ProcessTextAndProperties) {
 }
 
 }  // namespace
+
+#include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdftextlayout.h"
+
+namespace {
+
+// The document model's texts laid out by the rich-text model, as the program's start installs it.
+TEST(TextDocumentLayoutForTheModel, HeaderAndWatermarkTextsGetTheirSizes) {
+  startedFontLibrary();
+  const ZuPDFTextLayout* layout = ZuPDFTextLayout::instance();
+  ASSERT_NE(layout, nullptr);
+  ZuTextDocument text;
+  ZuTextCharFormat format;
+  format.setFontFace(ZuFTLibrary::instance()->face(fileFace(dejaVuSans()), true));
+  text.setDefaultCharFormat(format);
+  text.setPlainText(QStringLiteral("one two three four five six seven eight nine ten"));
+  const QByteArray content = text.toByteArray(true);
+  const double wide = layout->occupiedHeight(content, 2000, 30);
+  const double narrow = layout->occupiedHeight(content, 60, 30);
+  EXPECT_GT(wide, 10);
+  EXPECT_GT(narrow, 3 * wide);  // wrapped into several lines
+  const QSizeF number = layout->occupiedSizeWithText(content, QStringLiteral("12"), 30);
+  EXPECT_GT(number.width(), 5);
+  EXPECT_LT(number.width(), 20);
+
+  const ZuPDFTextLayout::LaidOutText watermark = layout->watermarkText(QStringLiteral("DRAFT"));
+  ZuTextDocument read;
+  ASSERT_TRUE(read.fromByteArray(watermark.content, true, 0));
+  EXPECT_EQ(read.toPlainText(), QStringLiteral("DRAFT"));
+  EXPECT_EQ(read.blocks().first()->unit(0)->charFormat().size(), 40);
+  EXPECT_NEAR(read.blocks().first()->unit(0)->charFormat().opacity(), 0.25, 0.01);
+  EXPECT_GT(watermark.size.width(), 100);
+
+  ZuPDFDocumentPrivateData::TextDocumentsItem item;
+  ZuPDFDocumentPrivateData::WatermarkTextDocument* made = item.watermark(QStringLiteral("DRAFT"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->content().isEmpty());
+  EXPECT_GT(made->frameSize.width(), 100);
+}
+
+}  // namespace
