@@ -238,12 +238,23 @@ ZuFTFaceMetrics::ZuFTFaceMetrics(const ZuFTFace* p_face, double p_size)
 QPointF ZuFTFaceMetrics::advance(int p_glyphIndex, bool p_quantised) const {
   if (!m_face)
     return QPointF();
-  ZuFTCachedGlyph image = m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
-  if (!image.isValid())
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTLibrary::GlyphMetrics known;
+  if (!library->cachedMetrics(m_face, m_size26_6, p_glyphIndex, &known)) {
+    ZuFTCachedGlyph image = m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
+    known = ZuFTLibrary::GlyphMetrics();
+    if (image.isValid()) {
+      known.valid = true;
+      known.unitsX = long(image.glyph->advance.x / 1024);
+      known.unitsY = long(image.glyph->advance.y / 1024);
+      image.release();
+    }
+    library->storeMetrics(m_face, m_size26_6, p_glyphIndex, known);
+  }
+  if (!known.valid)
     return QPointF();
-  const long ux = long(image.glyph->advance.x / 1024);
-  const long uy = long(image.glyph->advance.y / 1024);
-  image.release();
+  const long ux = known.unitsX;
+  const long uy = known.unitsY;
   if (p_quantised && m_unitsPerEm) {
     return QPointF(double(ux * 1000 / m_unitsPerEm) * m_size / 1000.0,
                    double(uy * 1000 / m_unitsPerEm) * m_size / 1000.0);
@@ -254,6 +265,24 @@ QPointF ZuFTFaceMetrics::advance(int p_glyphIndex, bool p_quantised) const {
 QRectF ZuFTFaceMetrics::glyphBox(int p_glyphIndex) const {
   if (!m_face)
     return QRectF();
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTLibrary::GlyphMetrics known;
+  const bool cached = library->cachedMetrics(m_face, m_size26_6, p_glyphIndex, &known);
+  if (cached && known.hasBox)
+    return known.box;
+  const QRectF box = measuredBox(p_glyphIndex);
+  if (!cached) {
+    // The advance is read with it, so that the entry is complete.
+    advance(p_glyphIndex, true);
+    library->cachedMetrics(m_face, m_size26_6, p_glyphIndex, &known);
+  }
+  known.box = box;
+  known.hasBox = true;
+  library->storeMetrics(m_face, m_size26_6, p_glyphIndex, known);
+  return box;
+}
+
+QRectF ZuFTFaceMetrics::measuredBox(int p_glyphIndex) const {
   FT_BBox box;
   double factor = m_scale;
   if (!m_tricky) {
@@ -465,6 +494,8 @@ void ZuFTLibrary::deinit() {
   stopScan();
   QMutexLocker locker(engineLock());
   m_colourTable.clear();
+  m_metricsCache.clear();
+  m_bitmapCache.clear();
   delete m_cache;
   m_cache = nullptr;
   delete m_database;
@@ -485,6 +516,7 @@ ZuFTFace* ZuFTLibrary::face(QList<ZuFTFace*>& p_faces, const ZuFTFontDBFace* p_d
     return nullptr;
   ZuFTLibrary* library = instance();
   auto* face = new ZuFTFace(library->m_cache, p_dbFace);
+  face->setLasting(library->m_cache && &p_faces == &library->m_cache->faces());
   p_faces.append(face);
   return face;
 }
@@ -549,26 +581,40 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
     if (glyph.hasGlyph) {
       if (!glyph.cachedGlyph.isValid())
         continue;
-      FT_Glyph copy = nullptr;
-      if (FT_Glyph_Copy(glyph.cachedGlyph.glyph, &copy) != 0 || !copy)
-        continue;
-      if (FT_Glyph_Transform(copy, &matrix, nullptr) != 0 ||
-          FT_Glyph_To_Bitmap(&copy, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 ||
-          copy->format != FT_GLYPH_FORMAT_BITMAP) {
+      const BitmapKey key{p_run.face(), glyph.index.glyphIndex, int(std::lround(p_run.size() * 64)), matrix.xx,
+                          matrix.xy, matrix.yx, matrix.yy, p_colour.rgba()};
+      const bool keep = p_run.face() && p_run.face()->isLasting();
+      auto found = keep ? m_bitmapCache.constFind(key) : m_bitmapCache.constEnd();
+      Bitmap once;
+      if (found == m_bitmapCache.constEnd()) {
+        Bitmap rendered;
+        FT_Glyph copy = nullptr;
+        if (FT_Glyph_Copy(glyph.cachedGlyph.glyph, &copy) != 0 || !copy)
+          continue;
+        if (FT_Glyph_Transform(copy, &matrix, nullptr) == 0 &&
+            FT_Glyph_To_Bitmap(&copy, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0 &&
+            copy->format == FT_GLYPH_FORMAT_BITMAP) {
+          const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(copy);
+          const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+          if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pitch > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            QImage image(bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch, QImage::Format_Indexed8);
+            image.setColorTable(m_colourTable);
+            rendered.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            rendered.offset = QPoint(bitmapGlyph->left, -bitmapGlyph->top);
+          }
+        }
         FT_Done_Glyph(copy);
-        continue;
+        if (keep) {
+          if (m_bitmapCache.size() > 8192)
+            m_bitmapCache.clear();
+          found = m_bitmapCache.insert(key, rendered);
+        } else {
+          once = rendered;
+        }
       }
-      const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(copy);
-      const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-      if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pitch > 0 &&
-          bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        QImage image(bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch,
-                     QImage::Format_Indexed8);
-        image.setColorTable(m_colourTable);
-        const QPointF at = m.map(glyph.pen) + QPointF(bitmapGlyph->left, -bitmapGlyph->top);
-        p_painter->drawImage(at, image);
-      }
-      FT_Done_Glyph(copy);
+      const Bitmap& bitmap = found != m_bitmapCache.constEnd() ? found.value() : once;
+      if (!bitmap.image.isNull())
+        p_painter->drawImage(m.map(glyph.pen) + QPointF(bitmap.offset), bitmap.image);
     } else {
       const QRectF box = glyph.box.translated(glyph.pen);
       QPolygonF outline = m.map(QPolygonF(box));
@@ -592,4 +638,31 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
   if (p_underline)
     fillDecoration(0);
   p_painter->setPen(savedPen);
+}
+
+uint qHash(const ZuFTLibrary::GlyphKey& p_key, uint p_seed) {
+  return qHash(quintptr(p_key.face), p_seed) ^ qHash(p_key.size26_6 * 31 + p_key.glyph * 1000003, p_seed);
+}
+
+uint qHash(const ZuFTLibrary::BitmapKey& p_key, uint p_seed) {
+  return qHash(quintptr(p_key.face), p_seed) ^ qHash(p_key.glyph * 1000003 + p_key.size26_6, p_seed) ^
+         qHash(qint64(p_key.xx) * 31 + p_key.yy + p_key.xy * 7 + p_key.yx * 13, p_seed) ^ qHash(p_key.colour, p_seed);
+}
+
+bool ZuFTLibrary::cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, GlyphMetrics* p_metrics) const {
+  if (!p_face || !p_face->isLasting())
+    return false;
+  const auto it = m_metricsCache.constFind(GlyphKey{p_face, p_size26_6, p_glyph});
+  if (it == m_metricsCache.constEnd())
+    return false;
+  *p_metrics = it.value();
+  return true;
+}
+
+void ZuFTLibrary::storeMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, const GlyphMetrics& p_metrics) {
+  if (!m_cache || !p_face || !p_face->isLasting())
+    return;
+  if (m_metricsCache.size() > 500000)
+    m_metricsCache.clear();
+  m_metricsCache.insert(GlyphKey{p_face, p_size26_6, p_glyph}, p_metrics);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -87,6 +89,10 @@ class ZuFTFace {
 
   ZuFTGlyphCache* cache() const { return m_cache; }
   const ZuFTFontDBFace* dbFace() const { return m_dbFace; }
+  // A handle of the library's own list, alive as long as the library: what is measured or
+  // rendered with it may be kept by its address.
+  bool isLasting() const { return m_lasting; }
+  void setLasting(bool p_lasting) { m_lasting = p_lasting; }
 
   FT_Face ftFace() const;
   bool isSFNT() const;
@@ -116,6 +122,7 @@ class ZuFTFace {
  private:
   ZuFTGlyphCache* m_cache;
   const ZuFTFontDBFace* m_dbFace;
+  bool m_lasting = false;
 };
 
 // A face at one point size: its line metrics, glyph boxes and advances in points.
@@ -152,6 +159,7 @@ class ZuFTFaceMetrics {
 
  private:
   double letterHeight(uint p_codePoint) const;
+  QRectF measuredBox(int p_glyphIndex) const;
 
   const ZuFTFace* m_face;
   double m_size;
@@ -207,6 +215,18 @@ class ZuFTLibrary : public QObject {
   const QVector<QRgb>& colourTable() const { return m_colourTable; }
   int colourTableBuilds() const { return m_colourTableBuilds; }
 
+  // What layout asks of a glyph at a size again and again: its advances and box, kept once
+  // read (the faces never change while the library runs).
+  struct GlyphMetrics {
+    bool valid = false;
+    long unitsX = 0;
+    long unitsY = 0;
+    QRectF box;
+    bool hasBox = false;
+  };
+  bool cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, GlyphMetrics* p_metrics) const;
+  void storeMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, const GlyphMetrics& p_metrics);
+
  signals:
   // The file faces are in the database.
   void sFontDatabaseFilled();
@@ -225,6 +245,34 @@ class ZuFTLibrary : public QObject {
   ZuFTGlyphCache* m_cache = nullptr;
   QVector<QRgb> m_colourTable;
   int m_colourTableBuilds = 0;
+  struct GlyphKey {
+    const ZuFTFace* face;
+    int size26_6;
+    int glyph;
+    bool operator==(const GlyphKey& p_other) const {
+      return face == p_other.face && size26_6 == p_other.size26_6 && glyph == p_other.glyph;
+    }
+  };
+  friend uint qHash(const GlyphKey& p_key, uint p_seed);
+  QHash<GlyphKey, GlyphMetrics> m_metricsCache;
+  // Rendered glyphs by face, glyph, size, transform and colour.
+  struct BitmapKey {
+    const ZuFTFace* face;
+    int glyph;
+    int size26_6;
+    FT_Fixed xx, xy, yx, yy;
+    QRgb colour;
+    bool operator==(const BitmapKey& p_other) const {
+      return face == p_other.face && glyph == p_other.glyph && size26_6 == p_other.size26_6 && xx == p_other.xx &&
+             xy == p_other.xy && yx == p_other.yx && yy == p_other.yy && colour == p_other.colour;
+    }
+  };
+  struct Bitmap {
+    QImage image;
+    QPoint offset;  // left, -top
+  };
+  friend uint qHash(const BitmapKey& p_key, uint p_seed);
+  QHash<BitmapKey, Bitmap> m_bitmapCache;
 
   QThread* m_scanThread = nullptr;
   std::atomic<bool> m_cancelScan{false};

@@ -176,9 +176,11 @@ ZuTextBlock::~ZuTextBlock() {
 void ZuTextBlock::clearLines() {
   qDeleteAll(m_lines);
   m_lines.clear();
+  m_layoutKey.valid = false;
 }
 
 void ZuTextBlock::clear() {
+  ++m_revision;
   clearLines();
   qDeleteAll(m_units);
   m_units.clear();
@@ -205,6 +207,7 @@ void ZuTextBlock::insertText(int p_index, const QString& p_grapheme) {
     m_units.at(i)->shift(n);
   m_units.insert(p_index, new Unit(offset, offset + n - 1, &m_text));
   remap(p_index + 1);
+  ++m_revision;
 }
 
 void ZuTextBlock::removeUnits(int p_first, int p_last) {
@@ -221,6 +224,7 @@ void ZuTextBlock::removeUnits(int p_first, int p_last) {
   for (int i = first; i < m_units.size(); ++i)
     m_units.at(i)->shift(-removed);
   remap(first);
+  ++m_revision;
 }
 
 QString ZuTextBlock::text(int p_first, int p_last) const {
@@ -239,8 +243,10 @@ int ZuTextBlock::unitOfCodeUnit(int p_codeUnit) const {
 }
 
 void ZuTextBlock::setUnitCharFormat(const ZuTextCharFormat& p_format, int p_index) {
-  if (Unit* u = unit(p_index))
+  if (Unit* u = unit(p_index)) {
     u->setCharFormat(p_format);
+    ++m_revision;
+  }
 }
 
 void ZuTextBlock::setUnitCharFormat(const ZuTextCharFormat& p_format, int p_first, int p_last) {
@@ -248,6 +254,8 @@ void ZuTextBlock::setUnitCharFormat(const ZuTextCharFormat& p_format, int p_firs
   const int last = qMin(p_last, m_units.size() - 1);
   for (int i = first; i <= last; ++i)
     m_units.at(i)->setCharFormat(p_format);
+  if (first <= last)
+    ++m_revision;
 }
 
 QList<ZuTextFragment> ZuTextBlock::fragments(int p_first, int p_last) const {
@@ -314,7 +322,43 @@ ZuTextBlock::GlyphIndexIterator* ZuTextBlock::glyphIndexIterator(int p_first, in
   return new GlyphIndexIterator(m_units, p_first, p_last);
 }
 
+void ZuTextBlock::shiftLines(double p_dy, const QRectF& p_documentRect) {
+  for (ZuTextLine* line : qAsConst(m_lines))
+    line->shiftY(p_dy, p_documentRect);
+  for (Unit* unit : qAsConst(m_units)) {
+    if (!unit->rect().isNull())
+      unit->setRect(unit->rect().translated(0, p_dy));
+  }
+}
+
 void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available, double p_tabStopDistance) {
+  if (m_layoutKey.valid && m_layoutKey.revision == m_revision && m_layoutKey.sizeMode == p_sizeMode &&
+      m_layoutKey.available == p_available && m_layoutKey.tabStopDistance == p_tabStopDistance) {
+    if (m_layoutKey.y != p_y) {
+      shiftLines(p_y - m_layoutKey.y, QRectF(QPointF(0, 0), p_available));
+      m_layoutKey.y = p_y;
+    }
+    p_y += m_layoutKey.height;
+    return;
+  }
+  const double startY = p_y;
+  struct KeyOnReturn {
+    ZuTextBlock* block;
+    double startY;
+    double& y;
+    int sizeMode;
+    QSizeF available;
+    double tab;
+    ~KeyOnReturn() {
+      block->m_layoutKey.revision = block->m_revision;
+      block->m_layoutKey.sizeMode = sizeMode;
+      block->m_layoutKey.available = available;
+      block->m_layoutKey.tabStopDistance = tab;
+      block->m_layoutKey.y = startY;
+      block->m_layoutKey.height = y - startY;
+      block->m_layoutKey.valid = true;
+    }
+  } keyOnReturn{this, startY, p_y, p_sizeMode, p_available, p_tabStopDistance};
   clearLines();
   const int alignment = m_blockFormat.alignment();
   const double lineSpacing = m_blockFormat.lineSpacing();

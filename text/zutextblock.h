@@ -136,9 +136,15 @@ class ZuTextBlock {
   void setUnitCharFormat(const ZuTextCharFormat& p_format, int p_index);
   void setUnitCharFormat(const ZuTextCharFormat& p_format, int p_first, int p_last);
   const ZuTextCharFormat& charFormat() const { return m_charFormat; }
-  void setCharFormat(const ZuTextCharFormat& p_format) { m_charFormat = p_format; }
+  void setCharFormat(const ZuTextCharFormat& p_format) {
+    m_charFormat = p_format;
+    ++m_revision;
+  }
   const ZuTextBlockFormat& blockFormat() const { return m_blockFormat; }
-  void setBlockFormat(const ZuTextBlockFormat& p_format) { m_blockFormat = p_format; }
+  void setBlockFormat(const ZuTextBlockFormat& p_format) {
+    m_blockFormat = p_format;
+    ++m_revision;
+  }
 
   QList<ZuTextFragment> fragments(int p_first, int p_last) const;
   void markLineBreakOpportunities();
@@ -154,6 +160,21 @@ class ZuTextBlock {
 
  private:
   void remap(int p_fromUnit);
+  // Moves what the last layout placed down by p_dy.
+  void shiftLines(double p_dy, const QRectF& p_documentRect);
+
+  // What the last layout was made from: an unchanged paragraph is not laid out again.
+  struct LayoutKey {
+    quint64 revision = 0;
+    int sizeMode = -1;
+    QSizeF available;
+    double tabStopDistance = -1;
+    double y = 0;
+    double height = 0;
+    bool valid = false;
+  };
+  quint64 m_revision = 1;
+  LayoutKey m_layoutKey;
 
   QList<Unit*> m_units;
   QList<ZuTextLine*> m_lines;

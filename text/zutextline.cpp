@@ -226,6 +226,24 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
   p_y += (m_inkAscent - m_inkDescent + m_lineGap) * p_lineSpacing;
 }
 
+void ZuTextLine::shiftY(double p_dy, const QRectF& p_documentRect) {
+  m_rect.translate(0, p_dy);
+  if (m_runs.isEmpty())
+    m_trimmedRect.translate(0, p_dy);
+  m_baseline += p_dy;
+  m_hidden = !m_rect.intersects(p_documentRect);
+  for (Run* run : qAsConst(m_runs)) {
+    run->position.ry() += p_dy;
+    run->baselineY += p_dy;
+    if (!run->glyphRun)
+      continue;
+    for (ZuFTLaidOutGlyph& glyph : run->glyphRun->mutableGlyphs())
+      glyph.placedBox.translate(0, p_dy);
+    run->hidden = !QRectF(run->position, run->glyphRun->bounds().size()).intersects(p_documentRect);
+    run->glyphRun->hideOutside(p_documentRect);
+  }
+}
+
 void ZuTextLine::paint(QPainter* p_painter, const QTransform& p_transform, bool p_clip) const {
   if (p_clip && m_hidden)
     return;

@@ -37,6 +37,8 @@ class ZuTextLine {
               const class ZuTextBlock* p_block);
   void paint(QPainter* p_painter, const QTransform& p_transform, bool p_clip) const;
   void clearRuns();
+  // Moves the laid-out line down by p_dy, its hidden flags taken again against the document.
+  void shiftY(double p_dy, const QRectF& p_documentRect);
 
   int first() const { return m_first; }
   int last() const { return m_last; }
