@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <memory>
 
 #include "app/zuprogressreportinterface.h"
 #include "app/zusettings.h"
@@ -182,10 +183,12 @@ void ZuFTFace::mapText(const QVector<uint>& p_text, QVector<ZuFTGlyphIndex>& p_o
   if (!face->charmap)
     ZuFTFontDBFace::selectUsableCharmap(face);
   const FT_Encoding encoding = face->charmap ? face->charmap->encoding : FT_ENCODING_NONE;
-  ZuFTEncoding table;
-  const QString tableName = ZuFTFace::encodingNameOf(face->charmap);
+  // The code table only for the 8-bit charmaps (a Unicode face needs none).
+  const bool unicodeLike = encoding == FT_ENCODING_UNICODE || encoding == FT_ENCODING_MS_SYMBOL;
+  const QString tableName = unicodeLike ? QString() : ZuFTFace::encodingNameOf(face->charmap);
+  std::unique_ptr<ZuFTEncoding> table;
   if (!tableName.isEmpty())
-    table = ZuFTEncoding::byName(tableName);
+    table.reset(new ZuFTEncoding(ZuFTEncoding::byName(tableName)));
 
   p_out.resize(p_text.size());
   for (int i = 0; i < p_text.size(); ++i) {
@@ -202,7 +205,7 @@ void ZuFTFace::mapText(const QVector<uint>& p_text, QVector<ZuFTGlyphIndex>& p_o
       glyph = m_cache->glyphIndex(this, code);
     } else if (!tableName.isEmpty()) {
       quint32 mapped = 0;
-      if (table.fromUnicode(character, &mapped, false)) {
+      if (table->fromUnicode(character, &mapped, false)) {
         code = int(mapped);
         glyph = m_cache->glyphIndex(this, code);
       }

@@ -385,16 +385,24 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
     return;
   }
 
-  // Every unit's extent on one long line, for the breaking.
-  QList<ZuFTGlyphRun*> runs;
+  // Every unit's extent on one long line, for the breaking; one run per fragment (none for a
+  // fragment without face), handed to the line when the paragraph stays one line.
+  QList<ZuFTGlyphRun*> prepass;
   for (const ZuTextFragment& fragment : fragments(0, m_units.size() - 1)) {
-    if (!fragment.format.fontFace())
+    if (!fragment.format.fontFace()) {
+      prepass.append(nullptr);
       continue;
+    }
     double size = fragment.format.size();
     if (fragment.format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
       size /= 2;
     std::unique_ptr<ZuFTGlyphIndexIterator> it(glyphIndexIterator(fragment.first, fragment.last));
-    runs.append(new ZuFTGlyphRun(it.get(), fragment.format.fontFace(), size));
+    prepass.append(new ZuFTGlyphRun(it.get(), fragment.format.fontFace(), size));
+  }
+  QList<ZuFTGlyphRun*> runs;
+  for (ZuFTGlyphRun* run : qAsConst(prepass)) {
+    if (run)
+      runs.append(run);
   }
   double left = 0;
   bool haveLeft = false;
@@ -422,7 +430,6 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
         unit->setRect(unit->rect().isNull() ? glyph.placedBox : unit->rect().united(glyph.placedBox));
     }
   }
-  qDeleteAll(runs);
 
   const double width = p_available.width();
   double widening = 0;
@@ -461,7 +468,8 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
   }
   for (int l = 0; l < m_lines.size(); ++l)
     m_lines.at(l)->layout(p_y, alignment, lineSpacing, p_available, p_tabStopDistance, m_charFormat,
-                          l + 1 < m_lines.size(), this);
+                          l + 1 < m_lines.size(), this, m_lines.size() == 1 ? &prepass : nullptr);
+  qDeleteAll(prepass);  // what the line did not take
   placeUnitRects();
 }
 

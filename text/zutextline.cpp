@@ -30,7 +30,7 @@ void ZuTextLine::clearRuns() {
 
 void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, const QSizeF& p_available,
                         double p_tabStopDistance, const ZuTextCharFormat& p_emptyLineFormat, bool p_justifyThisLine,
-                        const ZuTextBlock* p_block) {
+                        const ZuTextBlock* p_block, QList<ZuFTGlyphRun*>* p_prebuiltRuns) {
   clearRuns();
   m_rect = QRectF();
   m_trimmedRect = QRectF();
@@ -60,12 +60,18 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
     return;
   }
 
-  for (const ZuTextFragment& fragment : fragments) {
+  // Runs the paragraph made of the same fragments already (a paragraph of one line) are taken.
+  const bool prebuilt = p_prebuiltRuns && p_prebuiltRuns->size() == fragments.size();
+  for (int f = 0; f < fragments.size(); ++f) {
+    const ZuTextFragment& fragment = fragments.at(f);
     auto* run = new Run;
     run->first = fragment.first;
     run->last = fragment.last;
     run->format = fragment.format;
-    if (fragment.last >= fragment.first && fragment.format.fontFace()) {
+    if (prebuilt) {
+      run->glyphRun = p_prebuiltRuns->at(f);
+      (*p_prebuiltRuns)[f] = nullptr;
+    } else if (fragment.last >= fragment.first && fragment.format.fontFace()) {
       double size = fragment.format.size();
       if (fragment.format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
         size /= 2;
