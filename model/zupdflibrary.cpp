@@ -5,6 +5,7 @@
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_runtime.h"
+#include "pdf/doc/fpdf_zu_text.h"
 
 namespace {
 
@@ -124,6 +125,23 @@ void ZuPDFLibrary::pumpJsMessageLoop() {
       break;
   }
   m_mutex->unlock();
+}
+
+bool ZuPDFLibrary::standardFontProgram(const QString& p_name, const uchar** p_data, qint64* p_size) {
+  if (p_data)
+    *p_data = nullptr;
+  if (p_size)
+    *p_size = 0;
+  const QByteArray name = p_name.toLatin1();
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (name.isEmpty() || !FPDFFont_GetStandardFontData(name.constData(), &data, &size) || !data)
+    return false;
+  if (p_data)
+    *p_data = data;
+  if (p_size)
+    *p_size = size;
+  return true;
 }
 
 QString ZuPDFLibrary::unsupportedFeatureDescription(int p_featureType, bool* p_isKnownFeature) {

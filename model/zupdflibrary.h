@@ -59,6 +59,11 @@ class ZuPDFLibrary : public QObject {
   // the code is one of the engine's known features.
   static QString unsupportedFeatureDescription(int p_featureType, bool* p_isKnownFeature);
 
+  // The engine's built-in font program of a standard font name ("Courier" ... "ZapfDingbats"):
+  // its bytes, owned by the engine and valid for the life of the process. False when the name
+  // is no standard font or the engine has no program for it.
+  static bool standardFontProgram(const QString& p_name, const uchar** p_data, qint64* p_size);
+
   static void unsupportedFeatureHandler(UNSUPPORT_INFO* p_info, int p_type);
   void reportUnsupportedFeature(int p_featureType);
 

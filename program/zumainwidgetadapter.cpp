@@ -26,6 +26,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "panels/zupdfsidepanels.h"
+#include "text/zuftstartup.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfmagnifywindow.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
@@ -150,9 +151,14 @@ void ZuMainWidgetAdapter::registerServices() {
     if (!link.isEmpty())
       QDesktopServices::openUrl(QUrl(ZuProductLinks::browserAddress(link)));
   };
+  commands.createFontInspector = &ZuFTStartup::createFontInspector;
   ZuAppCommandServices::install();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
+  hooks.initFontLibrary = [](ZuProgressReportInterface* p_progress) {
+    ZuFTStartup::startFontLibrary(p_progress);
+  };
+  hooks.releaseFontLibrary = &ZuFTStartup::stopFontLibrary;
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };
   hooks.saveViewDatabase = []() { saveViewDatabase(ZuPDFViewStateStore::instance()); };
   ZuApplication::setStartupHooks(hooks);

@@ -88,6 +88,16 @@ const ZuFontFaceSource& ZuFontFaceSource::instance() {
 
 void ZuFontFaceSource::setInstance(std::shared_ptr<ZuFontFaceSource> p_source) {
   sourceSlot() = std::move(p_source);
+  notifyFacesChanged();
+}
+
+ZuFontFaceSourceNotifier* ZuFontFaceSource::notifier() {
+  static ZuFontFaceSourceNotifier s_notifier;
+  return &s_notifier;
+}
+
+void ZuFontFaceSource::notifyFacesChanged() {
+  emit notifier()->sFacesChanged();
 }
 
 namespace {

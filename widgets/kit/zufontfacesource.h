@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -47,7 +48,19 @@ class ZuFontFaceSource {
   const ZuFontFaceEntry* findFamilyFace(const QString& p_family) const;
 
   static const ZuFontFaceSource& instance();
+  // Replaces the source; sFacesChanged follows.
   static void setInstance(std::shared_ptr<ZuFontFaceSource> p_source);
+  // The source's faces changed (a font database filled later, or a new source): the font
+  // lists rebuild themselves.
+  static class ZuFontFaceSourceNotifier* notifier();
+  static void notifyFacesChanged();
+};
+
+class ZuFontFaceSourceNotifier : public QObject {
+  Q_OBJECT
+
+ signals:
+  void sFacesChanged();
 };
 
 // The faces of Qt's font database (fontconfig): every family with its styles.

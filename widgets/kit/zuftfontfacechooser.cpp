@@ -104,10 +104,34 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
           &ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged);
   box->addWidget(m_styleComboBox);
   fillStyles(nullptr);
+  connect(ZuFontFaceSource::notifier(), &ZuFontFaceSourceNotifier::sFacesChanged, this,
+          &ZuFTFontFaceChooser::onFontFacesChanged);
+}
+
+void ZuFTFontFaceChooser::onFontFacesChanged() {
+  const ZuFontFaceSource& source = ZuFontFaceSource::instance();
+  const bool styleDifferent = isStyleDifferent();
+  if (&source != m_source) {
+    // The faces of the old source are gone with it.
+    m_firstFaces.clear();
+    const ZuFontFaceEntry* same = nullptr;
+    if (m_currentFace) {
+      const auto& map = m_currentIsStandard ? source.standardFamilies() : source.families();
+      for (const ZuFontFaceEntry* face : map.value(m_currentFamily)) {
+        if (face->styleName == m_currentStyle)
+          same = face;
+      }
+    }
+    m_currentFace = same;
+  }
+  m_familyModel->clear();
+  buildFamilyModel();
+  setCurrentFontFace(m_currentFace, styleDifferent);
 }
 
 void ZuFTFontFaceChooser::buildFamilyModel() {
   const ZuFontFaceSource& source = ZuFontFaceSource::instance();
+  m_source = &source;
   QSet<QString> listed;
   auto addRow = [&](const QString& p_family, bool p_standard, int p_baseIndex) {
     auto* item = new QStandardItem(p_family);
@@ -165,6 +189,9 @@ void ZuFTFontFaceChooser::fillStyles(const ZuFontFaceEntry* p_face) {
 
 void ZuFTFontFaceChooser::setCurrentFontFace(const ZuFontFaceEntry* p_face, bool p_styleDifferent) {
   m_currentFace = p_face;
+  m_currentFamily = p_face ? familyOf(p_face) : QString();
+  m_currentStyle = p_face ? p_face->styleName : QString();
+  m_currentIsStandard = p_face && p_face->isStandard();
   m_familyButton->setText(p_face ? familyOf(p_face) : QString());
   fillStyles(p_face);
   const QSignalBlocker blocker(m_styleComboBox);
@@ -214,5 +241,8 @@ void ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged(int p_currentIndex) 
   if (!face)
     return;
   m_currentFace = face;
+  m_currentFamily = familyOf(face);
+  m_currentStyle = face->styleName;
+  m_currentIsStandard = face->isStandard();
   emit sCurrentFontFaceChanged(face);
 }

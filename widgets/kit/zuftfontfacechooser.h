@@ -45,6 +45,8 @@ class ZuFTFontFaceChooser : public QWidget {
   void onFamilyPopupMenuAboutToShow();
   void onFamilyItemActivated(const QModelIndex& p_index);
   void onStyleComboBoxCurrentItemChanged(int p_currentIndex);
+  // The font source has new faces: the family list is built again, the current face kept.
+  void onFontFacesChanged();
 
  private:
   void buildFamilyModel();
@@ -55,6 +57,12 @@ class ZuFTFontFaceChooser : public QWidget {
   QComboBox* m_styleComboBox = nullptr;
   QLineEdit* m_filterField = nullptr;
   const ZuFontFaceEntry* m_currentFace = nullptr;
+  // The source the faces shown come from, and the current face's names: a new source has
+  // faces of its own, found again by these names.
+  const ZuFontFaceSource* m_source = nullptr;
+  QString m_currentFamily;
+  QString m_currentStyle;
+  bool m_currentIsStandard = false;
   QList<const ZuFontFaceEntry*> m_firstFaces;
   QListView* m_familyList = nullptr;
   QStandardItemModel* m_familyModel = nullptr;

@@ -1,0 +1,487 @@
+#include "text/zuftfontdatabase.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+
+#include "services/zuprogressreportinterface.h"
+#include "services/zusettings.h"
+#include "model/zupdflibrary.h"
+
+// The scan's notes on files that are no fonts at all or give no usable face: off unless asked
+// for ("zu.fonts.debug=true").
+Q_LOGGING_CATEGORY(zuFonts, "zu.fonts", QtInfoMsg)
+
+namespace {
+constexpr int kKeyStreamVersion = 19;  // QDataStream::Qt_5_13
+
+QRecursiveMutex* engineLock() {
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  return library ? library->mutex() : nullptr;
+}
+
+void step(ZuProgressReportInterface* p_progress) {
+  if (p_progress)
+    p_progress->addProgress(1);
+}
+
+QString withoutBlanks(const QString& p_text) {
+  QString text = p_text;
+  return text.remove(QLatin1Char(' '));
+}
+
+bool namesMatch(const QString& p_a, const QString& p_b, Qt::CaseSensitivity p_cs, bool p_ignoreBlanks) {
+  if (p_ignoreBlanks)
+    return withoutBlanks(p_a).compare(withoutBlanks(p_b), p_cs) == 0;
+  return p_a.compare(p_b, p_cs) == 0;
+}
+
+// The program's own folder of that name: beside the program, else in the current directory.
+QString programFolder(const QString& p_relative) {
+  const QString besideProgram =
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + p_relative);
+  if (QFileInfo(besideProgram).isDir())
+    return besideProgram;
+  const QString inCurrent = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + p_relative);
+  if (QFileInfo(inCurrent).isDir())
+    return inCurrent;
+  return QString();
+}
+
+// Why a listed directory entry gives no face, for the log; empty when it may be opened.
+QString unusableReason(const QFileInfo& p_info) {
+  if (p_info.isSymLink() && !p_info.exists())
+    return QStringLiteral("a symbolic link that leads nowhere or in a loop");
+  if (!p_info.isFile())
+    return QStringLiteral("not a regular file");
+  if (!p_info.isReadable())
+    return QStringLiteral("not readable");
+  return QString();
+}
+
+bool looksLikeFontFile(const QString& p_name) {
+  static const QSet<QString> kSuffixes = {
+      QStringLiteral("ttf"), QStringLiteral("ttc"), QStringLiteral("otf"), QStringLiteral("otc"),
+      QStringLiteral("pfb"), QStringLiteral("pfa"), QStringLiteral("t1"),  QStringLiteral("cff"),
+      QStringLiteral("woff"), QStringLiteral("dfont")};
+  return kSuffixes.contains(QFileInfo(p_name).suffix().toLower());
+}
+
+// Opens one file's face 0 and reads its entry; null when the file gives no usable face.
+ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
+  auto* entry = new ZuFTFileFontDBFace(0, p_path);
+  int error = 0;
+  {
+    QMutexLocker locker(engineLock());
+    FT_Face face = nullptr;
+    error = entry->openFace(p_library, &face, nullptr);
+    if (!error && face)
+      entry->readProperties(face);
+    if (face)
+      FT_Done_Face(face);
+  }
+  if (error) {
+    // Files of other kinds beside the fonts (fonts.dir, AFM metrics ...) are no news.
+    if (error == FT_Err_Unknown_File_Format && !looksLikeFontFile(p_path))
+      qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << p_path;
+    else
+      qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: FreeType error %2")
+                                  .arg(p_path)
+                                  .arg(error);
+    delete entry;
+    return nullptr;
+  }
+  QByteArray digest;
+  const int digestError = entry->computeDigest(&digest);
+  if (digestError) {
+    qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: no digest (%2)")
+                                .arg(p_path)
+                                .arg(digestError);
+    delete entry;
+    return nullptr;
+  }
+  entry->setDigest(digest);
+  if (!entry->isValid()) {
+    qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] no usable face:" << entry->debugText();
+    delete entry;
+    return nullptr;
+  }
+  return entry;
+}
+}  // namespace
+
+ZuFTFontDatabase::ZuFTFontDatabase(FT_Library p_library, ZuProgressReportInterface* p_progress) {
+  loadStandardFaces(p_library, p_progress);
+}
+
+ZuFTFontDatabase::~ZuFTFontDatabase() {
+  qDeleteAll(m_standardFaces);
+  m_standardFaces.clear();
+  m_standardFamilies.clear();
+  qDeleteAll(m_fileFaces);
+  m_fileFaces.clear();
+  m_fileFamilies.clear();
+}
+
+void ZuFTFontDatabase::loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress) {
+  QMutexLocker locker(engineLock());
+  for (int index = 0; index < 14; ++index) {
+    step(p_progress);
+    const uchar* data = nullptr;
+    qint64 size = 0;
+    ZuPDFLibrary::standardFontProgram(ZuFTAdobeStdFontDBFace::standardFontName(index), &data, &size);
+    auto* entry = new ZuFTAdobeStdFontDBFace(index, data, size);
+    FT_Face face = nullptr;
+    QByteArray digest;
+    const int error = entry->openFace(p_library, &face, &digest);
+    if (error || !face) {
+      qWarning().noquote()
+          << QStringLiteral("[ZuFTFontDatabase::loadStandardFaces] standard font %1 not loaded (%2)")
+                 .arg(ZuFTAdobeStdFontDBFace::standardFontName(index))
+                 .arg(error);
+      if (face)
+        FT_Done_Face(face);
+      delete entry;
+      continue;
+    }
+    entry->setDigest(digest);
+    entry->readProperties(face);
+    FT_Done_Face(face);
+    if (entry->isValid())
+      m_standardFaces.append(entry);
+    else
+      delete entry;
+  }
+  step(p_progress);
+  for (ZuFTAdobeStdFontDBFace* face : qAsConst(m_standardFaces))
+    m_standardFamilies[face->familyName()].append(face);
+}
+
+void ZuFTFontDatabase::fillFromDirectories(FT_Library p_library,
+                                           const QStringList& p_directories,
+                                           ZuProgressReportInterface* p_progress) {
+  adoptFileFaces(scanDirectories(p_library, p_directories, p_progress, nullptr));
+}
+
+QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
+                                                        const QStringList& p_directories,
+                                                        ZuProgressReportInterface* p_progress,
+                                                        const std::atomic<bool>* p_cancel) {
+  QList<ZuFTFontDBFace*> faces;
+  for (const QString& directory : p_directories) {
+    // Every entry is listed, unreadable ones and broken links too, so that each one that is
+    // left out says why.
+    const QFileInfoList entries =
+        QDir(directory).entryInfoList({QStringLiteral("*.*")}, QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo& info : entries) {
+      if (p_cancel && p_cancel->load())
+        return faces;
+      step(p_progress);
+      const QString reason = unusableReason(info);
+      if (!reason.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: %2")
+                                    .arg(info.filePath(), reason);
+        continue;
+      }
+      if (ZuFTFontDBFace* face = loadFileFace(p_library, info.filePath()))
+        faces.append(face);
+    }
+  }
+  return faces;
+}
+
+void ZuFTFontDatabase::adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces) {
+  if (m_filled) {
+    qDeleteAll(p_faces);
+    return;
+  }
+  m_fileFaces = p_faces;
+  for (ZuFTFontDBFace* face : qAsConst(m_fileFaces))
+    m_fileFamilies[face->family()].append(face);
+  m_filled = true;
+}
+
+QList<ZuFTFontDatabase::DirectoryPair> ZuFTFontDatabase::systemDirectoryPairs() {
+  QList<DirectoryPair> pairs;
+  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+      while (FcChar8* dir = FcStrListNext(dirs))
+        pairs.append({QFile::decodeName(reinterpret_cast<const char*>(dir)), false});
+      FcStrListDone(dirs);
+    }
+    FcConfigDestroy(config);
+  }
+  const QString home = QDir::homePath();
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  const QString dataDir = dataHome.isEmpty() ? home + QStringLiteral("/.local/share")
+                                             : QFile::decodeName(dataHome);
+  pairs.append({QDir::cleanPath(dataDir + QStringLiteral("/fonts")), true});
+  pairs.append({QDir::cleanPath(home + QStringLiteral("/.fonts")), true});
+  return pairs;
+}
+
+QList<ZuFTFontDatabase::DirectoryPair> ZuFTFontDatabase::extraDirectoryPairs(const QString& p_setting) {
+  QList<DirectoryPair> pairs;
+  for (const QString& entry : p_setting.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+    const QString directory = entry.left(entry.size() - 1);
+    if (directory.isEmpty())
+      continue;
+    pairs.append({directory, entry.endsWith(QLatin1Char('R'))});
+  }
+  return pairs;
+}
+
+QStringList ZuFTFontDatabase::expandDirectories(const QList<DirectoryPair>& p_pairs) {
+  QStringList result;
+  QSet<QString> seen;
+  auto add = [&](const QString& p_path) {
+    if (seen.contains(p_path))
+      return;
+    seen.insert(p_path);
+    result.append(p_path);
+  };
+  for (const DirectoryPair& pair : p_pairs) {
+    if (!QFileInfo(pair.first).isDir())
+      continue;
+    add(pair.first);
+    if (!pair.second)
+      continue;
+    // Links are not followed: a link back up the tree can't make the walk endless.
+    QDirIterator it(pair.first, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (it.fileInfo().isSymLink())
+        continue;
+      add(path);
+    }
+  }
+  return result;
+}
+
+QStringList ZuFTFontDatabase::fontDirectories() {
+  QList<DirectoryPair> pairs = systemDirectoryPairs();
+  const QString programFonts = programFolder(QStringLiteral("font"));
+  if (!programFonts.isEmpty())
+    pairs.append({programFonts, true});
+  if (ZuSettings* settings = ZuSettings::application())
+    pairs.append(extraDirectoryPairs(settings->value(QStringLiteral("font/extra_font_dirs")).toString()));
+  return expandDirectories(pairs);
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceById(int p_index) const {
+  for (const ZuFTAdobeStdFontDBFace* face : m_standardFaces) {
+    if (face->standardIndex() == p_index)
+      return face;
+  }
+  return nullptr;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const {
+  if (p_key.isEmpty())
+    return nullptr;
+  QDataStream stream(p_key);
+  stream.setVersion(kKeyStreamVersion);
+  qint8 kind = 0;
+  stream >> kind;
+  if (kind == 1) {
+    qint32 nameLength = 0;
+    stream >> nameLength;
+    QByteArray name;
+    if (nameLength > 0) {
+      name.resize(nameLength);
+      const int read = stream.readRawData(name.data(), nameLength);
+      name.resize(qMax(0, read));
+    }
+    qint32 digestLength = 0;
+    stream >> digestLength;
+    QByteArray digest;
+    if (digestLength > 0) {
+      digest.resize(digestLength);
+      const int read = stream.readRawData(digest.data(), digestLength);
+      digest.resize(qMax(0, read));
+    }
+    if (nameLength <= 0)
+      return nullptr;
+    const QString psName = QString::fromUtf8(name);
+    if (!digest.isEmpty()) {
+      if (const ZuFTFontDBFace* face =
+              faceByPostScriptNameAndDigest(psName, digest, Qt::CaseSensitive, false))
+        return face;
+      return faceByPostScriptName(psName, Qt::CaseSensitive, false);
+    }
+    for (const ZuFTFontDBFace* face : m_fileFaces) {
+      if (face->postScriptName() == psName)
+        return face;
+    }
+    return nullptr;
+  }
+  if (kind == 3) {
+    qint8 index = 0;
+    stream >> index;
+    return faceById(index);
+  }
+  return nullptr;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceByFamily(const QString& p_family, int p_mode) const {
+  if (p_mode == 1) {
+    const auto it = m_fileFamilies.constFind(p_family);
+    return it == m_fileFamilies.constEnd() || it->isEmpty() ? nullptr : it->first();
+  }
+  for (const ZuFTFontDBFace* face : m_fileFaces) {
+    if (face->family().compare(p_family, Qt::CaseInsensitive) == 0)
+      return face;
+  }
+  return nullptr;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptName(const QString& p_name,
+                                                             Qt::CaseSensitivity p_cs,
+                                                             bool p_ignoreBlanks) const {
+  for (const ZuFTFontDBFace* face : m_fileFaces) {
+    if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks))
+      return face;
+  }
+  return nullptr;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QString& p_name,
+                                                                      const QByteArray& p_digest,
+                                                                      Qt::CaseSensitivity p_cs,
+                                                                      bool p_ignoreBlanks) const {
+  for (const ZuFTFontDBFace* face : m_fileFaces) {
+    if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks) && face->digest() == p_digest)
+      return face;
+  }
+  return nullptr;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceByStyle(const StyleQuery& p_query) const {
+  QList<ZuFTFontDBFace*> candidates;
+  const Qt::CaseSensitivity cs = p_query.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  switch (p_query.familyMode) {
+    case 4:
+      candidates = m_fileFaces;
+      break;
+    case 0:
+      if (p_query.caseSensitive) {
+        candidates = m_fileFamilies.value(p_query.family);
+      } else {
+        for (ZuFTFontDBFace* face : m_fileFaces) {
+          if (face->family().compare(p_query.family, Qt::CaseInsensitive) == 0)
+            candidates.append(face);
+        }
+      }
+      break;
+    case 1:
+    case 2:
+    case 3:
+      for (ZuFTFontDBFace* face : m_fileFaces) {
+        const QString& family = face->family();
+        const bool hit = p_query.familyMode == 1   ? family.contains(p_query.family, cs)
+                         : p_query.familyMode == 2 ? family.startsWith(p_query.family, cs)
+                                                   : family.endsWith(p_query.family, cs);
+        if (!hit)
+          candidates.append(face);
+      }
+      break;
+    default:
+      break;
+  }
+  const ZuFTFontDBFace* best = nullptr;
+  int bestDistance = 0;
+  for (const ZuFTFontDBFace* face : qAsConst(candidates)) {
+    if (p_query.ignoreItalic == 0 && face->isItalic() != p_query.italic)
+      continue;
+    const int w = face->effectiveWeight();
+    if (p_query.weightMode == 0) {
+      if (w == p_query.weight)
+        return face;
+    } else if (p_query.weightMode == 1) {
+      if (p_query.weight < 1 || p_query.weight > 1000)
+        return nullptr;
+      const int distance = std::abs(w - p_query.weight);
+      if (!best || distance < bestDistance) {
+        best = face;
+        bestDistance = distance;
+      }
+    } else {
+      return face;
+    }
+  }
+  return best;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::styledFace(const ZuFTFontDBFace* p_face, int p_style) const {
+  if (!p_face)
+    return nullptr;
+  if (const auto* standard = p_face->asStandardFace()) {
+    const int index = standard->standardIndex();
+    int wanted = -1;
+    if (p_style >= 0 && p_style <= 3) {
+      if (index >= 0 && index < 12) {
+        static const int kOffsets[] = {0, 1, 3, 2};
+        wanted = index / 4 * 4 + kOffsets[p_style];
+      } else if ((index == 12 || index == 13) && p_style == 0) {
+        wanted = index;
+      }
+    }
+    return wanted < 0 ? nullptr : faceById(wanted);
+  }
+  const auto it = m_fileFamilies.constFind(p_face->family());
+  if (it == m_fileFamilies.constEnd())
+    return nullptr;
+  const int style = p_style >= 0 && p_style <= 3 ? p_style : 0;
+  const bool wantItalic = style & 2;
+  const bool wantBold = style & 1;
+  const int target = wantBold ? 700 : 400;
+  const ZuFTFontDBFace* best = nullptr;
+  int bestDistance = 0;
+  for (const ZuFTFontDBFace* face : *it) {
+    if (face->isItalic() != wantItalic)
+      continue;
+    const int distance = std::abs(face->effectiveWeight() - target);
+    if (!best || distance < bestDistance) {
+      best = face;
+      bestDistance = distance;
+    }
+  }
+  if (!best)
+    return nullptr;
+  const int w = best->effectiveWeight();
+  const bool nearerRegular = std::abs(w - 400) < std::abs(w - 700);
+  if (wantBold == nearerRegular)
+    return nullptr;
+  return best;
+}
+
+QList<const ZuFTFontDBFace*> ZuFTFontDatabase::handwrittenFaces() const {
+  QList<const ZuFTFontDBFace*> result;
+  const QString folder = programFolder(QStringLiteral("font/handwritten"));
+  if (folder.isEmpty())
+    return result;
+  QList<const ZuFTFontDBFace*> known;
+  for (const ZuFTFontDBFace* face : m_fileFaces) {
+    const auto* file = static_cast<const ZuFTFileFontDBFace*>(face);
+    if (!file->path().startsWith(folder))
+      continue;
+    const QString& path = file->path();
+    if (path.endsWith(QLatin1String("Alperton Pro.ttf")) ||
+        path.endsWith(QLatin1String("Handmade Script Pro.ttf")) ||
+        path.endsWith(QLatin1String("Ballantines Serial-Regular.ttf")))
+      known.append(face);
+    else
+      result.append(face);
+  }
+  return known + result;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+#include "text/zuftfontdbface.h"
+
+class ZuProgressReportInterface;
+
+// Every face text boxes, stamps, signatures, the table of contents and the font choosers may
+// use: the 14 standard faces from the engine's built-in font programs and the first face of
+// every usable font file of the font directories. The standard faces are there from the
+// construction on; the file faces come in one step when the directories have been scanned
+// (the font library scans them on a worker thread). Entries are never removed, so pointers
+// stay valid for the life of the database.
+class ZuFTFontDatabase {
+ public:
+  struct StyleQuery {
+    int familyMode = 4;  // 0 equal, 1 not containing, 2 not beginning, 3 not ending, 4 any
+    QString family;
+    bool caseSensitive = true;
+    int weightMode = 2;  // 0 equal, 1 nearest, else any
+    int weight = -1;
+    int ignoreItalic = 1;
+    bool italic = false;
+  };
+
+  // A directory to scan and whether the directories below it are scanned too.
+  using DirectoryPair = QPair<QString, bool>;
+
+  // The standard faces, opened with p_library under the engine lock. The file faces follow
+  // with scanDirectories() and adoptFileFaces(), or at once with fillFromDirectories().
+  ZuFTFontDatabase(FT_Library p_library, ZuProgressReportInterface* p_progress);
+  ~ZuFTFontDatabase();
+  ZuFTFontDatabase(const ZuFTFontDatabase&) = delete;
+  ZuFTFontDatabase& operator=(const ZuFTFontDatabase&) = delete;
+
+  // Scans the directories on the calling thread and adopts the result.
+  void fillFromDirectories(FT_Library p_library,
+                           const QStringList& p_directories,
+                           ZuProgressReportInterface* p_progress);
+  // The file faces of the directories, in scan order, opened with p_library (each face closed
+  // again at once). Every file that gives no usable face is skipped with a log line; nothing
+  // stops the scan. Safe on any thread with a library of its own; p_cancel ends it early.
+  static QList<ZuFTFontDBFace*> scanDirectories(FT_Library p_library,
+                                                const QStringList& p_directories,
+                                                ZuProgressReportInterface* p_progress,
+                                                const std::atomic<bool>* p_cancel);
+  // Takes the scanned faces (owned from now on) and fills the file-family map; only once.
+  void adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces);
+  bool isFilled() const { return m_filled; }
+
+  // The system's font directories (those fontconfig knows and the user's own), the program's
+  // "font" folder with its subfolders and the folders of the setting font/extra_font_dirs.
+  static QStringList fontDirectories();
+  // The pairs of the setting's text ("dir" + flag, "|" between entries; flag "R" with
+  // subfolders).
+  static QList<DirectoryPair> extraDirectoryPairs(const QString& p_setting);
+  // The existing directories of the pairs, each once, with the subfolders where asked.
+  static QStringList expandDirectories(const QList<DirectoryPair>& p_pairs);
+  // The directories fontconfig knows, then ~/.local/share/fonts and ~/.fonts.
+  static QList<DirectoryPair> systemDirectoryPairs();
+
+  const QList<ZuFTFontDBFace*>& fileFaces() const { return m_fileFaces; }
+  const QMap<QString, QList<ZuFTFontDBFace*>>& fileFamilies() const { return m_fileFamilies; }
+  const QList<ZuFTAdobeStdFontDBFace*>& standardFaces() const { return m_standardFaces; }
+  const QMap<QString, QList<ZuFTAdobeStdFontDBFace*>>& standardFamilies() const {
+    return m_standardFamilies;
+  }
+
+  const ZuFTFontDBFace* faceById(int p_index) const;
+  const ZuFTFontDBFace* faceByKey(const QByteArray& p_key) const;
+  const ZuFTFontDBFace* faceByFamily(const QString& p_family, int p_mode) const;
+  const ZuFTFontDBFace* faceByPostScriptName(const QString& p_name,
+                                             Qt::CaseSensitivity p_caseSensitivity,
+                                             bool p_ignoreBlanks) const;
+  const ZuFTFontDBFace* faceByPostScriptNameAndDigest(const QString& p_name,
+                                                      const QByteArray& p_digest,
+                                                      Qt::CaseSensitivity p_caseSensitivity,
+                                                      bool p_ignoreBlanks) const;
+  const ZuFTFontDBFace* faceByStyle(const StyleQuery& p_query) const;
+  // Style 0 regular, 1 bold, 2 italic, 3 bold italic.
+  const ZuFTFontDBFace* styledFace(const ZuFTFontDBFace* p_face, int p_style) const;
+  // The faces of the program's "font/handwritten" folder, three known ones first.
+  QList<const ZuFTFontDBFace*> handwrittenFaces() const;
+
+ private:
+  void loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress);
+
+  QList<ZuFTFontDBFace*> m_fileFaces;
+  QMap<QString, QList<ZuFTFontDBFace*>> m_fileFamilies;
+  QList<ZuFTAdobeStdFontDBFace*> m_standardFaces;
+  QMap<QString, QList<ZuFTAdobeStdFontDBFace*>> m_standardFamilies;
+  bool m_filled = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSharedDataPointer>
+#include <QString>
+
+class ZuFTFace;
+
+// The character format of the rich-text model: colour with opacity, font face, size,
+// character spacing and style bits. A value with shared storage; setters copy it first.
+class ZuTextCharFormat {
+ public:
+  enum Style {
+    BoldStyle = 0x01,
+    ItalicStyle = 0x02,
+    UnderlineStyle = 0x04,
+    StrikeOutStyle = 0x08,
+    SuperscriptStyle = 0x10,
+    SubscriptStyle = 0x20,
+  };
+
+  ZuTextCharFormat();
+  ZuTextCharFormat(const ZuTextCharFormat&);
+  ZuTextCharFormat& operator=(const ZuTextCharFormat&);
+  ~ZuTextCharFormat();
+
+  // The same shared record, or equal colour, face and flags, sizes to 2 decimals and absolute
+  // spacings to 4 decimals.
+  bool operator==(const ZuTextCharFormat& p_other) const;
+  bool operator!=(const ZuTextCharFormat& p_other) const { return !(*this == p_other); }
+  bool isSameRecord(const ZuTextCharFormat& p_other) const { return d == p_other.d; }
+  const void* recordId() const { return d.constData(); }
+
+  QColor color() const;
+  QColor opaqueColor() const;
+  double opacity() const;
+  ZuFTFace* fontFace() const;
+  double size() const;
+  double characterSpacing() const;
+  int flags() const;
+  bool hasStyle(int p_bit) const;
+
+  void setColor(const QColor& p_color);
+  void setRgb(const QColor& p_color);
+  void setOpacity(double p_opacity);
+  void setSize(double p_size);
+  void setCharacterSpacing(double p_spacing);
+  void setFlags(int p_flags);
+  void setStyleBit(int p_bit, bool p_on);
+  // Styles 2 to 5; bold and italic come only with the face.
+  void setStyle(int p_style, bool p_on);
+  // The face, with bold and italic taken from its database entry.
+  void setFontFace(ZuFTFace* p_face);
+  bool setFontFamily(const QString& p_family);
+  bool setFontFaceByKey(const QByteArray& p_key);
+  // The face of the same family with bold (style 0) or italic (style 1) switched; null when none.
+  ZuFTFace* styledFace(int p_style, bool p_on) const;
+
+  // The baseline shift of superscript (up, negative) or subscript text at the full size.
+  static double scriptShift(int p_flags, ZuFTFace* p_face, double p_size);
+
+  QByteArray toByteArray() const;
+  // Reads the bytes toByteArray wrote; false (format unchanged) when they are damaged.
+  bool fromByteArray(const QByteArray& p_bytes);
+
+ private:
+  struct Data;
+  QSharedDataPointer<Data> d;
+};
