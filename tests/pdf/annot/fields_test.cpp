@@ -489,6 +489,55 @@ TEST(FieldAppearance, EngineResetsOnlyFieldsDrawnTheEngineWay) {
   FPDFDOC_ExitFormFillEnvironment(form);
 }
 
+// The engine resets the field of the widget asked for, or reports 0: a field without a name
+// is none of the engine's fields (its empty full name would mean the whole form), and a
+// widget whose page has no view is not written.
+TEST(FieldAppearance, EngineResetFindsTheWidgetsOwnField) {
+  struct Case {
+    const char* name;
+    bool nameless;
+    bool page_view;
+    bool result;
+  } cases[] = {
+      {"nameless field", true, true, false},
+      {"field without a page view", false, false, false},
+      {"normal field", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemDoc doc(OnePage().Build());
+    // Another field first: the form's first field, which an empty name reached.
+    FPDF_ZU_ACROFORM_FIELD first = FPDFDoc_CreateField(doc.get(), 0, 4);
+    FPDF_ZU_ACROFORM_FIELD combo = FPDFDoc_CreateField(doc.get(), 0, 4);
+    const FS_RECTF r1 = {10, 50, 110, 30};
+    const FS_RECTF r2 = {10, 150, 110, 130};
+    ASSERT_TRUE(FPDFField_SetRect(first, &r1));
+    ASSERT_TRUE(FPDFField_SetRect(combo, &r2));
+    if (c.nameless)
+      D(combo)->RemoveFor("T");
+    Host host;
+    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &host);
+    ASSERT_TRUE(form);
+    FPDF_PAGE page = nullptr;
+    if (c.page_view) {
+      page = FPDF_LoadPage(doc.get(), 0);
+      FORM_OnAfterLoadPage(page, form);
+    }
+    const std::vector<FPDF_WCHAR> mark = U16(u"% first");
+    ASSERT_TRUE(FPDFAnnotDict_SetAP(doc.get(), reinterpret_cast<FPDF_ZU_ANNOTATION>(first),
+                                    FPDF_ANNOT_APPEARANCEMODE_NORMAL, mark.data()));
+    D(combo)->RemoveFor("AP");
+    EXPECT_EQ(FORM_ResetFieldAppearance(form, combo), c.result ? 1 : 0);
+    EXPECT_EQ(NormalStream(reinterpret_cast<FPDF_ZU_ANNOTATION>(combo)) != nullptr, c.result);
+    EXPECT_EQ(NormalAP(reinterpret_cast<FPDF_ZU_ANNOTATION>(first)), "% first");
+    if (page) {
+      FORM_OnBeforeClosePage(page, form);
+      FPDF_ClosePage(page);
+    }
+    FPDFDOC_ExitFormFillEnvironment(form);
+  }
+}
+
 // Radio groups --------------------------------------------------------------------------
 
 // Kid |i| of a three-kid radio group made by creating three radio buttons and moving the
