@@ -25,7 +25,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libicu-dev libjpeg-dev libopenjp2-7-dev liblcms2-dev
   libpng-dev libtiff-dev zlib1g-dev libabsl-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
-  qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei xvfb xauth x11-utils openbox wmctrl
+  qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
+  poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl
   cups-daemon cups-client printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
 )

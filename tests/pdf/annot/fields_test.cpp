@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,6 +359,40 @@ TEST(FieldCreation, NewCheckBoxBuildsFormGroupAndWidget) {
   EXPECT_FALSE(FPDFDoc_CreateField(doc.get(), 0, 0));
   EXPECT_FALSE(FPDFDoc_CreateField(doc.get(), 5, 6));
   EXPECT_EQ(FieldsArray(doc.get())->size(), 3u);
+}
+
+// Font sizes are written as plain decimals within the writer's bound: no exponent form
+// (which reads back as another size), no infinity; sizes not above 0 become 0. The size
+// survives a save and reopen.
+TEST(FieldProperties, FontSizesAreWrittenAsPlainDecimals) {
+  const struct {
+    float size;
+    const char* written;
+    float read_back;
+  } cases[] = {
+      {1e-6f, "0.000001", 1e-6f},
+      {1e30f, "2147483647", 2147483647.f},
+      {-0.f, "0", 0},
+      {std::numeric_limits<float>::quiet_NaN(), "0", 0},
+      {std::numeric_limits<float>::infinity(), "2147483647", 2147483647.f},
+      {-std::numeric_limits<float>::infinity(), "0", 0},
+      {1.f / 3, "0.333333", 0.333333f},
+      {123456789.123f, "123456792", 123456792.f},
+      {11.5f, "11.5", 11.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    MemDoc doc(OnePage().Build());
+    FPDF_ZU_ACROFORM_FIELD text = FPDFDoc_CreateField(doc.get(), 0, 6);
+    ASSERT_TRUE(FPDFField_SetFontSize(doc.get(), text, c.size));
+    EXPECT_EQ(D(text)->GetStringFor("DA"),
+              ByteString("/ZuPDF_Fo_0 ") + c.written + " Tf 0.176471 0.2 0.258824 rg\n");
+    MemDoc reopened(testpdf::SaveToString(doc.get()));
+    const std::vector<FPDF_ZU_ACROFORM_FIELD> fields = Fields(reopened.get());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_NEAR(FPDFField_GetFontSize(reopened.get(), fields[0]), c.read_back,
+                c.read_back * 1e-6f);
+  }
 }
 
 TEST(FieldProperties, SettersWriteIntoTheFieldDictionary) {

@@ -44,7 +44,7 @@ TEST(StyledDrawTest, ColorOperators) {
       {CFX_Color(CFX_Color::Type::kGray, 0.5f), false, "0.5 g\n"},
       {CFX_Color(45, 51, 66), false, "0.176471 0.2 0.258824 rg\n"},
       {CFX_Color(255, 0, 12), true, "1 0 0.0470588 RG\n"},
-      {CFX_Color(CFX_Color::Type::kCMYK, 0.1f, 0.2f, 0.3f, 1e-05f), true, "0.1 0.2 0.3 1e-05 K\n"},
+      {CFX_Color(CFX_Color::Type::kCMYK, 0.1f, 0.2f, 0.3f, 1e-05f), true, "0.1 0.2 0.3 0.00001 K\n"},
       {CFX_Color(CFX_Color::Type::kCMYK, 0, 0, 0, 1), false, "0 0 0 1 k\n"},
       {kNone, true, ""},
       {CFX_Color(CFX_Color::Type::kTransparent, 1, 1, 1, 1), false, ""},
