@@ -11,6 +11,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "fpdf_edit.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfview.h"
+#include "pdf/doc/engine/zu_font_embed.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -274,6 +276,42 @@ void CheckFontFile(const std::string& file) {
     EXPECT_EQ(WithoutBlanks(mupdf), want);
   else
     EXPECT_NE(WithoutBlanks(mupdf).find(want), std::string::npos) << mupdf;
+}
+
+// The W writer's runs: consecutive glyphs only; equal widths as c d w, others as c [...].
+TEST(EmbeddedFonts, WidthRunsCoverConsecutiveGlyphsOnly) {
+  const struct {
+    const char* name;
+    std::map<uint32_t, uint32_t> widths;
+    const char* written;
+  } cases[] = {
+      {"equal run and a lone glyph after a gap", {{3, 500}, {4, 500}, {5, 500}, {7, 600}},
+       "[ 3 5 500 7 [ 600 ] ]"},
+      {"one glyph", {{1, 10}}, "[ 1 [ 10 ] ]"},
+      {"unequal run", {{1, 10}, {2, 20}, {3, 20}}, "[ 1 [ 10 20 20 ] ]"},
+      {"two glyphs apart keep their own widths", {{1, 5}, {3, 7}}, "[ 1 [ 5 ] 3 [ 7 ] ]"},
+      {"a pair then a gap", {{10, 1}, {11, 2}, {20, 3}, {21, 3}}, "[ 10 [ 1 2 ] 20 21 3 ]"},
+      {"nothing", {}, "[ ]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto array = pdfium::MakeRetain<CPDF_Array>();
+    ZuAppendCidWidths(array.Get(), c.widths);
+    std::string text;
+    std::function<void(const CPDF_Array*)> write = [&](const CPDF_Array* a) {
+      text += "[ ";
+      for (size_t i = 0; i < a->size(); ++i) {
+        if (const CPDF_Array* inner = a->GetArrayAt(i))
+          write(inner);
+        else
+          text += std::to_string(a->GetIntegerAt(i)) + " ";
+      }
+      text += "] ";
+    };
+    write(array.Get());
+    text.pop_back();
+    EXPECT_EQ(text, c.written);
+  }
 }
 
 TEST(EmbeddedFonts, EveryInstalledFontKeepsItsWidthsAndReadsBackInOtherReaders) {
