@@ -246,8 +246,8 @@ void ZuWriteFieldText(CPDF_Document* doc,
   FieldTextFontMap map(font, font_alias);
   if (!password) {
     WideString missing = UnencodableCharacters(font.Get(), text);
-    for (int round = 0; !missing.IsEmpty() && round < 2 * kMaxFallbackFonts &&
-                        map.Count() <= kMaxFallbackFonts;
+    for (int round = 0;
+         !missing.IsEmpty() && round < 2 * kMaxFallbackFonts && map.Count() <= kMaxFallbackFonts;
          ++round) {
       ByteString alias;
       RetainPtr<CPDF_Font> fallback = ZuAddFallbackFont(doc, missing, &alias);

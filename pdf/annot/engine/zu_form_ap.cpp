@@ -332,8 +332,7 @@ bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
       missing += c;
   }
   constexpr size_t kMaxFonts = 8;
-  for (int round = 0; !missing.IsEmpty() && round < 16 && pFallbacks->size() < kMaxFonts;
-       ++round) {
+  for (int round = 0; !missing.IsEmpty() && round < 16 && pFallbacks->size() < kMaxFonts; ++round) {
     ByteString sFormAlias;
     RetainPtr<CPDF_Font> pMore = ZuAddFallbackFont(pDoc, missing, &sFormAlias);
     bool known = !pMore || !pMore->GetFontDict();
@@ -355,9 +354,7 @@ bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
   return true;
 }
 
-int32_t ZuFontRunProvider::GetWordFontIndex(uint16_t word,
-                                            FX_Charset charset,
-                                            int32_t nFontIndex) {
+int32_t ZuFontRunProvider::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) {
   constexpr int32_t kMaxFonts = 9;
   for (int32_t i = 0; i < kMaxFonts; ++i) {
     RetainPtr<CPDF_Font> font = GetFontMap()->GetPDFFont(i);

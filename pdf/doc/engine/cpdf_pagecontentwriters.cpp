@@ -759,8 +759,7 @@ void WriteTextShow(fxcrt::ostringstream* buf,
 
 }  // namespace
 
-void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
-                                            CPDF_TextObject* pTextObj) {
+void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
   ProcessGraphics(buf, pTextObj);
   ProcessExtGState(buf, pTextObj);
   *buf << "BT ";

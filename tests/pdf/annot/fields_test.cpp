@@ -390,8 +390,7 @@ TEST(FieldProperties, FontSizesAreWrittenAsPlainDecimals) {
     MemDoc reopened(testpdf::SaveToString(doc.get()));
     const std::vector<FPDF_ZU_ACROFORM_FIELD> fields = Fields(reopened.get());
     ASSERT_EQ(fields.size(), 1u);
-    EXPECT_NEAR(FPDFField_GetFontSize(reopened.get(), fields[0]), c.read_back,
-                c.read_back * 1e-6f);
+    EXPECT_NEAR(FPDFField_GetFontSize(reopened.get(), fields[0]), c.read_back, c.read_back * 1e-6f);
   }
 }
 

@@ -344,8 +344,8 @@ TEST(FormAppearance, MixedScriptValuesKeepEveryCharacter) {
     const std::string poppler =
         testpdf::RunCapture({"pdftotext", "-q", "-enc", "UTF-8", path, "-"}, nullptr, false);
     EXPECT_NE(WithoutBlanks(poppler).find(want), std::string::npos) << poppler;
-    const std::string mupdf = testpdf::RunCapture(
-        {"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, nullptr, false);
+    const std::string mupdf =
+        testpdf::RunCapture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, nullptr, false);
     EXPECT_NE(WithoutBlanks(mupdf).find(want), std::string::npos) << mupdf;
   }
 }

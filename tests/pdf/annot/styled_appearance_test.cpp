@@ -620,8 +620,9 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // accented Latin) in a text field, a push-button caption, a combo box and a list box in
 // the styled look: every character reaches another reader's rendering of a flattened copy.
 TEST(StyledAppearance, MixedScriptValuesKeepEveryCharacter) {
-  const std::u16string value = u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a "
-                               u"\u4e2d\u6587 \u00c5ngstr\u00f6m fa\u00e7ade";
+  const std::u16string value =
+      u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a "
+      u"\u4e2d\u6587 \u00c5ngstr\u00f6m fa\u00e7ade";
   const std::vector<FPDF_WCHAR> v = U16(value);
   MemDoc doc(OnePage().Build());
   FPDF_ZU_ACROFORM_FIELD text = NewField(doc, 6, 20, 340, 380, 370);
@@ -633,8 +634,8 @@ TEST(StyledAppearance, MixedScriptValuesKeepEveryCharacter) {
   SetCaption(button, 0, value);
   const int first = 0;
   for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list}) {
-    ASSERT_TRUE(FPDFField_AddOption(choice, v.data(), ByteLength(value), v.data(),
-                                    ByteLength(value)));
+    ASSERT_TRUE(
+        FPDFField_AddOption(choice, v.data(), ByteLength(value), v.data(), ByteLength(value)));
     ASSERT_TRUE(FPDFField_SetSelectedOptions(choice, 1, &first));
   }
   for (FPDF_ZU_ACROFORM_FIELD f : {text, button})

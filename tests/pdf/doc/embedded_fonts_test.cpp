@@ -30,9 +30,8 @@
 namespace {
 
 // The font packages the setup script installs, directly or through the printing tools.
-const char* const kFontPackages[] = {"fonts-dejavu-core", "fonts-dejavu-extra",
-                                     "fonts-liberation",  "fonts-wqy-zenhei",
-                                     "fonts-urw-base35"};
+const char* const kFontPackages[] = {"fonts-dejavu-core", "fonts-dejavu-extra", "fonts-liberation",
+                                     "fonts-wqy-zenhei", "fonts-urw-base35"};
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -194,8 +193,8 @@ void CheckFontFile(const std::string& file) {
     }
     if (first_fault.empty()) {
       first_fault = "U+" + std::to_string(code) + " glyph " + std::to_string(glyph) + ": W " +
-                    (it == w.end() ? std::string("none") : std::to_string(it->second)) +
-                    ", font " + std::to_string(advance);
+                    (it == w.end() ? std::string("none") : std::to_string(it->second)) + ", font " +
+                    std::to_string(advance);
     }
   }
   EXPECT_EQ(wrong, 0) << first_fault;
@@ -224,11 +223,11 @@ void CheckFontFile(const std::string& file) {
   EXPECT_EQ(simple_dict->GetNameFor("Subtype"), cff ? "Type1" : "TrueType");
 
   // Text in both fonts, read by poppler and MuPDF.
-  const std::u16string wide = Sample(
-      ft.face,
-      u"Wide\u00e9\u00df\u0e3f\u03a9\u03bc\u03ad\u03b3\u03b1\u0416\u0443\u043a\u4e2d\u6587"
-      u"AVTaQz0369",
-      16);
+  const std::u16string wide =
+      Sample(ft.face,
+             u"Wide\u00e9\u00df\u0e3f\u03a9\u03bc\u03ad\u03b3\u03b1\u0416\u0443\u043a\u4e2d\u6587"
+             u"AVTaQz0369",
+             16);
   const std::u16string ascii = Sample(ft.face, u"SimpleABCxyz", 12);
   // A symbol font draws its own glyphs for these codes (a Dingbats program names them a1,
   // a2, ...): no reader extracts letters from them.
@@ -285,7 +284,8 @@ TEST(EmbeddedFonts, WidthRunsCoverConsecutiveGlyphsOnly) {
     std::map<uint32_t, uint32_t> widths;
     const char* written;
   } cases[] = {
-      {"equal run and a lone glyph after a gap", {{3, 500}, {4, 500}, {5, 500}, {7, 600}},
+      {"equal run and a lone glyph after a gap",
+       {{3, 500}, {4, 500}, {5, 500}, {7, 600}},
        "[ 3 5 500 7 [ 600 ] ]"},
       {"one glyph", {{1, 10}}, "[ 1 [ 10 ] ]"},
       {"unequal run", {{1, 10}, {2, 20}, {3, 20}}, "[ 1 [ 10 20 20 ] ]"},

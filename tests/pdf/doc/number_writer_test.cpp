@@ -111,8 +111,7 @@ TEST(NumberWriter, RegeneratedContentHasNoExponents) {
   EXPECT_FALSE(HasExponent(all)) << all;
   EXPECT_EQ(all.find("inf"), std::string::npos) << all;
   EXPECT_EQ(all.find("nan"), std::string::npos) << all;
-  EXPECT_NE(all.find("0.000001 0 0 2147483647 0.000012 -0.000000001 cm"), std::string::npos)
-      << all;
+  EXPECT_NE(all.find("0.000001 0 0 2147483647 0.000012 -0.000000001 cm"), std::string::npos) << all;
   EXPECT_NE(all.find(" 2147483647 m 2147483647 5 l S"), std::string::npos) << all;
   EXPECT_NE(all.find("0.000001 w"), std::string::npos) << all;
   pagecontent::Doc reopened(pagecontent::Save(d.doc));

@@ -342,14 +342,15 @@ TEST(ClipPaths, TextClipsClipTheSameAfterRegeneration) {
   for (int mode = 4; mode <= 7; ++mode) {
     SCOPED_TRACE(mode);
     const std::string m = std::to_string(mode);
-    ExpectSamePixelsAfterRegeneration(
-        "q BT /F1 96 Tf " + m + " Tr 0 0 1 RG 20 60 Td (WM) Tj ET "
-        "1 0 0 rg 0 0 200 200 re f Q 0 1 0 rg 0 0 30 30 re f",
-        &red);
+    ExpectSamePixelsAfterRegeneration("q BT /F1 96 Tf " + m +
+                                          " Tr 0 0 1 RG 20 60 Td (WM) Tj ET "
+                                          "1 0 0 rg 0 0 200 200 re f Q 0 1 0 rg 0 0 30 30 re f",
+                                      &red);
     EXPECT_GT(red, 0);
     ExpectSamePixelsAfterRegeneration(
-        "q BT /F1 96 Tf " + m + " Tr 10 60 Td (O) Tj /Body 48 Tf 80 0 Td (I) Tj ET "
-        "BT /F1 200 Tf 7 Tr 0 20 Td (H) Tj ET 1 0 0 rg 0 0 200 200 re f Q",
+        "q BT /F1 96 Tf " + m +
+            " Tr 10 60 Td (O) Tj /Body 48 Tf 80 0 Td (I) Tj ET "
+            "BT /F1 200 Tf 7 Tr 0 20 Td (H) Tj ET 1 0 0 rg 0 0 200 200 re f Q",
         &red);
   }
 }
