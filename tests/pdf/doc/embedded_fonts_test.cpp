@@ -21,6 +21,7 @@
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "fpdf_edit.h"
+#include "fpdf_text.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfview.h"
 #include "pdf/doc/engine/zu_font_embed.h"
@@ -251,6 +252,21 @@ void CheckFontFile(const std::string& file) {
   FPDFFont_Close(simple);
   FPDF_CloseDocument(doc);
   ASSERT_FALSE(saved.empty());
+
+  // The engine reads its own file back: the composite line's text.
+  {
+    FPDF_DOCUMENT reopened = FPDF_LoadMemDocument64(saved.data(), saved.size(), nullptr);
+    ASSERT_TRUE(reopened);
+    FPDF_PAGE p = FPDF_LoadPage(reopened, 0);
+    FPDF_TEXTPAGE tp = FPDFText_LoadPage(p);
+    std::u16string read;
+    for (int i = 0; i < FPDFText_CountChars(tp); ++i)
+      read += static_cast<char16_t>(FPDFText_GetUnicode(tp, i));
+    EXPECT_NE(read.find(wide), std::u16string::npos);
+    FPDFText_ClosePage(tp);
+    FPDF_ClosePage(p);
+    FPDF_CloseDocument(reopened);
+  }
 
   testpdf::TempDir dir;
   const std::string path = dir.File("fonts.pdf");
