@@ -8,6 +8,9 @@
 
 #include <iterator>
 #include <locale>
+#include <utility>
+
+#include "core/fxcrt/fx_string_wrappers.h"
 
 namespace {
 
@@ -77,3 +80,21 @@ ByteString ZuNumberString(double value) {
 void ZuUsePdfNumbers(std::ostream& stream) {
   stream.imbue(std::locale(stream.getloc(), new PdfNumPut()));
 }
+
+namespace fxcrt {
+
+ostringstream::ostringstream() {
+  ZuUsePdfNumbers(*this);
+}
+
+// The moved stream's state, its locale among it, comes along.
+ostringstream::ostringstream(ostringstream&& that) : basic_ostringstream(std::move(that)) {}
+
+ostringstream::~ostringstream() = default;
+
+ostringstream& ostringstream::operator=(ostringstream&& that) {
+  basic_ostringstream::operator=(std::move(that));
+  return *this;
+}
+
+}  // namespace fxcrt

@@ -76,7 +76,7 @@ TEST(NumberWriter, PdfTextStreamsWriteNumbersPlainly) {
     SCOPED_TRACE(c.name);
     fxcrt::ostringstream out;
     out << c.value << " " << static_cast<float>(c.value);
-    const std::string text = out.str().c_str();
+    const std::string text = ByteString(out).c_str();
     EXPECT_FALSE(HasExponent(text)) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
@@ -88,7 +88,9 @@ TEST(NumberWriter, PdfTextStreamsWriteNumbersPlainly) {
   fxcrt::ostringstream b;
   b = std::move(a);
   b << " " << 1e-7;
-  EXPECT_EQ(std::string(b.str().c_str()), "7 0.000001 0.0000001");
+  fxcrt::ostringstream c(std::move(b));
+  c << " " << 1e-6f;
+  EXPECT_EQ(std::string(ByteString(c).c_str()), "7 0.000001 0.0000001 0.000001");
 }
 
 // Regenerated content with extreme numbers in its objects: no exponent, no non-finite text,
