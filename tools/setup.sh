@@ -25,7 +25,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libicu-dev libjpeg-dev libopenjp2-7-dev liblcms2-dev
   libpng-dev libtiff-dev zlib1g-dev libabsl-dev libssl-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
-  qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-urw-base35 xvfb xauth x11-utils openbox wmctrl xdotool
+  qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
+  poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui
   clang-14 libclang-rt-14-dev

@@ -1,5 +1,6 @@
 #include "pdf/annot/fpdf_zu_annot.h"
 
+#include <math.h>
 #include <stdint.h>
 
 #include <algorithm>
@@ -163,6 +164,19 @@ FPDF_BOOL WriteColor(CPDF_Dictionary* dict,
 // A colour component times 255, truncated toward zero and not clamped.
 unsigned int Component(float value) {
   return static_cast<unsigned int>(static_cast<int64_t>(value * 255.f));
+}
+
+// Opacity as 0 to 255 from CA: rounded, so that the value a save writes (A/255 with six
+// decimals) reads back as the A that was set; clamped, 255 without CA.
+unsigned int OpacityOf(const CPDF_Dictionary* dict) {
+  if (!dict->KeyExist(kOpacity))
+    return 255;
+  const float value = dict->GetNumberFor(kOpacity);
+  if (!(value > 0))
+    return 0;
+  if (value >= 1)
+    return 255;
+  return static_cast<unsigned int>(lroundf(value * 255.f));
 }
 
 CPDF_Dictionary* GetOrCreateBorderStyle(CPDF_Dictionary* dict) {
@@ -676,7 +690,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetColor(FPDF_ZU_ANNOTATION an
   const CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !R || !G || !B || !A)
     return 0;
-  *A = dict->KeyExist(kOpacity) ? Component(dict->GetNumberFor(kOpacity)) : 255;
+  *A = OpacityOf(dict);
   const CPDF_Array* color =
       dict->GetArrayFor(type == FPDFANNOT_COLORTYPE_InteriorColor ? "IC" : pdfium::annotation::kC);
   if (!color)
@@ -718,7 +732,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetOpacity(FPDF_ZU_ANNOTATION 
   const CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !A)
     return 0;
-  *A = dict->KeyExist(kOpacity) ? Component(dict->GetNumberFor(kOpacity)) : 255;
+  *A = OpacityOf(dict);
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
+#include "core/fpdfdoc/cpdf_formcontrol.h"
 #include "core/fpdfdoc/cpdf_formfield.h"
 #include "core/fpdfdoc/cpdf_interactiveform.h"
 #include "fpdfsdk/cpdfsdk_formfillenvironment.h"
@@ -559,19 +560,19 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetFieldAppearance(FPDF_FORMHANDLE fo
   const bool engine_look = has_style && style == 0;
   if ((kind <= kZuFieldRadioButton || kind == kZuFieldText) && !engine_look)
     return 1;
-  const unsigned long needed = FPDFField_GetFullName(field, nullptr, 0);
-  std::vector<FPDF_WCHAR> name(needed ? needed / 2 : 1);
-  if (needed)
-    FPDFField_GetFullName(field, name.data(), needed);
-  const WideString full = needed ? WideString::FromUTF16LE(name.data(), name.size() - 1)
-                                 : WideString();
-  CPDF_InteractiveForm* engine_form = env->GetInteractiveForm()->GetInteractiveForm();
-  for (size_t i = 0; i < engine_form->CountFields(full); ++i) {
-    CPDF_FormField* found = engine_form->GetField(i, full);
-    if (!found)
-      continue;
-    env->GetInteractiveForm()->ResetFieldAppearance(found, absl::nullopt);
-    return 1;
-  }
-  return 0;
+  // The engine's field is found through this widget's own control, never by name: an
+  // empty full name means every field of the form to the engine, and a field without a
+  // name is not one of its fields at all.
+  CPDFSDK_InteractiveForm* sdk_form = env->GetInteractiveForm();
+  CPDF_InteractiveForm* engine_form = sdk_form->GetInteractiveForm();
+  CPDF_FormControl* control = engine_form->GetControlByDict(widget);
+  CPDF_FormField* found = control ? control->GetField() : nullptr;
+  if (!found)
+    return 0;
+  // The engine writes only widgets whose page has a view; this widget without one is
+  // left unwritten, which is a failure, not a reset.
+  if (!sdk_form->GetWidget(control))
+    return 0;
+  sdk_form->ResetFieldAppearance(found, absl::nullopt);
+  return 1;
 }

@@ -11,6 +11,7 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/annot/zu_field_internal.h"
 #include "pdf/annot/zu_field_style.h"
+#include "pdf/doc/engine/zu_number.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ CPDF_AAction::AActionType Trigger(int type) {
 }
 
 ByteString FormatNumber(float value) {
-  char text[32];
-  snprintf(text, sizeof(text), "%g", static_cast<double>(value));
-  return ByteString(text);
+  return ZuNumberString(value);
 }
 
 ByteString DefaultAppearanceOf(CPDF_Document* doc, CPDF_Dictionary* widget) {

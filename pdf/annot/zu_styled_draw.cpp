@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "core/fpdfapi/font/cpdf_font.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
@@ -79,26 +80,30 @@ void FinishShape(fxcrt::ostringstream* out,
   *out << "Q \n";
 }
 
-// Index 0 is the field's own font under its alias, index 1 the font for the characters
-// that the first one can't encode (none when the text doesn't need it). The engine's
-// variable text picks between them itself, through GetPDFFont; the word and charset
-// queries are those of edit windows and are never asked here.
+// Index 0 is the field's own font under its alias; the fonts after it draw, in the order
+// they were found, the characters that the ones before them can't encode. The provider
+// below gives each character the first font that has it; the edit-window queries of the
+// map are never asked here.
 class FieldTextFontMap final : public IPVT_FontMap {
  public:
-  FieldTextFontMap(RetainPtr<CPDF_Font> font,
-                   const ByteString& alias,
-                   RetainPtr<CPDF_Font> fallback,
-                   const ByteString& fallback_alias)
-      : font_(std::move(font)),
-        alias_(alias),
-        fallback_(std::move(fallback)),
-        fallback_alias_(fallback_alias) {}
+  FieldTextFontMap(RetainPtr<CPDF_Font> font, const ByteString& alias) {
+    Add(std::move(font), alias);
+  }
+
+  void Add(RetainPtr<CPDF_Font> font, const ByteString& alias) {
+    fonts_.push_back({std::move(font), alias});
+  }
+  bool HasAlias(const ByteString& alias) const {
+    return std::any_of(fonts_.begin(), fonts_.end(),
+                       [&](const Entry& e) { return e.alias == alias; });
+  }
+  int32_t Count() const { return static_cast<int32_t>(fonts_.size()); }
 
   RetainPtr<CPDF_Font> GetPDFFont(int32_t nFontIndex) override {
-    return nFontIndex == 0 ? font_ : (nFontIndex == 1 ? fallback_ : nullptr);
+    return nFontIndex >= 0 && nFontIndex < Count() ? fonts_[nFontIndex].font : nullptr;
   }
   ByteString GetPDFFontAlias(int32_t nFontIndex) override {
-    return nFontIndex == 0 ? alias_ : (nFontIndex == 1 ? fallback_alias_ : ByteString());
+    return nFontIndex >= 0 && nFontIndex < Count() ? fonts_[nFontIndex].alias : ByteString();
   }
   int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
     return 0;
@@ -109,11 +114,34 @@ class FieldTextFontMap final : public IPVT_FontMap {
   }
 
  private:
-  const RetainPtr<CPDF_Font> font_;
-  const ByteString alias_;
-  const RetainPtr<CPDF_Font> fallback_;
-  const ByteString fallback_alias_;
+  struct Entry {
+    RetainPtr<CPDF_Font> font;
+    ByteString alias;
+  };
+  std::vector<Entry> fonts_;
 };
+
+// The variable text's font choice per character: the first font of the map that encodes
+// it (the engine's own provider looks at the first two only).
+class FieldTextProvider final : public CPVT_VariableText::Provider {
+ public:
+  explicit FieldTextProvider(FieldTextFontMap* map) : Provider(map), map_(map) {}
+
+  int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
+    for (int32_t i = 0; i < map_->Count(); ++i) {
+      RetainPtr<CPDF_Font> font = map_->GetPDFFont(i);
+      if (font && font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
+        return i;
+    }
+    return -1;
+  }
+
+ private:
+  FieldTextFontMap* const map_;
+};
+
+// At most this many fonts join the field's own for one text.
+constexpr int kMaxFallbackFonts = 8;
 
 // The characters of |text| that |font| can't encode; line breaks and tabs, which the
 // layout doesn't draw with a font, don't count.
@@ -212,21 +240,35 @@ void ZuWriteFieldText(CPDF_Document* doc,
     return;
 
   // Characters of another script than the stock font's (which encodes only its own
-  // single-byte set) are drawn with an installed font that has them.
+  // single-byte set) are drawn in runs, each with an installed font that has them: text of
+  // several scripts that no single code page holds takes one font per script.
   const bool password = flags & kZuTextPassword;
-  RetainPtr<CPDF_Font> fallback;
-  ByteString fallback_alias;
+  FieldTextFontMap map(font, font_alias);
   if (!password) {
-    const WideString missing = UnencodableCharacters(font.Get(), text);
-    if (!missing.IsEmpty())
-      fallback = ZuAddFallbackFont(doc, missing, &fallback_alias);
-    // Content can only name a font that its resources list, as DR does.
-    if (fallback_alias.IsEmpty())
-      fallback.Reset();
+    WideString missing = UnencodableCharacters(font.Get(), text);
+    for (int round = 0;
+         !missing.IsEmpty() && round < 2 * kMaxFallbackFonts && map.Count() <= kMaxFallbackFonts;
+         ++round) {
+      ByteString alias;
+      RetainPtr<CPDF_Font> fallback = ZuAddFallbackFont(doc, missing, &alias);
+      // Content can only name a font that its resources list, as DR does.
+      const bool usable = fallback && !alias.IsEmpty() && !map.HasAlias(alias);
+      WideString still;
+      for (wchar_t c : missing) {
+        if (!usable || fallback->CharCodeFromUnicode(c) == CPDF_Font::kInvalidCharCode)
+          still += c;
+      }
+      if (still.GetLength() == missing.GetLength()) {
+        // No font has the first of them: the others may still find one.
+        missing = missing.Last(missing.GetLength() - 1);
+        continue;
+      }
+      map.Add(fallback, alias);
+      missing = still;
+    }
   }
 
-  FieldTextFontMap map(font, font_alias, fallback, fallback_alias);
-  CPVT_VariableText::Provider provider(&map);
+  FieldTextProvider provider(&map);
   CPVT_VariableText vt;
   vt.SetProvider(&provider);
   CFX_FloatRect plate_rect = plate;

@@ -239,6 +239,38 @@ ByteString NewFontAlias(const CPDF_Dictionary& fonts, const ByteString& sBaseFon
   }
 }
 
+// The name under which |pFonts| lists |pFallback|: the name it has there already (copied
+// from the form's DR, or from an earlier generation), else |sFormAlias| when free, else a
+// new one.
+ByteString ListFont(CPDF_Document* pDoc,
+                    CPDF_Dictionary* pFonts,
+                    const RetainPtr<CPDF_Font>& pFallback,
+                    const ByteString& sFormAlias) {
+  const CPDF_Dictionary* pFontDict = pFallback->GetFontDict();
+  ByteString sAlias;
+  {
+    // The resources may list the font already (copied from the form's DR, or from an
+    // earlier generation).
+    CPDF_DictionaryLocker locker(pFonts);
+    for (const auto& it : locker) {
+      if (it.second && it.second->GetDirect() == pFontDict) {
+        sAlias = it.first;
+        break;
+      }
+    }
+  }
+  if (sAlias.IsEmpty()) {
+    sAlias = !sFormAlias.IsEmpty() && !pFonts->KeyExist(sFormAlias)
+                 ? sFormAlias
+                 : NewFontAlias(*pFonts, pFallback->GetBaseFontName());
+    if (pFontDict->GetObjNum())
+      pFonts->SetNewFor<CPDF_Reference>(sAlias, pDoc, pFontDict->GetObjNum());
+    else
+      pFonts->SetFor(sAlias, pFontDict->Clone());
+  }
+  return sAlias;
+}
+
 }  // namespace
 
 bool ZuSetupFallbackFont(CPDF_Document* pDoc,
@@ -265,30 +297,74 @@ bool ZuSetupFallbackFont(CPDF_Document* pDoc,
   RetainPtr<CPDF_Font> pFallback = ZuAddFallbackFont(pDoc, text, &sFormAlias);
   if (!pFallback || !pFallback->GetFontDict())
     return false;
-
-  const CPDF_Dictionary* pFontDict = pFallback->GetFontDict();
-  ByteString sAlias;
-  {
-    // The resources may list the font already (copied from the form's DR, or from an
-    // earlier generation).
-    CPDF_DictionaryLocker locker(pFonts);
-    for (const auto& it : locker) {
-      if (it.second && it.second->GetDirect() == pFontDict) {
-        sAlias = it.first;
-        break;
-      }
-    }
-  }
-  if (sAlias.IsEmpty()) {
-    sAlias = !sFormAlias.IsEmpty() && !pFonts->KeyExist(sFormAlias)
-                 ? sFormAlias
-                 : NewFontAlias(*pFonts, pFallback->GetBaseFontName());
-    if (pFontDict->GetObjNum())
-      pFonts->SetNewFor<CPDF_Reference>(sAlias, pDoc, pFontDict->GetObjNum());
-    else
-      pFonts->SetFor(sAlias, pFontDict->Clone());
-  }
+  *pAlias = ListFont(pDoc, pFonts, pFallback, sFormAlias);
   *pFont = std::move(pFallback);
-  *pAlias = std::move(sAlias);
   return true;
+}
+
+bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
+                          CPDF_Dictionary* pResDict,
+                          const CPDF_Font* pDefFont,
+                          const WideString& text,
+                          std::vector<RetainPtr<CPDF_Font>>* pFallbacks,
+                          std::vector<ByteString>* pAliases) {
+  RetainPtr<CPDF_Font> pFirst;
+  ByteString sFirstAlias;
+  if (!ZuSetupFallbackFont(pDoc, pResDict, pDefFont, text, &pFirst, &sFirstAlias))
+    return false;
+  CPDF_Dictionary* pFonts = pResDict->GetDictFor("Font");
+  pFallbacks->push_back(pFirst);
+  pAliases->push_back(sFirstAlias);
+  auto encoded = [&](wchar_t c) {
+    if (pDefFont && pDefFont->CharCodeFromUnicode(c) != CPDF_Font::kInvalidCharCode)
+      return true;
+    for (const RetainPtr<CPDF_Font>& font : *pFallbacks) {
+      if (font->CharCodeFromUnicode(c) != CPDF_Font::kInvalidCharCode)
+        return true;
+    }
+    return false;
+  };
+  // The characters still without a font; a round whose font adds none drops the first of
+  // them, which no installed font has, so that the others may still find one.
+  WideString missing;
+  for (wchar_t c : text) {
+    if (c >= 0x20 && !encoded(c) && !missing.Contains(c))
+      missing += c;
+  }
+  constexpr size_t kMaxFonts = 8;
+  for (int round = 0; !missing.IsEmpty() && round < 16 && pFallbacks->size() < kMaxFonts; ++round) {
+    ByteString sFormAlias;
+    RetainPtr<CPDF_Font> pMore = ZuAddFallbackFont(pDoc, missing, &sFormAlias);
+    bool known = !pMore || !pMore->GetFontDict();
+    for (const RetainPtr<CPDF_Font>& font : *pFallbacks)
+      known = known || font == pMore;
+    WideString still;
+    for (wchar_t c : missing) {
+      if (known || pMore->CharCodeFromUnicode(c) == CPDF_Font::kInvalidCharCode)
+        still += c;
+    }
+    if (still.GetLength() == missing.GetLength()) {
+      missing = missing.Last(missing.GetLength() - 1);
+      continue;
+    }
+    pAliases->push_back(ListFont(pDoc, pFonts, pMore, sFormAlias));
+    pFallbacks->push_back(std::move(pMore));
+    missing = still;
+  }
+  return true;
+}
+
+int32_t ZuFontRunProvider::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) {
+  constexpr int32_t kMaxFonts = 9;
+  for (int32_t i = 0; i < kMaxFonts; ++i) {
+    RetainPtr<CPDF_Font> font = GetFontMap()->GetPDFFont(i);
+    if (!font) {
+      if (i == 0)
+        continue;
+      break;
+    }
+    if (font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
+      return i;
+  }
+  return -1;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/fpdfdoc/cpvt_variabletext.h"
+#include "core/fpdfdoc/ipvt_fontmap.h"
 #include "core/fxcrt/bytestring.h"
 #include "core/fxcrt/fx_coordinates.h"
 #include "core/fxcrt/retain_ptr.h"
@@ -94,5 +96,26 @@ bool ZuSetupFallbackFont(CPDF_Document* pDoc,
                          const WideString& text,
                          RetainPtr<CPDF_Font>* pFont,
                          ByteString* pAlias);
+
+// The fallback fonts of a field's font map for text of several scripts: the font of
+// ZuSetupFallbackFont for the characters |pDefFont| can't encode, then, for those that
+// neither encodes, more fonts in the order they are found, each listed in the Font
+// dictionary of |pResDict| the same way, so that every character of |text| that an
+// installed font has is drawn. False when no font is needed or none is found.
+bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
+                          CPDF_Dictionary* pResDict,
+                          const CPDF_Font* pDefFont,
+                          const WideString& text,
+                          std::vector<RetainPtr<CPDF_Font>>* pFonts,
+                          std::vector<ByteString>* pAliases);
+
+// The variable text's font choice per character for a font map of more than two fonts:
+// the first of the map's fonts that encodes the character (the engine's own provider
+// looks at the first two only).
+class ZuFontRunProvider final : public CPVT_VariableText::Provider {
+ public:
+  explicit ZuFontRunProvider(IPVT_FontMap* pFontMap) : Provider(pFontMap) {}
+  int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override;
+};
 
 #endif  // PDF_ANNOT_ENGINE_ZU_FORM_AP_H_

@@ -45,33 +45,14 @@
 #include "core/fpdfapi/parser/fpdf_parser_decode.h"
 #include "core/fpdfapi/parser/fpdf_parser_utility.h"
 #include "core/fxcrt/fx_extension.h"
+#include "pdf/doc/engine/zu_number.h"
 
 namespace {
 
-// Numbers of generated content: single precision, general notation with six
-// significant digits. PDF has no exponent notation, so values that general notation
-// would write with an exponent are written in fixed notation instead.
+// Numbers of generated content: plain decimals (see zu_number.h).
 fxcrt::ostringstream& Num(fxcrt::ostringstream& buf, float value) {
-  // Neither a non-finite value nor a negative zero has a place in content text.
-  if (!isfinite(value) || value == 0)
-    value = 0;
-  char text[64];
-  snprintf(text, sizeof(text), "%g", static_cast<double>(value));
-  if (strchr(text, 'e')) {
-    if (fabsf(value) < 1.0f) {
-      snprintf(text, sizeof(text), "%.12f", static_cast<double>(value));
-      size_t n = strlen(text);
-      while (n > 0 && text[n - 1] == '0')
-        text[--n] = '\0';
-      if (n > 0 && text[n - 1] == '.')
-        text[--n] = '\0';
-      if (!strcmp(text, "-0") || !strcmp(text, "0") || n == 0)
-        snprintf(text, sizeof(text), "0");
-    } else {
-      snprintf(text, sizeof(text), "%.0f", static_cast<double>(value));
-    }
-  }
-  buf << text;
+  char text[kZuNumberTextSize];
+  buf.write(text, ZuFormatNumber(value, text));
   return buf;
 }
 
@@ -538,6 +519,7 @@ void CPDF_PageContentGenerator::ProcessGraphics(fxcrt::ostringstream* buf,
       *buf << "n ";
     }
   }
+  ProcessTextClips(buf, pPageObj);
 }
 
 void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
@@ -676,17 +658,12 @@ void CPDF_PageContentGenerator::ProcessShading(fxcrt::ostringstream* buf,
   *buf << "/" << PDF_NameEncode(name) << " sh Q\n";
 }
 
-void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
-                                            CPDF_TextObject* pTextObj) {
-  ProcessGraphics(buf, pTextObj);
-  ProcessExtGState(buf, pTextObj);
-  *buf << "BT ";
-  WriteMatrix(*buf, pTextObj->GetTextMatrix());
-  *buf << " Tm ";
-
+ByteString CPDF_PageContentGenerator::ProcessTextFont(CPDF_TextObject* pTextObj,
+                                                      RetainPtr<CPDF_Font>* ppFont) {
   RetainPtr<CPDF_Font> pFont(pTextObj->GetFont());
   if (!pFont)
     pFont = CPDF_Font::GetStockFont(m_pDocument.Get(), "Helvetica");
+  *ppFont = pFont;
 
   ByteString dictName;
   absl::optional<ByteString> existing;
@@ -728,19 +705,19 @@ void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
       }
     }
   }
-  if (dictName.IsEmpty()) {
-    // A font that can be named neither by the resources nor by its kind: the text
-    // object is closed without text, which keeps BT/ET and q/Q balanced.
-    *buf << "ET Q\n";
-    return;
-  }
-  *buf << "/" << PDF_NameEncode(dictName) << " ";
+  return dictName;
+}
+
+namespace {
+
+// The text state after the font, and the text itself with Tj, or with TJ when kerned.
+void WriteTextShow(fxcrt::ostringstream* buf,
+                   CPDF_TextObject* pTextObj,
+                   CPDF_Font* pFont,
+                   int mode) {
   Num(*buf, pTextObj->GetFontSize()) << " Tf ";
   Num(*buf, pTextObj->m_TextState.GetCharSpace()) << " Tc ";
   Num(*buf, pTextObj->m_TextState.GetWordSpace()) << " Tw ";
-  int mode = static_cast<int>(pTextObj->GetTextRenderMode());
-  if (mode < 0 || mode > 7)
-    mode = 0;
   *buf << mode << " Tr ";
 
   const std::vector<uint32_t>& codes = pTextObj->GetCharCodes();
@@ -759,7 +736,7 @@ void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
       if (code != CPDF_Font::kInvalidCharCode)
         pFont->AppendChar(&text, code);
     }
-    *buf << PDF_HexEncodeString(text.AsStringView()) << " Tj ET";
+    *buf << PDF_HexEncodeString(text.AsStringView()) << " Tj";
   } else {
     *buf << "[";
     ByteString segment;
@@ -776,7 +753,63 @@ void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf,
       segment.clear();
     }
     *buf << " " << PDF_HexEncodeString(segment.AsStringView()) << " ]";
-    *buf << " TJ ET";
+    *buf << " TJ";
   }
-  *buf << " Q\n";
+}
+
+}  // namespace
+
+void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
+  ProcessGraphics(buf, pTextObj);
+  ProcessExtGState(buf, pTextObj);
+  *buf << "BT ";
+  WriteMatrix(*buf, pTextObj->GetTextMatrix());
+  *buf << " Tm ";
+
+  RetainPtr<CPDF_Font> pFont;
+  const ByteString dictName = ProcessTextFont(pTextObj, &pFont);
+  if (dictName.IsEmpty()) {
+    // A font that can be named neither by the resources nor by its kind: the text
+    // object is closed without text, which keeps BT/ET and q/Q balanced.
+    *buf << "ET Q\n";
+    return;
+  }
+  *buf << "/" << PDF_NameEncode(dictName) << " ";
+  int mode = static_cast<int>(pTextObj->GetTextRenderMode());
+  if (mode < 0 || mode > 7)
+    mode = 0;
+  WriteTextShow(buf, pTextObj, pFont.Get(), mode);
+  *buf << " ET Q\n";
+}
+
+void CPDF_PageContentGenerator::ProcessTextClips(fxcrt::ostringstream* buf,
+                                                 CPDF_PageObject* pPageObj) {
+  const CPDF_ClipPath& clip = pPageObj->m_ClipPath;
+  if (!clip.HasRef())
+    return;
+  // The clip keeps its texts in groups, each ended by a null entry: one group is what one
+  // BT ... ET block added to the clip.
+  bool open = false;
+  for (size_t i = 0; i < clip.GetTextCount(); ++i) {
+    CPDF_TextObject* pText = clip.GetText(i);
+    if (!pText) {
+      if (open)
+        *buf << "ET ";
+      open = false;
+      continue;
+    }
+    RetainPtr<CPDF_Font> pFont;
+    const ByteString dictName = ProcessTextFont(pText, &pFont);
+    if (dictName.IsEmpty())
+      continue;
+    if (!open)
+      *buf << "BT ";
+    open = true;
+    WriteMatrix(*buf, pText->GetTextMatrix());
+    *buf << " Tm /" << PDF_NameEncode(dictName) << " ";
+    WriteTextShow(buf, pText, pFont.Get(), 7);
+    *buf << " ";
+  }
+  if (open)
+    *buf << "ET ";
 }

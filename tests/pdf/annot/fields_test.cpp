@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -360,6 +361,39 @@ TEST(FieldCreation, NewCheckBoxBuildsFormGroupAndWidget) {
   EXPECT_EQ(FieldsArray(doc.get())->size(), 3u);
 }
 
+// Font sizes are written as plain decimals within the writer's bound: no exponent form
+// (which reads back as another size), no infinity; sizes not above 0 become 0. The size
+// survives a save and reopen.
+TEST(FieldProperties, FontSizesAreWrittenAsPlainDecimals) {
+  const struct {
+    float size;
+    const char* written;
+    float read_back;
+  } cases[] = {
+      {1e-6f, "0.000001", 1e-6f},
+      {1e30f, "2147483647", 2147483647.f},
+      {-0.f, "0", 0},
+      {std::numeric_limits<float>::quiet_NaN(), "0", 0},
+      {std::numeric_limits<float>::infinity(), "2147483647", 2147483647.f},
+      {-std::numeric_limits<float>::infinity(), "0", 0},
+      {1.f / 3, "0.333333", 0.333333f},
+      {123456789.123f, "123456792", 123456792.f},
+      {11.5f, "11.5", 11.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    MemDoc doc(OnePage().Build());
+    FPDF_ZU_ACROFORM_FIELD text = FPDFDoc_CreateField(doc.get(), 0, 6);
+    ASSERT_TRUE(FPDFField_SetFontSize(doc.get(), text, c.size));
+    EXPECT_EQ(D(text)->GetStringFor("DA"),
+              ByteString("/ZuPDF_Fo_0 ") + c.written + " Tf 0.176471 0.2 0.258824 rg\n");
+    MemDoc reopened(testpdf::SaveToString(doc.get()));
+    const std::vector<FPDF_ZU_ACROFORM_FIELD> fields = Fields(reopened.get());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_NEAR(FPDFField_GetFontSize(reopened.get(), fields[0]), c.read_back, c.read_back * 1e-6f);
+  }
+}
+
 TEST(FieldProperties, SettersWriteIntoTheFieldDictionary) {
   MemDoc doc(OnePage().Build());
   FPDF_ZU_ACROFORM_FIELD kid = FPDFDoc_CreateField(doc.get(), 0, 2);
@@ -487,6 +521,55 @@ TEST(FieldAppearance, EngineResetsOnlyFieldsDrawnTheEngineWay) {
   FORM_OnBeforeClosePage(page, form);
   FPDF_ClosePage(page);
   FPDFDOC_ExitFormFillEnvironment(form);
+}
+
+// The engine resets the field of the widget asked for, or reports 0: a field without a name
+// is none of the engine's fields (its empty full name would mean the whole form), and a
+// widget whose page has no view is not written.
+TEST(FieldAppearance, EngineResetFindsTheWidgetsOwnField) {
+  struct Case {
+    const char* name;
+    bool nameless;
+    bool page_view;
+    bool result;
+  } cases[] = {
+      {"nameless field", true, true, false},
+      {"field without a page view", false, false, false},
+      {"normal field", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemDoc doc(OnePage().Build());
+    // Another field first: the form's first field, which an empty name reached.
+    FPDF_ZU_ACROFORM_FIELD first = FPDFDoc_CreateField(doc.get(), 0, 4);
+    FPDF_ZU_ACROFORM_FIELD combo = FPDFDoc_CreateField(doc.get(), 0, 4);
+    const FS_RECTF r1 = {10, 50, 110, 30};
+    const FS_RECTF r2 = {10, 150, 110, 130};
+    ASSERT_TRUE(FPDFField_SetRect(first, &r1));
+    ASSERT_TRUE(FPDFField_SetRect(combo, &r2));
+    if (c.nameless)
+      D(combo)->RemoveFor("T");
+    Host host;
+    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &host);
+    ASSERT_TRUE(form);
+    FPDF_PAGE page = nullptr;
+    if (c.page_view) {
+      page = FPDF_LoadPage(doc.get(), 0);
+      FORM_OnAfterLoadPage(page, form);
+    }
+    const std::vector<FPDF_WCHAR> mark = U16(u"% first");
+    ASSERT_TRUE(FPDFAnnotDict_SetAP(doc.get(), reinterpret_cast<FPDF_ZU_ANNOTATION>(first),
+                                    FPDF_ANNOT_APPEARANCEMODE_NORMAL, mark.data()));
+    D(combo)->RemoveFor("AP");
+    EXPECT_EQ(FORM_ResetFieldAppearance(form, combo), c.result ? 1 : 0);
+    EXPECT_EQ(NormalStream(reinterpret_cast<FPDF_ZU_ANNOTATION>(combo)) != nullptr, c.result);
+    EXPECT_EQ(NormalAP(reinterpret_cast<FPDF_ZU_ANNOTATION>(first)), "% first");
+    if (page) {
+      FORM_OnBeforeClosePage(page, form);
+      FPDF_ClosePage(page);
+    }
+    FPDFDOC_ExitFormFillEnvironment(form);
+  }
 }
 
 // Radio groups --------------------------------------------------------------------------

@@ -290,6 +290,66 @@ TEST(FormAppearance, ValuesInOtherScriptsKeepTheirCharacters) {
   }
 }
 
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string WithoutBlanks(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\f')
+      out += c;
+  }
+  return out;
+}
+
+// A value that no single code page holds (accented Greek, Cyrillic, CJK, accented Latin):
+// the page-load appearance draws it in runs of fonts, one per script, and poppler and
+// MuPDF extract every character from the flattened page.
+TEST(FormAppearance, MixedScriptValuesKeepEveryCharacter) {
+  const std::u16string value =
+      u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a \u4e2d\u6587 \u00c5ngstr\u00f6m";
+  const std::string hex = HexText(value);
+  const std::vector<std::pair<const char*, std::string>> fields = {
+      {"text field", "/FT /Tx /V " + hex},
+      {"combo box", "/FT /Ch /Ff 131072 /V " + hex},
+      {"list box", "/FT /Ch /DA (/Helv 8 Tf 0 g) /Opt [" + hex + "] /V " + hex},
+  };
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.first);
+    MemDoc doc(FormDocument(field.second + " /Rect [0 0 290 20]", true));
+    ASSERT_TRUE(doc.get());
+    std::unique_ptr<MemDoc> flat = GenerateAndFlatten(doc);
+    ASSERT_TRUE(flat && flat->get());
+    const CPDF_Dictionary* fonts = AppearanceFonts(doc);
+    ASSERT_TRUE(fonts);
+    EXPECT_GE(fonts->size(), 3u);
+    testpdf::TempDir dir;
+    const std::string path = dir.File("flat.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(path, testpdf::SaveToString(flat->get())));
+    const std::string want = WithoutBlanks(Utf8(value));
+    const std::string poppler =
+        testpdf::RunCapture({"pdftotext", "-q", "-enc", "UTF-8", path, "-"}, nullptr, false);
+    EXPECT_NE(WithoutBlanks(poppler).find(want), std::string::npos) << poppler;
+    const std::string mupdf =
+        testpdf::RunCapture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, nullptr, false);
+    EXPECT_NE(WithoutBlanks(mupdf).find(want), std::string::npos) << mupdf;
+  }
+}
+
 TEST(FormAppearance, LatinValuesNeedNoOtherFont) {
   MemDoc doc(FormDocument("/FT /Tx /V (Hello)", true));
   std::unique_ptr<MemDoc> flat = GenerateAndFlatten(doc);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,46 @@ TEST_F(PropertiesTest, ColoursAndOpacity) {
   EXPECT_EQ(a, 0u);
   EXPECT_FALSE(FPDFAnnotDict_GetOpacity(annot, nullptr));
   EXPECT_FALSE(FPDFAnnotDict_GetColor(annot, 0, nullptr, &g, &b, &a));
+}
+
+// Every opacity survives a save and reopen: the file holds A/255 with six decimals, and
+// reading rounds it back to A (truncating gave 1 for 2, 3 for 4, ...). Through the colour
+// setter too.
+TEST_F(PropertiesTest, EveryOpacityRoundTripsThroughSave) {
+  for (unsigned a = 0; a <= 255; ++a) {
+    FPDF_ZU_ANNOTATION annot = Create(a % 2 ? FPDF_ANNOT_SQUARE : FPDF_ANNOT_CIRCLE);
+    ASSERT_TRUE(annot);
+    if (a % 3 == 0)
+      ASSERT_TRUE(FPDFAnnotDict_SetColor(annot, FPDFANNOT_COLORTYPE_Color, 0, 0, 0, a));
+    else
+      ASSERT_TRUE(FPDFAnnotDict_SetOpacity(annot, a));
+  }
+  std::unique_ptr<MemDoc> reopened = doc_.SaveAndReopen();
+  ASSERT_TRUE(reopened->get());
+  ASSERT_EQ(FPDFDoc_GetPageAnnotCount(reopened->get(), 0), 256);
+  for (unsigned a = 0; a <= 255; ++a) {
+    FPDF_ZU_ANNOTATION annot = FPDFDoc_GetPageAnnot(reopened->get(), 0, static_cast<int>(a));
+    unsigned got = 1000, r = 0, g = 0, b = 0, via_color = 1000;
+    EXPECT_TRUE(FPDFAnnotDict_GetOpacity(annot, &got));
+    EXPECT_EQ(got, a);
+    FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &via_color);
+    EXPECT_EQ(via_color, a);
+  }
+}
+
+// Opacity outside 0..1 in a file reads clamped to 0..255.
+TEST_F(PropertiesTest, OpacityOutOfRangeReadsClamped) {
+  FPDF_ZU_ANNOTATION annot = Create(FPDF_ANNOT_SQUARE);
+  const struct {
+    float ca;
+    unsigned want;
+  } cases[] = {{-0.5f, 0}, {2.f, 255}, {0.5f, 128}, {0.0019f, 0}, {0.002f, 1}};
+  for (const auto& c : cases) {
+    Dict(annot)->SetNewFor<CPDF_Number>("CA", c.ca);
+    unsigned got = 1000;
+    EXPECT_TRUE(FPDFAnnotDict_GetOpacity(annot, &got));
+    EXPECT_EQ(got, c.want) << c.ca;
+  }
 }
 
 TEST_F(PropertiesTest, BorderWidthAndDashes) {

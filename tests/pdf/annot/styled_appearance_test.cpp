@@ -29,6 +29,8 @@
 #include "core/fxge/cfx_graphstatedata.h"
 #include "core/fxge/cfx_path.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
+#include "fpdf_flatten.h"
+#include "fpdf_formfill.h"
 #include "fpdf_text.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/annot/zu_styled_appearance.h"
@@ -579,6 +581,94 @@ TEST(StyledAppearance, NonLatinValuesReadBack) {
     ShowOnPage(doc, Entry(D(b), "N"));
     EXPECT_TRUE(PageText(doc.get()) == value) << Content(D(b), "N");
   }
+}
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string WithoutBlanks(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t' && c != '\f')
+      out += c;
+  }
+  return out;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// A value of several scripts that no one code page holds (accented Greek, Cyrillic, CJK,
+// accented Latin) in a text field, a push-button caption, a combo box and a list box in
+// the styled look: every character reaches another reader's rendering of a flattened copy.
+TEST(StyledAppearance, MixedScriptValuesKeepEveryCharacter) {
+  const std::u16string value =
+      u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a "
+      u"\u4e2d\u6587 \u00c5ngstr\u00f6m fa\u00e7ade";
+  const std::vector<FPDF_WCHAR> v = U16(value);
+  MemDoc doc(OnePage().Build());
+  FPDF_ZU_ACROFORM_FIELD text = NewField(doc, 6, 20, 340, 380, 370);
+  FPDF_ZU_ACROFORM_FIELD button = NewField(doc, 1, 20, 280, 380, 310);
+  FPDF_ZU_ACROFORM_FIELD combo = NewField(doc, 4, 20, 220, 380, 250);
+  FPDF_ZU_ACROFORM_FIELD list = NewField(doc, 5, 20, 120, 380, 200);
+  ASSERT_TRUE(text && button && combo && list);
+  SetText(text, value);
+  SetCaption(button, 0, value);
+  const int first = 0;
+  for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list}) {
+    ASSERT_TRUE(
+        FPDFField_AddOption(choice, v.data(), ByteLength(value), v.data(), ByteLength(value)));
+    ASSERT_TRUE(FPDFField_SetSelectedOptions(choice, 1, &first));
+  }
+  for (FPDF_ZU_ACROFORM_FIELD f : {text, button})
+    ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 1));
+  // The choice fields' content is the engine writer's, through the form-fill environment.
+  FPDF_FORMFILLINFO info = {};
+  info.version = 2;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &info);
+  ASSERT_TRUE(form);
+  FPDF_PAGE page = FPDF_LoadPage(doc.get(), 0);
+  FORM_OnAfterLoadPage(page, form);
+  for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list})
+    EXPECT_TRUE(FORM_ResetFieldAppearance(form, choice));
+  FORM_OnBeforeClosePage(page, form);
+  FPDFDOC_ExitFormFillEnvironment(form);
+  ASSERT_EQ(FPDFPage_Flatten(page, FLAT_NORMALDISPLAY), FLATTEN_SUCCESS);
+  FPDF_ClosePage(page);
+  const std::string saved = testpdf::SaveToString(doc.get());
+  ASSERT_FALSE(saved.empty());
+
+  testpdf::TempDir dir;
+  const std::string path = dir.File("flat.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, saved));
+  const std::string want = WithoutBlanks(Utf8(value));
+  int code = -1;
+  const std::string poppler =
+      testpdf::RunCapture({"pdftotext", "-q", "-enc", "UTF-8", path, "-"}, &code, false);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Occurrences(WithoutBlanks(poppler), want), 4u) << poppler;
+  const std::string mupdf =
+      testpdf::RunCapture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, &code, false);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Occurrences(WithoutBlanks(mupdf), want), 4u) << mupdf;
 }
 
 TEST(StyledAppearance, PruningRemovesOtherStatesAndDeletesTheirStreams) {

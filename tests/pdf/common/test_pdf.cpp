@@ -146,6 +146,36 @@ int Run(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string RunCapture(const std::vector<std::string>& argv, int* code, bool with_stderr) {
+  if (code)
+    *code = -1;
+  TempDir dir;
+  const std::string out_path = dir.File("out.txt");
+  pid_t pid = fork();
+  if (pid < 0)
+    return std::string();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int devnull = with_stderr ? -1 : open("/dev/null", O_WRONLY);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(with_stderr ? out : devnull, 2);
+    }
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0)
+    return std::string();
+  if (code)
+    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ReadFile(out_path);
+}
+
 std::string WithObjectStreams(const std::string& pdf) {
   TempDir dir;
   const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");

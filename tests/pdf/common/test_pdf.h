@@ -61,6 +61,12 @@ class TempDir {
 // not be started.
 int Run(const std::vector<std::string>& argv);
 
+// Runs a program like Run and returns what it wrote to its standard output, and to its
+// standard error with |with_stderr|; |code| (when given) receives the exit code.
+std::string RunCapture(const std::vector<std::string>& argv,
+                       int* code = nullptr,
+                       bool with_stderr = true);
+
 // |pdf| rewritten by qpdf with object streams and a cross-reference stream; empty when
 // qpdf fails.
 std::string WithObjectStreams(const std::string& pdf);

@@ -309,4 +309,50 @@ TEST(ClipPaths, TextClipAloneIsNoClipPath) {
   EXPECT_EQ(FPDFPageObj_HasClipPath(FPDFPage_GetObject(d.page, 0)), 0);
 }
 
+// Renders the page, transforms every object by the identity (which marks it changed),
+// regenerates, saves, reopens and renders again: clips by text must clip the same.
+void ExpectSamePixelsAfterRegeneration(const std::string& content, int* red_before) {
+  Doc d(PageWithResources(content));
+  ASSERT_TRUE(d.page);
+  const std::vector<uint32_t> before = Render(d.page);
+  *red_before = 0;
+  for (uint32_t px : before)
+    *red_before += (px & 0xFFFFFF) == 0xFF0000;
+  for (int i = 0; i < FPDFPage_CountObjects(d.page); ++i)
+    FPDFPageObj_Transform(FPDFPage_GetObject(d.page, i), 1, 0, 0, 1, 0, 0);
+  ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+  Doc reopened(Save(d.doc));
+  ASSERT_TRUE(reopened.page);
+  const std::vector<uint32_t> after = Render(reopened.page);
+  int differing = 0;
+  for (size_t i = 0; i < before.size(); ++i)
+    differing += before[i] != after[i];
+  EXPECT_EQ(differing, 0) << content << "\nwritten: "
+                          << StreamData(reopened.Page()->GetDict()->GetStreamFor("Contents"));
+}
+
+TEST(ClipPaths, TextClipsClipTheSameAfterRegeneration) {
+  // A clip by a small glyph far from the square: nothing red, before and after.
+  int red = -1;
+  ExpectSamePixelsAfterRegeneration(
+      "BT /F1 12 Tf 7 Tr 10 10 Td (A) Tj ET 1 0 0 rg 50 50 100 100 re f", &red);
+  EXPECT_EQ(red, 0);
+  // Each clipping render mode, with glyphs over the square, a second BT block that narrows
+  // the clip, and an object drawn after the clip's own q ... Q is over.
+  for (int mode = 4; mode <= 7; ++mode) {
+    SCOPED_TRACE(mode);
+    const std::string m = std::to_string(mode);
+    ExpectSamePixelsAfterRegeneration("q BT /F1 96 Tf " + m +
+                                          " Tr 0 0 1 RG 20 60 Td (WM) Tj ET "
+                                          "1 0 0 rg 0 0 200 200 re f Q 0 1 0 rg 0 0 30 30 re f",
+                                      &red);
+    EXPECT_GT(red, 0);
+    ExpectSamePixelsAfterRegeneration(
+        "q BT /F1 96 Tf " + m +
+            " Tr 10 60 Td (O) Tj /Body 48 Tf 80 0 Td (I) Tj ET "
+            "BT /F1 200 Tf 7 Tr 0 20 Td (H) Tj ET 1 0 0 rg 0 0 200 200 re f Q",
+        &red);
+  }
+}
+
 }  // namespace
