@@ -189,6 +189,7 @@ void ZuPDFCommentPopup::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent*
   const int w = m_frame.width(), h = m_frame.height();
   const QPoint local = pos - m_frame.topLeft();
   m_dragStart = pos;
+  m_dragTopLeft = m_frame.topLeft();
   m_dragRect = rect();
   if (QRect(1, h - 10, 9, 9).contains(local))
     m_drag = ResizeLeft;
@@ -231,7 +232,17 @@ void ZuPDFCommentPopup::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* 
   const float top = qMax(r.top, r.bottom), bottom = qMin(r.top, r.bottom);
   FS_RECTF next{left, top, right, bottom};
   if (m_drag == MoveDrag) {
-    next = FS_RECTF{float(left + d.x()), float(top - d.y()), float(right + d.x()), float(bottom - d.y())};
+    // The top-left corner stays on the page; the rest may reach beyond it.
+    int page = m_pageIndex;
+    QPointF corner = p_view->mapPoint(QPointF(m_dragTopLeft + (p_event->pos() - m_dragStart)),
+                                      S::Widget, S::PageNormYUp, &page);
+    corner.setX(qBound(0.0, corner.x(), 1.0));
+    corner.setY(qBound(0.0, corner.y(), 1.0));
+    page = m_pageIndex;
+    corner = p_view->mapPoint(corner, S::PageNormYUp, S::PdfPage, &page);
+    const float width = right - left, height = top - bottom;
+    next = FS_RECTF{float(corner.x()), float(corner.y()), float(corner.x() + width),
+                    float(corner.y() - height)};
   } else if (m_drag == ResizeRight) {
     next.right = qMax(float(left + kMinWidth), float(right + d.x()));
     next.bottom = qMin(float(top - kMinHeight), float(bottom - d.y()));
@@ -254,6 +265,9 @@ void ZuPDFCommentPopup::mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* p_ev
 void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   if (!m_editing)
     return;
+  // Every key typed into the pop-up stays in it: Delete and the arrows never reach the
+  // comment under it.
+  p_event->accept();
   if (p_event->key() == Qt::Key_Escape) {
     p_event->accept();
     if (hasPendingText()) {
@@ -275,7 +289,17 @@ void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_e
   }
   restartTextTimer();
   p_view->updateView(false, false);
-  p_event->accept();
+}
+
+QString ZuPDFCommentPopup::richTextOf(const QString& p_plain) {
+  QString body;
+  for (const QString& line : p_plain.split(QLatin1Char('\n')))
+    body += line.isEmpty() ? QStringLiteral("<p><br/></p>")
+                           : QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+  return QStringLiteral("<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+                        "xfa:spec=\"2.0.2\">%1</body>")
+      .arg(body);
 }
 
 // ---- ZuPDFCommentPopupManager ----
@@ -550,12 +574,15 @@ void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender)
   const QDateTime oldDate = p_sender->parentModificationDate();
   const int subtype = p_sender->parentSubtype();
   const QDateTime now = QDateTime::currentDateTime();
-  p_sender->setContents(newText, QString(), now);
+  // The rich text follows the typed text, so that readers showing RC show the new text.
+  const QString oldRich = p_sender->richText();
+  const QString newRich = ZuPDFCommentPopup::richTextOf(newText);
+  p_sender->setContents(newText, newRich, now);
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupContentChangeUndoRedoCmd(
-        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, false,
-        QString(), QString()));
+        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, true,
+        oldRich, newRich));
   ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
                              p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
 }

@@ -57,8 +57,11 @@ class ZuPDFCommentPopup : public QObject {
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
-  // Typing while edited: printable text, Backspace, Return; Escape ends editing.
+  // Typing while edited: printable text, Backspace, Return; Escape ends editing. Every key
+  // is taken while edited.
   void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event);
+  // The rich text (XHTML) of a plain text, one paragraph a line.
+  static QString richTextOf(const QString& p_plain);
 
   void restartTextTimer() { m_textTimer.start(); }
   bool hasPendingText() const { return m_textTimer.isActive(); }
@@ -88,6 +91,7 @@ class ZuPDFCommentPopup : public QObject {
   double m_pixelsPerPoint = 1.0;
   Drag m_drag = NoDrag;
   QPoint m_dragStart;
+  QPoint m_dragTopLeft;
   FS_RECTF m_dragRect{};
   QString m_text;
   QTimer m_textTimer;

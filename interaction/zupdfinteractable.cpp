@@ -450,27 +450,93 @@ void ZuPDFCommentInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, cons
   ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
 }
 
-void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                             const QPointF&, Qt::KeyboardModifiers) {
+void ZuPDFCommentInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip,
+                                                Qt::KeyboardModifiers) {
+  m_pendingRect = QRectF();
+  if (p_grip >= 0 && p_grip < 8 && grips().size() >= 8)
+    m_anchor = grips()[oppositeResizeGrip(p_grip)].position;
+}
+
+QRectF ZuPDFCommentInteractable::resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
+                                            const QPointF& p_start, const QRectF& p_box,
+                                            Qt::KeyboardModifiers p_modifiers) {
+  const bool shift = p_modifiers & Qt::ShiftModifier;
+  const bool proportional = shift || (p_modifiers & Qt::ControlModifier);
+  double ratio = p_box.height() > 0 ? p_box.width() / p_box.height() : 1.0;
+  if (shift || !(ratio > 0))
+    ratio = 1.0;
+  const auto sign = [](double p_value) { return p_value < 0 ? -1.0 : 1.0; };
+  QRectF result;
+  if (p_grip % 2 == 0) {
+    // A corner: the box spans it and the opposite corner.
+    if (proportional) {
+      const double dx = p_point.x() - p_anchor.x(), dy = p_point.y() - p_anchor.y();
+      if (std::abs(dx) > std::abs(dy))
+        p_point.setX(p_anchor.x() + sign(dx) * std::abs(dy) * ratio);
+      else if (std::abs(dx) < std::abs(dy))
+        p_point.setY(p_anchor.y() + sign(dy) * std::abs(dx) / ratio);
+    }
+    result = QRectF(p_point, p_anchor);
+  } else if (p_grip == 3 || p_grip == 7) {
+    // The middle of the lower or upper edge: the height changes.
+    double left = p_box.left(), right = p_box.right();
+    if (proportional) {
+      const double half = std::abs(p_point.y() - p_anchor.y()) * ratio / 2;
+      left = p_start.x() - half;
+      right = p_start.x() + half;
+    }
+    result = QRectF(QPointF(left, p_point.y()), QPointF(right, p_anchor.y()));
+  } else {
+    // The middle of the left or right edge: the width changes.
+    double bottom = p_box.top(), top = p_box.bottom();
+    if (proportional) {
+      const double half = std::abs(p_point.x() - p_anchor.x()) / ratio / 2;
+      bottom = p_start.y() - half;
+      top = p_start.y() + half;
+    }
+    result = QRectF(QPointF(p_point.x(), bottom), QPointF(p_anchor.x(), top));
+  }
+  return result.normalized();
+}
+
+void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
+                                             const QPointF& p_start, const QPointF&,
+                                             Qt::KeyboardModifiers p_modifiers) {
   if (m_subtype != FPDF_ANNOT_SQUARE && m_subtype != FPDF_ANNOT_CIRCLE)
     return;
   QList<ZuPDFInteractableHandle>& grips = gripList();
   if (p_grip < 0 || p_grip > 7 || grips.size() < 11)
     return;
-  // The box follows the dragged grip; the opposite side stays.
-  const QRectF box = bounds();
-  double left = box.left(), right = box.right(), bottom = box.top(), top = box.bottom();
-  const QPointF m = grips[p_grip].position;
-  if (p_grip <= 2)
-    left = m.x();
-  if (p_grip >= 4 && p_grip <= 6)
-    right = m.x();
-  if (p_grip == 0 || p_grip == 6 || p_grip == 7)
-    top = m.y();
-  if (p_grip >= 2 && p_grip <= 4)
-    bottom = m.y();
-  const QRectF r = QRectF(QPointF(left, bottom), QPointF(right, top)).normalized();
+  // The box follows the dragged grip; the opposite grip stays. The annotation is written
+  // when the drag ends.
+  m_pendingRect = resizedBox(p_grip, grips[p_grip].position, m_anchor, p_start, bounds(),
+                             p_modifiers);
+  const QRectF& r = m_pendingRect;
   setBoxGripPositions(boxGripPoints(r.bottomLeft(), QPointF(1, 0), QPointF(0, -1), r.width(), r.height()), false);
+}
+
+void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+                                     bool p_isManagerView) {
+  ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+  if (!p_view || !p_isManagerView || m_subtype != FPDF_ANNOT_CIRCLE)
+    return;
+  // The ellipse a resize or move will give, dotted.
+  QRectF box;
+  if (isMoveDragging())
+    box = bounds().translated(moveDragOffset());
+  else if (m_pendingRect.isValid())
+    box = m_pendingRect;
+  else
+    return;
+  int page = pageIndex();
+  const QPointF a = p_view->mapPoint(box.topLeft(), S::PdfPage, S::Widget, &page);
+  page = pageIndex();
+  const QPointF b = p_view->mapPoint(box.bottomRight(), S::PdfPage, S::Widget, &page);
+  p_painter->save();
+  p_painter->setBrush(Qt::NoBrush);
+  p_painter->setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+  p_painter->drawEllipse(QRectF(a, b).normalized());
+  p_painter->restore();
 }
 
 void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_grip,
@@ -498,17 +564,18 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_
     command->addPolySingleVertex(id, m_subtype == FPDF_ANNOT_POLYGON, oldDate, p_grip, old,
                                  FS_POINTF{float(p.x()), float(p.y())});
   } else if (m_subtype == FPDF_ANNOT_SQUARE || m_subtype == FPDF_ANNOT_CIRCLE) {
+    const QRectF n = m_pendingRect;
+    m_pendingRect = QRectF();
+    // A box without area is no shape: nothing is written, the grips go back.
+    if (!(n.width() > 0) || !(n.height() > 0)) {
+      delete command;
+      reloadHandles();
+      ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
+                                 ZuReportChangeChanged, pageIndex(), {m_annotation});
+      return;
+    }
     FS_RECTF rect{};
     FPDFAnnotDict_GetRect(m_annotation, &rect);
-    double left = p.x(), right = p.x(), bottom = p.y(), top = p.y();
-    for (int i = 0; i < 8; ++i) {
-      const QPointF g = grips()[i].position;
-      left = qMin(left, g.x());
-      right = qMax(right, g.x());
-      bottom = qMin(bottom, g.y());
-      top = qMax(top, g.y());
-    }
-    const QRectF n(QPointF(left, bottom), QPointF(right, top));
     const FS_RECTF to{float(n.left()), float(n.bottom()), float(n.right()), float(n.top())};
     command->addSquareEllipse(id, m_subtype == FPDF_ANNOT_SQUARE, oldDate, rect, to);
   }

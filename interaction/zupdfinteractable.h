@@ -162,8 +162,17 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
   void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
   void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
                      const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
+
+  // The box of a square or ellipse resize: the dragged grip |p_grip| (box grips, corners
+  // 0, 2, 4, 6) at |p_point| against the opposite grip at |p_anchor|, from the grip's start
+  // |p_start|, for the shape's box |p_box|. Shift keeps a square, Ctrl the box's proportions.
+  static QRectF resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
+                           const QPointF& p_start, const QRectF& p_box,
+                           Qt::KeyboardModifiers p_modifiers);
 
   // Rebuilds the grips from the annotation.
   virtual void reloadHandles();
@@ -175,6 +184,8 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
  private:
   FPDF_ZU_ANNOTATION m_annotation;
   int m_subtype;
+  QPointF m_anchor;
+  QRectF m_pendingRect;  // of a resize in progress, PDF user space; null otherwise
 };
 
 // Makes interactables for an annotation under the pointer or named by a change report.

@@ -65,7 +65,11 @@ void ZuMainWidget::buildTitleBarQuickAccess() {
     ZuCommandAction* action = m_commandManager.createCommandAction(
         entry.id, ZuWidgetServices::loadIcon(QString::fromLatin1(entry.icon)), tr(entry.text),
         false, 0);
-    action->setShortcut(QKeySequence(entry.shortcut));
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(entry.shortcut);
+    // Redo answers Ctrl+Y beside the platform's own keys (Ctrl+Shift+Z here).
+    if (entry.id == kRedo && !shortcuts.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+      shortcuts.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setApplicationShortcut(true);
     action->setWhatsThis(tr(entry.whatsThis));
