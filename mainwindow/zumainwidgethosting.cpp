@@ -66,9 +66,12 @@ void ZuMainWidget::buildTitleBarQuickAccess() {
         entry.id, ZuWidgetServices::loadIcon(QString::fromLatin1(entry.icon)), tr(entry.text),
         false, 0);
     QList<QKeySequence> shortcuts = QKeySequence::keyBindings(entry.shortcut);
-    // Redo answers Ctrl+Y beside the platform's own keys (Ctrl+Shift+Z here).
-    if (entry.id == kRedo && !shortcuts.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-      shortcuts.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    // Redo answers Ctrl+Y and Ctrl+Shift+Z whatever the platform's own keys are.
+    if (entry.id == kRedo)
+      for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!shortcuts.contains(redo))
+          shortcuts.append(redo);
     action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setApplicationShortcut(true);
