@@ -25,7 +25,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libicu-dev libjpeg-dev libopenjp2-7-dev liblcms2-dev
   libpng-dev libtiff-dev zlib1g-dev libabsl-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
-  qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei xvfb xauth x11-utils openbox wmctrl
+  qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf
   clang-14 libclang-rt-14-dev
 )
