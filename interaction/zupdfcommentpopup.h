@@ -87,6 +87,7 @@ class ZuPDFCommentPopup : public QObject {
   FPDF_ZU_ANNOTATION m_parent;
   int m_pageIndex;
   bool m_editing = false;
+  bool m_hovered = false;
   QRect m_frame;
   double m_pixelsPerPoint = 1.0;
   Drag m_drag = NoDrag;
@@ -122,6 +123,13 @@ class ZuPDFCommentPopupManager : public QObject,
   ZuPDFCommentPopup* editedPopup() const { return m_edited; }
   // Writes pending typed text now.
   void commitPendingText();
+  // Scrolls the open pop-up of |p_popup| on the page into the view; nothing when it is
+  // closed or unknown.
+  void showPopup(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
+  // Makes the pop-up the edited one, opening it first when asked.
+  void focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex, bool p_openIfClosed);
+  // Writes pending text and ends the editing; called before pages or their content change.
+  void endPopupEditing();
 
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
@@ -140,6 +148,7 @@ class ZuPDFCommentPopupManager : public QObject,
 
  private:
   void rebuild(ZuPDFDocumentSingleView* p_view);
+  ZuPDFCommentPopup* find(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
   void clear();
   int parentId(ZuPDFCommentPopup* p_popup) const;
   template <typename F>

@@ -2,11 +2,17 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QMutexLocker>
+#include <QtMath>
 #include <QPainter>
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
+#include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -499,9 +505,24 @@ QRectF ZuPDFCommentInteractable::resizedBox(int p_grip, QPointF p_point, const Q
   return result.normalized();
 }
 
+QPointF ZuPDFCommentInteractable::snapped45(const QPointF& p_other, const QPointF& p_end) {
+  const QPointF d = p_end - p_other;
+  const double length = std::hypot(d.x(), d.y());
+  const double angle = qRadiansToDegrees(std::atan2(d.y(), d.x()));
+  const double snapped = qDegreesToRadians(std::floor((angle + 180) / 45 + 0.5) * 45.0 - 180);
+  return p_other + QPointF(length * std::cos(snapped), length * std::sin(snapped));
+}
+
 void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
                                              const QPointF& p_start, const QPointF&,
                                              Qt::KeyboardModifiers p_modifiers) {
+  if (m_subtype == FPDF_ANNOT_LINE) {
+    // With Shift the dragged end keeps to multiples of 45 degrees about the other end.
+    QList<ZuPDFInteractableHandle>& grips = gripList();
+    if ((p_modifiers & Qt::ShiftModifier) && (p_grip == 0 || p_grip == 1) && grips.size() >= 2)
+      grips[p_grip].position = snapped45(grips[1 - p_grip].position, grips[p_grip].position);
+    return;
+  }
   if (m_subtype != FPDF_ANNOT_SQUARE && m_subtype != FPDF_ANNOT_CIRCLE)
     return;
   QList<ZuPDFInteractableHandle>& grips = gripList();
@@ -518,7 +539,17 @@ void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_gri
 void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
                                      bool p_isManagerView) {
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
-  if (!p_view || !p_isManagerView || m_subtype != FPDF_ANNOT_CIRCLE)
+  if (!p_view || !p_isManagerView)
+    return;
+  if (m_subtype == FPDF_ANNOT_INK) {
+    paintInkPreview(p_view, p_painter);
+    return;
+  }
+  if (m_subtype >= FPDF_ANNOT_HIGHLIGHT && m_subtype <= FPDF_ANNOT_STRIKEOUT) {
+    paintInvertedQuads(p_view, p_painter);
+    return;
+  }
+  if (m_subtype != FPDF_ANNOT_CIRCLE)
     return;
   // The ellipse a resize or move will give, dotted.
   QRectF box;
@@ -593,6 +624,91 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_
   reloadHandles();
 }
 
+void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  // While dragged, the strokes show dotted at the new place.
+  if (!isMoveDragging())
+    return;
+  QList<QPolygonF> lines;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const QPointF offset = moveDragOffset();
+    for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(m_annotation); ++i) {
+      QVector<FS_POINTF> points(FPDFAnnotDict_GetInkStrokePointCount(m_annotation, i));
+      if (points.isEmpty() || !FPDFAnnotDict_GetInkStrokePoints(m_annotation, i, points.data()))
+        continue;
+      QPolygonF line;
+      for (const FS_POINTF& point : points) {
+        int page = pageIndex();
+        line.append(p_view->mapPoint(QPointF(point.x, point.y) + offset, S::PdfPage, S::Widget, &page));
+      }
+      lines.append(line);
+    }
+  }
+  p_painter->save();
+  p_painter->setBrush(Qt::NoBrush);
+  p_painter->setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+  for (const QPolygonF& line : lines)
+    p_painter->drawPolyline(line);
+  p_painter->restore();
+}
+
+void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  // The marked text shows inverted, so that it stands out.
+  QList<QPolygonF> quads;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const size_t count = FPDFAnnotDict_CountQuadPoints(m_annotation);
+    for (size_t i = 0; i < count; ++i) {
+      FS_QUADPOINTSF q{};
+      if (!FPDFAnnotDict_GetQuadPoints(m_annotation, i, &q))
+        continue;
+      QPolygonF quad;
+      for (const QPointF& point : {QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1),
+                                   QPointF(q.x2, q.y2)}) {
+        int page = pageIndex();
+        quad.append(p_view->mapPoint(point, S::PdfPage, S::Widget, &page));
+      }
+      quads.append(quad);
+    }
+  }
+  p_painter->save();
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(Qt::white);
+  p_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  for (const QPolygonF& quad : quads)
+    p_painter->drawPolygon(quad);
+  p_painter->restore();
+}
+
+void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                 QMouseEvent* p_event, bool p_isManagerView) {
+  ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
+  if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView ||
+      interactionState() != 1 || p_event->button() != Qt::RightButton)
+    return;
+  if (p_view->pageIndexAt(p_event->localPos()) != pageIndex())
+    return;
+  int page = pageIndex();
+  const QPointF point = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page);
+  if (!bounds().contains(point))
+    return;
+  QMenu menu(p_view);
+  QAction* remove =
+      menu.addAction(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Remove"));
+  remove->setShortcut(QKeySequence(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Del")));
+  connect(remove, &QAction::triggered, this, &ZuPDFCommentInteractable::onDeleteRequest);
+  p_event->accept();
+  // The menu's loop may end with this comment deleted: nothing of it is used afterwards.
+  menu.exec(p_event->globalPos());
+}
+
+void ZuPDFCommentInteractable::onDeleteRequest() {
+  ZuPDFDocumentView* view = documentView();
+  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  if (manager)
+    manager->deleteSelection();
+}
+
 void ZuPDFCommentInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
 
 void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
@@ -602,21 +718,46 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
   FPDF_DOCUMENT document = pdfDocument();
   if (!document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::popupOfAnnotation(document, pageIndex(), m_annotation);
-  if (!popup || FPDFAnnotDict_GetPopupOpen(popup))
-    return;
-  const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
-  const QDateTime now = QDateTime::currentDateTime();
-  FPDFAnnotDict_SetPopupOpen(popup, true);
-  ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
-  const int id = annotationId();
-  if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-        pageIndex(), id, m_subtype, oldDate, now, false, true));
+  // A double click opens the comment's pop-up, making one when it has none, or closes it.
+  FPDF_ZU_ANNOTATION popup = nullptr;
+  bool created = false;
+  bool nowOpen = false;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    popup = ZuPDFAnnotationHelper::popupOfAnnotation(document, pageIndex(), m_annotation);
+    if (!popup) {
+      popup = ZuPDFAnnotationHelper::createPopup(document, pageIndex(), m_annotation, now, false);
+      if (!popup)
+        return;
+      created = true;
+      ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
+                                 ZuReportChangeNew, pageIndex(), {popup});
+    }
+    const bool wasOpen = FPDFAnnotDict_GetPopupOpen(popup);
+    nowOpen = !wasOpen;
+    FPDFAnnotDict_SetPopupOpen(popup, nowOpen);
+    ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
+    const int id = annotationId();
+    if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+      if (created) {
+        const ZuPDFAnnotationIdMarking popups = ZuPDFAnnotationIdMarking::popups();
+        if (popups.assignId(document, pageIndex(), popup, false, -1) && popups.idOf(popup) >= 0)
+          ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupCreateUndoRedoCmd(
+              pageIndex(), id, m_subtype, popups.idOf(popup), oldDate, now));
+      } else {
+        ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
+            pageIndex(), id, m_subtype, oldDate, now, wasOpen, nowOpen));
+      }
+    }
+  }
+  p_view->updateView(false, false);
+  if (nowOpen)
+    if (auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
+      popups->showPopup(p_view, popup, pageIndex());
   ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
                              ZuReportChangeChanged, pageIndex(), {m_annotation, popup});
-  p_view->updateView(false, false);
   p_event->accept();
 }
 

@@ -166,6 +166,8 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
                      const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
+  // A right-button release on the current comment opens its menu: "Remove".
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
 
   // The box of a square or ellipse resize: the dragged grip |p_grip| (box grips, corners
   // 0, 2, 4, 6) at |p_point| against the opposite grip at |p_anchor|, from the grip's start
@@ -176,12 +178,23 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
 
   // Rebuilds the grips from the annotation.
   virtual void reloadHandles();
+  // The line's dragged end |p_end| turned about |p_other| onto the nearest multiple of 45
+  // degrees, at the same distance.
+  static QPointF snapped45(const QPointF& p_other, const QPointF& p_end);
   // Adds the move of this annotation by (dx, dy) to |p_command|; false when it can't move.
   bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx, double p_dy) const;
   // The id of the annotation's top-level marking, assigned on demand; -1 without one.
   int annotationId() const;
 
+ public slots:
+  // Deletes the comment with its pop-up and replies (with the rest of the selection, as
+  // the Delete key does), as one undo step.
+  void onDeleteRequest();
+
  private:
+  void paintInkPreview(ZuPDFDocumentSingleView* p_view, QPainter* p_painter);
+  void paintInvertedQuads(ZuPDFDocumentSingleView* p_view, QPainter* p_painter);
+
   FPDF_ZU_ANNOTATION m_annotation;
   int m_subtype;
   QPointF m_anchor;

@@ -10,8 +10,11 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -31,6 +34,7 @@
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
 #include "tests/filetools/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
@@ -660,6 +664,102 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   }
   EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
   EXPECT_EQ(program.historySize(), entries + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Line grips, pop-ups by double click, the comment's menu ----
+
+TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {190, 130}).x(), 194.868, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {190, 130}).y(), 100, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {160, 150}).x(), 155.227, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {160, 150}).y(), 155.227, 1e-3);
+
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(23);
+  program.drag({{100, 600}, {200, 600}});
+  FPDF_ZU_ANNOTATION line = program.current();
+  ASSERT_TRUE(line);
+  // The end grip pulled to (190, 630) with Shift: the end stays on the horizontal.
+  program.drag({{200, 600}, {195, 620}, {190, 630}}, Qt::ShiftModifier);
+  FS_POINTF start{}, end{};
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDFAnnotDict_GetLine(line, &start, &end);
+  }
+  EXPECT_NEAR(end.y, 600, 1.0);
+  EXPECT_NEAR(end.x, 100 + std::hypot(90.0, 30.0), 1.5);
+}
+
+TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(25);
+  program.drag({{100, 700}, {200, 600}});
+  FPDF_ZU_ANNOTATION square = program.current();
+  ASSERT_TRUE(square);
+  const auto popupOf = [&]() {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    return ZuPDFAnnotationHelper::popupOfAnnotation(program.handle(), 0, square);
+  };
+  const auto isOpen = [&](FPDF_ZU_ANNOTATION p_popup) {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    return bool(FPDFAnnotDict_GetPopupOpen(p_popup));
+  };
+  ASSERT_FALSE(popupOf());
+  const int entries = program.historySize();
+  program.doubleClick({100, 650});
+  FPDF_ZU_ANNOTATION popup = popupOf();
+  ASSERT_TRUE(popup) << "a pop-up made";
+  EXPECT_TRUE(isOpen(popup));
+  EXPECT_EQ(program.historySize(), entries + 1);
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(program.view()->commentPopupManager());
+  ASSERT_TRUE(popups);
+  EXPECT_EQ(popups->popups(program.single()).size(), 1) << "shown";
+  // The pop-up opened over the square's edge: double-click the square where it shows.
+  program.doubleClick({200, 620});
+  EXPECT_FALSE(isOpen(popupOf())) << "closed again";
+  EXPECT_EQ(program.historySize(), entries + 2);
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(isOpen(popupOf()));
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(popupOf()) << "undoing the creation takes it away";
+  program.keys(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(popupOf());
+  EXPECT_TRUE(isOpen(popupOf()));
+}
+
+TEST(CommentMenu, RightClickOnTheCurrentCommentOffersRemove) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(26);
+  program.drag({{100, 700}, {200, 600}});
+  ASSERT_EQ(program.annotations(FPDF_ANNOT_CIRCLE).size(), 1);
+  QStringList shown;
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    for (QAction* action : menu->actions())
+      shown << action->text() + QLatin1Char('|') + action->shortcut().toString();
+    if (!menu->actions().isEmpty())
+      menu->actions().first()->trigger();
+    menu->close();
+  });
+  const int entries = program.historySize();
+  const QPoint inside = program.at({150, 650});
+  program.mouse(QEvent::MouseButtonPress, inside, Qt::RightButton, Qt::RightButton);
+  program.mouse(QEvent::MouseButtonRelease, inside, Qt::RightButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Remove|Del")});
+  EXPECT_TRUE(program.annotations(FPDF_ANNOT_CIRCLE).isEmpty()) << "removed";
+  EXPECT_EQ(program.historySize(), entries + 1);
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_CIRCLE).size(), 1);
 }
 
 }  // namespace
