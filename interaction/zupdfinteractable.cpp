@@ -680,10 +680,21 @@ void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_vie
   p_painter->restore();
 }
 
+void ZuPDFCommentInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                                               QMouseEvent* p_event, bool p_isManagerView) {
+  ZuPDFInteractable::mousePressEvent(p_view, p_event, p_isManagerView);
+  m_rightPressed = p_event && p_event->button() == Qt::RightButton;
+}
+
 void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
                                                  QMouseEvent* p_event, bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
-  if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView ||
+  // Only a right click of its own: the release of a press that went elsewhere (the right
+  // click that ends a polyline) opens nothing.
+  const bool clicked = m_rightPressed;
+  if (p_event && p_event->button() == Qt::RightButton)
+    m_rightPressed = false;
+  if (!clicked || !p_view || !p_event || p_event->isAccepted() || !p_isManagerView ||
       interactionState() != 1 || p_event->button() != Qt::RightButton)
     return;
   if (p_view->pageIndexAt(p_event->localPos()) != pageIndex())

@@ -166,7 +166,8 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
                      const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  // A right-button release on the current comment opens its menu: "Remove".
+  void mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  // A right click (press and release) on the current comment opens its menu: "Remove".
   void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
 
   // The box of a square or ellipse resize: the dragged grip |p_grip| (box grips, corners
@@ -198,6 +199,7 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   FPDF_ZU_ANNOTATION m_annotation;
   int m_subtype;
   QPointF m_anchor;
+  bool m_rightPressed = false;  // the right button went down on this comment
   QRectF m_pendingRect;  // of a resize in progress, PDF user space; null otherwise
 };
 

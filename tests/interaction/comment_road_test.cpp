@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -59,7 +60,8 @@ void settle(int p_ms) {
 // The program's main window with one document open.
 class Program {
  public:
-  Program() {
+  // Opens a two-page document, or the given PDF bytes.
+  explicit Program(const QByteArray& p_pdf = QByteArray()) {
     ZuPDFViewServices::setSettings(&m_settings);
     m_settings.setValue(QStringLiteral("view/render_async"), false);
     m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
@@ -71,7 +73,13 @@ class Program {
       registered = true;
     }
     const QString pdf = m_dir.filePath(QStringLiteral("comments.pdf"));
-    writeTestPdf(pdf, 2);
+    if (p_pdf.isEmpty()) {
+      writeTestPdf(pdf, 2);
+    } else {
+      QFile file(pdf);
+      if (file.open(QIODevice::WriteOnly))
+        file.write(p_pdf);
+    }
     const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), pdf};
     ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
     // The main window as the start makes it, around the program's main widget.
@@ -151,7 +159,13 @@ class Program {
     QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, p_modifiers);
     QCoreApplication::sendEvent(single(), &event);
   }
-  void press(const QPoint& p) { mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+  void press(const QPoint& p) {
+    // A press on the page gives it the keyboard, as a user's click does.
+    QApplication::setActiveWindow(m_window.get());
+    if (!single()->hasFocus())
+      single()->setFocus(Qt::MouseFocusReason);
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  }
   void moveHeld(const QPoint& p, Qt::KeyboardModifiers m = Qt::NoModifier) {
     mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
   }
