@@ -6,18 +6,23 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QTextOption>
+#include <QtMath>
+
+#include <cmath>
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
+#include "model/zupdfdates.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zuwidgetservices.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
@@ -120,46 +125,173 @@ QRect ZuPDFCommentPopup::closeBox() const {
   return QRect(m_frame.topLeft() + QPoint(m_frame.width() - 16, 3), QSize(12, 12));
 }
 
+namespace {
+
+const char* const kIconFiles[] = {"check",     "circle",      "comment",    "cross",
+                                  "crosshairs", "help",       "insert",     "key",
+                                  "newparagraph", "note",     "paragraph",  "rightarrow",
+                                  "rightpointer", "star",     "uparrow",    "upleftarrow"};
+
+// The sixteen note icons at 24 x 24, in icon index order.
+const QVector<QPixmap>& noteIcons() {
+  static const QVector<QPixmap> icons = [] {
+    QVector<QPixmap> list;
+    for (const char* name : kIconFiles)
+      list.append(ZuWidgetServices::loadIcon(QStringLiteral(":img/text_annot/%1.svg")
+                                                 .arg(QLatin1String(name)))
+                      .pixmap(24, 24));
+    return list;
+  }();
+  return icons;
+}
+
+// The wedge from the commented annotation's rectangle to the pop-up's frame: a triangle from
+// the middle of the side facing the pop-up to its nearest corner, along the better edge.
+QPolygonF wedge(const QRectF& p_parent, const QRectF& p_popup) {
+  const QPointF pc = p_parent.center(), qc = p_popup.center();
+  const double angle = qRadiansToDegrees(std::atan2(pc.y() - qc.y(), qc.x() - pc.x()));
+  QPointF anchor;
+  if (angle >= -45 && angle < 45)
+    anchor = QPointF(p_parent.right(), pc.y());
+  else if (angle >= 45 && angle < 135)
+    anchor = QPointF(pc.x(), p_parent.top());
+  else if (angle >= -135 && angle < -45)
+    anchor = QPointF(pc.x(), p_parent.bottom());
+  else
+    anchor = QPointF(p_parent.left(), pc.y());
+  const QPointF corners[] = {p_popup.topLeft(), p_popup.topRight(), p_popup.bottomLeft(),
+                             p_popup.bottomRight()};
+  int nearest = 0;
+  double best = -1;
+  for (int i = 0; i < 4; ++i) {
+    const QPointF d = corners[i] - anchor;
+    const double distance = d.x() * d.x() + d.y() * d.y();
+    if (best < 0 || distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  const QPointF c = corners[nearest];
+  // E shares C's x (the vertical neighbour), D its y (the horizontal one).
+  const QPointF e = corners[nearest ^ 2];
+  const QPointF d = corners[nearest ^ 1];
+  const auto angleAt = [&](const QPointF& p_to) {
+    const QPointF u = c - anchor, v = p_to - anchor;
+    return std::abs(std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y()));
+  };
+  const QPointF other = angleAt(d) < angleAt(e) ? e : d;
+  const QPointF edge = other - c;
+  const double length = std::hypot(edge.x(), edge.y());
+  if (length <= 0)
+    return {};
+  const double width = qMin(30.0, length);
+  return QPolygonF({anchor, c, c + edge * (width / length)});
+}
+
+}  // namespace
+
 void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool) {
   if (!isOpen())
     return;
   updateGeometry(p_view);
-  QColor base;
+  QColor base(255, 255, 0);
+  QString author, subject, dateText;
+  int icon = -1;
+  QRectF parentRect;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    base = ZuPDFAnnotationHelper::defaultColor(FPDFAnnotDict_GetSubtype(m_parent));
+    if (m_parent) {
+      unsigned r = 0, g = 0, b = 0, a = 255;
+      if (FPDFAnnotDict_GetColor(m_parent, 0, &r, &g, &b, &a))
+        base = QColor(int(r), int(g), int(b));
+      author = ZuPDFAnnotationHelper::author(m_parent);
+      subject = ZuPDFAnnotationHelper::subject(m_parent);
+      const QString raw = ZuPDFAnnotationHelper::modificationDateString(m_parent);
+      QDateTime date;
+      dateText = parsePdfDate(raw, date) ? date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : raw;
+      if (FPDFAnnotDict_GetSubtype(m_parent) == FPDF_ANNOT_TEXT)
+        icon = ZuPDFAnnotationHelper::iconIndex(m_parent);
+      FS_RECTF r2{};
+      if (FPDFAnnotDict_GetRect(m_parent, &r2)) {
+        int page = m_pageIndex;
+        const QPointF a2 = p_view->mapPoint(QPointF(qMin(r2.left, r2.right), qMax(r2.top, r2.bottom)),
+                                            S::PdfPage, S::Widget, &page);
+        page = m_pageIndex;
+        const QPointF b2 = p_view->mapPoint(QPointF(qMax(r2.left, r2.right), qMin(r2.top, r2.bottom)),
+                                            S::PdfPage, S::Widget, &page);
+        parentRect = QRectF(a2, b2).normalized();
+      }
+    }
   }
-  if (!base.isValid())
-    base = QColor(255, 230, 100);
   const int alpha = m_editing ? 255 : 180;
+  const bool bright = std::sqrt(0.241 * base.redF() * base.redF() + 0.691 * base.greenF() * base.greenF() +
+                                0.068 * base.blueF() * base.blueF()) >= 0.5;
+  const QColor border = bright ? base.darker(140) : base.lighter(160);
+  const QColor cross = bright ? base.darker(220) : base.lighter(220);
   p_painter->save();
-  QColor head = base.lighter(130);
-  head.setAlpha(alpha);
-  QColor body(255, 255, 240, alpha);
-  p_painter->setPen(QPen(QColor(80, 80, 80, alpha), 1));
-  p_painter->setBrush(body);
-  p_painter->drawRect(m_frame.adjusted(0, 0, -1, -1));
-  p_painter->fillRect(QRect(m_frame.topLeft() + QPoint(1, 1), QSize(m_frame.width() - 2, 29)), head);
-  // Icon square, title, close box.
-  p_painter->fillRect(QRect(m_frame.topLeft() + QPoint(3, 3), QSize(24, 24)), base);
-  QString author;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    author = ZuPDFAnnotationHelper::author(m_parent);
+  p_painter->setRenderHint(QPainter::Antialiasing, true);
+  // The wedge points from the comment to its pop-up while the pop-up is edited or hovered.
+  if ((m_editing || m_hovered) && parentRect.isValid()) {
+    QColor wedgeColor = base;
+    wedgeColor.setAlpha(alpha);
+    const QPolygonF triangle = wedge(parentRect.toAlignedRect(), QRectF(m_frame));
+    if (!triangle.isEmpty()) {
+      p_painter->setPen(Qt::NoPen);
+      p_painter->setBrush(wedgeColor);
+      p_painter->drawPolygon(triangle);
+    }
   }
-  p_painter->setPen(QColor(0, 0, 0, alpha));
-  p_painter->drawText(QRect(m_frame.topLeft() + QPoint(32, 3), QSize(m_frame.width() - 52, 24)),
-                      Qt::AlignVCenter | Qt::AlignLeft, author);
+  p_painter->setOpacity(alpha / 255.0);
+  const QRect whole = m_frame;
+  const QRect text = editorRect();
+  p_painter->setPen(QPen(border, 1));
+  p_painter->setBrush(base);
+  p_painter->drawRect(whole.adjusted(0, 0, -1, -1));
+  p_painter->setBrush(Qt::white);
+  p_painter->drawRect(text);
   const QRect close = closeBox();
-  p_painter->drawLine(close.topLeft(), close.bottomRight());
-  p_painter->drawLine(close.topRight(), close.bottomLeft());
+  p_painter->setBrush(base);
+  p_painter->drawRoundedRect(close, 2, 2);
+  p_painter->setPen(QPen(cross, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+  p_painter->drawLine(close.topLeft() + QPoint(4, 4), close.bottomRight() - QPoint(3, 3));
+  p_painter->drawLine(close.topRight() + QPoint(-3, 3), close.bottomLeft() + QPoint(4, -4));
+  const bool note = icon >= 0;
+  if (note && icon < noteIcons().size())
+    p_painter->drawPixmap(QRect(whole.topLeft() + QPoint(3, 3), QSize(24, 24)), noteIcons().at(icon));
+  if (!author.isEmpty() || !subject.isEmpty()) {
+    const QString title = author.isEmpty() ? subject
+                          : subject.isEmpty() ? author
+                                              : author + QStringLiteral(": ") + subject;
+    const int left = note ? 3 + 24 + 5 : 5;
+    const QRect titleLine(whole.left() + left, whole.top() + 3,
+                          close.left() - 5 - (whole.left() + left), 12);
+    QFont font = p_painter->font();
+    font.setPixelSize(11);
+    p_painter->setFont(font);
+    p_painter->setPen(bright ? Qt::black : Qt::white);
+    p_painter->drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, title);
+    p_painter->drawText(titleLine.translated(0, titleLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        dateText);
+  }
+  QFont font = p_painter->font();
+  font.setPixelSize(12);
+  p_painter->setFont(font);
+  p_painter->setPen(Qt::black);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  p_painter->drawText(QRectF(editorRect()), m_editing ? m_text + QStringLiteral("|") : plainText(), option);
-  const int w = m_frame.width(), h = m_frame.height();
-  p_painter->setBrush(QColor(120, 120, 120, alpha));
-  p_painter->drawRect(QRect(m_frame.topLeft() + QPoint(1, h - 10), QSize(9, 9)));
-  p_painter->drawRect(QRect(m_frame.topLeft() + QPoint(w - 10, h - 10), QSize(9, 9)));
+  p_painter->drawText(QRectF(text.adjusted(3, 2, -3, -2)),
+                      m_editing ? m_text + QStringLiteral("|") : plainText(), option);
+  // The resize grip: three diagonal strokes in the lower right corner.
+  const QRect grip(whole.topLeft() + QPoint(whole.width() - 10, whole.height() - 10), QSize(9, 9));
+  for (int i = 0; i < 3; ++i) {
+    const double f = i / 3.0;
+    const QPointF from(grip.right(), grip.top() + grip.height() * f);
+    const QPointF to(grip.left() + grip.width() * f, grip.bottom());
+    p_painter->setPen(QPen(cross, 1));
+    p_painter->drawLine(from, to);
+    p_painter->setPen(QPen(bright ? base.lighter(160) : base.darker(160), 1));
+    p_painter->drawLine(from - QPointF(0, 1), to - QPointF(0, 1));
+  }
   p_painter->restore();
 }
 
@@ -189,6 +321,7 @@ void ZuPDFCommentPopup::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent*
   const int w = m_frame.width(), h = m_frame.height();
   const QPoint local = pos - m_frame.topLeft();
   m_dragStart = pos;
+  m_dragTopLeft = m_frame.topLeft();
   m_dragRect = rect();
   if (QRect(1, h - 10, 9, 9).contains(local))
     m_drag = ResizeLeft;
@@ -205,7 +338,12 @@ void ZuPDFCommentPopup::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* 
     return;
   if (m_drag == NoDrag) {
     updateGeometry(p_view);
-    if (!m_frame.contains(p_event->pos())) {
+    const bool hovered = m_frame.contains(p_event->pos());
+    if (hovered != m_hovered) {
+      m_hovered = hovered;
+      p_view->updateView(false, false);
+    }
+    if (!hovered) {
       setCursorWish(ZuCursor());
       return;
     }
@@ -231,7 +369,17 @@ void ZuPDFCommentPopup::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* 
   const float top = qMax(r.top, r.bottom), bottom = qMin(r.top, r.bottom);
   FS_RECTF next{left, top, right, bottom};
   if (m_drag == MoveDrag) {
-    next = FS_RECTF{float(left + d.x()), float(top - d.y()), float(right + d.x()), float(bottom - d.y())};
+    // The top-left corner stays on the page; the rest may reach beyond it.
+    int page = m_pageIndex;
+    QPointF corner = p_view->mapPoint(QPointF(m_dragTopLeft + (p_event->pos() - m_dragStart)),
+                                      S::Widget, S::PageNormYUp, &page);
+    corner.setX(qBound(0.0, corner.x(), 1.0));
+    corner.setY(qBound(0.0, corner.y(), 1.0));
+    page = m_pageIndex;
+    corner = p_view->mapPoint(corner, S::PageNormYUp, S::PdfPage, &page);
+    const float width = right - left, height = top - bottom;
+    next = FS_RECTF{float(corner.x()), float(corner.y()), float(corner.x() + width),
+                    float(corner.y() - height)};
   } else if (m_drag == ResizeRight) {
     next.right = qMax(float(left + kMinWidth), float(right + d.x()));
     next.bottom = qMin(float(top - kMinHeight), float(bottom - d.y()));
@@ -254,6 +402,9 @@ void ZuPDFCommentPopup::mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* p_ev
 void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   if (!m_editing)
     return;
+  // Every key typed into the pop-up stays in it: Delete and the arrows never reach the
+  // comment under it.
+  p_event->accept();
   if (p_event->key() == Qt::Key_Escape) {
     p_event->accept();
     if (hasPendingText()) {
@@ -275,7 +426,17 @@ void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_e
   }
   restartTextTimer();
   p_view->updateView(false, false);
-  p_event->accept();
+}
+
+QString ZuPDFCommentPopup::richTextOf(const QString& p_plain) {
+  QString body;
+  for (const QString& line : p_plain.split(QLatin1Char('\n')))
+    body += line.isEmpty() ? QStringLiteral("<p><br/></p>")
+                           : QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+  return QStringLiteral("<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+                        "xfa:spec=\"2.0.2\">%1</body>")
+      .arg(body);
 }
 
 // ---- ZuPDFCommentPopupManager ----
@@ -570,12 +731,67 @@ void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender)
   const QDateTime oldDate = p_sender->parentModificationDate();
   const int subtype = p_sender->parentSubtype();
   const QDateTime now = QDateTime::currentDateTime();
-  p_sender->setContents(newText, QString(), now);
+  // The rich text follows the typed text, so that readers showing RC show the new text.
+  const QString oldRich = p_sender->richText();
+  const QString newRich = ZuPDFCommentPopup::richTextOf(newText);
+  p_sender->setContents(newText, newRich, now);
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupContentChangeUndoRedoCmd(
-        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, false,
-        QString(), QString()));
+        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, true,
+        oldRich, newRich));
   ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
                              p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
+}
+
+ZuPDFCommentPopup* ZuPDFCommentPopupManager::find(ZuPDFDocumentSingleView* p_view,
+                                                  FPDF_ZU_ANNOTATION p_popup, int p_pageIndex) {
+  if (!p_view || !p_popup)
+    return nullptr;
+  m_dirty = true;
+  rebuild(p_view);
+  for (ZuPDFCommentPopup* popup : m_popups)
+    if (popup->popup() == p_popup && popup->pageIndex() == p_pageIndex)
+      return popup;
+  return nullptr;
+}
+
+void ZuPDFCommentPopupManager::showPopup(ZuPDFDocumentSingleView* p_view,
+                                         FPDF_ZU_ANNOTATION p_popup, int p_pageIndex) {
+  if (!p_view || !p_popup || p_pageIndex < 0)
+    return;
+  if (!p_view->isFloatingViewMode() && p_view->actualPageNr() != p_pageIndex)
+    p_view->goToPage(2, p_pageIndex, true, false, true);
+  ZuPDFCommentPopup* popup = find(p_view, p_popup, p_pageIndex);
+  if (!popup || !popup->isOpen())
+    return;
+  popup->updateGeometry(p_view);
+  const QRect frame = popup->frame();
+  int page = p_pageIndex;
+  const QPointF a = p_view->mapPoint(QPointF(frame.topLeft()), S::Widget, S::LayoutPx, &page);
+  page = p_pageIndex;
+  const QPointF b = p_view->mapPoint(QPointF(frame.bottomRight()), S::Widget, S::LayoutPx, &page);
+  p_view->ensureRectVisible(QRectF(a, b).normalized());
+  p_view->updateView(false, false);
+}
+
+void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex,
+                                          bool p_openIfClosed) {
+  ZuPDFCommentPopup* popup = find(m_singleView, p_popup, p_pageIndex);
+  if (!popup)
+    return;
+  if (!popup->isOpen() && p_openIfClosed)
+    onRequestOpen(popup, true);
+  if (popup->isOpen() && popup != m_edited)
+    onRequestFocus(popup);
+}
+
+void ZuPDFCommentPopupManager::endPopupEditing() {
+  commitPendingText();
+  if (m_edited) {
+    m_edited->setEditing(false);
+    m_edited = nullptr;
+    if (m_singleView)
+      m_singleView->updateView(false, false);
+  }
 }

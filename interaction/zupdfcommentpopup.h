@@ -57,8 +57,11 @@ class ZuPDFCommentPopup : public QObject {
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
-  // Typing while edited: printable text, Backspace, Return; Escape ends editing.
+  // Typing while edited: printable text, Backspace, Return; Escape ends editing. Every key
+  // is taken while edited.
   void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event);
+  // The rich text (XHTML) of a plain text, one paragraph a line.
+  static QString richTextOf(const QString& p_plain);
 
   void restartTextTimer() { m_textTimer.start(); }
   bool hasPendingText() const { return m_textTimer.isActive(); }
@@ -84,10 +87,12 @@ class ZuPDFCommentPopup : public QObject {
   FPDF_ZU_ANNOTATION m_parent;
   int m_pageIndex;
   bool m_editing = false;
+  bool m_hovered = false;
   QRect m_frame;
   double m_pixelsPerPoint = 1.0;
   Drag m_drag = NoDrag;
   QPoint m_dragStart;
+  QPoint m_dragTopLeft;
   FS_RECTF m_dragRect{};
   QString m_text;
   QTimer m_textTimer;
@@ -119,6 +124,13 @@ class ZuPDFCommentPopupManager : public QObject,
   ZuPDFCommentPopup* editedPopup() const { return m_edited; }
   // Writes pending typed text now.
   void commitPendingText();
+  // Scrolls the open pop-up of |p_popup| on the page into the view; nothing when it is
+  // closed or unknown.
+  void showPopup(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
+  // Makes the pop-up the edited one, opening it first when asked.
+  void focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex, bool p_openIfClosed);
+  // Writes pending text and ends the editing; called before pages or their content change.
+  void endPopupEditing();
 
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
@@ -137,6 +149,7 @@ class ZuPDFCommentPopupManager : public QObject,
 
  private:
   void rebuild(ZuPDFDocumentSingleView* p_view);
+  ZuPDFCommentPopup* find(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
   void clear();
   int parentId(ZuPDFCommentPopup* p_popup) const;
   template <typename F>

@@ -124,6 +124,7 @@ ZuPDFCommentTool::Formatting ZuPDFCommentTool::readFormatting() const {
   f.fill = formatting->effectiveFillColor();
   f.dashes = formatting->dashPattern();
   f.icon = formatting->icon();
+  f.rubberWidth = formatting->rubberWidth();
   return f;
 }
 
@@ -564,6 +565,8 @@ ZuPDFCommentInkTool::ZuPDFCommentInkTool(ZuPDFDocumentView* p_view, int p_kind)
     : ZuPDFCommentTool(p_view, ZuPDFToolId::InkPen + p_kind), m_kind(p_kind) {}
 
 void ZuPDFCommentInkTool::resetCreation() {
+  if (m_eraseCommand)
+    finishErase();
   if (m_drawing && documentView())
     documentView()->setInkStrokeInProgress(false);
   m_drawing = false;
@@ -584,7 +587,7 @@ void ZuPDFCommentInkTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   if (p_view != singleView() || p_event->button() != Qt::LeftButton || m_drawing)
     return;
   const Formatting f = readFormatting();
-  if (m_kind == 0 && (f.stroke.alpha() < 1 || f.width <= 0))
+  if (m_kind == 0 ? (f.stroke.alpha() < 1 || f.width <= 0) : f.rubberWidth <= 0)
     return;
   const int page = p_view->pageIndexAt(p_event->localPos());
   if (page < 0)
@@ -592,9 +595,16 @@ void ZuPDFCommentInkTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   m_drawing = true;
   m_pageIndex = page;
   m_points = {clampedPdfPagePoint(p_view, page, p_event->localPos())};
-  // Undo and redo wait until the stroke is done.
-  if (documentView())
+  if (m_kind == 1) {
+    m_lastRubberPoint = m_points.first();
+    int mapped = page;
+    m_lastRubberWidgetPoint = p_view->mapPoint(m_lastRubberPoint, S::PdfPage, S::Widget, &mapped);
+    // A click rubs out what lies under the rubber, too.
+    eraseStep(p_view, m_lastRubberPoint);
+  } else if (documentView()) {
+    // Undo and redo wait until the stroke is done.
     documentView()->setInkStrokeInProgress(true);
+  }
   p_event->accept();
 }
 
@@ -602,6 +612,21 @@ void ZuPDFCommentInkTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
   if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
     return;
   const QPointF point = clampedPdfPagePoint(p_view, m_pageIndex, p_event->localPos());
+  if (m_kind == 1) {
+    // The rubber erases as it moves, in steps of at least one pixel.
+    int page = m_pageIndex;
+    const QPointF widgetPoint = p_view->mapPoint(point, S::PdfPage, S::Widget, &page);
+    const QPointF travel = widgetPoint - m_lastRubberWidgetPoint;
+    if (std::hypot(travel.x(), travel.y()) >= 1.0) {
+      eraseStep(p_view, point);
+      m_lastRubberPoint = point;
+      m_lastRubberWidgetPoint = widgetPoint;
+      m_points.append(point);
+    }
+    p_view->updateView(false, false);
+    p_event->accept();
+    return;
+  }
   if (m_points.isEmpty() || m_points.last() != point)
     m_points.append(point);
   p_view->updateView(false, false);
@@ -616,7 +641,7 @@ void ZuPDFCommentInkTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEv
   if (m_kind == 0)
     finishStroke(p_view);
   else
-    finishErase(p_view);
+    finishErase();
   m_drawing = false;
   m_pageIndex = -1;
   m_points.clear();
@@ -653,19 +678,6 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
 
 namespace {
 
-bool sameStrokes(const QVector<ZuPDFCommentInkTool::Stroke>& a, const QVector<ZuPDFCommentInkTool::Stroke>& b) {
-  if (a.size() != b.size())
-    return false;
-  for (int i = 0; i < a.size(); ++i) {
-    if (a[i].size() != b[i].size())
-      return false;
-    for (int k = 0; k < a[i].size(); ++k)
-      if (a[i][k].x != b[i][k].x || a[i][k].y != b[i][k].y)
-        return false;
-  }
-  return true;
-}
-
 double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
   const QPointF d = b - a;
   const double len2 = d.x() * d.x() + d.y() * d.y();
@@ -675,14 +687,17 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
   return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
 
-bool underPath(const FS_POINTF& p_point, const QVector<QPointF>& p_path, double p_radius) {
-  const QPointF p(p_point.x, p_point.y);
-  if (p_path.size() == 1)
-    return std::hypot(p.x() - p_path[0].x(), p.y() - p_path[0].y()) < p_radius;
-  for (int i = 0; i + 1 < p_path.size(); ++i)
-    if (distanceToSegment(p, p_path[i], p_path[i + 1]) < p_radius)
-      return true;
-  return false;
+double distanceBetweenSegments(const QPointF& a, const QPointF& b, const QPointF& c,
+                               const QPointF& d) {
+  const auto cross = [](const QPointF& o, const QPointF& p, const QPointF& q) {
+    return (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+  };
+  const double d1 = cross(c, d, a), d2 = cross(c, d, b);
+  const double d3 = cross(a, b, c), d4 = cross(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    return 0;
+  return std::min({distanceToSegment(a, c, d), distanceToSegment(b, c, d),
+                   distanceToSegment(c, a, b), distanceToSegment(d, a, b)});
 }
 
 QVector<ZuPDFCommentInkTool::Stroke> strokesOf(FPDF_ZU_ANNOTATION p_ink) {
@@ -698,77 +713,141 @@ QVector<ZuPDFCommentInkTool::Stroke> strokesOf(FPDF_ZU_ANNOTATION p_ink) {
 }  // namespace
 
 QVector<ZuPDFCommentInkTool::Stroke> ZuPDFCommentInkTool::erased(
-    const QVector<Stroke>& p_strokes, const QVector<QPointF>& p_path, double p_radius) {
+    const QVector<Stroke>& p_strokes, const QPointF& p_from, const QPointF& p_to,
+    double p_radius, double p_pointRadius, bool* p_hit) {
+  const double reach = p_radius + p_pointRadius;
+  const bool pointsReachable = p_radius > 0 && p_pointRadius > 0;
   QVector<Stroke> result;
+  bool anyHit = false;
   for (const Stroke& stroke : p_strokes) {
-    Stroke piece;
-    auto flush = [&]() {
+    QVector<Stroke> pieces(1);
+    bool hitStroke = false;
+    for (int k = 0; k < stroke.size(); ++k) {
+      const QPointF p(stroke[k].x, stroke[k].y);
+      bool hit = pointsReachable && distanceToSegment(p, p_from, p_to) <= reach;
+      if (!hit) {
+        pieces.last().append(stroke[k]);
+        if (k + 1 < stroke.size()) {
+          const QPointF next(stroke[k + 1].x, stroke[k + 1].y);
+          hit = distanceBetweenSegments(p, next, p_from, p_to) <= reach;
+        }
+      }
+      if (hit) {
+        hitStroke = true;
+        if (!pieces.last().isEmpty())
+          pieces.append(Stroke());
+      }
+    }
+    if (!hitStroke) {
+      // An untouched stroke stays as it is, a one-point dot included.
+      result.append(stroke);
+      continue;
+    }
+    anyHit = true;
+    // What a cut leaves of one point is no stroke.
+    for (const Stroke& piece : pieces)
       if (piece.size() >= 2)
         result.append(piece);
-      piece.clear();
-    };
-    for (const FS_POINTF& point : stroke) {
-      if (underPath(point, p_path, p_radius))
-        flush();
-      else
-        piece.append(point);
-    }
-    flush();
   }
+  if (p_hit)
+    *p_hit = anyHit;
   return result;
 }
 
-void ZuPDFCommentInkTool::finishErase(ZuPDFDocumentSingleView*) {
-  if (m_points.isEmpty())
-    return;
+void ZuPDFCommentInkTool::eraseStep(ZuPDFDocumentSingleView* p_view, const QPointF& p_to) {
   const Formatting f = readFormatting();
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT document = documentHandle();
-  if (!document)
+  const double radius = f.rubberWidth / 2;
+  if (radius <= 0 || !documentView())
     return;
-  const double radius = qMax(0.5, f.width / 2);
-  const QDateTime date = QDateTime::currentDateTime();
-  auto* command = new ZuPDFCommentInkEraseUndoRedoCmd(m_pageIndex, date);
+  ZuPDFDocumentView* view = documentView();
   QList<FPDF_ZU_ANNOTATION> changed;
-  QList<FPDF_ZU_ANNOTATION> emptied;
-  const int count = FPDFDoc_GetPageAnnotCount(document, m_pageIndex);
-  for (int i = 0; i < count; ++i) {
-    FPDF_ZU_ANNOTATION ink = FPDFDoc_GetPageAnnot(document, m_pageIndex, i);
-    if (!ink || FPDFAnnotDict_GetSubtype(ink) != FPDF_ANNOT_INK)
-      continue;
-    const QVector<Stroke> before = strokesOf(ink);
-    const double reach = radius + FPDFAnnotDict_GetBorderWidth(ink) / 2;
-    const QVector<Stroke> after = erased(before, m_points, reach);
-    if (sameStrokes(after, before))
-      continue;
-    const QDateTime previous = ZuPDFAnnotationHelper::modificationDate(ink, QDateTime());
-    command->recordInk(document, ink, previous, date, before, after);
-    if (after.isEmpty()) {
-      command->markInkForDeletion(document, ink, date);
-      emptied.append(ink);
-      continue;
+  QList<FPDF_ZU_ANNOTATION> removed;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT document = documentHandle();
+    if (!document)
+      return;
+    const QDateTime date = QDateTime::currentDateTime();
+    const int count = FPDFDoc_GetPageAnnotCount(document, m_pageIndex);
+    QList<FPDF_ZU_ANNOTATION> inks;
+    for (int i = 0; i < count; ++i) {
+      FPDF_ZU_ANNOTATION ink = FPDFDoc_GetPageAnnot(document, m_pageIndex, i);
+      if (ink && FPDFAnnotDict_GetSubtype(ink) == FPDF_ANNOT_INK)
+        inks.append(ink);
     }
-    FPDFAnnotDict_ClearInkList(ink);
-    for (const Stroke& stroke : after)
-      FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
-    FPDFAnnotDict_UpdateInkRect(ink);
-    ZuPDFAnnotationHelper::setModificationDate(ink, date);
-    ZuPDFAnnotationHelper::regenerateAppearance(document, ink, true);
-    changed.append(ink);
+    for (FPDF_ZU_ANNOTATION ink : inks) {
+      const QVector<Stroke> before = strokesOf(ink);
+      if (before.isEmpty())
+        continue;
+      bool hit = false;
+      const QVector<Stroke> after = erased(before, m_lastRubberPoint, p_to, radius,
+                                           FPDFAnnotDict_GetBorderWidth(ink) / 2, &hit);
+      if (!hit)
+        continue;
+      const QDateTime previous = ZuPDFAnnotationHelper::modificationDate(ink, date);
+      auto* command = static_cast<ZuPDFCommentInkEraseUndoRedoCmd*>(m_eraseCommand);
+      if (!command && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+        // One command covers every ink this rubber stroke touches; it is in the history from
+        // its first erasing step on.
+        command = new ZuPDFCommentInkEraseUndoRedoCmd(m_pageIndex, date);
+        m_eraseCommand = command;
+        ZuPDFEditRecording::push(view, command);
+        // Undo and redo wait until the rubber is lifted.
+        view->setInkStrokeInProgress(true);
+      }
+      bool recorded = false;
+      if (command) {
+        if (!command->isRecorded(document, ink))
+          command->recordInk(document, ink, previous, date, before, after);
+        else if (!after.isEmpty())
+          command->updateInk(document, ink, date, after);
+        recorded = command->isRecorded(document, ink);
+      }
+      if (!after.isEmpty() || recorded) {
+        FPDFAnnotDict_ClearInkList(ink);
+        for (const Stroke& stroke : after)
+          FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
+        FPDFAnnotDict_UpdateInkRect(ink);
+        ZuPDFAnnotationHelper::setModificationDate(ink, date);
+        ZuPDFAnnotationHelper::regenerateAppearance(document, ink, true);
+        // An emptied ink stays until the rubber is lifted, so that undo brings it back whole.
+        if (after.isEmpty())
+          command->markInkForDeletion(document, ink, date);
+        else
+          changed.append(ink);
+      } else {
+        removed.append(ink);
+      }
+    }
   }
-  if (changed.isEmpty() && emptied.isEmpty()) {
-    delete command;
+  if (!changed.isEmpty()) {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()),
+                          ZuReportChangeChanged, ZuReportCategoryAnnotation);
+    report.setExtraInfos(new ZuAnnotationReportExtraInfos(4));
+    for (FPDF_ZU_ANNOTATION ink : changed)
+      report.addEntity(new ZuFPDFZuAnnotationReportEntity(ink, m_pageIndex));
+    view->processChangeReport(&report);
+  }
+  // Without undo recording an emptied ink goes at once, with its pop-up and replies.
+  for (FPDF_ZU_ANNOTATION ink : removed) {
+    ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeDeleted,
+                               m_pageIndex, {ink});
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuPDFAnnotationHelper::removeAnnotationWithDependents(documentHandle(), ink, m_pageIndex, true);
+  }
+  if (!changed.isEmpty() || !removed.isEmpty() || m_eraseCommand)
+    p_view->updateView(true, false);
+}
+
+void ZuPDFCommentInkTool::finishErase() {
+  auto* command = static_cast<ZuPDFCommentInkEraseUndoRedoCmd*>(m_eraseCommand);
+  m_eraseCommand = nullptr;
+  if (!command || !documentView())
     return;
-  }
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, id(),
-                             ZuReportChangeChanged, m_pageIndex, changed);
-  if (!emptied.isEmpty())
-    if (auto* manager = qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager()))
-      command->applyToView(manager->undoTarget());
-  if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(documentView(), command);
-  else
-    delete command;
+  if (documentView())
+    documentView()->setInkStrokeInProgress(false);
+  if (auto* manager = qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager()))
+    command->applyToView(manager->undoTarget());
 }
 
 void ZuPDFCommentInkTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {

@@ -48,6 +48,7 @@ class ZuPDFCommentTool : public ZuPDFTool {
     QColor fill = QColor(0, 0, 0, 0);
     QVector<float> dashes;
     int icon = 9;
+    double rubberWidth = 0;
   };
   Formatting readFormatting() const;
 
@@ -181,8 +182,8 @@ class ZuPDFCommentTextNoteTool : public ZuPDFCommentTool {
 };
 
 // The ink pen (kind 0, id 21) draws one ink annotation per stroke; the rubber (kind 1, id 22)
-// takes the points under its path out of the page's inks, splitting strokes where it crosses
-// them. Both stay active.
+// takes what lies under its path out of the page's inks while it moves, cutting strokes
+// where it crosses them. Both stay active.
 class ZuPDFCommentInkTool : public ZuPDFCommentTool {
   Q_OBJECT
 
@@ -197,16 +198,26 @@ class ZuPDFCommentInkTool : public ZuPDFCommentTool {
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
   using Stroke = QVector<FS_POINTF>;
-  // The strokes left when every point closer than |p_radius| to the rubber path is taken
-  // out; a stroke broken in the middle becomes two; strokes of fewer than 2 points go.
-  static QVector<Stroke> erased(const QVector<Stroke>& p_strokes, const QVector<QPointF>& p_path,
-                                double p_radius);
+  // One rubber step: the strokes left when the capsule of radius |p_radius| around the
+  // segment |p_from|-|p_to| passes over them. A point closer than the radius plus
+  // |p_pointRadius| is dropped; a stroke segment that comes as close is cut between its two
+  // points, which stay. Strokes of one point left over by a cut go; when nothing is hit the
+  // strokes come back unchanged (|p_hit| false), untouched one-point strokes included.
+  static QVector<Stroke> erased(const QVector<Stroke>& p_strokes, const QPointF& p_from,
+                                const QPointF& p_to, double p_radius, double p_pointRadius,
+                                bool* p_hit = nullptr);
 
  private:
   void finishStroke(ZuPDFDocumentSingleView* p_view);
-  void finishErase(ZuPDFDocumentSingleView* p_view);
+  // Erases along the segment from the last page point to |p_to|.
+  void eraseStep(ZuPDFDocumentSingleView* p_view, const QPointF& p_to);
+  // Ends the rubber stroke: emptied inks go, and undo and redo may run again.
+  void finishErase();
   int m_kind;
   bool m_drawing = false;
   int m_pageIndex = -1;
   QVector<QPointF> m_points;
+  QPointF m_lastRubberPoint;
+  QPointF m_lastRubberWidgetPoint;
+  ZuUndoRedoCmd* m_eraseCommand = nullptr;  // owned by the history once pushed
 };

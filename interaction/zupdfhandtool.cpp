@@ -6,6 +6,7 @@
 #include "model/zupdfdocumenthelpers.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 
 ZuPDFHandTool::ZuPDFHandTool(ZuPDFDocumentView* p_view, int p_mode)
     : ZuPDFTool(p_mode == 1 ? ZuPDFToolId::HandEditor : ZuPDFToolId::Hand, p_view) {}
@@ -58,9 +59,20 @@ void ZuPDFHandTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
     showCue(m_panning);
 }
 
+ZuPDFViewInputHandler* ZuPDFHandTool::forms() const {
+  // The form fields take input from the plain hand; the editor moves objects instead.
+  if (id() != ZuPDFToolId::Hand || !documentView())
+    return nullptr;
+  ZuPDFViewFormEnvironment* environment = documentView()->formFieldHandler();
+  return environment ? environment->inputHandler() : nullptr;
+}
+
 void ZuPDFHandTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (ZuPDFInteractionManager* m = manager())
     m->mousePressEvent(p_view, p_event);
+  if (!p_event->isAccepted())
+    if (ZuPDFViewInputHandler* f = forms())
+      f->mousePress(p_view, p_event);
   if (p_event->isAccepted() || p_view != singleView() || p_event->button() != Qt::LeftButton)
     return;
   m_panning = true;
@@ -74,6 +86,9 @@ void ZuPDFHandTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_ev
   if (!m_panning) {
     if (ZuPDFInteractionManager* m = manager())
       m->mouseMoveEvent(p_view, p_event);
+    if (!p_event->isAccepted())
+      if (ZuPDFViewInputHandler* f = forms())
+        f->mouseMove(p_view, p_event);
     return;
   }
   if (p_view != singleView() || !(p_event->buttons() & Qt::LeftButton))
@@ -88,12 +103,18 @@ void ZuPDFHandTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEven
     return;
   if (ZuPDFInteractionManager* m = manager())
     m->mouseDoubleClickEvent(p_view, p_event);
+  if (!p_event->isAccepted())
+    if (ZuPDFViewInputHandler* f = forms())
+      f->mouseDoubleClick(p_view, p_event);
 }
 
 void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (!m_panning) {
     if (ZuPDFInteractionManager* m = manager())
       m->mouseReleaseEvent(p_view, p_event);
+    if (!p_event->isAccepted())
+      if (ZuPDFViewInputHandler* f = forms())
+        f->mouseRelease(p_view, p_event);
     return;
   }
   if (p_view != singleView() || p_event->button() != Qt::LeftButton)
@@ -108,16 +129,30 @@ void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p
 void ZuPDFHandTool::tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   if (ZuPDFInteractionManager* m = manager())
     m->tabKeyEvent(p_view, p_event);
+  if (!p_event->isAccepted())
+    if (ZuPDFViewInputHandler* f = forms())
+      f->tabKeyPress(p_view, p_event);
 }
 
 void ZuPDFHandTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   if (ZuPDFInteractionManager* m = manager())
     m->keyPressEvent(p_view, p_event);
+  if (!p_event->isAccepted())
+    if (ZuPDFViewInputHandler* f = forms())
+      f->keyPress(p_view, p_event);
 }
 
 void ZuPDFHandTool::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   if (ZuPDFInteractionManager* m = manager())
     m->keyReleaseEvent(p_view, p_event);
+  if (!p_event->isAccepted())
+    if (ZuPDFViewInputHandler* f = forms())
+      f->keyRelease(p_view, p_event);
+}
+
+void ZuPDFHandTool::wheel(ZuPDFDocumentSingleView* p_view, QWheelEvent* p_event) {
+  if (ZuPDFViewInputHandler* f = forms())
+    f->wheel(p_view, p_event);
 }
 
 void ZuPDFHandTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {

@@ -8,7 +8,8 @@
 class ZuPDFInteractionManager;
 
 // The hand (mode 0, id 0) and the hand editor (mode 1, id 1): every event goes to the
-// interaction manager first; a left press nobody took pans the view.
+// interaction manager first, then (plain hand only) to the form fields; a left press nobody
+// took pans the view.
 class ZuPDFHandTool : public ZuPDFTool {
   Q_OBJECT
 
@@ -29,10 +30,13 @@ class ZuPDFHandTool : public ZuPDFTool {
   void tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
   void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
   void keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
+  void wheel(ZuPDFDocumentSingleView* p_view, QWheelEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
  private:
   ZuPDFInteractionManager* manager() const;
+  // The form fields' input stage; null in the editor mode or without form fields.
+  ZuPDFViewInputHandler* forms() const;
   void resetSelection();
   void showCue(bool p_closed);
 

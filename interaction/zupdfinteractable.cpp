@@ -2,11 +2,17 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QMutexLocker>
+#include <QtMath>
 #include <QPainter>
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
+#include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -445,27 +451,118 @@ void ZuPDFCommentInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, cons
   ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
 }
 
-void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                             const QPointF&, Qt::KeyboardModifiers) {
+void ZuPDFCommentInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip,
+                                                Qt::KeyboardModifiers) {
+  m_pendingRect = QRectF();
+  if (p_grip >= 0 && p_grip < 8 && grips().size() >= 8)
+    m_anchor = grips()[oppositeResizeGrip(p_grip)].position;
+}
+
+QRectF ZuPDFCommentInteractable::resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
+                                            const QPointF& p_start, const QRectF& p_box,
+                                            Qt::KeyboardModifiers p_modifiers) {
+  const bool shift = p_modifiers & Qt::ShiftModifier;
+  const bool proportional = shift || (p_modifiers & Qt::ControlModifier);
+  double ratio = p_box.height() > 0 ? p_box.width() / p_box.height() : 1.0;
+  if (shift || !(ratio > 0))
+    ratio = 1.0;
+  const auto sign = [](double p_value) { return p_value < 0 ? -1.0 : 1.0; };
+  QRectF result;
+  if (p_grip % 2 == 0) {
+    // A corner: the box spans it and the opposite corner.
+    if (proportional) {
+      const double dx = p_point.x() - p_anchor.x(), dy = p_point.y() - p_anchor.y();
+      if (std::abs(dx) > std::abs(dy))
+        p_point.setX(p_anchor.x() + sign(dx) * std::abs(dy) * ratio);
+      else if (std::abs(dx) < std::abs(dy))
+        p_point.setY(p_anchor.y() + sign(dy) * std::abs(dx) / ratio);
+    }
+    result = QRectF(p_point, p_anchor);
+  } else if (p_grip == 3 || p_grip == 7) {
+    // The middle of the lower or upper edge: the height changes.
+    double left = p_box.left(), right = p_box.right();
+    if (proportional) {
+      const double half = std::abs(p_point.y() - p_anchor.y()) * ratio / 2;
+      left = p_start.x() - half;
+      right = p_start.x() + half;
+    }
+    result = QRectF(QPointF(left, p_point.y()), QPointF(right, p_anchor.y()));
+  } else {
+    // The middle of the left or right edge: the width changes.
+    double bottom = p_box.top(), top = p_box.bottom();
+    if (proportional) {
+      const double half = std::abs(p_point.x() - p_anchor.x()) / ratio / 2;
+      bottom = p_start.y() - half;
+      top = p_start.y() + half;
+    }
+    result = QRectF(QPointF(p_point.x(), bottom), QPointF(p_anchor.x(), top));
+  }
+  return result.normalized();
+}
+
+QPointF ZuPDFCommentInteractable::snapped45(const QPointF& p_other, const QPointF& p_end) {
+  const QPointF d = p_end - p_other;
+  const double length = std::hypot(d.x(), d.y());
+  const double angle = qRadiansToDegrees(std::atan2(d.y(), d.x()));
+  const double snapped = qDegreesToRadians(std::floor((angle + 180) / 45 + 0.5) * 45.0 - 180);
+  return p_other + QPointF(length * std::cos(snapped), length * std::sin(snapped));
+}
+
+void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
+                                             const QPointF& p_start, const QPointF&,
+                                             Qt::KeyboardModifiers p_modifiers) {
+  if (m_subtype == FPDF_ANNOT_LINE) {
+    // With Shift the dragged end keeps to multiples of 45 degrees about the other end.
+    QList<ZuPDFInteractableHandle>& grips = gripList();
+    if ((p_modifiers & Qt::ShiftModifier) && (p_grip == 0 || p_grip == 1) && grips.size() >= 2)
+      grips[p_grip].position = snapped45(grips[1 - p_grip].position, grips[p_grip].position);
+    return;
+  }
   if (m_subtype != FPDF_ANNOT_SQUARE && m_subtype != FPDF_ANNOT_CIRCLE)
     return;
   QList<ZuPDFInteractableHandle>& grips = gripList();
   if (p_grip < 0 || p_grip > 7 || grips.size() < 11)
     return;
-  // The box follows the dragged grip; the opposite side stays.
-  const QRectF box = bounds();
-  double left = box.left(), right = box.right(), bottom = box.top(), top = box.bottom();
-  const QPointF m = grips[p_grip].position;
-  if (p_grip <= 2)
-    left = m.x();
-  if (p_grip >= 4 && p_grip <= 6)
-    right = m.x();
-  if (p_grip == 0 || p_grip == 6 || p_grip == 7)
-    top = m.y();
-  if (p_grip >= 2 && p_grip <= 4)
-    bottom = m.y();
-  const QRectF r = QRectF(QPointF(left, bottom), QPointF(right, top)).normalized();
+  // The box follows the dragged grip; the opposite grip stays. The annotation is written
+  // when the drag ends.
+  m_pendingRect = resizedBox(p_grip, grips[p_grip].position, m_anchor, p_start, bounds(),
+                             p_modifiers);
+  const QRectF& r = m_pendingRect;
   setBoxGripPositions(boxGripPoints(r.bottomLeft(), QPointF(1, 0), QPointF(0, -1), r.width(), r.height()), false);
+}
+
+void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+                                     bool p_isManagerView) {
+  ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+  if (!p_view || !p_isManagerView)
+    return;
+  if (m_subtype == FPDF_ANNOT_INK) {
+    paintInkPreview(p_view, p_painter);
+    return;
+  }
+  if (m_subtype >= FPDF_ANNOT_HIGHLIGHT && m_subtype <= FPDF_ANNOT_STRIKEOUT) {
+    paintInvertedQuads(p_view, p_painter);
+    return;
+  }
+  if (m_subtype != FPDF_ANNOT_CIRCLE)
+    return;
+  // The ellipse a resize or move will give, dotted.
+  QRectF box;
+  if (isMoveDragging())
+    box = bounds().translated(moveDragOffset());
+  else if (m_pendingRect.isValid())
+    box = m_pendingRect;
+  else
+    return;
+  int page = pageIndex();
+  const QPointF a = p_view->mapPoint(box.topLeft(), S::PdfPage, S::Widget, &page);
+  page = pageIndex();
+  const QPointF b = p_view->mapPoint(box.bottomRight(), S::PdfPage, S::Widget, &page);
+  p_painter->save();
+  p_painter->setBrush(Qt::NoBrush);
+  p_painter->setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+  p_painter->drawEllipse(QRectF(a, b).normalized());
+  p_painter->restore();
 }
 
 void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_grip,
@@ -493,17 +590,18 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_
     command->addPolySingleVertex(id, m_subtype == FPDF_ANNOT_POLYGON, oldDate, p_grip, old,
                                  FS_POINTF{float(p.x()), float(p.y())});
   } else if (m_subtype == FPDF_ANNOT_SQUARE || m_subtype == FPDF_ANNOT_CIRCLE) {
+    const QRectF n = m_pendingRect;
+    m_pendingRect = QRectF();
+    // A box without area is no shape: nothing is written, the grips go back.
+    if (!(n.width() > 0) || !(n.height() > 0)) {
+      delete command;
+      reloadHandles();
+      ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
+                                 ZuReportChangeChanged, pageIndex(), {m_annotation});
+      return;
+    }
     FS_RECTF rect{};
     FPDFAnnotDict_GetRect(m_annotation, &rect);
-    double left = p.x(), right = p.x(), bottom = p.y(), top = p.y();
-    for (int i = 0; i < 8; ++i) {
-      const QPointF g = grips()[i].position;
-      left = qMin(left, g.x());
-      right = qMax(right, g.x());
-      bottom = qMin(bottom, g.y());
-      top = qMax(top, g.y());
-    }
-    const QRectF n(QPointF(left, bottom), QPointF(right, top));
     const FS_RECTF to{float(n.left()), float(n.bottom()), float(n.right()), float(n.top())};
     command->addSquareEllipse(id, m_subtype == FPDF_ANNOT_SQUARE, oldDate, rect, to);
   }
@@ -521,6 +619,102 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_
   reloadHandles();
 }
 
+void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  // While dragged, the strokes show dotted at the new place.
+  if (!isMoveDragging())
+    return;
+  QList<QPolygonF> lines;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const QPointF offset = moveDragOffset();
+    for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(m_annotation); ++i) {
+      QVector<FS_POINTF> points(FPDFAnnotDict_GetInkStrokePointCount(m_annotation, i));
+      if (points.isEmpty() || !FPDFAnnotDict_GetInkStrokePoints(m_annotation, i, points.data()))
+        continue;
+      QPolygonF line;
+      for (const FS_POINTF& point : points) {
+        int page = pageIndex();
+        line.append(p_view->mapPoint(QPointF(point.x, point.y) + offset, S::PdfPage, S::Widget, &page));
+      }
+      lines.append(line);
+    }
+  }
+  p_painter->save();
+  p_painter->setBrush(Qt::NoBrush);
+  p_painter->setPen(QPen(Qt::black, 1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+  for (const QPolygonF& line : lines)
+    p_painter->drawPolyline(line);
+  p_painter->restore();
+}
+
+void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  // The marked text shows inverted, so that it stands out.
+  QList<QPolygonF> quads;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const size_t count = FPDFAnnotDict_CountQuadPoints(m_annotation);
+    for (size_t i = 0; i < count; ++i) {
+      FS_QUADPOINTSF q{};
+      if (!FPDFAnnotDict_GetQuadPoints(m_annotation, i, &q))
+        continue;
+      QPolygonF quad;
+      for (const QPointF& point : {QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1),
+                                   QPointF(q.x2, q.y2)}) {
+        int page = pageIndex();
+        quad.append(p_view->mapPoint(point, S::PdfPage, S::Widget, &page));
+      }
+      quads.append(quad);
+    }
+  }
+  p_painter->save();
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(Qt::white);
+  p_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  for (const QPolygonF& quad : quads)
+    p_painter->drawPolygon(quad);
+  p_painter->restore();
+}
+
+void ZuPDFCommentInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                                               QMouseEvent* p_event, bool p_isManagerView) {
+  ZuPDFInteractable::mousePressEvent(p_view, p_event, p_isManagerView);
+  m_rightPressed = p_event && p_event->button() == Qt::RightButton;
+}
+
+void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                 QMouseEvent* p_event, bool p_isManagerView) {
+  ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
+  // Only a right click of its own: the release of a press that went elsewhere (the right
+  // click that ends a polyline) opens nothing.
+  const bool clicked = m_rightPressed;
+  if (p_event && p_event->button() == Qt::RightButton)
+    m_rightPressed = false;
+  if (!clicked || !p_view || !p_event || p_event->isAccepted() || !p_isManagerView ||
+      interactionState() != 1 || p_event->button() != Qt::RightButton)
+    return;
+  if (p_view->pageIndexAt(p_event->localPos()) != pageIndex())
+    return;
+  int page = pageIndex();
+  const QPointF point = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page);
+  if (!bounds().contains(point))
+    return;
+  QMenu menu(p_view);
+  QAction* remove =
+      menu.addAction(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Remove"));
+  remove->setShortcut(QKeySequence(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Del")));
+  connect(remove, &QAction::triggered, this, &ZuPDFCommentInteractable::onDeleteRequest);
+  p_event->accept();
+  // The menu's loop may end with this comment deleted: nothing of it is used afterwards.
+  menu.exec(p_event->globalPos());
+}
+
+void ZuPDFCommentInteractable::onDeleteRequest() {
+  ZuPDFDocumentView* view = documentView();
+  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  if (manager)
+    manager->deleteSelection();
+}
+
 void ZuPDFCommentInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
 
 void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
@@ -530,21 +724,46 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
   FPDF_DOCUMENT document = pdfDocument();
   if (!document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::popupOfAnnotation(document, pageIndex(), m_annotation);
-  if (!popup || FPDFAnnotDict_GetPopupOpen(popup))
-    return;
-  const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
-  const QDateTime now = QDateTime::currentDateTime();
-  FPDFAnnotDict_SetPopupOpen(popup, true);
-  ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
-  const int id = annotationId();
-  if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-        pageIndex(), id, m_subtype, oldDate, now, false, true));
+  // A double click opens the comment's pop-up, making one when it has none, or closes it.
+  FPDF_ZU_ANNOTATION popup = nullptr;
+  bool created = false;
+  bool nowOpen = false;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    popup = ZuPDFAnnotationHelper::popupOfAnnotation(document, pageIndex(), m_annotation);
+    if (!popup) {
+      popup = ZuPDFAnnotationHelper::createPopup(document, pageIndex(), m_annotation, now, false);
+      if (!popup)
+        return;
+      created = true;
+      ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
+                                 ZuReportChangeNew, pageIndex(), {popup});
+    }
+    const bool wasOpen = FPDFAnnotDict_GetPopupOpen(popup);
+    nowOpen = !wasOpen;
+    FPDFAnnotDict_SetPopupOpen(popup, nowOpen);
+    ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
+    const int id = annotationId();
+    if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+      if (created) {
+        const ZuPDFAnnotationIdMarking popups = ZuPDFAnnotationIdMarking::popups();
+        if (popups.assignId(document, pageIndex(), popup, false, -1) && popups.idOf(popup) >= 0)
+          ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupCreateUndoRedoCmd(
+              pageIndex(), id, m_subtype, popups.idOf(popup), oldDate, now));
+      } else {
+        ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
+            pageIndex(), id, m_subtype, oldDate, now, wasOpen, nowOpen));
+      }
+    }
+  }
+  p_view->updateView(false, false);
+  if (nowOpen)
+    if (auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
+      popups->showPopup(p_view, popup, pageIndex());
   ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
                              ZuReportChangeChanged, pageIndex(), {m_annotation, popup});
-  p_view->updateView(false, false);
   p_event->accept();
 }
 

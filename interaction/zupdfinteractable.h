@@ -149,19 +149,45 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
   void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
   void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
                      const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
+  void mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  // A right click (press and release) on the current comment opens its menu: "Remove".
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+
+  // The box of a square or ellipse resize: the dragged grip |p_grip| (box grips, corners
+  // 0, 2, 4, 6) at |p_point| against the opposite grip at |p_anchor|, from the grip's start
+  // |p_start|, for the shape's box |p_box|. Shift keeps a square, Ctrl the box's proportions.
+  static QRectF resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
+                           const QPointF& p_start, const QRectF& p_box,
+                           Qt::KeyboardModifiers p_modifiers);
 
   // Rebuilds the grips from the annotation.
   virtual void reloadHandles();
+  // The line's dragged end |p_end| turned about |p_other| onto the nearest multiple of 45
+  // degrees, at the same distance.
+  static QPointF snapped45(const QPointF& p_other, const QPointF& p_end);
   // Adds the move of this annotation by (dx, dy) to |p_command|; false when it can't move.
   bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx, double p_dy) const;
   // The id of the annotation's top-level marking, assigned on demand; -1 without one.
   int annotationId() const;
 
+ public slots:
+  // Deletes the comment with its pop-up and replies (with the rest of the selection, as
+  // the Delete key does), as one undo step.
+  void onDeleteRequest();
+
  private:
+  void paintInkPreview(ZuPDFDocumentSingleView* p_view, QPainter* p_painter);
+  void paintInvertedQuads(ZuPDFDocumentSingleView* p_view, QPainter* p_painter);
+
   FPDF_ZU_ANNOTATION m_annotation;
   int m_subtype;
+  QPointF m_anchor;
+  bool m_rightPressed = false;  // the right button went down on this comment
+  QRectF m_pendingRect;  // of a resize in progress, PDF user space; null otherwise
 };
 
 // Makes interactables for an annotation under the pointer or named by a change report.

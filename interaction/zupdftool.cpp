@@ -4,12 +4,15 @@
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
+#include <QMutexLocker>
 
 #include "services/zusettings.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdfhandtool.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "model/zupdflibrary.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -56,208 +59,467 @@ FPDF_DOCUMENT ZuPDFTool::documentHandle() const {
 
 void ZuPDFToolFormatting::activeToolChanged(int, int) {}
 
+namespace {
+
+QColor withOpacity(QColor p_color, double p_opacity) {
+  if (!p_color.isValid())
+    return QColor(Qt::transparent);
+  p_color.setAlphaF(qBound(0.0, p_opacity, 1.0));
+  return p_color;
+}
+
+double clampedUnit(double p_value) {
+  return p_value > 0 ? qMin(p_value, 1.0) : 0.0;
+}
+
+bool isOutlined(int p_subtype) {
+  return p_subtype == FPDF_ANNOT_LINE || p_subtype == FPDF_ANNOT_SQUARE ||
+         p_subtype == FPDF_ANNOT_CIRCLE || p_subtype == FPDF_ANNOT_POLYGON ||
+         p_subtype == FPDF_ANNOT_POLYLINE || p_subtype == FPDF_ANNOT_INK;
+}
+
+bool hasLineEndings(int p_subtype) {
+  return p_subtype == FPDF_ANNOT_LINE || p_subtype == FPDF_ANNOT_POLYLINE;
+}
+
+bool takesFill(int p_subtype) {
+  return p_subtype == FPDF_ANNOT_LINE || p_subtype == FPDF_ANNOT_SQUARE ||
+         p_subtype == FPDF_ANNOT_CIRCLE || p_subtype == FPDF_ANNOT_POLYGON ||
+         p_subtype == FPDF_ANNOT_POLYLINE;
+}
+
+int strokeTypesOf(int p_subtype) {
+  switch (p_subtype) {
+    case FPDF_ANNOT_SQUARE:
+    case FPDF_ANNOT_CIRCLE:
+    case FPDF_ANNOT_POLYGON:
+      return 1 | 2 | 4;
+    case FPDF_ANNOT_HIGHLIGHT:
+    case FPDF_ANNOT_UNDERLINE:
+    case FPDF_ANNOT_SQUIGGLY:
+    case FPDF_ANNOT_STRIKEOUT:
+    case FPDF_ANNOT_INK:
+    case FPDF_ANNOT_TEXT:
+    case FPDF_ANNOT_LINE:
+    case FPDF_ANNOT_POLYLINE:
+      return 2 | 4;
+    default:
+      return 0;
+  }
+}
+
+// The first of automatic, explicit and none that the mask holds.
+int firstTypeOf(int p_mask) {
+  for (int type : {2, 4, 1})
+    if (p_mask & type)
+      return type;
+  return 0;
+}
+
+}  // namespace
+
 ZuPDFCommentToolFormatting::ZuPDFCommentToolFormatting(ZuPDFDocumentView* p_view)
-    : ZuPDFToolFormatting(p_view) {
-  const auto set = [this](int p_tool, int p_subtype, bool p_fill, double p_width) {
-    Values v;
-    v.strokeColor = ZuPDFAnnotationHelper::defaultColor(p_subtype);
-    if (!v.strokeColor.isValid())
-      v.strokeColor = QColor(255, 0, 0);
-    if (p_fill)
-      v.fillColor = ZuPDFAnnotationHelper::defaultInteriorColor(p_subtype);
-    v.strokeWidth = p_width;
-    m_values.insert(p_tool, v);
-  };
-  set(ZuPDFToolId::InkPen, FPDF_ANNOT_INK, false, 2.0);
-  set(ZuPDFToolId::InkRubber, FPDF_ANNOT_INK, false, 10.0);
-  set(ZuPDFToolId::Line, FPDF_ANNOT_LINE, false, 2.0);
-  set(ZuPDFToolId::Arrow, FPDF_ANNOT_LINE, false, 2.0);
-  set(ZuPDFToolId::Rectangle, FPDF_ANNOT_SQUARE, true, 2.0);
-  set(ZuPDFToolId::Ellipse, FPDF_ANNOT_CIRCLE, true, 2.0);
-  set(ZuPDFToolId::Polygon, FPDF_ANNOT_POLYGON, true, 2.0);
-  set(ZuPDFToolId::Polyline, FPDF_ANNOT_POLYLINE, false, 2.0);
-  set(ZuPDFToolId::TextNote, FPDF_ANNOT_TEXT, false, 1.0);
-  m_defaults = m_values;
-}
-
-bool ZuPDFCommentToolFormatting::editSelection(ZuPDFCommentFormattingProperty p_property,
-                                               const ZuPDFCommentFormattingValue& p_value) {
-  ZuPDFDocumentView* view = documentView();
-  ZuPDFToolManagerBase* tools = view ? view->toolManager() : nullptr;
-  if (!tools || !tools->isHandTool(tools->activeToolId()))
-    return false;
-  // With the hand tool, the selected comments change, recorded as one history entry.
-  ZuPDFSelectedCommentsFormatting::apply(view, p_property, p_value);
-  return true;
-}
-
-void ZuPDFCommentToolFormatting::changeActive(const std::function<void(Values&)>& p_change) {
-  const int tool = activeToolId();
-  if (!m_values.contains(tool))
-    return;
-  p_change(m_values[tool]);
-}
-
-void ZuPDFCommentToolFormatting::setColor(int p_type, const QColor& p_color, bool p_useToolDefault) {
-  ZuPDFCommentFormattingValue value;
-  value.color = p_color;
-  if (p_type == 4 && p_color.isValid() && editSelection(ZuPDFCommentFormattingProperty::StrokeColor, value))
-    return;
-  const Values defaults = m_defaults.value(activeToolId());
-  changeActive([&](Values& p_values) {
-    if (p_type == 4 && p_color.isValid())
-      p_values.strokeColor = p_color;
-    else if (p_type == 2 && p_useToolDefault)
-      p_values.strokeColor = defaults.strokeColor;
-  });
-}
-
-void ZuPDFCommentToolFormatting::setFillColor(int p_type, const QColor& p_color, bool p_useDefault) {
-  ZuPDFCommentFormattingValue value;
-  value.hasColor = p_type != 1;
-  value.color = p_color;
-  if ((p_type == 1 || (p_type == 4 && p_color.isValid())) &&
-      editSelection(ZuPDFCommentFormattingProperty::FillColor, value))
-    return;
-  const Values defaults = m_defaults.value(activeToolId());
-  changeActive([&](Values& p_values) {
-    if (p_type == 1)
-      p_values.fillColor = QColor();
-    else if (p_type == 4 && p_color.isValid())
-      p_values.fillColor = p_color;
-    else if (p_type == 2 && p_useDefault)
-      p_values.fillColor = defaults.fillColor;
-  });
-}
-
-void ZuPDFCommentToolFormatting::setOpacity(double p_opacity) {
-  ZuPDFCommentFormattingValue value;
-  value.number = qBound(0.0, p_opacity, 1.0);
-  if (editSelection(ZuPDFCommentFormattingProperty::Opacity, value))
-    return;
-  changeActive([&](Values& p_values) { p_values.strokeOpacity = value.number; });
-}
-
-void ZuPDFCommentToolFormatting::setFillOpacity(double p_opacity) {
-  // A comment keeps one opacity, which the stroke's change has set already.
-  ZuPDFToolManagerBase* tools = documentView() ? documentView()->toolManager() : nullptr;
-  if (tools && tools->isHandTool(tools->activeToolId()))
-    return;
-  changeActive([&](Values& p_values) { p_values.fillOpacity = qBound(0.0, p_opacity, 1.0); });
-}
-
-void ZuPDFCommentToolFormatting::setStrokeWidth(double p_width) {
-  if (!(p_width > 0))
-    return;
-  ZuPDFCommentFormattingValue value;
-  value.number = p_width;
-  if (editSelection(ZuPDFCommentFormattingProperty::StrokeWidth, value))
-    return;
-  changeActive([&](Values& p_values) { p_values.strokeWidth = p_width; });
-}
-
-void ZuPDFCommentToolFormatting::setRubberWidth(double p_width) {
-  if (p_width > 0 && m_values.contains(ZuPDFToolId::InkRubber))
-    m_values[ZuPDFToolId::InkRubber].strokeWidth = p_width;
-}
-
-void ZuPDFCommentToolFormatting::setDashPattern(const QVector<float>& p_pattern) {
-  ZuPDFCommentFormattingValue value;
-  value.pattern = p_pattern;
-  if (editSelection(ZuPDFCommentFormattingProperty::DashPattern, value))
-    return;
-  changeActive([&](Values& p_values) { p_values.dashPattern = p_pattern; });
-}
-
-void ZuPDFCommentToolFormatting::setLineStartStyle(int p_style) {
-  ZuPDFCommentFormattingValue value;
-  value.code = p_style;
-  editSelection(ZuPDFCommentFormattingProperty::LineStartStyle, value);
-}
-
-void ZuPDFCommentToolFormatting::setLineEndStyle(int p_style) {
-  ZuPDFCommentFormattingValue value;
-  value.code = p_style;
-  editSelection(ZuPDFCommentFormattingProperty::LineEndStyle, value);
-}
-
-void ZuPDFCommentToolFormatting::setIcon(int p_icon) {
-  ZuPDFCommentFormattingValue value;
-  value.code = p_icon;
-  if (editSelection(ZuPDFCommentFormattingProperty::Icon, value))
-    return;
-  changeActive([&](Values& p_values) { p_values.icon = p_icon; });
-}
+    : ZuPDFToolFormatting(p_view) {}
 
 bool ZuPDFCommentToolFormatting::isCommentTool(int p_toolId) {
   return p_toolId >= ZuPDFToolId::InkPen && p_toolId <= ZuPDFToolId::TextNote;
 }
 
-ZuPDFCommentToolFormatting::Values ZuPDFCommentToolFormatting::values(int p_toolId) const {
-  return m_values.value(p_toolId);
+QColor ZuPDFCommentToolFormatting::defaultColorForTool(int p_toolId) {
+  int subtype = -1;
+  switch (p_toolId) {
+    case 8: case 9: subtype = FPDF_ANNOT_HIGHLIGHT; break;
+    case 10: case 11: subtype = FPDF_ANNOT_UNDERLINE; break;
+    case 12: case 13: subtype = FPDF_ANNOT_SQUIGGLY; break;
+    case 14: case 15: subtype = FPDF_ANNOT_STRIKEOUT; break;
+    case ZuPDFToolId::InkPen: subtype = FPDF_ANNOT_INK; break;
+    case ZuPDFToolId::Line: case ZuPDFToolId::Arrow: subtype = FPDF_ANNOT_LINE; break;
+    case ZuPDFToolId::Rectangle: subtype = FPDF_ANNOT_SQUARE; break;
+    case ZuPDFToolId::Ellipse: subtype = FPDF_ANNOT_CIRCLE; break;
+    case ZuPDFToolId::Polygon: subtype = FPDF_ANNOT_POLYGON; break;
+    case ZuPDFToolId::Polyline: subtype = FPDF_ANNOT_POLYLINE; break;
+    case ZuPDFToolId::TextNote: subtype = FPDF_ANNOT_TEXT; break;
+    default: break;
+  }
+  const QColor color = subtype < 0 ? QColor() : ZuPDFAnnotationHelper::defaultColor(subtype);
+  return color.isValid() ? color : QColor(Qt::black);
 }
 
-void ZuPDFCommentToolFormatting::setValues(int p_toolId, const Values& p_values) {
-  if (isCommentTool(p_toolId))
-    m_values.insert(p_toolId, p_values);
+FPDF_ZU_ANNOTATION ZuPDFCommentToolFormatting::currentComment() const {
+  ZuPDFDocumentView* view = documentView();
+  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  if (!manager)
+    return nullptr;
+  if (auto* comment = qobject_cast<ZuPDFCommentInteractable*>(manager->current().data()))
+    return comment->annotation();
+  const QList<QPair<int, FPDF_ZU_ANNOTATION>> selected = manager->selectedAnnotations();
+  return selected.isEmpty() ? nullptr : selected.first().second;
 }
 
-namespace {
-QColor withOpacity(QColor p_color, double p_opacity) {
-  if (!p_color.isValid())
-    return QColor(0, 0, 0, 0);
-  p_color.setAlphaF(qBound(0.0, p_opacity, 1.0));
-  return p_color;
+bool ZuPDFCommentToolFormatting::readCurrent(ZuPDFCommentFormattingRead* p_values) const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
+  FPDF_ZU_ANNOTATION annotation =
+      document && document->status() == ZuPDFDocument::Loaded ? currentComment() : nullptr;
+  if (!annotation)
+    return false;
+  *p_values = ZuPDFCommentFormattingEdit::read(annotation);
+  return true;
 }
-}  // namespace
+
+// ---- Getters ----
+
+ZuPDFCommentToolFormatting::TypedColor ZuPDFCommentToolFormatting::color() const {
+  if (!followsSelection())
+    return {m_own.strokeColorType, m_own.strokeColor};
+  ZuPDFCommentFormattingRead current;
+  if (!readCurrent(&current))
+    return {};
+  if ((isOutlined(current.subtype) && current.strokeWidth <= 0) || !current.strokeColor.isValid())
+    return {1, QColor(Qt::transparent)};
+  return {4, current.strokeColor};
+}
+
+int ZuPDFCommentToolFormatting::colorPossibleTypes() const {
+  if (!followsSelection())
+    return m_own.strokeColorPossibleTypes;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) ? strokeTypesOf(current.subtype) : 0;
+}
+
+ZuPDFCommentToolFormatting::TypedColor ZuPDFCommentToolFormatting::fillColor() const {
+  if (!followsSelection())
+    return {m_own.fillColorType, m_own.fillColor};
+  ZuPDFCommentFormattingRead current;
+  if (!readCurrent(&current))
+    return {};
+  if (!current.fillColor.isValid())
+    return {1, QColor(Qt::transparent)};
+  return {4, current.fillColor};
+}
+
+int ZuPDFCommentToolFormatting::fillColorPossibleTypes() const {
+  if (!followsSelection())
+    return m_own.fillColorPossibleTypes;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && takesFill(current.subtype) ? (1 | 4) : 0;
+}
+
+bool ZuPDFCommentToolFormatting::strokeOpacityApplies() const {
+  if (!followsSelection())
+    return m_own.strokeOpacityApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current);
+}
+
+bool ZuPDFCommentToolFormatting::fillOpacityApplies() const {
+  if (!followsSelection())
+    return m_own.fillOpacityApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current);
+}
+
+double ZuPDFCommentToolFormatting::opacity() const {
+  if (!followsSelection())
+    return m_own.opacity;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) ? current.opacity : 1.0;
+}
 
 QColor ZuPDFCommentToolFormatting::effectiveColor() const {
-  const Values v = values(activeToolId());
-  return withOpacity(v.strokeColor, v.strokeOpacity);
+  if (followsSelection()) {
+    ZuPDFCommentFormattingRead current;
+    if (!readCurrent(&current))
+      return QColor(Qt::black);
+    const TypedColor c = color();
+    return c.type == 4 ? withOpacity(c.color, current.opacity) : QColor(Qt::transparent);
+  }
+  if (m_own.strokeColorType != 2 && m_own.strokeColorType != 4)
+    return QColor(Qt::transparent);
+  return withOpacity(m_own.strokeColor, m_own.opacity);
 }
 
 QColor ZuPDFCommentToolFormatting::effectiveFillColor() const {
-  const Values v = values(activeToolId());
-  return withOpacity(v.fillColor, v.fillOpacity);
+  if (followsSelection()) {
+    ZuPDFCommentFormattingRead current;
+    if (!readCurrent(&current))
+      return QColor(Qt::black);
+    return current.fillColor.isValid() ? withOpacity(current.fillColor, current.opacity)
+                                       : QColor(Qt::transparent);
+  }
+  if (m_own.fillColorType != 2 && m_own.fillColorType != 4)
+    return QColor(Qt::transparent);
+  return withOpacity(m_own.fillColor, m_own.fillOpacity);
 }
 
 double ZuPDFCommentToolFormatting::strokeWidth() const {
-  return values(activeToolId()).strokeWidth;
+  if (!followsSelection())
+    return m_own.strokeWidth;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) ? current.strokeWidth : 2.0;
+}
+
+bool ZuPDFCommentToolFormatting::strokeWidthApplies() const {
+  if (!followsSelection())
+    return m_own.strokeWidthApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && isOutlined(current.subtype);
 }
 
 QVector<float> ZuPDFCommentToolFormatting::dashPattern() const {
-  return values(activeToolId()).dashPattern;
+  if (!followsSelection())
+    return m_own.dashPattern;
+  ZuPDFCommentFormattingRead current;
+  if (!readCurrent(&current) || current.dashPattern.size() < 2)
+    return {};
+  return current.dashPattern;
+}
+
+bool ZuPDFCommentToolFormatting::dashPatternApplies() const {
+  if (!followsSelection())
+    return m_own.dashPatternApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && takesFill(current.subtype);
+}
+
+int ZuPDFCommentToolFormatting::lineStartStyle() const {
+  if (!followsSelection())
+    return m_own.lineStartStyle;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && hasLineEndings(current.subtype) ? current.lineStart : 0;
+}
+
+bool ZuPDFCommentToolFormatting::lineStartApplies() const {
+  if (!followsSelection())
+    return m_own.lineStartApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && hasLineEndings(current.subtype);
+}
+
+int ZuPDFCommentToolFormatting::lineEndStyle() const {
+  if (!followsSelection())
+    return m_own.lineEndStyle;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && hasLineEndings(current.subtype) ? current.lineEnd : 0;
+}
+
+bool ZuPDFCommentToolFormatting::lineEndApplies() const {
+  if (!followsSelection())
+    return m_own.lineEndApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && hasLineEndings(current.subtype);
 }
 
 int ZuPDFCommentToolFormatting::icon() const {
-  return values(activeToolId()).icon;
+  if (!followsSelection())
+    return m_own.icon;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && current.subtype == FPDF_ANNOT_TEXT ? current.icon : 9;
+}
+
+bool ZuPDFCommentToolFormatting::iconApplies() const {
+  if (!followsSelection())
+    return m_own.iconApplies;
+  ZuPDFCommentFormattingRead current;
+  return readCurrent(&current) && current.subtype == FPDF_ANNOT_TEXT;
 }
 
 void ZuPDFCommentToolFormatting::fillState(ZuPDFCommentFormattingState* p_state) const {
-  const int tool = activeToolId();
-  const Values v = values(tool);
-  p_state->strokeColorType = v.strokeColor.isValid() ? 4 : 1;
-  p_state->strokeColor = v.strokeColor;
-  p_state->strokeColorPossibleTypes = 1 | 4;
-  const bool fills = tool == ZuPDFToolId::Rectangle || tool == ZuPDFToolId::Ellipse ||
-                     tool == ZuPDFToolId::Polygon;
-  p_state->fillColorType = v.fillColor.isValid() ? 4 : 1;
-  p_state->fillColor = v.fillColor;
-  p_state->fillColorPossibleTypes = fills ? (1 | 4) : 0;
-  p_state->opacity = v.strokeOpacity;
-  p_state->opacityApplies = isCommentTool(tool);
-  p_state->strokeWidth = v.strokeWidth;
-  p_state->strokeWidthApplies = isCommentTool(tool) && tool != ZuPDFToolId::TextNote &&
-                                tool != ZuPDFToolId::InkRubber;
-  p_state->eraserWidth = values(ZuPDFToolId::InkRubber).strokeWidth;
-  p_state->eraserWidthApplies = tool == ZuPDFToolId::InkRubber;
-  p_state->dashPattern = v.dashPattern;
-  p_state->dashPatternApplies = tool >= ZuPDFToolId::Line && tool <= ZuPDFToolId::Polyline;
-  p_state->lineStartApplies = p_state->lineEndApplies =
-      tool == ZuPDFToolId::Line || tool == ZuPDFToolId::Arrow;
-  p_state->lineEndStyle = tool == ZuPDFToolId::Arrow ? 4 : 0;
-  p_state->icon = v.icon;
-  p_state->iconApplies = tool == ZuPDFToolId::TextNote;
+  const TypedColor stroke = color();
+  p_state->strokeColorType = stroke.type;
+  p_state->strokeColor = stroke.color;
+  p_state->strokeColorPossibleTypes = colorPossibleTypes();
+  const TypedColor fill = fillColor();
+  p_state->fillColorType = fill.type;
+  p_state->fillColor = fill.color;
+  p_state->fillColorPossibleTypes = fillColorPossibleTypes();
+  p_state->opacity = opacity();
+  p_state->opacityApplies = strokeOpacityApplies() && fillOpacityApplies();
+  p_state->strokeWidth = strokeWidth();
+  p_state->strokeWidthApplies = strokeWidthApplies();
+  p_state->eraserWidth = rubberWidth();
+  p_state->eraserWidthApplies = rubberWidthApplies();
+  p_state->dashPattern = dashPattern();
+  p_state->dashPatternApplies = dashPatternApplies();
+  p_state->lineStartStyle = lineStartStyle();
+  p_state->lineStartApplies = lineStartApplies();
+  p_state->lineEndStyle = lineEndStyle();
+  p_state->lineEndApplies = lineEndApplies();
+  p_state->icon = icon();
+  p_state->iconApplies = iconApplies();
+}
+
+// ---- Tool switch ----
+
+void ZuPDFCommentToolFormatting::setActiveToolId(int p_toolId) {
+  ZuPDFToolFormatting::setActiveToolId(p_toolId);
+  if (p_toolId == 0)
+    return;
+  // Stroke types, fill types, opacity, stroke width, rubber width, dash, icon; the line
+  // endings of the line tools are their own, so those controls stay off for every tool.
+  struct Row {
+    int stroke, fill;
+    bool opacity, width, rubber, dash, icon;
+  };
+  Row row{0, 0, false, false, false, false, false};
+  if (p_toolId >= 8 && p_toolId <= 15)
+    row = {6, 0, true, false, false, false, false};
+  else if (p_toolId == ZuPDFToolId::TextNote)
+    row = {6, 0, true, false, false, false, true};
+  else if (p_toolId == ZuPDFToolId::InkPen)
+    row = {6, 0, true, true, false, false, false};
+  else if (p_toolId == ZuPDFToolId::InkRubber)
+    row = {0, 0, false, false, true, false, false};
+  else if (p_toolId == ZuPDFToolId::Rectangle || p_toolId == ZuPDFToolId::Ellipse ||
+           p_toolId == ZuPDFToolId::Polygon)
+    row = {7, 5, true, true, false, true, false};
+  else if (p_toolId == ZuPDFToolId::Line || p_toolId == ZuPDFToolId::Arrow ||
+           p_toolId == ZuPDFToolId::Polyline)
+    row = {6, 5, true, true, false, true, false};
+  m_own.strokeColorPossibleTypes = row.stroke;
+  m_own.fillColorPossibleTypes = row.fill;
+  m_own.strokeOpacityApplies = m_own.fillOpacityApplies = row.opacity;
+  m_own.strokeWidthApplies = row.width;
+  m_own.rubberWidthApplies = row.rubber;
+  m_own.dashPatternApplies = row.dash;
+  m_own.lineStartApplies = m_own.lineEndApplies = false;
+  m_own.iconApplies = row.icon;
+  if (row.stroke != 0 &&
+      (m_own.strokeColorType == 0 || !(m_own.strokeColorType & row.stroke)))
+    setColor(firstTypeOf(row.stroke), m_own.strokeColor, true);
+  if (row.fill != 0 && (m_own.fillColorType == 0 || !(m_own.fillColorType & row.fill)))
+    setFillColor(firstTypeOf(row.fill), m_own.fillColor, true);
+  // An automatic colour becomes the new tool's default.
+  setColor(m_own.strokeColorType, m_own.strokeColor, true);
+  setFillColor(m_own.fillColorType, m_own.fillColor, true);
+}
+
+// ---- Setters ----
+
+void ZuPDFCommentToolFormatting::editSelection(ZuPDFCommentFormattingProperty p_property,
+                                               const ZuPDFCommentFormattingValue& p_value) {
+  if (ZuPDFDocumentView* view = documentView())
+    ZuPDFSelectedCommentsFormatting::apply(view, p_property, p_value);
+}
+
+void ZuPDFCommentToolFormatting::setColor(int p_type, const QColor& p_color, bool p_useToolDefault) {
+  if (p_type == 0)
+    return;
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    if (p_type == 2 || p_type == 4) {
+      value.color = p_color;
+      ZuPDFCommentFormattingRead current;
+      if (p_type == 2 && p_useToolDefault && readCurrent(&current))
+        value.color = ZuPDFAnnotationHelper::defaultColor(current.subtype);
+      if (!value.color.isValid())
+        return;
+    } else {
+      value.hasColor = false;
+    }
+    editSelection(ZuPDFCommentFormattingProperty::StrokeColor, value);
+    return;
+  }
+  m_own.strokeColorType = p_type;
+  if (p_type == 4 || (p_type == 2 && !p_useToolDefault)) {
+    if (p_color.isValid())
+      m_own.strokeColor = p_color;
+  } else if (p_type == 2) {
+    m_own.strokeColor = defaultColorForTool(activeToolId());
+  }
+}
+
+void ZuPDFCommentToolFormatting::setFillColor(int p_type, const QColor& p_color, bool p_useDefault) {
+  if (p_type == 0)
+    return;
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.hasColor = p_type == 2 || p_type == 4;
+    value.color = p_type == 2 && p_useDefault ? QColor(Qt::white) : p_color;
+    if (value.hasColor && !value.color.isValid())
+      return;
+    editSelection(ZuPDFCommentFormattingProperty::FillColor, value);
+    return;
+  }
+  m_own.fillColorType = p_type;
+  if (p_type == 4 || (p_type == 2 && !p_useDefault)) {
+    if (p_color.isValid())
+      m_own.fillColor = p_color;
+  } else if (p_type == 2) {
+    m_own.fillColor = Qt::white;
+  }
+}
+
+void ZuPDFCommentToolFormatting::setOpacity(double p_opacity) {
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.number = clampedUnit(p_opacity);
+    editSelection(ZuPDFCommentFormattingProperty::Opacity, value);
+    return;
+  }
+  m_own.opacity = clampedUnit(p_opacity);
+}
+
+void ZuPDFCommentToolFormatting::setFillOpacity(double p_opacity) {
+  // A comment keeps one opacity, which the stroke's change has set already.
+  if (followsSelection())
+    return;
+  m_own.fillOpacity = clampedUnit(p_opacity);
+}
+
+void ZuPDFCommentToolFormatting::setStrokeWidth(double p_width) {
+  const double width = p_width > 0 ? p_width : 0.0;
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.number = width;
+    editSelection(ZuPDFCommentFormattingProperty::StrokeWidth, value);
+    return;
+  }
+  m_own.strokeWidth = width;
+}
+
+void ZuPDFCommentToolFormatting::setRubberWidth(double p_width) {
+  m_own.rubberWidth = p_width > 0 ? p_width : 0.0;
+}
+
+void ZuPDFCommentToolFormatting::setDashPattern(const QVector<float>& p_pattern) {
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.pattern = p_pattern;
+    editSelection(ZuPDFCommentFormattingProperty::DashPattern, value);
+    return;
+  }
+  m_own.dashPattern = p_pattern;
+}
+
+void ZuPDFCommentToolFormatting::setLineStartStyle(int p_style) {
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.code = p_style;
+    editSelection(ZuPDFCommentFormattingProperty::LineStartStyle, value);
+    return;
+  }
+  m_own.lineStartStyle = p_style;
+}
+
+void ZuPDFCommentToolFormatting::setLineEndStyle(int p_style) {
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.code = p_style;
+    editSelection(ZuPDFCommentFormattingProperty::LineEndStyle, value);
+    return;
+  }
+  m_own.lineEndStyle = p_style;
+}
+
+void ZuPDFCommentToolFormatting::setIcon(int p_icon) {
+  if (followsSelection()) {
+    ZuPDFCommentFormattingValue value;
+    value.code = p_icon;
+    editSelection(ZuPDFCommentFormattingProperty::Icon, value);
+    return;
+  }
+  m_own.icon = p_icon;
 }
 
 // ---- ZuPDFToolManager ----

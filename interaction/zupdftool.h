@@ -111,42 +111,90 @@ class ZuPDFToolFormatting : public QObject {
   int m_activeToolId = -1;
 };
 
-// The formatting each comment tool creates with: one record per tool id.
+// The formatting the comment tools create with, and with the hand tool (id 0) the formatting
+// of the current comment. One set of values serves every tool: switching from the rectangle
+// to the ellipse keeps an explicit colour; an automatic colour (type 2) becomes the new
+// tool's default colour. Colour types: 1 none, 2 automatic, 4 explicit colour; possible types
+// are masks of the same bits. The "applies" flags say whether the ribbon control is enabled.
 class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting,
                                    public ZuPDFCommentToolFormattingBase {
   Q_OBJECT
 
  public:
   struct Values {
-    QColor strokeColor;
-    double strokeOpacity = 1.0;
-    QColor fillColor;  // invalid: no fill
+    int strokeColorPossibleTypes = 6;
+    int strokeColorType = 2;
+    QColor strokeColor = Qt::black;
+    bool strokeOpacityApplies = true;
+    double opacity = 1.0;
+    int fillColorPossibleTypes = 5;
+    int fillColorType = 1;
+    QColor fillColor = Qt::white;
+    bool fillOpacityApplies = true;
     double fillOpacity = 1.0;
-    double strokeWidth = 1.0;
+    bool strokeWidthApplies = true;
+    double strokeWidth = 2.0;
+    bool rubberWidthApplies = true;
+    double rubberWidth = 5.0;
+    bool dashPatternApplies = false;
     QVector<float> dashPattern;
-    int icon = 0;
+    bool lineStartApplies = false;
+    int lineStartStyle = 0;
+    bool lineEndApplies = false;
+    int lineEndStyle = 0;
+    bool iconApplies = false;
+    int icon = 9;
+  };
+  // A colour with its type.
+  struct TypedColor {
+    int type = 4;
+    QColor color = Qt::black;
   };
 
   explicit ZuPDFCommentToolFormatting(ZuPDFDocumentView* p_view);
 
   // Whether the tool takes this formatting (the ink, line, shape, polygon and note tools).
   static bool isCommentTool(int p_toolId);
-  Values values(int p_toolId) const;
-  void setValues(int p_toolId, const Values& p_values);
+  // The default colour of the annotation subtype the tool makes; black for other tools.
+  static QColor defaultColorForTool(int p_toolId);
 
-  // The active tool's values; the stroke and fill colours carry their opacity as alpha, a
-  // missing fill is transparent.
+  // The own values, whatever tool is active.
+  const Values& values() const { return m_own; }
+  void setValues(const Values& p_values) { m_own = p_values; }
+
+  // With the hand tool these read the current comment (fallbacks when there is none);
+  // otherwise the own values.
+  TypedColor color() const;
+  int colorPossibleTypes() const;
+  TypedColor fillColor() const;
+  int fillColorPossibleTypes() const;
+  bool strokeOpacityApplies() const;
+  bool fillOpacityApplies() const;
+  double opacity() const;
+  // The stroke and fill colours with their opacity as alpha; transparent for type none.
   QColor effectiveColor() const;
   QColor effectiveFillColor() const;
   double strokeWidth() const;
+  bool strokeWidthApplies() const;
+  double rubberWidth() const { return m_own.rubberWidth; }
+  bool rubberWidthApplies() const { return m_own.rubberWidthApplies; }
   QVector<float> dashPattern() const;
+  bool dashPatternApplies() const;
+  int lineStartStyle() const;
+  bool lineStartApplies() const;
+  int lineEndStyle() const;
+  bool lineEndApplies() const;
   int icon() const;
+  bool iconApplies() const;
 
   void fillState(ZuPDFCommentFormattingState* p_state) const;
 
-  // The formatting commands change the active comment tool's values (the rubber's width
-  // belongs to the rubber), or with the hand tool the selected comments. Line endings are
-  // not kept per tool.
+  // Sets the possible types and "applies" flags of the new tool and makes an automatic
+  // colour that tool's default colour.
+  void setActiveToolId(int p_toolId) override;
+
+  // With the hand tool the selected comments change, recorded as one history entry (nothing
+  // without a selection); with any other tool the own values.
   void setColor(int p_type, const QColor& p_color, bool p_useToolDefault) override;
   void setFillColor(int p_type, const QColor& p_color, bool p_useDefault) override;
   void setOpacity(double p_opacity) override;
@@ -159,14 +207,16 @@ class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting,
   void setIcon(int p_icon) override;
 
  private:
-  // Changes the values of the active comment tool; nothing for other tools.
-  void changeActive(const std::function<void(Values&)>& p_change);
-  // With the hand tool active the selected comments take the value (true); otherwise false.
-  bool editSelection(ZuPDFCommentFormattingProperty p_property,
+  // The hand tool follows the current comment.
+  bool followsSelection() const { return activeToolId() == 0; }
+  // The current comment's annotation (else the first selected comment's); null without one.
+  FPDF_ZU_ANNOTATION currentComment() const;
+  // The current comment's values read under the engine lock; false without one.
+  bool readCurrent(ZuPDFCommentFormattingRead* p_values) const;
+  void editSelection(ZuPDFCommentFormattingProperty p_property,
                      const ZuPDFCommentFormattingValue& p_value);
 
-  QMap<int, Values> m_values;
-  QMap<int, Values> m_defaults;
+  Values m_own;
 };
 
 class ZuPDFTOCHeadlineToolFormatting : public ZuPDFToolFormatting {

@@ -65,7 +65,14 @@ void ZuMainWidget::buildTitleBarQuickAccess() {
     ZuCommandAction* action = m_commandManager.createCommandAction(
         entry.id, ZuWidgetServices::loadIcon(QString::fromLatin1(entry.icon)), tr(entry.text),
         false, 0);
-    action->setShortcut(QKeySequence(entry.shortcut));
+    QList<QKeySequence> shortcuts = QKeySequence::keyBindings(entry.shortcut);
+    // Redo answers Ctrl+Y and Ctrl+Shift+Z whatever the platform's own keys are.
+    if (entry.id == kRedo)
+      for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!shortcuts.contains(redo))
+          shortcuts.append(redo);
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setApplicationShortcut(true);
     action->setWhatsThis(tr(entry.whatsThis));

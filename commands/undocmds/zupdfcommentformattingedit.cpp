@@ -46,13 +46,27 @@ ZuUndoRedoCmd* commandFor(int p_pageIndex,
   const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(p_annotation, QDateTime());
   const int subtype = now.subtype;
   switch (p_property) {
-    case Property::StrokeColor:
-      if (!p_value.color.isValid() || sameColor(now.strokeColor, p_value.color))
+    case Property::StrokeColor: {
+      const bool outlined = subtype == FPDF_ANNOT_INK || isShape(subtype);
+      if (!p_value.hasColor) {
+        // No stroke: an outlined comment loses its border width and keeps C.
+        if (!outlined || now.strokeWidth <= 0)
+          return nullptr;
+        return new ZuPDFCommentStrokeColorChangeUndoRedoCmd(p_pageIndex, p_id, subtype, oldDate,
+                                                            p_now, false, QColor(), QColor(), true,
+                                                            now.strokeWidth, 0);
+      }
+      if (!p_value.color.isValid())
+        return nullptr;
+      // A border of no width gets one back with its colour, 2 points.
+      const bool raise = outlined && now.strokeWidth <= 0;
+      if (!raise && sameColor(now.strokeColor, p_value.color))
         return nullptr;
       return new ZuPDFCommentStrokeColorChangeUndoRedoCmd(
           p_pageIndex, p_id, subtype, oldDate, p_now, true,
-          now.strokeColor.isValid() ? now.strokeColor : QColor(Qt::black), p_value.color, false,
-          now.strokeWidth, now.strokeWidth);
+          now.strokeColor.isValid() ? now.strokeColor : QColor(Qt::black), p_value.color, raise,
+          now.strokeWidth, raise ? 2.0 : now.strokeWidth);
+    }
     case Property::FillColor: {
       const bool has = p_value.hasColor && p_value.color.isValid();
       if (sameColor(now.fillColor, has ? p_value.color : QColor()))

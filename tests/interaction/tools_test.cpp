@@ -123,27 +123,60 @@ TEST(CommentTools, PointHelpers) {
   EXPECT_EQ(ZuPDFCommentPolyTool::mergedVertices({{1, 1}, {1, 1}}).size(), 1);
 }
 
-TEST(CommentTools, ErasingSplitsStrokesAndDropsShortPieces) {
-  using Stroke = ZuPDFCommentInkTool::Stroke;
-  Stroke line;
-  for (int x = 0; x <= 100; x += 10)
-    line.append(FS_POINTF{float(x), 0});
-  // Through the middle: two pieces.
-  auto result = ZuPDFCommentInkTool::erased({line}, {{50, -20}, {50, 20}}, 6);
-  ASSERT_EQ(result.size(), 2);
-  EXPECT_EQ(result[0].size(), 5);
-  EXPECT_EQ(result[1].size(), 5);
-  // At one end: one shorter stroke.
-  result = ZuPDFCommentInkTool::erased({line}, {{0, -20}, {0, 20}}, 6);
-  ASSERT_EQ(result.size(), 1);
-  EXPECT_EQ(result[0].size(), 10);
-  // Along all of it: nothing left. Far away: unchanged.
-  EXPECT_TRUE(ZuPDFCommentInkTool::erased({line}, {{-5, 0}, {105, 0}}, 6).isEmpty());
-  EXPECT_EQ(ZuPDFCommentInkTool::erased({line}, {{0, 50}}, 6).size(), 1);
-  // A single point left between two cuts is no stroke.
-  result = ZuPDFCommentInkTool::erased({line}, {{45, -20}, {45, 20}, {65, 20}, {65, -20}}, 6);
-  EXPECT_EQ(result.size(), 2);
+// One rubber step against a stroke of points 10 apart along the x axis; ink width 2.
+struct RubberCase {
+  const char* name;
+  QVector<QVector<QPointF>> strokes;
+  QPointF from, to;
+  double radius;
+  bool hit;
+  QList<int> sizes;  // point counts of the strokes left
+};
+
+class RubberStep : public ::testing::TestWithParam<RubberCase> {};
+
+QVector<QPointF> row(double p_from, double p_to, double p_step, double p_y = 0) {
+  QVector<QPointF> points;
+  for (double x = p_from; x <= p_to + 1e-9; x += p_step)
+    points.append(QPointF(x, p_y));
+  return points;
 }
+
+TEST_P(RubberStep, CutsDropsAndKeeps) {
+  const RubberCase& c = GetParam();
+  QVector<ZuPDFCommentInkTool::Stroke> strokes;
+  for (const auto& points : c.strokes) {
+    ZuPDFCommentInkTool::Stroke stroke;
+    for (const QPointF& p : points)
+      stroke.append(FS_POINTF{float(p.x()), float(p.y())});
+    strokes.append(stroke);
+  }
+  bool hit = false;
+  const auto result = ZuPDFCommentInkTool::erased(strokes, c.from, c.to, c.radius, 1.0, &hit);
+  EXPECT_EQ(hit, c.hit);
+  QList<int> sizes;
+  for (const auto& stroke : result)
+    sizes.append(stroke.size());
+  EXPECT_EQ(sizes, c.sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RubberStep,
+    ::testing::Values(
+        RubberCase{"through_the_middle", {row(0, 100, 10)}, {50, -20}, {50, 20}, 3, true, {5, 5}},
+        RubberCase{"at_one_end", {row(0, 100, 10)}, {0, -20}, {0, 20}, 3, true, {10}},
+        RubberCase{"along_all_of_it", {row(0, 100, 10)}, {-5, 0}, {105, 0}, 3, true, {}},
+        RubberCase{"far_away", {row(0, 100, 10)}, {0, 50}, {0, 50}, 3, false, {11}},
+        // Across a segment between two points farther apart than the rubber: cut, both stay.
+        RubberCase{"long_segment_cut", {row(0, 300, 100)}, {150, -20}, {150, 20}, 3, true, {2, 2}},
+        RubberCase{"long_segment_cut_leaves_no_dot", {row(0, 200, 100)}, {150, -20}, {150, 20}, 3,
+                   true, {2}},
+        // A dot (one-point stroke) the rubber never touches stays, beside a touched stroke too.
+        RubberCase{"untouched_dot", {{QPointF(300, 300)}}, {0, 0}, {10, 0}, 3, false, {1}},
+        RubberCase{"untouched_dot_beside_a_cut", {row(0, 100, 10), {QPointF(300, 300)}},
+                   {50, -20}, {50, 20}, 3, true, {5, 5, 1}},
+        RubberCase{"dot_rubbed_out", {{QPointF(300, 300)}}, {300, 295}, {300, 305}, 3, true, {}}),
+    [](const testing::TestParamInfo<RubberCase>& p_info) { return std::string(p_info.param.name); });
 
 // ---- The road of one edit ----
 
@@ -206,10 +239,14 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   FPDF_ZU_ANNOTATION annotation = made.first();
   EXPECT_EQ(tab.annotations(0).size(), allBefore + c.created);
   const auto* formatting = tab.tools()->commentToolFormatting();
-  EXPECT_EQ(interactiontest::strokeColorOf(annotation).name(), formatting->values(c.tool).strokeColor.name());
+  // An automatic colour: the default colour of the tool's subtype.
+  EXPECT_EQ(interactiontest::strokeColorOf(annotation).name(),
+            ZuPDFCommentToolFormatting::defaultColorForTool(c.tool).name());
+  EXPECT_EQ(formatting->values().strokeColor.name(),
+            ZuPDFCommentToolFormatting::defaultColorForTool(c.tool).name());
   if (c.subtype != FPDF_ANNOT_TEXT) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    EXPECT_FLOAT_EQ(FPDFAnnotDict_GetBorderWidth(annotation), formatting->values(c.tool).strokeWidth);
+    EXPECT_FLOAT_EQ(FPDFAnnotDict_GetBorderWidth(annotation), formatting->values().strokeWidth);
   }
   EXPECT_GE(interactiontest::idOf(annotation), 0) << "marked";
   const QString appearance = interactiontest::appearanceOf(annotation);
@@ -306,17 +343,19 @@ TEST(CommentTools, DragsStayOnTheirPage) {
 TEST(CommentTools, InvisibleOutlineStillDrawsAFilledRectangle) {
   Tab tab;
   ZuPDFCommentToolFormatting* formatting = tab.tools()->commentToolFormatting();
-  auto values = formatting->values(25);
-  values.strokeOpacity = 0;
-  values.fillColor = QColor(0, 200, 0);
-  formatting->setValues(25, values);
   tab.activateTool(25);
+  auto values = formatting->values();
+  values.opacity = 0;
+  values.fillColorType = 4;
+  values.fillColor = QColor(0, 200, 0);
+  formatting->setValues(values);
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_SQUARE).size(), 1);
   // With the fill gone too, the press is ignored.
-  values.fillOpacity = 0;
-  formatting->setValues(25, values);
   tab.activateTool(25);
+  values = formatting->values();
+  values.fillOpacity = 0;
+  formatting->setValues(values);
   tab.drag(tab.at(0, {300, 700}), tab.at(0, {400, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_SQUARE).size(), 1);
   EXPECT_EQ(tab.tools()->activeToolId(), 25);
@@ -355,7 +394,7 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   ZuCommentStrokeColorCommand::Arguments blue;
   blue.color = QColor(0, 0, 255);
   ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &blue), 0);
-  EXPECT_EQ(tab.tools()->commentToolFormatting()->values(25).strokeColor, QColor(0, 0, 255));
+  EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255));
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   const auto squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
   ASSERT_EQ(squares.size(), 1);
@@ -369,6 +408,6 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &red), 0);
   EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(255, 0, 0));
   EXPECT_EQ(tab.historySize(), before + 1);
-  EXPECT_EQ(tab.tools()->commentToolFormatting()->values(25).strokeColor, QColor(0, 0, 255))
-      << "the tool keeps its own colour";
+  EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255))
+      << "the tools keep their own colour";
 }

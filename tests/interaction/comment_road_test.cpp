@@ -1,0 +1,779 @@
+// Commenting in the program as a user meets it: the main widget and its document view wired
+// by the program's own start-up registration, comments drawn with the mouse, the Style
+// controls' actions read and triggered, undo and redo by the keyboard.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "services/zusettings.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfinteractable.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
+#include "program/zumainwidgetadapter.h"
+#include "tests/qpdf/testpdf.h"
+#include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+namespace Key = ZuCommandDataKey;
+
+void settle(int p_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < p_ms)
+    QTest::qWait(10);
+}
+
+// The program's main window with one document open.
+class Program {
+ public:
+  // Opens a two-page document, or the given PDF bytes.
+  explicit Program(const QByteArray& p_pdf = QByteArray()) {
+    ZuPDFViewServices::setSettings(&m_settings);
+    m_settings.setValue(QStringLiteral("view/render_async"), false);
+    m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
+    m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
+    // What the program registers at start-up, and nothing in its place.
+    static bool registered = false;
+    if (!registered) {
+      ZuMainWidgetAdapter::registerServices();
+      registered = true;
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("comments.pdf"));
+    if (p_pdf.isEmpty()) {
+      writeTestPdf(pdf, 2);
+    } else {
+      QFile file(pdf);
+      if (file.open(QIODevice::WriteOnly))
+        file.write(p_pdf);
+    }
+    const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), pdf};
+    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
+    // The main window as the start makes it, around the program's main widget.
+    m_window = std::make_unique<ZuCustomTitlebarWindow>();
+    m_adapter = std::make_unique<ZuMainWidgetAdapter>();
+    m_main = qobject_cast<ZuMainWidget*>(m_adapter->widget());
+    m_window->setCentralWidget(m_adapter->widget());
+    m_adapter->buildTitleBarQuickAccess(m_window.get());
+    m_window->resize(1280, 900);
+    m_window->show();
+    QTest::qWaitForWindowExposed(m_window.get());
+    // The window has the keyboard, as the user's window has.
+    QApplication::setActiveWindow(m_window.get());
+    QTest::qWaitForWindowActive(m_window.get(), 1000);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 &&
+           (!view() || !view()->pdfDocument() ||
+            view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
+      QTest::qWait(20);
+    if (!single())
+      return;
+    single()->changeZoom(3, 1.0, nullptr, false);
+    single()->setScrollPosition(QPointF(0, 0));
+    single()->setFocus();
+    settle(50);
+  }
+  ~Program() {
+    m_window.reset();
+    m_adapter.reset();
+    ZuPDFViewServices::setSettings(nullptr);
+  }
+
+  bool ready() const { return single() != nullptr; }
+  ZuMainWidget* main() const { return m_main; }
+  ZuPDFDocumentView* view() const { return m_main->findChild<ZuPDFDocumentView*>(); }
+  ZuPDFDocumentSingleView* single() const { return view() ? view()->activeSingleView() : nullptr; }
+  ZuPDFInteractionManager* interaction() const {
+    return qobject_cast<ZuPDFInteractionManager*>(view()->interactionManager());
+  }
+  FPDF_DOCUMENT handle() const { return view()->pdfDocument()->handle(); }
+  int historySize() const { return view()->undoRedoHistory()->entries().size(); }
+  ZuSettings& settings() { return m_settings; }
+
+  // The action of a Style control of the ribbon for the command.
+  ZuCommandAction* ribbonAction(int p_id) const {
+    for (ZuCommandAction* action : m_window->findChildren<ZuCommandAction*>())
+      if (action->commandId() == p_id && action->manager() == m_main->commandManager())
+        return action;
+    return nullptr;
+  }
+  // Sets the control's value as the ribbon item does and triggers it.
+  void trigger(int p_id, const QVariantHash& p_data) {
+    ZuCommandAction* action = ribbonAction(p_id);
+    ASSERT_TRUE(action) << p_id;
+    action->setCustomData(p_data);
+    action->trigger();
+    QCoreApplication::processEvents();
+  }
+  void activateTool(int p_tool) {
+    ZuCommandAction* action = ribbonAction(200100 + p_tool);
+    if (action && action->isEnabled()) {
+      action->trigger();
+    } else {
+      ZuActivateToolCommand::Arguments on(true);
+      m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+    }
+    QCoreApplication::processEvents();
+  }
+
+  QPoint at(const QPointF& p_pdf) const {
+    int page = 0;
+    return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
+  }
+  void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button,
+             Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, p_modifiers);
+    QCoreApplication::sendEvent(single(), &event);
+  }
+  void press(const QPoint& p) {
+    // A press on the page gives it the keyboard, as a user's click does.
+    QApplication::setActiveWindow(m_window.get());
+    if (!single()->hasFocus())
+      single()->setFocus(Qt::MouseFocusReason);
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  }
+  void moveHeld(const QPoint& p, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
+  }
+  void hover(const QPoint& p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+  void release(const QPoint& p) { mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+  void click(const QPointF& p) {
+    hover(at(p));
+    press(at(p));
+    release(at(p));
+  }
+  void drag(const QList<QPointF>& p_points, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    hover(at(p_points.first()));
+    press(at(p_points.first()));
+    for (const QPointF& p : p_points)
+      for (int step = 1; step <= 4; ++step)
+        moveHeld(at(p), p_modifiers);
+    release(at(p_points.last()));
+  }
+  void doubleClick(const QPointF& p) {
+    click(p);
+    mouse(QEvent::MouseButtonDblClick, at(p), Qt::LeftButton, Qt::LeftButton);
+    release(at(p));
+  }
+  // A key typed as the keyboard does, through the application's shortcut handling.
+  void keys(int p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    // The window has the keyboard, as the user's window has, and the page has the focus.
+    QApplication::setActiveWindow(m_window.get());
+    if (!single()->hasFocus())
+      single()->setFocus();
+    QTest::keyClick(single(), Qt::Key(p_key), p_modifiers);
+    QCoreApplication::processEvents();
+  }
+
+  QList<FPDF_ZU_ANNOTATION> annotations(int p_subtype = -1) const {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QList<FPDF_ZU_ANNOTATION> list;
+    for (int i = 0; i < FPDFDoc_GetPageAnnotCount(handle(), 0); ++i) {
+      FPDF_ZU_ANNOTATION a = FPDFDoc_GetPageAnnot(handle(), 0, i);
+      if (a && (p_subtype < 0 || FPDFAnnotDict_GetSubtype(a) == p_subtype))
+        list.append(a);
+    }
+    return list;
+  }
+  FPDF_ZU_ANNOTATION current() const {
+    auto* comment = qobject_cast<ZuPDFCommentInteractable*>(interaction()->current().data());
+    return comment ? comment->annotation() : nullptr;
+  }
+
+ private:
+  QTemporaryDir m_dir;
+  ZuSettings m_settings;
+  std::unique_ptr<ZuCustomTitlebarWindow> m_window;
+  std::unique_ptr<ZuMainWidgetAdapter> m_adapter;
+  ZuMainWidget* m_main = nullptr;
+};
+
+// ---- Readers of one comment, under the engine lock ----
+
+struct Look {
+  bool hasStroke = false;
+  QColor stroke;
+  bool hasFill = false;
+  QColor fill;
+  double opacity = 1.0;
+  double width = 0;
+  QVector<float> dashes;
+  int lineStart = 0, lineEnd = 0;
+  QString icon;
+};
+
+Look lookOf(FPDF_ZU_ANNOTATION p_annotation) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  Look look;
+  unsigned r = 0, g = 0, b = 0, a = 0;
+  look.hasStroke = FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a);
+  look.stroke = QColor(int(r), int(g), int(b));
+  look.hasFill = FPDFAnnotDict_GetColor(p_annotation, 1, &r, &g, &b, &a);
+  look.fill = QColor(int(r), int(g), int(b));
+  unsigned alpha = 255;
+  if (FPDFAnnotDict_GetOpacity(p_annotation, &alpha))
+    look.opacity = alpha / 255.0;
+  look.width = FPDFAnnotDict_GetBorderWidth(p_annotation);
+  if (FPDFAnnotDict_IsBorderDashed(p_annotation)) {
+    look.dashes.resize(FPDFAnnotDict_GetBorderDashCount(p_annotation));
+    FPDFAnnotDict_GetBorderDashes(p_annotation, look.dashes.data());
+  }
+  const int subtype = FPDFAnnotDict_GetSubtype(p_annotation);
+  if (subtype == FPDF_ANNOT_LINE)
+    FPDFAnnotDict_GetLineEndings(p_annotation, &look.lineStart, &look.lineEnd);
+  else if (subtype == FPDF_ANNOT_POLYLINE)
+    FPDFAnnotDict_GetPolyLineEndings(p_annotation, &look.lineStart, &look.lineEnd);
+  char name[64] = {};
+  if (FPDFAnnotDict_GetIcon(p_annotation, name, sizeof name) > 0)
+    look.icon = QString::fromLatin1(name);
+  return look;
+}
+
+// ---- The Style controls against each kind of comment ----
+
+// Which controls a comment of the kind takes.
+enum Control : int {
+  StrokeColor = 1,
+  FillColor = 2,
+  Opacity = 4,
+  Width = 8,
+  Dash = 16,
+  LineEnds = 32,
+  Icon = 64,
+};
+
+struct Kind {
+  const char* name;
+  int tool;
+  int subtype;
+  int controls;
+  std::function<void(Program&)> draw;
+};
+
+std::vector<Kind> kinds() {
+  const int shape = StrokeColor | FillColor | Opacity | Width | Dash;
+  return {
+      {"rectangle", 25, FPDF_ANNOT_SQUARE, shape,
+       [](Program& p) { p.drag({{100, 700}, {220, 620}}); }},
+      {"ellipse", 26, FPDF_ANNOT_CIRCLE, shape, [](Program& p) { p.drag({{100, 700}, {220, 620}}); }},
+      {"line", 23, FPDF_ANNOT_LINE, shape | LineEnds,
+       [](Program& p) { p.drag({{100, 700}, {220, 640}}); }},
+      {"arrow", 24, FPDF_ANNOT_LINE, shape | LineEnds,
+       [](Program& p) { p.drag({{100, 700}, {220, 640}}); }},
+      {"polygon", 27, FPDF_ANNOT_POLYGON, shape,
+       [](Program& p) {
+         p.click({100, 700});
+         p.hover(p.at({220, 700}));
+         p.click({220, 700});
+         p.hover(p.at({160, 600}));
+         p.click({160, 600});
+         p.keys(Qt::Key_Escape);
+       }},
+      {"polyline", 28, FPDF_ANNOT_POLYLINE, shape | LineEnds,
+       [](Program& p) {
+         p.click({100, 700});
+         p.hover(p.at({220, 650}));
+         p.click({220, 650});
+         p.keys(Qt::Key_Escape);
+       }},
+      {"ink", 21, FPDF_ANNOT_INK, StrokeColor | Opacity | Width,
+       [](Program& p) {
+         p.drag({{100, 700}, {130, 680}, {160, 700}, {190, 680}});
+         p.activateTool(0);
+         p.click({130, 680});
+       }},
+      {"note", 29, FPDF_ANNOT_TEXT, StrokeColor | Opacity | Icon,
+       [](Program& p) { p.click({100, 700}); }},
+  };
+}
+
+class StyleControls : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) {
+  const Kind& kind = GetParam();
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(kind.tool);
+  ASSERT_EQ(program.view()->toolManager()->activeToolId(), kind.tool);
+  kind.draw(program);
+  ASSERT_EQ(program.view()->toolManager()->activeToolId(), 0) << "the hand tool comes back";
+  FPDF_ZU_ANNOTATION comment = program.current();
+  ASSERT_TRUE(comment) << "the new comment is selected";
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ASSERT_EQ(FPDFAnnotDict_GetSubtype(comment), kind.subtype);
+  }
+  const Look look = lookOf(comment);
+
+  // Every control shows the comment's own values, enabled exactly where the comment takes them.
+  struct Shown {
+    int id;
+    int control;
+  };
+  for (const Shown& shown : {Shown{200500, StrokeColor}, Shown{200800, FillColor},
+                             Shown{200600, Opacity}, Shown{200700, Width}, Shown{201000, Dash},
+                             Shown{200900, LineEnds}, Shown{200901, LineEnds}, Shown{201500, Icon}}) {
+    ZuCommandAction* action = program.ribbonAction(shown.id);
+    ASSERT_TRUE(action) << "a Style control for " << shown.id;
+    EXPECT_EQ(action->isEnabled(), (kind.controls & shown.control) != 0) << shown.id;
+  }
+  const QVariantHash strokeData = program.ribbonAction(200500)->customData();
+  EXPECT_EQ(strokeData.value(Key::ColorType).toInt(), 4);
+  EXPECT_EQ(strokeData.value(Key::Color).value<QColor>().name(), look.stroke.name());
+  EXPECT_NE(strokeData.value(Key::ColorPossibleTypes).toInt(), 0);
+  EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(), look.opacity,
+              1e-6);
+  if (kind.controls & Width)
+    EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+                look.width, 1e-6);
+  if (kind.controls & FillColor) {
+    const QVariantHash fill = program.ribbonAction(200800)->customData();
+    EXPECT_EQ(fill.value(Key::ColorType).toInt(), look.hasFill ? 4 : 1);
+    if (look.hasFill)
+      EXPECT_EQ(fill.value(Key::Color).value<QColor>().name(), look.fill.name());
+  }
+  if (kind.controls & LineEnds) {
+    EXPECT_EQ(program.ribbonAction(200900)->customData().value(Key::Style).toInt(), look.lineStart);
+    EXPECT_EQ(program.ribbonAction(200901)->customData().value(Key::Style).toInt(), look.lineEnd);
+  }
+  if (kind.controls & Icon) {
+    EXPECT_EQ(look.icon, QStringLiteral("Note")) << "a new note carries the note icon's Name";
+    EXPECT_EQ(program.ribbonAction(201500)->customData().value(Key::Icon).toInt(), 9);
+  }
+
+  // Each control changes the comment in one undo step; undo puts it back; redo by Ctrl+Y,
+  // then (after another undo) by Ctrl+Shift+Z.
+  struct Change {
+    int control;
+    int id;
+    QVariantHash data;
+    std::function<bool(const Look&)> applied;
+  };
+  const std::vector<Change> changes = {
+      {StrokeColor, 200500, {{Key::ColorType, 4}, {Key::Color, QColor(10, 120, 230)}},
+       [](const Look& l) { return l.stroke == QColor(10, 120, 230); }},
+      {FillColor, 200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}},
+       [](const Look& l) { return l.hasFill && l.fill == QColor(0, 200, 0); }},
+      {Opacity, 200600, {{Key::Opacity, 0.5}}, [](const Look& l) { return std::abs(l.opacity - 0.5) < 0.01; }},
+      {Width, 200700, {{Key::StrokeWidth, 5.0}}, [](const Look& l) { return l.width == 5.0; }},
+      {Dash, 201000, {{Key::Pattern, QStringLiteral("3|2")}},
+       [](const Look& l) { return l.dashes == QVector<float>({3, 2}); }},
+      {LineEnds, 200901, {{Key::Style, 5}}, [](const Look& l) { return l.lineEnd == 5; }},
+      {Icon, 201500, {{Key::Icon, 2}}, [](const Look& l) { return l.icon == QLatin1String("Comment"); }},
+  };
+  for (const Change& change : changes) {
+    if (!(kind.controls & change.control))
+      continue;
+    SCOPED_TRACE(change.id);
+    comment = program.current();
+    ASSERT_TRUE(comment);
+    const Look before = lookOf(comment);
+    const int entries = program.historySize();
+    program.trigger(change.id, change.data);
+    ASSERT_TRUE(change.applied(lookOf(comment)));
+    EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
+    // The control shows the new value at once.
+    if (change.id == 200700)
+      EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+
+    program.keys(Qt::Key_Z, Qt::ControlModifier);
+    comment = program.annotations(kind.subtype).value(0);
+    ASSERT_TRUE(comment);
+    EXPECT_FALSE(change.applied(lookOf(comment))) << "undone";
+    EXPECT_EQ(lookOf(comment).stroke, before.stroke);
+    program.keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0)))) << "Ctrl+Y redoes";
+    program.keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(change.applied(lookOf(program.annotations(kind.subtype).value(0))));
+    program.keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0))))
+        << "Ctrl+Shift+Z redoes";
+    // Select it again for the next control: undo and redo went through the hand tool.
+    if (!program.current()) {
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0),
+                            ZuReportChangeSelection, ZuReportCategoryAnnotation);
+      report.addEntity(new ZuFPDFZuAnnotationReportEntity(program.annotations(kind.subtype).value(0), 0));
+      program.view()->processChangeReport(&report);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, StyleControls, ::testing::ValuesIn(kinds()),
+                         [](const testing::TestParamInfo<Kind>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
+
+// ---- The controls with a tool active ----
+
+TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  struct Row {
+    int tool;
+    bool stroke, fill, opacity, width, dash, lineEnds, icon;
+  };
+  for (const Row& row : {Row{21, true, false, true, true, false, false, false},
+                         Row{22, false, false, false, true, false, false, false},
+                         Row{23, true, true, true, true, true, false, false},
+                         Row{24, true, true, true, true, true, false, false},
+                         Row{25, true, true, true, true, true, false, false},
+                         Row{28, true, true, true, true, true, false, false},
+                         Row{29, true, false, true, false, false, false, true},
+                         Row{1, false, false, false, false, false, false, false}}) {
+    SCOPED_TRACE(row.tool);
+    program.activateTool(row.tool);
+    EXPECT_EQ(program.ribbonAction(200500)->isEnabled(), row.stroke);
+    EXPECT_EQ(program.ribbonAction(200800)->isEnabled(), row.fill);
+    EXPECT_EQ(program.ribbonAction(200600)->isEnabled(), row.opacity);
+    EXPECT_EQ(program.ribbonAction(200700)->isEnabled(), row.width);
+    EXPECT_EQ(program.ribbonAction(201000)->isEnabled(), row.dash);
+    EXPECT_EQ(program.ribbonAction(200900)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(200901)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(201500)->isEnabled(), row.icon);
+  }
+  // The rubber's own width, 5 points until changed.
+  program.activateTool(22);
+  EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+
+  // Automatic colour: each tool's default; an explicit colour carries over to the next tool.
+  program.activateTool(25);
+  QVariantHash stroke = program.ribbonAction(200500)->customData();
+  EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 2);
+  EXPECT_EQ(stroke.value(Key::Color).value<QColor>().name(),
+            ZuPDFCommentToolFormatting::defaultColorForTool(25).name());
+  EXPECT_EQ(stroke.value(Key::ColorPossibleTypes).toInt(), 7);
+  program.trigger(200500, {{Key::ColorType, 4}, {Key::Color, QColor(0, 0, 255)}});
+  program.activateTool(26);
+  stroke = program.ribbonAction(200500)->customData();
+  EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 4);
+  EXPECT_EQ(stroke.value(Key::Color).value<QColor>(), QColor(0, 0, 255));
+
+  // Stroke "none" with the rectangle tool: a filled rectangle without outline.
+  program.activateTool(25);
+  program.trigger(200500, {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
+  program.trigger(200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
+  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+  program.drag({{100, 700}, {200, 600}});
+  const auto squares = program.annotations(FPDF_ANNOT_SQUARE);
+  ASSERT_EQ(squares.size(), 1);
+  EXPECT_TRUE(lookOf(squares.first()).hasFill);
+  // The selected square shows stroke type none.
+  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+}
+
+// ---- The rubber ----
+
+FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_strokes) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(
+      p_program.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
+      QDateTime::currentDateTime(), QColor(255, 0, 0), 2.0);
+  for (const auto& points : p_strokes) {
+    QVector<FS_POINTF> stroke;
+    for (const QPointF& p : points)
+      stroke.append(FS_POINTF{float(p.x()), float(p.y())});
+    FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
+  }
+  FPDFAnnotDict_UpdateInkRect(ink);
+  ZuPDFAnnotationHelper::regenerateAppearance(p_program.handle(), ink, false);
+  return ink;
+}
+
+QList<int> strokeSizes(FPDF_ZU_ANNOTATION p_ink) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QList<int> sizes;
+  for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(p_ink); ++i)
+    sizes.append(FPDFAnnotDict_GetInkStrokePointCount(p_ink, i));
+  return sizes;
+}
+
+TEST(Rubber, ErasesWhileDraggingCutsLongSegmentsAndKeepsWhatItNeverTouched) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  FPDF_ZU_ANNOTATION dot = makeInk(program, {{QPointF(400, 500)}});
+  FPDF_ZU_ANNOTATION longOne = makeInk(program, {{{100, 500}, {200, 500}, {300, 500}, {400, 500.5}}});
+  Q_UNUSED(longOne);
+  FPDF_ZU_ANNOTATION dense = makeInk(program, {[] {
+                                       QVector<QPointF> points;
+                                       for (int x = 100; x <= 300; x += 5)
+                                         points.append(QPointF(x, 700));
+                                       return points;
+                                     }()});
+  program.view()->updateViews(true, true);
+  program.activateTool(22);
+  const int entries = program.historySize();
+
+  // Pressed and moving across the dense stroke: cut before the release.
+  program.hover(program.at({200, 720}));
+  program.press(program.at({200, 720}));
+  for (int y = 718; y >= 680; y -= 2)
+    program.moveHeld(program.at({200, double(y)}));
+  EXPECT_EQ(strokeSizes(dense).size(), 2) << "erased while dragging";
+  // On across the long segment between 200 and 300, far from both points.
+  for (int y = 680; y >= 480; y -= 2)
+    program.moveHeld(program.at({250, double(y)}));
+  program.release(program.at({250, 480}));
+  EXPECT_EQ(program.historySize(), entries + 1) << "one undo step for the rubber stroke";
+
+  QList<FPDF_ZU_ANNOTATION> inks = program.annotations(FPDF_ANNOT_INK);
+  ASSERT_EQ(inks.size(), 3) << "nothing emptied";
+  EXPECT_EQ(strokeSizes(dot), QList<int>{1}) << "the untouched one-point ink stays";
+  EXPECT_EQ(strokeSizes(inks[1]), (QList<int>{2, 2})) << "the long segment cut in two";
+  EXPECT_EQ(program.view()->toolManager()->activeToolId(), 22);
+
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(strokeSizes(program.annotations(FPDF_ANNOT_INK)[1]), QList<int>{4});
+  EXPECT_EQ(strokeSizes(program.annotations(FPDF_ANNOT_INK)[2]), QList<int>{41});
+  program.keys(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(strokeSizes(program.annotations(FPDF_ANNOT_INK)[1]), (QList<int>{2, 2}));
+
+  // Rubbing out a whole ink keeps it until the release, then it goes; undo brings it back.
+  program.hover(program.at({400, 510}));
+  program.press(program.at({400, 510}));
+  for (int y = 508; y >= 490; y -= 2)
+    program.moveHeld(program.at({400, double(y)}));
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_INK).size(), 3);
+  program.release(program.at({400, 490}));
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_INK).size(), 2) << "the dot rubbed out";
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_INK).size(), 3);
+}
+
+// ---- Pop-ups, resizing ----
+
+TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(29);
+  program.click({100, 700});
+  const auto notes = program.annotations(FPDF_ANNOT_TEXT);
+  ASSERT_EQ(notes.size(), 1);
+  FPDF_ZU_ANNOTATION note = notes.first();
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuPDFAnnotationHelper::setRichContents(note, QStringLiteral("<body><p>old words</p></body>"));
+  }
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(program.view()->commentPopupManager());
+  ASSERT_TRUE(popups);
+  program.view()->updateViews(true, true);
+  QList<ZuPDFCommentPopup*> open = popups->popups(program.single());
+  ASSERT_EQ(open.size(), 1) << "the new note's pop-up is open";
+  ZuPDFCommentPopup* popup = open.first();
+  popup->updateGeometry(program.single());
+  const QPoint inText = popup->editorRect().center();
+  program.hover(inText);
+  program.press(inText);
+  program.release(inText);
+  ASSERT_TRUE(popup->isEditing());
+  for (const char* key : {"N", "E", "W"})
+    program.keys(Qt::Key_A + (key[0] - 'A'));
+  program.keys(Qt::Key_Delete);
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_TEXT).size(), 1) << "Delete in the pop-up keeps the note";
+  popups->commitPendingText();
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(ZuPDFAnnotationHelper::contents(note), QStringLiteral("new"));
+    const QString rich = ZuPDFAnnotationHelper::richContents(note);
+    EXPECT_TRUE(rich.contains(QStringLiteral(">new<"))) << rich.toStdString();
+    EXPECT_FALSE(rich.contains(QStringLiteral("old words")));
+  }
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    EXPECT_TRUE(ZuPDFAnnotationHelper::richContents(note).contains(QStringLiteral("old words")))
+        << "undo brings the old rich text back";
+  }
+
+  // Dragged by its title far beyond the page's right and lower edge: the corner stays on it.
+  program.keys(Qt::Key_Escape);
+  popup = popups->popups(program.single()).value(0);
+  ASSERT_TRUE(popup);
+  popup->updateGeometry(program.single());
+  const QPoint title = popup->frame().topLeft() + QPoint(40, 10);
+  program.hover(title);
+  program.press(title);
+  program.moveHeld(title + QPoint(3000, 3000));
+  program.release(title + QPoint(3000, 3000));
+  const FS_RECTF r = popup->rect();
+  EXPECT_NEAR(qMin(r.left, r.right), 612, 0.5) << "left edge on the page's right edge";
+  EXPECT_NEAR(qMax(r.top, r.bottom), 0, 0.5) << "top edge on the page's bottom edge";
+}
+
+TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(25);
+  program.drag({{100, 700}, {200, 600}});
+  FPDF_ZU_ANNOTATION square = program.current();
+  ASSERT_TRUE(square);
+  const FS_RECTF before = [&] {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FS_RECTF r{};
+    FPDFAnnotDict_GetRect(square, &r);
+    return r;
+  }();
+  auto* interactable = program.interaction()->current().data();
+  ASSERT_TRUE(interactable);
+  // The grip in the middle of the right edge, dragged onto the left edge.
+  int right = -1, corner = -1;
+  for (int i = 0; i < 8 && i < interactable->grips().size(); ++i) {
+    const QPointF p = interactable->grips()[i].position;
+    if (std::abs(p.x() - 200) < 1 && std::abs(p.y() - 650) < 1)
+      right = i;
+    if (std::abs(p.x() - 200) < 1 && std::abs(p.y() - 600) < 1)
+      corner = i;
+  }
+  ASSERT_GE(right, 0);
+  ASSERT_GE(corner, 0);
+  const int entries = program.historySize();
+  program.drag({{200, 650}, {150, 650}, {100, 650}});
+  FS_RECTF after{};
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDFAnnotDict_GetRect(square, &after);
+  }
+  EXPECT_EQ(program.historySize(), entries) << "nothing recorded";
+  EXPECT_FLOAT_EQ(after.left, before.left);
+  EXPECT_FLOAT_EQ(after.right, before.right);
+
+  // The lower right corner pulled to a wide box with Shift: a square.
+  program.drag({{200, 600}, {260, 580}, {300, 570}}, Qt::ShiftModifier);
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDFAnnotDict_GetRect(square, &after);
+  }
+  EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
+  EXPECT_EQ(program.historySize(), entries + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Line grips, pop-ups by double click, the comment's menu ----
+
+TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {190, 130}).x(), 194.868, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {190, 130}).y(), 100, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {160, 150}).x(), 155.227, 1e-3);
+  EXPECT_NEAR(ZuPDFCommentInteractable::snapped45({100, 100}, {160, 150}).y(), 155.227, 1e-3);
+
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(23);
+  program.drag({{100, 600}, {200, 600}});
+  FPDF_ZU_ANNOTATION line = program.current();
+  ASSERT_TRUE(line);
+  // The end grip pulled to (190, 630) with Shift: the end stays on the horizontal.
+  program.drag({{200, 600}, {195, 620}, {190, 630}}, Qt::ShiftModifier);
+  FS_POINTF start{}, end{};
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDFAnnotDict_GetLine(line, &start, &end);
+  }
+  EXPECT_NEAR(end.y, 600, 1.0);
+  EXPECT_NEAR(end.x, 100 + std::hypot(90.0, 30.0), 1.5);
+}
+
+TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(25);
+  program.drag({{100, 700}, {200, 600}});
+  FPDF_ZU_ANNOTATION square = program.current();
+  ASSERT_TRUE(square);
+  const auto popupOf = [&]() {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    return ZuPDFAnnotationHelper::popupOfAnnotation(program.handle(), 0, square);
+  };
+  const auto isOpen = [&](FPDF_ZU_ANNOTATION p_popup) {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    return bool(FPDFAnnotDict_GetPopupOpen(p_popup));
+  };
+  ASSERT_FALSE(popupOf());
+  const int entries = program.historySize();
+  program.doubleClick({100, 650});
+  FPDF_ZU_ANNOTATION popup = popupOf();
+  ASSERT_TRUE(popup) << "a pop-up made";
+  EXPECT_TRUE(isOpen(popup));
+  EXPECT_EQ(program.historySize(), entries + 1);
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(program.view()->commentPopupManager());
+  ASSERT_TRUE(popups);
+  EXPECT_EQ(popups->popups(program.single()).size(), 1) << "shown";
+  // The pop-up opened over the square's edge: double-click the square where it shows.
+  program.doubleClick({200, 620});
+  EXPECT_FALSE(isOpen(popupOf())) << "closed again";
+  EXPECT_EQ(program.historySize(), entries + 2);
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(isOpen(popupOf()));
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(popupOf()) << "undoing the creation takes it away";
+  program.keys(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(popupOf());
+  EXPECT_TRUE(isOpen(popupOf()));
+}
+
+TEST(CommentMenu, RightClickOnTheCurrentCommentOffersRemove) {
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(26);
+  program.drag({{100, 700}, {200, 600}});
+  ASSERT_EQ(program.annotations(FPDF_ANNOT_CIRCLE).size(), 1);
+  QStringList shown;
+  QTimer::singleShot(200, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    for (QAction* action : menu->actions())
+      shown << action->text() + QLatin1Char('|') + action->shortcut().toString();
+    if (!menu->actions().isEmpty())
+      menu->actions().first()->trigger();
+    menu->close();
+  });
+  const int entries = program.historySize();
+  const QPoint inside = program.at({150, 650});
+  program.mouse(QEvent::MouseButtonPress, inside, Qt::RightButton, Qt::RightButton);
+  program.mouse(QEvent::MouseButtonRelease, inside, Qt::RightButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Remove|Del")});
+  EXPECT_TRUE(program.annotations(FPDF_ANNOT_CIRCLE).isEmpty()) << "removed";
+  EXPECT_EQ(program.historySize(), entries + 1);
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_CIRCLE).size(), 1);
+}
+
+}  // namespace

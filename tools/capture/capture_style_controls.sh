@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Screenshot of the real program with a rectangle drawn by the user and selected, the Comment
+# tab's Style controls showing its stroke colour and, after the width box was set to 5 pt,
+# its new width: style_controls_rectangle.png (and style_controls_drawn.png before the width
+# change). The mouse and keys go through the X server as a user's would.
+#   tools/capture/capture_style_controls.sh [build-dir] [output-dir]
+# Writes the PNG files into output-dir (default: build/capture).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+if [ "${1:-}" = "--inside" ]; then
+  # Runs under xvfb-run: PROGRAM DOCUMENT OUTDIR LOG GRABBER
+  program=$2 document=$3 outdir=$4 log=$5 grabber=$6
+  # A session of its own: the program ends its process group when it quits.
+  setsid "$program" "$document" 2> "$log" &
+  pid=$!
+  for _ in $(seq 150); do
+    grep -q "first page painted" "$log" && break
+    sleep 0.1
+  done
+  sleep 1
+  # The window fills the screen of 1280 x 900 pixels; the ribbon's places are fixed there.
+  xdotool mousemove 197 44 click 1          # the Comment tab
+  sleep 0.8
+  xdotool mousemove 424 96 click 1          # Shapes: rectangle
+  sleep 0.5
+  xdotool mousemove 420 240
+  xdotool mousedown 1
+  for x in 450 500 550 600 650; do
+    xdotool mousemove "$x" $((240 + (x - 420) / 8))
+    sleep 0.05
+  done
+  xdotool mousemove 650 268
+  sleep 0.1
+  xdotool mouseup 1                         # the hand tool comes back with it selected
+  xdotool mousemove 800 600
+  sleep 0.8
+  "$grabber" --grab-screen "$outdir/style_controls_drawn.png"
+  xdotool mousemove 780 95 click --repeat 3 1   # the stroke width box
+  sleep 0.2
+  xdotool key ctrl+a type "5"
+  xdotool key Return
+  xdotool mousemove 800 600
+  sleep 0.8
+  "$grabber" --grab-screen "$outdir/style_controls_rectangle.png"
+  # The changed document may hold the program at its save question: it gets five seconds.
+  kill -TERM "$pid"
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  exit 0
+fi
+
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+if [ ! -f "$bdir/build.ninja" ]; then
+  "$root/tools/build.sh" "$bdir"
+fi
+cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+outdir=$(cd "$outdir" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+# One page with two lines of text; qpdf writes the cross-reference table.
+content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The rectangle marks the passage to check.) Tj ET'
+{
+  printf '%%PDF-1.7\n'
+  printf '1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n'
+  printf '2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n'
+  printf '3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R '
+  printf '/Resources << /Font << /F1 5 0 R >> >> >>\nendobj\n'
+  printf '4 0 obj\n<< /Length %d >>\nstream\n%s\nendstream\nendobj\n' "${#content}" "$content"
+  printf '5 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj\n'
+  printf 'trailer\n<< /Root 1 0 R >>\n%%%%EOF\n'
+} > "$work/draft.pdf"
+qpdf "$work/draft.pdf" "$work/review.pdf" || [ $? -eq 3 ]
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
+  xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$bdir/program/PDFQuillmark2" \
+  "$work/review.pdf" "$outdir" "$work/log" "$bdir/tests/app/zu_capture_shell"
+echo "$outdir/style_controls_drawn.png"
+echo "$outdir/style_controls_rectangle.png"
