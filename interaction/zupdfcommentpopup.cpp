@@ -710,10 +710,13 @@ void ZuPDFCommentPopupManager::endPopupEditing() {
   // Text typed and not yet written goes into the comment first: the pop-ups are found anew
   // once the pages have changed, and their editor with them.
   commitPendingText();
-  if (m_edited)
-    m_edited->setEditing(false);
-  m_edited = nullptr;
   m_mouseGrabber = nullptr;
+  if (m_edited) {
+    m_edited->setEditing(false);
+    m_edited = nullptr;
+    if (m_singleView)
+      m_singleView->updateView(false, false);
+  }
 }
 
 void ZuPDFCommentPopupManager::commitPendingText() {
@@ -786,12 +789,3 @@ void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_page
     onRequestFocus(popup);
 }
 
-void ZuPDFCommentPopupManager::endPopupEditing() {
-  commitPendingText();
-  if (m_edited) {
-    m_edited->setEditing(false);
-    m_edited = nullptr;
-    if (m_singleView)
-      m_singleView->updateView(false, false);
-  }
-}

@@ -129,8 +129,6 @@ class ZuPDFCommentPopupManager : public QObject,
   void showPopup(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
   // Makes the pop-up the edited one, opening it first when asked.
   void focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex, bool p_openIfClosed);
-  // Writes pending text and ends the editing; called before pages or their content change.
-  void endPopupEditing();
 
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
