@@ -43,16 +43,7 @@ out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:
 out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R /Info 7 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
 open(sys.argv[1], "wb").write(out)
 PY
-cat > "$work/run.sh" <<'SH'
-set -eu
-program=$1 document=$2 picture=$3 log=$4 grabber=$5
-"$program" "$document" 2> "$log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "first page painted" "$log" && break
-  sleep 0.1
-done
-sleep 1
+cat > "$work/steps.sh" <<'SH'
 window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
 xdotool windowfocus --sync "$window"
 # The main button sits at the ribbon's left end, under the title bar.
@@ -63,11 +54,9 @@ sleep 1.5
 xdotool mousemove 90 194
 sleep 1.5
 "$grabber" --grab-screen "${picture%.png}_recently.png"
-kill -TERM "$pid"
-wait "$pid" || true
 SH
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
   "$bdir/program/PDFQuillmark2" "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/log" \
-  "$bdir/tests/app/zu_capture_shell"
+  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
 echo "$outdir/file_menu_document_info.png"

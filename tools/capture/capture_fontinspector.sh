@@ -32,15 +32,6 @@ out += f"trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
 open(sys.argv[1], "wb").write(out)
 PY
 cat > "$work/steps.sh" <<'STEPS'
-set -eu
-program=$1 document=$2 picture=$3 log=$4 grabber=$5
-"$program" "$document" 2> "$log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "first page painted" "$log" && break
-  sleep 0.1
-done
-sleep 1
 # Edit tab, then the Debug category's "Font inspector".
 xdotool mousemove 338 44 click 1 sleep 1 mousemove 936 74 click 1 sleep 2
 # The face chooser: its family list, filtered, and the first family it shows.
@@ -50,11 +41,9 @@ xdotool mousemove 359 168 click 1 sleep 3
 # A row of the table: its glyph and character show large at the top.
 xdotool mousemove 600 480 click 1 sleep 1.5
 "$grabber" --grab-screen "$picture"
-kill -TERM "$pid"
-wait "$pid" || true
 STEPS
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
   "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/font_inspector.png" "$work/log" \
-  "$bdir/tests/app/zu_capture_shell"
+  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
 echo "$outdir/font_inspector.png"

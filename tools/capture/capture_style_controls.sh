@@ -82,6 +82,6 @@ content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The
 qpdf "$work/draft.pdf" "$work/review.pdf" || [ $? -eq 3 ]
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
   xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$bdir/program/PDFQuillmark2" \
-  "$work/review.pdf" "$outdir" "$work/log" "$bdir/tests/app/zu_capture_shell"
+  "$work/review.pdf" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/style_controls_drawn.png"
 echo "$outdir/style_controls_rectangle.png"
