@@ -21,9 +21,11 @@
 #include <memory>
 
 #include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "filetools/zupdfsplitmergewidget.h"
+#include "mainwindow/zulandingpage.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
@@ -115,8 +117,9 @@ class SplitMergeTest : public ::testing::Test {
     return path(p_name);
   }
 
-  // Opens the tool through its command and runs |p_body| on the widget while the window is up.
-  void withTool(const std::function<void(Widget*)>& p_body) {
+  // Opens the tool through its command (or the landing page's button) and runs |p_body| on the
+  // widget while the window is up.
+  void withTool(const std::function<void(Widget*)>& p_body, bool p_fromLandingPage = false) {
     bool ran = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
@@ -134,7 +137,19 @@ class SplitMergeTest : public ::testing::Test {
     });
     poll.start(20);
     EXPECT_TRUE(mw->commandManager()->isCommandEnabled(ZuCommandIds::OpenSplitMergeTool));
-    EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenSplitMergeTool, nullptr, nullptr), 0);
+    if (p_fromLandingPage) {
+      QToolButton* button = nullptr;
+      for (QToolButton* candidate : mw->findChildren<ZuLandingPageWidget*>().value(0)->findChildren<QToolButton*>()) {
+        auto* action = qobject_cast<ZuCommandAction*>(candidate->defaultAction());
+        if (action && action->commandId() == ZuCommandIds::OpenSplitMergeTool)
+          button = candidate;
+      }
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled());
+      button->click();
+    } else {
+      EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenSplitMergeTool, nullptr, nullptr), 0);
+    }
     EXPECT_TRUE(ran);
   }
   static bool waitFor(const std::function<bool()>& p_done, int p_ms = 120000) {
@@ -538,6 +553,58 @@ TEST_F(SplitMergeTest, CancelAndClose) {
   for (int i = 0; i < 4; ++i)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out%1.pdf").arg(i))));
   EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList({"*.~zu-part"}).isEmpty());
+}
+
+// The landing page's button opens the tool; files qpdf can't open are listed (ten of them and
+// the number of the others), a file with only an owner password goes in without a prompt, a
+// cancelled prompt leaves its file out; a file qpdf repairs gives "Done (Warning)".
+TEST_F(SplitMergeTest, RefusedInputsAndWarnings) {
+  QStringList broken;
+  for (int i = 0; i < 12; ++i)
+    broken << write("broken" + std::to_string(i) + ".pdf", "%PDF-1.4\nthis is no PDF\n");
+  const QString ownerOnly = encrypted("owner.pdf", numberedDocument(2), QString());
+  const QString locked = encrypted("locked.pdf", numberedDocument(2), QStringLiteral("pw"));
+  // No cross-reference table: qpdf rebuilds it and warns.
+  std::string damaged = numberedDocument(3);
+  damaged = damaged.substr(0, damaged.rfind("\nxref")) + "\ntrailer\n<< /Size 16 /Root 1 0 R >>\n%%EOF\n";
+  const QString repaired = write("damaged.pdf", damaged);
+  withTool(
+      [&](Widget* p_tool) {
+        {
+          apptest::BoxScript boxes({[](QWidget* p_box, const QString&) {
+                                      qobject_cast<ZuMessageInputBox*>(p_box)->cancelButton()->click();
+                                    },
+                                    apptest::clickOk()});
+          p_tool->addInputFiles(QStringList(broken) << ownerOnly << locked << repaired);
+          ASSERT_EQ(boxes.texts.size(), 2);
+          EXPECT_EQ(boxes.titles.value(1), QStringLiteral("Warning"));
+          const QString& text = boxes.texts[1];
+          EXPECT_TRUE(text.contains(broken[9]));
+          EXPECT_FALSE(text.contains(broken[10]));
+          EXPECT_TRUE(text.contains(QStringLiteral("( 2 more file(s) ... )")));
+          EXPECT_FALSE(text.contains(locked));
+        }
+        ASSERT_EQ(p_tool->inputList()->count(), 2);
+        EXPECT_EQ(p_tool->inputList()->item(0)->data(Widget::PathRole).toString(), ownerOnly);
+        EXPECT_FALSE(p_tool->inputList()->item(0)->data(Widget::HasPasswordRole).toBool());
+        EXPECT_EQ(p_tool->inputList()->item(1)->data(Widget::PageCountRole).toInt(), 3);
+
+        ASSERT_TRUE(p_tool->addOutputFile(path("fixed.pdf")));
+        p_tool->outputTree()->topLevelItem(0)->setSelected(true);
+        selectInputs(p_tool, {1});
+        findButton<QToolButton>(p_tool, "In -> Out")->click();
+        process(p_tool);
+        QTreeWidgetItem* output = p_tool->outputTree()->topLevelItem(0);
+        EXPECT_EQ(status(output), Widget::DoneWithWarnings) << output->toolTip(1).toStdString();
+        EXPECT_EQ(output->text(1), QStringLiteral("Done (Warning)"));
+        EXPECT_FALSE(output->toolTip(1).isEmpty());
+        bool finished = false;
+        for (QLabel* label : p_tool->findChildren<QLabel*>())
+          finished = finished || (label->text() == QStringLiteral("All processing finished") && label->isVisible());
+        EXPECT_TRUE(finished);
+      },
+      true);
+  EXPECT_EQ(qpdfRun({"--check", path("fixed.pdf")}), 0);
 }
 
 // qpdf's error output in an output's tool tip: the reason, the first 20 lines and the number
