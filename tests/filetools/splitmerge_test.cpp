@@ -244,7 +244,22 @@ TEST_F(SplitMergeTest, SplitsIntoGroupsOfPages) {
       ASSERT_EQ(tree->topLevelItem(i)->childCount(), 1);
       EXPECT_EQ(tree->topLevelItem(i)->child(0)->text(1), ranges[i]);
     }
+    // The status texts each output shows on its way.
+    QVector<QStringList> shown(3);
+    QObject::connect(tree, &QTreeWidget::itemChanged, [&](QTreeWidgetItem* p_item, int p_column) {
+      const int row = tree->indexOfTopLevelItem(p_item);
+      if (row >= 0 && p_column == 1 && (shown[row].isEmpty() || shown[row].last() != p_item->text(1)))
+        shown[row] << p_item->text(1);
+    });
     process(p_tool);
+    for (int i = 0; i < 3; ++i) {
+      const QStringList& texts = shown[i];
+      ASSERT_GE(texts.size(), 4) << texts.join('|').toStdString();
+      EXPECT_EQ(texts.first(), QStringLiteral("In queue ..."));
+      EXPECT_EQ(texts.at(1), QStringLiteral("Analyze input"));
+      EXPECT_TRUE(texts.at(2).endsWith('%')) << texts.join('|').toStdString();
+      EXPECT_EQ(texts.last(), QStringLiteral("Done"));
+    }
     QProgressBar* bar = p_tool->findChild<QProgressBar*>();
     EXPECT_EQ(bar->maximum(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -516,6 +531,7 @@ TEST_F(SplitMergeTest, OutputTreeEdits) {
 // nothing is left behind; without outputs Process only says so.
 TEST_F(SplitMergeTest, CancelAndClose) {
   const QString big = write("big.pdf", numberedDocument(3000));
+  QList<bool> done;
   withTool([&](Widget* p_tool) {
     {
       apptest::BoxScript boxes({apptest::clickOk()});
@@ -545,13 +561,20 @@ TEST_F(SplitMergeTest, CancelAndClose) {
     EXPECT_TRUE(p_tool->window()->isVisible());
     findButton<QPushButton>(p_tool, "Cancel")->click();
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
+    // A run that ended before the click stays Done; the running one and those waiting are
+    // cancelled.
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(status(tree->topLevelItem(i)), Widget::Canceled) << i;
-      EXPECT_EQ(tree->topLevelItem(i)->toolTip(1), QStringLiteral("Task canceled"));
+      const int s = status(tree->topLevelItem(i));
+      done << (s == Widget::Done);
+      if (s != Widget::Done) {
+        EXPECT_EQ(s, Widget::Canceled) << i;
+        EXPECT_EQ(tree->topLevelItem(i)->toolTip(1), QStringLiteral("Task canceled"));
+      }
     }
+    EXPECT_FALSE(done.value(3));
   });
   for (int i = 0; i < 4; ++i)
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out%1.pdf").arg(i))));
+    EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("out%1.pdf").arg(i))), done.value(i)) << i;
   EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList({"*.~zu-part"}).isEmpty());
 }
 
