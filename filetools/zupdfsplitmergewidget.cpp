@@ -41,12 +41,13 @@ bool isOutput(const QTreeWidgetItem* p_item) {
 
 QString fileFilter() {
   return QStringLiteral("%1 (%2);;%3 (%4)")
-      .arg(ZuPDFSplitterMergerWidget::tr("All Files"), QStringLiteral("*.*"), ZuPDFSplitterMergerWidget::tr("PDF Files"),
-           QStringLiteral("*.pdf"));
+      .arg(ZuPDFSplitterMergerWidget::tr("All Files"), QStringLiteral("*.*"),
+           ZuPDFSplitterMergerWidget::tr("PDF Files"), QStringLiteral("*.pdf"));
 }
 
 QString pdfFilter() {
-  return QStringLiteral("%1 (%2)").arg(ZuPDFSplitterMergerWidget::tr("PDF Files"), QStringLiteral("*.pdf"));
+  return QStringLiteral("%1 (%2)").arg(ZuPDFSplitterMergerWidget::tr("PDF Files"),
+                                       QStringLiteral("*.pdf"));
 }
 
 // Sets a flag for the duration of a scope.
@@ -79,7 +80,8 @@ void ZuPDFSplitterMergerWidget::execDialog(QWidget* p_caller) {
 }
 
 ZuPDFSplitterMergerWidget::ZuPDFSplitterMergerWidget(QWidget* p_parent)
-    : ZuQPDFToolWidget(tr("Unable to run 'Split & Merge Tool'. Missing dependency. (1)"), p_parent) {
+    : ZuQPDFToolWidget(tr("Unable to run 'Split & Merge Tool'. Missing dependency. (1)"),
+                       p_parent) {
   m_editIcon = QIcon(QStringLiteral(":img/misc/edit.svg"));
   setMinimumSize(800, 600);
   buildUi();
@@ -97,13 +99,19 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   outer->setSpacing(0);
 
   auto* instructions = new QLabel(
-      tr("This tool is suitable for splitting and merging PDF files.\n\nTypical steps when working with this tool are:\n") +
-          tr("    1. Add one or more PDFs as input files to the left list (repository) by clicking \"Add\" above the list.\n") +
-          tr("    2. Create one or more output files in the right list by clicking \"Add\" above.\n") +
-          tr("    3. Assign input files to output files by selecting corresponding and clicking on the \"orange arrow\".\n") +
+      tr("This tool is suitable for splitting and merging PDF files.\n\nTypical steps when working "
+         "with this tool are:\n") +
+          tr("    1. Add one or more PDFs as input files to the left list (repository) by clicking "
+             "\"Add\" above the list.\n") +
+          tr("    2. Create one or more output files in the right list by clicking \"Add\" "
+             "above.\n") +
+          tr("    3. Assign input files to output files by selecting corresponding and clicking on "
+             "the \"orange arrow\".\n") +
           tr("    4. Limit the selection of pages of linked input files as required.\n") +
-          tr("    5. Use the \"Scissor\" button to split PDFs into individual or blocks of pages as quickly as possible.\n") +
-          tr("    6. Start the sequencial processing of all output files by clicking on \"Process\".\n"),
+          tr("    5. Use the \"Scissor\" button to split PDFs into individual or blocks of pages "
+             "as quickly as possible.\n") +
+          tr("    6. Start the sequencial processing of all output files by clicking on "
+             "\"Process\".\n"),
       this);
   QFont small = instructions->font();
   small.setPointSize(9);
@@ -123,8 +131,8 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   outer->addWidget(more);
   outer->addSpacing(10);
 
-  auto makeButton = [](QWidget* p_parent, const QString& p_icon, const QString& p_text, const QString& p_help,
-                       int p_size, bool p_withText) {
+  auto makeButton = [](QWidget* p_parent, const QString& p_icon, const QString& p_text,
+                       const QString& p_help, int p_size, bool p_withText) {
     auto* button = new QToolButton(p_parent);
     button->setText(p_text);
     button->setIcon(QIcon(p_icon));
@@ -150,10 +158,11 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   inputButtons->setContentsMargins(0, 0, 0, 0);
   m_addInputButton = makeButton(m_inputButtons, QStringLiteral(":img/misc/plus.svg"), tr("Add"),
                                 tr("Add one or multiple PDF files to the input list."), 24, true);
-  m_removeInputButton = makeButton(
-      m_inputButtons, QStringLiteral(":img/misc/delete.svg"), tr("Remove"),
-      tr("Remove one or multiple selected PDF files from the input list. Note: This also removes all references in the output list."),
-      24, true);
+  m_removeInputButton =
+      makeButton(m_inputButtons, QStringLiteral(":img/misc/delete.svg"), tr("Remove"),
+                 tr("Remove one or multiple selected PDF files from the input list. Note: This "
+                    "also removes all references in the output list."),
+                 24, true);
   inputButtons->addWidget(m_addInputButton);
   inputButtons->addWidget(m_removeInputButton);
   inputHeader->addWidget(m_inputButtons);
@@ -172,13 +181,16 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(5);
   middle->addStretch();
-  m_refButton = makeButton(
-      m_middleButtons, QStringLiteral(":img/misc/in_to_out.svg"), tr("In -> Out"),
-      tr("Add the selected files in the input list as content of the selected output. If multiple outputs are selected, the input files are added to each one."),
-      32, false);
-  m_splitButton = makeButton(
-      m_middleButtons, QStringLiteral(":img/misc/split.svg"), tr("Split pages"),
-      tr("Split each input into single or groups of pages. Output filenames are generated automatically."), 32, false);
+  m_refButton =
+      makeButton(m_middleButtons, QStringLiteral(":img/misc/in_to_out.svg"), tr("In -> Out"),
+                 tr("Add the selected files in the input list as content of the selected output. "
+                    "If multiple outputs are selected, the input files are added to each one."),
+                 32, false);
+  m_splitButton =
+      makeButton(m_middleButtons, QStringLiteral(":img/misc/split.svg"), tr("Split pages"),
+                 tr("Split each input into single or groups of pages. Output filenames are "
+                    "generated automatically."),
+                 32, false);
   middle->addWidget(m_refButton);
   middle->addWidget(m_splitButton);
   middle->addStretch();
@@ -192,19 +204,22 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   m_outputButtons = new QWidget(this);
   auto* outputButtons = new QHBoxLayout(m_outputButtons);
   outputButtons->setContentsMargins(0, 0, 0, 0);
-  m_addOutputButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/plus.svg"), tr("Add"),
-                                 tr("Add a new output file to the list. This file must NOT exist."), 24, true);
-  m_removeOutputButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/delete.svg"), tr("Remove"),
-                                    tr("Remove one or multiple selected PDF files from the output list."), 24, true);
+  m_addOutputButton =
+      makeButton(m_outputButtons, QStringLiteral(":img/misc/plus.svg"), tr("Add"),
+                 tr("Add a new output file to the list. This file must NOT exist."), 24, true);
+  m_removeOutputButton =
+      makeButton(m_outputButtons, QStringLiteral(":img/misc/delete.svg"), tr("Remove"),
+                 tr("Remove one or multiple selected PDF files from the output list."), 24, true);
   m_changeDirectoryButton =
-      makeButton(m_outputButtons, QStringLiteral(":img/misc/change_directory.svg"), tr("Change output directory"),
+      makeButton(m_outputButtons, QStringLiteral(":img/misc/change_directory.svg"),
+                 tr("Change output directory"),
                  tr("Change the directory of a single selected output file."), 24, false);
-  m_unfoldAllButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/unfold_all.svg"), tr("Unfold all"),
-                                 tr("Expand all output files."), 24, false);
-  m_foldAllButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/fold_all.svg"), tr("Fold all"),
-                               tr("Collapses all output files."), 24, false);
-  for (QToolButton* button :
-       {m_addOutputButton, m_removeOutputButton, m_changeDirectoryButton, m_unfoldAllButton, m_foldAllButton})
+  m_unfoldAllButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/unfold_all.svg"),
+                                 tr("Unfold all"), tr("Expand all output files."), 24, false);
+  m_foldAllButton = makeButton(m_outputButtons, QStringLiteral(":img/misc/fold_all.svg"),
+                               tr("Fold all"), tr("Collapses all output files."), 24, false);
+  for (QToolButton* button : {m_addOutputButton, m_removeOutputButton, m_changeDirectoryButton,
+                              m_unfoldAllButton, m_foldAllButton})
     outputButtons->addWidget(button);
   outputHeader->addWidget(m_outputButtons);
   right->addLayout(outputHeader);
@@ -220,7 +235,8 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   m_outputTree->setMouseTracking(true);
   m_outputTree->setContextMenuPolicy(Qt::CustomContextMenu);
   // Outputs take entries; the top level takes none, so an entry can't become an output.
-  m_outputTree->invisibleRootItem()->setFlags(m_outputTree->invisibleRootItem()->flags() & ~Qt::ItemIsDropEnabled);
+  m_outputTree->invisibleRootItem()->setFlags(m_outputTree->invisibleRootItem()->flags() &
+                                              ~Qt::ItemIsDropEnabled);
   right->addWidget(m_outputTree, 1);
   lists->addLayout(right, 1);
   setLocked(false);
@@ -246,7 +262,8 @@ void ZuPDFSplitterMergerWidget::buildUi() {
   m_progress = new QProgressBar(this);
   m_progress->hide();
   buttons->addWidget(m_progress, 1);
-  auto makePush = [this, buttons](const QString& p_icon, const QString& p_text, const QString& p_help) {
+  auto makePush = [this, buttons](const QString& p_icon, const QString& p_text,
+                                  const QString& p_help) {
     auto* button = new QPushButton(QIcon(p_icon), p_text, this);
     button->setIconSize(QSize(24, 24));
     button->setToolTip(p_text);
@@ -255,26 +272,33 @@ void ZuPDFSplitterMergerWidget::buildUi() {
     buttons->addWidget(button);
     return button;
   };
-  m_process = makePush(QStringLiteral(":img/misc/execute.svg"), tr("Process"), tr("Start the sequencial processing of files."));
+  m_process = makePush(QStringLiteral(":img/misc/execute.svg"), tr("Process"),
+                       tr("Start the sequencial processing of files."));
   m_reset = makePush(QStringLiteral(":img/misc/revert.svg"), tr("Reset"),
                      tr("Reset the processing to run it again or start from scratch."));
-  m_cancel = makePush(QStringLiteral(":img/misc/close.svg"), tr("Cancel"), tr("Cancel the processing."));
+  m_cancel =
+      makePush(QStringLiteral(":img/misc/close.svg"), tr("Cancel"), tr("Cancel the processing."));
   m_reset->hide();
   m_cancel->hide();
 
-  connect(m_addInputButton, &QToolButton::clicked, this, &ZuPDFSplitterMergerWidget::onAddInputFilesButtonClicked);
+  connect(m_addInputButton, &QToolButton::clicked, this,
+          &ZuPDFSplitterMergerWidget::onAddInputFilesButtonClicked);
   connect(m_removeInputButton, &QToolButton::clicked, this,
           &ZuPDFSplitterMergerWidget::onRemoveSelectedInputFilesButtonClicked);
-  connect(m_refButton, &QToolButton::clicked, this, &ZuPDFSplitterMergerWidget::onRefInputFilesToOutputButtonClicked);
+  connect(m_refButton, &QToolButton::clicked, this,
+          &ZuPDFSplitterMergerWidget::onRefInputFilesToOutputButtonClicked);
   connect(m_splitButton, &QToolButton::clicked, this,
           &ZuPDFSplitterMergerWidget::onSplitInputFilesIntoGroupsOfPagesButtonClicked);
-  connect(m_addOutputButton, &QToolButton::clicked, this, &ZuPDFSplitterMergerWidget::onAddOutputFileButtonClicked);
+  connect(m_addOutputButton, &QToolButton::clicked, this,
+          &ZuPDFSplitterMergerWidget::onAddOutputFileButtonClicked);
   connect(m_removeOutputButton, &QToolButton::clicked, this,
           &ZuPDFSplitterMergerWidget::onRemoveSelectedOutputFilesButtonClicked);
   connect(m_changeDirectoryButton, &QToolButton::clicked, this,
           &ZuPDFSplitterMergerWidget::onChangeOutputFileDirectoryButtonClicked);
-  connect(m_unfoldAllButton, &QToolButton::clicked, this, &ZuPDFSplitterMergerWidget::onUnfoldAllOutputFilesButtonClicked);
-  connect(m_foldAllButton, &QToolButton::clicked, this, &ZuPDFSplitterMergerWidget::onFoldAllOutputFilesButtonClicked);
+  connect(m_unfoldAllButton, &QToolButton::clicked, this,
+          &ZuPDFSplitterMergerWidget::onUnfoldAllOutputFilesButtonClicked);
+  connect(m_foldAllButton, &QToolButton::clicked, this,
+          &ZuPDFSplitterMergerWidget::onFoldAllOutputFilesButtonClicked);
   connect(m_process, &QPushButton::clicked, this, &ZuPDFSplitterMergerWidget::onStartButtonClicked);
   connect(m_cancel, &QPushButton::clicked, this, &ZuPDFSplitterMergerWidget::onCancelButtonClicked);
   connect(m_reset, &QPushButton::clicked, this, &ZuPDFSplitterMergerWidget::onRestartButtonClicked);
@@ -282,8 +306,10 @@ void ZuPDFSplitterMergerWidget::buildUi() {
           &ZuPDFSplitterMergerWidget::onInputListWidgetItemSelectionChanged);
   connect(m_outputTree, &QTreeWidget::itemSelectionChanged, this,
           &ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemSelectionChanged);
-  connect(m_outputTree, &QTreeWidget::itemChanged, this, &ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemChanged);
-  connect(m_outputTree, &QTreeWidget::itemEntered, this, &ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemEntered);
+  connect(m_outputTree, &QTreeWidget::itemChanged, this,
+          &ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemChanged);
+  connect(m_outputTree, &QTreeWidget::itemEntered, this,
+          &ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemEntered);
   connect(m_outputTree, &QTreeWidget::customContextMenuRequested, this,
           &ZuPDFSplitterMergerWidget::onOutputTreeWidgetRightClicked);
 }
@@ -315,65 +341,96 @@ void ZuPDFSplitterMergerWidget::onUnfoldAllOutputFilesButtonClicked() {
 }
 
 QString ZuPDFSplitterMergerWidget::outputFileToolTip(const QString& p_path) {
-  return QStringLiteral("<strong>") + tr("Output file") + QStringLiteral("</strong><br/><br/>") + p_path.toHtmlEscaped() +
-         QStringLiteral("<br/><br/>") + tr("(Double click to edit filename.)") + QStringLiteral("<br/>") +
+  return QStringLiteral("<strong>") + tr("Output file") + QStringLiteral("</strong><br/><br/>") +
+         p_path.toHtmlEscaped() + QStringLiteral("<br/><br/>") +
+         tr("(Double click to edit filename.)") + QStringLiteral("<br/>") +
          tr("(Right click to change directory.)");
 }
 
 QString ZuPDFSplitterMergerWidget::linkedInputFileToolTip(const QString& p_path) {
-  return QStringLiteral("<strong>") + tr("Linked input file") + QStringLiteral("</strong><br/><br/>") +
-         p_path.toHtmlEscaped();
+  return QStringLiteral("<strong>") + tr("Linked input file") +
+         QStringLiteral("</strong><br/><br/>") + p_path.toHtmlEscaped();
 }
 
 QString ZuPDFSplitterMergerWidget::pageRangeToolTip() {
-  return ZuPDFPageRangeHelp::toolTipText() + QStringLiteral("<br/><br/>") + tr("(Double click to edit.)") +
-         QStringLiteral("<br/>") + tr("(Right click for more information ...)");
+  return ZuPDFPageRangeHelp::toolTipText() + QStringLiteral("<br/><br/>") +
+         tr("(Double click to edit.)") + QStringLiteral("<br/>") +
+         tr("(Right click for more information ...)");
 }
 
 void ZuPDFSplitterMergerWidget::showMoreInformation() {
   const QString text =
-      tr("This tool is suitable for splitting and merging PDF files.") + QStringLiteral("\n\n1)\n") +
-      tr("On the left side you can first add all PDF files you want to work with. Click \"Add\" above the left list to add one or more input files. ") +
-      tr("The left list initially serves only as a repository for the files you want to process. However, it does not yet define what tasks you will perform with them.") +
+      tr("This tool is suitable for splitting and merging PDF files.") +
+      QStringLiteral("\n\n1)\n") +
+      tr("On the left side you can first add all PDF files you want to work with. Click \"Add\" "
+         "above the left list to add one or more input files. ") +
+      tr("The left list initially serves only as a repository for the files you want to process. "
+         "However, it does not yet define what tasks you will perform with them.") +
       QStringLiteral("\n\n2)\n") +
-      tr("For this purpose, use the right list with the output files. For example, add a new output file by clicking on \"Add\" above the right list. ") +
-      tr("In the process, you have the option to select the directory and file name of the entry. The file must not exist yet and will be created later during processing. ") +
-      tr("You can change the file name of the output file later by double-clicking on the name of the entry in the right list, next to which a small pencil icon is displayed when you move the mouse over it. ") +
-      tr("By right-clicking the output file entry or using the corresponding button above the right list, you can also change the directory of this file afterwards.") +
+      tr("For this purpose, use the right list with the output files. For example, add a new "
+         "output file by clicking on \"Add\" above the right list. ") +
+      tr("In the process, you have the option to select the directory and file name of the entry. "
+         "The file must not exist yet and will be created later during processing. ") +
+      tr("You can change the file name of the output file later by double-clicking on the name of "
+         "the entry in the right list, next to which a small pencil icon is displayed when you "
+         "move the mouse over it. ") +
+      tr("By right-clicking the output file entry or using the corresponding button above the "
+         "right list, you can also change the directory of this file afterwards.") +
       QStringLiteral("\n\n3)\n") +
       tr("After adding an output file, you can assign one or more input files to it as content. ") +
-      tr("To do this, select the input files on the left, the output file on the right and then click on the \"orange arrow\" between the two lists. ") +
-      tr("The input files will be subordinated to the output file and will form the content of the output file in order after processing. ") +
-      tr("The subordinate input files are hence merged into the output file. You can also add an input file to an output file more than once, in which case the input file will be appended to the output file just as often. ") +
-      tr("The order of the input files linked to an output file can be rearranged later using drag'n drop.") +
-      QStringLiteral("\n\n4)\n") + tr("It is also possible to select only certain pages of the input files for processing. ") +
-      tr("Behind each entry of a linked input file in the right list is an indication of those pages which are to be selected. ") +
-      tr("The initial page selection is always \"1-e\" and means: \"all pages\" or \"from page 1 to the end of the file\". ") +
-      tr("You can double-click this indication to specify your own selection of pages. Some examples: \"1\" (page 1 only), \"1,3,6\" (pages 1,3 and 6), \"3-10\" (pages 3 to 10), etc. ") +
-      tr("For a complete listing of all page selection options, right-click on the \"1-e\" indication or similar.") +
+      tr("To do this, select the input files on the left, the output file on the right and then "
+         "click on the \"orange arrow\" between the two lists. ") +
+      tr("The input files will be subordinated to the output file and will form the content of the "
+         "output file in order after processing. ") +
+      tr("The subordinate input files are hence merged into the output file. You can also add an "
+         "input file to an output file more than once, in which case the input file will be "
+         "appended to the output file just as often. ") +
+      tr("The order of the input files linked to an output file can be rearranged later using "
+         "drag'n drop.") +
+      QStringLiteral("\n\n4)\n") +
+      tr("It is also possible to select only certain pages of the input files for processing. ") +
+      tr("Behind each entry of a linked input file in the right list is an indication of those "
+         "pages which are to be selected. ") +
+      tr("The initial page selection is always \"1-e\" and means: \"all pages\" or \"from page 1 "
+         "to the end of the file\". ") +
+      tr("You can double-click this indication to specify your own selection of pages. Some "
+         "examples: \"1\" (page 1 only), \"1,3,6\" (pages 1,3 and 6), \"3-10\" (pages 3 to 10), "
+         "etc. ") +
+      tr("For a complete listing of all page selection options, right-click on the \"1-e\" "
+         "indication or similar.") +
       QStringLiteral("\n\n5)\n") +
-      tr("If you want to split a PDF into single or blocks of pages, it can be very tedious to define an output file for each page/block, assign the input file and define the respective page selection. ") +
-      tr("To make this easier, use the button with the \"scissors\", directly under the \"orange arrow\", which performs exactly this task for you. ") +
-      tr("To do this, select the input file on the left, click on the \"scissors\" and the tool will automatically create all the required entries in the list on the right.") +
+      tr("If you want to split a PDF into single or blocks of pages, it can be very tedious to "
+         "define an output file for each page/block, assign the input file and define the "
+         "respective page selection. ") +
+      tr("To make this easier, use the button with the \"scissors\", directly under the \"orange "
+         "arrow\", which performs exactly this task for you. ") +
+      tr("To do this, select the input file on the left, click on the \"scissors\" and the tool "
+         "will automatically create all the required entries in the list on the right.") +
       QStringLiteral("\n\n6)\n") +
-      tr("If you are satisfied with your settings, you can start the processing by clicking the \"Process\" button. ") +
-      tr("All output files will be processed one after the another. In the right list you can observe the status of each output file, which is displayed directly next to the name of the entry. ") +
-      tr("After all tasks have been completed, the message \"All processing finished\" appears below the two lists. ") +
-      tr("You can check for each file whether the processing was successful and then click on \"Reset\" to perform individual tasks again or to start completely from scratch.");
-  ZuMessageBox::showMessage(window(), tr("More information"), text, ZuMessageBox::Ok, ZuMessageBox::NoIcon,
-                            QSize(600, 500), true, Qt::PlainText, 9);
+      tr("If you are satisfied with your settings, you can start the processing by clicking the "
+         "\"Process\" button. ") +
+      tr("All output files will be processed one after the another. In the right list you can "
+         "observe the status of each output file, which is displayed directly next to the name of "
+         "the entry. ") +
+      tr("After all tasks have been completed, the message \"All processing finished\" appears "
+         "below the two lists. ") +
+      tr("You can check for each file whether the processing was successful and then click on "
+         "\"Reset\" to perform individual tasks again or to start completely from scratch.");
+  ZuMessageBox::showMessage(window(), tr("More information"), text, ZuMessageBox::Ok,
+                            ZuMessageBox::NoIcon, QSize(600, 500), true, Qt::PlainText, 9);
 }
 
 void ZuPDFSplitterMergerWidget::showError(const QString& p_text) {
-  ZuMessageBox::showMessage(window(), tr("Error"), p_text, ZuMessageBox::Ok, ZuMessageBox::Error, QSize(300, 0));
+  ZuMessageBox::showMessage(window(), tr("Error"), p_text, ZuMessageBox::Ok, ZuMessageBox::Error,
+                            QSize(300, 0));
 }
 
 // ---- Input files ----
 
 void ZuPDFSplitterMergerWidget::onAddInputFilesButtonClicked() {
   QString selected = pdfFilter();
-  const QStringList paths =
-      QFileDialog::getOpenFileNames(window(), tr("Choose input PDF(s)"), QString(), fileFilter(), &selected);
+  const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Choose input PDF(s)"),
+                                                          QString(), fileFilter(), &selected);
   if (!paths.isEmpty())
     addInputFiles(paths);
 }
@@ -386,7 +443,8 @@ void ZuPDFSplitterMergerWidget::addInputFiles(const QStringList& p_chosen) {
   for (int i = paths.size() - 1; i >= 0; --i) {
     bool known = false;
     for (int row = 0; row < m_inputList->count() && !known; ++row)
-      known = m_inputList->item(row)->data(PathRole).toString().compare(paths.at(i), Qt::CaseInsensitive) == 0;
+      known = m_inputList->item(row)->data(PathRole).toString().compare(paths.at(i),
+                                                                        Qt::CaseInsensitive) == 0;
     // The same file chosen twice goes in once.
     for (int j = 0; j < i && !known; ++j)
       known = paths.at(j).compare(paths.at(i), Qt::CaseInsensitive) == 0;
@@ -396,18 +454,21 @@ void ZuPDFSplitterMergerWidget::addInputFiles(const QStringList& p_chosen) {
     }
   }
   if (paths.isEmpty()) {
-    ZuMessageBox::showMessage(window(), tr("Info"), tr("All choosen input files already exist in the list and were skipped."),
-                              ZuMessageBox::Ok, ZuMessageBox::Information, QSize(300, 0));
+    ZuMessageBox::showMessage(
+        window(), tr("Info"),
+        tr("All choosen input files already exist in the list and were skipped."), ZuMessageBox::Ok,
+        ZuMessageBox::Information, QSize(300, 0));
     return;
   }
   const QList<InputFileCheckResult> checks = checkPasswordProtection(paths);
   QStringList unverified;
   for (const VerifiedFile& file : verifyFiles(checks, tr("Verify input files ..."), &unverified)) {
     const QString name = fileNameOf(file.check.path);
-    auto* item = new QListWidgetItem(name + QStringLiteral("  [") + QStringLiteral("%1 Page(s)").arg(file.pageCount) +
-                                     QStringLiteral("]"));
-    item->setToolTip(QStringLiteral("<strong>") + tr("Input file") + QStringLiteral("</strong><br/><br/>") +
-                     file.check.path.toHtmlEscaped());
+    auto* item =
+        new QListWidgetItem(name + QStringLiteral("  [") +
+                            QStringLiteral("%1 Page(s)").arg(file.pageCount) + QStringLiteral("]"));
+    item->setToolTip(QStringLiteral("<strong>") + tr("Input file") +
+                     QStringLiteral("</strong><br/><br/>") + file.check.path.toHtmlEscaped());
     item->setData(PathRole, file.check.path);
     item->setData(FileNameRole, name);
     item->setData(PageCountRole, file.pageCount);
@@ -415,8 +476,10 @@ void ZuPDFSplitterMergerWidget::addInputFiles(const QStringList& p_chosen) {
     item->setData(PasswordRole, file.check.hasPassword ? file.check.password : QString());
     m_inputList->addItem(item);
   }
-  reportAddedFiles(skipped, unverified, tr("Some choosen input files already exist in the list and were skipped."),
-                   tr("The following files could not be opened and verified and were not added to the input list:"));
+  reportAddedFiles(skipped, unverified,
+                   tr("Some choosen input files already exist in the list and were skipped."),
+                   tr("The following files could not be opened and verified and were not added to "
+                      "the input list:"));
 }
 
 void ZuPDFSplitterMergerWidget::onRemoveSelectedInputFilesButtonClicked() {
@@ -452,10 +515,12 @@ bool ZuPDFSplitterMergerWidget::isValidOutputFileName(const QString& p_name) {
   return true;
 }
 
-bool ZuPDFSplitterMergerWidget::isOutputPathInList(const QString& p_path, const QTreeWidgetItem* p_skip) const {
+bool ZuPDFSplitterMergerWidget::isOutputPathInList(const QString& p_path,
+                                                   const QTreeWidgetItem* p_skip) const {
   for (int i = 0; i < m_outputTree->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* output = m_outputTree->topLevelItem(i);
-    if (output != p_skip && output->data(0, PathRole).toString().compare(p_path, Qt::CaseInsensitive) == 0)
+    if (output != p_skip &&
+        output->data(0, PathRole).toString().compare(p_path, Qt::CaseInsensitive) == 0)
       return true;
   }
   return false;
@@ -492,7 +557,8 @@ void ZuPDFSplitterMergerWidget::addContentEntry(QTreeWidgetItem* p_output,
   entry->setData(0, HasPasswordRole, p_hasPassword);
   entry->setData(0, PasswordRole, p_password);
   entry->setData(0, PageRangeRole, p_range);
-  entry->setFlags((entry->flags() & ~Qt::ItemIsDropEnabled) | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
+  entry->setFlags((entry->flags() & ~Qt::ItemIsDropEnabled) | Qt::ItemIsEditable |
+                  Qt::ItemNeverHasChildren);
   p_output->addChild(entry);
   p_output->setExpanded(true);
 }
@@ -505,8 +571,9 @@ void ZuPDFSplitterMergerWidget::deleteTreeItem(QTreeWidgetItem* p_item) {
 
 void ZuPDFSplitterMergerWidget::onAddOutputFileButtonClicked() {
   QString selected = pdfFilter();
-  const QString path = QFileDialog::getSaveFileName(window(), tr("Choose output PDF"), QString(), fileFilter(), &selected,
-                                                    QFileDialog::DontConfirmOverwrite);
+  const QString path =
+      QFileDialog::getSaveFileName(window(), tr("Choose output PDF"), QString(), fileFilter(),
+                                   &selected, QFileDialog::DontConfirmOverwrite);
   if (!path.isEmpty())
     addOutputFile(path);
 }
@@ -575,7 +642,9 @@ void ZuPDFSplitterMergerWidget::changeOutputDirectory(QTreeWidgetItem* p_output)
     return;
   }
   if (isOutputPathInList(path, p_output)) {
-    showError(failed + tr("With the new output directory the choosen output file already exist in the list."));
+    showError(
+        failed +
+        tr("With the new output directory the choosen output file already exist in the list."));
     return;
   }
   FlagScope scope(m_updatingTree);
@@ -630,7 +699,8 @@ void ZuPDFSplitterMergerWidget::onPageRangeEdited(QTreeWidgetItem* p_entry) {
   p_entry->setText(1, p_entry->data(0, PageRangeRole).toString());
 }
 
-void ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemChanged(QTreeWidgetItem* p_item, int p_column) {
+void ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemChanged(QTreeWidgetItem* p_item,
+                                                              int p_column) {
   if (m_updatingTree || !p_item)
     return;
   if (!isOutput(p_item) && p_column == 1)
@@ -645,14 +715,16 @@ void ZuPDFSplitterMergerWidget::onOutputTreeWidgetRightClicked(QPoint p_pos) {
     return;
   const int column = m_outputTree->columnAt(p_pos.x());
   if (!isOutput(item) && column == 1) {
-    ZuMessageBox::showMessage(window(), tr("Help on page range selection"), ZuPDFPageRangeHelp::helpText(),
-                              ZuMessageBox::Ok, ZuMessageBox::NoIcon, QSize(300, 0));
+    ZuMessageBox::showMessage(window(), tr("Help on page range selection"),
+                              ZuPDFPageRangeHelp::helpText(), ZuMessageBox::Ok,
+                              ZuMessageBox::NoIcon, QSize(300, 0));
   } else if (isOutput(item) && column == 0 && m_state == Idle) {
     changeOutputDirectory(item);
   }
 }
 
-void ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemEntered(QTreeWidgetItem* p_item, int p_column) {
+void ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemEntered(QTreeWidgetItem* p_item,
+                                                              int p_column) {
   FlagScope scope(m_updatingTree);
   if (m_hoverItem && m_hoverColumn >= 0)
     m_hoverItem->setIcon(m_hoverColumn, QIcon());
@@ -668,10 +740,13 @@ void ZuPDFSplitterMergerWidget::onOutputTreeWidgetItemEntered(QTreeWidgetItem* p
   m_hoverColumn = p_column;
 }
 
-QString ZuPDFSplitterMergerWidget::freeOutputPath(const QString& p_folder,
-                                                  const QString& p_first,
-                                                  const std::function<QString(int)>& p_numbered) const {
-  auto taken = [this](const QString& p_path) { return isOutputPathInList(p_path, nullptr) || QFileInfo::exists(p_path); };
+QString ZuPDFSplitterMergerWidget::freeOutputPath(
+    const QString& p_folder,
+    const QString& p_first,
+    const std::function<QString(int)>& p_numbered) const {
+  auto taken = [this](const QString& p_path) {
+    return isOutputPathInList(p_path, nullptr) || QFileInfo::exists(p_path);
+  };
   QString path = joinFilePath(p_folder, p_first, QString());
   if (!taken(path))
     return path;
@@ -693,9 +768,9 @@ void ZuPDFSplitterMergerWidget::onRefInputFilesToOutputButtonClicked() {
   if (m_outputTree->selectedItems().isEmpty()) {
     QString folder, base, suffix;
     ZuGuiUtils::splitFilePath(inputs.first()->data(PathRole).toString(), &folder, &base, &suffix);
-    const QString path = freeOutputPath(folder, QStringLiteral("%1.pdf").arg(QStringLiteral("merged")), [](int p_k) {
-      return QStringLiteral("%1_%2.pdf").arg(QStringLiteral("merged")).arg(p_k);
-    });
+    const QString path = freeOutputPath(
+        folder, QStringLiteral("%1.pdf").arg(QStringLiteral("merged")),
+        [](int p_k) { return QStringLiteral("%1_%2.pdf").arg(QStringLiteral("merged")).arg(p_k); });
     if (path.isEmpty())
       return;
     createOutputItem(path)->setSelected(true);
@@ -711,9 +786,10 @@ void ZuPDFSplitterMergerWidget::onRefInputFilesToOutputButtonClicked() {
   }
   for (QTreeWidgetItem* output : targets) {
     for (QListWidgetItem* input : inputs) {
-      addContentEntry(output, input->data(PathRole).toString(), input->data(FileNameRole).toString(),
-                      input->data(PageCountRole).toInt(), input->data(HasPasswordRole).toBool(),
-                      input->data(PasswordRole).toString(), QStringLiteral("1-e"));
+      addContentEntry(output, input->data(PathRole).toString(),
+                      input->data(FileNameRole).toString(), input->data(PageCountRole).toInt(),
+                      input->data(HasPasswordRole).toBool(), input->data(PasswordRole).toString(),
+                      QStringLiteral("1-e"));
     }
   }
 }
@@ -728,7 +804,8 @@ void ZuPDFSplitterMergerWidget::onSplitInputFilesIntoGroupsOfPagesButtonClicked(
   int group = 0;
   while (true) {
     const ZuMessageInputBox::InputResult answer = ZuMessageInputBox::getText(
-        window(), tr("Group size?"), tr("Input the number of pages in a group. Enter 1 to split into single pages."),
+        window(), tr("Group size?"),
+        tr("Input the number of pages in a group. Enter 1 to split into single pages."),
         QStringLiteral("1"), ZuMessageBox::NoIcon, false, 1);
     if (answer.cancelled)
       return;
@@ -790,8 +867,9 @@ void ZuPDFSplitterMergerWidget::setLocked(bool p_locked) {
     m_outputTree->setAcceptDrops(true);
     m_outputTree->setDropIndicatorShown(true);
     m_outputTree->setDragDropMode(QAbstractItemView::InternalMove);
-    m_outputTree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_outputTree->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   }
 }
 
@@ -822,9 +900,11 @@ void ZuPDFSplitterMergerWidget::updateFinishInfo() {
   }
   bool warnings = false;
   for (int i = 0; i < m_outputTree->topLevelItemCount(); ++i)
-    warnings = warnings || m_outputTree->topLevelItem(i)->data(0, StatusRole).toInt() == DoneWithWarnings;
-  m_statusPicture->setPixmap(QPixmap(warnings ? QStringLiteral(":img/misc/success_warning_24x24.png")
-                                              : QStringLiteral(":img/misc/success_24x24.png")));
+    warnings =
+        warnings || m_outputTree->topLevelItem(i)->data(0, StatusRole).toInt() == DoneWithWarnings;
+  m_statusPicture->setPixmap(QPixmap(warnings
+                                         ? QStringLiteral(":img/misc/success_warning_24x24.png")
+                                         : QStringLiteral(":img/misc/success_24x24.png")));
   m_statusText->setText(tr("All processing finished"));
 }
 
@@ -832,8 +912,8 @@ void ZuPDFSplitterMergerWidget::onStartButtonClicked() {
   if (m_state == Running)
     return;
   if (m_outputTree->topLevelItemCount() == 0) {
-    ZuMessageBox::showMessage(window(), tr("Info"), tr("No output files specified. Nothing to do."), ZuMessageBox::Ok,
-                              ZuMessageBox::Information, QSize(300, 0));
+    ZuMessageBox::showMessage(window(), tr("Info"), tr("No output files specified. Nothing to do."),
+                              ZuMessageBox::Ok, ZuMessageBox::Information, QSize(300, 0));
     return;
   }
   setLocked(true);
@@ -851,7 +931,8 @@ void ZuPDFSplitterMergerWidget::onStartButtonClicked() {
   for (int i = 0; i < m_outputTree->topLevelItemCount(); ++i) {
     QTreeWidgetItem* output = m_outputTree->topLevelItem(i);
     const QString path = output->data(0, PathRole).toString();
-    QStringList arguments{QStringLiteral("--compress-streams=n"), QStringLiteral("--preserve-unreferenced-resources"),
+    QStringList arguments{QStringLiteral("--compress-streams=n"),
+                          QStringLiteral("--preserve-unreferenced-resources"),
                           QStringLiteral("--progress")};
     if (QFileInfo::exists(path)) {
       setStatus(output, Error, -1, tr("File already exists."));
@@ -905,11 +986,15 @@ void ZuPDFSplitterMergerWidget::onStartButtonClicked() {
     return;
   }
   m_progress->setMaximum(m_taskQueue->taskCount());
-  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskStateChanged, this, &ZuPDFSplitterMergerWidget::onTaskStateChanged);
-  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskProgressMade, this, &ZuPDFSplitterMergerWidget::onTaskProgressMade);
-  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskFinished, this, &ZuPDFSplitterMergerWidget::onTaskFinished);
+  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskStateChanged, this,
+          &ZuPDFSplitterMergerWidget::onTaskStateChanged);
+  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskProgressMade, this,
+          &ZuPDFSplitterMergerWidget::onTaskProgressMade);
+  connect(m_taskQueue, &ZuAsyncTaskQueue::sTaskFinished, this,
+          &ZuPDFSplitterMergerWidget::onTaskFinished);
   updateFinishInfo();
-  connect(m_taskQueue, &ZuAsyncTaskQueue::sAllTasksFinished, this, &ZuPDFSplitterMergerWidget::onAllTasksFinished);
+  connect(m_taskQueue, &ZuAsyncTaskQueue::sAllTasksFinished, this,
+          &ZuPDFSplitterMergerWidget::onAllTasksFinished);
   m_taskQueue->start();
 }
 
@@ -917,7 +1002,8 @@ QTreeWidgetItem* ZuPDFSplitterMergerWidget::outputOfTask(const ZuAsyncTask* p_ta
   return p_task ? m_outputTree->topLevelItem(p_task->userData().toInt()) : nullptr;
 }
 
-void ZuPDFSplitterMergerWidget::onTaskStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state) {
+void ZuPDFSplitterMergerWidget::onTaskStateChanged(const ZuAsyncTask* p_task,
+                                                   ZuAsyncTaskState p_state) {
   QTreeWidgetItem* output = outputOfTask(p_task);
   if (output && p_state == ZuAsyncTaskState::Running)
     setStatus(output, Analyzing, -1, tr("Please wait, this can take a while for large PDF files."));
@@ -951,10 +1037,12 @@ void ZuPDFSplitterMergerWidget::onTaskFinished(const ZuAsyncTask* p_task,
   if (QFileInfo::exists(path) || !QFile::rename(written, path)) {
     const bool exists = QFileInfo::exists(path);
     QFile::remove(written);
-    setStatus(output, Error, -1, exists ? tr("File already exists.") : tr("Error, cannot create new output file.(1)"));
+    setStatus(output, Error, -1,
+              exists ? tr("File already exists.") : tr("Error, cannot create new output file.(1)"));
     return;
   }
-  setStatus(output, p_task->exitCode() == 0 ? Done : DoneWithWarnings, -1, taskReport(p_task, true, p_reason));
+  setStatus(output, p_task->exitCode() == 0 ? Done : DoneWithWarnings, -1,
+            taskReport(p_task, true, p_reason));
 }
 
 void ZuPDFSplitterMergerWidget::onAllTasksFinished(bool) {
@@ -988,7 +1076,8 @@ void ZuPDFSplitterMergerWidget::onRestartButtonClicked() {
     return;
   const ZuMessageChoiceBox::ChoiceResult choice = ZuMessageChoiceBox::choose(
       window(), tr("Please choose"),
-      tr("Please choose what to do with the entries in the output file list.") + QStringLiteral("\n\n"),
+      tr("Please choose what to do with the entries in the output file list.") +
+          QStringLiteral("\n\n"),
       {tr("Keep all output file entries"), tr("Remove only sucessfull output file entries"),
        tr("Remove all output file entries")},
       1, ZuMessageBox::NoIcon);

@@ -115,13 +115,21 @@ class ZuPDFSplitterMergerWidget : public ZuQPDFToolWidget {
                          const std::function<QString(int)>& p_numbered) const;
 
   void setLocked(bool p_locked);
-  void setStatus(QTreeWidgetItem* p_output, int p_status, double p_progress, const QString& p_message);
-  void updateOutputStatusDisplay(QTreeWidgetItem* p_output, double p_progress, const QString& p_message);
+  void setStatus(QTreeWidgetItem* p_output,
+                 int p_status,
+                 double p_progress,
+                 const QString& p_message);
+  void updateOutputStatusDisplay(QTreeWidgetItem* p_output,
+                                 double p_progress,
+                                 const QString& p_message);
   void updateFinishInfo();
   QTreeWidgetItem* outputOfTask(const ZuAsyncTask* p_task) const;
   void onTaskStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state);
   void onTaskProgressMade(const ZuAsyncTask* p_task, double p_progress);
-  void onTaskFinished(const ZuAsyncTask* p_task, bool p_success, QString p_reason, bool p_wasStopped);
+  void onTaskFinished(const ZuAsyncTask* p_task,
+                      bool p_success,
+                      QString p_reason,
+                      bool p_wasStopped);
 
   QIcon m_editIcon;
   QTreeWidgetItem* m_hoverItem = nullptr;

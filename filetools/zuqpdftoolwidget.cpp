@@ -23,10 +23,12 @@ constexpr int kToolTipLines = 20;
 constexpr int kListedFiles = 10;
 }  // namespace
 
-ZuQPDFToolWidget::ZuQPDFToolWidget(const QString& p_missingMessage, QWidget* p_parent) : QWidget(p_parent) {
+ZuQPDFToolWidget::ZuQPDFToolWidget(const QString& p_missingMessage, QWidget* p_parent)
+    : QWidget(p_parent) {
   m_qpdf = ZuQPDFRun::locateProgram();
   if (m_qpdf.isEmpty()) {
-    ZuMessageBox::showMessage(window(), tr("Error"), p_missingMessage, ZuMessageBox::Ok, ZuMessageBox::Error);
+    ZuMessageBox::showMessage(window(), tr("Error"), p_missingMessage, ZuMessageBox::Ok,
+                              ZuMessageBox::Error);
     m_qpdf = QString();
   }
   const char* icons[9] = {nullptr,
@@ -97,15 +99,24 @@ QString ZuQPDFToolWidget::formatFileSize(qint64 p_bytes) {
 
 QString ZuQPDFToolWidget::statusText(int p_status, double p_progress) {
   switch (p_status) {
-    case Skipped: return tr("Skipped");
-    case Queued: return tr("In queue ...");
-    case Analyzing: return tr("Analyze input");
-    case Processing: return QStringLiteral("%1%").arg(int(p_progress * 100));
-    case Canceled: return tr("Canceled");
-    case Error: return tr("Error");
-    case DoneWithWarnings: return tr("Done (Warning)");
-    case Done: return tr("Done");
-    default: return QString();
+    case Skipped:
+      return tr("Skipped");
+    case Queued:
+      return tr("In queue ...");
+    case Analyzing:
+      return tr("Analyze input");
+    case Processing:
+      return QStringLiteral("%1%").arg(int(p_progress * 100));
+    case Canceled:
+      return tr("Canceled");
+    case Error:
+      return tr("Error");
+    case DoneWithWarnings:
+      return tr("Done (Warning)");
+    case Done:
+      return tr("Done");
+    default:
+      return QString();
   }
 }
 
@@ -113,7 +124,10 @@ QIcon ZuQPDFToolWidget::statusIcon(int p_status) const {
   return p_status > 0 && p_status < 9 ? m_statusIcons[p_status] : QIcon();
 }
 
-void ZuQPDFToolWidget::showStatus(QTreeWidgetItem* p_item, int p_column, int p_status, double p_progress) const {
+void ZuQPDFToolWidget::showStatus(QTreeWidgetItem* p_item,
+                                  int p_column,
+                                  int p_status,
+                                  double p_progress) const {
   p_item->setText(p_column, statusText(p_status, p_progress));
   p_item->setIcon(p_column, statusIcon(p_status));
 }
@@ -129,7 +143,9 @@ QStringList ZuQPDFToolWidget::firstLines(const QString& p_text, int p_count, int
   return lines.mid(0, p_count);
 }
 
-QString ZuQPDFToolWidget::taskReport(const ZuAsyncTask* p_task, bool p_success, const QString& p_reason) {
+QString ZuQPDFToolWidget::taskReport(const ZuAsyncTask* p_task,
+                                     bool p_success,
+                                     const QString& p_reason) {
   int total = 0;
   const QStringList lines = firstLines(p_task->stderrText(), kToolTipLines, &total);
   QString tip;
@@ -148,14 +164,18 @@ QString ZuQPDFToolWidget::taskReport(const ZuAsyncTask* p_task, bool p_success, 
     }
   }
   if (total > shown)
-    tip += QStringLiteral("\n(") + QStringLiteral("%1 more line(s)").arg(total - shown) + QStringLiteral(")\n");
+    tip += QStringLiteral("\n(") + QStringLiteral("%1 more line(s)").arg(total - shown) +
+           QStringLiteral(")\n");
   return tip;
 }
 
-QString ZuQPDFToolWidget::joinFilePath(const QString& p_folder, const QString& p_base, const QString& p_suffix) {
+QString ZuQPDFToolWidget::joinFilePath(const QString& p_folder,
+                                       const QString& p_base,
+                                       const QString& p_suffix) {
   QString path = p_base;
   if (!p_folder.isEmpty())
-    path = p_folder.endsWith(QLatin1Char('/')) ? p_folder + p_base : p_folder + QLatin1Char('/') + p_base;
+    path = p_folder.endsWith(QLatin1Char('/')) ? p_folder + p_base
+                                               : p_folder + QLatin1Char('/') + p_base;
   return p_suffix.isEmpty() ? path : path + QLatin1Char('.') + p_suffix;
 }
 
@@ -184,7 +204,8 @@ QList<InputFileCheckResult> ZuQPDFToolWidget::checkPasswordProtection(const QStr
   QList<InputFileCheckResult> results;
   ZuAsyncTaskQueue queue(1);
   for (const QString& path : p_paths) {
-    auto* task = new ZuAsyncTask(m_qpdf, {QStringLiteral("--requires-password"), path}, path, QString());
+    auto* task =
+        new ZuAsyncTask(m_qpdf, {QStringLiteral("--requires-password"), path}, path, QString());
     task->setSuccessExitCodes({0, 2, 3});
     queue.addTask(task);
   }
@@ -204,21 +225,23 @@ QList<InputFileCheckResult> ZuQPDFToolWidget::checkPasswordProtection(const QStr
       results << result;
       continue;
     }
-    QString message = tr("The following PDF file is encrypted.") + QStringLiteral("<br/><br/>") + path.toHtmlEscaped() +
-                      QStringLiteral("<br/><br/>") + tr("You must enter a password in order to open it.") +
+    QString message = tr("The following PDF file is encrypted.") + QStringLiteral("<br/><br/>") +
+                      path.toHtmlEscaped() + QStringLiteral("<br/><br/>") +
+                      tr("You must enter a password in order to open it.") +
                       QStringLiteral("<br/><br/>");
     bool marked = false;
     while (true) {
-      const ZuMessageInputBox::InputResult answer = ZuMessageInputBox::getText(
-          window(), tr("Enter password"), message, QString(), ZuMessageBox::NoIcon, false, 1, -1, Qt::RichText, true,
-          false);
+      const ZuMessageInputBox::InputResult answer =
+          ZuMessageInputBox::getText(window(), tr("Enter password"), message, QString(),
+                                     ZuMessageBox::NoIcon, false, 1, -1, Qt::RichText, true, false);
       if (answer.cancelled)
         break;
       // The password reaches qpdf through an argument file, never on its command line.
       ZuQPDFArgumentFile arguments;
       QString reason;
       bool right = false;
-      if (arguments.write({QStringLiteral("--password=") + answer.text, QStringLiteral("--requires-password"), path},
+      if (arguments.write({QStringLiteral("--password=") + answer.text,
+                           QStringLiteral("--requires-password"), path},
                           &reason)) {
         ZuAsyncTask check(m_qpdf, {arguments.argument()});
         check.setSuccessExitCodes({0, 2, 3});
@@ -233,7 +256,8 @@ QList<InputFileCheckResult> ZuQPDFToolWidget::checkPasswordProtection(const QStr
         break;
       }
       if (!marked) {
-        message += QStringLiteral("<span style=\"color: red;\">%1</span>").arg(tr("The entered password was wrong."));
+        message += QStringLiteral("<span style=\"color: red;\">%1</span>")
+                       .arg(tr("The entered password was wrong."));
         marked = true;
       }
     }
@@ -241,9 +265,10 @@ QList<InputFileCheckResult> ZuQPDFToolWidget::checkPasswordProtection(const QStr
   return results;
 }
 
-QList<ZuQPDFToolWidget::VerifiedFile> ZuQPDFToolWidget::verifyFiles(const QList<InputFileCheckResult>& p_checks,
-                                                                    const QString& p_label,
-                                                                    QStringList* p_unverified) {
+QList<ZuQPDFToolWidget::VerifiedFile> ZuQPDFToolWidget::verifyFiles(
+    const QList<InputFileCheckResult>& p_checks,
+    const QString& p_label,
+    QStringList* p_unverified) {
   ZuAsyncTaskQueue queue(1);
   QList<ZuQPDFArgumentFile*> files;
   QList<InputFileCheckResult> order;
@@ -255,7 +280,8 @@ QList<ZuQPDFToolWidget::VerifiedFile> ZuQPDFToolWidget::verifyFiles(const QList<
     QStringList arguments;
     if (check.hasPassword)
       arguments << QStringLiteral("--password=") + check.password;
-    arguments << QStringLiteral("--warning-exit-0") << QStringLiteral("--show-npages") << check.path;
+    arguments << QStringLiteral("--warning-exit-0") << QStringLiteral("--show-npages")
+              << check.path;
     auto* file = new ZuQPDFArgumentFile;
     files << file;
     QString reason;
@@ -293,7 +319,8 @@ void ZuQPDFToolWidget::reportAddedFiles(bool p_skipped,
   if (p_skipped)
     text = p_someSkippedText + QLatin1Char('\n');
   if (p_unverified.isEmpty()) {
-    ZuMessageBox::showMessage(window(), tr("Info"), text, ZuMessageBox::Ok, ZuMessageBox::Information, QSize(600, 0));
+    ZuMessageBox::showMessage(window(), tr("Info"), text, ZuMessageBox::Ok,
+                              ZuMessageBox::Information, QSize(600, 0));
     return;
   }
   if (p_skipped)
@@ -302,11 +329,14 @@ void ZuQPDFToolWidget::reportAddedFiles(bool p_skipped,
   for (int i = 0; i < p_unverified.size() && i < kListedFiles; ++i)
     text += p_unverified.at(i) + QLatin1Char('\n');
   if (p_unverified.size() > kListedFiles)
-    text += QStringLiteral("( ") + tr("%1 more file(s) ...").arg(p_unverified.size() - kListedFiles) +
+    text += QStringLiteral("( ") +
+            tr("%1 more file(s) ...").arg(p_unverified.size() - kListedFiles) +
             QStringLiteral(" )\n");
-  text += QLatin1Char('\n') + tr("There can be different reasons for this problem:") + QLatin1Char('\n') +
-          tr("- The file is opened in this or another application and has to be closed first.") + QLatin1Char('\n') +
-          tr("- The file is not a valid PDF.") + QLatin1Char('\n') +
+  text += QLatin1Char('\n') + tr("There can be different reasons for this problem:") +
+          QLatin1Char('\n') +
+          tr("- The file is opened in this or another application and has to be closed first.") +
+          QLatin1Char('\n') + tr("- The file is not a valid PDF.") + QLatin1Char('\n') +
           tr("- The file is damaged and could not be restored.") + QStringLiteral("\n\n");
-  ZuMessageBox::showMessage(window(), tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning, QSize(600, 0));
+  ZuMessageBox::showMessage(window(), tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning,
+                            QSize(600, 0));
 }

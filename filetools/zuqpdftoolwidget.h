@@ -54,7 +54,9 @@ class ZuQPDFToolWidget : public QWidget {
   static QString taskReport(const ZuAsyncTask* p_task, bool p_success, const QString& p_reason);
 
   // The folder, the base name and the suffix joined again; an empty suffix adds no point.
-  static QString joinFilePath(const QString& p_folder, const QString& p_base, const QString& p_suffix);
+  static QString joinFilePath(const QString& p_folder,
+                              const QString& p_base,
+                              const QString& p_suffix);
   // The name with its suffix of a path.
   static QString fileNameOf(const QString& p_path);
   // The first |p_count| lines; |p_total| gets the number of all lines (a last line break adds

@@ -67,7 +67,8 @@ qint64 runTool(const QString& p_source, const QString& p_folder) {
     QTest::qWait(1);
   const qint64 elapsed = clock.elapsed();
   for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->data(0, ZuPDFSplitterMergerWidget::StatusRole).toInt() != ZuPDFSplitterMergerWidget::Done)
+    if (tree->topLevelItem(i)->data(0, ZuPDFSplitterMergerWidget::StatusRole).toInt() !=
+        ZuPDFSplitterMergerWidget::Done)
       std::fprintf(stderr, "output %d failed\n", i);
   return elapsed;
 }
@@ -78,10 +79,12 @@ qint64 runByHand(const QString& p_qpdf, const QString& p_source, const QString& 
   clock.start();
   for (int i = 0; i < kOutputs; ++i) {
     QProcess qpdf;
-    qpdf.start(p_qpdf, {QStringLiteral("--compress-streams=n"), QStringLiteral("--preserve-unreferenced-resources"),
-                        QStringLiteral("--progress"), p_source, QStringLiteral("--pages"), QStringLiteral("."),
-                        QStringLiteral("%1-%2").arg(i * kGroup + 1).arg((i + 1) * kGroup), QStringLiteral("--"),
-                        p_folder + QStringLiteral("/hand_%1.pdf").arg(i)});
+    qpdf.start(p_qpdf,
+               {QStringLiteral("--compress-streams=n"),
+                QStringLiteral("--preserve-unreferenced-resources"), QStringLiteral("--progress"),
+                p_source, QStringLiteral("--pages"), QStringLiteral("."),
+                QStringLiteral("%1-%2").arg(i * kGroup + 1).arg((i + 1) * kGroup),
+                QStringLiteral("--"), p_folder + QStringLiteral("/hand_%1.pdf").arg(i)});
     qpdf.waitForFinished(-1);
     qpdf.readAll();
   }
@@ -92,8 +95,9 @@ qint64 runByHand(const QString& p_qpdf, const QString& p_source, const QString& 
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
+  const QString source =
+      argc > 1 ? QString::fromLocal8Bit(argv[1])
+               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
   if (!QFileInfo::exists(source)) {
     std::fprintf(stderr, "no %s (tools/bench/fetch-manuals.sh)\n", qPrintable(source));
     return 1;
@@ -108,7 +112,8 @@ int main(int argc, char** argv) {
     tool = tool < 0 ? t : qMin(tool, t);
     hand = hand < 0 ? h : qMin(hand, h);
   }
-  std::printf("split of %s into %d files of %d pages\n", qPrintable(QFileInfo(source).fileName()), kOutputs, kGroup);
+  std::printf("split of %s into %d files of %d pages\n", qPrintable(QFileInfo(source).fileName()),
+              kOutputs, kGroup);
   std::printf("  split and merge tool: %lld ms\n", static_cast<long long>(tool));
   std::printf("  qpdf by hand:         %lld ms\n", static_cast<long long>(hand));
   std::printf("  ratio:                %.3f\n", hand > 0 ? double(tool) / double(hand) : 0.0);

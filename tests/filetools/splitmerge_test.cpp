@@ -46,12 +46,15 @@ std::string numberedDocument(int p_pages, int p_tag = 0) {
   for (int i = 0; i < p_pages; ++i) {
     const int page = 10 + 2 * i;
     kids += std::to_string(page) + " 0 R ";
-    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                       std::to_string(page + 1) + " 0 R >>");
+    b.Object(page,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 "
+             "R >> >> /Contents " +
+                 std::to_string(page + 1) + " 0 R >>");
     const std::string colour = p_tag ? "0.8 0.1 0.1 rg" : "0.1 0.1 0.8 rg";
     b.Stream(page + 1, "",
-             colour + " " + std::to_string(5 + 6 * (i % 30)) + " 20 5 " + std::to_string(20 + 5 * (i / 30)) +
-                 " re f BT /F1 30 Tf 40 120 Td (" + std::to_string(i + 1) + ") Tj ET\n");
+             colour + " " + std::to_string(5 + 6 * (i % 30)) + " 20 5 " +
+                 std::to_string(20 + 5 * (i / 30)) + " re f BT /F1 30 Tf 40 120 Td (" +
+                 std::to_string(i + 1) + ") Tj ET\n");
   }
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -109,7 +112,9 @@ class SplitMergeTest : public ::testing::Test {
     EXPECT_TRUE(testpdf::WriteFile(path, p_data));
     return QString::fromStdString(path);
   }
-  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  QString path(const QString& p_name) const {
+    return QString::fromStdString(dir.path()) + '/' + p_name;
+  }
   QString encrypted(const QString& p_name, const std::string& p_data, const QString& p_password) {
     const QString plain = write(("plain_" + p_name).toStdString(), p_data);
     EXPECT_EQ(qpdfRun({"--encrypt", p_password, "owner", "256", "--", plain, path(p_name)}), 0);
@@ -139,7 +144,8 @@ class SplitMergeTest : public ::testing::Test {
     EXPECT_TRUE(mw->commandManager()->isCommandEnabled(ZuCommandIds::OpenSplitMergeTool));
     if (p_fromLandingPage) {
       QToolButton* button = nullptr;
-      for (QToolButton* candidate : mw->findChildren<ZuLandingPageWidget*>().value(0)->findChildren<QToolButton*>()) {
+      for (QToolButton* candidate :
+           mw->findChildren<ZuLandingPageWidget*>().value(0)->findChildren<QToolButton*>()) {
         auto* action = qobject_cast<ZuCommandAction*>(candidate->defaultAction());
         if (action && action->commandId() == ZuCommandIds::OpenSplitMergeTool)
           button = candidate;
@@ -148,7 +154,9 @@ class SplitMergeTest : public ::testing::Test {
       ASSERT_TRUE(button->isEnabled());
       button->click();
     } else {
-      EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenSplitMergeTool, nullptr, nullptr), 0);
+      EXPECT_EQ(
+          mw->commandManager()->executeCommand(ZuCommandIds::OpenSplitMergeTool, nullptr, nullptr),
+          0);
     }
     EXPECT_TRUE(ran);
   }
@@ -169,9 +177,13 @@ class SplitMergeTest : public ::testing::Test {
     findButton<QPushButton>(p_tool, "Process")->click();
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
   }
-  static int status(QTreeWidgetItem* p_output) { return p_output->data(0, Widget::StatusRole).toInt(); }
+  static int status(QTreeWidgetItem* p_output) {
+    return p_output->data(0, Widget::StatusRole).toInt();
+  }
   // An entry's page range as the user types it.
-  static void editRange(QTreeWidgetItem* p_entry, const QString& p_text) { p_entry->setText(1, p_text); }
+  static void editRange(QTreeWidgetItem* p_entry, const QString& p_text) {
+    p_entry->setText(1, p_text);
+  }
 
   // Every page of |p_output| equals the source page it was taken from.
   void expectPages(const QString& p_output,
@@ -186,7 +198,8 @@ class SplitMergeTest : public ::testing::Test {
     for (int i = 0; i < pages.size(); ++i) {
       ASSERT_FALSE(pages[i].isNull());
       EXPECT_TRUE(pages[i] == p_sources[i].first->at(p_sources[i].second))
-          << p_output.toStdString() << " page " << i + 1 << " is not source page " << p_sources[i].second + 1;
+          << p_output.toStdString() << " page " << i + 1 << " is not source page "
+          << p_sources[i].second + 1;
     }
   }
 
@@ -199,9 +212,9 @@ TEST(SplitMergeNamesTest, OutputFileNames) {
   const struct {
     const char* name;
     bool valid;
-  } cases[] = {{"a_b.pdf", true},      {"résumé.pdf", true}, {"x.txt", true}, {"a1.PDF", true},
-               {"my file.pdf", false}, {"a-b.pdf", false},   {".", false},    {"..", false},
-               {"a/b.pdf", false}};
+  } cases[] = {{"a_b.pdf", true}, {"résumé.pdf", true},   {"x.txt", true},
+               {"a1.PDF", true},  {"my file.pdf", false}, {"a-b.pdf", false},
+               {".", false},      {"..", false},          {"a/b.pdf", false}};
   for (const auto& c : cases)
     EXPECT_EQ(Widget::isValidOutputFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
 }
@@ -231,8 +244,8 @@ TEST_F(SplitMergeTest, SplitsIntoGroupsOfPages) {
                                   box->okButton()->click();
                                 }});
       findButton<QToolButton>(p_tool, "Split pages")->click();
-      EXPECT_TRUE(boxes.texts.value(1).contains(
-          QStringLiteral("Invalid group size entered. Please enter a positive integer, greater equals 1.")));
+      EXPECT_TRUE(boxes.texts.value(1).contains(QStringLiteral(
+          "Invalid group size entered. Please enter a positive integer, greater equals 1.")));
     }
     QTreeWidget* tree = p_tool->outputTree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
@@ -248,7 +261,8 @@ TEST_F(SplitMergeTest, SplitsIntoGroupsOfPages) {
     QVector<QStringList> shown(3);
     QObject::connect(tree, &QTreeWidget::itemChanged, [&](QTreeWidgetItem* p_item, int p_column) {
       const int row = tree->indexOfTopLevelItem(p_item);
-      if (row >= 0 && p_column == 1 && (shown[row].isEmpty() || shown[row].last() != p_item->text(1)))
+      if (row >= 0 && p_column == 1 &&
+          (shown[row].isEmpty() || shown[row].last() != p_item->text(1)))
         shown[row] << p_item->text(1);
     });
     process(p_tool);
@@ -263,7 +277,8 @@ TEST_F(SplitMergeTest, SplitsIntoGroupsOfPages) {
     QProgressBar* bar = p_tool->findChild<QProgressBar*>();
     EXPECT_EQ(bar->maximum(), 3);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(status(tree->topLevelItem(i)), Widget::Done) << tree->topLevelItem(i)->toolTip(1).toStdString();
+      EXPECT_EQ(status(tree->topLevelItem(i)), Widget::Done)
+          << tree->topLevelItem(i)->toolTip(1).toStdString();
       EXPECT_EQ(tree->topLevelItem(i)->text(1), QStringLiteral("Done"));
     }
     EXPECT_TRUE(findButton<QPushButton>(p_tool, "Reset")->isVisible());
@@ -272,7 +287,8 @@ TEST_F(SplitMergeTest, SplitsIntoGroupsOfPages) {
     QList<QPair<QList<QImage>*, int>> expected;
     for (int p = 0; p < 10; ++p)
       expected << qMakePair(&sourcePages, part * 10 + p);
-    expectPages(path(QStringLiteral("report_p%1-%2.pdf").arg(part * 10 + 1).arg(part * 10 + 10)), expected);
+    expectPages(path(QStringLiteral("report_p%1-%2.pdf").arg(part * 10 + 1).arg(part * 10 + 10)),
+                expected);
   }
   EXPECT_TRUE(QDir(QString::fromStdString(dir.path())).entryList({"*.~zu-part"}).isEmpty());
 }
@@ -290,19 +306,20 @@ TEST_F(SplitMergeTest, MergesPagesOfAPlainAndAnEncryptedFile) {
   ASSERT_FALSE(aPages[1] == bPages[1]);
   withTool([&](Widget* p_tool) {
     {
-      apptest::BoxScript boxes({[](QWidget* p_box, const QString& p_text) {
-                                  EXPECT_TRUE(p_text.contains(QStringLiteral("The following PDF file is encrypted.")));
-                                  auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-                                  EXPECT_EQ(box->lineEdit()->echoMode(), QLineEdit::Password);
-                                  box->lineEdit()->setText(QStringLiteral("wrong"));
-                                  box->okButton()->click();
-                                },
-                                [](QWidget* p_box, const QString& p_text) {
-                                  EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
-                                  auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-                                  box->lineEdit()->setText(QStringLiteral("s3cret"));
-                                  box->okButton()->click();
-                                }});
+      apptest::BoxScript boxes(
+          {[](QWidget* p_box, const QString& p_text) {
+             EXPECT_TRUE(p_text.contains(QStringLiteral("The following PDF file is encrypted.")));
+             auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+             EXPECT_EQ(box->lineEdit()->echoMode(), QLineEdit::Password);
+             box->lineEdit()->setText(QStringLiteral("wrong"));
+             box->okButton()->click();
+           },
+           [](QWidget* p_box, const QString& p_text) {
+             EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
+             auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+             box->lineEdit()->setText(QStringLiteral("s3cret"));
+             box->okButton()->click();
+           }});
       p_tool->addInputFiles({plain, locked});
     }
     ASSERT_EQ(p_tool->inputList()->count(), 2);
@@ -330,7 +347,8 @@ TEST_F(SplitMergeTest, MergesPagesOfAPlainAndAnEncryptedFile) {
       // A range that doesn't parse is refused and the old one comes back.
       apptest::BoxScript boxes({apptest::clickOk()});
       editRange(output->child(1), QStringLiteral("2-x"));
-      EXPECT_TRUE(boxes.texts.value(0).contains(QStringLiteral("The entered page range for the output file is invalid.")));
+      EXPECT_TRUE(boxes.texts.value(0).contains(
+          QStringLiteral("The entered page range for the output file is invalid.")));
     }
     EXPECT_EQ(output->child(1)->text(1), QStringLiteral("2-4"));
     // The last entry moved to the front, as dropping it above the first leaves the tree.
@@ -340,7 +358,8 @@ TEST_F(SplitMergeTest, MergesPagesOfAPlainAndAnEncryptedFile) {
     EXPECT_EQ(status(output), Widget::Done) << output->toolTip(1).toStdString();
   });
   // b6, b3, b1, a2, a3, a4; qpdf keeps the encryption of its primary input, b.
-  expectPages(path("merged_out.pdf"), {{&bPages, 5}, {&bPages, 2}, {&bPages, 0}, {&aPages, 1}, {&aPages, 2}, {&aPages, 3}},
+  expectPages(path("merged_out.pdf"),
+              {{&bPages, 5}, {&bPages, 2}, {&bPages, 0}, {&aPages, 1}, {&aPages, 2}, {&aPages, 3}},
               QStringLiteral("s3cret"));
 }
 
@@ -359,7 +378,8 @@ TEST_F(SplitMergeTest, EachOutputGetsItsOwnOutcome) {
       // "Add" refuses a file that exists; the test makes it exist after adding.
       apptest::BoxScript boxes({apptest::clickOk()});
       EXPECT_FALSE(p_tool->addOutputFile(path("exists.pdf")));
-      EXPECT_TRUE(boxes.texts.value(0).contains(QStringLiteral("The choosen output file already exist.")));
+      EXPECT_TRUE(
+          boxes.texts.value(0).contains(QStringLiteral("The choosen output file already exist.")));
     }
     for (const char* name : {"first.pdf", "empty.pdf", "range.pdf", "vanished.pdf", "good.pdf"})
       ASSERT_TRUE(p_tool->addOutputFile(path(name)));
@@ -374,7 +394,7 @@ TEST_F(SplitMergeTest, EachOutputGetsItsOwnOutcome) {
     link(0, 0, "1");
     link(2, 0, "7");
     link(3, 1, "1-e");
-    link(4, 0, "7");   // counts for nothing: the next entry is the primary input
+    link(4, 0, "7");  // counts for nothing: the next entry is the primary input
     link(4, 0, "4-5");
     write("first.pdf", numberedDocument(1));
     QFile::remove(gone);
@@ -385,13 +405,16 @@ TEST_F(SplitMergeTest, EachOutputGetsItsOwnOutcome) {
     EXPECT_EQ(tree->topLevelItem(1)->toolTip(1), QStringLiteral("Nothing added as content."));
     EXPECT_EQ(tree->topLevelItem(1)->text(1), QStringLiteral("Skipped"));
     EXPECT_EQ(status(tree->topLevelItem(2)), Widget::Skipped);
-    EXPECT_EQ(tree->topLevelItem(2)->toolTip(1), QStringLiteral("No pages selected or page selection is out of range."));
+    EXPECT_EQ(tree->topLevelItem(2)->toolTip(1),
+              QStringLiteral("No pages selected or page selection is out of range."));
     // The vanished input fails only its own output, with qpdf's words.
     EXPECT_EQ(status(tree->topLevelItem(3)), Widget::Error);
-    EXPECT_TRUE(tree->topLevelItem(3)->toolTip(1).contains(QStringLiteral("Error: Task exited with exit code")))
+    EXPECT_TRUE(tree->topLevelItem(3)->toolTip(1).contains(
+        QStringLiteral("Error: Task exited with exit code")))
         << tree->topLevelItem(3)->toolTip(1).toStdString();
     EXPECT_TRUE(tree->topLevelItem(3)->toolTip(1).contains(QStringLiteral("gone.pdf")));
-    EXPECT_EQ(status(tree->topLevelItem(4)), Widget::Done) << tree->topLevelItem(4)->toolTip(1).toStdString();
+    EXPECT_EQ(status(tree->topLevelItem(4)), Widget::Done)
+        << tree->topLevelItem(4)->toolTip(1).toStdString();
     EXPECT_EQ(p_tool->findChild<QProgressBar*>()->maximum(), 2);
     EXPECT_FALSE(QFileInfo::exists(path("vanished.pdf")));
 
@@ -434,8 +457,10 @@ TEST_F(SplitMergeTest, OutputTreeEdits) {
       EXPECT_FALSE(p_tool->addOutputFile(path("my file.pdf")));
       ASSERT_TRUE(p_tool->addOutputFile(path("x.pdf")));
       EXPECT_FALSE(p_tool->addOutputFile(path("X.PDF")));
-      EXPECT_TRUE(boxes.texts.value(0).contains(QStringLiteral("The choosen output filename is invalid.")));
-      EXPECT_TRUE(boxes.texts.value(1).contains(QStringLiteral("The choosen output file already exist in the list.")));
+      EXPECT_TRUE(
+          boxes.texts.value(0).contains(QStringLiteral("The choosen output filename is invalid.")));
+      EXPECT_TRUE(boxes.texts.value(1).contains(
+          QStringLiteral("The choosen output file already exist in the list.")));
     }
     QTreeWidgetItem* x = tree->topLevelItem(0);
     {
@@ -536,7 +561,8 @@ TEST_F(SplitMergeTest, CancelAndClose) {
     {
       apptest::BoxScript boxes({apptest::clickOk()});
       findButton<QPushButton>(p_tool, "Process")->click();
-      EXPECT_TRUE(boxes.texts.value(0).contains(QStringLiteral("No output files specified. Nothing to do.")));
+      EXPECT_TRUE(boxes.texts.value(0).contains(
+          QStringLiteral("No output files specified. Nothing to do.")));
       EXPECT_EQ(p_tool->processingState(), Widget::Idle);
     }
     p_tool->addInputFiles({big});
@@ -589,15 +615,17 @@ TEST_F(SplitMergeTest, RefusedInputsAndWarnings) {
   const QString locked = encrypted("locked.pdf", numberedDocument(2), QStringLiteral("pw"));
   // No cross-reference table: qpdf rebuilds it and warns.
   std::string damaged = numberedDocument(3);
-  damaged = damaged.substr(0, damaged.rfind("\nxref")) + "\ntrailer\n<< /Size 16 /Root 1 0 R >>\n%%EOF\n";
+  damaged =
+      damaged.substr(0, damaged.rfind("\nxref")) + "\ntrailer\n<< /Size 16 /Root 1 0 R >>\n%%EOF\n";
   const QString repaired = write("damaged.pdf", damaged);
   withTool(
       [&](Widget* p_tool) {
         {
-          apptest::BoxScript boxes({[](QWidget* p_box, const QString&) {
-                                      qobject_cast<ZuMessageInputBox*>(p_box)->cancelButton()->click();
-                                    },
-                                    apptest::clickOk()});
+          apptest::BoxScript boxes(
+              {[](QWidget* p_box, const QString&) {
+                 qobject_cast<ZuMessageInputBox*>(p_box)->cancelButton()->click();
+               },
+               apptest::clickOk()});
           p_tool->addInputFiles(QStringList(broken) << ownerOnly << locked << repaired);
           ASSERT_EQ(boxes.texts.size(), 2);
           EXPECT_EQ(boxes.titles.value(1), QStringLiteral("Warning"));
@@ -623,7 +651,8 @@ TEST_F(SplitMergeTest, RefusedInputsAndWarnings) {
         EXPECT_FALSE(output->toolTip(1).isEmpty());
         bool finished = false;
         for (QLabel* label : p_tool->findChildren<QLabel*>())
-          finished = finished || (label->text() == QStringLiteral("All processing finished") && label->isVisible());
+          finished = finished || (label->text() == QStringLiteral("All processing finished") &&
+                                  label->isVisible());
         EXPECT_TRUE(finished);
       },
       true);
@@ -634,7 +663,8 @@ TEST_F(SplitMergeTest, RefusedInputsAndWarnings) {
 // of the others.
 TEST(SplitMergeReportTest, ToolTipOfAFailedRun) {
   ZuAsyncTask task(QStringLiteral("sh"),
-                   {QStringLiteral("-c"), QStringLiteral("for i in $(seq 25); do echo line$i >&2; done; exit 2")});
+                   {QStringLiteral("-c"),
+                    QStringLiteral("for i in $(seq 25); do echo line$i >&2; done; exit 2")});
   task.setSuccessExitCodes({0, 3});
   task.start();
   task.waitForFinished();
