@@ -10,6 +10,7 @@
 #include "commands/framework/zucommandids.h"
 #include "filetools/zueditplannedsecuritycommand.h"
 #include "filetools/zupdffilesizereducerwidget.h"
+#include "filetools/zupdfsplitmergewidget.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
@@ -94,6 +95,8 @@ void ZuAppCommandServices::install() {
     };
   if (!services.execFileSizeReduceTool)
     services.execFileSizeReduceTool = &ZuPDFFileSizeReducerWidget::execDialog;
+  if (!services.execSplitMergeTool)
+    services.execSplitMergeTool = &ZuPDFSplitterMergerWidget::execDialog;
   if (!services.importDocument)
     services.importDocument = [](int p_format, ZuMainWidget* p_mainWidget, bool p_hasPath,
                                  const QString& p_path) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,20 +10,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "model/zupdflibrary.h"
 #include "qpdf/zuqpdfargumentfile.h"
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
 #include "qpdf/zuqpdfrun.h"
@@ -33,9 +27,6 @@
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
-#include "widgets/kit/zumessageinputbox.h"
-#include "widgets/window/zucustomtitlebar.h"
-#include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
 
@@ -45,7 +36,6 @@ const QString kOutDirKey = QStringLiteral("extras/pdf_file_size_reducer/outdir")
 const QString kInAsOutKey = QStringLiteral("extras/pdf_file_size_reducer/in_as_outdir");
 const QString kInPlaceKey = QStringLiteral("extras/pdf_file_size_reducer/inplace");
 constexpr int kMaxOutputNumber = 999999;
-constexpr int kToolTipLines = 20;
 
 ZuSettings* settings() {
   return ZuSettings::application();
@@ -62,77 +52,20 @@ void describe(QWidget* p_widget, const QString& p_title, const QString& p_descri
   ZuKitUtils::setWidgetToolTip(p_widget);
 }
 
-QString joinFilePath(const QString& p_folder, const QString& p_base, const QString& p_suffix) {
-  QString path = p_base;
-  if (!p_folder.isEmpty())
-    path = p_folder.endsWith(QLatin1Char('/')) ? p_folder + p_base : p_folder + QLatin1Char('/') + p_base;
-  return p_suffix.isEmpty() ? path : path + QLatin1Char('.') + p_suffix;
-}
-
 // The file qpdf writes before it becomes |p_output|.
 QString partialPath(const QString& p_output) {
   return p_output + QStringLiteral(".~zu-part");
 }
 
-QStringList firstLines(const QString& p_text, int p_count, int* p_total) {
-  QStringList lines = p_text.split(QLatin1Char('\n'));
-  while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-    lines.removeLast();
-  *p_total = lines.size();
-  return lines.mid(0, p_count);
-}
-
 }  // namespace
 
 void ZuPDFFileSizeReducerWidget::execDialog(QWidget* p_caller) {
-  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
-  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
-  QWidget* parent = p_caller ? p_caller->window() : nullptr;
-  auto* window = new ZuCustomTitlebarWindow(parent);
-  auto* widget = new ZuPDFFileSizeReducerWidget(window);
-  window->setCentralWidget(widget);
-  window->setWindowTitle(tr("File Size Reduce Tool"));
-  window->titlebar()->setMaximizeButtonVisible(true);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(true);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  QEventLoop loop;
-  QPointer<ZuPDFFileSizeReducerWidget> guard(widget);
-  connect(window, &ZuResizeableTitlebarlessWindow::sClosing, widget, [&](bool& p_prevent) {
-    if (guard && guard->processingState() == Running) {
-      p_prevent = true;
-      return;
-    }
-    loop.quit();
-  });
-  connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  window->resize(960, 680);
-  window->show();
-  ZuCustomTitlebarWindow::centerOnScreen(window);
-  loop.exec();
+  execInWindow(p_caller, tr("File Size Reduce Tool"),
+               [](QWidget* p_window) { return new ZuPDFFileSizeReducerWidget(p_window); });
 }
 
-ZuPDFFileSizeReducerWidget::ZuPDFFileSizeReducerWidget(QWidget* p_parent) : QWidget(p_parent) {
-  m_qpdf = ZuQPDFRun::locateProgram();
-  if (m_qpdf.isEmpty()) {
-    ZuMessageBox::showMessage(window(), tr("Error"),
-                              tr("Unable to run 'File Size Reduce Tool'. Missing dependency. (1)"),
-                              ZuMessageBox::Ok, ZuMessageBox::Error);
-    m_qpdf = QString();
-  }
-  const char* icons[9] = {nullptr,
-                          ":img/misc/skipped.svg",
-                          ":img/misc/in_queue.svg",
-                          ":img/misc/parse_file.svg",
-                          ":img/misc/processing.svg",
-                          ":img/misc/close.svg",
-                          ":img/misc/error.svg",
-                          ":img/misc/success_warning.svg",
-                          ":img/misc/success.svg"};
-  for (int i = 1; i < 9; ++i)
-    m_statusIcons[i] = QIcon(QString::fromLatin1(icons[i]));
+ZuPDFFileSizeReducerWidget::ZuPDFFileSizeReducerWidget(QWidget* p_parent)
+    : ZuQPDFToolWidget(tr("Unable to run 'File Size Reduce Tool'. Missing dependency. (1)"), p_parent) {
   buildUi();
   setMinimumSize(800, 600);
 
@@ -454,28 +387,6 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   connect(m_reset, &QPushButton::clicked, this, &ZuPDFFileSizeReducerWidget::onRestartButtonClicked);
 }
 
-void ZuPDFFileSizeReducerWidget::showEvent(QShowEvent* p_event) {
-  QWidget::showEvent(p_event);
-  if (!m_firstShow)
-    return;
-  m_firstShow = false;
-  QTimer::singleShot(0, this, [this]() {
-    setMinimumSize(0, 0);
-    if (m_qpdf.isEmpty())
-      ZuGuiUtils::closeHostWindow(this);
-  });
-}
-
-QString ZuPDFFileSizeReducerWidget::formatFileSize(qint64 p_bytes) {
-  if (p_bytes < 1024)
-    return QStringLiteral("%1b").arg(p_bytes);
-  if (p_bytes < 1048576)
-    return QStringLiteral("%1Kb").arg(ZuGuiUtils::formatNumber(p_bytes / 1024.0, 'h', 2));
-  if (p_bytes < 1073741824)
-    return QStringLiteral("%1Mb").arg(ZuGuiUtils::formatNumber(p_bytes / 1048576.0, 'h', 2));
-  return QStringLiteral("%1Gb").arg(ZuGuiUtils::formatNumber(p_bytes / 1073741824.0, 'h', 2));
-}
-
 // ---- Files ----
 
 void ZuPDFFileSizeReducerWidget::onAddFilesButtonClicked() {
@@ -485,78 +396,6 @@ void ZuPDFFileSizeReducerWidget::onAddFilesButtonClicked() {
   const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Choose PDF(s)"), QString(), filter, &selected);
   if (!paths.isEmpty())
     addFiles(paths);
-}
-
-void ZuPDFFileSizeReducerWidget::runChecks(ZuAsyncTaskQueue* p_queue, const QString& p_label) {
-  QProgressDialog dialog(p_label, QString(), 0, p_queue->taskCount(), this);
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setWindowFlag(Qt::FramelessWindowHint);
-  dialog.setMinimumDuration(0);
-  dialog.setValue(0);
-  dialog.show();
-  dialog.move(mapToGlobal(rect().center()) - QPoint(dialog.width() / 2, dialog.height() / 2));
-  connect(p_queue, &ZuAsyncTaskQueue::sTaskFinished, &dialog,
-          [&dialog, p_queue]() { dialog.setValue(p_queue->finishedTaskCount()); });
-  p_queue->start();
-  p_queue->exec();
-}
-
-QList<InputFileCheckResult> ZuPDFFileSizeReducerWidget::checkPasswordProtection(const QStringList& p_paths) {
-  QList<InputFileCheckResult> results;
-  ZuAsyncTaskQueue queue(1);
-  for (const QString& path : p_paths) {
-    auto* task = new ZuAsyncTask(m_qpdf, {QStringLiteral("--requires-password"), path}, path, QString());
-    task->setSuccessExitCodes({0, 2, 3});
-    queue.addTask(task);
-  }
-  runChecks(&queue, tr("Check password protection on files ..."));
-  for (ZuAsyncTask* task : queue.tasks()) {
-    const QString path = task->userData().toString();
-    InputFileCheckResult result;
-    result.path = path;
-    if (!task->isSuccess()) {
-      result.checkFailed = true;
-      results << result;
-      continue;
-    }
-    if (task->exitCode() != 0) {
-      results << result;
-      continue;
-    }
-    QString message = tr("The following PDF file is encrypted.") + QStringLiteral("<br/><br/>") + path.toHtmlEscaped() +
-                      QStringLiteral("<br/><br/>") + tr("You must enter a password in order to open it.") +
-                      QStringLiteral("<br/><br/>");
-    bool marked = false;
-    while (true) {
-      const ZuMessageInputBox::InputResult answer = ZuMessageInputBox::getText(
-          window(), tr("Enter password"), message, QString(), ZuMessageBox::NoIcon, false, 1, -1,
-          Qt::RichText, true, false);
-      if (answer.cancelled)
-        break;
-      // The password reaches qpdf through an argument file, never on its command line.
-      ZuQPDFArgumentFile arguments;
-      QString reason;
-      bool right = false;
-      if (arguments.write({QStringLiteral("--password=") + answer.text, QStringLiteral("--requires-password"), path}, &reason)) {
-        ZuAsyncTask check(m_qpdf, {arguments.argument()});
-        check.setSuccessExitCodes({0, 2, 3});
-        check.start();
-        check.waitForFinished();
-        right = check.isSuccess() && check.exitCode() == 3;
-      }
-      if (right) {
-        result.password = answer.text;
-        result.hasPassword = true;
-        results << result;
-        break;
-      }
-      if (!marked) {
-        message += QStringLiteral("<span style=\"color: red;\">%1</span>").arg(tr("The entered password was wrong."));
-        marked = true;
-      }
-    }
-  }
-  return results;
 }
 
 void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
@@ -581,42 +420,10 @@ void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
   const QList<InputFileCheckResult> checks = checkPasswordProtection(paths);
 
   QStringList unverified;
-  ZuAsyncTaskQueue queue(1);
-  QList<ZuQPDFArgumentFile*> files;
-  QList<InputFileCheckResult> order;
-  for (const InputFileCheckResult& check : checks) {
-    if (check.checkFailed) {
-      unverified << check.path;
-      continue;
-    }
-    QStringList arguments;
-    if (check.hasPassword)
-      arguments << QStringLiteral("--password=") + check.password;
-    arguments << QStringLiteral("--warning-exit-0") << QStringLiteral("--show-npages") << check.path;
-    auto* file = new ZuQPDFArgumentFile;
-    files << file;
-    QString reason;
-    if (!file->write(arguments, &reason)) {
-      unverified << check.path;
-      continue;
-    }
-    queue.addTask(new ZuAsyncTask(m_qpdf, {file->argument()}, order.size(), QString()));
-    order << check;
-  }
-  if (queue.taskCount() > 0)
-    runChecks(&queue, tr("Verify files ..."));
-  qDeleteAll(files);
-  for (ZuAsyncTask* task : queue.tasks()) {
-    const InputFileCheckResult& check = order.at(task->userData().toInt());
-    bool ok = false;
-    const int pages = task->stdoutText().trimmed().toInt(&ok);
-    if (!task->isSuccess() || !ok || pages <= 0) {
-      unverified << check.path;
-      continue;
-    }
-    QString folder, base, suffix;
-    ZuGuiUtils::splitFilePath(check.path, &folder, &base, &suffix);
-    const QString name = joinFilePath(QString(), base, suffix);
+  for (const VerifiedFile& file : verifyFiles(checks, tr("Verify files ..."), &unverified)) {
+    const InputFileCheckResult& check = file.check;
+    const int pages = file.pageCount;
+    const QString name = fileNameOf(check.path);
     const qint64 size = QFileInfo(check.path).size();
     auto* item = new QTreeWidgetItem(m_fileList);
     item->setText(0, name);
@@ -632,28 +439,8 @@ void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
     item->setData(0, OutputPathRole, QString());
   }
 
-  if (!skipped && unverified.isEmpty())
-    return;
-  QString text;
-  if (skipped)
-    text = tr("Some choosen files already exist in the list and were skipped.") + QLatin1Char('\n');
-  if (!unverified.isEmpty()) {
-    if (skipped)
-      text += QLatin1Char('\n');
-    text += tr("The following files could not be opened and verified and were not added to the file list:") +
-            QStringLiteral("\n\n");
-    for (int i = 0; i < unverified.size() && i < 10; ++i)
-      text += unverified.at(i) + QLatin1Char('\n');
-    if (unverified.size() > 10)
-      text += QStringLiteral("( ") + tr("%1 more file(s) ...").arg(unverified.size() - 10) + QStringLiteral(" )\n");
-    text += QLatin1Char('\n') + tr("There can be different reasons for this problem:") + QLatin1Char('\n') +
-            tr("- The file is opened in this or another application and has to be closed first.") + QLatin1Char('\n') +
-            tr("- The file is not a valid PDF.") + QLatin1Char('\n') +
-            tr("- The file is damaged and could not be restored.") + QStringLiteral("\n\n");
-    ZuMessageBox::showMessage(window(), tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning, QSize(600, 0));
-  } else {
-    ZuMessageBox::showMessage(window(), tr("Info"), text, ZuMessageBox::Ok, ZuMessageBox::Information, QSize(600, 0));
-  }
+  reportAddedFiles(skipped, unverified, tr("Some choosen files already exist in the list and were skipped."),
+                   tr("The following files could not be opened and verified and were not added to the file list:"));
 }
 
 void ZuPDFFileSizeReducerWidget::onRemoveSelectedFilesButtonClicked() {
@@ -800,20 +587,7 @@ QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source) const
 
 void ZuPDFFileSizeReducerWidget::updateOutputStatusDisplay(QTreeWidgetItem* p_item, int p_status, double p_progress) {
   p_item->setData(0, StatusRole, p_status);
-  QString text;
-  switch (p_status) {
-    case Skipped: text = tr("Skipped"); break;
-    case Queued: text = tr("In queue ..."); break;
-    case Analyzing: text = tr("Analyze input"); break;
-    case Processing: text = QStringLiteral("%1%").arg(int(p_progress * 100)); break;
-    case Canceled: text = tr("Canceled"); break;
-    case Error: text = tr("Error"); break;
-    case DoneWithWarnings: text = tr("Done (Warning)"); break;
-    case Done: text = tr("Done"); break;
-    default: break;
-  }
-  p_item->setText(1, text);
-  p_item->setIcon(1, p_status > 0 && p_status < 9 ? m_statusIcons[p_status] : QIcon());
+  showStatus(p_item, 1, p_status, p_progress);
 }
 
 void ZuPDFFileSizeReducerWidget::setState(ProcessingState p_state) {
@@ -950,14 +724,8 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   } else if (!p_success) {
     QFile::remove(partialPath(output));
   }
-  int total = 0;
-  const QStringList lines = firstLines(p_task->stderrText(), kToolTipLines, &total);
-  QString tip;
-  int shown = 0;
   if (p_success) {
     updateOutputStatusDisplay(item, p_task->exitCode() == 0 ? Done : DoneWithWarnings);
-    tip = lines.join(QLatin1Char('\n'));
-    shown = lines.size();
     item->setText(2, QStringLiteral("%1 => %2").arg(formatFileSize(item->data(0, SizeRole).toLongLong()),
                                                     formatFileSize(QFileInfo(output).size())));
   } else if (p_stopped) {
@@ -966,16 +734,8 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
     return;
   } else {
     updateOutputStatusDisplay(item, Error);
-    tip = p_reason;
-    if (total > 0) {
-      const QStringList errorLines = firstLines(p_task->stderrText(), kToolTipLines - 2, &total);
-      tip += QStringLiteral("\n\n") + errorLines.join(QLatin1Char('\n'));
-      shown = errorLines.size();
-    }
   }
-  if (total > shown)
-    tip += QStringLiteral("\n(") + tr("%1 more line(s)").arg(total - shown) + QStringLiteral(")\n");
-  item->setToolTip(1, tip);
+  item->setToolTip(1, taskReport(p_task, p_success, p_reason));
 }
 
 void ZuPDFFileSizeReducerWidget::onAllTasksFinished(bool) {

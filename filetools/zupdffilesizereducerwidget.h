@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "filetools/zuqpdftoolwidget.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "services/zuasynctask.h"
 
@@ -20,17 +21,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class ZuQPDFArgumentFile;
 
-// The result of the password check of one chosen file.
-struct InputFileCheckResult {
-  QString path;
-  QString password;
-  bool hasPassword = false;
-  bool checkFailed = false;
-};
-
 // The "File Size Reduce Tool": a list of PDF files, the reduction options with their
 // profiles, where the results go, and one qpdf run per file after the other.
-class ZuPDFFileSizeReducerWidget : public QWidget {
+class ZuPDFFileSizeReducerWidget : public ZuQPDFToolWidget {
   Q_OBJECT
 
  public:
@@ -44,18 +37,6 @@ class ZuPDFFileSizeReducerWidget : public QWidget {
     StatusRole = Qt::UserRole + 7,
     OutputPathRole = Qt::UserRole + 8,
   };
-  enum OutputStatus {
-    None = 0,
-    Skipped = 1,
-    Queued = 2,
-    Analyzing = 3,
-    Processing = 4,
-    Canceled = 5,
-    Error = 6,
-    DoneWithWarnings = 7,
-    Done = 8,
-  };
-  enum ProcessingState { Idle = 0, Running = 1, Finished = 2 };
 
   // Shows the tool in a modal window over |p_caller|'s window and returns when it closes.
   static void execDialog(QWidget* p_caller);
@@ -63,8 +44,6 @@ class ZuPDFFileSizeReducerWidget : public QWidget {
   explicit ZuPDFFileSizeReducerWidget(QWidget* p_parent = nullptr);
   ~ZuPDFFileSizeReducerWidget() override;
 
-  static QString formatFileSize(qint64 p_bytes);
-  ProcessingState processingState() const { return m_state; }
   QTreeWidget* fileList() const { return m_fileList; }
 
   // Adds files as the Add button does after its file dialog.
@@ -75,9 +54,6 @@ class ZuPDFFileSizeReducerWidget : public QWidget {
 
   ZuPDFFileSizeReducerOptions optionsFromUi() const;
   void applyOptionsToUi(const ZuPDFFileSizeReducerOptions& p_options);
-
- protected:
-  void showEvent(QShowEvent* p_event) override;
 
  private slots:
   void onAddFilesButtonClicked();
@@ -111,19 +87,12 @@ class ZuPDFFileSizeReducerWidget : public QWidget {
   void updateOutputStatusDisplay(QTreeWidgetItem* p_item, int p_status, double p_progress = 0);
   void updateFinishInfo();
   void setState(ProcessingState p_state);
-  QList<InputFileCheckResult> checkPasswordProtection(const QStringList& p_paths);
   QTreeWidgetItem* itemOfTask(const ZuAsyncTask* p_task) const;
   void onTaskStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state);
   void onTaskProgressMade(const ZuAsyncTask* p_task, double p_progress);
   void onTaskFinished(const ZuAsyncTask* p_task, bool p_success, QString p_reason, bool p_stopped);
-  // Runs the queue's tasks in a nested loop under a modal progress dialog.
-  void runChecks(ZuAsyncTaskQueue* p_queue, const QString& p_label);
 
-  QString m_qpdf;
-  bool m_firstShow = true;
   bool m_applying = false;
-  ProcessingState m_state = Idle;
-  QIcon m_statusIcons[9];
   ZuAsyncTaskQueue* m_queue = nullptr;
   QList<ZuQPDFArgumentFile*> m_argumentFiles;
   bool m_inPlaceRun = false;
