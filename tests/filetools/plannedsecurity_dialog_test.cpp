@@ -62,6 +62,10 @@ class User : public QObject {
 
  private:
   void act() {
+    // One action at a time: on a loaded machine this timer can come round again before the
+    // posted answer or step has run, and must not take the next one meanwhile.
+    if (m_posted)
+      return;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<ZuMessageBox*>(widget);
       // Marked on the box itself: a later box may be made at the address of a deleted one.
@@ -80,7 +84,9 @@ class User : public QObject {
         // Answered from a timer of its own: an answer may open the next box, whose nested loop
         // must not run inside this timer's call (a timer doesn't fire within itself).
         QPointer<ZuMessageBox> target = box;
-        QTimer::singleShot(0, this, [target, answer] {
+        m_posted = true;
+        QTimer::singleShot(0, this, [this, target, answer] {
+          m_posted = false;
           if (!target)
             return;
           if (QPushButton* button = target->button(answer))
@@ -102,7 +108,9 @@ class User : public QObject {
           Step step = m_steps.front();
           m_steps.pop_front();
           QPointer<ZuPDFEditPlannedSecurityWidget> target = editor;
-          QTimer::singleShot(0, this, [target, step] {
+          m_posted = true;
+          QTimer::singleShot(0, this, [this, target, step] {
+            m_posted = false;
             if (target)
               step(target);
           });
@@ -113,6 +121,7 @@ class User : public QObject {
   }
 
   QTimer m_timer;
+  bool m_posted = false;
   std::deque<Step> m_steps;
   std::deque<int> m_answers;
 };
