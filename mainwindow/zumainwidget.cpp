@@ -422,7 +422,8 @@ void ZuMainWidget::onFirstShown() {
     m_ribbon->activateTab(tab.isEmpty() ? QStringLiteral("start") : tab);
   }
   placeLandingPage();
-  QTimer::singleShot(200, this, &ZuMainWidget::onDelayedFirstShown);
+  // The command line's files open as soon as the window is up, on the next pass of the loop.
+  QTimer::singleShot(0, this, &ZuMainWidget::onDelayedFirstShown);
 }
 
 void ZuMainWidget::onDelayedFirstShown() {

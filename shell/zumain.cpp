@@ -184,6 +184,10 @@ int ZuMain::exec(int p_argc, char** p_argv) {
   int count = int(arguments.size());
 
   int exitCode = 0;
+  // No window of the program draws with OpenGL: without the X server's GL integration the
+  // start doesn't load the GL driver for the splash window.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
   {
     QApplication application(count, vector.data());
     QApplication::setApplicationName(QStringLiteral("PDFQuillmark2"));
