@@ -29,6 +29,7 @@
 #include "model/zupdfpage.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/pdf/common/reused_bitmap.h"
 
 namespace {
 
@@ -82,16 +83,16 @@ Figures engineFigures(const std::string& p_path, const QString& p_range, int* p_
   f.openMs = msSince(timer);
   if (!doc)
     return f;
-  const auto renderPage = [doc](int p_index) {
+  testpdf::ReusedBitmap pixels;
+  const auto renderPage = [doc, &pixels](int p_index) {
     FPDF_PAGE page = FPDF_LoadPage(doc, p_index);
     if (!page)
       return false;
     const int width = static_cast<int>(std::ceil(kScale * FPDF_GetPageWidthF(page)));
     const int height = static_cast<int>(std::ceil(kScale * FPDF_GetPageHeightF(page)));
-    FPDF_BITMAP bitmap = FPDFBitmap_Create(width, height, 0);
+    FPDF_BITMAP bitmap = pixels.get(width, height, false);
     FPDFBitmap_FillRect(bitmap, 0, 0, width, height, 0xFFFFFFFF);
     FPDF_RenderPageBitmap(bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT);
-    FPDFBitmap_Destroy(bitmap);
     FPDF_ClosePage(page);
     return true;
   };
@@ -103,6 +104,7 @@ Figures engineFigures(const std::string& p_path, const QString& p_range, int* p_
   for (int page : pages)
     f.rendered += renderPage(page);
   f.rangeSeconds = timer.nsecsElapsed() / 1e9;
+  pixels.clear();
   FPDF_CloseDocument(doc);
   FPDF_DestroyLibrary();
   return f;

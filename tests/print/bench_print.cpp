@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "print/zupdfprintjob.h"
 #include "tests/print/print_test_util.h"
+#include "tests/pdf/common/reused_bitmap.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,14 +50,14 @@ int main(int argc, char** argv) {
     pages = qMin(pages, FPDF_GetPageCount(doc));
     QElapsedTimer clock;
     clock.start();
+    testpdf::ReusedBitmap pixels;
     for (int i = 0; i < pages; ++i) {
       FPDF_PAGE page = FPDF_LoadPage(doc, i);
       const int w = static_cast<int>(FPDF_GetPageWidthF(page) * dpi / 72);
       const int h = static_cast<int>(FPDF_GetPageHeightF(page) * dpi / 72);
-      FPDF_BITMAP bitmap = FPDFBitmap_Create(w, h, 0);
+      FPDF_BITMAP bitmap = pixels.get(w, h, false);
       FPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
       FPDF_RenderPageBitmap(bitmap, page, 0, 0, w, h, 0, FPDF_ANNOT | FPDF_PRINTING);
-      FPDFBitmap_Destroy(bitmap);
       FPDF_ClosePage(page);
     }
     rawSeconds = clock.nsecsElapsed() / 1e9;

@@ -22,6 +22,7 @@
 #include "model/zupdflibrary.h"
 #include "print/zupdfprintjob.h"
 #include "tests/print/print_test_util.h"
+#include "tests/pdf/common/reused_bitmap.h"
 
 namespace {
 
@@ -75,15 +76,14 @@ int main(int argc, char** argv) {
     resetPeak();
     QElapsedTimer clock;
     clock.start();
+    testpdf::ReusedBitmap pixels;
     for (int i = 0; i < pages; ++i) {
       FPDF_PAGE page = FPDF_LoadPage(doc, i);
       const int w = static_cast<int>(FPDF_GetPageWidthF(page) * dpi / 72);
       const int h = static_cast<int>(FPDF_GetPageHeightF(page) * dpi / 72);
-      FPDF_BITMAP bitmap = FPDFBitmap_Create(w, h, 0);
-      if (bitmap) {
+      if (FPDF_BITMAP bitmap = pixels.get(w, h, false)) {
         FPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
         FPDF_RenderPageBitmap(bitmap, page, 0, 0, w, h, 0, FPDF_ANNOT | FPDF_PRINTING);
-        FPDFBitmap_Destroy(bitmap);
       }
       FPDF_ClosePage(page);
       if (i == 0)

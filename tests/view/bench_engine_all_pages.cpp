@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fpdfview.h"
+#include "tests/pdf/common/reused_bitmap.h"
 
 namespace {
 
@@ -33,18 +34,16 @@ long statusKb(const char* p_key) {
   return value;
 }
 
-bool renderPage(FPDF_DOCUMENT p_doc, int p_index, double p_zoom) {
+bool renderPage(FPDF_DOCUMENT p_doc, int p_index, double p_zoom, testpdf::ReusedBitmap& p_pixels) {
   FPDF_PAGE page = FPDF_LoadPage(p_doc, p_index);
   if (!page)
     return false;
   const double scale = p_zoom * 96.0 / 72.0;
   const int w = int(FPDF_GetPageWidthF(page) * scale);
   const int h = int(FPDF_GetPageHeightF(page) * scale);
-  FPDF_BITMAP bitmap = FPDFBitmap_Create(w, h, 1);
-  if (bitmap) {
+  if (FPDF_BITMAP bitmap = p_pixels.get(w, h, true)) {
     FPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
     FPDF_RenderPageBitmap(bitmap, page, 0, 0, w, h, 0, FPDF_ANNOT);
-    FPDFBitmap_Destroy(bitmap);
   }
   FPDF_ClosePage(page);
   return true;
@@ -68,19 +67,21 @@ int main(int argc, char** argv) {
     if (FPDF_GetPageSizeByIndex(doc, i, &w, &h))
       height += h;
   }
-  renderPage(doc, 0, std::atof(argv[2]));
+  testpdf::ReusedBitmap pixels;
+  renderPage(doc, 0, std::atof(argv[2]), pixels);
   const long first = statusKb("VmRSS:");
   for (int z = 2; z < argc; ++z) {
     const double zoom = std::atof(argv[z]);
     for (int i = 0; i < count; ++i)
-      renderPage(doc, i, zoom);
+      renderPage(doc, i, zoom, pixels);
     for (int i = count - 1; i >= 0; --i)
-      renderPage(doc, i, zoom);
+      renderPage(doc, i, zoom, pixels);
   }
   const long final = statusKb("VmRSS:");
   std::printf("first %ld peak %ld final %ld\n", first, statusKb("VmHWM:"), final);
   std::printf("pages %d height %.1f\n", count, height);
   FPDF_CloseDocument(doc);
+  pixels.clear();
   FPDF_DestroyLibrary();
   return 0;
 }

@@ -38,6 +38,7 @@
 #include "view/zupdfviewrenderer.h"
 #include "view/zupdfviewservices.h"
 #include "services/zusettings.h"
+#include "tests/pdf/common/reused_bitmap.h"
 
 namespace {
 
@@ -206,14 +207,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the engine could not open the document\n");
       return 1;
     }
+    testpdf::ReusedBitmap pixels;
     auto renderFresh = [&](int p_index) {
       FPDF_PAGE page = FPDF_LoadPage(doc, p_index);
       const int w = int(FPDF_GetPageWidthF(page) * scale + 0.999);
       const int h = int(FPDF_GetPageHeightF(page) * scale + 0.999);
-      FPDF_BITMAP bitmap = FPDFBitmap_Create(w, h, 1);
+      FPDF_BITMAP bitmap = pixels.get(w, h, true);
       FPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
       FPDF_RenderPageBitmap(bitmap, page, 0, 0, w, h, 0, FPDF_ANNOT);
-      FPDFBitmap_Destroy(bitmap);
       FPDF_ClosePage(page);
     };
     renderFresh(0);
