@@ -24,6 +24,9 @@ const QVector<double>& ZuPDFDocumentSingleViewBase::zoomSteps() {
 ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase(QWidget* p_parent,
                                                          ZuPDFDocumentViewHost* p_documentView)
     : QWidget(p_parent), m_documentView(p_documentView), m_viewSize(size()) {
+  // Every paint covers the whole view (the renderer's pixmap, or grey): nothing of the parent
+  // needs painting beneath it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   // Queued connections and signal spies carry the causes under their own name.
   static const int causesType = qRegisterMetaType<ZuPDFViewChangeCauses>("ZuPDFViewChangeCauses");
   Q_UNUSED(causesType);
@@ -473,6 +476,8 @@ void ZuPDFDocumentSingleViewBase::paintEvent(QPaintEvent* p_event) {
     return;
   }
   ensureRenderer();
+  if (m_viewSize != size())
+    painter.fillRect(rect(), Qt::gray);  // the renderer's picture is of another size yet
   m_renderer->render(&painter);
   painter.setRenderHint(QPainter::Antialiasing, true);
   paintOverlay(&painter);
