@@ -7,6 +7,7 @@
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
+#include "interaction/zupdflinkinteractable.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -559,6 +560,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     subtype = FPDFAnnotDict_GetSubtype(p_annotation);
   }
+  if (subtype == FPDF_ANNOT_LINK)
+    return QSharedPointer<ZuPDFInteractable>(new ZuPDFLinkInteractable(m_view, p_annotation, p_pageIndex),
+                                             &QObject::deleteLater);
   if (!ZuPDFCommentInteractable::isCommentSubtype(subtype))
     return {};
   return QSharedPointer<ZuPDFInteractable>(new ZuPDFCommentInteractable(m_view, p_annotation, p_pageIndex),

@@ -9,6 +9,8 @@
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
+#include "interaction/zupdfmeasuretool.h"
+#include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -270,6 +272,10 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFHandTool(p_view, id);
     else
       tool = ZuPDFCommentTool::create(id, p_view);
+    if (!tool)
+      tool = ZuCreatePDFViewTool(id, p_view);
+    if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
+      tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
     if (!tool)
       tool = new ZuPDFTool(id, p_view);
     m_tools.insert(id, tool);
