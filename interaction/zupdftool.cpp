@@ -9,6 +9,7 @@
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
+#include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfmeasuretool.h"
 #include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
@@ -274,6 +275,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = ZuPDFCommentTool::create(id, p_view);
     if (!tool)
       tool = ZuCreatePDFViewTool(id, p_view);
+    if (!tool && id == ZuPDFToolId::Image)
+      tool = new ZuPDFImageTool(p_view);
     if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
       tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
     if (!tool)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QTransform>
+
+#include "commands/undo/zuundoredocmd.h"
+#include "fpdfview.h"
+
+class ZuPDFPageObjectIdMarking;
+
+// Image objects in page content are found again by this marking: tag "XXZUPDF_Img", the
+// integer "ImgId".
+ZuPDFPageObjectIdMarking ZuPDFImageIdMarking();
+
+// Images put into page content. Undo takes them out of their page (the command holds them
+// while they are out), redo puts the same objects back at the end of the page with their
+// ids and placements.
+class ZuPDFImageCreateUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  struct Entry {
+    int pageIndex = -1;
+    int imageId = -1;
+    QTransform placement;
+    FPDF_PAGEOBJECT detached = nullptr;  // owned while the image is out of the page
+  };
+
+  ZuPDFImageCreateUndoRedoCmd() = default;
+  ~ZuPDFImageCreateUndoRedoCmd() override;
+
+  void addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement);
+  const QList<Entry>& entries() const { return m_entries; }
+
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override { return 128 * m_entries.size(); }
+
+ private:
+  QList<Entry> m_entries;
+};
