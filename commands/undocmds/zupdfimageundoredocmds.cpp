@@ -97,3 +97,36 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   target->processChangeReport(&report);
   target->updateViews(true, false);
 }
+
+void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
+                                                  const QTransform& p_after) {
+  m_entries.append(Entry{p_pageIndex, p_imageId, p_before, p_after});
+}
+
+void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
+  if (!document || !document->handle())
+    return;
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
+                        ZuReportCategoryPageObject);
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    for (const Entry& entry : m_entries) {
+      QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex);
+      if (!page || !page->handle())
+        continue;
+      FPDF_PAGEOBJECTHOLDER holder = nullptr;
+      FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder);
+      if (!image)
+        continue;
+      const QTransform& t = p_undo ? entry.before : entry.after;
+      FPDFImageObj_SetMatrix(image, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
+      FPDFPage_GenerateHolderContent(page->handle(), holder, true);
+      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+    }
+  }
+  target->processChangeReport(&report);
+  target->updateViews(true, false);
+}

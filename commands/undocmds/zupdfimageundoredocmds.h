@@ -37,3 +37,27 @@ class ZuPDFImageCreateUndoRedoCmd : public ZuUndoRedoCmd {
  private:
   QList<Entry> m_entries;
 };
+
+// Moves, scales or rotates of images: each entry sets the image's placement back (undo) or
+// forth (redo).
+class ZuPDFImageTransformUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  struct Entry {
+    int pageIndex = -1;
+    int imageId = -1;
+    QTransform before;
+    QTransform after;
+  };
+
+  void addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before, const QTransform& p_after);
+  const QList<Entry>& entries() const { return m_entries; }
+
+  void redo(QVariantHash& p_context) override { apply(p_context, false); }
+  void undo(QVariantHash& p_context) override { apply(p_context, true); }
+  qint64 memoryCost() const override { return 184 * m_entries.size(); }
+
+ private:
+  void apply(QVariantHash& p_context, bool p_undo);
+
+  QList<Entry> m_entries;
+};

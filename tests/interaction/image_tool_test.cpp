@@ -15,7 +15,9 @@
 #include <QUrl>
 
 #include "fpdf_edit.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -247,6 +249,47 @@ TEST_F(ImageToolTest, PastedFilesLandInOneUndoStepAndTextIsRefused) {
   QMimeData text;
   text.setText(QStringLiteral("words"));
   EXPECT_FALSE(tool()->pasteMimeData(&text, m_tab->single(), m_tab->at(0, {100, 100})));
+}
+
+TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
+  m_nextFile = writeImage(QStringLiteral("move.png"), "PNG");
+  m_tab->activateTool(ZuPDFToolId::Image);
+  m_tab->click(m_tab->at(0, {300, 400}));
+  ASSERT_EQ(m_tab->tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  const QRectF placed = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  ASSERT_NEAR(placed.width(), 200, 0.01);
+  // Select it, then drag it by (50, -40) points.
+  const QPoint inside = m_tab->at(0, {300, 400});
+  m_tab->move(inside, Qt::NoButton);
+  m_tab->click(inside);
+  ASSERT_EQ(m_tab->interaction()->selectedInteractables().size(), 1);
+  auto* image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().first());
+  ASSERT_NE(image, nullptr);
+  const int history = m_tab->historySize();
+  m_tab->drag(inside, m_tab->at(0, {350, 360}));
+  QRectF now = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  EXPECT_NEAR(now.left(), placed.left() + 50, 1.5);
+  EXPECT_NEAR(now.top(), placed.top() - 40, 1.5);
+  EXPECT_NEAR(now.width(), 200, 0.01);
+  EXPECT_EQ(m_tab->historySize(), history + 1);
+  // Scale by the lower-right corner (grip 4): 100 points narrower, upper left stays.
+  image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+  ASSERT_NE(image, nullptr);
+  image->reloadHandles();
+  const QPointF corner = image->grips()[4].position;
+  m_tab->drag(m_tab->at(0, corner), m_tab->at(0, corner + QPointF(-100, 0)));
+  const QRectF scaled = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  EXPECT_NEAR(scaled.width(), 100, 1.5);
+  EXPECT_NEAR(scaled.height(), 100, 0.01);
+  EXPECT_NEAR(scaled.left(), now.left(), 0.01);
+  EXPECT_EQ(m_tab->historySize(), history + 2);
+  m_tab->view()->undo();
+  EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), 200, 0.01);
+  m_tab->view()->undo();
+  EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.left(), placed.left(), 0.01);
+  m_tab->view()->redo();
+  m_tab->view()->redo();
+  EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
 }
 
 }  // namespace
