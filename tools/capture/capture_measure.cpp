@@ -1,5 +1,6 @@
-// Screenshot of the angle measure on a page of a document tab in the main window, with the
-// measure results panel in the right side menu.
+// Screenshots in a document tab of the main window: the angle measure with the measure results
+// panel in the right side menu, and an image placed by the image tool, selected in the hand
+// editor with its grips.
 //   zu_capture_measure <output-dir>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "interaction/zupdftool.h"
 #include "mainwindow/zumainwidget.h"
@@ -87,6 +89,30 @@ int main(int argc, char** argv) {
     single->update();
     settle(1000);
     if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("measure_panel.png"))))
+      ++failures;
+
+    // An image, placed by a drag and selected by a click of the hand editor.
+    const QString picture = QDir(outdir).filePath(QStringLiteral("picture.png"));
+    {
+      QImage image(300, 200, QImage::Format_RGB32);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          image.setPixelColor(x, y, QColor(40 + x / 3, 90 + y / 2, 200 - x / 4));
+      image.save(picture);
+    }
+    ZuPDFImageTool::setFileChooser([picture](QWidget*) { return picture; });
+    view->setActiveTool(ZuPDFToolId::Image);
+    settle(200);
+    send(single, QEvent::MouseButtonPress, {150, 700}, Qt::LeftButton, Qt::LeftButton);
+    send(single, QEvent::MouseMove, {450, 480}, Qt::NoButton, Qt::LeftButton);
+    send(single, QEvent::MouseButtonRelease, {450, 480}, Qt::LeftButton, Qt::NoButton);
+    settle(300);
+    send(single, QEvent::MouseMove, {300, 600}, Qt::NoButton, Qt::NoButton);
+    send(single, QEvent::MouseButtonPress, {300, 600}, Qt::LeftButton, Qt::LeftButton);
+    send(single, QEvent::MouseButtonRelease, {300, 600}, Qt::LeftButton, Qt::NoButton);
+    single->update();
+    settle(1000);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("image_selected.png"))))
       ++failures;
   }
   ZuPDFLibrary::instance()->stop();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Screenshot of the angle measure with the measure results panel, in a document tab of the
-# main window under a virtual X server.
+# Screenshots of the angle measure with the measure results panel and of a placed image
+# selected with its grips, in a document tab of the main window under a virtual X server.
 #   tools/capture/capture_measure.sh [build-dir] [output-dir]
-# Writes measure_panel.png; default output folder build/capture.
+# Writes measure_panel.png and image_selected.png; default output folder build/capture.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
