@@ -10,6 +10,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdfimagetool.h"
+#include "interaction/zupdflinkrecttool.h"
 #include "interaction/zupdfmeasuretool.h"
 #include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
@@ -277,6 +278,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = ZuCreatePDFViewTool(id, p_view);
     if (!tool && id == ZuPDFToolId::Image)
       tool = new ZuPDFImageTool(p_view);
+    if (!tool && id == ZuPDFToolId::LinkRect)
+      tool = new ZuPDFLinkRectTool(p_view);
     if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
       tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
     if (!tool)

@@ -479,6 +479,45 @@ TEST_F(LinkTest, TheHandEditorMovesResizesAndDeletesALinkWithUndo) {
   EXPECT_EQ(m_tab->annotations(0, FPDF_ANNOT_LINK).size(), 3);
 }
 
+TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
+  Tab tab;
+  tab.activateTool(ZuPDFToolId::LinkRect);
+  // A click makes nothing and the tool stays.
+  tab.click(tab.at(0, {100, 600}));
+  EXPECT_TRUE(tab.annotations(0, FPDF_ANNOT_LINK).isEmpty());
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::LinkRect);
+  const int history = tab.historySize();
+  tab.drag(tab.at(0, {100, 600}), tab.at(0, {250, 550}));
+  QList<FPDF_ZU_ANNOTATION> links = tab.annotations(0, FPDF_ANNOT_LINK);
+  ASSERT_EQ(links.size(), 1);
+  const QRectF made = linkRect(links[0]);
+  EXPECT_NEAR(made.left(), 100, 1.0);
+  EXPECT_NEAR(made.width(), 150, 1.5);
+  EXPECT_NEAR(made.height(), 50, 1.5);
+  EXPECT_EQ(tab.historySize(), history + 1);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  EXPECT_EQ(tab.selectedAnnotations(), QList<FPDF_ZU_ANNOTATION>{links[0]}) << "the editor selects the new link";
+  // Moved by (30, 20) points.
+  const QPoint centre = widgetPoint(tab.single(), 0, made.center()).toPoint();
+  tab.move(centre, Qt::NoButton);
+  tab.drag(centre, widgetPoint(tab.single(), 0, made.center() + QPointF(30, 20)).toPoint());
+  EXPECT_NEAR(linkRect(links[0]).left(), made.left() + 30, 1.5);
+  EXPECT_EQ(tab.historySize(), history + 2);
+  // Deleted, then everything undone step by step.
+  tab.key(Qt::Key_Delete);
+  EXPECT_TRUE(tab.annotations(0, FPDF_ANNOT_LINK).isEmpty());
+  tab.view()->undo();
+  links = tab.annotations(0, FPDF_ANNOT_LINK);
+  ASSERT_EQ(links.size(), 1);
+  EXPECT_NEAR(linkRect(links[0]).left(), made.left() + 30, 1.5);
+  tab.view()->undo();
+  EXPECT_NEAR(linkRect(tab.annotations(0, FPDF_ANNOT_LINK).value(0)).left(), made.left(), 1e-3);
+  tab.view()->undo();
+  EXPECT_TRUE(tab.annotations(0, FPDF_ANNOT_LINK).isEmpty());
+  tab.view()->redo();
+  EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_LINK).size(), 1);
+}
+
 TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   const QString path = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
   ASSERT_TRUE(QFile::exists(path)) << "r-doc-pdf provides the manual";
