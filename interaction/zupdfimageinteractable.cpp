@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -169,4 +170,44 @@ void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTra
     ZuPDFEditRecording::push(documentView(), command);
   else
     delete command;
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                                    FPDF_PAGEOBJECT p_object) {
+  if (!p_view || !p_object || p_pageIndex < 0)
+    return {};
+  int id = -1;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    if (FPDFPageObj_GetType(p_object) != FPDF_PAGEOBJ_IMAGE)
+      return {};
+    id = ZuPDFImageIdMarking().idOf(p_object);
+  }
+  if (id < 0)
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
+                                           &QObject::deleteLater);
+}
+
+bool ZuPDFImageInteractable::deleteImage() {
+  if (!documentView() || !documentView()->pdfDocument())
+    return false;
+  auto* command = new ZuPDFImageDeleteUndoRedoCmd();
+  command->addImage(pageIndex(), m_imageId, placement());
+  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  command->redo(context);
+  if (command->entries().isEmpty() || !command->entries().first().detached) {
+    delete command;
+    return false;
+  }
+  if (ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(documentView(), command);
+  else
+    delete command;
+  return true;
+}
+
+void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
+  if (p_isManagerView && p_event->key() == Qt::Key_Delete && deleteImage())
+    p_event->accept();
 }

@@ -16,7 +16,13 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
   // image an id mark when it has none; null without one.
   static QSharedPointer<ZuPDFInteractable> at(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_pdfPoint);
 
+  // The interactable of a marked image object; null for another object.
+  static QSharedPointer<ZuPDFInteractable> forObject(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                     FPDF_PAGEOBJECT p_object);
+
   int imageId() const { return m_imageId; }
+  // Takes the image out of the page as one undo step.
+  bool deleteImage();
   // The image's placement (unit square to PDF page space); the identity when it is gone.
   QTransform placement() const;
 
@@ -37,6 +43,7 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
   void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
   void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
   void changeReported(ZuReportExtraInfos*) override { reloadHandles(); }
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
 
   void reloadHandles();
 

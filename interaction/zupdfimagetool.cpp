@@ -164,6 +164,7 @@ void ZuPDFImageTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_e
 void ZuPDFImageTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (p_view != singleView() || !m_drawing)
     return;
+  m_selectPage = m_pageIndex;
   FPDF_PAGEOBJECT placed = insertImage(p_view, QString(), QImage(), true, false);
   resetCreation();
   updateCursor(p_view);
@@ -177,7 +178,21 @@ void ZuPDFImageTool::finishPlacement(FPDF_PAGEOBJECT p_last) {
   if (!view)
     return;
   view->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
-  Q_UNUSED(p_last);
+  if (!p_last || m_selectPage < 0 || m_lastImageId < 0 || !view->pdfDocument())
+    return;
+  // The object is found again by its mark: the page may have been closed since.
+  QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(m_selectPage);
+  FPDF_PAGEOBJECT image = nullptr;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    image = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_lastImageId) : nullptr;
+  }
+  if (!image)
+    return;
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image), ZuReportChangeSelection,
+                        ZuReportCategoryPageObject);
+  report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), m_selectPage));
+  view->processChangeReport(&report);
 }
 
 void ZuPDFImageTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
@@ -356,10 +371,15 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
                          transform.dx(), transform.dy());
   FPDFPage_InsertObject(page->handle(), object, false);
 
+  // The mark finds the image again for the undo steps and the selection; with undo off
+  // it is still given, so that the hand editor can select the new image.
+  m_lastImageId = -1;
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  if (marking.assignId(handle, page->handle(), object, false, -1))
+    m_lastImageId = marking.idOf(object);
   if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
-    const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-    if (marking.assignId(handle, page->handle(), object, false, -1)) {
-      const int id = marking.idOf(object);
+    {
+      const int id = m_lastImageId;
       if (id >= 0) {
         ZuUndoRedoHistoryEntry* current = p_mergeUndo ? view->currentUndoRedoCmd() : nullptr;
         ZuPDFImageCreateUndoRedoCmd* command = nullptr;
@@ -396,7 +416,7 @@ bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleV
   if (page < 0)
     return false;
   m_drawing = true;
-  m_pageIndex = page;
+  m_pageIndex = m_selectPage = page;
   m_first = m_second = clampedPagePointYUp(p_view, page, p_position);
   FPDF_PAGEOBJECT last = nullptr;
   if (!p_data->urls().isEmpty()) {

@@ -55,4 +55,6 @@ class ZuPDFImageTool : public ZuPDFTool {
   int m_pageIndex = -1;
   QPointF m_first;
   QPointF m_second;
+  int m_selectPage = -1;
+  int m_lastImageId = -1;
 };

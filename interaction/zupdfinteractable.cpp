@@ -7,6 +7,7 @@
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdflinkinteractable.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -570,6 +571,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
 }
 
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
+  if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))
+    return ZuPDFImageInteractable::forObject(m_view, object->pageIndex(), object->object());
   auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(p_entity);
   if (!annotation)
     return {};

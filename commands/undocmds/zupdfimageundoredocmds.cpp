@@ -76,6 +76,8 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                         ZuReportCategoryPageObject);
+  // The pages stay open until the report naming their objects has gone out.
+  QList<QSharedPointer<ZuPDFPage>> touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     for (Entry& entry : m_entries) {
@@ -91,6 +93,7 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
       FPDFPage_InsertObject(page->handle(), image, false);
       marking.assignId(document->handle(), page->handle(), image, true, entry.imageId);
       FPDFPage_GenerateContent(page->handle(), true);
+      touched.append(page);
       report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), entry.pageIndex));
     }
   }
@@ -111,6 +114,8 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
+  // The pages stay open until the report naming their objects has gone out.
+  QList<QSharedPointer<ZuPDFPage>> touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     for (const Entry& entry : m_entries) {
@@ -124,6 +129,7 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
       const QTransform& t = p_undo ? entry.before : entry.after;
       FPDFImageObj_SetMatrix(image, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
       FPDFPage_GenerateHolderContent(page->handle(), holder, true);
+      touched.append(page);
       report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
   }

@@ -38,6 +38,13 @@ class ZuPDFImageCreateUndoRedoCmd : public ZuUndoRedoCmd {
   QList<Entry> m_entries;
 };
 
+// Images taken out of the page content: the reverse of their creation.
+class ZuPDFImageDeleteUndoRedoCmd : public ZuPDFImageCreateUndoRedoCmd {
+ public:
+  void redo(QVariantHash& p_context) override { ZuPDFImageCreateUndoRedoCmd::undo(p_context); }
+  void undo(QVariantHash& p_context) override { ZuPDFImageCreateUndoRedoCmd::redo(p_context); }
+};
+
 // Moves, scales or rotates of images: each entry sets the image's placement back (undo) or
 // forth (redo).
 class ZuPDFImageTransformUndoRedoCmd : public ZuUndoRedoCmd {

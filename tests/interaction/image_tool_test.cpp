@@ -258,11 +258,10 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   ASSERT_EQ(m_tab->tools()->activeToolId(), ZuPDFToolId::HandEditor);
   const QRectF placed = imagesOn(m_tab->handle(), 0).value(0).bounds;
   ASSERT_NEAR(placed.width(), 200, 0.01);
-  // Select it, then drag it by (50, -40) points.
+  // The editor has selected it; drag it by (50, -40) points.
+  ASSERT_EQ(m_tab->interaction()->selectedInteractables().size(), 1);
   const QPoint inside = m_tab->at(0, {300, 400});
   m_tab->move(inside, Qt::NoButton);
-  m_tab->click(inside);
-  ASSERT_EQ(m_tab->interaction()->selectedInteractables().size(), 1);
   auto* image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().first());
   ASSERT_NE(image, nullptr);
   const int history = m_tab->historySize();
@@ -289,6 +288,16 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.left(), placed.left(), 0.01);
   m_tab->view()->redo();
   m_tab->view()->redo();
+  EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
+  // Delete takes it out; undo brings it back where it was.
+  const QPoint centre = m_tab->at(0, imagesOn(m_tab->handle(), 0).value(0).bounds.center());
+  m_tab->move(centre, Qt::NoButton);
+  m_tab->click(centre);
+  ASSERT_EQ(m_tab->interaction()->selectedInteractables().size(), 1);
+  m_tab->key(Qt::Key_Delete);
+  EXPECT_TRUE(imagesOn(m_tab->handle(), 0).isEmpty());
+  m_tab->view()->undo();
+  ASSERT_EQ(imagesOn(m_tab->handle(), 0).size(), 1);
   EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
 }
 
