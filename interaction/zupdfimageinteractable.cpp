@@ -96,10 +96,15 @@ void ZuPDFImageInteractable::placeGrips(const QTransform& p_t) {
     return;
   setBoxGripPositions(boxGripPoints(corner, right / w, down / h, w, h), gripList().size() < 11);
   QList<ZuPDFInteractableHandle>& grips = gripList();
-  // Corners scale; the edge grips and the rotation grip are not used here.
+  // Corners scale, grip 8 above the top edge turns the picture; the edge grips are not used.
   for (int i = 0; i < grips.size(); ++i) {
-    grips[i].active = grips[i].visible = (i % 2 == 0 && i < 8);
+    grips[i].active = grips[i].visible = (i % 2 == 0 && i <= 8);
     grips[i].staysOnPage = false;
+  }
+  if (grips.size() > 8) {
+    grips[8].shape = 1;
+    grips[8].cursor = ZuCursor::named(QStringLiteral("rotate"));
+    grips[8].connection = 0;
   }
 }
 
@@ -121,6 +126,24 @@ void ZuPDFImageInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::
 void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
                                            Qt::KeyboardModifiers p_modifiers) {
   if (p_grip < 0 || p_grip >= grips().size() || !m_dragStart.isInvertible())
+    return;
+  if (p_grip == 8) {
+    // Turned about the picture's centre by the angle the grip travelled (Shift: in steps of
+    // 22.5 degrees).
+    const QPointF c = m_dragStart.map(QPointF(0.5, 0.5));
+    const QPointF start = m_dragStart.map(QPointF(0.5, 1)) ;
+    const QPointF now = grips()[p_grip].position;
+    double delta = (std::atan2(now.y() - c.y(), now.x() - c.x()) - std::atan2(start.y() - c.y(), start.x() - c.x())) *
+                   180.0 / M_PI;
+    if (p_modifiers & Qt::ShiftModifier)
+      delta = std::round(delta / 22.5) * 22.5;
+    QTransform turn;
+    turn.rotate(delta);
+    m_dragged = m_dragStart * QTransform::fromTranslate(-c.x(), -c.y()) * turn * QTransform::fromTranslate(c.x(), c.y());
+    placeGrips(m_dragged);
+    return;
+  }
+  if (p_grip > 7)
     return;
   // In the picture's own square: the opposite corner stays, the dragged one follows the
   // pointer (with Shift the picture keeps its proportions).

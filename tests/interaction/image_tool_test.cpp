@@ -289,6 +289,21 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   m_tab->view()->redo();
   m_tab->view()->redo();
   EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
+  // The rotation grip dragged to the right of the centre turns the picture a quarter clockwise.
+  image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+  ASSERT_NE(image, nullptr);
+  image->reloadHandles();
+  const QRectF before = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  const QPointF grip = image->grips()[8].position;
+  m_tab->drag(m_tab->at(0, grip), m_tab->at(0, before.center() + QPointF(120, 0)));
+  const QRectF turned = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  EXPECT_NEAR(turned.width(), before.height(), 1.5);
+  EXPECT_NEAR(turned.height(), before.width(), 1.5);
+  EXPECT_NEAR(turned.center().x(), before.center().x(), 0.5);
+  m_tab->view()->undo();
+  EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), before.width(), 0.01);
+  m_tab->view()->redo();
+  m_tab->view()->undo();
   // Delete takes it out; undo brings it back where it was.
   const QPoint centre = m_tab->at(0, imagesOn(m_tab->handle(), 0).value(0).bounds.center());
   m_tab->move(centre, Qt::NoButton);
