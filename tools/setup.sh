@@ -27,7 +27,7 @@ PACKAGES=(
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
   qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei fonts-urw-base35 xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
-  qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev
+  qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
   clang-14 libclang-rt-14-dev
 )
 

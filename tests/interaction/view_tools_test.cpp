@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
@@ -519,7 +520,10 @@ TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
 }
 
 TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
-  const QString path = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+  // r-doc-pdf (tools/setup.sh) installs the manual; tools/bench/fetch-manuals.sh caches it.
+  QString path = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+  if (!QFile::exists(path))
+    path = QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
   ASSERT_TRUE(QFile::exists(path)) << "r-doc-pdf provides the manual";
   Tab tab(0, path);
   FPDF_DOCUMENT document = tab.handle();
