@@ -13,6 +13,8 @@
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdfimageinteractable.h"
+#include "interaction/zupdflinkinteractable.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -778,6 +780,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     subtype = FPDFAnnotDict_GetSubtype(p_annotation);
   }
+  if (subtype == FPDF_ANNOT_LINK)
+    return QSharedPointer<ZuPDFInteractable>(new ZuPDFLinkInteractable(m_view, p_annotation, p_pageIndex),
+                                             &QObject::deleteLater);
   if (!ZuPDFCommentInteractable::isCommentSubtype(subtype))
     return {};
   return QSharedPointer<ZuPDFInteractable>(new ZuPDFCommentInteractable(m_view, p_annotation, p_pageIndex),
@@ -785,6 +790,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
 }
 
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
+  if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))
+    return ZuPDFImageInteractable::forObject(m_view, object->pageIndex(), object->object());
   auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(p_entity);
   if (!annotation)
     return {};

@@ -7,6 +7,7 @@
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -204,6 +205,14 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       break;
     }
   }
+  // Images of the page content take part in the hand editor only.
+  if (!candidate && isEditorMode())
+    for (int page : p_view->visiblePages()) {
+      int pageNr = page;
+      const QPointF point = p_view->mapPoint(p_point, S::Widget, S::PdfPage, &pageNr);
+      if ((candidate = ZuPDFImageInteractable::at(m_view, page, point)))
+        break;
+    }
   if (candidate && !candidate->isInteractive(isEditorMode()))
     candidate.reset();
   if (!ZuPDFInteractable::isSame(candidate.data(), m_hovered.data())) {

@@ -10,6 +10,10 @@
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
+#include "interaction/zupdfimagetool.h"
+#include "interaction/zupdflinkrecttool.h"
+#include "interaction/zupdfmeasuretool.h"
+#include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zupdflibrary.h"
@@ -532,6 +536,14 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFHandTool(p_view, id);
     else
       tool = ZuPDFCommentTool::create(id, p_view);
+    if (!tool)
+      tool = ZuCreatePDFViewTool(id, p_view);
+    if (!tool && id == ZuPDFToolId::Image)
+      tool = new ZuPDFImageTool(p_view);
+    if (!tool && id == ZuPDFToolId::LinkRect)
+      tool = new ZuPDFLinkRectTool(p_view);
+    if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
+      tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
     if (!tool)
       tool = new ZuPDFTool(id, p_view);
     m_tools.insert(id, tool);

@@ -5,6 +5,7 @@
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
+#include "panels/zupdfmeasuretoolsidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
 
 static void initPanelResources() {
@@ -21,6 +22,8 @@ void ZuInstallSidePanels() {
       return new ZuPDFCommentsSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("links"))
       return new ZuPDFLinksSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("measure"))
+      return new ZuPDFMeasureToolSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("dsignatures"))
       return new ZuPDFDigitalSignaturesSideMenu(nullptr, p_view);
     return previous ? previous(p_name, p_view) : nullptr;

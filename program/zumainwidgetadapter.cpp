@@ -22,6 +22,8 @@
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfinteractionparts.h"
+#include "interaction/zupdftool.h"
+#include "interaction/zupdfviewtools.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -152,6 +154,14 @@ void ZuMainWidgetAdapter::registerServices() {
       QDesktopServices::openUrl(QUrl(ZuProductLinks::browserAddress(link)));
   };
   commands.createFontInspector = &ZuFTStartup::createFontInspector;
+  // "Save to file" of a snapshot takes the image the active snapshot tool copied last.
+  commands.snapshotImage = [](ZuPDFDocumentView* p_view, bool* p_isSnapshotTool) {
+    auto* tools = p_view ? qobject_cast<ZuPDFToolManager*>(p_view->toolManager()) : nullptr;
+    auto* tool = tools ? qobject_cast<ZuPDFSnapshotViewToClipboardTool*>(tools->activeTool()) : nullptr;
+    if (p_isSnapshotTool)
+      *p_isSnapshotTool = tool;
+    return tool ? tool->lastImage() : QImage();
+  };
   ZuAppCommandServices::install();
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();

@@ -1,5 +1,9 @@
 #include "shell/zuapplication.h"
 
+#include <QAudioDeviceInfo>
+#include <QSoundEffect>
+#include <QUrl>
+
 #include "services/zurecentfiles.h"
 
 #include <QApplication>
@@ -88,6 +92,7 @@ void ZuApplication::SplashProgressReporting::report() {
 
 static void initApplicationResources() {
   Q_INIT_RESOURCE(app);
+  Q_INIT_RESOURCE(sound);
 }
 
 ZuApplication::ZuApplication() : QObject(nullptr) {
@@ -414,8 +419,20 @@ void ZuApplication::loadCursors() {
 }
 
 void ZuApplication::playSound(int p_index) const {
-  // The sounds come with the program's sound output, which is not part of it yet.
-  Q_UNUSED(p_index);
+  const QString path = soundPath(p_index);
+  if (path.isEmpty())
+    return;
+  // Without an audio output (a server without sound card, a session without a sound
+  // server) the program stays silent.
+  if (QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty())
+    return;
+  QSoundEffect*& effect = m_sounds[p_index];
+  if (!effect) {
+    effect = new QSoundEffect(const_cast<ZuApplication*>(this));
+    effect->setSource(QUrl(QStringLiteral("qrc") + path));
+  }
+  if (effect->status() != QSoundEffect::Error)
+    effect->play();
 }
 
 QString ZuApplication::userName() const {

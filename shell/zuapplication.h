@@ -1,5 +1,7 @@
 #pragma once
 
+class QSoundEffect;
+
 #include "services/zurecentfiles.h"
 
 #include <QCursor>
@@ -231,6 +233,8 @@ class ZuApplication : public QObject {
   QHash<QString, QString> m_texts;
   QHash<QString, QCursor> m_cursors;
   QStringList m_soundPaths;
+  // Made on first use, one per sound; none while no audio output exists.
+  mutable QHash<int, QSoundEffect*> m_sounds;
   ZuStyleSheetPreprocessor m_styleSheetPreprocessor;
   QStringList m_startupProblems;
   QList<QStringList> m_pendingHandOvers;

@@ -28,7 +28,7 @@ PACKAGES=(
   qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
   poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
-  qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui
+  qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
   clang-14 libclang-rt-14-dev
 )
 

@@ -360,3 +360,19 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   ZuApplication::setMainWidgetFactory(nullptr);
   QDir::setCurrent(previous);
 }
+
+TEST(StartUpTest, TheSoundsAreCompiledInAndPlayingStaysSilentWithoutAudioOutput) {
+  ZuApplication app;
+  for (const char* path : {":sound/beeps/default.wav", ":sound/beeps/error.wav", ":sound/beeps/fail.wav",
+                           ":sound/beeps/warning.wav", ":sound/beeps/info.wav",
+                           ":sound/beeps/question.wav", ":sound/snapshot.wav"}) {
+    SCOPED_TRACE(path);
+    QFile file(QString::fromLatin1(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(12);
+    EXPECT_TRUE(head.startsWith("RIFF") && head.endsWith("WAVE"));
+  }
+  // A test machine has no sound card: every index, and one out of range, returns quietly.
+  for (int index = -1; index <= 7; ++index)
+    app.playSound(index);
+}

@@ -1,0 +1,236 @@
+#include "interaction/zupdfimageinteractable.h"
+
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMutexLocker>
+#include <QPainter>
+
+#include "commands/undocmds/zupdfimageundoredocmds.h"
+#include "fpdf_edit.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfidmarking.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace {
+
+QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
+  FS_MATRIX m{};
+  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
+    return QTransform();
+  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+}  // namespace
+
+ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_pageIndex, int p_imageId)
+    : ZuPDFInteractable(p_view, p_pageIndex), m_imageId(p_imageId) {
+  setFrame(false, 0);
+  setOutline(true, true);
+  reloadHandles();
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                             const QPointF& p_pdfPoint) {
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (!document || !document->handle())
+    return {};
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QSharedPointer<ZuPDFPage> page = document->page(p_pageIndex);
+  if (!page || !page->handle())
+    return {};
+  FPDF_PAGE handle = page->handle();
+  for (int i = FPDFPage_CountObjects(handle) - 1; i >= 0; --i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
+    if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_IMAGE)
+      continue;
+    const QTransform t = matrixOf(object);
+    if (!t.isInvertible())
+      continue;
+    const QPointF unit = t.inverted().map(p_pdfPoint);
+    if (unit.x() < 0 || unit.x() > 1 || unit.y() < 0 || unit.y() > 1)
+      continue;
+    const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+    if (!marking.isMarked(object) && !marking.assignId(document->handle(), handle, object, false, -1))
+      return {};
+    const int id = marking.idOf(object);
+    if (id < 0)
+      return {};
+    return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
+                                             &QObject::deleteLater);
+  }
+  return {};
+}
+
+QTransform ZuPDFImageInteractable::placement() const {
+  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
+  if (!document || !document->handle())
+    return QTransform();
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
+  if (!page || !page->handle())
+    return QTransform();
+  return matrixOf(ZuPDFImageIdMarking().findById(page->handle(), m_imageId));
+}
+
+QRectF ZuPDFImageInteractable::bounds() const {
+  return placement().map(QRectF(0, 0, 1, 1)).boundingRect();
+}
+
+bool ZuPDFImageInteractable::isSameObject(const ZuPDFInteractable* p_other) const {
+  auto* other = qobject_cast<const ZuPDFImageInteractable*>(p_other);
+  return other && other->m_imageId == m_imageId && other->pageIndex() == pageIndex();
+}
+
+void ZuPDFImageInteractable::placeGrips(const QTransform& p_t) {
+  // Upper left of the picture, its right edge and its downward edge.
+  const QPointF corner = p_t.map(QPointF(0, 1));
+  const QPointF right = p_t.map(QPointF(1, 1)) - corner;
+  const QPointF down = p_t.map(QPointF(0, 0)) - corner;
+  const double w = std::hypot(right.x(), right.y()), h = std::hypot(down.x(), down.y());
+  if (w <= 0 || h <= 0)
+    return;
+  setBoxGripPositions(boxGripPoints(corner, right / w, down / h, w, h), gripList().size() < 11);
+  QList<ZuPDFInteractableHandle>& grips = gripList();
+  // Corners scale, grip 8 above the top edge turns the picture; the edge grips are not used.
+  for (int i = 0; i < grips.size(); ++i) {
+    grips[i].active = grips[i].visible = (i % 2 == 0 && i <= 8);
+    grips[i].staysOnPage = false;
+  }
+  if (grips.size() > 8) {
+    grips[8].shape = 1;
+    grips[8].cursor = ZuCursor::named(QStringLiteral("rotate"));
+    grips[8].connection = 0;
+  }
+}
+
+void ZuPDFImageInteractable::reloadHandles() {
+  placeGrips(placement());
+}
+
+void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) {
+  if (!m_gripDragging && !isMoveDragging())
+    reloadHandles();
+  ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+}
+
+void ZuPDFImageInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+  m_dragStart = m_dragged = placement();
+  m_gripDragging = true;
+}
+
+void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
+                                           Qt::KeyboardModifiers p_modifiers) {
+  if (p_grip < 0 || p_grip >= grips().size() || !m_dragStart.isInvertible())
+    return;
+  if (p_grip == 8) {
+    // Turned about the picture's centre by the angle the grip travelled (Shift: in steps of
+    // 22.5 degrees).
+    const QPointF c = m_dragStart.map(QPointF(0.5, 0.5));
+    const QPointF start = m_dragStart.map(QPointF(0.5, 1)) ;
+    const QPointF now = grips()[p_grip].position;
+    double delta = (std::atan2(now.y() - c.y(), now.x() - c.x()) - std::atan2(start.y() - c.y(), start.x() - c.x())) *
+                   180.0 / M_PI;
+    if (p_modifiers & Qt::ShiftModifier)
+      delta = std::round(delta / 22.5) * 22.5;
+    QTransform turn;
+    turn.rotate(delta);
+    m_dragged = m_dragStart * QTransform::fromTranslate(-c.x(), -c.y()) * turn * QTransform::fromTranslate(c.x(), c.y());
+    placeGrips(m_dragged);
+    return;
+  }
+  if (p_grip > 7)
+    return;
+  // In the picture's own square: the opposite corner stays, the dragged one follows the
+  // pointer (with Shift the picture keeps its proportions).
+  static const QPointF unitCorner[8] = {{0, 1}, {0, 0.5}, {0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}};
+  const QPointF anchor = QPointF(1, 1) - unitCorner[p_grip];
+  QPointF q = m_dragStart.inverted().map(grips()[p_grip].position);
+  if (p_modifiers & Qt::ShiftModifier) {
+    const double s = std::max(std::abs(q.x() - anchor.x()), std::abs(q.y() - anchor.y()));
+    q = QPointF(anchor.x() + (q.x() < anchor.x() ? -s : s), anchor.y() + (q.y() < anchor.y() ? -s : s));
+  }
+  const double x0 = std::min(anchor.x(), q.x()), x1 = std::max(anchor.x(), q.x());
+  const double y0 = std::min(anchor.y(), q.y()), y1 = std::max(anchor.y(), q.y());
+  if (x1 - x0 < 1e-4 || y1 - y0 < 1e-4)
+    return;
+  QTransform box;
+  box.translate(x0, y0);
+  box.scale(x1 - x0, y1 - y0);
+  m_dragged = box * m_dragStart;
+  placeGrips(m_dragged);
+}
+
+void ZuPDFImageInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+  m_gripDragging = false;
+  if (m_dragged != m_dragStart)
+    setPlacement(m_dragStart, m_dragged);
+  reloadHandles();
+}
+
+void ZuPDFImageInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+                                         const QPointF& p_start) {
+  const QPointF offset = moveDragOffset();
+  const bool moved = isMoveDragging() && !offset.isNull();
+  ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
+  if (moved) {
+    const QTransform before = placement();
+    setPlacement(before, before * QTransform::fromTranslate(offset.x(), offset.y()));
+  }
+  reloadHandles();
+}
+
+void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTransform& p_after) {
+  auto* command = new ZuPDFImageTransformUndoRedoCmd();
+  command->addTransform(pageIndex(), m_imageId, p_before, p_after);
+  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  command->redo(context);
+  if (ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(documentView(), command);
+  else
+    delete command;
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                                    FPDF_PAGEOBJECT p_object) {
+  if (!p_view || !p_object || p_pageIndex < 0)
+    return {};
+  int id = -1;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    if (FPDFPageObj_GetType(p_object) != FPDF_PAGEOBJ_IMAGE)
+      return {};
+    id = ZuPDFImageIdMarking().idOf(p_object);
+  }
+  if (id < 0)
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
+                                           &QObject::deleteLater);
+}
+
+bool ZuPDFImageInteractable::deleteImage() {
+  if (!documentView() || !documentView()->pdfDocument())
+    return false;
+  auto* command = new ZuPDFImageDeleteUndoRedoCmd();
+  command->addImage(pageIndex(), m_imageId, placement());
+  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  command->redo(context);
+  if (command->entries().isEmpty() || !command->entries().first().detached) {
+    delete command;
+    return false;
+  }
+  if (ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(documentView(), command);
+  else
+    delete command;
+  return true;
+}
+
+void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
+  if (p_isManagerView && p_event->key() == Qt::Key_Delete && deleteImage())
+    p_event->accept();
+}

@@ -1,0 +1,452 @@
+#include "interaction/zupdfimagetool.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QUrl>
+
+#include <cstring>
+
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfimageundoredocmds.h"
+#include "fpdf_edit.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfidmarking.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_image.h"
+#include "services/zuguigeometry.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
+
+namespace S = ZuPDFViewCoordSpace;
+
+namespace {
+
+ZuPDFImageTool::FileChooser& fileChooser() {
+  static ZuPDFImageTool::FileChooser chooser;
+  return chooser;
+}
+
+ZuPDFImageTool::ErrorPresenter& errorPresenter() {
+  static ZuPDFImageTool::ErrorPresenter presenter;
+  return presenter;
+}
+
+// The layer's limits for pixels in memory.
+constexpr int kMaxSide = 32768;
+constexpr qint64 kMaxPixels = qint64(1) << 27;
+
+struct Buffer {
+  const QByteArray* data;
+};
+
+int readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer, unsigned long p_size) {
+  const QByteArray* data = static_cast<Buffer*>(p_param)->data;
+  if (p_position + p_size < p_position || p_position + p_size > static_cast<unsigned long>(data->size()))
+    return 0;
+  std::memcpy(p_buffer, data->constData() + p_position, p_size);
+  return 1;
+}
+
+bool isJpeg(const QByteArray& p_data) {
+  return p_data.size() > 3 && uchar(p_data[0]) == 0xFF && uchar(p_data[1]) == 0xD8 && uchar(p_data[2]) == 0xFF;
+}
+
+// The resolution a JPEG states in its JFIF header; 72 dpi when it states none.
+QPointF jpegDpi(const QByteArray& p_data) {
+  if (p_data.size() >= 18 && p_data.mid(6, 5) == QByteArray("JFIF\0", 5)) {
+    const int unit = uchar(p_data[13]);
+    const int x = (uchar(p_data[14]) << 8) | uchar(p_data[15]);
+    const int y = (uchar(p_data[16]) << 8) | uchar(p_data[17]);
+    if (x > 0 && y > 0 && (unit == 1 || unit == 2))
+      return unit == 1 ? QPointF(x, y) : QPointF(x * 2.54, y * 2.54);
+  }
+  return QPointF(72, 72);
+}
+
+FPDF_BITMAP bitmapFromImage(const QImage& p_image) {
+  const QImage argb = p_image.convertToFormat(QImage::Format_ARGB32);
+  FPDF_BITMAP bitmap = FPDFBitmap_Create(argb.width(), argb.height(), 1);
+  if (!bitmap)
+    return nullptr;
+  auto* buffer = static_cast<uchar*>(FPDFBitmap_GetBuffer(bitmap));
+  const int stride = FPDFBitmap_GetStride(bitmap);
+  for (int y = 0; y < argb.height(); ++y)
+    std::memcpy(buffer + y * stride, argb.constScanLine(y), size_t(argb.width()) * 4);
+  return bitmap;
+}
+
+}  // namespace
+
+ZuPDFImageTool::ZuPDFImageTool(ZuPDFDocumentView* p_view) : ZuPDFTool(ZuPDFToolId::Image, p_view) {}
+
+void ZuPDFImageTool::setFileChooser(FileChooser p_chooser) {
+  fileChooser() = std::move(p_chooser);
+}
+
+void ZuPDFImageTool::setErrorPresenter(ErrorPresenter p_presenter) {
+  errorPresenter() = std::move(p_presenter);
+}
+
+void ZuPDFImageTool::resetCreation() {
+  m_drawing = false;
+  m_pageIndex = -1;
+  m_first = m_second = QPointF();
+}
+
+void ZuPDFImageTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
+  if (p_view)
+    p_view->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
+}
+
+void ZuPDFImageTool::activated() {
+  resetCreation();
+  updateCursor(singleView());
+}
+
+void ZuPDFImageTool::deactivated() {
+  resetCreation();
+}
+
+void ZuPDFImageTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+  resetCreation();
+  if (isActive())
+    updateCursor(p_new);
+}
+
+void ZuPDFImageTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
+  if (p_view && p_event)
+    updateCursor(p_view);
+}
+
+QPointF ZuPDFImageTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+                                            const QPointF& p_widgetPoint) const {
+  int page = p_pageIndex;
+  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
+  norm.setX(qBound(0.0, norm.x(), 1.0));
+  norm.setY(qBound(0.0, norm.y(), 1.0));
+  page = p_pageIndex;
+  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
+}
+
+void ZuPDFImageTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  const int page = p_view->pageIndexAt(p_event->localPos());
+  if (page < 0)
+    return;
+  m_drawing = true;
+  m_pageIndex = page;
+  m_first = m_second = clampedPagePointYUp(p_view, page, p_event->localPos());
+  p_event->accept();
+}
+
+void ZuPDFImageTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  m_second = clampedPagePointYUp(p_view, m_pageIndex, p_event->localPos());
+  if (p_event->modifiers() & Qt::ShiftModifier) {
+    const QPointF d = m_second - m_first;
+    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
+    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+  }
+  p_view->updateView(false, false);
+  p_event->accept();
+}
+
+void ZuPDFImageTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  m_selectPage = m_pageIndex;
+  FPDF_PAGEOBJECT placed = insertImage(p_view, QString(), QImage(), true, false);
+  resetCreation();
+  updateCursor(p_view);
+  p_view->updateView(true, false);
+  p_event->accept();
+  finishPlacement(placed);
+}
+
+void ZuPDFImageTool::finishPlacement(FPDF_PAGEOBJECT p_last) {
+  ZuPDFDocumentView* view = documentView();
+  if (!view)
+    return;
+  view->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
+  if (!p_last || m_selectPage < 0 || m_lastImageId < 0 || !view->pdfDocument())
+    return;
+  // The object is found again by its mark: the page may have been closed since.
+  QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(m_selectPage);
+  FPDF_PAGEOBJECT image = nullptr;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    image = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_lastImageId) : nullptr;
+  }
+  if (!image)
+    return;
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image), ZuReportChangeSelection,
+                        ZuReportCategoryPageObject);
+  report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), m_selectPage));
+  view->processChangeReport(&report);
+}
+
+void ZuPDFImageTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  int a = m_pageIndex, b = m_pageIndex;
+  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
+                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
+  p_painter->save();
+  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p_painter->setBrush(QColor(48, 96, 255, 96));
+  p_painter->drawRect(rect.normalized());
+  p_painter->restore();
+}
+
+void ZuPDFImageTool::showError(const QString& p_prefix, const QString& p_reason, const QString& p_path) const {
+  QString text = p_prefix + QStringLiteral("\n") + p_reason;
+  if (!p_path.isEmpty())
+    text += QStringLiteral("\n\n(") + p_path + QStringLiteral(")");
+  QWidget* parent = documentView();
+  if (errorPresenter())
+    errorPresenter()(parent, text);
+  else
+    ZuMessageBox::showMessage(parent, tr("Error"), text, ZuMessageBox::Ok, ZuMessageBox::Error);
+}
+
+FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, const QString& p_path,
+                                            const QImage& p_image, bool p_generateContent, bool p_mergeUndo) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!p_view || !document || !document->handle() || m_pageIndex < 0)
+    return nullptr;
+  QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex);
+  if (!page || !page->handle())
+    return nullptr;
+  QString path = p_path;
+  if (p_image.isNull() && path.isEmpty()) {
+    path = fileChooser() ? fileChooser()(view)
+                         : QFileDialog::getOpenFileName(view, tr("Open image"), QString(),
+                                                        tr("Images (*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif *.svg)"));
+    if (path.isEmpty())
+      return nullptr;
+  }
+  const bool fromFile = p_image.isNull();
+  const QString prefix = fromFile ? tr("Failed to load image from file.") : tr("Failed to add image.");
+
+  // What goes into the object: the file's JPEG data as it is, a bitmap the layer decoded
+  // after checking the file, or a Qt image.
+  QByteArray data;
+  QImage image = p_image;
+  bool jpeg = false;
+  QSizeF natural;  // points
+  if (fromFile) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      showError(prefix, tr("The file could not be read."), path);
+      return nullptr;
+    }
+    data = file.readAll();
+    int width = 0, height = 0;
+    const int check = FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
+                                            size_t(data.size()), &width, &height);
+    if (check == FPDF_ZU_IMAGE_DAMAGED) {
+      showError(prefix, tr("The file is damaged."), path);
+      return nullptr;
+    }
+    if (check == FPDF_ZU_IMAGE_TOO_LARGE) {
+      showError(prefix, tr("The image is too large") + QStringLiteral(": %1x%2").arg(width).arg(height), path);
+      return nullptr;
+    }
+    if (check == FPDF_ZU_IMAGE_OK) {
+      if (width < 1 || height < 1) {
+        showError(prefix, tr("Invalid image size") + QStringLiteral(": %1x%2").arg(width).arg(height), path);
+        return nullptr;
+      }
+      jpeg = isJpeg(data);
+      const QPointF dpi = jpeg ? jpegDpi(data) : QPointF(72, 72);
+      natural = QSizeF(width * 72.0 / dpi.x(), height * 72.0 / dpi.y());
+    } else {
+      // Another format Qt reads: its size is checked before it is decoded.
+      QImageReader reader(path);
+      const QSize size = reader.size();
+      if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide ||
+                             qint64(size.width()) * size.height() > kMaxPixels)) {
+        showError(prefix, tr("The image is too large") + QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()), path);
+        return nullptr;
+      }
+      if (!size.isValid() && reader.format().isEmpty()) {
+        showError(prefix, tr("Invalid file format."), path);
+        return nullptr;
+      }
+      image = reader.read();
+      if (image.isNull()) {
+        showError(prefix, tr("Invalid file format."), path);
+        return nullptr;
+      }
+    }
+  }
+  if (!jpeg && !image.isNull()) {
+    if (image.width() < 1 || image.height() < 1) {
+      showError(prefix, tr("Invalid image size") + QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()), path);
+      return nullptr;
+    }
+    const double dx = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() / 39.37007874015748 : 72.0;
+    const double dy = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() / 39.37007874015748 : 72.0;
+    natural = QSizeF(image.width() * 72.0 / dx, image.height() * 72.0 / dy);
+  } else if (!jpeg && image.isNull() && data.isEmpty()) {
+    showError(prefix, tr("Invalid file format."), path);
+    return nullptr;
+  }
+
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  // A PNG or TIFF is decoded by the layer, which checks its size first; a file whose pixels
+  // can't be read is damaged.
+  FPDF_BITMAP bitmap = nullptr;
+  if (!jpeg) {
+    int result = FPDF_ZU_IMAGE_OK;
+    bitmap = image.isNull() ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
+                                                         size_t(data.size()), &result)
+                            : bitmapFromImage(image);
+    if (!bitmap) {
+      lock.unlock();
+      if (result == FPDF_ZU_IMAGE_DAMAGED)
+        showError(prefix, tr("The file is damaged."), path);
+      else if (result == FPDF_ZU_IMAGE_TOO_LARGE)
+        showError(prefix, tr("The image is too large"), path);
+      else
+        showError(prefix, tr("Internal error.") + QStringLiteral("(2)"), path);
+      return nullptr;
+    }
+  }
+  FPDF_DOCUMENT handle = document->handle();
+  FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(handle);
+  if (!object) {
+    if (bitmap)
+      FPDFBitmap_Destroy(bitmap);
+    lock.unlock();
+    showError(prefix, tr("Internal error.") + QStringLiteral("(1)"), path);
+    return nullptr;
+  }
+  bool stored = false;
+  if (jpeg) {
+    Buffer buffer{&data};
+    FPDF_FILEACCESS access{};
+    access.m_FileLen = static_cast<unsigned long>(data.size());
+    access.m_GetBlock = &readBlock;
+    access.m_Param = &buffer;
+    FPDF_PAGE pageHandle = page->handle();
+    stored = FPDFImageObj_LoadJpegFileInline(&pageHandle, 1, object, &access);
+  } else {
+    stored = FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap);
+    FPDFBitmap_Destroy(bitmap);
+  }
+  if (!stored) {
+    FPDFPageObj_Destroy(object);
+    lock.unlock();
+    showError(prefix, tr("Internal error.") + QStringLiteral("(3)"), path);
+    return nullptr;
+  }
+
+  // Placement: natural size around the click, or fitted into the drawn rectangle without
+  // enlarging.
+  QRectF target(QPointF(0, 0), natural);
+  if (m_first == m_second) {
+    target.moveCenter(m_first);
+  } else {
+    target = ZuGuiUtils::fitRectF(target, QRectF(m_first, m_second).normalized(), 1, false);
+  }
+  int pageNr = m_pageIndex;
+  const QPointF corner = p_view->mapPoint(target.topLeft(), S::PagePtYUp, S::PdfPage, &pageNr);
+  QTransform transform;
+  transform.translate(corner.x(), corner.y());
+  transform.rotate(page->rotation() * 90.0);
+  transform.scale(target.width(), target.height());
+  FPDFImageObj_SetMatrix(object, transform.m11(), transform.m12(), transform.m21(), transform.m22(),
+                         transform.dx(), transform.dy());
+  FPDFPage_InsertObject(page->handle(), object, false);
+
+  // The mark finds the image again for the undo steps and the selection; with undo off
+  // it is still given, so that the hand editor can select the new image.
+  m_lastImageId = -1;
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  if (marking.assignId(handle, page->handle(), object, false, -1))
+    m_lastImageId = marking.idOf(object);
+  if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
+    {
+      const int id = m_lastImageId;
+      if (id >= 0) {
+        ZuUndoRedoHistoryEntry* current = p_mergeUndo ? view->currentUndoRedoCmd() : nullptr;
+        ZuPDFImageCreateUndoRedoCmd* command = nullptr;
+        if (current)
+          for (ZuUndoRedoCmd* cmd : current->commands())
+            if ((command = dynamic_cast<ZuPDFImageCreateUndoRedoCmd*>(cmd)))
+              break;
+        if (command) {
+          command->addImage(m_pageIndex, id, transform);
+        } else {
+          command = new ZuPDFImageCreateUndoRedoCmd();
+          command->addImage(m_pageIndex, id, transform);
+          auto* entry = new ZuUndoRedoHistoryEntry();
+          entry->addCmd(command);
+          view->pushUndoRedoCmd(entry);
+        }
+      }
+    }
+  }
+  if (p_generateContent)
+    FPDFPage_GenerateContent(page->handle(), true);
+  lock.unlock();
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image), ZuReportChangeNew,
+                        ZuReportCategoryPageObject);
+  report.addEntity(new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(page->handle())), m_pageIndex));
+  view->processChangeReport(&report);
+  return object;
+}
+
+bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) {
+  if (!p_data || p_view != singleView() || (p_data->urls().isEmpty() && !p_data->hasImage()))
+    return false;
+  const int page = p_view->pageIndexAt(p_position);
+  if (page < 0)
+    return false;
+  m_drawing = true;
+  m_pageIndex = m_selectPage = page;
+  m_first = m_second = clampedPagePointYUp(p_view, page, p_position);
+  FPDF_PAGEOBJECT last = nullptr;
+  if (!p_data->urls().isEmpty()) {
+    QStringList files;
+    for (const QUrl& url : p_data->urls())
+      if (!url.toLocalFile().isEmpty())
+        files.append(url.toLocalFile());
+    // The page stays loaded until its content is written after the last image.
+    QSharedPointer<ZuPDFPage> held = documentView()->pdfDocument()->page(page);
+    int inserted = 0;
+    for (int i = 0; i < files.size(); ++i)
+      if (FPDF_PAGEOBJECT placed = insertImage(p_view, files[i], QImage(), false, inserted > 0)) {
+        last = placed;
+        ++inserted;
+      }
+    if (last) {
+      // The content of the page is written once, after the last image.
+      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      if (held && held->handle())
+        FPDFPage_GenerateContent(held->handle(), true);
+    }
+  } else {
+    const QVariant data = p_data->imageData();
+    const QImage image = data.canConvert<QImage>() ? data.value<QImage>() : QImage();
+    if (!image.isNull())
+      last = insertImage(p_view, QString(), image, true, false);
+  }
+  resetCreation();
+  updateCursor(p_view);
+  p_view->updateView(true, false);
+  finishPlacement(last);
+  return true;
+}

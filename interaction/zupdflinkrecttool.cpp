@@ -1,0 +1,159 @@
+#include "interaction/zupdflinkrecttool.h"
+
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QUuid>
+
+#include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfidmarking.h"
+#include "model/zupdflibrary.h"
+#include "services/zusettings.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace S = ZuPDFViewCoordSpace;
+
+ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view) : ZuPDFTool(ZuPDFToolId::LinkRect, p_view) {}
+
+void ZuPDFLinkRectTool::resetCreation() {
+  m_drawing = false;
+  m_pageIndex = -1;
+  m_first = m_second = QPointF();
+}
+
+void ZuPDFLinkRectTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
+  if (p_view)
+    p_view->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
+}
+
+void ZuPDFLinkRectTool::activated() {
+  resetCreation();
+  updateCursor(singleView());
+}
+
+void ZuPDFLinkRectTool::deactivated() {
+  resetCreation();
+}
+
+void ZuPDFLinkRectTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+  resetCreation();
+  if (isActive())
+    updateCursor(p_new);
+}
+
+void ZuPDFLinkRectTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
+  if (p_view && p_event)
+    updateCursor(p_view);
+}
+
+QPointF ZuPDFLinkRectTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const {
+  int page = m_pageIndex;
+  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
+  norm.setX(qBound(0.0, norm.x(), 1.0));
+  norm.setY(qBound(0.0, norm.y(), 1.0));
+  page = m_pageIndex;
+  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
+}
+
+void ZuPDFLinkRectTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  const int page = p_view->pageIndexAt(p_event->localPos());
+  if (page < 0)
+    return;
+  m_drawing = true;
+  m_pageIndex = page;
+  m_first = m_second = clampedPagePointYUp(p_view, p_event->localPos());
+  p_event->accept();
+}
+
+void ZuPDFLinkRectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  m_second = clampedPagePointYUp(p_view, p_event->localPos());
+  if (p_event->modifiers() & Qt::ShiftModifier) {
+    const QPointF d = m_second - m_first;
+    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
+    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+  }
+  p_view->updateView(false, false);
+  p_event->accept();
+}
+
+void ZuPDFLinkRectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  const int page = m_pageIndex;
+  FPDF_ZU_ANNOTATION link = createLink(p_view);
+  resetCreation();
+  updateCursor(p_view);
+  p_view->updateView(true, false);
+  p_event->accept();
+  if (link && documentView()) {
+    documentView()->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
+    ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, ZuPDFToolId::LinkRect,
+                               ZuReportChangeSelection, page, {link});
+  }
+}
+
+void ZuPDFLinkRectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  int a = m_pageIndex, b = m_pageIndex;
+  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
+                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
+  p_painter->save();
+  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p_painter->setBrush(QColor(48, 96, 255, 96));
+  p_painter->drawRect(rect.normalized());
+  p_painter->restore();
+}
+
+FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!p_view || !document || !document->handle() || m_first == m_second || m_pageIndex < 0)
+    return nullptr;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  auto toPdf = [&](const QPointF& p_point) {
+    int page = m_pageIndex;
+    return p_view->mapPoint(p_point, S::PagePtYUp, S::PdfPage, &page);
+  };
+  const QRectF area = QRectF(toPdf(m_first), toPdf(m_second)).normalized();
+  const FS_RECTF rect{float(area.left()), float(area.bottom()), float(area.right()), float(area.top())};
+  const QRectF box = QRectF(m_first, m_second).normalized();
+  // Upper left, upper right, lower left, lower right as seen on the page.
+  const QPointF ul = toPdf(QPointF(box.left(), box.bottom())), ur = toPdf(QPointF(box.right(), box.bottom()));
+  const QPointF ll = toPdf(QPointF(box.left(), box.top())), lr = toPdf(QPointF(box.right(), box.top()));
+  const FS_QUADPOINTSF quad{float(ul.x()), float(ul.y()), float(ur.x()), float(ur.y()),
+                            float(ll.x()), float(ll.y()), float(lr.x()), float(lr.y())};
+  QString author = ZuSettings::application() ? ZuSettings::application()->userName() : QString();
+  if (author.trimmed().isEmpty())
+    author = qEnvironmentVariable("LOGNAME");
+  if (author.trimmed().isEmpty())
+    author = QStringLiteral("Unknown");
+  const QDateTime date = QDateTime::currentDateTime();
+  const QUuid uuid = QUuid::createUuid();
+  FPDF_ZU_ANNOTATION link =
+      ZuPDFAnnotationHelper::createLink(document->handle(), m_pageIndex, uuid, author, date, rect, {quad});
+  if (!link)
+    return nullptr;
+  if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
+    const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(FPDF_ANNOT_LINK);
+    if (marking.assignId(document->handle(), m_pageIndex, link, false, -1)) {
+      const int id = marking.idOf(link);
+      if (id >= 0)
+        ZuPDFEditRecording::push(view, new ZuPDFLinkRectCreateUndoRedoCmd(m_pageIndex, id, uuid, author, date,
+                                                                           rect, {quad}));
+    }
+  }
+  lock.unlock();
+  ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, ZuPDFToolId::LinkRect, ZuReportChangeNew,
+                             m_pageIndex, {link});
+  return link;
+}
