@@ -5,6 +5,7 @@
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
+#include "panels/zupdfpagessidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
 
 static void initPanelResources() {
@@ -13,10 +14,14 @@ static void initPanelResources() {
 
 void ZuInstallSidePanels() {
   initPanelResources();
+  // The page insert command asks through the pages dialog.
+  ZuPDFPagesSideMenu::installInsertPagesDialog();
   ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
   // Panels of other folders registered before keep their pages.
   auto previous = parts.createSidePanel;
   parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
+    if (p_name == QLatin1String("pages"))
+      return new ZuPDFPagesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("comments"))
       return new ZuPDFCommentsSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("links"))
