@@ -512,8 +512,19 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
 
 ZuPDFPagesView::~ZuPDFPagesView() {
   // The renderer's thread stops before the scene and the document go.
+  stopRenderer();
+}
+
+void ZuPDFPagesView::stopRenderer() {
+  m_requestTimer.stop();
+  m_pendingJobs.clear();
   delete m_renderer;
   m_renderer = nullptr;
+}
+
+void ZuPDFPagesView::hideEvent(QHideEvent* p_event) {
+  QGraphicsView::hideEvent(p_event);
+  stopRenderer();
 }
 
 ZuPDFDocument* ZuPDFPagesView::document() const {

@@ -211,7 +211,13 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   void onRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);
   void onRequestTimer();
 
+ protected:
+  // A hidden panel renders nothing: its renderer's thread ends, and a later paint starts a
+  // new one.
+  void hideEvent(QHideEvent* p_event) override;
+
  private:
+  void stopRenderer();
   struct PendingJob {
     int pageIndex;
     int rotation;

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A screenshot of the real program with the pages panel open on a twelve-page document whose
+# pages differ (numbered text, one landscape page, one turned page), under a virtual X server.
+#   tools/capture/capture_pages.sh [build-dir] [output-dir]
+# Writes panels_pages.png (default: build/capture).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+python3 - "$work/twelve.pdf" <<'PY'
+import sys
+n = 12
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % (4 + 2 * i) for i in range(n)), n),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"]
+for i in range(n):
+    box = "[0 0 842 595]" if i == 4 else "[0 0 595 842]"
+    rot = " /Rotate 90" if i == 7 else ""
+    objs.append("<< /Type /Page /Parent 2 0 R /MediaBox %s%s /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>" % (box, rot, 5 + 2 * i))
+    body = ("0.2 0.4 0.8 rg 40 40 200 120 re f BT /F1 120 Tf 0 g 200 400 Td (%d) Tj ET "
+            "BT /F1 28 Tf 60 760 Td (Chapter %d) Tj ET" % (i + 1, i + 1))
+    objs.append(("<< /Length %d >>\nstream\n%s\nendstream" % (len(body), body)))
+out = b"%PDF-1.4\n"; offs = []
+for i, o in enumerate(objs):
+    offs.append(len(out))
+    out += ("%d 0 obj\n%s\nendobj\n" % (i + 1, o)).encode()
+x = len(out)
+out += ("xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)).encode()
+out += b"".join(("%010d 00000 n \n" % o).encode() for o in offs)
+out += ("trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, x)).encode()
+open(sys.argv[1], "wb").write(out)
+PY
+cat > "$work/run.sh" <<'SH'
+set -eu
+program=$1 document=$2 picture=$3 log=$4 grabber=$5
+"$program" "$document" 2> "$log" &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "first page painted" "$log" && break
+  sleep 0.1
+done
+sleep 2
+"$grabber" --grab-screen "$picture"
+kill -TERM "$pid"
+wait "$pid" || true
+SH
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
+  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
+  "$bdir/program/PDFQuillmark2" "$work/twelve.pdf" "$outdir/panels_pages.png" "$work/log" \
+  "$bdir/tests/shell/zu_capture_shell"
+echo "$outdir/panels_pages.png"
