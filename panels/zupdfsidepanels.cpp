@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
@@ -20,6 +21,8 @@ void ZuInstallSidePanels() {
   // Panels of other folders registered before keep their pages.
   auto previous = parts.createSidePanel;
   parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
+    if (p_name == QLatin1String("bookmarks"))
+      return new ZuPDFBookmarksSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("pages"))
       return new ZuPDFPagesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("comments"))

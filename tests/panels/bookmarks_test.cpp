@@ -1,0 +1,250 @@
+// The bookmarks panel wired as start-up wires it: an outline built from the panel (bookmarks
+// from the actual view, renamed in place, dragged under one another, deleted), each edit
+// undone and redone, saved and read back by qpdf; an outline whose links run in a circle.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandmanager.h"
+#include "model/zupdfdocument.h"
+#include "panels/zupdfbookmarkssidemenu.h"
+#include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zutreeview.h"
+
+namespace {
+
+using panelstest::Tab;
+
+constexpr int kCreateBookmarkFromView = 203300;
+
+QByteArray threePagesPdf(const QByteArray& p_outline = QByteArray()) {
+  QList<QByteArray> objects;
+  objects << "<< /Type /Catalog /Pages 2 0 R" +
+                 (p_outline.isEmpty() ? QByteArray() : " /Outlines 6 0 R") + " >>"
+          << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>";
+  for (int i = 0; i < 3; ++i)
+    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>";
+  if (!p_outline.isEmpty())
+    for (const QByteArray& object : p_outline.split('|'))
+      objects << object;
+  return panelstest::buildPdf(objects);
+}
+
+void installApplicationCommands() {
+  static bool s_installed = false;
+  if (!s_installed) {
+    s_installed = true;
+    ZuAppCommandServices::install();
+  }
+}
+
+// The tree as "title[child child]" rows.
+QString modelText(const QStandardItemModel* p_model, const QModelIndex& p_parent = QModelIndex()) {
+  QStringList rows;
+  for (int r = 0; r < p_model->rowCount(p_parent); ++r) {
+    const QModelIndex index = p_model->index(r, 0, p_parent);
+    QString text = index.data().toString();
+    if (p_model->rowCount(index) > 0)
+      text += QLatin1Char('[') + modelText(p_model, index) + QLatin1Char(']');
+    rows << text;
+  }
+  return rows.join(QLatin1Char(' '));
+}
+
+QString qpdfOutlineText(const QJsonArray& p_items) {
+  QStringList rows;
+  for (const QJsonValue& value : p_items) {
+    const QJsonObject item = value.toObject();
+    QString text = item.value(QStringLiteral("title")).toString();
+    const QJsonArray kids = item.value(QStringLiteral("kids")).toArray();
+    if (!kids.isEmpty())
+      text += QLatin1Char('[') + qpdfOutlineText(kids) + QLatin1Char(']');
+    rows << text;
+  }
+  return rows.join(QLatin1Char(' '));
+}
+
+class BookmarksPanelTest : public ::testing::Test {
+ protected:
+  void open(const QByteArray& p_pdf) {
+    ASSERT_TRUE(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("outline.pdf"));
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(p_pdf);
+    file.close();
+    installApplicationCommands();
+    m_tab = std::make_unique<Tab>(m_path);
+    m_panel =
+        qobject_cast<ZuPDFBookmarksSideMenu*>(m_tab->openLeftPanel(QStringLiteral("bookmarks")));
+    ASSERT_NE(m_panel, nullptr);
+  }
+
+  QString tree() const { return modelText(m_panel->model()); }
+  QModelIndex indexOf(const QString& p_title) const {
+    const QModelIndexList found =
+        m_panel->model()->match(m_panel->model()->index(0, 0), Qt::DisplayRole, p_title, 1,
+                                Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+  }
+  void select(const QString& p_title) {
+    const QModelIndex index = indexOf(p_title);
+    ASSERT_TRUE(index.isValid()) << p_title.toStdString();
+    m_panel->treeView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+  }
+  // Ctrl+B: the command makes "Untitled" after the selection; the in-place editor is left
+  // and the item renamed.
+  void createFromView(const QString& p_title) {
+    EXPECT_EQ(m_tab->view()->commandManager()->executeCommand(kCreateBookmarkFromView), 0);
+    ZuTreeView::finishEditing(m_panel->treeView(), false);
+    const QModelIndex index = indexOf(QStringLiteral("Untitled"));
+    ASSERT_TRUE(index.isValid());
+    m_panel->model()->setData(index, p_title);
+  }
+  // Drops the selected items onto p_target as the tree view's internal move does.
+  void dropSelectionOnto(const QString& p_target) {
+    const QModelIndex target = indexOf(p_target);
+    ASSERT_TRUE(target.isValid());
+    QMimeData* data =
+        m_panel->model()->mimeData(m_panel->treeView()->selectionModel()->selectedIndexes());
+    m_panel->model()->dropMimeData(data, Qt::MoveAction, -1, 0, target);
+    delete data;
+    m_panel->onViewPostDropEvent(nullptr);
+  }
+  void expectUndoRedo(const QString& p_before, const QString& p_after) {
+    m_tab->view()->undo();
+    EXPECT_EQ(tree(), p_before);
+    m_tab->view()->redo();
+    EXPECT_EQ(tree(), p_after);
+  }
+
+  QTemporaryDir m_dir;
+  QString m_path;
+  std::unique_ptr<Tab> m_tab;
+  ZuPDFBookmarksSideMenu* m_panel = nullptr;
+};
+
+TEST_F(BookmarksPanelTest, OutlineBuiltInThePanelFollowsUndoAndIsSaved) {
+  open(threePagesPdf());
+  EXPECT_EQ(tree(), QString());
+  // Each bookmark from the view is one undo step with its name.
+  createFromView(QStringLiteral("Intro"));
+  EXPECT_EQ(tree(), QStringLiteral("Intro"));
+  expectUndoRedo(QString(), QStringLiteral("Intro"));
+  m_tab->view()->activeSingleView()->goToPage(2, 1, true, false, false);
+  select(QStringLiteral("Intro"));
+  createFromView(QStringLiteral("Chapter"));
+  select(QStringLiteral("Chapter"));
+  createFromView(QStringLiteral("Section"));
+  select(QStringLiteral("Section"));
+  createFromView(QStringLiteral("Detail"));
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter Section Detail"));
+
+  // Three levels by dragging: Section under Chapter, Detail under Section.
+  select(QStringLiteral("Section"));
+  dropSelectionOnto(QStringLiteral("Chapter"));
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section] Detail"));
+  expectUndoRedo(QStringLiteral("Intro Chapter Section Detail"),
+                 QStringLiteral("Intro Chapter[Section] Detail"));
+  select(QStringLiteral("Detail"));
+  dropSelectionOnto(QStringLiteral("Section"));
+  m_panel->onActionUnfoldAllTriggered();
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Detail]]"));
+
+  // Renamed in place: an empty title is refused, a new one is an undo step.
+  m_panel->model()->setData(indexOf(QStringLiteral("Detail")), QString());
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Detail]]"));
+  m_panel->model()->setData(indexOf(QStringLiteral("Detail")), QStringLiteral("Details"));
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Details]]"));
+  expectUndoRedo(QStringLiteral("Intro Chapter[Section[Detail]]"),
+                 QStringLiteral("Intro Chapter[Section[Details]]"));
+
+  // Deleting Intro and undoing brings it back first.
+  select(QStringLiteral("Intro"));
+  m_panel->action(QStringLiteral("delete"))->trigger();
+  EXPECT_EQ(tree(), QStringLiteral("Chapter[Section[Details]]"));
+  m_tab->view()->undo();
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Details]]"));
+  // A parent deleted with its child comes back with it in one step.
+  select(QStringLiteral("Section"));
+  m_panel->treeView()->selectionModel()->select(indexOf(QStringLiteral("Details")),
+                                                QItemSelectionModel::Select);
+  m_panel->action(QStringLiteral("delete"))->trigger();
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter"));
+  m_tab->view()->undo();
+  m_panel->onActionUnfoldAllTriggered();
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Details]]"));
+
+  const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+  ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            int(ZuPDFDocument::Saved));
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), saved});
+  ASSERT_TRUE(qpdf.waitForFinished(30000));
+  const QJsonObject json = QJsonDocument::fromJson(qpdf.readAllStandardOutput()).object();
+  const QJsonArray outlines = json.value(QStringLiteral("outlines")).toArray();
+  EXPECT_EQ(qpdfOutlineText(outlines), QStringLiteral("Intro Chapter[Section[Details]]"));
+  // The bookmarks point at the pages they were made on.
+  ASSERT_EQ(outlines.size(), 2);
+  EXPECT_EQ(outlines.at(0).toObject().value(QStringLiteral("destpageposfrom1")).toInt(), 1);
+  EXPECT_EQ(outlines.at(1).toObject().value(QStringLiteral("destpageposfrom1")).toInt(), 2);
+
+  // Reopened, the panel shows the same tree.
+  m_tab.reset();
+  m_tab = std::make_unique<Tab>(saved);
+  m_panel =
+      qobject_cast<ZuPDFBookmarksSideMenu*>(m_tab->openLeftPanel(QStringLiteral("bookmarks")));
+  ASSERT_NE(m_panel, nullptr);
+  m_panel->onActionUnfoldAllTriggered();
+  EXPECT_EQ(tree(), QStringLiteral("Intro Chapter[Section[Details]]"));
+}
+
+TEST_F(BookmarksPanelTest, ClickingNavigatesAndFoldAllIsOneStep) {
+  // Two top-level items with one child each; open.
+  open(
+      threePagesPdf("<< /Type /Outlines /First 7 0 R /Last 8 0 R /Count 4 >>|"
+                    "<< /Title (One) /Parent 6 0 R /Next 8 0 R /First 9 0 R /Last 9 0 R /Count 1 "
+                    "/Dest [4 0 R /Fit] >>|"
+                    "<< /Title (Two) /Parent 6 0 R /Prev 7 0 R /First 10 0 R /Last 10 0 R /Count 1 "
+                    "/Dest [5 0 R /Fit] >>|"
+                    "<< /Title (One.1) /Parent 7 0 R /Dest [3 0 R /Fit] >>|"
+                    "<< /Title (Two.1) /Parent 8 0 R /Dest [5 0 R /Fit] >>"));
+  EXPECT_EQ(tree(), QStringLiteral("One[One.1] Two[Two.1]"));
+  EXPECT_TRUE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("One"))));
+  m_panel->onViewItemClicked(indexOf(QStringLiteral("Two")));
+  EXPECT_EQ(m_tab->view()->activeSingleView()->actualPageNr(), 2);
+  m_panel->onActionFoldAllTriggered();
+  EXPECT_FALSE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("One"))));
+  EXPECT_FALSE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("Two"))));
+  m_tab->view()->undo();
+  EXPECT_TRUE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("One"))));
+  EXPECT_TRUE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("Two"))));
+  // Next walks the visible rows.
+  select(QStringLiteral("One"));
+  m_panel->onActionNextTriggered();
+  EXPECT_EQ(m_panel->treeView()->selectionModel()->selectedIndexes().value(0).data().toString(),
+            QStringLiteral("One.1"));
+}
+
+TEST_F(BookmarksPanelTest, AnOutlineWithALoopShowsEachItemOnce) {
+  // A's Next is B and B's Next is A again; B's First is B itself.
+  open(
+      threePagesPdf("<< /Type /Outlines /First 7 0 R /Last 8 0 R /Count 2 >>|"
+                    "<< /Title (A) /Parent 6 0 R /Next 8 0 R /Dest [3 0 R /Fit] >>|"
+                    "<< /Title (B) /Parent 6 0 R /Prev 7 0 R /Next 7 0 R /First 8 0 R /Last 8 0 R "
+                    "/Dest [4 0 R /Fit] >>"));
+  EXPECT_EQ(tree(), QStringLiteral("A B"));
+}
+
+}  // namespace
