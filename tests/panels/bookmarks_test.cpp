@@ -248,3 +248,91 @@ TEST_F(BookmarksPanelTest, AnOutlineWithALoopShowsEachItemOnce) {
 }
 
 }  // namespace
+
+// ---- Named destinations ----
+
+#include "panels/zupdfnameddestselectionwidget.h"
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// A document with p_count named destinations "dest00000" ... in a name tree of leaves of
+// 500 names.
+QByteArray namedDestsPdf(int p_count) {
+  QList<QByteArray> objects;
+  objects << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests 4 0 R >> >>"
+          << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>";
+  QByteArray kids;
+  QList<QByteArray> leaves;
+  for (int first = 0; first < p_count; first += 500) {
+    const int last = qMin(first + 500, p_count) - 1;
+    QByteArray names;
+    for (int i = first; i <= last; ++i)
+      names += "(dest" + QByteArray::number(i).rightJustified(5, '0') + ") [3 0 R /Fit] ";
+    leaves << "<< /Limits [(dest" + QByteArray::number(first).rightJustified(5, '0') + ") (dest" +
+                  QByteArray::number(last).rightJustified(5, '0') + ")] /Names [" + names + "] >>";
+    kids += QByteArray::number(5 + leaves.size() - 1) + " 0 R ";
+  }
+  objects << "<< /Kids [" + kids + "] >>";
+  objects << leaves;
+  return panelstest::buildPdf(objects);
+}
+
+TEST(NamedDestChooserTest, FiftyThousandNamesAreUsableAtOnceAndAllListed) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("names.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(namedDestsPdf(50000));
+  file.close();
+  ZuPDFDocument document(path, QString());
+  ASSERT_EQ(document.status(), 0);
+  QElapsedTimer clock;
+  clock.start();
+  ZuPDFNamedDestSelectionWidget chooser(nullptr, document.handle());
+  chooser.show();
+  // The first batch is there at once, while the rest is still read.
+  ASSERT_TRUE(panelstest::waitFor([&] { return chooser.listWidget()->count() > 0; }));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(chooser.listWidget()->count() % ZuPDFNamedDestSelectionWidget::BatchSize, 0);
+  chooser.listWidget()->setCurrentRow(0);
+  EXPECT_TRUE(chooser.selectButton()->isEnabled());
+  ASSERT_TRUE(panelstest::waitFor([&] { return !chooser.isFilling(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chooser.listWidget()->count(), 50000);
+  EXPECT_EQ(chooser.listWidget()->item(49999)->text(), QStringLiteral("dest49999"));
+  EXPECT_FALSE(chooser.progressBar()->isVisible());
+  QString chosen;
+  QObject::connect(&chooser, &ZuPDFNamedDestSelectionWidget::sSelectRequest,
+                   [&](const QString& p_name) { chosen = p_name; });
+  chooser.listWidget()->setCurrentRow(12345);
+  chooser.selectButton()->click();
+  EXPECT_EQ(chosen, QStringLiteral("dest12345"));
+}
+
+TEST(NamedDestChooserTest, ClosingWhileReadingStopsTheWorker) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("names.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(namedDestsPdf(50000));
+  file.close();
+  ZuPDFDocument document(path, QString());
+  auto chooser = std::make_unique<ZuPDFNamedDestSelectionWidget>(nullptr, document.handle());
+  chooser->show();
+  ASSERT_TRUE(panelstest::waitFor([&] { return chooser->listWidget()->count() > 0; }));
+  chooser->close();
+  EXPECT_FALSE(chooser->isFilling());
+  const int listed = chooser->listWidget()->count();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chooser->listWidget()->count(), listed);
+  EXPECT_LT(listed, 50000);
+  chooser.reset();
+}
+
+}  // namespace
