@@ -15,9 +15,11 @@
 #include "model/zupdfaction.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumenthelpers.h"
+#include "model/zupdfformenvironment.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "panels/zuitemmodeliterators.h"
+#include "panels/zupdfproperties.h"
 #include "panels/zupdfsidepanelutils.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -160,6 +162,8 @@ ZuPDFBookmarksSideMenu::ZuPDFBookmarksSideMenu(QWidget* p_parent, ZuPDFDocumentV
     toolBar->addAction(action);
   layout->addWidget(toolBar);
 
+  m_properties = new ZuPDFBookmarkProperties;
+  m_properties->setParent(this);
   m_model = new ZuPDFBookmarksItemModel(this);
   connect(m_model, &QStandardItemModel::itemChanged, this,
           &ZuPDFBookmarksSideMenu::onModelItemChanged);
@@ -426,7 +430,6 @@ void ZuPDFBookmarksSideMenu::updateActions() {
   const bool one = selected.size() == 1;
   m_actionDelete->setEnabled(!selected.isEmpty());
   m_actionRename->setEnabled(one);
-  // The properties page is not there yet: the entry stays off until one is.
   m_actionProperties->setEnabled(
       one && ZuSidePanelUtils::hasPropertiesEditor(documentView(), kOutlineProperties));
   m_actionNext->setEnabled(one && nextVisibleIndex(selected.first()).isValid());
@@ -436,9 +439,29 @@ void ZuPDFBookmarksSideMenu::updateActions() {
 void ZuPDFBookmarksSideMenu::onViewItemSelectionChanged(const QItemSelection&,
                                                         const QItemSelection&) {
   updateActions();
+  showProperties(false);
 }
 
-void ZuPDFBookmarksSideMenu::onActionEditTriggered() {}
+void ZuPDFBookmarksSideMenu::showProperties(bool p_activate) {
+  ZuPDFDocumentView* view = documentView();
+  if (!view)
+    return;
+  view->showPropertiesSideMenuPage(nullptr, false);
+  const QModelIndexList selected = selectedIndexes();
+  ZuPDFDocument* document = view->pdfDocument();
+  if (selected.size() != 1 || !document || !document->handle())
+    return;
+  m_properties->setDocument(document->handle());
+  m_properties->setPageCount(document->pageCount());
+  m_properties->setFormHandle(document->formField() ? document->formField()->formHandle()
+                                                    : nullptr);
+  m_properties->setBookmark(m_model->bookmarkFromIndex(selected.first()));
+  view->showPropertiesSideMenuPage(m_properties, p_activate);
+}
+
+void ZuPDFBookmarksSideMenu::onActionEditTriggered() {
+  showProperties(true);
+}
 
 void ZuPDFBookmarksSideMenu::onActionNextTriggered() {
   const QModelIndexList selected = selectedIndexes();

@@ -18,6 +18,7 @@
 class QAction;
 class QDropEvent;
 class QMimeData;
+class ZuPDFBookmarkProperties;
 class ZuTreeView;
 
 class ZuPDFBookmarksItemModel : public QStandardItemModel {
@@ -67,6 +68,7 @@ class ZuPDFBookmarksSideMenu : public QWidget, public ZuPDFSideMenu {
   ZuTreeView* treeView() const { return m_treeView; }
   QAction* action(const QString& p_name) const;
   bool isLoaded() const { return m_loaded; }
+  ZuPDFBookmarkProperties* properties() const { return m_properties; }
 
   void fillItem(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark, QStandardItem* p_item);
   void updateItem(QStandardItem* p_item);
@@ -117,6 +119,8 @@ class ZuPDFBookmarksSideMenu : public QWidget, public ZuPDFSideMenu {
   void markModified();
   void selectOnly(const QModelIndex& p_index);
   void updateActions();
+  // Hands the selected bookmark to the properties page (detaching it first).
+  void showProperties(bool p_activate);
 
   ZuPDFBookmarksItemModel* m_model = nullptr;
   ZuTreeView* m_treeView = nullptr;
@@ -134,4 +138,5 @@ class ZuPDFBookmarksSideMenu : public QWidget, public ZuPDFSideMenu {
   bool m_foldAllRunning = false;
   bool m_foldAllNeedsNewCmd = false;
   FPDF_BOOKMARK m_droppedBookmark = nullptr;
+  ZuPDFBookmarkProperties* m_properties = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
@@ -21,6 +22,8 @@ void ZuInstallSidePanels() {
   // Panels of other folders registered before keep their pages.
   auto previous = parts.createSidePanel;
   parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
+    if (p_name == QLatin1String("bookmark_props"))
+      return new ZuPDFBookmarkPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("bookmarks"))
       return new ZuPDFBookmarksSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("pages"))

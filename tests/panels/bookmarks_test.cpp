@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
+#include "panels/zupdfdestinationeditwidget.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -235,6 +243,92 @@ TEST_F(BookmarksPanelTest, ClickingNavigatesAndFoldAllIsOneStep) {
   m_panel->onActionNextTriggered();
   EXPECT_EQ(m_panel->treeView()->selectionModel()->selectedIndexes().value(0).data().toString(),
             QStringLiteral("One.1"));
+}
+
+TEST_F(BookmarksPanelTest, DestinationEditedInThePropertiesPageIsAppliedUndoneAndSaved) {
+  open(
+      threePagesPdf("<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>|"
+                    "<< /Title (One) /Parent 6 0 R /Dest [3 0 R /Fit] >>"));
+  m_tab->settings().setValue(QStringLiteral("measure/unit"), 4);
+  EXPECT_TRUE(m_panel->action(QStringLiteral("properties"))->isEnabled() == false);
+  select(QStringLiteral("One"));
+  EXPECT_TRUE(m_panel->action(QStringLiteral("properties"))->isEnabled());
+  m_panel->action(QStringLiteral("properties"))->trigger();
+  auto* stack =
+      qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  ASSERT_NE(stack, nullptr);
+  auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->currentProperties(), nullptr);
+  ASSERT_NE(page->bookmarkProperties(), nullptr);
+  EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"))->text(),
+            QStringLiteral("One"));
+  EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->currentIndex(), 1);
+  auto* pageBox = page->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"));
+  EXPECT_EQ(pageBox->value(), 1);
+  EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))->currentIndex(), 1);
+  EXPECT_FALSE(page->applyButton()->isEnabled());
+
+  // Page 3, "Normal" with the top at 200 pt, and a new label.
+  page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"))->setText(QStringLiteral("First"));
+  pageBox->setValue(3);
+  page->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))->setCurrentIndex(0);
+  page->findChild<QCheckBox*>(QStringLiteral("yCheckBox"))->setChecked(true);
+  page->findChild<QLineEdit*>(QStringLiteral("yLineEdit"))->setText(QStringLiteral("200 pt"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+  EXPECT_EQ(tree(), QStringLiteral("First"));
+  EXPECT_FALSE(page->applyButton()->isEnabled());
+  m_panel->onViewItemClicked(indexOf(QStringLiteral("First")));
+  EXPECT_EQ(m_tab->view()->activeSingleView()->actualPageNr(), 2);
+
+  // One undo step for label and destination.
+  m_tab->view()->undo();
+  EXPECT_EQ(tree(), QStringLiteral("One"));
+  m_panel->onViewItemClicked(indexOf(QStringLiteral("One")));
+  EXPECT_EQ(m_tab->view()->activeSingleView()->actualPageNr(), 0);
+  m_tab->view()->redo();
+  EXPECT_EQ(tree(), QStringLiteral("First"));
+
+  const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+  ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            int(ZuPDFDocument::Saved));
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), saved});
+  ASSERT_TRUE(qpdf.waitForFinished(30000));
+  const QJsonArray outlines = QJsonDocument::fromJson(qpdf.readAllStandardOutput())
+                                  .object()
+                                  .value(QStringLiteral("outlines"))
+                                  .toArray();
+  ASSERT_EQ(outlines.size(), 1);
+  const QJsonObject first = outlines.at(0).toObject();
+  EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("First"));
+  EXPECT_EQ(first.value(QStringLiteral("destpageposfrom1")).toInt(), 3);
+  const QJsonArray dest = first.value(QStringLiteral("dest")).toArray();
+  ASSERT_EQ(dest.size(), 5);
+  EXPECT_EQ(dest.at(1).toString(), QStringLiteral("/XYZ"));
+  EXPECT_TRUE(dest.at(2).isNull());
+  EXPECT_DOUBLE_EQ(dest.at(3).toDouble(), 200);
+
+  // Reopened, the page shows the saved destination.
+  m_tab.reset();
+  m_tab = std::make_unique<Tab>(saved);
+  m_panel =
+      qobject_cast<ZuPDFBookmarksSideMenu*>(m_tab->openLeftPanel(QStringLiteral("bookmarks")));
+  ASSERT_NE(m_panel, nullptr);
+  select(QStringLiteral("First"));
+  stack = qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  const ZuPDFDestination shown = page->destinationEditor()->destination();
+  EXPECT_EQ(shown.pageIndex, 2);
+  EXPECT_EQ(shown.viewType, 1);
+  EXPECT_TRUE(shown.hasTop);
+  // Shown in millimetres with four decimals.
+  EXPECT_NEAR(shown.top, 200, 0.01);
+  EXPECT_FALSE(shown.hasLeft);
 }
 
 TEST_F(BookmarksPanelTest, AnOutlineWithALoopShowsEachItemOnce) {
