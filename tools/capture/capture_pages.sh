@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A screenshot of the real program with the pages panel open on a twelve-page document whose
-# pages differ (numbered text, one landscape page, one turned page), under a virtual X server.
+# Screenshots of the real program on a twelve-page document whose pages differ (numbered text,
+# one landscape page, one turned page) with a three-level outline: the pages panel as it opens,
+# then the bookmarks panel after a click on its tab and on a bookmark, under a virtual X server.
 #   tools/capture/capture_pages.sh [build-dir] [output-dir]
-# Writes panels_pages.png (default: build/capture).
+# Writes panels_pages.png and panels_bookmarks.png (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
@@ -17,7 +18,7 @@ export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
 python3 - "$work/twelve.pdf" <<'PY'
 import sys
 n = 12
-objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+objs = ["<< /Type /Catalog /Pages 2 0 R /Outlines %d 0 R /PageMode /UseOutlines >>" % (4 + 2 * n),
         "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % (4 + 2 * i) for i in range(n)), n),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"]
 for i in range(n):
@@ -27,6 +28,29 @@ for i in range(n):
     body = ("0.2 0.4 0.8 rg 40 40 200 120 re f BT /F1 120 Tf 0 g 200 400 Td (%d) Tj ET "
             "BT /F1 28 Tf 60 760 Td (Chapter %d) Tj ET" % (i + 1, i + 1))
     objs.append(("<< /Length %d >>\nstream\n%s\nendstream" % (len(body), body)))
+base = 4 + 2 * n
+page = lambda i: 4 + 2 * i
+# Outline: Introduction; Part I [Chapter 1 [Section 1.1, Section 1.2], Chapter 2]; Part II [Chapter 3]; Index
+items = [("Introduction", None, 0, 0, 0), ("Part I", None, 1, 2, 0), ("Chapter 1", 1, 1, 0, 0),
+         ("Section 1.1", 2, 2, 0, 0), ("Section 1.2", 2, 3, 1, 0), ("Chapter 2", 1, 4, 0, 0),
+         ("Part II", None, 6, 2, 1), ("Chapter 3", 6, 7, 0, 0), ("Index", None, 11, 1, 0)]
+num = lambda k: base + 1 + k
+kids = {}
+for k, it in enumerate(items):
+    kids.setdefault(it[1], []).append(k)
+root_kids = kids[None]
+objs.append("<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>" % (num(root_kids[0]), num(root_kids[-1]), len(items)))
+for k, (title, parent, pg, flags, col) in enumerate(items):
+    sib = kids[parent]
+    i = sib.index(k)
+    d = "<< /Title (%s) /Parent %d 0 R /Dest [%d 0 R /Fit]" % (title, num(parent) if parent is not None else base, page(pg))
+    if i > 0: d += " /Prev %d 0 R" % num(sib[i - 1])
+    if i + 1 < len(sib): d += " /Next %d 0 R" % num(sib[i + 1])
+    if k in kids:
+        d += " /First %d 0 R /Last %d 0 R /Count %d" % (num(kids[k][0]), num(kids[k][-1]), len(kids[k]))
+    if flags: d += " /F %d" % flags
+    if col: d += " /C [0.8 0.1 0.1]"
+    objs.append(d + " >>")
 out = b"%PDF-1.4\n"; offs = []
 for i, o in enumerate(objs):
     offs.append(len(out))
@@ -48,6 +72,14 @@ for _ in $(seq 100); do
 done
 sleep 2
 "$grabber" --grab-screen "$picture"
+window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
+xdotool windowfocus --sync "$window" || true
+# The bookmarks tab sits under the pages tab at the window's left edge; then a bookmark.
+xdotool mousemove 24 224 click 1
+sleep 1.5
+xdotool mousemove 120 250 click 1
+sleep 1.5
+"$grabber" --grab-screen "${picture%pages.png}bookmarks.png"
 kill -TERM "$pid"
 wait "$pid" || true
 SH
@@ -56,3 +88,4 @@ env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=tru
   "$bdir/program/PDFQuillmark2" "$work/twelve.pdf" "$outdir/panels_pages.png" "$work/log" \
   "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/panels_pages.png"
+echo "$outdir/panels_bookmarks.png"
