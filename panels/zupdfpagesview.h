@@ -183,7 +183,7 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   // The cell edges of the thumbnail sizes 0 to 8.
   static int cellEdge(int p_sizeIndex);
   // At most this many bytes of pictures are kept; those of pages out of sight go first.
-  static constexpr qint64 kImageBudget = 64 * 1024 * 1024;
+  static constexpr qint64 kImageBudget = 40 * 1024 * 1024;
 
   explicit ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu);
   ~ZuPDFPagesView() override;

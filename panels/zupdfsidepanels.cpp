@@ -6,6 +6,7 @@
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -24,6 +25,8 @@ void ZuInstallSidePanels() {
   parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
     if (p_name == QLatin1String("bookmark_props"))
       return new ZuPDFBookmarkPropertiesSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("link_props"))
+      return new ZuPDFLinkPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("bookmarks"))
       return new ZuPDFBookmarksSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("pages"))

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
-  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+  const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                : QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
   if (!QFile::exists(path)) {
     std::printf("no file %s\n", qPrintable(path));
     return 3;
@@ -111,15 +112,17 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     probe.stop();
     const double renderMs = renderClock.nsecsElapsed() / 1e6;
-    const int renders = view->pageRenderer() ? view->pageRenderer()->renderCount() - rendersBefore : 0;
+    const int renders =
+        view->pageRenderer() ? view->pageRenderer()->renderCount() - rendersBefore : 0;
 
     std::printf("document: %s, %d pages\n", qPrintable(path), pages);
     std::printf("first screenful of thumbnails: %.1f ms after opening the panel\n", firstMs);
     std::printf("longest GUI-thread block while scrolling through: %.1f ms\n", longestNs / 1e6);
-    std::printf("memory: +%.1f MB at the peak over the panel before opening (thumbnails kept: %.1f MB)\n",
-                (peakRss - rssBefore) / 1048576.0, view->keptImageBytes() / 1048576.0);
-    std::printf("ours: %d thumbnails rendered while scrolling in %.1f ms (%.2f ms a page)\n", renders, renderMs,
-                renders ? renderMs / renders : 0.0);
+    std::printf(
+        "memory: +%.1f MB at the peak over the panel before opening (thumbnails kept: %.1f MB)\n",
+        (peakRss - rssBefore) / 1048576.0, view->keptImageBytes() / 1048576.0);
+    std::printf("ours: %d thumbnails rendered while scrolling in %.1f ms (%.2f ms a page)\n",
+                renders, renderMs, renders ? renderMs / renders : 0.0);
   }
   ZuPDFLibrary::instance()->stop();
 
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
                   out.filePath(QStringLiteral("p"))});
   pdftoppm.waitForFinished(-1);
   const double popplerMs = clock.nsecsElapsed() / 1e6;
-  std::printf("pdftoppm -scale-to 128: all pages in %.1f ms (exit %d)\n", popplerMs, pdftoppm.exitCode());
+  std::printf("pdftoppm -scale-to 128: all pages in %.1f ms (exit %d)\n", popplerMs,
+              pdftoppm.exitCode());
   return 0;
 }
