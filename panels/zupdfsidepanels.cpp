@@ -9,6 +9,7 @@
 #include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfquickaccesssidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
 
 static void initPanelResources() {
@@ -25,6 +26,11 @@ void ZuInstallSidePanels() {
   parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
     if (p_name == QLatin1String("bookmark_props"))
       return new ZuPDFBookmarkPropertiesSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("quick")) {
+      auto* panel = new ZuPDFQuickAccessSideMenu(nullptr, p_view);
+      panel->loadQuickPinFunctionsFromSettings();
+      return panel;
+    }
     if (p_name == QLatin1String("link_props"))
       return new ZuPDFLinkPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("bookmarks"))
