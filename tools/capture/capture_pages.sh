@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the real program on a twelve-page document whose pages differ (numbered text,
-# one landscape page, one turned page) with a three-level outline: the pages panel as it opens,
-# then the bookmarks panel after a click on its tab and on a bookmark, under a virtual X server.
+# one landscape page, one turned page) with a three-level outline: the pages panel and the quick
+# access panel as they open, then the bookmarks panel after a click on its tab and on a bookmark,
+# under a virtual X server.
 #   tools/capture/capture_pages.sh [build-dir] [output-dir]
 # Writes panels_pages.png and panels_bookmarks.png (default: build/capture).
 set -euo pipefail
