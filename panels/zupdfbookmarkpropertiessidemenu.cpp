@@ -18,10 +18,12 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfbookmarkundoredocmds.h"
 #include "model/zuchangereport.h"
+#include "model/zupdfaction.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdfproperties.h"
 #include "panels/zupdfsidepanelutils.h"
@@ -94,11 +96,9 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   none->setAlignment(Qt::AlignCenter);
   m_destEditWidget = new ZuPDFDestinationEditWidget(m_linkStackedWidget);
   m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
-  // The action chain stays as the document has it: it is shown, not edited, here.
-  auto* action = new QLabel(tr("The action of the bookmark is kept."), m_linkStackedWidget);
-  action->setObjectName(QStringLiteral("actionLabel"));
-  action->setAlignment(Qt::AlignCenter);
-  action->setWordWrap(true);
+  auto* action = new ZuPDFActionTreeEditWidget(m_linkStackedWidget, true);
+  action->setObjectName(QStringLiteral("actionTreeEditWidget"));
+  m_actionTreeEditWidget = action;
   m_linkStackedWidget->addWidget(none);
   m_linkStackedWidget->addWidget(m_destEditWidget);
   m_linkStackedWidget->addWidget(action);
@@ -131,6 +131,10 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
           &ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
+    if (!m_loading)
+      setEdited();
+  });
   m_applyButton->setEnabled(false);
   m_revertButton->setEnabled(false);
 }
@@ -191,10 +195,6 @@ void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_proper
     const int kind = FPDFBookmark_GetTargetType(bookmark);
     m_loadedKind = kind;
     m_linkTypeComboBox->setCurrentIndex(kind);
-    // The action item can only keep the action a bookmark has.
-    if (auto* model = qobject_cast<QStandardItemModel*>(m_linkTypeComboBox->model()))
-      if (QStandardItem* item = model->item(kActionKind))
-        item->setEnabled(kind == kActionKind);
     m_linkStackedWidget->setCurrentIndex(pageOfKind(kind));
     const ZuPDFDestination destination = ZuPDFBookmarkHelper::destination(document, bookmark);
     const QString name = kind == 2 ? ZuPDFBookmarkHelper::namedDestination(bookmark) : QString();
@@ -205,6 +205,12 @@ void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_proper
     m_destEditWidget->setDestination(destination);
     m_destEditWidget->setChangesSilenced(false);
     m_destEditWidget->discardPendingChanges();
+    FPDF_ACTION dictionary = kind == kActionKind ? FPDFBookmark_GetAction(bookmark) : nullptr;
+    std::unique_ptr<ZuPDFAction> model(
+        dictionary ? ZuPDFAction::create(document, m_properties->formHandle(), dictionary)
+                   : nullptr);
+    m_actionTreeEditWidget->setAction(document, m_properties->pageCount(), model.get());
+    m_actionTreeEditWidget->discardPendingChanges();
   }
   m_loading = false;
   m_applyButton->setEnabled(false);
@@ -224,6 +230,8 @@ void ZuPDFBookmarkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   }
   m_properties = nullptr;
   m_destEditWidget->setDocument(nullptr);
+  m_actionTreeEditWidget->clearAction();
+  m_actionTreeEditWidget->discardPendingChanges();
   m_applyButton->setEnabled(false);
   m_revertButton->setEnabled(false);
 }
@@ -311,7 +319,17 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
       break;
     }
     default:
-      // The action stays as it is.
+      changes |= 5;
+      if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
+        FPDF_ACTION target = nullptr;
+        if (FPDFBookmark_DisableAction(bookmark) && FPDFBookmark_SetNewAction(bookmark))
+          target = FPDFBookmark_GetAction(bookmark);
+        if (target)
+          action->write(document, target);
+        FPDFBookmark_DropActionBackup(bookmark);
+      } else {
+        FPDFBookmark_ClearTarget(bookmark);
+      }
       break;
   }
   if (command && command->changeCount() > 0)

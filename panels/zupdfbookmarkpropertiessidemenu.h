@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class ZuColorPickButton;
 class ZuPDFBookmarkProperties;
+class ZuPDFActionTreeEditWidget;
 class ZuPDFDestinationEditWidget;
 class ZuStackedWidget;
 
@@ -28,6 +29,7 @@ class ZuPDFBookmarkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSi
   QString title() const override;
   ZuPDFBookmarkProperties* bookmarkProperties() const { return m_properties; }
   ZuPDFDestinationEditWidget* destinationEditor() const { return m_destEditWidget; }
+  ZuPDFActionTreeEditWidget* actionEditor() const { return m_actionTreeEditWidget; }
   QPushButton* applyButton() const { return m_applyButton; }
   QPushButton* revertButton() const { return m_revertButton; }
 
@@ -57,6 +59,7 @@ class ZuPDFBookmarkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSi
   QComboBox* m_linkTypeComboBox = nullptr;
   ZuStackedWidget* m_linkStackedWidget = nullptr;
   ZuPDFDestinationEditWidget* m_destEditWidget = nullptr;
+  ZuPDFActionTreeEditWidget* m_actionTreeEditWidget = nullptr;
   QPushButton* m_applyButton = nullptr;
   QPushButton* m_revertButton = nullptr;
 };

@@ -11,10 +11,14 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <memory>
+
+#include "model/zupdfaction.h"
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdfproperties.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
@@ -71,11 +75,9 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   none->setAlignment(Qt::AlignCenter);
   m_destEditWidget = new ZuPDFDestinationEditWidget(m_linkStackedWidget);
   m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
-  // The action chain stays as the document has it: it is shown, not edited, here.
-  auto* action = new QLabel(tr("The action of the link is kept."), m_linkStackedWidget);
-  action->setObjectName(QStringLiteral("actionLabel"));
-  action->setAlignment(Qt::AlignCenter);
-  action->setWordWrap(true);
+  auto* action = new ZuPDFActionTreeEditWidget(m_linkStackedWidget, true);
+  action->setObjectName(QStringLiteral("actionTreeEditWidget"));
+  m_actionTreeEditWidget = action;
   m_linkStackedWidget->addWidget(none);
   m_linkStackedWidget->addWidget(m_destEditWidget);
   m_linkStackedWidget->addWidget(action);
@@ -104,6 +106,10 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   QMetaObject::connectSlotsByName(this);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
+    if (!m_loading)
+      setEdited();
+  });
   m_applyButton->setEnabled(false);
   m_revertButton->setEnabled(false);
 }
@@ -141,10 +147,6 @@ void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties
     FPDF_LINK link = m_properties->link();
     const int kind = FPDFLink_GetTargetType(link);
     m_linkTypeComboBox->setCurrentIndex(kind);
-    // The action item can only keep the action a link has.
-    if (auto* model = qobject_cast<QStandardItemModel*>(m_linkTypeComboBox->model()))
-      if (QStandardItem* item = model->item(kActionKind))
-        item->setEnabled(kind == kActionKind);
     m_linkStackedWidget->setCurrentIndex(pageOfKind(kind));
     const ZuPDFDestination destination = ZuPDFDestinationHelper::linkDestination(document, link);
     const QString name = kind == 2 ? ZuPDFDestinationHelper::linkNamedDestination(link) : QString();
@@ -155,6 +157,12 @@ void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties
     m_destEditWidget->setDestination(destination);
     m_destEditWidget->setChangesSilenced(false);
     m_destEditWidget->discardPendingChanges();
+    FPDF_ACTION dictionary = kind == kActionKind ? FPDFLink_GetAction(link) : nullptr;
+    std::unique_ptr<ZuPDFAction> model(
+        dictionary ? ZuPDFAction::create(document, m_properties->formHandle(), dictionary)
+                   : nullptr);
+    m_actionTreeEditWidget->setAction(document, m_properties->pageCount(), model.get());
+    m_actionTreeEditWidget->discardPendingChanges();
   }
   m_loading = false;
   m_applyButton->setEnabled(false);
@@ -173,6 +181,8 @@ void ZuPDFLinkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   }
   m_properties = nullptr;
   m_destEditWidget->setDocument(nullptr);
+  m_actionTreeEditWidget->clearAction();
+  m_actionTreeEditWidget->discardPendingChanges();
   m_applyButton->setEnabled(false);
   m_revertButton->setEnabled(false);
 }
@@ -207,7 +217,16 @@ void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {
         break;
       }
       default:
-        // The action stays as it is.
+        if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
+          FPDF_ACTION target = nullptr;
+          if (FPDFBookmark_DisableAction(link) && FPDFBookmark_SetNewAction(link))
+            target = FPDFLink_GetAction(m_properties->link());
+          if (target)
+            action->write(document, target);
+          FPDFBookmark_DropActionBackup(link);
+        } else {
+          FPDFBookmark_ClearTarget(link);
+        }
         break;
     }
   }

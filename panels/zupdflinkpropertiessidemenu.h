@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QPushButton;
+class ZuPDFActionTreeEditWidget;
 class ZuPDFDestinationEditWidget;
 class ZuPDFLinkProperties;
 class ZuStackedWidget;
@@ -24,6 +25,7 @@ class ZuPDFLinkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSideMe
   QString title() const override;
   ZuPDFLinkProperties* linkProperties() const { return m_properties; }
   ZuPDFDestinationEditWidget* destinationEditor() const { return m_destEditWidget; }
+  ZuPDFActionTreeEditWidget* actionEditor() const { return m_actionTreeEditWidget; }
   QComboBox* linkTypeComboBox() const { return m_linkTypeComboBox; }
   QPushButton* applyButton() const { return m_applyButton; }
   QPushButton* revertButton() const { return m_revertButton; }
@@ -46,6 +48,7 @@ class ZuPDFLinkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSideMe
   QComboBox* m_linkTypeComboBox = nullptr;
   ZuStackedWidget* m_linkStackedWidget = nullptr;
   ZuPDFDestinationEditWidget* m_destEditWidget = nullptr;
+  ZuPDFActionTreeEditWidget* m_actionTreeEditWidget = nullptr;
   QPushButton* m_applyButton = nullptr;
   QPushButton* m_revertButton = nullptr;
 };

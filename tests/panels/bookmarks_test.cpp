@@ -17,10 +17,12 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfdestinationeditwidget.h"
@@ -264,17 +266,24 @@ TEST_F(BookmarksPanelTest, DestinationEditedInThePropertiesPageIsAppliedUndoneAn
   EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"))->text(),
             QStringLiteral("One"));
   EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->currentIndex(), 1);
-  auto* pageBox = page->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"));
+  auto* pageBox = page->destinationEditor()->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"));
   EXPECT_EQ(pageBox->value(), 1);
-  EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))->currentIndex(), 1);
+  EXPECT_EQ(page->destinationEditor()
+                ->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))
+                ->currentIndex(),
+            1);
   EXPECT_FALSE(page->applyButton()->isEnabled());
 
   // Page 3, "Normal" with the top at 200 pt, and a new label.
   page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"))->setText(QStringLiteral("First"));
   pageBox->setValue(3);
-  page->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))->setCurrentIndex(0);
-  page->findChild<QCheckBox*>(QStringLiteral("yCheckBox"))->setChecked(true);
-  page->findChild<QLineEdit*>(QStringLiteral("yLineEdit"))->setText(QStringLiteral("200 pt"));
+  page->destinationEditor()
+      ->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))
+      ->setCurrentIndex(0);
+  page->destinationEditor()->findChild<QCheckBox*>(QStringLiteral("yCheckBox"))->setChecked(true);
+  page->destinationEditor()
+      ->findChild<QLineEdit*>(QStringLiteral("yLineEdit"))
+      ->setText(QStringLiteral("200 pt"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
@@ -329,6 +338,87 @@ TEST_F(BookmarksPanelTest, DestinationEditedInThePropertiesPageIsAppliedUndoneAn
   // Shown in millimetres with four decimals.
   EXPECT_NEAR(shown.top, 200, 0.01);
   EXPECT_FALSE(shown.hasLeft);
+}
+
+TEST_F(BookmarksPanelTest, ActionChainEditedInThePropertiesPageIsSaved) {
+  open(
+      threePagesPdf("<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>|"
+                    "<< /Title (One) /Parent 6 0 R /Dest [3 0 R /Fit] >>"));
+  select(QStringLiteral("One"));
+  m_panel->action(QStringLiteral("properties"))->trigger();
+  auto* stack =
+      qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  // An action chain: open a web address, then go to the next page.
+  page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->setCurrentIndex(3);
+  ZuPDFActionTreeEditWidget* editor = page->actionEditor();
+  editor->addAction(3);
+  editor->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+      ->setText(QStringLiteral("https://example.invalid/a"));
+  editor->addAction(5);
+  editor->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(1);
+  ASSERT_EQ(editor->tree()->topLevelItemCount(), 1);
+  EXPECT_EQ(editor->tree()->topLevelItem(0)->childCount(), 1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+
+  const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+  ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            int(ZuPDFDocument::Saved));
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), saved});
+  ASSERT_TRUE(qpdf.waitForFinished(30000));
+  const QJsonObject objects = QJsonDocument::fromJson(qpdf.readAllStandardOutput())
+                                  .object()
+                                  .value(QStringLiteral("qpdf"))
+                                  .toArray()
+                                  .at(1)
+                                  .toObject();
+  auto valueOf = [&](const QJsonValue& p_value) {
+    if (p_value.isString() && p_value.toString().endsWith(QStringLiteral(" R")))
+      return objects.value(QStringLiteral("obj:") + p_value.toString())
+          .toObject()
+          .value(QStringLiteral("value"));
+    return p_value;
+  };
+  QJsonObject item;
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    const QJsonObject value = it.value().toObject().value(QStringLiteral("value")).toObject();
+    if (value.value(QStringLiteral("/Title")).toString() == QStringLiteral("u:One"))
+      item = value;
+  }
+  ASSERT_FALSE(item.isEmpty());
+  EXPECT_FALSE(item.contains(QStringLiteral("/Dest")));
+  const QJsonObject action = valueOf(item.value(QStringLiteral("/A"))).toObject();
+  EXPECT_EQ(action.value(QStringLiteral("/S")).toString(), QStringLiteral("/URI"));
+  EXPECT_EQ(action.value(QStringLiteral("/URI")).toString(),
+            QStringLiteral("u:https://example.invalid/a"));
+  QJsonValue next = valueOf(action.value(QStringLiteral("/Next")));
+  if (next.isArray())
+    next = valueOf(next.toArray().at(0));
+  EXPECT_EQ(next.toObject().value(QStringLiteral("/S")).toString(), QStringLiteral("/Named"));
+  EXPECT_EQ(next.toObject().value(QStringLiteral("/N")).toString(), QStringLiteral("/NextPage"));
+
+  // Reopened, the page shows the chain.
+  m_tab.reset();
+  m_tab = std::make_unique<Tab>(saved);
+  m_panel =
+      qobject_cast<ZuPDFBookmarksSideMenu*>(m_tab->openLeftPanel(QStringLiteral("bookmarks")));
+  ASSERT_NE(m_panel, nullptr);
+  select(QStringLiteral("One"));
+  stack = qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->currentIndex(), 3);
+  QTreeWidget* tree = page->actionEditor()->tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  tree->setCurrentItem(tree->topLevelItem(0));
+  EXPECT_EQ(page->actionEditor()->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->text(),
+            QStringLiteral("https://example.invalid/a"));
 }
 
 TEST_F(BookmarksPanelTest, AnOutlineWithALoopShowsEachItemOnce) {

@@ -106,8 +106,10 @@ TEST_F(LinksPanelTest, TheTargetEditedInThePropertiesPageIsWrittenToTheLink) {
   ASSERT_NE(page->linkProperties(), nullptr);
   EXPECT_EQ(page->linkTypeComboBox()->currentIndex(), 0);
   page->linkTypeComboBox()->setCurrentIndex(1);
-  page->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"))->setValue(2);
-  page->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))->setCurrentIndex(1);
+  page->destinationEditor()->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"))->setValue(2);
+  page->destinationEditor()
+      ->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))
+      ->setCurrentIndex(1);
   QCoreApplication::processEvents();
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
