@@ -17,6 +17,7 @@
 #include "model/zupdfdocumenthelpers.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "pdf/doc/fpdf_zu_action.h"
+#include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 namespace {
@@ -128,7 +129,8 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_propertiesLabel = new QLabel(tr("Properties:"), this);
   m_propertiesLabel->setObjectName(QStringLiteral("actionPropertiesLabel"));
   layout->addWidget(m_propertiesLabel);
-  m_pages = new QStackedWidget(this);
+  auto* pages = new ZuStackedWidget(this);
+  m_pages = pages;
   m_pages->setObjectName(QStringLiteral("actionPropertiesStackedWidget"));
   auto page = [this](const QString& p_name) {
     auto* widget = new QWidget(m_pages);
@@ -195,6 +197,8 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_javaScriptLineEdit->setObjectName(QStringLiteral("javaScriptLineEdit"));
   m_javaScriptLineEdit->setReadOnly(true);
   jsGrid->addWidget(m_javaScriptLineEdit, 0, 1);
+  // Only the page shown counts for the height.
+  pages->setSizeToCurrent(false, true);
   layout->addWidget(m_pages);
   layout->addStretch(1);
 

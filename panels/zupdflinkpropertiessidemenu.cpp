@@ -45,9 +45,14 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A side menu narrower than the form still reaches every field.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setWidgetResizable(true);
   auto* contents = new QWidget(scroll);
+  // Group titles get room of their own above the fields.
+  contents->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
   auto* layout = new QVBoxLayout(contents);
   auto* general = new QGroupBox(tr("General"), contents);
   general->setObjectName(QStringLiteral("generalGroupBox"));

@@ -2,9 +2,9 @@
 # Screenshots of the real program on a twelve-page document whose pages differ (numbered text,
 # one landscape page, one turned page) with a three-level outline: the pages panel and the quick
 # access panel as they open, then the bookmarks panel after a click on its tab and on a bookmark,
-# under a virtual X server.
+# then the properties of a bookmark whose target is an action chain, under a virtual X server.
 #   tools/capture/capture_pages.sh [build-dir] [output-dir]
-# Writes panels_pages.png and panels_bookmarks.png (default: build/capture).
+# Writes panels_pages.png, panels_bookmarks.png and panels_actiontree.png (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
@@ -51,6 +51,8 @@ for k, (title, parent, pg, flags, col) in enumerate(items):
         d += " /First %d 0 R /Last %d 0 R /Count %d" % (num(kids[k][0]), num(kids[k][-1]), len(kids[k]))
     if flags: d += " /F %d" % flags
     if col: d += " /C [0.8 0.1 0.1]"
+    if title == "Index":
+        d = d.replace(" /Dest [%d 0 R /Fit]" % page(pg), " /A << /S /URI /URI (https://example.invalid/index) /Next << /S /Named /N /NextPage >> >>")
     objs.append(d + " >>")
 out = b"%PDF-1.4\n"; offs = []
 for i, o in enumerate(objs):
@@ -81,6 +83,14 @@ sleep 1.5
 xdotool mousemove 120 250 click 1
 sleep 1.5
 "$grabber" --grab-screen "${picture%pages.png}bookmarks.png"
+# The properties of the last bookmark, whose target is an action chain, from its context menu.
+xdotool mousemove 94 373 click 3
+sleep 1
+xdotool key Up Return
+sleep 1.5
+xdotool mousemove 1130 420 click 1
+sleep 1
+"$grabber" --grab-screen "${picture%pages.png}actiontree.png"
 kill -TERM "$pid"
 wait "$pid" || true
 SH
@@ -90,3 +100,4 @@ env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=tru
   "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/panels_pages.png"
 echo "$outdir/panels_bookmarks.png"
+echo "$outdir/panels_actiontree.png"
