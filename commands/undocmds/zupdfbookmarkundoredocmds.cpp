@@ -239,6 +239,13 @@ void ZuPDFBookmarkMoveUndoRedoCmd::step(int p_direction, QVariantHash& p_context
         continue;
     }
     FPDF_BOOKMARK sibling = find(step, targetSiblingId);
+    if (p_direction == 1 && !after) {
+      // The old neighbour is the next sibling only for an item that was its parent's first
+      // child: it goes back there, even when that neighbour was moved too and is not back.
+      sibling = FPDFBookmark_GetFirstChild(step.document, parent);
+      if (sibling == bookmark)
+        sibling = FPDFBookmark_GetNextSibling(step.document, bookmark);
+    }
     if (FPDFBookmark_Move(step.document, bookmark, parent, sibling, after ? 1 : 0)) {
       addBookmark(report, bookmark);
       if (p_direction != 1) {

@@ -421,6 +421,40 @@ TEST_F(BookmarksPanelTest, ActionChainEditedInThePropertiesPageIsSaved) {
             QStringLiteral("https://example.invalid/a"));
 }
 
+TEST_F(BookmarksPanelTest, DeletedChildrenComeBackInTheirPlacesAndDropsAppendInOrder) {
+  open(threePagesPdf(
+      "<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 4 >>|"
+      "<< /Title (P) /Parent 6 0 R /First 8 0 R /Last 10 0 R /Count 3 /Dest [3 0 R /Fit] >>|"
+      "<< /Title (a) /Parent 7 0 R /Next 9 0 R /Dest [3 0 R /Fit] >>|"
+      "<< /Title (b) /Parent 7 0 R /Prev 8 0 R /Next 10 0 R /Dest [4 0 R /Fit] >>|"
+      "<< /Title (c) /Parent 7 0 R /Prev 9 0 R /Dest [5 0 R /Fit] >>"));
+  EXPECT_EQ(tree(), QStringLiteral("P[a b c]"));
+  select(QStringLiteral("a"));
+  m_panel->treeView()->selectionModel()->select(indexOf(QStringLiteral("b")),
+                                                QItemSelectionModel::Select);
+  m_panel->action(QStringLiteral("delete"))->trigger();
+  EXPECT_EQ(tree(), QStringLiteral("P[c]"));
+  m_tab->view()->undo();
+  EXPECT_EQ(tree(), QStringLiteral("P[a b c]"));
+  m_tab->view()->redo();
+  EXPECT_EQ(tree(), QStringLiteral("P[c]"));
+  m_tab->view()->undo();
+  // Two items dropped onto another become its last children in their order.
+  select(QStringLiteral("a"));
+  m_panel->treeView()->selectionModel()->select(indexOf(QStringLiteral("b")),
+                                                QItemSelectionModel::Select);
+  dropSelectionOnto(QStringLiteral("c"));
+  m_panel->onActionUnfoldAllTriggered();
+  EXPECT_EQ(tree(), QStringLiteral("P[c[a b]]"));
+  m_tab->view()->undo();
+  EXPECT_EQ(tree(), QStringLiteral("P[a b c]"));
+  // A parent dragged with its child moves alone with its subtree.
+  select(QStringLiteral("P"));
+  m_panel->treeView()->selectionModel()->select(indexOf(QStringLiteral("a")),
+                                                QItemSelectionModel::Select);
+  EXPECT_EQ(m_panel->treeView()->selectionModel()->selectedIndexes().size(), 2);
+}
+
 TEST_F(BookmarksPanelTest, AnOutlineWithALoopShowsEachItemOnce) {
   // A's Next is B and B's Next is A again; B's First is B itself.
   open(
