@@ -259,6 +259,20 @@ TEST_F(PagesPanelTest, ThumbnailSizesStopAtBothEnds) {
   EXPECT_TRUE(m_panel->zoomInAction()->isEnabled());
 }
 
+TEST_F(PagesPanelTest, WithUndoOffAnEditIsMadeButNotRecorded) {
+  m_tab->settings().setValue(QStringLiteral("undo_redo/disabled"), true);
+  m_panel->editAction()->trigger();
+  clickPage(3);
+  clickButton(Button::RotateLeft, 3);
+  EXPECT_EQ(pageStates(document()).at(3), QStringLiteral("p4/3"));
+  EXPECT_EQ(m_tab->view()->currentUndoRedoCmd(), nullptr);
+  // Moving down one place from the button.
+  clickButton(Button::MoveDown, 3);
+  EXPECT_EQ(pageStates(document()).mid(3, 2), QStringList({"p5/0", "p4/3"}));
+  EXPECT_EQ(scene()->mainSelectedItem()->pageIndex(), 4);
+  EXPECT_EQ(m_tab->view()->currentUndoRedoCmd(), nullptr);
+}
+
 TEST_F(PagesPanelTest, EditPagesUndoRedoSaveAndReopen) {
   m_panel->editAction()->trigger();
   ASSERT_TRUE(m_panel->isEditMode());
