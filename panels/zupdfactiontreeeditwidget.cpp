@@ -1,6 +1,7 @@
 #include "panels/zupdfactiontreeeditwidget.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,16 @@ enum Page {
 const char* const kNamedActions[] = {"",         "NextPage", "PrevPage", "FirstPage",
                                      "LastPage", "Print",    "SaveAs"};
 
+ZuPDFActionTreeEditWidget::JavaScriptEditor& javaScriptEditor() {
+  static ZuPDFActionTreeEditWidget::JavaScriptEditor s_editor;
+  return s_editor;
+}
+
+QString lineCountText(const QString& p_script) {
+  const int lines = p_script.isEmpty() ? 0 : p_script.count(QLatin1Char('\n')) + 1;
+  return QCoreApplication::translate("ZuPDFActionTreeEditWidget", "%n line(s)", nullptr, lines);
+}
+
 ZuPDFAction* actionOf(const QTreeWidgetItem* p_item) {
   return p_item
              ? reinterpret_cast<ZuPDFAction*>(quintptr(p_item->data(0, ActionRole).toULongLong()))
@@ -73,6 +84,10 @@ ZuPDFAction* parentOf(ZuPDFAction* p_root, ZuPDFAction* p_action) {
 }
 
 }  // namespace
+
+void ZuPDFActionTreeEditWidget::setJavaScriptEditor(const JavaScriptEditor& p_editor) {
+  javaScriptEditor() = p_editor;
+}
 
 ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_showCaption)
     : QWidget(p_parent) {
@@ -197,6 +212,13 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_javaScriptLineEdit->setObjectName(QStringLiteral("javaScriptLineEdit"));
   m_javaScriptLineEdit->setReadOnly(true);
   jsGrid->addWidget(m_javaScriptLineEdit, 0, 1);
+  m_javaScriptEditButton = new QToolButton(js);
+  m_javaScriptEditButton->setObjectName(QStringLiteral("javaScriptEditButton"));
+  m_javaScriptEditButton->setText(QStringLiteral("..."));
+  m_javaScriptEditButton->setMaximumWidth(30);
+  m_javaScriptEditButton->setToolTip(tr("Edit the JavaScript code"));
+  m_javaScriptEditButton->setEnabled(bool(javaScriptEditor()));
+  jsGrid->addWidget(m_javaScriptEditButton, 0, 2);
   // Only the page shown counts for the height.
   pages->setSizeToCurrent(false, true);
   layout->addWidget(m_pages);
@@ -390,9 +412,8 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
     }
     case Js: {
       m_pages->setCurrentIndex(JsPage);
-      const QString script = static_cast<ZuPDFJavaScriptAction*>(action)->script();
-      const int lines = script.isEmpty() ? 0 : script.count(QLatin1Char('\n')) + 1;
-      m_javaScriptLineEdit->setText(tr("%n line(s)", nullptr, lines));
+      m_javaScriptLineEdit->setText(
+          lineCountText(static_cast<ZuPDFJavaScriptAction*>(action)->script()));
       break;
     }
     case Goto:
@@ -485,5 +506,20 @@ void ZuPDFActionTreeEditWidget::on_namedActionComboBox_currentIndexChanged(int p
   if (m_loading || !action || action->editorKind() != Named || p_index < 0 || p_index > 6)
     return;
   static_cast<ZuPDFNamedAction*>(action)->setName(QString::fromLatin1(kNamedActions[p_index]));
+  announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::on_javaScriptEditButton_clicked() {
+  ZuPDFAction* action = currentAction();
+  if (!action || action->editorKind() != Js || !javaScriptEditor())
+    return;
+  auto* script = static_cast<ZuPDFJavaScriptAction*>(action);
+  QString code = script->script();
+  bool cancelled = true;
+  javaScriptEditor()(window(), code, cancelled);
+  if (cancelled || currentAction() != action)
+    return;
+  script->setScript(code);
+  m_javaScriptLineEdit->setText(lineCountText(code));
   announceChange();
 }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "fpdfview.h"
 
 class QComboBox;
@@ -24,6 +26,12 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   Q_OBJECT
 
  public:
+  // The code editor of JavaScript actions (the program sets it at start-up); it replaces the
+  // code unless cancelled. Without it the code is shown, not edited.
+  using JavaScriptEditor =
+      std::function<void(QWidget* p_parent, QString& p_code, bool& p_cancelled)>;
+  static void setJavaScriptEditor(const JavaScriptEditor& p_editor);
+
   ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_showCaption);
   ~ZuPDFActionTreeEditWidget() override;
 
@@ -54,6 +62,7 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   void on_destTypeComboBox_currentIndexChanged(int p_index);
   void onDestEditWidgetDelayedChangesMade();
   void on_namedActionComboBox_currentIndexChanged(int p_index);
+  void on_javaScriptEditButton_clicked();
 
  private:
   ZuPDFAction* currentAction() const;
@@ -85,4 +94,5 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   ZuPDFDestinationEditWidget* m_destEditWidget = nullptr;
   QComboBox* m_namedActionComboBox = nullptr;
   QLineEdit* m_javaScriptLineEdit = nullptr;
+  QToolButton* m_javaScriptEditButton = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "appcommands/zudocumentcommands.h"
+#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfinteractionparts.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfnewdocumentpagesdialog.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfsidepanels.h"
@@ -157,6 +159,8 @@ void ZuMainWidgetAdapter::registerServices() {
     *p_count = result.pageCount;
     return true;
   };
+  // JavaScript actions of bookmarks and links are edited in the code editor.
+  ZuPDFActionTreeEditWidget::setJavaScriptEditor(&ZuPDFJavaScriptCodeEditWidget::execDialog);
   // The pages panel prints its selected pages through the print command.
   ZuPDFPagesSideMenu::setPrintRunner(
       [](ZuPDFDocumentView* p_view, const QList<QPair<int, int>>& p_ranges) {

@@ -554,3 +554,51 @@ TEST(NamedDestChooserTest, ClosingWhileReadingStopsTheWorker) {
 }
 
 }  // namespace
+
+// ---- The action tree editor on its own ----
+
+#include <QToolButton>
+
+#include "model/zupdfaction.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+
+namespace {
+
+TEST(ActionTreeEditorTest, ChainsAreBuiltReorderedAndScriptsEdited) {
+  ZuPDFActionTreeEditWidget::setJavaScriptEditor([](QWidget*, QString& p_code, bool& p_cancelled) {
+    p_code = QStringLiteral("app.alert(1);\nx();");
+    p_cancelled = false;
+  });
+  ZuPDFActionTreeEditWidget editor(nullptr, true);
+  int notices = 0;
+  QObject::connect(&editor, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, [&]() { ++notices; });
+  editor.addAction(8);
+  editor.addAction(3);
+  editor.tree()->setCurrentItem(editor.tree()->topLevelItem(0));
+  editor.addAction(5);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices, 1);
+  ASSERT_NE(editor.action(), nullptr);
+  ASSERT_EQ(editor.action()->nextActionCount(), 2);
+  EXPECT_EQ(editor.action()->nextAction(0)->editorKind(), 3);
+  // The Named action moves up before the URI action.
+  QTreeWidgetItem* root = editor.tree()->topLevelItem(0);
+  editor.tree()->setCurrentItem(root->child(1));
+  editor.on_moveActionUpButton_clicked();
+  EXPECT_EQ(editor.action()->nextAction(0)->editorKind(), 5);
+  // The script of the root comes from the code editor.
+  editor.tree()->setCurrentItem(editor.tree()->topLevelItem(0));
+  editor.findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
+  EXPECT_EQ(static_cast<ZuPDFJavaScriptAction*>(editor.action())->script(),
+            QStringLiteral("app.alert(1);\nx();"));
+  EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("javaScriptLineEdit"))->text(),
+            QStringLiteral("2 line(s)"));
+  EXPECT_TRUE(editor.hasChanges());
+  // Deleting the root empties the tree.
+  editor.on_deleteActionButton_clicked();
+  EXPECT_EQ(editor.action(), nullptr);
+  EXPECT_EQ(editor.tree()->topLevelItemCount(), 0);
+  ZuPDFActionTreeEditWidget::setJavaScriptEditor(nullptr);
+}
+
+}  // namespace
