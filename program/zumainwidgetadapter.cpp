@@ -19,6 +19,7 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "appcommands/zudocumentcommands.h"
+#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfinteractionparts.h"
@@ -27,6 +28,10 @@
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfnewdocumentpagesdialog.h"
+#include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfsidepanels.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentview.h"
@@ -145,6 +150,36 @@ void ZuMainWidgetAdapter::registerServices() {
   commands.createFormEnvironment = []() -> ZuPDFFormEnvironment* {
     return new ZuPDFDocumentViewFormField();
   };
+  // The new-document command asks for title, page size and count in the pages dialog.
+  commands.execNewDocumentDialog = [](QWidget* p_parent, QString* p_title, QSizeF* p_size,
+                                      int* p_count) {
+    const ZuPDFNewDocumentPagesDialog::Result result =
+        ZuPDFNewDocumentPagesDialog::exec(p_parent, 0, *p_size, *p_count, *p_title);
+    if (result.cancelled)
+      return false;
+    *p_title = result.title;
+    *p_size = result.pageSize;
+    *p_count = result.pageCount;
+    return true;
+  };
+  // JavaScript actions of bookmarks and links are edited in the code editor.
+  ZuPDFActionTreeEditWidget::setJavaScriptEditor(&ZuPDFJavaScriptCodeEditWidget::execDialog);
+  // The pages panel prints its selected pages through the print command.
+  ZuPDFPagesSideMenu::setPrintRunner(
+      [](ZuPDFDocumentView* p_view, const QList<QPair<int, int>>& p_ranges) {
+        ZuPrintPDFDocumentsCommand::Arguments arguments;
+        arguments.view = p_view;
+        arguments.usePreset = true;
+        ZuSettings* settings = ZuPDFViewServices::settings();
+        const int count = p_view->pdfDocument() ? p_view->pdfDocument()->pageCount() : 0;
+        arguments.preset.loadFromSettings(settings, &count);
+        arguments.preset.setPageRangeType(ZuPDFPrintSettings::CustomPages);
+        arguments.preset.setCustomPageRanges(p_ranges);
+        arguments.preset.setPageSubset(0);
+        arguments.preset.setPageOrderReversed(false);
+        arguments.printImmediately = false;
+        p_view->commandManager()->executeCommand(ZuCommandIds::PrintDocumentView, &arguments);
+      });
   commands.createAboutWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuAboutWidget(p_parent);
   };

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -73,8 +79,8 @@ TEST_F(LinksPanelTest, SelectingALinkJumpsToItsPage) {
   EXPECT_TRUE(m_panel->action(QStringLiteral("prev"))->isEnabled());
   EXPECT_FALSE(m_panel->action(QStringLiteral("next"))->isEnabled());
   EXPECT_TRUE(m_panel->action(QStringLiteral("execute"))->isEnabled());
-  // No link properties editor is installed: its entry stays off.
-  EXPECT_FALSE(m_panel->action(QStringLiteral("edit"))->isEnabled());
+  // The link properties page is there: editing is on.
+  EXPECT_TRUE(m_panel->action(QStringLiteral("edit"))->isEnabled());
   // The holder names the selected link for the properties editor.
   EXPECT_EQ(m_panel->properties()->pageIndex(), 4);
   EXPECT_NE(m_panel->properties()->link(), nullptr);
@@ -86,6 +92,33 @@ TEST_F(LinksPanelTest, SelectingALinkJumpsToItsPage) {
   m_panel->onActionExecuteTriggered();
   QCoreApplication::processEvents();
   EXPECT_EQ(single->actualPageNr(), 2);
+}
+
+TEST_F(LinksPanelTest, TheTargetEditedInThePropertiesPageIsWrittenToTheLink) {
+  // The link without target on page 5 gets a destination on page 2.
+  tree()->setCurrentItem(tree()->topLevelItem(2)->child(0));
+  m_panel->action(QStringLiteral("edit"))->trigger();
+  auto* stack =
+      qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  ASSERT_NE(stack, nullptr);
+  auto* page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->linkProperties(), nullptr);
+  EXPECT_EQ(page->linkTypeComboBox()->currentIndex(), 0);
+  page->linkTypeComboBox()->setCurrentIndex(1);
+  page->destinationEditor()->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"))->setValue(2);
+  page->destinationEditor()
+      ->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"))
+      ->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+  EXPECT_TRUE(m_tab->view()->pdfDocument()->isModified());
+  EXPECT_EQ(page->linkTypeComboBox()->currentIndex(), 1);
+  EXPECT_EQ(page->destinationEditor()->destination().pageIndex, 1);
+  EXPECT_EQ(tree()->topLevelItem(2)->child(0)->text(0), QStringLiteral("Link [Destination]"));
+  // Not an undo step.
+  EXPECT_EQ(m_tab->view()->currentUndoRedoCmd(), nullptr);
 }
 
 TEST_F(LinksPanelTest, DeletingFollowsUndo) {

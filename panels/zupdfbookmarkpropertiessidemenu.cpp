@@ -1,0 +1,356 @@
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfbookmarkundoredocmds.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfaction.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumenthelpers.h"
+#include "model/zupdfidmarking.h"
+#include "model/zupdflibrary.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdfproperties.h"
+#include "panels/zupdfsidepanelutils.h"
+#include "pdf/doc/fpdf_zu_bookmark.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zucolorpickbutton.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zustackedwidget.h"
+#include "widgets/kit/zuwidgetservices.h"
+
+namespace {
+constexpr int kBookmarkKind = 1;
+constexpr int kActionKind = 3;
+}  // namespace
+
+ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_parent,
+                                                                 ZuPDFDocumentView* p_view)
+    : QWidget(p_parent),
+      ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::BookmarkProperties, p_view, kBookmarkKind) {
+  setWindowTitle(tr("Bookmark properties"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  // A side menu narrower than the form still reaches every field.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setWidgetResizable(true);
+  scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* contents = new QWidget(scroll);
+  // Group titles get room of their own above the fields.
+  contents->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  auto* layout = new QVBoxLayout(contents);
+  auto* general = new QGroupBox(tr("General"), contents);
+  general->setObjectName(QStringLiteral("generalGroupBox"));
+  auto* grid = new QGridLayout(general);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 3);
+  auto label = [general](const QString& p_text, const QString& p_name) {
+    auto* result = new QLabel(p_text, general);
+    result->setObjectName(p_name);
+    result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return result;
+  };
+  m_labelLineEdit = new QLineEdit(general);
+  m_labelLineEdit->setObjectName(QStringLiteral("labelLineEdit"));
+  m_colorButton = new ZuColorPickButton(general);
+  m_colorButton->setObjectName(QStringLiteral("colorButton"));
+  m_styleComboBox = new QComboBox(general);
+  m_styleComboBox->setObjectName(QStringLiteral("styleComboBox"));
+  m_styleComboBox->addItems({tr("Normal"), tr("Italic"), tr("Bold"), tr("Bold and italic")});
+  m_linkTypeComboBox = new QComboBox(general);
+  m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
+  m_linkTypeComboBox->addItems(
+      {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
+  grid->addWidget(label(tr("Label:"), QStringLiteral("labelLabel")), 0, 0);
+  grid->addWidget(m_labelLineEdit, 0, 1);
+  grid->addWidget(label(tr("Color:"), QStringLiteral("colorLabel")), 1, 0);
+  grid->addWidget(m_colorButton, 1, 1);
+  grid->addWidget(label(tr("Style:"), QStringLiteral("styleLabel")), 2, 0);
+  grid->addWidget(m_styleComboBox, 2, 1);
+  grid->addWidget(label(tr("Link type:"), QStringLiteral("linkTypeLabel")), 3, 0);
+  grid->addWidget(m_linkTypeComboBox, 3, 1);
+  layout->addWidget(general);
+
+  auto* linkGroup = new QGroupBox(tr("Link"), contents);
+  linkGroup->setObjectName(QStringLiteral("linkGroupBox"));
+  auto* linkLayout = new QVBoxLayout(linkGroup);
+  m_linkStackedWidget = new ZuStackedWidget(linkGroup);
+  m_linkStackedWidget->setObjectName(QStringLiteral("linkStackedWidget"));
+  m_linkStackedWidget->setSizeToCurrent(false, true);
+  auto* none = new QLabel(QStringLiteral("---"), m_linkStackedWidget);
+  none->setObjectName(QStringLiteral("noneLabel"));
+  none->setAlignment(Qt::AlignCenter);
+  m_destEditWidget = new ZuPDFDestinationEditWidget(m_linkStackedWidget);
+  m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
+  auto* action = new ZuPDFActionTreeEditWidget(m_linkStackedWidget, true);
+  action->setObjectName(QStringLiteral("actionTreeEditWidget"));
+  m_actionTreeEditWidget = action;
+  m_linkStackedWidget->addWidget(none);
+  m_linkStackedWidget->addWidget(m_destEditWidget);
+  m_linkStackedWidget->addWidget(action);
+  linkLayout->addWidget(m_linkStackedWidget);
+  layout->addWidget(linkGroup);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setObjectName(QStringLiteral("botHL"));
+  buttons->addStretch(1);
+  m_applyButton = new QPushButton(tr("Apply"), contents);
+  m_applyButton->setObjectName(QStringLiteral("applyButton"));
+  m_applyButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")));
+  m_revertButton = new QPushButton(tr("Revert"), contents);
+  m_revertButton->setObjectName(QStringLiteral("revertButton"));
+  m_revertButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/revert_24x24.png")));
+  for (QPushButton* button : {m_applyButton, m_revertButton}) {
+    button->setFixedHeight(30);
+    button->setIconSize(QSize(24, 24));
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+  scroll->setWidget(contents);
+  outer->addWidget(scroll);
+
+  QMetaObject::connectSlotsByName(this);
+  connect(m_colorButton, &ZuColorPickButton::sPickedColorChanged, this,
+          &ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged);
+  connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
+          &ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
+    if (!m_loading)
+      setEdited();
+  });
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+ZuPDFBookmarkPropertiesSideMenu::~ZuPDFBookmarkPropertiesSideMenu() = default;
+
+QString ZuPDFBookmarkPropertiesSideMenu::title() const {
+  return tr("Bookmark properties");
+}
+
+int ZuPDFBookmarkPropertiesSideMenu::pageOfKind(int p_kind) {
+  return p_kind == 1 || p_kind == 2 ? 1 : (p_kind == kActionKind ? 2 : 0);
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::setEdited() {
+  m_applyButton->setEnabled(m_properties != nullptr);
+  m_revertButton->setEnabled(m_properties != nullptr);
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
+  if (m_loading)
+    return;
+  m_linkStackedWidget->setCurrentIndex(pageOfKind(p_index));
+  m_destEditWidget->setLinkType(p_index);
+  setEdited();
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::on_labelLineEdit_textChanged(const QString&) {
+  if (!m_loading)
+    setEdited();
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::on_styleComboBox_currentIndexChanged(int) {
+  if (!m_loading)
+    setEdited();
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged(const QColor&, const QColor&) {
+  if (!m_loading)
+    setEdited();
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
+  setEdited();
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_loading = true;
+  m_properties = qobject_cast<ZuPDFBookmarkProperties*>(p_properties);
+  if (m_properties && m_properties->document() && m_properties->bookmark()) {
+    FPDF_DOCUMENT document = m_properties->document();
+    FPDF_BOOKMARK bookmark = m_properties->bookmark();
+    m_labelLineEdit->setText(ZuPDFBookmarkHelper::title(bookmark));
+    m_colorButton->setPickedColor(ZuPDFBookmarkHelper::color(bookmark));
+    const int flags = FPDFBookmark_GetFlags(bookmark);
+    m_styleComboBox->setCurrentIndex(flags >= 0 && flags <= 3 ? flags : -1);
+    const int kind = FPDFBookmark_GetTargetType(bookmark);
+    m_loadedKind = kind;
+    m_linkTypeComboBox->setCurrentIndex(kind);
+    m_linkStackedWidget->setCurrentIndex(pageOfKind(kind));
+    const ZuPDFDestination destination = ZuPDFBookmarkHelper::destination(document, bookmark);
+    const QString name = kind == 2 ? ZuPDFBookmarkHelper::namedDestination(bookmark) : QString();
+    m_destEditWidget->setChangesSilenced(true);
+    m_destEditWidget->setDocument(document);
+    m_destEditWidget->setLinkType(kind);
+    m_destEditWidget->setNamedDestination(name);
+    m_destEditWidget->setDestination(destination);
+    m_destEditWidget->setChangesSilenced(false);
+    m_destEditWidget->discardPendingChanges();
+    FPDF_ACTION dictionary = kind == kActionKind ? FPDFBookmark_GetAction(bookmark) : nullptr;
+    std::unique_ptr<ZuPDFAction> model(
+        dictionary ? ZuPDFAction::create(document, m_properties->formHandle(), dictionary)
+                   : nullptr);
+    m_actionTreeEditWidget->setAction(document, m_properties->pageCount(), model.get());
+    m_actionTreeEditWidget->discardPendingChanges();
+  }
+  m_loading = false;
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
+  ZuPDFDocumentView* view = documentView();
+  if (m_properties && m_applyButton->isEnabled() && view && !view->undoRedoHistory()->isLocked()) {
+    const int answer = ZuMessageBox::showMessage(
+        window(), tr("Question"),
+        tr("A bookmark has been modified, but the changes were not applied yet.") +
+            QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
+        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
+    if (answer == ZuMessageBox::Yes)
+      on_applyButton_clicked();
+  }
+  m_properties = nullptr;
+  m_destEditWidget->setDocument(nullptr);
+  m_actionTreeEditWidget->clearAction();
+  m_actionTreeEditWidget->discardPendingChanges();
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::on_revertButton_clicked() {
+  if (!m_properties)
+    return;
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+  attachProperties(m_properties);
+}
+
+void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
+  ZuPDFDocumentView* view = documentView();
+  if (!m_properties || !view || !view->pdfDocument())
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = m_properties->document();
+  FPDF_BOOKMARK bookmark = m_properties->bookmark();
+  if (!document || !bookmark)
+    return;
+  std::unique_ptr<ZuPDFBookmarkPropertiesChangeUndoRedoCmd> command;
+  if (ZuSidePanelUtils::isUndoRecordingEnabled()) {
+    ZuPDFBookmarkIdMarking marking;
+    if (marking.assignId(document, bookmark, false, -1) && marking.idOf(bookmark) >= 0)
+      command = std::make_unique<ZuPDFBookmarkPropertiesChangeUndoRedoCmd>(marking.idOf(bookmark));
+  }
+  int changes = 0;
+  const QString oldTitle = ZuPDFBookmarkHelper::title(bookmark);
+  const QString newTitle = m_labelLineEdit->text();
+  if (oldTitle != newTitle) {
+    ZuPDFBookmarkHelper::setTitle(bookmark, newTitle);
+    if (command)
+      command->addTitleChange(oldTitle, newTitle);
+    changes |= 2;
+  }
+  const QColor oldColor = ZuPDFBookmarkHelper::color(bookmark);
+  const QColor newColor = m_colorButton->pickedColor();
+  if (oldColor != newColor) {
+    ZuPDFBookmarkHelper::setColor(bookmark, newColor);
+    changes |= 3;
+    if (command)
+      command->addColorChange(oldColor, newColor);
+  }
+  const int oldFlags = FPDFBookmark_GetFlags(bookmark);
+  const int newFlags = qBound(0, m_styleComboBox->currentIndex(), 3);
+  if (oldFlags != newFlags) {
+    FPDFBookmark_SetFlags(bookmark, newFlags);
+    changes |= 4;
+    if (command)
+      command->addFlagsChange(oldFlags, newFlags);
+  }
+  const int oldKind = FPDFBookmark_GetTargetType(bookmark);
+  std::optional<QString> oldName;
+  std::optional<ZuPDFDestination> oldDestination;
+  if (oldKind == 2)
+    oldName = ZuPDFBookmarkHelper::namedDestination(bookmark);
+  if (oldKind == 1)
+    oldDestination = ZuPDFBookmarkHelper::destination(document, bookmark);
+  switch (m_linkTypeComboBox->currentIndex()) {
+    case 0:
+      FPDFBookmark_ClearTarget(bookmark);
+      if (oldKind != 0)
+        changes |= 5;
+      break;
+    case 1: {
+      const ZuPDFDestination destination = m_destEditWidget->destination();
+      if (oldKind != 1 || !oldDestination || destination != *oldDestination) {
+        changes |= 5;
+        ZuPDFBookmarkHelper::setDestination(document, bookmark, destination);
+        if (command)
+          command->addLinkChange(oldKind, 1, oldDestination, destination, oldName, std::nullopt);
+      }
+      break;
+    }
+    case 2: {
+      const QString name = m_destEditWidget->namedDestination();
+      if (oldKind != 2 || !oldName || name != *oldName) {
+        changes |= 5;
+        const QByteArray bytes = name.toUtf8();
+        FPDFBookmark_SetNamedDest(bookmark, bytes.constData(), bytes.size());
+        if (command)
+          command->addLinkChange(oldKind, 2, oldDestination, std::nullopt, oldName, name);
+      }
+      break;
+    }
+    default:
+      changes |= 5;
+      if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
+        FPDF_ACTION target = nullptr;
+        if (FPDFBookmark_DisableAction(bookmark) && FPDFBookmark_SetNewAction(bookmark))
+          target = FPDFBookmark_GetAction(bookmark);
+        if (target)
+          action->write(document, target);
+        FPDFBookmark_DropActionBackup(bookmark);
+      } else {
+        FPDFBookmark_ClearTarget(bookmark);
+      }
+      break;
+  }
+  if (command && command->changeCount() > 0)
+    view->pushUndoRedoCmd([&]() {
+      auto* entry = new ZuUndoRedoHistoryEntry;
+      entry->addCmd(command.release());
+      return entry;
+    }());
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+  if (changes != 0) {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
+                          ZuReportChangeChanged, ZuReportCategoryBookmark);
+    report.addEntity(new ZuFPDFBookmarkReportEntity(bookmark, nullptr, nullptr, true));
+    report.setExtraInfos(new ZuBookmarkReportExtraInfos(changes));
+    view->processChangeReport(&report);
+  }
+  attachProperties(m_properties);
+}

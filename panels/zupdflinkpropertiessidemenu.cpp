@@ -1,0 +1,244 @@
+#include "panels/zupdflinkpropertiessidemenu.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "model/zupdfaction.h"
+#include "model/zupdfdestination.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumenthelpers.h"
+#include "model/zupdflibrary.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdfproperties.h"
+#include "pdf/doc/fpdf_zu_bookmark.h"
+#include "pdf/doc/fpdf_zu_link.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zustackedwidget.h"
+#include "widgets/kit/zuwidgetservices.h"
+
+namespace {
+constexpr int kLinkKind = 2;
+constexpr int kActionKind = 3;
+
+int pageOfKind(int p_kind) {
+  return p_kind == 1 || p_kind == 2 ? 1 : (p_kind == kActionKind ? 2 : 0);
+}
+}  // namespace
+
+ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
+                                                         ZuPDFDocumentView* p_view)
+    : QWidget(p_parent),
+      ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::LinkProperties, p_view, kLinkKind) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  // A side menu narrower than the form still reaches every field.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setWidgetResizable(true);
+  auto* contents = new QWidget(scroll);
+  // Group titles get room of their own above the fields.
+  contents->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  auto* layout = new QVBoxLayout(contents);
+  auto* general = new QGroupBox(tr("General"), contents);
+  general->setObjectName(QStringLiteral("generalGroupBox"));
+  auto* grid = new QGridLayout(general);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 3);
+  auto* typeLabel = new QLabel(tr("Link type:"), general);
+  typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
+  typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_linkTypeComboBox = new QComboBox(general);
+  m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
+  m_linkTypeComboBox->addItems(
+      {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
+  grid->addWidget(typeLabel, 0, 0);
+  grid->addWidget(m_linkTypeComboBox, 0, 1);
+  layout->addWidget(general);
+  auto* linkGroup = new QGroupBox(tr("Link"), contents);
+  linkGroup->setObjectName(QStringLiteral("linkGroupBox"));
+  auto* linkLayout = new QVBoxLayout(linkGroup);
+  m_linkStackedWidget = new ZuStackedWidget(linkGroup);
+  m_linkStackedWidget->setObjectName(QStringLiteral("linkStackedWidget"));
+  m_linkStackedWidget->setSizeToCurrent(false, true);
+  auto* none = new QLabel(QStringLiteral("---"), m_linkStackedWidget);
+  none->setObjectName(QStringLiteral("noneLabel"));
+  none->setAlignment(Qt::AlignCenter);
+  m_destEditWidget = new ZuPDFDestinationEditWidget(m_linkStackedWidget);
+  m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
+  auto* action = new ZuPDFActionTreeEditWidget(m_linkStackedWidget, true);
+  action->setObjectName(QStringLiteral("actionTreeEditWidget"));
+  m_actionTreeEditWidget = action;
+  m_linkStackedWidget->addWidget(none);
+  m_linkStackedWidget->addWidget(m_destEditWidget);
+  m_linkStackedWidget->addWidget(action);
+  linkLayout->addWidget(m_linkStackedWidget);
+  layout->addWidget(linkGroup);
+  auto* buttons = new QHBoxLayout;
+  buttons->setObjectName(QStringLiteral("botHL"));
+  buttons->addStretch(1);
+  m_applyButton = new QPushButton(tr("Apply"), contents);
+  m_applyButton->setObjectName(QStringLiteral("applyButton"));
+  m_applyButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")));
+  m_revertButton = new QPushButton(tr("Revert"), contents);
+  m_revertButton->setObjectName(QStringLiteral("revertButton"));
+  m_revertButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/revert_24x24.png")));
+  for (QPushButton* button : {m_applyButton, m_revertButton}) {
+    button->setFixedHeight(30);
+    button->setIconSize(QSize(24, 24));
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+  scroll->setWidget(contents);
+  outer->addWidget(scroll);
+  QMetaObject::connectSlotsByName(this);
+  connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
+          &ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
+  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
+    if (!m_loading)
+      setEdited();
+  });
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+ZuPDFLinkPropertiesSideMenu::~ZuPDFLinkPropertiesSideMenu() = default;
+
+QString ZuPDFLinkPropertiesSideMenu::title() const {
+  return tr("Link properties");
+}
+
+void ZuPDFLinkPropertiesSideMenu::setEdited() {
+  m_applyButton->setEnabled(m_properties != nullptr);
+  m_revertButton->setEnabled(m_properties != nullptr);
+}
+
+void ZuPDFLinkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
+  if (m_loading)
+    return;
+  m_linkStackedWidget->setCurrentIndex(pageOfKind(p_index));
+  m_destEditWidget->setLinkType(p_index);
+  setEdited();
+}
+
+void ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
+  if (!m_loading)
+    setEdited();
+}
+
+void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_loading = true;
+  m_properties = qobject_cast<ZuPDFLinkProperties*>(p_properties);
+  if (m_properties && m_properties->document() && m_properties->link()) {
+    FPDF_DOCUMENT document = m_properties->document();
+    FPDF_LINK link = m_properties->link();
+    const int kind = FPDFLink_GetTargetType(link);
+    m_linkTypeComboBox->setCurrentIndex(kind);
+    m_linkStackedWidget->setCurrentIndex(pageOfKind(kind));
+    const ZuPDFDestination destination = ZuPDFDestinationHelper::linkDestination(document, link);
+    const QString name = kind == 2 ? ZuPDFDestinationHelper::linkNamedDestination(link) : QString();
+    m_destEditWidget->setChangesSilenced(true);
+    m_destEditWidget->setDocument(document);
+    m_destEditWidget->setLinkType(kind);
+    m_destEditWidget->setNamedDestination(name);
+    m_destEditWidget->setDestination(destination);
+    m_destEditWidget->setChangesSilenced(false);
+    m_destEditWidget->discardPendingChanges();
+    FPDF_ACTION dictionary = kind == kActionKind ? FPDFLink_GetAction(link) : nullptr;
+    std::unique_ptr<ZuPDFAction> model(
+        dictionary ? ZuPDFAction::create(document, m_properties->formHandle(), dictionary)
+                   : nullptr);
+    m_actionTreeEditWidget->setAction(document, m_properties->pageCount(), model.get());
+    m_actionTreeEditWidget->discardPendingChanges();
+  }
+  m_loading = false;
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+void ZuPDFLinkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
+  if (m_properties && m_applyButton->isEnabled()) {
+    const int answer = ZuMessageBox::showMessage(
+        window(), tr("Question"),
+        tr("A link has been modified, but the changes were not applied yet.") +
+            QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
+        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
+    if (answer == ZuMessageBox::Yes)
+      on_applyButton_clicked();
+  }
+  m_properties = nullptr;
+  m_destEditWidget->setDocument(nullptr);
+  m_actionTreeEditWidget->clearAction();
+  m_actionTreeEditWidget->discardPendingChanges();
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+}
+
+void ZuPDFLinkPropertiesSideMenu::on_revertButton_clicked() {
+  if (!m_properties)
+    return;
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+  attachProperties(m_properties);
+}
+
+void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {
+  if (!m_properties)
+    return;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT document = m_properties->document();
+    auto link = reinterpret_cast<FPDF_BOOKMARK>(m_properties->link());
+    if (!document || !link)
+      return;
+    switch (m_linkTypeComboBox->currentIndex()) {
+      case 0:
+        FPDFBookmark_ClearTarget(link);
+        break;
+      case 1:
+        ZuPDFBookmarkHelper::setDestination(document, link, m_destEditWidget->destination());
+        break;
+      case 2: {
+        const QByteArray bytes = m_destEditWidget->namedDestination().toUtf8();
+        FPDFBookmark_SetNamedDest(link, bytes.constData(), bytes.size());
+        break;
+      }
+      default:
+        if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
+          FPDF_ACTION target = nullptr;
+          if (FPDFBookmark_DisableAction(link) && FPDFBookmark_SetNewAction(link))
+            target = FPDFLink_GetAction(m_properties->link());
+          if (target)
+            action->write(document, target);
+          FPDFBookmark_DropActionBackup(link);
+        } else {
+          FPDFBookmark_ClearTarget(link);
+        }
+        break;
+    }
+  }
+  m_applyButton->setEnabled(false);
+  m_revertButton->setEnabled(false);
+  if (documentView() && documentView()->pdfDocument())
+    documentView()->pdfDocument()->setModified(true);
+  emit m_properties->sEdited(nullptr);
+  attachProperties(m_properties);
+}

@@ -1,0 +1,842 @@
+#include "panels/zupdfpagesview.h"
+
+#include <QApplication>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "services/zuguiutils.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/kit/zuwidgetservices.h"
+
+namespace {
+
+constexpr int kCellEdges[] = {40, 60, 80, 100, 120, 140, 160, 180, 200};
+constexpr int kGap = 22;
+constexpr int kVisibleMargin = 50;
+const QColor kSelectionColor(48, 96, 255);
+
+QString richToolTip(const QString& p_title, const QString& p_description) {
+  QString description = p_description.toHtmlEscaped();
+  description.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+  return QStringLiteral("<b>%1</b><br/>%2").arg(p_title.toHtmlEscaped(), description);
+}
+
+const char* const kButtonIcons[][2] = {
+    {":img/sidemenu/pages/delete.svg", ":img/sidemenu/pages/delete_h.svg"},
+    {":img/sidemenu/pages/move_up.svg", ":img/sidemenu/pages/move_up_h.svg"},
+    {":img/sidemenu/pages/move_down.svg", ":img/sidemenu/pages/move_down_h.svg"},
+    {":img/sidemenu/pages/rotate_left.svg", ":img/sidemenu/pages/rotate_left_h.svg"},
+    {":img/sidemenu/pages/rotate_right.svg", ":img/sidemenu/pages/rotate_right_h.svg"},
+    {":img/sidemenu/pages/insert.svg", ":img/sidemenu/pages/insert_h.svg"},
+};
+
+}  // namespace
+
+// ---- ZuPDFPageThumbnailGraphicItem ----
+
+ZuPDFPageThumbnailGraphicItem::ZuPDFPageThumbnailGraphicItem(
+    ZuPDFThumbnailRendererInterface* p_renderer,
+    QGraphicsItem* p_parent)
+    : QGraphicsRectItem(p_parent), m_renderer(p_renderer) {
+  setPen(QPen(Qt::darkGray, 1));
+  setBrush(Qt::white);
+}
+
+QSize ZuPDFPageThumbnailGraphicItem::pictureSize() const {
+  const QRect r = rect().adjusted(1, 1, -1, -1).toAlignedRect();
+  return r.size();
+}
+
+void ZuPDFPageThumbnailGraphicItem::setPage(int p_pageIndex, int p_rotation, const QRectF& p_rect) {
+  m_pageIndex = p_pageIndex;
+  m_rotation = p_rotation;
+  setRect(p_rect);
+  dropImage();
+  update();
+}
+
+void ZuPDFPageThumbnailGraphicItem::setImage(const QImage& p_image) {
+  m_image = p_image;
+  update();
+}
+
+void ZuPDFPageThumbnailGraphicItem::dropImage() {
+  m_image = QImage();
+}
+
+void ZuPDFPageThumbnailGraphicItem::paint(QPainter* p_painter,
+                                          const QStyleOptionGraphicsItem* p_option,
+                                          QWidget* p_widget) {
+  QGraphicsRectItem::paint(p_painter, p_option, p_widget);
+  if (m_image.isNull() && m_renderer && m_pageIndex >= 0)
+    m_renderer->requestThumbnail(this);
+  if (!m_image.isNull()) {
+    p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p_painter->drawImage(rect().adjusted(1, 1, -1, -1), m_image);
+  }
+}
+
+// ---- ZuPDFPageGraphicItem ----
+
+ZuPDFPageGraphicItem::ZuPDFPageGraphicItem(ZuPDFThumbnailRendererInterface* p_renderer) {
+  setPen(QPen(Qt::transparent, 0));
+  setBrush(Qt::transparent);
+  m_label = new QGraphicsSimpleTextItem(this);
+  m_shadow = new QGraphicsRectItem(this);
+  m_shadow->setPen(QPen(Qt::transparent, 0));
+  m_shadow->setBrush(Qt::gray);
+  m_thumbnail = new ZuPDFPageThumbnailGraphicItem(p_renderer, this);
+  m_frame = new QGraphicsRectItem(this);
+  m_frame->setPen(QPen(QColor(255, 150, 50), 2));
+  m_frame->setBrush(Qt::transparent);
+  m_frame->setVisible(false);
+}
+
+void ZuPDFPageGraphicItem::setSelectionState(quint8 p_state) {
+  if (p_state == m_selectionState)
+    return;
+  m_selectionState = p_state;
+  QColor pen = kSelectionColor;
+  QColor fill = kSelectionColor;
+  switch (p_state) {
+    case 1:
+      pen.setAlpha(160);
+      fill.setAlpha(80);
+      setPen(QPen(pen, 1));
+      setBrush(fill);
+      break;
+    case 2:
+      pen.setAlpha(128);
+      fill.setAlpha(32);
+      setPen(QPen(pen, 1));
+      setBrush(fill);
+      break;
+    default:
+      setPen(QPen(Qt::transparent, 0));
+      setBrush(Qt::transparent);
+      break;
+  }
+  update();
+}
+
+void ZuPDFPageGraphicItem::layoutPage(ZuPDFDocument* p_document,
+                                      int p_pageIndex,
+                                      bool p_isActualPage,
+                                      const QRectF& p_cell,
+                                      int p_viewRotation,
+                                      bool p_refresh) {
+  if (!p_document)
+    return;
+  double w = 0, h = 0;
+  p_document->pageSize(p_pageIndex, &w, &h);
+  if (w <= 0 || h <= 0)
+    w = h = 1;
+  if (p_viewRotation == 1 || p_viewRotation == 3)
+    std::swap(w, h);
+  setRect(p_cell);
+  m_label->setText(QString::number(p_pageIndex + 1));
+  const QRectF labelRect = m_label->sceneBoundingRect();
+  const QRectF content = p_cell.adjusted(3, 3, -3, -7 - labelRect.height());
+  QSizeF size(w, h);
+  size.scale(content.size(), Qt::KeepAspectRatio);
+  QRectF picture(QPointF(0, 0), size);
+  picture.moveCenter(content.center());
+  picture = QRectF(picture.toRect());
+  m_shadow->setRect(picture.translated(2, 2));
+  if (m_thumbnail->rect() != picture || m_thumbnail->rotation() != p_viewRotation ||
+      m_thumbnail->pageIndex() != p_pageIndex || p_refresh)
+    m_thumbnail->setPage(p_pageIndex, p_viewRotation, picture);
+  m_label->setPos(p_cell.center().x() - labelRect.width() * 0.5, picture.bottom() + 4);
+  m_frame->setRect(picture.adjusted(1, 1, -1, -1));
+  m_frame->setVisible(p_isActualPage);
+}
+
+void ZuPDFPageGraphicItem::setActualPage(bool p_on) {
+  m_frame->setVisible(p_on);
+}
+
+// ---- ZuPDFPageEditActionButtonGraphicItem ----
+
+ZuPDFPageEditActionButtonGraphicItem::ZuPDFPageEditActionButtonGraphicItem(EditActionType p_type)
+    : m_actionType(p_type) {
+  setAcceptHoverEvents(true);
+  setPen(QPen(Qt::transparent, 0));
+  setBrush(Qt::transparent);
+  m_icon = ZuWidgetServices::loadIcon(QString::fromLatin1(kButtonIcons[p_type][0]));
+  m_hoverIcon = ZuWidgetServices::loadIcon(QString::fromLatin1(kButtonIcons[p_type][1]));
+}
+
+void ZuPDFPageEditActionButtonGraphicItem::setGeometry(int p_pageNr,
+                                                       const QRectF& p_rect,
+                                                       bool p_turned) {
+  m_pageNr = p_pageNr;
+  if (qFuzzyCompare(p_rect.width(), rect().width()) &&
+      qFuzzyCompare(p_rect.height(), rect().height()) && p_turned == m_turned) {
+    setRect(p_rect);
+    return;
+  }
+  m_turned = p_turned;
+  setRect(p_rect);
+  m_pixmap = QPixmap();
+  m_hoverPixmap = QPixmap();
+  update();
+}
+
+void ZuPDFPageEditActionButtonGraphicItem::paint(QPainter* p_painter,
+                                                 const QStyleOptionGraphicsItem* p_option,
+                                                 QWidget* p_widget) {
+  QGraphicsRectItem::paint(p_painter, p_option, p_widget);
+  const QRectF target = rect().adjusted(1, 1, -1, -1);
+  const QSize size = target.toAlignedRect().size();
+  auto make = [&](const QIcon& p_icon) {
+    QPixmap pixmap = p_icon.pixmap(size, QIcon::Normal, QIcon::Off);
+    if (m_turned && !pixmap.isNull())
+      pixmap = pixmap.transformed(QTransform().rotate(-90));
+    return pixmap;
+  };
+  if (m_pixmap.isNull())
+    m_pixmap = make(m_icon);
+  if (m_hoverPixmap.isNull())
+    m_hoverPixmap = make(m_hoverIcon);
+  const QPixmap& shown = m_hovered && !m_hoverPixmap.isNull() ? m_hoverPixmap : m_pixmap;
+  if (!shown.isNull())
+    p_painter->drawPixmap(target, shown, QRectF(shown.rect()));
+}
+
+void ZuPDFPageEditActionButtonGraphicItem::hoverEnterEvent(QGraphicsSceneHoverEvent* p_event) {
+  m_hovered = true;
+  update();
+  QGraphicsRectItem::hoverEnterEvent(p_event);
+}
+
+void ZuPDFPageEditActionButtonGraphicItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* p_event) {
+  m_hovered = false;
+  update();
+  QGraphicsRectItem::hoverLeaveEvent(p_event);
+}
+
+// ---- ZuPDFPagesScene ----
+
+ZuPDFPagesScene::ZuPDFPagesScene(QObject* p_parent) : QGraphicsScene(p_parent) {
+  qRegisterMetaType<ZuPDFPageEditActionButtonGraphicItem::EditActionType>();
+}
+
+QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::pageItems() const {
+  QList<ZuPDFPageGraphicItem*> pages;
+  for (QGraphicsItem* item : items(Qt::AscendingOrder))
+    if (item->type() == ZuPDFPageGraphicItem::Type)
+      pages.append(static_cast<ZuPDFPageGraphicItem*>(item));
+  return pages;
+}
+
+QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::selectedPageItems() const {
+  QList<ZuPDFPageGraphicItem*> selected;
+  for (ZuPDFPageGraphicItem* item : pageItems())
+    if (item->selectionState() != 0)
+      selected.append(item);
+  return selected;
+}
+
+QList<int> ZuPDFPagesScene::selectedPageIndices() const {
+  QList<int> pages;
+  for (ZuPDFPageGraphicItem* item : selectedPageItems())
+    if (item->pageIndex() >= 0)
+      pages.append(item->pageIndex());
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+ZuPDFPageGraphicItem* ZuPDFPagesScene::mainSelectedItem() const {
+  for (ZuPDFPageGraphicItem* item : pageItems())
+    if (item->selectionState() == 1)
+      return item;
+  return nullptr;
+}
+
+ZuPDFPageGraphicItem* ZuPDFPagesScene::pageItem(int p_pageIndex) const {
+  for (ZuPDFPageGraphicItem* item : pageItems())
+    if (item->pageIndex() == p_pageIndex)
+      return item;
+  return nullptr;
+}
+
+void ZuPDFPagesScene::setGrid(int p_columns, int p_rows, int p_pageCount) {
+  m_columns = p_columns;
+  m_rows = p_rows;
+  m_pageCount = p_pageCount;
+}
+
+void ZuPDFPagesScene::clearSelection(bool p_silent) {
+  bool changed = false;
+  for (ZuPDFPageGraphicItem* item : selectedPageItems()) {
+    item->setSelectionState(0);
+    changed = true;
+  }
+  if (changed && !p_silent)
+    emit sMainSelectedChanged(nullptr);
+}
+
+void ZuPDFPagesScene::selectPage(int p_pageIndex, bool p_silent) {
+  clearSelection(true);
+  ZuPDFPageGraphicItem* item = pageItem(p_pageIndex);
+  if (item) {
+    item->setSelectionState(1);
+    item->ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+  }
+  if (!p_silent)
+    emit sMainSelectedChanged(item);
+}
+
+void ZuPDFPagesScene::makeMain(ZuPDFPageGraphicItem* p_item) {
+  p_item->setSelectionState(1);
+  p_item->ensureVisible(p_item->rect(), kVisibleMargin, kVisibleMargin);
+  emit sMainSelectedChanged(p_item);
+}
+
+int ZuPDFPagesScene::dropPosition(const QPointF& p_scenePos) const {
+  // The nearest gap between two cells in reading order.
+  const QList<ZuPDFPageGraphicItem*> pages = pageItems();
+  int best = m_pageCount;
+  double bestDistance = -1;
+  for (ZuPDFPageGraphicItem* item : pages) {
+    const QRectF cell = item->rect();
+    const int index = item->pageIndex();
+    if (index < 0)
+      continue;
+    const bool oneColumn = m_columns <= 1;
+    const QPointF before = oneColumn ? QPointF(cell.center().x(), cell.top())
+                                     : QPointF(cell.left(), cell.center().y());
+    const QPointF after = oneColumn ? QPointF(cell.center().x(), cell.bottom())
+                                    : QPointF(cell.right(), cell.center().y());
+    const double d1 = QLineF(before, p_scenePos).length();
+    const double d2 = QLineF(after, p_scenePos).length();
+    if (bestDistance < 0 || d1 < bestDistance) {
+      bestDistance = d1;
+      best = index;
+    }
+    if (d2 < bestDistance) {
+      bestDistance = d2;
+      best = index + 1;
+    }
+  }
+  return best;
+}
+
+void ZuPDFPagesScene::showDropMarker(int p_position) {
+  if (!m_dropMarker) {
+    m_dropMarker = new QGraphicsLineItem;
+    m_dropMarker->setPen(QPen(kSelectionColor, 3));
+    m_dropMarker->setZValue(10);
+    addItem(m_dropMarker);
+  }
+  if (p_position < 0) {
+    m_dropMarker->setVisible(false);
+    return;
+  }
+  const bool after = p_position >= m_pageCount;
+  ZuPDFPageGraphicItem* item = pageItem(after ? m_pageCount - 1 : p_position);
+  if (!item) {
+    m_dropMarker->setVisible(false);
+    return;
+  }
+  const QRectF cell = item->rect();
+  if (m_columns <= 1) {
+    const double y = after ? cell.bottom() : cell.top();
+    m_dropMarker->setLine(cell.left(), y, cell.right(), y);
+  } else {
+    const double x = after ? cell.right() : cell.left();
+    m_dropMarker->setLine(x, cell.top(), x, cell.bottom());
+  }
+  m_dropMarker->setVisible(true);
+}
+
+void ZuPDFPagesScene::mousePressEvent(QGraphicsSceneMouseEvent* p_event) {
+  QGraphicsScene::mousePressEvent(p_event);
+  m_pressItem = nullptr;
+  m_dragging = false;
+  if (p_event->button() != Qt::LeftButton)
+    return;
+  QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
+  if (item)
+    item = item->topLevelItem();
+  if (item && item->type() == ZuPDFPageGraphicItem::Type) {
+    m_pressItem = static_cast<ZuPDFPageGraphicItem*>(item);
+    m_pressPos = p_event->scenePos();
+  }
+}
+
+void ZuPDFPagesScene::mouseMoveEvent(QGraphicsSceneMouseEvent* p_event) {
+  QGraphicsScene::mouseMoveEvent(p_event);
+  if (!m_dragEnabled || !m_pressItem || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  if (!m_dragging &&
+      QLineF(m_pressPos, p_event->scenePos()).length() < QApplication::startDragDistance())
+    return;
+  if (!m_dragging) {
+    m_dragging = true;
+    // Dragging an unselected page drags that page alone.
+    if (m_pressItem->selectionState() == 0) {
+      clearSelection(true);
+      makeMain(m_pressItem);
+    }
+  }
+  showDropMarker(dropPosition(p_event->scenePos()));
+  p_event->accept();
+}
+
+void ZuPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) {
+  QGraphicsScene::mouseReleaseEvent(p_event);
+  if (p_event->button() != Qt::LeftButton)
+    return;
+  if (m_dragging) {
+    m_dragging = false;
+    m_pressItem = nullptr;
+    showDropMarker(-1);
+    const QList<int> pages = selectedPageIndices();
+    if (!pages.isEmpty())
+      emit sPagesDropped(pages, dropPosition(p_event->scenePos()));
+    p_event->accept();
+    return;
+  }
+  m_pressItem = nullptr;
+  QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
+  if (!item)
+    return;
+  item = item->topLevelItem();
+  if (item->type() == ZuPDFPageEditActionButtonGraphicItem::Type) {
+    auto* button = static_cast<ZuPDFPageEditActionButtonGraphicItem*>(item);
+    emit sPageEditActionButtonClicked(button->actionType(), button->pageNr());
+    return;
+  }
+  if (item->type() != ZuPDFPageGraphicItem::Type)
+    return;
+  auto* page = static_cast<ZuPDFPageGraphicItem*>(item);
+  ZuPDFPageGraphicItem* main = mainSelectedItem();
+  if (p_event->modifiers() & Qt::ControlModifier) {
+    for (ZuPDFPageGraphicItem* selected : selectedPageItems())
+      selected->setSelectionState(2);
+  } else if ((p_event->modifiers() & Qt::ShiftModifier) && main) {
+    const int from = qMin(main->pageIndex(), page->pageIndex());
+    const int to = qMax(main->pageIndex(), page->pageIndex());
+    for (ZuPDFPageGraphicItem* other : pageItems())
+      other->setSelectionState(other->pageIndex() >= from && other->pageIndex() <= to ? 2 : 0);
+  } else {
+    clearSelection(true);
+  }
+  makeMain(page);
+  p_event->accept();
+}
+
+void ZuPDFPagesScene::keyReleaseEvent(QKeyEvent* p_event) {
+  QGraphicsScene::keyReleaseEvent(p_event);
+  ZuPDFPageGraphicItem* main = mainSelectedItem();
+  const int key = p_event->key();
+  if (key == Qt::Key_Delete) {
+    if (main && main->pageIndex() >= 0)
+      emit sPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::Delete,
+                                        main->pageIndex());
+    return;
+  }
+  if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+    return;
+  p_event->accept();
+  const int n = m_pageCount;
+  if (n <= 0)
+    return;
+  const int c = main ? main->pageIndex() : -1;
+  auto targetOf = [&](int p_current) {
+    switch (key) {
+      case Qt::Key_Left:
+        return qMax(p_current - 1, 0);
+      case Qt::Key_Right:
+        return qMin(p_current + 1, n - 1);
+      case Qt::Key_Up:
+        return qMax(p_current - m_columns, 0);
+      default:
+        return qMin(p_current + m_columns, n - 1);
+    }
+  };
+  if ((p_event->modifiers() & Qt::ShiftModifier) && main && c >= 0) {
+    QSet<int> selected;
+    for (ZuPDFPageGraphicItem* item : selectedPageItems())
+      selected.insert(item->pageIndex());
+    int anchor = c;
+    if (selected.contains(c - 1)) {
+      while (selected.contains(anchor - 1))
+        --anchor;
+    } else {
+      while (selected.contains(anchor + 1))
+        ++anchor;
+    }
+    const int target = targetOf(c);
+    const int from = qMin(anchor, target);
+    const int to = qMax(anchor, target);
+    for (ZuPDFPageGraphicItem* item : pageItems())
+      item->setSelectionState(item->pageIndex() >= from && item->pageIndex() <= to ? 2 : 0);
+    if (ZuPDFPageGraphicItem* item = pageItem(target))
+      makeMain(item);
+    return;
+  }
+  selectPage(c >= 0 ? targetOf(c) : 0, false);
+}
+
+// ---- ZuPDFPagesView ----
+
+int ZuPDFPagesView::cellEdge(int p_sizeIndex) {
+  return kCellEdges[qBound(0, p_sizeIndex, 8)];
+}
+
+ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
+    : QGraphicsView(p_sideMenu), m_sideMenu(p_sideMenu) {
+  setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  setStyleSheet(ZuWidgetServices::styleSheet(QStringLiteral(":style/graphicsview.qss")));
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  setFocusPolicy(Qt::StrongFocus);
+  m_requestTimer.setSingleShot(true);
+  m_requestTimer.setInterval(0);
+  connect(&m_requestTimer, &QTimer::timeout, this, &ZuPDFPagesView::onRequestTimer);
+}
+
+ZuPDFPagesView::~ZuPDFPagesView() {
+  // The renderer's thread stops before the scene and the document go.
+  stopRenderer();
+}
+
+void ZuPDFPagesView::stopRenderer() {
+  m_requestTimer.stop();
+  m_pendingJobs.clear();
+  delete m_renderer;
+  m_renderer = nullptr;
+}
+
+void ZuPDFPagesView::hideEvent(QHideEvent* p_event) {
+  QGraphicsView::hideEvent(p_event);
+  stopRenderer();
+}
+
+ZuPDFDocument* ZuPDFPagesView::document() const {
+  ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
+  return view ? view->pdfDocument() : nullptr;
+}
+
+void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
+  ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
+  ZuPDFDocument* doc = document();
+  if (!view || !doc)
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const bool edit = m_sideMenu->isEditMode();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  if (!m_scene) {
+    m_scene = new ZuPDFPagesScene(this);
+    setScene(m_scene);
+    connect(m_scene, &ZuPDFPagesScene::sMainSelectedChanged, this,
+            &ZuPDFPagesView::onPagesSceneMainSelectedChanged);
+    connect(m_scene, &ZuPDFPagesScene::sPageEditActionButtonClicked, this,
+            &ZuPDFPagesView::sPageEditActionButtonClicked);
+  }
+  m_scene->setDragEnabled(edit);
+  ZuPDFPageGraphicItem* mainItem = m_scene->mainSelectedItem();
+  const bool hasMain = mainItem && mainItem->pageIndex() >= 0;
+  const int m = hasMain ? mainItem->pageIndex() : -1;
+
+  const int n = doc->pageCount();
+  const int s = cellEdge(m_sideMenu->thumbnailSizeIndex());
+  const int b = s < 60 ? 14 : 22;
+  const int g = kGap;
+  const int available = m_sideMenu->width() - 16;
+  int columns = qMax(1, available / s);
+  if (edit)
+    while (columns > 1 && available < columns * s + (columns + 1) * g)
+      --columns;
+  const int rows = (n + columns - 1) / columns;
+  const int mainRow = hasMain ? m / columns : -1;
+
+  QRectF sceneRect;
+  if (!edit)
+    sceneRect = QRectF(0, 0, columns * s, rows * s);
+  else if (columns == 1)
+    sceneRect = QRectF(0, 0, hasMain ? s + 2 * b : s, rows * s + (rows + 1) * g);
+  else
+    sceneRect =
+        QRectF(0, 0, columns * s + (columns + 1) * g, hasMain ? rows * s + 2 * b : rows * s);
+  m_scene->setSceneRect(sceneRect);
+  m_scene->setGrid(columns, rows, n);
+
+  const int insertCount = !edit ? 0 : (columns == 1 ? n + 1 : n + rows);
+  const int actionCount = edit && hasMain ? 5 : 0;
+
+  QList<ZuPDFPageGraphicItem*> pages;
+  QList<ZuPDFPageEditActionButtonGraphicItem*> inserts;
+  QList<ZuPDFPageEditActionButtonGraphicItem*> actions;
+  for (QGraphicsItem* item : m_scene->items(Qt::AscendingOrder)) {
+    if (item->parentItem())
+      continue;
+    if (item->type() == ZuPDFPageGraphicItem::Type) {
+      pages.append(static_cast<ZuPDFPageGraphicItem*>(item));
+    } else if (item->type() == ZuPDFPageEditActionButtonGraphicItem::Type) {
+      auto* button = static_cast<ZuPDFPageEditActionButtonGraphicItem*>(item);
+      (button->actionType() == ZuPDFPageEditActionButtonGraphicItem::Insert ? inserts : actions)
+          .append(button);
+    }
+  }
+  // items() in ascending stacking order lists the oldest first among equal z values.
+  auto trim = [this](auto& p_list, int p_needed) {
+    while (p_list.size() > p_needed) {
+      auto* item = p_list.takeFirst();
+      if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ZuPDFPageGraphicItem*>)
+        m_imageOrder.removeAll(item->thumbnail());
+      m_scene->removeItem(item);
+      delete item;
+    }
+  };
+  trim(pages, n);
+  trim(inserts, insertCount);
+  trim(actions, actionCount);
+  while (pages.size() < n) {
+    auto* item = new ZuPDFPageGraphicItem(this);
+    m_scene->addItem(item);
+    pages.append(item);
+  }
+  while (inserts.size() < insertCount) {
+    auto* item =
+        new ZuPDFPageEditActionButtonGraphicItem(ZuPDFPageEditActionButtonGraphicItem::Insert);
+    m_scene->addItem(item);
+    inserts.append(item);
+  }
+  while (actions.size() < actionCount) {
+    auto* item = new ZuPDFPageEditActionButtonGraphicItem(
+        static_cast<ZuPDFPageEditActionButtonGraphicItem::EditActionType>(actions.size()));
+    m_scene->addItem(item);
+    actions.append(item);
+  }
+
+  if (actionCount > 0) {
+    QString rotationNote;
+    int rotation = 0;
+    if (doc->pageRotation(m, &rotation))
+      rotationNote =
+          QStringLiteral("\n\n") + tr("Actual page rotation: %1° clockwise").arg(rotation * 90);
+    const QString tips[5][2] = {
+        {tr("Delete page(s)"), tr("Delete one or multiple selected pages.")},
+        {columns == 1 ? tr("Move up") : tr("Move left"),
+         tr("Moves the selected page from the current page number one number lower.")},
+        {columns == 1 ? tr("Move down") : tr("Move right"),
+         tr("Moves the selected page from the current page number one number higher.")},
+        {tr("Rotate left"), tr("Rotate the selected page 90° counterclockwise.") + rotationNote},
+        {tr("Rotate right"), tr("Rotate the selected page 90° clockwise.") + rotationNote},
+    };
+    for (int k = 0; k < 5; ++k)
+      actions[k]->setToolTip(richToolTip(tips[k][0], tips[k][1]));
+  }
+  for (ZuPDFPageEditActionButtonGraphicItem* insert : inserts)
+    insert->setToolTip(richToolTip(
+        tr("New page"), tr("Create one or multiple new pages at this position in the document.")));
+
+  const int v = single ? single->viewRotation() : 0;
+  const int actual = single ? single->actualPageNr() : -1;
+  for (int r = 0; r < n; ++r) {
+    const int i = r / columns;
+    const int j = r % columns;
+    QRectF cell;
+    if (!edit) {
+      cell = QRectF(j * s, i * s, s, s);
+    } else if (columns == 1) {
+      cell = QRectF(hasMain ? b : 0, (i + 1) * g + i * s, s, s);
+    } else {
+      const int d = !hasMain || i < mainRow ? 0 : (i == mainRow ? b : 2 * b);
+      cell = QRectF((j + 1) * g + j * s, i * s + d, s, s);
+    }
+    pages[r]->layoutPage(doc, r, r == actual, cell, v, p_refresh && p_refresh->contains(r));
+  }
+
+  if (edit) {
+    int k = 0;
+    if (columns == 1) {
+      const int x0 = hasMain ? b : 0;
+      for (int r = 0; r < n; ++r)
+        inserts[k++]->setGeometry(r, QRectF(s / 2 + x0 - 11, r * (g + s), 22, 22), false);
+      inserts[k++]->setGeometry(n, QRectF(s / 2 + x0 - 11, n * (g + s), 22, 22), false);
+    } else {
+      for (int r = 0; r < n; ++r) {
+        const int i = r / columns;
+        const int j = r % columns;
+        const int d = !hasMain || i < mainRow ? 0 : (i == mainRow ? b : 2 * b);
+        const QRectF square(j * (g + s), i * s + s / 2 - 11 + d, 22, 22);
+        inserts[k++]->setGeometry(r, square, false);
+        if (j == columns - 1 || r == n - 1)
+          inserts[k++]->setGeometry(r + 1, square.translated(s + g, 0), false);
+      }
+    }
+    if (actionCount > 0) {
+      const QRectF q = pages[m]->rect();
+      const bool several = columns > 1;
+      const QPointF places[5] = {
+          several ? QPointF(q.right() - b, q.top() - b) : QPointF(q.right(), q.top()),
+          several ? QPointF(q.left(), q.bottom()) : QPointF(q.left() - b, q.top()),
+          several ? QPointF(q.right() - b, q.bottom()) : QPointF(q.left() - b, q.bottom() - b),
+          several ? QPointF(q.left(), q.top() - b) : QPointF(q.right(), q.bottom() - 2 * b),
+          several ? QPointF(q.left() + b, q.top() - b) : QPointF(q.right(), q.bottom() - b),
+      };
+      for (int a = 0; a < 5; ++a)
+        actions[a]->setGeometry(m, QRectF(places[a], QSizeF(b, b)), several && (a == 1 || a == 2));
+    }
+  }
+  viewport()->update();
+}
+
+void ZuPDFPagesView::updateActualPageMarks() {
+  if (!m_scene)
+    return;
+  ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
+  ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
+  const int actual = single ? single->actualPageNr() : -1;
+  for (ZuPDFPageGraphicItem* item : m_scene->pageItems()) {
+    item->setActualPage(item->pageIndex() == actual);
+    item->update();
+    if (item->pageIndex() == actual)
+      ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+  }
+}
+
+void ZuPDFPagesView::ensureMainSelectedVisible() {
+  if (m_scene)
+    if (ZuPDFPageGraphicItem* item = m_scene->mainSelectedItem())
+      ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+}
+
+void ZuPDFPagesView::onPagesSceneMainSelectedChanged(ZuPDFPageGraphicItem* p_mainSelected) {
+  ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
+  ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
+  if (p_mainSelected && p_mainSelected->pageIndex() >= 0 && single)
+    single->goToPage(2, p_mainSelected->pageIndex(),
+                     single->actualPageNr() != p_mainSelected->pageIndex(), false, false);
+  if (m_sideMenu && m_sideMenu->isEditMode())
+    relayout(nullptr);
+  if (m_sideMenu)
+    m_sideMenu->updatePrintAction();
+}
+
+QImage ZuPDFPagesView::renderThumbnail(int p_pageIndex, const QSize& p_size, int p_rotation) {
+  ZuPDFDocument* doc = document();
+  if (p_pageIndex < 0 || !doc || p_size.isEmpty())
+    return QImage();
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  QSharedPointer<ZuPDFPage> page = doc->page(p_pageIndex, true);
+  if (!page)
+    return QImage();
+  const double width = (p_rotation & 1) ? page->height() : page->width();
+  if (width <= 0)
+    return QImage();
+  return page->render(p_size.width() / width, p_rotation, nullptr, true, false, false,
+                      doc->formField());
+}
+
+void ZuPDFPagesView::requestThumbnail(ZuPDFPageThumbnailGraphicItem*) {
+  // The request is gathered with those of the same paint: every visible cell without picture
+  // goes to the renderer as one group, which drops the queued cells scrolled out of sight.
+  if (!m_requestTimer.isActive())
+    m_requestTimer.start();
+}
+
+void ZuPDFPagesView::onRequestTimer() {
+  ZuPDFDocument* doc = document();
+  if (!doc || !m_scene)
+    return;
+  const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+  QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
+  QHash<qint64, PendingJob> pending;
+  const double ppp = ZuPDFViewServices::pixelsPerPoint();
+  for (QGraphicsItem* item :
+       m_scene->items(visible, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+    if (item->type() != ZuPDFPageGraphicItem::Type)
+      continue;
+    ZuPDFPageThumbnailGraphicItem* thumb = static_cast<ZuPDFPageGraphicItem*>(item)->thumbnail();
+    if (thumb->hasImage() || thumb->pageIndex() < 0)
+      continue;
+    const QSize size = thumb->pictureSize();
+    double w = 0, h = 0;
+    if (size.isEmpty() || !doc->pageSize(thumb->pageIndex(), &w, &h) || w <= 0 || h <= 0)
+      continue;
+    const double width = (thumb->rotation() & 1) ? h : w;
+    ZuPDFAsyncPageRenderer::RenderJob job;
+    job.pageNr = thumb->pageIndex();
+    job.scale = size.width() / (width * ppp);
+    job.rotation = thumb->rotation();
+    job.clip = false;
+    job.normRect = QRectF(0, 0, 1, 1);
+    job.formEnvironment = doc->formField();
+    job.reuseAllowed = false;
+    job.keepResult = false;
+    jobs.append(job);
+    pending.insert(job.id, PendingJob{job.pageNr, job.rotation, size});
+  }
+  if (jobs.isEmpty())
+    return;
+  if (!m_renderer) {
+    m_renderer = new ZuPDFAsyncPageRenderer(doc);
+    connect(m_renderer, &ZuPDFAsyncPageRenderer::sRenderJobFinished, this,
+            &ZuPDFPagesView::onRenderJobFinished);
+  }
+  m_pendingJobs = pending;
+  m_renderer->addJobs(jobs, true);
+}
+
+void ZuPDFPagesView::onRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job) {
+  const auto found = m_pendingJobs.constFind(p_job.id);
+  if (found == m_pendingJobs.constEnd())
+    return;
+  const PendingJob pending = *found;
+  m_pendingJobs.erase(found);
+  if (!m_scene || !p_job.valid || p_job.image.isNull())
+    return;
+  ZuPDFPageGraphicItem* item = m_scene->pageItem(pending.pageIndex);
+  if (!item)
+    return;
+  ZuPDFPageThumbnailGraphicItem* thumb = item->thumbnail();
+  // A cell that changed while its picture was made waits for its next paint.
+  if (thumb->hasImage() || thumb->rotation() != pending.rotation ||
+      thumb->pictureSize() != pending.size)
+    return;
+  thumb->setImage(p_job.image.copy());
+  noteImage(thumb, 0);
+}
+
+void ZuPDFPagesView::noteImage(ZuPDFPageThumbnailGraphicItem* p_item, qint64) {
+  m_imageOrder.removeAll(p_item);
+  m_imageOrder.append(p_item);
+  trimImages();
+}
+
+void ZuPDFPagesView::trimImages() {
+  qint64 bytes = 0;
+  for (ZuPDFPageThumbnailGraphicItem* item : m_imageOrder)
+    bytes += item->image().sizeInBytes();
+  if (bytes > kImageBudget) {
+    const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+    for (int i = 0; i < m_imageOrder.size() && bytes > kImageBudget;) {
+      ZuPDFPageThumbnailGraphicItem* item = m_imageOrder.at(i);
+      if (item->sceneBoundingRect().intersects(visible)) {
+        ++i;
+        continue;
+      }
+      bytes -= item->image().sizeInBytes();
+      item->dropImage();
+      m_imageOrder.removeAt(i);
+    }
+  }
+  m_keptBytes = bytes;
+}

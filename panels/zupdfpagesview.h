@@ -1,0 +1,238 @@
+// The page thumbnails of the pages panel: a graphics scene of one cell per page with the
+// page's picture, its number and the selection, laid out anew on every change; in edit mode
+// with small buttons around the pages for inserting, deleting, moving and rotating them, and
+// page moves by dragging thumbnails. Pictures are made in the background by a page renderer
+// of the view's kind and kept per cell, a bounded number at a time.
+
+#pragma once
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include "view/zupdfasyncpagerenderer.h"
+
+class ZuPDFDocument;
+class ZuPDFPageThumbnailGraphicItem;
+class ZuPDFPagesSideMenu;
+
+// What a thumbnail item asks of the view that shows it.
+class ZuPDFThumbnailRendererInterface {
+ public:
+  // The page's picture at the size and quarter turns, made at once; null on failure.
+  virtual QImage renderThumbnail(int p_pageIndex, const QSize& p_size, int p_rotation) = 0;
+  // Asks for the item's picture in the background; the view hands it to the item later.
+  virtual void requestThumbnail(ZuPDFPageThumbnailGraphicItem* p_item) = 0;
+};
+
+class ZuPDFPageThumbnailGraphicItem : public QGraphicsRectItem {
+ public:
+  explicit ZuPDFPageThumbnailGraphicItem(ZuPDFThumbnailRendererInterface* p_renderer,
+                                         QGraphicsItem* p_parent = nullptr);
+
+  int pageIndex() const { return m_pageIndex; }
+  int rotation() const { return m_rotation; }
+  const QImage& image() const { return m_image; }
+  bool hasImage() const { return !m_image.isNull(); }
+  // The pixel size the picture is drawn at: the rectangle shrunk by 1 px on each side.
+  QSize pictureSize() const;
+  void setPage(int p_pageIndex, int p_rotation, const QRectF& p_rect);
+  void setImage(const QImage& p_image);
+  void dropImage();
+
+  void paint(QPainter* p_painter,
+             const QStyleOptionGraphicsItem* p_option,
+             QWidget* p_widget) override;
+
+ private:
+  int m_pageIndex = -1;
+  int m_rotation = 0;
+  QImage m_image;
+  ZuPDFThumbnailRendererInterface* m_renderer = nullptr;
+};
+
+class ZuPDFPageGraphicItem : public QGraphicsRectItem {
+ public:
+  enum { Type = UserType + 601 };
+  explicit ZuPDFPageGraphicItem(ZuPDFThumbnailRendererInterface* p_renderer);
+
+  int type() const override { return Type; }
+  int pageIndex() const { return m_thumbnail->pageIndex(); }
+  quint8 selectionState() const { return m_selectionState; }
+  void setSelectionState(quint8 p_state);
+  void layoutPage(ZuPDFDocument* p_document,
+                  int p_pageIndex,
+                  bool p_isActualPage,
+                  const QRectF& p_cell,
+                  int p_viewRotation,
+                  bool p_refresh);
+  void setActualPage(bool p_on);
+  ZuPDFPageThumbnailGraphicItem* thumbnail() const { return m_thumbnail; }
+  QGraphicsSimpleTextItem* label() const { return m_label; }
+
+ private:
+  QGraphicsSimpleTextItem* m_label;
+  QGraphicsRectItem* m_shadow;
+  ZuPDFPageThumbnailGraphicItem* m_thumbnail;
+  QGraphicsRectItem* m_frame;
+  quint8 m_selectionState = 0;
+};
+
+class ZuPDFPageEditActionButtonGraphicItem : public QGraphicsRectItem {
+ public:
+  enum { Type = UserType + 602 };
+  enum EditActionType {
+    Delete = 0,
+    MoveUp = 1,
+    MoveDown = 2,
+    RotateLeft = 3,
+    RotateRight = 4,
+    Insert = 5
+  };
+  explicit ZuPDFPageEditActionButtonGraphicItem(EditActionType p_type);
+
+  int type() const override { return Type; }
+  EditActionType actionType() const { return m_actionType; }
+  int pageNr() const { return m_pageNr; }
+  bool isTurned() const { return m_turned; }
+  void setGeometry(int p_pageNr, const QRectF& p_rect, bool p_turned);
+  void paint(QPainter* p_painter,
+             const QStyleOptionGraphicsItem* p_option,
+             QWidget* p_widget) override;
+
+ protected:
+  void hoverEnterEvent(QGraphicsSceneHoverEvent* p_event) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* p_event) override;
+
+ private:
+  EditActionType m_actionType;
+  int m_pageNr = -1;
+  bool m_hovered = false;
+  QIcon m_icon;
+  QIcon m_hoverIcon;
+  QPixmap m_pixmap;
+  QPixmap m_hoverPixmap;
+  bool m_turned = false;
+};
+
+Q_DECLARE_METATYPE(ZuPDFPageEditActionButtonGraphicItem::EditActionType)
+
+class ZuPDFPagesScene : public QGraphicsScene {
+  Q_OBJECT
+
+ public:
+  explicit ZuPDFPagesScene(QObject* p_parent = nullptr);
+
+  QList<ZuPDFPageGraphicItem*> selectedPageItems() const;
+  QList<int> selectedPageIndices() const;
+  ZuPDFPageGraphicItem* mainSelectedItem() const;
+  ZuPDFPageGraphicItem* pageItem(int p_pageIndex) const;
+  QList<ZuPDFPageGraphicItem*> pageItems() const;
+  void clearSelection(bool p_silent);
+  void selectPage(int p_pageIndex, bool p_silent);
+
+  int columns() const { return m_columns; }
+  int rows() const { return m_rows; }
+  int pageCount() const { return m_pageCount; }
+  void setGrid(int p_columns, int p_rows, int p_pageCount);
+  // Dragging thumbnails moves pages only where the panel allows editing.
+  void setDragEnabled(bool p_on) { m_dragEnabled = p_on; }
+  // The insert position (0 to page count) a drop at the scene point means.
+  int dropPosition(const QPointF& p_scenePos) const;
+  bool isDragging() const { return m_dragging; }
+
+ signals:
+  void sMainSelectedChanged(ZuPDFPageGraphicItem* p_mainSelected);
+  void sPageEditActionButtonClicked(
+      ZuPDFPageEditActionButtonGraphicItem::EditActionType p_editAction,
+      int p_pageNr);
+  // The selected pages were dragged to the insert position (in the present numbering).
+  void sPagesDropped(const QList<int>& p_pages, int p_insertAt);
+
+ protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent* p_event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* p_event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) override;
+  void keyReleaseEvent(QKeyEvent* p_event) override;
+
+ private:
+  void makeMain(ZuPDFPageGraphicItem* p_item);
+  void showDropMarker(int p_position);
+
+  int m_columns = 1;
+  int m_rows = 0;
+  int m_pageCount = 0;
+  bool m_dragEnabled = false;
+  bool m_dragging = false;
+  QPointF m_pressPos;
+  ZuPDFPageGraphicItem* m_pressItem = nullptr;
+  QGraphicsLineItem* m_dropMarker = nullptr;
+};
+
+class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterface {
+  Q_OBJECT
+
+ public:
+  // The cell edges of the thumbnail sizes 0 to 8.
+  static int cellEdge(int p_sizeIndex);
+  // At most this many bytes of pictures are kept; those of pages out of sight go first.
+  static constexpr qint64 kImageBudget = 40 * 1024 * 1024;
+
+  explicit ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu);
+  ~ZuPDFPagesView() override;
+
+  ZuPDFPagesScene* pagesScene() const { return m_scene; }
+  void relayout(const QSet<int>* p_refresh);
+  void updateActualPageMarks();
+  void ensureMainSelectedVisible();
+
+  QImage renderThumbnail(int p_pageIndex, const QSize& p_size, int p_rotation) override;
+  void requestThumbnail(ZuPDFPageThumbnailGraphicItem* p_item) override;
+  // The background renderer; null before the first picture was asked for.
+  ZuPDFAsyncPageRenderer* pageRenderer() const { return m_renderer; }
+  // True while pictures are asked for or on their way.
+  bool isRendering() const { return !m_pendingJobs.isEmpty() || m_requestTimer.isActive(); }
+  qint64 keptImageBytes() const { return m_keptBytes; }
+
+ signals:
+  void sPageEditActionButtonClicked(
+      ZuPDFPageEditActionButtonGraphicItem::EditActionType p_editAction,
+      int p_pageNr);
+
+ public slots:
+  void onPagesSceneMainSelectedChanged(ZuPDFPageGraphicItem* p_mainSelected);
+  void onRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job);
+  void onRequestTimer();
+
+ protected:
+  // A hidden panel renders nothing: its renderer's thread ends, and a later paint starts a
+  // new one.
+  void hideEvent(QHideEvent* p_event) override;
+
+ private:
+  void stopRenderer();
+  struct PendingJob {
+    int pageIndex;
+    int rotation;
+    QSize size;
+  };
+  ZuPDFDocument* document() const;
+  void noteImage(ZuPDFPageThumbnailGraphicItem* p_item, qint64 p_bytes);
+  void trimImages();
+
+  ZuPDFPagesSideMenu* m_sideMenu;
+  ZuPDFPagesScene* m_scene = nullptr;
+  ZuPDFAsyncPageRenderer* m_renderer = nullptr;
+  QHash<qint64, PendingJob> m_pendingJobs;
+  QTimer m_requestTimer;
+  // Items with a picture, oldest first, and the bytes they hold.
+  QList<ZuPDFPageThumbnailGraphicItem*> m_imageOrder;
+  qint64 m_keptBytes = 0;
+};
