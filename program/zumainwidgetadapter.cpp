@@ -1,5 +1,6 @@
 #include "program/zumainwidgetadapter.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <QJsonArray>
@@ -21,6 +22,8 @@
 #include "appcommands/zudocumentcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
+#include "images/twain/zutwainlibrary.h"
+#include "images/zuimagesservices.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
@@ -151,6 +154,19 @@ void ZuMainWidgetAdapter::registerServices() {
       QDesktopServices::openUrl(QUrl(ZuProductLinks::browserAddress(link)));
   };
   ZuAppCommandServices::install();
+
+  // The image dialogs' temporary folder and language are the application's.
+  ZuImagesServices& images = ZuImagesServices::instance();
+  images.tempFilePath = commands.tempFilePath;
+  images.currentLanguageCode = []() {
+    ZuApplication* app = ZuApplication::instance();
+    return app ? app->currentLanguageCode() : QString();
+  };
+  // The scanner library exists from the start; an in-process session still open is closed
+  // when the program ends.
+  ZuTWAINLibrary::instance();
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                   []() { ZuTWAINLibrary::instance()->closeSession(); });
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.loadViewDatabase = []() { loadViewDatabase(ZuPDFViewStateStore::instance()); };

@@ -28,6 +28,7 @@ PACKAGES=(
   qpdf fonts-dejavu-core fonts-liberation fonts-wqy-zenhei xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui
+  sane-utils libsane1 libsane-dev
   clang-14 libclang-rt-14-dev
 )
 
