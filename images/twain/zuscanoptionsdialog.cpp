@@ -355,9 +355,19 @@ bool ZuScanOptionsDialog::scanPage(bool* p_end) {
   }
   sane_cancel(m_device);
   const int lines = int(samples.size() / parameters.bytes_per_line);
+  // The resolution the device scanned at, read back from it.
   int dotsPerMeter = 0;
-  if (m_resolutionBox->isEnabled())
-    dotsPerMeter = int(std::lround(m_resolutionBox->currentText().toDouble() / 0.0254));
+  const int resolution = findOption(SANE_NAME_SCAN_RESOLUTION);
+  const SANE_Option_Descriptor* option =
+      resolution >= 0 ? sane_get_option_descriptor(m_device, resolution) : nullptr;
+  SANE_Word value = 0;
+  if (option && option->size == sizeof(SANE_Word) &&
+      sane_control_option(m_device, resolution, SANE_ACTION_GET_VALUE, &value, nullptr) ==
+          SANE_STATUS_GOOD) {
+    const double dpi = option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : double(value);
+    if (dpi > 0 && dpi < 100000)
+      dotsPerMeter = int(std::lround(dpi / 0.0254));
+  }
   const QByteArray dib = zuSaneFrameToDib(parameters, samples, lines, dotsPerMeter);
   if (dib.isEmpty()) {
     m_lastError = tr("The scanner gave a page in a form that cannot be read.");
