@@ -24,6 +24,13 @@ class ScanEnvironment {
     fx::writeFile(sane + "/test.conf", "number_of_devices 1\n");
     qputenv("SANE_CONFIG_DIR", sane.toUtf8());
     qputenv("ZU_SCAN_UNATTENDED", p_options.toUtf8());
+    // The helper program allows one copy per user runtime folder: tests running side by side
+    // each give theirs a folder of its own.
+    m_runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     m_previous = QDir::currentPath();
     m_current = m_dir.filePath(QStringLiteral("cwd"));
     QDir().mkpath(m_current);
@@ -33,6 +40,10 @@ class ScanEnvironment {
     QDir::setCurrent(m_previous);
     qunsetenv("SANE_CONFIG_DIR");
     qunsetenv("ZU_SCAN_UNATTENDED");
+    if (m_runtime.isEmpty())
+      qunsetenv("XDG_RUNTIME_DIR");
+    else
+      qputenv("XDG_RUNTIME_DIR", m_runtime);
   }
   void setOptions(const QString& p_options) { qputenv("ZU_SCAN_UNATTENDED", p_options.toUtf8()); }
   // The real helper program as the one the dialog finds.
@@ -55,17 +66,15 @@ class ScanEnvironment {
   QTemporaryDir m_dir;
   QString m_previous;
   QString m_current;
+  QByteArray m_runtime;
 };
 
 namespace fx = imagefixtures;
 
 class ScanTest : public ImagesTest {
  protected:
-  // The scan folders of the program's temporary folder left behind.
-  QStringList leftFolders() const {
-    return QDir(app->tempFilePath(QString()))
-        .entryList({QStringLiteral("tmp.*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-  }
+  // The scan folder the dialog made, noted by the driver's steps.
+  QString scanFolder;
   static DialogDriver::Step waitForItems(int p_count) {
     return [p_count](ZuPDFImagesScansToPDFWidget* p_dialog) {
       return p_dialog->treeWidget->topLevelItemCount() >= p_count;
@@ -100,6 +109,7 @@ TEST_F(ScanTest, HelperScansThreeColourPagesIntoTheDocument) {
                        [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
                          scanned = names(p_dialog);
                          folder = p_dialog->temporaryFolderPath();
+                         scanFolder = folder;
                          first = QImage(folder + "/scan1.png");
                          return true;
                        },
@@ -117,8 +127,8 @@ TEST_F(ScanTest, HelperScansThreeColourPagesIntoTheDocument) {
   EXPECT_NEAR(page->width(), first.width() * 72 / 150.0, 0.05);
   // The test backend's picture is solid black.
   EXPECT_TRUE(near(pixelAt(document, 2, page->width() / 2, page->height() / 2), Qt::black));
+  EXPECT_FALSE(folder.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(folder));
-  EXPECT_TRUE(leftFolders().isEmpty());
 }
 
 // A cancelled scan, a scanner that is gone and a helper that crashes add nothing; only the
@@ -154,6 +164,7 @@ TEST_F(ScanTest, FailedHelperScansAddNothingAndLeaveNoFiles) {
                              return false;
                            }
                            items = p_dialog->treeWidget->topLevelItemCount();
+                           scanFolder = p_dialog->temporaryFolderPath();
                            createEnabled = p_dialog->createButton->isEnabled();
                            return true;
                          },
@@ -162,7 +173,8 @@ TEST_F(ScanTest, FailedHelperScansAddNothingAndLeaveNoFiles) {
     EXPECT_EQ(items, 0);
     EXPECT_FALSE(createEnabled);
     EXPECT_EQ(driver.messages, c.messages);
-    EXPECT_TRUE(leftFolders().isEmpty());
+    EXPECT_FALSE(scanFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(scanFolder));
   }
 }
 
@@ -183,6 +195,7 @@ TEST_F(ScanTest, InProcessScanWithoutHelper) {
                        waitForItems(3),
                        [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
                          afterSecond = names(p_dialog);
+                         scanFolder = p_dialog->temporaryFolderPath();
                          return true;
                        },
                        pressCancel()});
@@ -190,7 +203,8 @@ TEST_F(ScanTest, InProcessScanWithoutHelper) {
   EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join('|').toStdString();
   EXPECT_EQ(afterFirst, (QStringList{"scan1.png", "scan2.png"}));
   EXPECT_EQ(afterSecond, (QStringList{"scan1.png", "scan2.png", "scan3.png"}));
-  EXPECT_TRUE(leftFolders().isEmpty());
+  EXPECT_FALSE(scanFolder.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(scanFolder));
   // In-process without a scanner: the session's message.
   ScanEnvironment none(QString(), QStringLiteral("mode=Gray"));
   DialogDriver second({[](ZuPDFImagesScansToPDFWidget*) { return true; }, pressCancel()});
