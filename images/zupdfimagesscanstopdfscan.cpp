@@ -77,7 +77,7 @@ void ZuPDFImagesScansToPDFWidget::on_addScanButton_clicked() {
     scanInProcess();
 }
 
-bool ZuPDFImagesScansToPDFWidget::prepareScan() {
+bool ZuPDFImagesScansToPDFWidget::makeTemporaryFolder() {
   if (!m_tempDir) {
     const auto& temp = ZuImagesServices::instance().tempFilePath;
     const QString templatePath = temp ? temp(QStringLiteral("tmp.XXXXXX"))
@@ -85,13 +85,19 @@ bool ZuPDFImagesScansToPDFWidget::prepareScan() {
     QDir().mkpath(QFileInfo(templatePath).absolutePath());
     m_tempDir.reset(new QTemporaryDir(templatePath));
   }
-  // A folder that could not be made is tried again at the next scan.
+  // A folder that could not be made is tried again the next time.
   if (!m_tempDir->isValid() || !QDir(m_tempDir->path()).exists()) {
     m_tempDir.reset();
-    showError(tr("Failed to start scanning. Unable to create tempory directory."));
     return false;
   }
   return true;
+}
+
+bool ZuPDFImagesScansToPDFWidget::prepareScan() {
+  if (makeTemporaryFolder())
+    return true;
+  showError(tr("Failed to start scanning. Unable to create tempory directory."));
+  return false;
 }
 
 void ZuPDFImagesScansToPDFWidget::setBusy(bool p_busy) {

@@ -36,7 +36,9 @@
 
 #include "fpdf_edit.h"
 #include "images/zuimagefileprobe.h"
+#include "images/zuimagefilter.h"
 #include "images/zuimagesservices.h"
+#include "images/zupdfimageeditor.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfimagehelper.h"
@@ -142,6 +144,9 @@ ZuPDFImagesScansToPDFWidget::ZuPDFImagesScansToPDFWidget(QWidget* p_parent,
   heightDoubleSpinBox->setValue(ZuMeasureUnit::convert(kA4Height, 4, m_unit));
   QMetaObject::connectSlotsByName(this);
   treeWidget->installEventFilter(this);
+  // A double click opens the image in the image editor.
+  connect(treeWidget, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* p_item) { editImageOfItem(treeWidget->indexOfTopLevelItem(p_item)); });
   setMinimumSize(800, 600);
 }
 
@@ -784,6 +789,49 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   }
   reporter.reset();
   return opened;
+}
+
+bool ZuPDFImagesScansToPDFWidget::editImageOfItem(int p_index) {
+  QTreeWidgetItem* item = treeWidget->topLevelItem(p_index);
+  if (!item)
+    return false;
+  QString error;
+  const QString path = item->data(0, PathRole).toString();
+  QImage image = ZuImageFileProbe::load(path, &error);
+  if (image.isNull()) {
+    showError(tr("The image \"%1\" cannot be read. %2").arg(QFileInfo(path).fileName(), error));
+    return false;
+  }
+  // The editor works on the four formats of its filters.
+  if (!ZuImageFilter::isSupportedFormat(image.format()))
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+  const QImage edited = ZuPDFImageEditor::execDialog(m_mainWidget ? static_cast<QWidget*>(m_mainWidget) : this, image);
+  if (edited.isNull())
+    return false;
+  if (!makeTemporaryFolder()) {
+    showError(tr("The edited image cannot be kept: no temporary folder."));
+    return false;
+  }
+  QString target;
+  for (int number = 1; number <= 1000000 && target.isEmpty(); ++number) {
+    const QString candidate = QDir(m_tempDir->path()).filePath(QStringLiteral("edit%1.png").arg(number));
+    if (!QFileInfo::exists(candidate))
+      target = candidate;
+  }
+  if (target.isEmpty() || !edited.save(target, "png")) {
+    showError(tr("The edited image cannot be kept: it cannot be saved."));
+    return false;
+  }
+  // The edited image takes the item's place in the list.
+  const int count = treeWidget->topLevelItemCount();
+  if (!addImageFile(target, &edited))
+    return false;
+  QTreeWidgetItem* replacement = treeWidget->takeTopLevelItem(count);
+  delete treeWidget->takeTopLevelItem(p_index);
+  treeWidget->insertTopLevelItem(p_index, replacement);
+  renumber();
+  updateListState();
+  return true;
 }
 
 QString ZuPDFImagesScansToPDFWidget::temporaryFolderPath() const {

@@ -65,6 +65,10 @@ class ZuPDFImagesScansToPDFWidget : public QWidget {
   // The scanning helper program to use; empty when none exists.
   QString helperProgramPath() const;
 
+  // Opens the image editor on the item's image; the edited image replaces the item's file by
+  // a PNG file in the dialog's temporary folder. False when nothing changed.
+  bool editImageOfItem(int p_index);
+
   bool isCancelled() const { return m_cancelled; }
   bool isBusy() const { return m_busy; }
   QString temporaryFolderPath() const;
@@ -98,6 +102,7 @@ class ZuPDFImagesScansToPDFWidget : public QWidget {
   void updateScaleGroups();
   void showError(const QString& p_text);
   void onFirstShown();
+  bool makeTemporaryFolder();
   // Scanning (zupdfimagesscanstopdfscan.cpp).
   bool prepareScan();
   void setBusy(bool p_busy);
