@@ -239,7 +239,11 @@ void ZuScanOptionsDialog::fillResolution() {
   SANE_Word current = 0;
   if (sane_control_option(m_device, index, SANE_ACTION_GET_VALUE, &current, nullptr) ==
       SANE_STATUS_GOOD) {
-    const QString text = QString::number(int(std::lround(value(current))));
+    int dpi = int(std::lround(value(current)));
+    // A device that reports a resolution below one dot per inch gets a usable one instead.
+    if (dpi < 1 && !values.isEmpty())
+      dpi = values.contains(150) ? 150 : values.first();
+    const QString text = QString::number(dpi);
     if (m_resolutionBox->findText(text) < 0)
       m_resolutionBox->addItem(text);
     m_resolutionBox->setCurrentText(text);
