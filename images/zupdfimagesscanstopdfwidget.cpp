@@ -670,7 +670,7 @@ struct PageImage {
 PageImage readPageImage(const QString& p_path, bool p_jpegPassThrough, bool p_pixels) {
   PageImage result;
   if (p_jpegPassThrough) {
-    ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path, p_pixels);
+    ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path, true);
     if (probe.ok && probe.isJpeg && probe.jpegPassThrough) {
       result.ok = true;
       result.size = ZuPDFImagesScansToPDFWidget::imageSizeInPoints(
@@ -708,13 +708,19 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
                          ZuMeasureUnit::convert(heightDoubleSpinBox->value(), m_unit, 4));
 
   // Page sizes: from the headers where a JPEG goes in unchanged, else from the image.
+  // JPEG bytes that pass through are read once and kept for the fill (the document holds
+  // them anyway); decoded images are read again when their page is filled.
   QList<QSizeF> pageSizes;
   QVector<bool> hasPage(count, false);
+  QVector<QByteArray> jpegBytes(count);
+  QVector<QSizeF> sizeOfPage(count);
   for (int i = 0; i < count; ++i) {
     const QString path = treeWidget->topLevelItem(i)->data(0, PathRole).toString();
-    const PageImage image = readPageImage(path, asJpeg, false);
+    PageImage image = readPageImage(path, asJpeg, false);
     if (!image.ok)
       continue;
+    jpegBytes[i] = image.jpeg;
+    sizeOfPage[i] = image.size;
     hasPage[i] = true;
     if (fixed)
       pageSizes << fixedSize;
@@ -747,7 +753,15 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
       QSharedPointer<ZuPDFPage> page = document->page(index, true);
       if (page && page->handle()) {
         const QString path = treeWidget->topLevelItem(i)->data(0, PathRole).toString();
-        const PageImage image = readPageImage(path, asJpeg, true);
+        PageImage image;
+        if (!jpegBytes[i].isEmpty()) {
+          image.ok = true;
+          image.jpeg = jpegBytes[i];
+          jpegBytes[i].clear();
+          image.size = sizeOfPage[i];
+        } else {
+          image = readPageImage(path, asJpeg, true);
+        }
         if (image.ok) {
           FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());
           int result = ZuPDFImageHelper::SetImageNoObject;
