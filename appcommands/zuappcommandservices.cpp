@@ -11,6 +11,7 @@
 #include "filetools/zueditplannedsecuritycommand.h"
 #include "filetools/zupdffilesizereducerwidget.h"
 #include "filetools/zupdfsplitmergewidget.h"
+#include "images/zupdfimagesscanstopdfwidget.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "view/zupdfdocumentview.h"
@@ -93,6 +94,8 @@ void ZuAppCommandServices::install() {
       ZuPDFConverterHelper helper;
       return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
     };
+  if (!services.execImagesToPDFDialog)
+    services.execImagesToPDFDialog = &ZuPDFImagesScansToPDFWidget::execDialog;
   if (!services.execFileSizeReduceTool)
     services.execFileSizeReduceTool = &ZuPDFFileSizeReducerWidget::execDialog;
   if (!services.execSplitMergeTool)

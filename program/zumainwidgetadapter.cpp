@@ -1,5 +1,6 @@
 #include "program/zumainwidgetadapter.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <QJsonArray>
@@ -22,6 +23,8 @@
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
+#include "images/twain/zutwainlibrary.h"
+#include "images/zuimagesservices.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "interaction/zupdftool.h"
 #include "interaction/zupdfviewtools.h"
@@ -198,6 +201,19 @@ void ZuMainWidgetAdapter::registerServices() {
     return tool ? tool->lastImage() : QImage();
   };
   ZuAppCommandServices::install();
+
+  // The image dialogs' temporary folder and language are the application's.
+  ZuImagesServices& images = ZuImagesServices::instance();
+  images.tempFilePath = commands.tempFilePath;
+  images.currentLanguageCode = []() {
+    ZuApplication* app = ZuApplication::instance();
+    return app ? app->currentLanguageCode() : QString();
+  };
+  // The scanner library exists from the start; an in-process session still open is closed
+  // when the program ends.
+  ZuTWAINLibrary::instance();
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                   []() { ZuTWAINLibrary::instance()->closeSession(); });
 
   ZuStartupHooks hooks = ZuApplication::startupHooks();
   hooks.initFontLibrary = [](ZuProgressReportInterface* p_progress) {

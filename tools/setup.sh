@@ -29,6 +29,7 @@ PACKAGES=(
   poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
+  sane-utils libsane1 libsane-dev
   clang-14 libclang-rt-14-dev
 )
 

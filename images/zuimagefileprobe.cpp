@@ -1,0 +1,206 @@
+#include "images/zuimagefileprobe.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutexLocker>
+
+#include <cstring>
+
+#include "pdf/doc/fpdf_zu_image.h"
+#include "model/zupdflibrary.h"
+
+namespace {
+
+QString tr(const char* p_text) {
+  return QCoreApplication::translate("ZuImageFileProbe", p_text);
+}
+
+int read16(const uchar* p_data) {
+  return (p_data[0] << 8) | p_data[1];
+}
+
+// Walks the JPEG markers up to the start of the scan: the frame's size, precision and
+// components, the JFIF density and the Adobe colour transform. False for a damaged header.
+struct JpegHeader {
+  int width = 0;
+  int height = 0;
+  int precision = 0;
+  int components = 0;
+  int densityUnit = 0;
+  int densityX = 0;
+  int densityY = 0;
+  int adobeTransform = -1;
+};
+
+bool readJpegHeader(const QByteArray& p_bytes, JpegHeader* p_header) {
+  const uchar* data = reinterpret_cast<const uchar*>(p_bytes.constData());
+  const int size = p_bytes.size();
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+    return false;
+  int pos = 2;
+  bool frame = false;
+  while (pos + 4 <= size) {
+    if (data[pos] != 0xFF)
+      return false;
+    const int marker = data[pos + 1];
+    if (marker == 0xFF) {
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      pos += 2;
+      continue;
+    }
+    const int length = read16(data + pos + 2);
+    if (length < 2 || pos + 2 + length > size)
+      return false;
+    const uchar* segment = data + pos + 4;
+    const int segmentSize = length - 2;
+    if (marker == 0xDA)
+      return frame;
+    if (marker == 0xE0 && segmentSize >= 12 && std::memcmp(segment, "JFIF\0", 5) == 0) {
+      p_header->densityUnit = segment[7];
+      p_header->densityX = read16(segment + 8);
+      p_header->densityY = read16(segment + 10);
+    } else if (marker == 0xEE && segmentSize >= 12 && std::memcmp(segment, "Adobe", 5) == 0) {
+      p_header->adobeTransform = segment[11];
+    } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+               marker != 0xCC) {
+      if (segmentSize < 6)
+        return false;
+      p_header->precision = segment[0];
+      p_header->height = read16(segment + 1);
+      p_header->width = read16(segment + 3);
+      p_header->components = segment[5];
+      frame = true;
+    }
+    pos += 2 + length;
+  }
+  return false;
+}
+
+int densityToDotsPerMeter(int p_unit, int p_density) {
+  if (p_unit == 1)
+    return int(100. * p_density / 2.54);
+  if (p_unit == 2)
+    return 100 * p_density;
+  return 0;
+}
+
+QString layerRefusal(int p_result) {
+  switch (p_result) {
+    case FPDF_ZU_IMAGE_DAMAGED:
+      return tr("The file is damaged.");
+    case FPDF_ZU_IMAGE_TOO_LARGE:
+      return tr("The image is too large.");
+    default:
+      return tr("The file is no image that can be read.");
+  }
+}
+
+}  // namespace
+
+bool ZuImageFileProbe::sizeAllowed(const QSize& p_size) {
+  return p_size.width() > 0 && p_size.height() > 0 && p_size.width() <= MaxSide &&
+         p_size.height() <= MaxSide && qint64(p_size.width()) * p_size.height() <= MaxPixels;
+}
+
+ZuImageFileProbe ZuImageFileProbe::probe(const QString& p_path, bool p_keepBytes) {
+  ZuImageFileProbe result;
+  QFile file(p_path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = tr("The file cannot be opened.");
+    return result;
+  }
+  const QByteArray head = file.peek(16);
+  const bool jpeg = head.startsWith("\xFF\xD8");
+  const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
+  const bool tiff = head.startsWith("II*") || head.startsWith("MM\0*");
+  if (jpeg || png || tiff) {
+    // The layer reads these three itself: it checks their structure and size without
+    // decoding, as it does for every image file put into a document.
+    const QByteArray bytes = file.readAll();
+    int width = 0;
+    int height = 0;
+    int check = FPDF_ZU_IMAGE_UNKNOWN_FORMAT;
+    {
+      ZuPDFLibrary* library = ZuPDFLibrary::instance();
+      QMutexLocker locker(library ? library->mutex() : nullptr);
+      check = FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                    size_t(bytes.size()), &width, &height);
+    }
+    if (check != FPDF_ZU_IMAGE_OK) {
+      result.error = layerRefusal(check);
+      return result;
+    }
+    result.size = QSize(width, height);
+    if (jpeg) {
+      JpegHeader header;
+      if (!readJpegHeader(bytes, &header)) {
+        result.error = tr("The file is damaged.");
+        return result;
+      }
+      result.isJpeg = true;
+      result.size = QSize(header.width, header.height);
+      result.dotsPerMeterX = densityToDotsPerMeter(header.densityUnit, header.densityX);
+      result.dotsPerMeterY = densityToDotsPerMeter(header.densityUnit, header.densityY);
+      result.jpegPassThrough =
+          header.precision == 8 &&
+          (header.components == 1 ||
+           (header.components == 3 && header.adobeTransform != 0));
+      if (p_keepBytes)
+        result.bytes = bytes;
+    }
+  } else {
+    QImageReader reader(&file);
+    if (!reader.canRead()) {
+      result.error = tr("The file is no image that can be read.");
+      return result;
+    }
+    result.size = reader.size();
+    if (!result.size.isValid()) {
+      result.error = tr("The size of the image cannot be read.");
+      return result;
+    }
+  }
+  if (!sizeAllowed(result.size)) {
+    result.error = result.size.width() <= 0 || result.size.height() <= 0
+                       ? tr("The image is empty.")
+                       : tr("The image is too large.");
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+static QImage loadChecked(const QString& p_path, const QSize& p_box, QString* p_error) {
+  const ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path);
+  if (!probe.ok) {
+    if (p_error)
+      *p_error = probe.error;
+    return QImage();
+  }
+  QImageReader reader(p_path);
+  if (p_box.isValid() && (probe.size.width() > p_box.width() ||
+                          probe.size.height() > p_box.height()))
+    reader.setScaledSize(probe.size.scaled(p_box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+  QImage image = reader.read();
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+    if (p_error)
+      *p_error = QCoreApplication::translate("ZuImageFileProbe", "The file is damaged.");
+    return QImage();
+  }
+  if (p_error)
+    p_error->clear();
+  return image;
+}
+
+QImage ZuImageFileProbe::load(const QString& p_path, QString* p_error) {
+  return loadChecked(p_path, QSize(), p_error);
+}
+
+QImage ZuImageFileProbe::loadScaled(const QString& p_path, const QSize& p_box, QString* p_error) {
+  return loadChecked(p_path, p_box, p_error);
+}

@@ -1,0 +1,348 @@
+#include "images/zuimagefilter.h"
+
+#include <QVector>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+inline uchar clamp255(int p_value) {
+  return uchar(p_value < 0 ? 0 : p_value > 255 ? 255 : p_value);
+}
+
+bool is(const QString& p_name, const char* p_parameter) {
+  return p_name.compare(QLatin1String(p_parameter), Qt::CaseInsensitive) == 0;
+}
+
+// Runs p_channel over bytes 0..2 of every ARGB32 / BGR888 pixel and every Grayscale8 byte,
+// and over red, green and blue of every colour-table entry of an Indexed8 image.
+template <typename Channel>
+void mapChannels(const QImage& p_source, QImage& p_destination, Channel p_channel) {
+  const int width = p_source.width();
+  switch (p_source.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_BGR888: {
+      const int step = p_source.format() == QImage::Format_ARGB32 ? 4 : 3;
+      for (int y = 0; y < p_source.height(); ++y) {
+        const uchar* in = p_source.constScanLine(y);
+        uchar* out = p_destination.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+          out[x * step] = p_channel(in[x * step]);
+          out[x * step + 1] = p_channel(in[x * step + 1]);
+          out[x * step + 2] = p_channel(in[x * step + 2]);
+          if (step == 4)
+            out[x * step + 3] = in[x * step + 3];
+        }
+      }
+      break;
+    }
+    case QImage::Format_Grayscale8:
+      for (int y = 0; y < p_source.height(); ++y) {
+        const uchar* in = p_source.constScanLine(y);
+        uchar* out = p_destination.scanLine(y);
+        for (int x = 0; x < width; ++x)
+          out[x] = p_channel(in[x]);
+      }
+      break;
+    case QImage::Format_Indexed8: {
+      QVector<QRgb> table = p_source.colorTable();
+      for (QRgb& entry : table)
+        entry = qRgba(p_channel(uchar(qRed(entry))), p_channel(uchar(qGreen(entry))),
+                      p_channel(uchar(qBlue(entry))), qAlpha(entry));
+      p_destination.setColorTable(table);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool ZuImageFilter::isSupportedFormat(QImage::Format p_format) {
+  return p_format == QImage::Format_Indexed8 || p_format == QImage::Format_Grayscale8 ||
+         p_format == QImage::Format_BGR888 || p_format == QImage::Format_ARGB32;
+}
+
+bool ZuImageFilter::apply(const QImage& p_source, QImage& p_destination) {
+  if (p_source.isNull() || !isSupportedFormat(p_source.format()))
+    return false;
+  if (!p_destination.isNull() && p_destination.size() == p_source.size() &&
+      p_destination.format() == p_source.format())
+    return true;
+  // A new destination starts as a copy, so that what a filter leaves alone (the indices of
+  // an indexed image) is the source's.
+  p_destination = p_source.copy();
+  return true;
+}
+
+QVariant ZuImageFilter::parameter(const QString& p_name) const {
+  Q_UNUSED(p_name);
+  return QVariant();
+}
+
+void ZuImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
+  Q_UNUSED(p_name);
+  Q_UNUSED(p_value);
+}
+
+void ZuImageFilter::resetParameter(const QString& p_name) {
+  Q_UNUSED(p_name);
+}
+
+bool ZuImageFilter::intValue(const QVariant& p_value, int p_minimum, int p_maximum, int* p_result) {
+  if (!p_value.isValid() || p_value.isNull() || p_value.type() != QVariant::Int)
+    return false;
+  *p_result = qBound(p_minimum, p_value.toInt(), p_maximum);
+  return true;
+}
+
+// ---- Brightness ----
+
+ZuBrightnessImageFilter::ZuBrightnessImageFilter(int p_deltaBrightness)
+    : m_deltaBrightness(qBound(-255, p_deltaBrightness, 255)) {}
+
+bool ZuBrightnessImageFilter::apply(const QImage& p_source, QImage& p_destination) {
+  if (!ZuImageFilter::apply(p_source, p_destination))
+    return false;
+  const int d = m_deltaBrightness;
+  mapChannels(p_source, p_destination, [d](uchar p_v) { return clamp255(p_v + d); });
+  return true;
+}
+
+QVariant ZuBrightnessImageFilter::parameter(const QString& p_name) const {
+  return is(p_name, "delta_brightness") ? QVariant(m_deltaBrightness) : QVariant();
+}
+
+void ZuBrightnessImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
+  if (is(p_name, "delta_brightness"))
+    intValue(p_value, -255, 255, &m_deltaBrightness);
+}
+
+void ZuBrightnessImageFilter::resetParameter(const QString& p_name) {
+  if (is(p_name, "delta_brightness"))
+    m_deltaBrightness = 0;
+}
+
+// ---- Contrast ----
+
+ZuContrastImageFilter::ZuContrastImageFilter(int p_deltaContrast)
+    : m_deltaContrast(qBound(-255, p_deltaContrast, 255)) {}
+
+double ZuContrastImageFilter::meanGrayLevel(const QImage& p_image) {
+  if (p_image.isNull() || p_image.width() <= 0 || p_image.height() <= 0)
+    return 0;
+  double sum = 0;
+  const int width = p_image.width();
+  switch (p_image.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_BGR888: {
+      const int step = p_image.format() == QImage::Format_ARGB32 ? 4 : 3;
+      for (int y = 0; y < p_image.height(); ++y) {
+        const uchar* line = p_image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+          const uchar* pixel = line + x * step;
+          sum += (11 * pixel[2] + 16 * pixel[1] + 5 * pixel[0]) >> 5;
+        }
+      }
+      break;
+    }
+    case QImage::Format_Grayscale8:
+      for (int y = 0; y < p_image.height(); ++y) {
+        const uchar* line = p_image.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+          sum += line[x];
+      }
+      break;
+    default:
+      return 0;
+  }
+  return sum / (double(width) * p_image.height());
+}
+
+bool ZuContrastImageFilter::apply(const QImage& p_source, QImage& p_destination) {
+  if (p_source.isNull() || !isSupportedFormat(p_source.format()))
+    return false;
+  const double mean = meanGrayLevel(p_source);
+  if (!ZuImageFilter::apply(p_source, p_destination))
+    return false;
+  const int d = m_deltaContrast;
+  const double factor =
+      d < 255 ? (255.0 + d) / (255.0 - d) : std::numeric_limits<double>::infinity();
+  mapChannels(p_source, p_destination, [mean, factor](uchar p_v) {
+    double x = (p_v - mean) * factor + mean;
+    if (x > 255)
+      x = 255;
+    return uchar(x > 0 ? int(x) : 0);
+  });
+  return true;
+}
+
+QVariant ZuContrastImageFilter::parameter(const QString& p_name) const {
+  return is(p_name, "delta_contrast") ? QVariant(m_deltaContrast) : QVariant();
+}
+
+void ZuContrastImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
+  if (is(p_name, "delta_contrast"))
+    intValue(p_value, -255, 255, &m_deltaContrast);
+}
+
+void ZuContrastImageFilter::resetParameter(const QString& p_name) {
+  if (is(p_name, "delta_contrast"))
+    m_deltaContrast = 0;
+}
+
+// ---- Hue, saturation, brightness ----
+
+ZuHueSaturationBrightnessImageFilter::ZuHueSaturationBrightnessImageFilter(int p_deltaHue,
+                                                                           int p_deltaSaturation,
+                                                                           int p_deltaBrightness)
+    : m_deltaHue(qBound(-359, p_deltaHue, 359)),
+      m_deltaSaturation(qBound(-255, p_deltaSaturation, 255)),
+      m_deltaBrightness(qBound(-255, p_deltaBrightness, 255)) {}
+
+bool ZuHueSaturationBrightnessImageFilter::apply(const QImage& p_source, QImage& p_destination) {
+  if (!ZuImageFilter::apply(p_source, p_destination))
+    return false;
+  const int dh = m_deltaHue, ds = m_deltaSaturation, dl = m_deltaBrightness;
+  auto shift = [dh, ds, dl](int p_red, int p_green, int p_blue) {
+    int h = 0, s = 0, l = 0;
+    QColor(p_red, p_green, p_blue).getHsl(&h, &s, &l);
+    h += dh;
+    if (h < 0)
+      h += 360;
+    else if (h >= 360)
+      h -= 360;
+    return QColor::fromHsl(h, clamp255(s + ds), clamp255(l + dl), 255);
+  };
+  const int width = p_source.width();
+  switch (p_source.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_BGR888: {
+      const int step = p_source.format() == QImage::Format_ARGB32 ? 4 : 3;
+      for (int y = 0; y < p_source.height(); ++y) {
+        const uchar* in = p_source.constScanLine(y);
+        uchar* out = p_destination.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+          const uchar* pixel = in + x * step;
+          const QColor c = shift(pixel[2], pixel[1], pixel[0]);
+          uchar* target = out + x * step;
+          const uchar alpha = step == 4 ? pixel[3] : 0;
+          target[0] = uchar(c.blue());
+          target[1] = uchar(c.green());
+          target[2] = uchar(c.red());
+          if (step == 4)
+            target[3] = alpha;
+        }
+      }
+      break;
+    }
+    case QImage::Format_Grayscale8:
+      mapChannels(p_source, p_destination, [dl](uchar p_v) { return clamp255(p_v + dl); });
+      break;
+    case QImage::Format_Indexed8: {
+      QVector<QRgb> table = p_source.colorTable();
+      for (QRgb& entry : table) {
+        const QColor c = shift(qRed(entry), qGreen(entry), qBlue(entry));
+        entry = qRgba(c.red(), c.green(), c.blue(), qAlpha(entry));
+      }
+      p_destination.setColorTable(table);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+QVariant ZuHueSaturationBrightnessImageFilter::parameter(const QString& p_name) const {
+  if (is(p_name, "delta_hue"))
+    return m_deltaHue;
+  if (is(p_name, "delta_saturation"))
+    return m_deltaSaturation;
+  if (is(p_name, "delta_brightness"))
+    return m_deltaBrightness;
+  return QVariant();
+}
+
+void ZuHueSaturationBrightnessImageFilter::setParameter(const QString& p_name,
+                                                        const QVariant& p_value) {
+  if (is(p_name, "delta_hue"))
+    intValue(p_value, -359, 359, &m_deltaHue);
+  else if (is(p_name, "delta_saturation"))
+    intValue(p_value, -255, 255, &m_deltaSaturation);
+  else if (is(p_name, "delta_brightness"))
+    intValue(p_value, -255, 255, &m_deltaBrightness);
+}
+
+void ZuHueSaturationBrightnessImageFilter::resetParameter(const QString& p_name) {
+  if (is(p_name, "delta_hue"))
+    m_deltaHue = 0;
+  else if (is(p_name, "delta_saturation"))
+    m_deltaSaturation = 0;
+  else if (is(p_name, "delta_brightness"))
+    m_deltaBrightness = 0;
+}
+
+// ---- Invert ----
+
+bool ZuInvertColorsImageFilter::apply(const QImage& p_source, QImage& p_destination) {
+  if (!ZuImageFilter::apply(p_source, p_destination))
+    return false;
+  mapChannels(p_source, p_destination, [](uchar p_v) { return uchar(255 - p_v); });
+  return true;
+}
+
+// ---- Replacing fully transparent pixels ----
+
+bool ZuReplaceFullTransparentPixelsWithColorImageFilter::apply(const QImage& p_source,
+                                                               QImage& p_destination) {
+  if (!ZuImageFilter::apply(p_source, p_destination))
+    return false;
+  const QColor c = m_replacementColor;
+  if (p_source.format() == QImage::Format_ARGB32) {
+    for (int y = 0; y < p_source.height(); ++y) {
+      const uchar* in = p_source.constScanLine(y);
+      uchar* out = p_destination.scanLine(y);
+      for (int x = 0; x < p_source.width(); ++x) {
+        const uchar* pixel = in + x * 4;
+        uchar* target = out + x * 4;
+        if (pixel[3] != 0) {
+          std::memmove(target, pixel, 4);
+        } else {
+          target[0] = uchar(c.blue());
+          target[1] = uchar(c.green());
+          target[2] = uchar(c.red());
+          target[3] = uchar(c.alpha());
+        }
+      }
+    }
+  } else if (p_source.format() == QImage::Format_Indexed8) {
+    QVector<QRgb> table = p_source.colorTable();
+    for (QRgb& entry : table) {
+      if (qAlpha(entry) == 0)
+        entry = c.rgba();
+    }
+    p_destination.setColorTable(table);
+  }
+  return true;
+}
+
+QVariant ZuReplaceFullTransparentPixelsWithColorImageFilter::parameter(const QString& p_name) const {
+  return is(p_name, "replacement_color") ? QVariant(m_replacementColor) : QVariant();
+}
+
+void ZuReplaceFullTransparentPixelsWithColorImageFilter::setParameter(const QString& p_name,
+                                                                      const QVariant& p_value) {
+  if (!is(p_name, "replacement_color") || !p_value.isValid() || p_value.isNull() ||
+      p_value.type() != QVariant::UInt)
+    return;
+  m_replacementColor = QColor::fromRgba(p_value.toUInt());
+}
+
+void ZuReplaceFullTransparentPixelsWithColorImageFilter::resetParameter(const QString& p_name) {
+  if (is(p_name, "replacement_color"))
+    m_replacementColor = Qt::black;
+}
