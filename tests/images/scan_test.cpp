@@ -207,7 +207,15 @@ TEST_F(ScanTest, InProcessScanWithoutHelper) {
   EXPECT_FALSE(QFileInfo::exists(scanFolder));
   // In-process without a scanner: the session's message.
   ScanEnvironment none(QString(), QStringLiteral("mode=Gray"));
-  DialogDriver second({[](ZuPDFImagesScansToPDFWidget*) { return true; }, pressCancel()});
+  // The dialog scans once it is up: wait for its message (at most 10 s) before cancelling.
+  const QStringList* said = nullptr;
+  QElapsedTimer waited;
+  waited.start();
+  DialogDriver second({[&](ZuPDFImagesScansToPDFWidget*) {
+                         return (said && !said->isEmpty()) || waited.elapsed() > 10000;
+                       },
+                       pressCancel()});
+  said = &second.messages;
   mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromScannedPages);
   EXPECT_EQ(second.messages, QStringList{"No scanner device available."});
 }
