@@ -10,6 +10,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdfhandtool.h"
+#include "interaction/zupdftextselecttool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -77,6 +78,13 @@ ZuPDFCommentToolFormatting::ZuPDFCommentToolFormatting(ZuPDFDocumentView* p_view
   set(ZuPDFToolId::Polygon, FPDF_ANNOT_POLYGON, true, 2.0);
   set(ZuPDFToolId::Polyline, FPDF_ANNOT_POLYLINE, false, 2.0);
   set(ZuPDFToolId::TextNote, FPDF_ANNOT_TEXT, false, 1.0);
+  // The text markup tools, each with and without a comment.
+  for (int withComment = 0; withComment < 2; ++withComment) {
+    set(8 + withComment, FPDF_ANNOT_HIGHLIGHT, false, 1.0);
+    set(10 + withComment, FPDF_ANNOT_UNDERLINE, false, 1.0);
+    set(12 + withComment, FPDF_ANNOT_SQUIGGLY, false, 1.0);
+    set(14 + withComment, FPDF_ANNOT_STRIKEOUT, false, 1.0);
+  }
   m_defaults = m_values;
 }
 
@@ -268,6 +276,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
     ZuPDFTool* tool = nullptr;
     if (id == ZuPDFToolId::Hand || id == ZuPDFToolId::HandEditor)
       tool = new ZuPDFHandTool(p_view, id);
+    else if (id >= ZuPDFToolId::TextSelect && id <= ZuPDFTextSelectTool::LastBuiltToolId)
+      tool = ZuPDFTextSelectTool::create(id, p_view);
     else
       tool = ZuPDFCommentTool::create(id, p_view);
     if (!tool)
@@ -286,6 +296,25 @@ ZuPDFToolManager::~ZuPDFToolManager() {
   for (ZuPDFToolFormatting* formatting : m_formattings)
     delete formatting;
   m_formattings.clear();
+}
+
+bool ZuPDFToolManager::applyTextSelectionMarkup(int p_kind) {
+  auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
+  if (!tool || tool->markupType() != 0)
+    return false;
+  tool->applyFromToolbar(p_kind);
+  return true;
+}
+
+bool ZuPDFToolManager::selectAllWithTextTool(bool p_select) {
+  auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
+  if (!tool || tool->id() != ZuPDFToolId::TextSelect)
+    return false;
+  if (p_select)
+    tool->selectAll();
+  else
+    tool->resetSelection();
+  return true;
 }
 
 ZuPDFTool* ZuPDFToolManager::activeTool() const {
