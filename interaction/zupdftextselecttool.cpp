@@ -113,14 +113,17 @@ ZuPDFDocument* ZuPDFTextSelectTool::document() const {
   return documentView() ? documentView()->pdfDocument() : nullptr;
 }
 
-ZuPDFPageText* ZuPDFTextSelectTool::pageTextOf(int p_pageIndex, bool p_load) const {
+ZuPDFTextSelectTool::HeldText ZuPDFTextSelectTool::pageTextOf(int p_pageIndex, bool p_load) const {
+  HeldText held;
   ZuPDFDocument* doc = document();
   if (!doc || p_pageIndex < 0)
-    return nullptr;
-  // The page text lives as long as its page; a page with a selection is kept loaded by the
-  // document, and the others are only asked while a caller holds the page.
-  const QSharedPointer<ZuPDFPage> page = doc->page(p_pageIndex, p_load);
-  return page ? (p_load ? page->pageText() : page->existingPageText()) : nullptr;
+    return held;
+  // The page text lives as long as its page: the caller holds the page while it works on
+  // the text, and a page with a selection is then kept loaded by the document.
+  held.page = doc->page(p_pageIndex, p_load);
+  if (held.page)
+    held.text = p_load ? held.page->pageText() : held.page->existingPageText();
+  return held;
 }
 
 ZuPDFTextSelectTool::SelectionEnd ZuPDFTextSelectTool::endAt(ZuPDFDocumentSingleView* p_view,
@@ -238,7 +241,7 @@ void ZuPDFTextSelectTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
     m_anchor.pageIndex = p_view->nearestPageIndexAt(p_event->localPos());
   m_anchor.textPos = -1;
   if (m_rectangleMode == 0) {
-    ZuPDFPageText* text = pageTextOf(m_anchor.pageIndex, true);
+    HeldText text = pageTextOf(m_anchor.pageIndex, true);
     m_anchor.textPos = text ? text->positionAt(m_anchor.pagePos, true, true, nullptr) : -1;
     if (m_anchor.textPos < 0)
       m_dragging = false;
@@ -284,7 +287,7 @@ void ZuPDFTextSelectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
   m_focus.overSelection = overSelection;
   m_focus.textPos = oldPos;
   if (m_rectangleMode == 0) {
-    ZuPDFPageText* text = pageTextOf(m_focus.pageIndex, true);
+    HeldText text = pageTextOf(m_focus.pageIndex, true);
     const double position = text ? text->positionAt(m_focus.pagePos, true, true, nullptr) : -1;
     if (position >= 0)
       m_focus.textPos = position;
@@ -320,7 +323,7 @@ void ZuPDFTextSelectTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMou
   if (page < 0)
     return;
   const QPointF point = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page);
-  ZuPDFPageText* text = pageTextOf(page, true);
+  HeldText text = pageTextOf(page, true);
   if (!text)
     return;
   const double position = text->positionAt(point, false, false, nullptr);
@@ -354,7 +357,7 @@ void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p
   if (p_view != singleView() || m_type != 0 || m_dragging || m_caretPage < 0 || m_caretPos < 0)
     return;
   ZuPDFDocument* doc = document();
-  ZuPDFPageText* text = pageTextOf(m_caretPage, true);
+  HeldText text = pageTextOf(m_caretPage, true);
   if (!doc || !text)
     return;
   const bool ctrl = p_event->modifiers() & Qt::ControlModifier;
@@ -467,12 +470,12 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
         int page = i;
         corners << p_view->mapPoint(corner, S::LayoutPx, S::PdfPage, &page);
       }
-      if (ZuPDFPageText* text = pageTextOf(i, true))
+      if (HeldText text = pageTextOf(i, true))
         text->selectInRect(corners.boundingRect(), m_wholeObjects);
     }
   } else if (start.textPos >= 0 && end.textPos >= 0) {
     for (int i = start.pageIndex; i <= end.pageIndex; ++i) {
-      ZuPDFPageText* text = pageTextOf(i, true);
+      HeldText text = pageTextOf(i, true);
       if (!text)
         continue;
       const double from = i == start.pageIndex ? start.textPos : 0;
@@ -481,8 +484,8 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
     }
   }
   if (m_type == 0 && p_resetCaret) {
-    ZuPDFPageText* startText = pageTextOf(start.pageIndex, false);
-    ZuPDFPageText* endText = pageTextOf(end.pageIndex, false);
+    HeldText startText = pageTextOf(start.pageIndex, false);
+    HeldText endText = pageTextOf(end.pageIndex, false);
     const bool startHas = startText && startText->hasSelection();
     const bool endHas = endText && endText->hasSelection();
     double caretAtEnd = endHas ? endText->selectionLast() + kLastSide : end.textPos;
@@ -516,7 +519,7 @@ void ZuPDFTextSelectTool::updateCaretLine() {
   m_caretLine = QLineF();
   if (m_caretPage < 0 || m_caretPos < 0)
     return;
-  if (ZuPDFPageText* text = pageTextOf(m_caretPage, true)) {
+  if (HeldText text = pageTextOf(m_caretPage, true)) {
     QLineF line;
     if (text->caretLine(m_caretPos, &line))
       m_caretLine = line;
@@ -570,7 +573,7 @@ void ZuPDFTextSelectTool::updateToolbar(ZuPDFDocumentSingleView* p_view,
     return;
   }
   const int page = p_atPoint ? p_view->pageIndexAt(p_widgetPoint) : p_view->textSelectToolbarPageNr();
-  ZuPDFPageText* text = page >= 0 ? pageTextOf(page, false) : nullptr;
+  HeldText text = page >= 0 ? pageTextOf(page, false) : HeldText();
   if (!text || !text->hasSelection()) {
     p_view->setTextSelectToolbarRequested(false);
     return;

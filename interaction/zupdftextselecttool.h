@@ -2,11 +2,13 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QSharedPointer>
 #include <QTimer>
 
 #include "interaction/zupdftool.h"
 
 class ZuPDFDocument;
+class ZuPDFPage;
 class ZuPDFPageText;
 
 // One tool class for the text tools: type 0 selects text (drag, rectangle, double-click word,
@@ -71,7 +73,14 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
 
  private:
   ZuPDFDocument* document() const;
-  ZuPDFPageText* pageTextOf(int p_pageIndex, bool p_load) const;
+  // A page text with its page held for as long as the value lives.
+  struct HeldText {
+    QSharedPointer<ZuPDFPage> page;
+    ZuPDFPageText* text = nullptr;
+    ZuPDFPageText* operator->() const { return text; }
+    explicit operator bool() const { return text != nullptr; }
+  };
+  HeldText pageTextOf(int p_pageIndex, bool p_load) const;
   SelectionEnd endAt(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const;
   void applyCursor(ZuPDFDocumentSingleView* p_view);
   void updateCursor(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint);

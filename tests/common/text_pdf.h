@@ -11,10 +11,11 @@
 
 namespace texttest {
 
-// One page per content stream, 612 x 792 points, fonts /F1 (Helvetica) and /F2 (the Type 3
+// One page per content stream, 612 x 792 points unless |media_box| says otherwise, fonts /F1 (Helvetica) and /F2 (the Type 3
 // font). |page_annotations| (may be shorter) holds each page's /Annots array body.
 inline std::string TextDocument(const std::vector<std::string>& contents,
-                                const std::vector<std::string>& page_annotations = {}) {
+                                const std::vector<std::string>& page_annotations = {},
+                                const std::string& media_box = "0 0 612 792") {
   testpdf::Builder b;
   const int pages = static_cast<int>(contents.size());
   // 1 catalog, 2 page tree, 3 Helvetica, 4 Type 3 font, 5 ToUnicode, 6 glyph procedure,
@@ -41,7 +42,7 @@ inline std::string TextDocument(const std::vector<std::string>& contents,
     std::string annots;
     if (i < static_cast<int>(page_annotations.size()) && !page_annotations[i].empty())
       annots = " /Annots [" + page_annotations[i] + "]";
-    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [" + media_box + "] /Contents " +
                              std::to_string(11 + 2 * i) +
                              " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>" + annots + " >>");
     b.Stream(11 + 2 * i, "", contents[i]);
