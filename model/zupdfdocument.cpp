@@ -146,6 +146,7 @@ ZuPDFDocument::~ZuPDFDocument() {
   while (m_runningSearches.load() > 0)
     QThread::msleep(1);
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_textSearchCursor.close();
   {
     const auto holds = std::move(m_textHolds);
     m_textHolds.clear();

@@ -298,6 +298,8 @@ class ZuPDFDocument : public ZuDocument {
     ZuPDFDocument* m_document;
   };
   bool isSearchCancelled() const { return m_cancelSearches.load(); }
+  // Where the page-text search stands in the engine (for the next step of the same search).
+  ZuPDFDocumentTextSearch::Cursor& textSearchCursor() { return m_textSearchCursor; }
 
   // The page text of |p_page| now has (or no longer has) a selection or highlight.
   void notePageTextState(ZuPDFPage* p_page, bool p_hasState);
@@ -395,6 +397,7 @@ class ZuPDFDocument : public ZuDocument {
   int m_lastHeadlineId = -1;
   std::atomic<int> m_runningSearches{0};
   std::atomic<bool> m_cancelSearches{false};
+  ZuPDFDocumentTextSearch::Cursor m_textSearchCursor;
 
   void pruneTextHolds();
 };

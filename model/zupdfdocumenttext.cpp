@@ -261,6 +261,7 @@ QRectF ZuPDFDocument::textHighlightRect(const int* p_preferredPage, int* p_page)
 }
 
 void ZuPDFDocument::resetTextSearch() {
+  m_textSearchCursor.close();
   m_textSearchState = ZuPDFDocumentTextSearch::SearchState(QString(), -1, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
 
@@ -52,6 +53,9 @@ void ZuPDFPage::resetText() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (!m_text)
     return;
+  // The engine's search handle on the old text page goes first.
+  if (m_document && m_document->textSearchCursor().page.data() == this)
+    m_document->textSearchCursor().close();
   m_text->clearSelection();
   m_text->clearHighlight();
   delete m_text;

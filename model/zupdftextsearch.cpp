@@ -52,6 +52,15 @@ void runWithProgress(QWidget* p_parent,
 
 // ---- ZuPDFDocumentTextSearch ----
 
+void ZuPDFDocumentTextSearch::Cursor::close() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (handle)
+    FPDFText_FindClose(handle);
+  handle = nullptr;
+  nextFrom = -1;
+  page.clear();
+}
+
 ZuPDFDocumentTextSearch::ZuPDFDocumentTextSearch(ZuPDFDocument* p_document)
     : m_document(p_document) {}
 
@@ -105,23 +114,42 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
   while (!m_document->isSearchCancelled()) {
     if (p_pageReached)
       p_pageReached(direction * (pages * p_state.wrapCount + page - p_state.startPage));
-    const QSharedPointer<ZuPDFPage> pageObject = m_document->page(page, true);
+    const int from = firstPage ? position : (p_forward ? 0 : INT_MAX);
+    Cursor& cursor = m_document->textSearchCursor();
+    const bool goOn = firstPage && cursor.handle && cursor.page && cursor.page->index() == page &&
+                      cursor.text == p_state.text && cursor.flags == flags &&
+                      cursor.forward == p_forward && cursor.nextFrom == from;
+    if (!goOn)
+      cursor.close();
+    const QSharedPointer<ZuPDFPage> pageObject = goOn ? cursor.page : m_document->page(page, true);
     {
       QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-      ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
-      const int count = text && text->loadState() == ZuPDFPageText::Loaded ? text->charCount() : 0;
-      if (count > 0) {
-        const int from = firstPage ? position : (p_forward ? 0 : INT_MAX);
-        FPDF_SCHHANDLE handle =
-            FPDFText_FindStart(text->textPage(), pattern.wide(), flags, qBound(0, from, count - 1));
-        if (handle) {
-          if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
-            p_state.matchPage = page;
-            p_state.matchFirst = FPDFText_GetSchResultIndex(handle);
-            p_state.matchLength = FPDFText_GetSchCount(handle);
-            p_state.matchLast = p_state.matchFirst + p_state.matchLength - 1;
-          }
+      FPDF_SCHHANDLE handle = goOn ? cursor.handle : nullptr;
+      if (!handle) {
+        ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
+        const int count = text && text->loadState() == ZuPDFPageText::Loaded ? text->charCount() : 0;
+        if (count > 0)
+          handle = FPDFText_FindStart(text->textPage(), pattern.wide(), flags, qBound(0, from, count - 1));
+      }
+      if (handle) {
+        if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
+          p_state.matchPage = page;
+          p_state.matchFirst = FPDFText_GetSchResultIndex(handle);
+          p_state.matchLength = FPDFText_GetSchCount(handle);
+          p_state.matchLast = p_state.matchFirst + p_state.matchLength - 1;
+        }
+        if (p_state.isMatchValid()) {
+          cursor.page = pageObject;
+          cursor.handle = handle;
+          cursor.text = p_state.text;
+          cursor.flags = flags;
+          cursor.forward = p_forward;
+          cursor.nextFrom = p_forward ? p_state.matchLast + 1 : p_state.matchFirst - 1;
+        } else {
+          if (handle == cursor.handle)
+            cursor.handle = nullptr;
           FPDFText_FindClose(handle);
+          cursor.close();
         }
       }
     }

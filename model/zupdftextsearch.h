@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 
+#include "fpdf_text.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
 class QWidget;
 class ZuPDFDocument;
+class ZuPDFPage;
 
 // Searches the page text of a document, one match per call: from a start page and character,
 // forward or backward, wrapping around the document's end, "finished" once it came back past
@@ -48,6 +51,20 @@ class ZuPDFDocumentTextSearch : public QObject {
     int wrapCount = 0;
     bool finished = false;
     int count = 0;
+  };
+
+  // Where the engine's search stood after the last match: the page stays loaded and the
+  // engine's search handle open, so that the next call on the same page goes on from there
+  // instead of preparing the page's text again. The document owns one.
+  struct Cursor {
+    ~Cursor() { close(); }
+    void close();
+    QSharedPointer<ZuPDFPage> page;
+    FPDF_SCHHANDLE handle = nullptr;
+    QString text;
+    unsigned long flags = 0;
+    bool forward = true;
+    int nextFrom = -1;
   };
 
   explicit ZuPDFDocumentTextSearch(ZuPDFDocument* p_document);
