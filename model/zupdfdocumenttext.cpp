@@ -261,7 +261,9 @@ QRectF ZuPDFDocument::textHighlightRect(const int* p_preferredPage, int* p_page)
 }
 
 void ZuPDFDocument::resetTextSearch() {
-  m_textSearchCursor.close();
+  // A search running on its thread uses the cursor; it checks the cursor before use anyway.
+  if (m_runningSearches.load() == 0)
+    m_textSearchCursor.close();
   m_textSearchState = ZuPDFDocumentTextSearch::SearchState(QString(), -1, 0);
 }
 

@@ -208,6 +208,12 @@ void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
     markCentringDirty();
     noteViewChange(C::ActualPage, old, target);
     updateView(false, false);
+    // A search goes on from the page the user looks at (the search command keeps its state
+    // while it moves to a match itself).
+    if (ZuPDFDocument* document = pdfDocument()) {
+      document->resetTextSearch();
+      document->resetAnnotationSearch();
+    }
   }
   refreshPageCommands();
 }
