@@ -1,12 +1,17 @@
 #include "appcommands/zutextcommands.h"
 
+#include <QMutexLocker>
 #include <QPointer>
 
 #include "appcommands/zuapplicationcommands.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "interaction/zupdftool.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -137,6 +142,14 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
       document->setShowingAnnotationMatch();
       const ZuPDFAnnotationTextSearch::Match& match = commentState.match;
       FPDF_ZU_ANNOTATION shown = match.popup ? match.popup : match.annotation;
+      // The comment's pop-up opens, so that the matched text shows.
+      if (match.popup && !FPDFAnnotDict_GetPopupOpen(match.popup)) {
+        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        FPDFAnnotDict_SetPopupOpen(match.popup, true);
+        locker.unlock();
+        ZuPDFEditRecording::report(p_view, ZuChangeReportOrigin::Command, id(), ZuReportChangeChanged,
+                                   match.page, {match.popup});
+      }
       FS_RECTF r{0, 0, 0, 0};
       if (shown && FPDFAnnotDict_GetRect(shown, &r))
         showPageRect(single, match.page, QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)));

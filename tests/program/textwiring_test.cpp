@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QUuid>
 
 #include <memory>
 
@@ -22,7 +23,9 @@
 #include "fpdf_text.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
@@ -321,4 +324,38 @@ TEST_F(TextWiringTest, RibbonSearchBoxFindsAndDrawsEachMatch) {
   EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(3)), 0);
   EXPECT_TRUE(edit->text().isEmpty());
   EXPECT_TRUE(document->textHighlightRect(nullptr).isNull());
+}
+
+TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
+  open({Line(20, 150, "first"), Line(20, 150, "second"), Line(20, 150, "third")});
+  ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), true);
+  FPDF_ZU_ANNOTATION popup = nullptr;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const QDateTime now = QDateTime::currentDateTime();
+    FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(
+        document->handle(), 2, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(50, 100), Qt::yellow, 0);
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(ZuPDFAnnotationHelper::setContents(note, QStringLiteral("Remember the walrus")));
+    popup = ZuPDFAnnotationHelper::createPopup(document->handle(), 2, note, now, false);
+    ASSERT_TRUE(popup);
+  }
+  auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
+  box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 0);
+  QTest::qWait(50);
+  const ZuPDFAnnotationTextSearch::SearchState& state = document->annotationSearchState();
+  EXPECT_EQ(state.match.page, 2);
+  EXPECT_EQ(state.match.start, 13);
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    EXPECT_TRUE(FPDFAnnotDict_GetPopupOpen(popup));
+  }
+  // Neither page text nor comments: the warning.
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
+  apptest::BoxScript boxes({apptest::clickOk()});
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 1);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")));
 }
