@@ -2,7 +2,7 @@
 // FPDFText_FindStart/FindNext loop over the same pages and beside mutool's text output
 // counted line by line as grep does. Also the time to the first match and the longest time
 // the GUI thread went without its event loop while our search ran with its progress window.
-//   bench_textsearch [file.pdf] [word...]
+//   bench_textsearch [--ours] [file.pdf] [word...]
 // Defaults: R's refman.pdf, a word only on its last page and a word of about 5,000 matches.
 
 #include <QApplication>
@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   if (!ZuPDFLibrary::instance()->start())
     return 1;
   QStringList args = app.arguments().mid(1);
+  // "--ours": only our search on the calling thread (for a profiler).
+  const bool oursOnly = args.value(0) == QLatin1String("--ours");
+  if (oursOnly)
+    args.removeFirst();
   const QString path = args.isEmpty() ? QStringLiteral("/usr/share/R/doc/manual/refman.pdf") : args.takeFirst();
   QStringList words = args;
   if (words.isEmpty())
@@ -125,6 +129,11 @@ int main(int argc, char** argv) {
   parent.resize(400, 300);
   parent.show();
   for (const QString& word : words) {
+    if (oursOnly) {
+      const Figure plain = ours(path, word, nullptr, nullptr);
+      std::printf("\"%s\" ours %d matches %.1f ms\n", qPrintable(word), plain.matches, plain.ms);
+      continue;
+    }
     const Figure engine = raw(path, word);
     const Figure plain = ours(path, word, nullptr, nullptr);
     double longestGap = 0;
