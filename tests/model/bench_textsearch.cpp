@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QTimer>
@@ -29,10 +30,20 @@ struct Figure {
   double firstMs = -1;
 };
 
-Figure raw(const QString& p_path, const QString& p_word) {
+// The raw engine on the file, or (|p_fromMemory|) on its bytes read into memory first, the way
+// the model opens files below 10 MB.
+Figure raw(const QString& p_path, const QString& p_word, bool p_fromMemory = false) {
   Figure figure;
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT document = FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
+  QByteArray bytes;
+  if (p_fromMemory) {
+    QFile file(p_path);
+    if (file.open(QIODevice::ReadOnly))
+      bytes = file.readAll();
+  }
+  FPDF_DOCUMENT document = p_fromMemory
+                               ? FPDF_LoadMemDocument64(bytes.constData(), size_t(bytes.size()), nullptr)
+                               : FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
   // The search only: opening the file is not counted, on either side.
   QElapsedTimer clock;
   clock.start();
@@ -135,6 +146,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const Figure engine = raw(path, word);
+    const Figure engineMemory = raw(path, word, true);
     const Figure plain = ours(path, word, nullptr, nullptr);
     double longestGap = 0;
     const Figure threaded = ours(path, word, &parent, &longestGap);
@@ -142,6 +154,8 @@ int main(int argc, char** argv) {
     std::printf("\"%s\"\n", qPrintable(word));
     std::printf("  raw engine loop      %5d matches  %9.1f ms  first %8.1f ms\n", engine.matches, engine.ms,
                 engine.firstMs);
+    std::printf("  raw engine, memory   %5d matches  %9.1f ms  first %8.1f ms\n", engineMemory.matches,
+                engineMemory.ms, engineMemory.firstMs);
     std::printf("  ours, calling thread %5d matches  %9.1f ms  first %8.1f ms  (%.2fx the engine)\n",
                 plain.matches, plain.ms, plain.firstMs, plain.ms / std::max(engine.ms, 0.001));
     std::printf("  ours, off GUI thread %5d matches  %9.1f ms  first %8.1f ms  longest GUI gap %.1f ms\n",
