@@ -283,20 +283,10 @@ class ZuPDFDocument : public ZuDocument {
   void setShowingAnnotationMatch() { m_showingAnnotationMatch = true; }
   void clearShowingAnnotationMatch() { m_showingAnnotationMatch = false; }
 
-  // A search running on another thread keeps one of these; the document waits for it before
-  // it closes and asks it to stop.
-  class SearchGuard {
-   public:
-    explicit SearchGuard(ZuPDFDocument* p_document) : m_document(p_document) {
-      ++m_document->m_runningSearches;
-    }
-    ~SearchGuard() { --m_document->m_runningSearches; }
-    SearchGuard(const SearchGuard&) = delete;
-    SearchGuard& operator=(const SearchGuard&) = delete;
-
-   private:
-    ZuPDFDocument* m_document;
-  };
+  // A search thread announces itself before it starts and when its work is done; the
+  // document asks running searches to stop and waits for them before it closes.
+  void noteSearchThreadStarted() { ++m_runningSearches; }
+  void noteSearchThreadEnded() { --m_runningSearches; }
   bool isSearchCancelled() const { return m_cancelSearches.load(); }
   // Where the page-text search stands in the engine (for the next step of the same search).
   ZuPDFDocumentTextSearch::Cursor& textSearchCursor() { return m_textSearchCursor; }

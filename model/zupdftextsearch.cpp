@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <memory>
 
 #include "fpdf_doc.h"
 #include "fpdf_annot.h"
@@ -80,10 +81,15 @@ bool ZuPDFDocumentTextSearch::findNext(SearchState& p_state,
   bool found = false;
   std::atomic<int> reached{0};
   const int direction = p_forward ? 1 : -1;
-  ZuPDFDocument::SearchGuard guard(m_document);
-  runWithProgress(p_parent, tr("Searching text on page"), m_document->pageCount(), reached, [&]() {
+  // The search's thread counts as running until its last step: a document that goes away
+  // meanwhile (inside the event loop that runs while we wait) stops the search and waits only
+  // for that thread, not for this call.
+  ZuPDFDocument* document = m_document;
+  document->noteSearchThreadStarted();
+  runWithProgress(p_parent, tr("Searching text on page"), document->pageCount(), reached, [&, document]() {
     found = step(state, p_wholeWords, p_matchCase, p_forward,
                  [&](int p_steps) { reached.store(direction * p_steps); });
+    document->noteSearchThreadEnded();
   });
   p_state = state;
   return found;
