@@ -10,12 +10,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
+#include "commands/undocmds/zupdfheadlinemarkundoredocmd.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -72,6 +74,8 @@ ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView
     return new ZuPDFTextSelectTool(p_view, 1 + (p_toolId - 8) / 2, (p_toolId - 8) % 2 == 1);
   if (p_toolId == 16)
     return new ZuPDFTextSelectTool(p_view, 5, false);
+  if (p_toolId == 19 || p_toolId == 20)
+    return new ZuPDFTextSelectTool(p_view, p_toolId == 19 ? 8 : 9, false);
   return nullptr;
 }
 
@@ -636,8 +640,10 @@ void ZuPDFTextSelectTool::applyToSelection(bool p_override, int p_type) {
     m_type = type;
   if (type >= 1 && type <= 5)
     annotate(type, p_override);
+  else if (type == 8 || type == 9)
+    markHeadline(type == 9);
   else
-    resetSelection();  // Blackening, reconstruction and headline marks are not offered here.
+    resetSelection();  // Blackening and reconstruction are not offered yet.
   m_type = ownType;
 }
 
@@ -710,4 +716,63 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
       ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeSelection,
                                  made.last().pageIndex, {made.last().annotation});
   }
+}
+
+// ---- Headline marks ----
+
+void ZuPDFTextSelectTool::markHeadline(bool p_erase) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc) {
+    resetSelection();
+    return;
+  }
+  auto* manager = qobject_cast<ZuPDFToolManager*>(view->toolManager());
+  auto* formatting = manager ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(manager->toolFormatting(1)) : nullptr;
+  const int level = formatting ? formatting->headlineTag() : 1;
+  view->loadAllPages();
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  const int oldId = doc->lastHeadlineId();
+  // The whole headline groups the selection touches go first.
+  const QSet<QPair<int, int>> groups = doc->selectedTextTags();
+  QSet<int> touched;
+  doc->eraseTextTags(groups, true, &touched);
+  if (!p_erase) {
+    const int id = doc->nextHeadlineId();
+    QSet<int> marked;
+    doc->tagSelectedText(level, id, true, &marked);
+    touched.unite(marked);
+    doc->setLastHeadlineId(oldId);
+  }
+  if (touched.isEmpty()) {
+    resetSelection();
+    return;
+  }
+  QList<QPair<int, FPDF_CONTENTSNAPSHOT>> snapshots;
+  QList<int> pages = touched.values();
+  std::sort(pages.begin(), pages.end());
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    if (recording) {
+      for (int index : pages) {
+        const QSharedPointer<ZuPDFPage> page = doc->page(index, true);
+        if (page && page->handle())
+          snapshots.append({index, FPDFPage_SaveContentSnapshot(page->handle(), 0)});
+      }
+    }
+    doc->eraseTextTags(groups, false, nullptr);
+    if (!p_erase)
+      doc->tagSelectedText(level, doc->nextHeadlineId(), false, nullptr);
+  }
+  resetSelection();
+  // The pages' content was written anew: their texts are read again.
+  for (int index : pages) {
+    if (const QSharedPointer<ZuPDFPage> page = doc->page(index, false))
+      page->resetText();
+  }
+  doc->setModified(true);
+  const int newId = doc->lastHeadlineId();
+  if (recording)
+    ZuPDFEditRecording::push(view, new ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(!p_erase, oldId, newId, snapshots));
+  view->updateViews(true, true);
 }

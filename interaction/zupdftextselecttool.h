@@ -14,14 +14,16 @@ class ZuPDFPageText;
 // One tool class for the text tools: type 0 selects text (drag, rectangle, double-click word,
 // caret keys with Shift, copy, select all) and shows the text-select toolbar beside the
 // selection; types 1 to 5 end each selection gesture with a highlight, underline, zig-zag
-// underline, strike-out (each with or without a comment) or a link over the selected text.
+// underline, strike-out (each with or without a comment) or a link over the selected text,
+// or mark or erase table-of-contents headlines on the selected text objects.
 // The selection itself lives in the page texts; the tool keeps the two ends of the gesture.
 class ZuPDFTextSelectTool : public ZuPDFTool {
   Q_OBJECT
 
  public:
-  // Tools 7 to 16 are built: selection, the four markups with and without comment, the link.
-  static constexpr int LastBuiltToolId = 16;
+  // Tools 7 to 16, 19 and 20 are built: selection, the four markups with and without comment,
+  // the link, marking and erasing headlines (17 and 18, blackening and reconstruction, not).
+  static constexpr int LastBuiltToolId = 20;
 
   struct SelectionEnd {
     bool overText = false;
@@ -91,6 +93,7 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   void updateToolbar(ZuPDFDocumentSingleView* p_view, bool p_atPoint, const QPointF& p_widgetPoint);
   void clearState();
   void annotate(int p_type, bool p_override);
+  void markHeadline(bool p_erase);
 
   bool m_overText = false;
   bool m_overSelection = false;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QMutexLocker>
 
 #include "appcommands/zudocumentcommands.h"
@@ -188,4 +190,40 @@ TEST_F(TextSelectTest, ToolbarButtonsRunTheirMarkupOnTheSelection) {
   EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextSelect) << "the selection tool stays";
   tab->activateTool(ZuPDFToolId::Hand);
   EXPECT_FALSE(tab->view()->applyTextSelectionMarkup(tab->single(), 1));
+}
+
+// Marking a headline tags the selected text objects with the level and a new group; marking
+// again over it replaces the group; erasing removes it; each step undoes.
+TEST_F(TextSelectTest, HeadlineMarksWithUndo) {
+  const auto groups = [&](int p_page) {
+    QSharedPointer<ZuPDFPage> page = tab->document()->page(p_page);
+    QList<QPair<int, int>> found;
+    for (const ZuPDFPageText::TagGroup& group : page->pageText()->textTagGroups())
+      found.append({group.tag, group.group});
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  tab->activateTool(19);
+  ASSERT_TRUE(tool());
+  tab->drag(charAt(0, 6, 0.2), charAt(0, 8, 0.8));
+  EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 1}})) << "level 1, the first group";
+  EXPECT_EQ(tab->historySize(), 1);
+  tab->view()->undo();
+  EXPECT_TRUE(groups(0).isEmpty());
+  tab->view()->redo();
+  EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 1}}));
+  // Marking the same line again replaces its group by a new one.
+  tab->activateTool(19);
+  tab->drag(charAt(0, 1, 0.2), charAt(0, 3, 0.8));
+  EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 2}}));
+  // Erasing over the second line, which has no mark, does nothing and records nothing.
+  tab->activateTool(20);
+  const int entries = tab->historySize();
+  tab->drag(charAt(0, 20, 0.2), charAt(0, 24, 0.8));
+  EXPECT_EQ(tab->historySize(), entries);
+  // Erasing over the marked line removes the group.
+  tab->drag(charAt(0, 1, 0.2), charAt(0, 3, 0.8));
+  EXPECT_TRUE(groups(0).isEmpty());
+  tab->view()->undo();
+  EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 2}}));
 }
