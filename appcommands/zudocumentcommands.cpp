@@ -1,6 +1,7 @@
 #include "appcommands/zudocumentcommands.h"
 
 #include "appcommands/zucommentformattingcommands.h"
+#include "appcommands/zutextcommands.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -14,7 +15,14 @@ QList<ZuCommand*> create(ZuPDFDocumentView* p_view) {
           new ZuCommentLineEndingStyleCommand(p_view, true),
           new ZuCommentLineEndingStyleCommand(p_view, false),
           new ZuCommentStrokeDashPatternCommand(p_view),
-          new ZuCommentIconCommand(p_view)};
+          new ZuCommentIconCommand(p_view),
+          new ZuSearchTextCommand(p_view, 0),
+          new ZuSearchTextCommand(p_view, 1),
+          new ZuSearchTextCommand(p_view, 2),
+          new ZuSearchTextCommand(p_view, 3),
+          new ZuCopySelectedTextToClipboardCommand(p_view),
+          new ZuSelectDeselectAllTextCommand(p_view, true),
+          new ZuSelectDeselectAllTextCommand(p_view, false)};
 }
 
 void install() {

@@ -28,6 +28,7 @@ class DocumentTarget : public ZuUndoRedoDocumentTarget {
       : m_view(p_view), m_manager(p_manager) {}
   ZuPDFDocument* pdfDocument() const override { return m_view->pdfDocument(); }
   void activateHandTool() override { m_view->setActiveTool(ZuPDFToolId::Hand); }
+  void activateTool(int p_toolId) override { m_view->setActiveTool(p_toolId); }
   void clearHoveredAndSelection() override {
     m_manager->clearHovered();
     m_manager->clearSelection();

@@ -17,6 +17,7 @@
 #include "interaction/zupdfhandtool.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zupdflibrary.h"
+#include "interaction/zupdftextselecttool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -534,6 +535,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
     ZuPDFTool* tool = nullptr;
     if (id == ZuPDFToolId::Hand || id == ZuPDFToolId::HandEditor)
       tool = new ZuPDFHandTool(p_view, id);
+    else if (id >= ZuPDFToolId::TextSelect && id <= ZuPDFTextSelectTool::LastBuiltToolId)
+      tool = ZuPDFTextSelectTool::create(id, p_view);
     else
       tool = ZuPDFCommentTool::create(id, p_view);
     if (!tool)
@@ -560,6 +563,25 @@ ZuPDFToolManager::~ZuPDFToolManager() {
   for (ZuPDFToolFormatting* formatting : m_formattings)
     delete formatting;
   m_formattings.clear();
+}
+
+bool ZuPDFToolManager::applyTextSelectionMarkup(int p_kind) {
+  auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
+  if (!tool || tool->markupType() != 0)
+    return false;
+  tool->applyFromToolbar(p_kind);
+  return true;
+}
+
+bool ZuPDFToolManager::selectAllWithTextTool(bool p_select) {
+  auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
+  if (!tool || tool->id() != ZuPDFToolId::TextSelect)
+    return false;
+  if (p_select)
+    tool->selectAll();
+  else
+    tool->resetSelection();
+  return true;
 }
 
 ZuPDFTool* ZuPDFToolManager::activeTool() const {

@@ -254,6 +254,8 @@ class ZuPDFToolManager : public ZuPDFToolManagerBase {
   bool headlineTag(int* p_tag) const override;
   bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
                      const QPoint& p_position) override;
+  bool applyTextSelectionMarkup(int p_kind) override;
+  bool selectAllWithTextTool(bool p_select) override;
 
   // Never null: the null tool (id -1) when none is active.
   ZuPDFTool* activeTool() const;

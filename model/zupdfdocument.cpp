@@ -1,6 +1,7 @@
 #include "model/zupdfdocument.h"
 
 #include <atomic>
+#include <QThread>
 
 #include <QDebug>
 #include <QDir>
@@ -141,7 +142,16 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_title, double p_width, double p_he
 }
 
 ZuPDFDocument::~ZuPDFDocument() {
+  // A search on another thread stops at its next page.
+  m_cancelSearches = true;
+  while (m_runningSearches.load() > 0)
+    QThread::msleep(1);
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_textSearchCursor.close();
+  {
+    const auto holds = std::move(m_textHolds);
+    m_textHolds.clear();
+  }
   for (int i = 0; i < m_pages.size(); ++i) {
     PageSlot& slot = m_pages[i];
     QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();

@@ -7,8 +7,12 @@
 #include <QSizeF>
 #include <QString>
 #include <QVector>
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QWeakPointer>
 
+#include <atomic>
 #include <functional>
 
 #include "qpdf/zupdfpagerange.h"
@@ -16,6 +20,7 @@
 #include "fpdfview.h"
 #include "model/zudocument.h"
 #include "model/zupdfprintcopies.h"
+#include "model/zupdftextsearch.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
 
 class QFile;
@@ -227,6 +232,77 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFFormEnvironment* formField() const { return m_formField; }
   QString password() const { return m_password; }
 
+  // ---- Text services over the page texts ----
+  // Loaded pages: every cache slot that holds a page object; all pages: every page, loaded.
+  // A page whose text has a selection or a search highlight stays loaded until both are gone.
+
+  // Loaded pages: each page drops its text selection.
+  void invalidatePageTexts();
+  // All pages: each selects all of its text.
+  void selectAllText();
+  // The selected text of the loaded pages in page order, a line feed after each page's text
+  // but the last page's.
+  QString selectedText();
+  // The same onto the system clipboard.
+  void copySelectedText();
+  int pageTextCharCount(int p_index);
+  int nextPageWithText(int p_index);
+  int previousPageWithText(int p_index);
+  // The loaded pages that carry a page text, in page order.
+  QList<QSharedPointer<ZuPDFPage>> loadedPages() const;
+
+  // Headline marks.
+  void tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages);
+  QSet<QPair<int, int>> selectedTextTags();
+  void eraseTextTags(const QSet<QPair<int, int>>& p_tags, bool p_dryRun, QSet<int>* p_touchedPages);
+  int largestTextTagGroup();
+  int nextHeadlineId();
+  void setLastHeadlineId(int p_id) { m_lastHeadlineId = p_id; }
+  int lastHeadlineId() const { return m_lastHeadlineId; }
+
+  // The search highlight.
+  void clearTextHighlights();
+  void highlightTextMatch(int p_page, int p_start, int p_count);
+  // The highlight's bounds on the preferred page when it has one there, else on the first
+  // loaded page with a highlight; |p_page| (may be null) gets that page, -1 for none.
+  QRectF textHighlightRect(const int* p_preferredPage, int* p_page = nullptr);
+
+  // The two search positions kept between runs of the search command.
+  const ZuPDFDocumentTextSearch::SearchState& textSearchState() const { return m_textSearchState; }
+  const ZuPDFAnnotationTextSearch::SearchState& annotationSearchState() const {
+    return m_annotationSearchState;
+  }
+  void resetTextSearch();
+  void resetAnnotationSearch();
+  void storeTextSearchState(const ZuPDFDocumentTextSearch::SearchState& p_state);
+  void storeAnnotationSearchState(const ZuPDFAnnotationTextSearch::SearchState& p_state);
+  bool findNextText(ZuPDFDocumentTextSearch::SearchState& p_state,
+                    bool p_wholeWords,
+                    bool p_matchCase,
+                    bool p_forward,
+                    bool p_showProgress,
+                    QWidget* p_parent);
+  bool findNextAnnotationText(ZuPDFAnnotationTextSearch::SearchState& p_state,
+                              bool p_wholeWords,
+                              bool p_matchCase,
+                              bool p_forward,
+                              QWidget* p_parent);
+  void setShowingTextMatch() { m_showingTextMatch = true; }
+  void clearShowingTextMatch() { m_showingTextMatch = false; }
+  void setShowingAnnotationMatch() { m_showingAnnotationMatch = true; }
+  void clearShowingAnnotationMatch() { m_showingAnnotationMatch = false; }
+
+  // A search thread announces itself before it starts and when its work is done; the
+  // document asks running searches to stop and waits for them before it closes.
+  void noteSearchThreadStarted() { ++m_runningSearches; }
+  void noteSearchThreadEnded() { --m_runningSearches; }
+  bool isSearchCancelled() const { return m_cancelSearches.load(); }
+  // Where the page-text search stands in the engine (for the next step of the same search).
+  ZuPDFDocumentTextSearch::Cursor& textSearchCursor() { return m_textSearchCursor; }
+
+  // The page text of |p_page| now has (or no longer has) a selection or highlight.
+  void notePageTextState(ZuPDFPage* p_page, bool p_hasState);
+
  signals:
   void sAfterPageLoaded(int p_pageNr);
   void sBeforePageClose(int p_pageNr);
@@ -315,4 +391,17 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFPrintCopies m_printCopies;
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
   quint64 m_contentVersion = 0;
+  // Pages whose text has a selection or a highlight, kept loaded.
+  QHash<ZuPDFPage*, QSharedPointer<ZuPDFPage>> m_textHolds;
+  bool m_textHoldPrunePending = false;
+  ZuPDFDocumentTextSearch::SearchState m_textSearchState;
+  bool m_showingTextMatch = false;
+  ZuPDFAnnotationTextSearch::SearchState m_annotationSearchState;
+  bool m_showingAnnotationMatch = false;
+  int m_lastHeadlineId = -1;
+  std::atomic<int> m_runningSearches{0};
+  std::atomic<bool> m_cancelSearches{false};
+  ZuPDFDocumentTextSearch::Cursor m_textSearchCursor;
+
+  void pruneTextHolds();
 };

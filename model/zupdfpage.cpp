@@ -46,6 +46,8 @@ ZuPDFPage::~ZuPDFPage() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (m_document)
     m_document->forgetPage(this);
+  delete m_text;
+  m_text = nullptr;
   delete m_privateData;
   m_privateData = nullptr;
   if (m_page)
@@ -55,6 +57,9 @@ ZuPDFPage::~ZuPDFPage() {
 }
 
 void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
+  // Nobody holds this page, so its text has no selection or highlight worth keeping.
+  delete m_text;
+  m_text = nullptr;
   p_successor->m_page = m_page;
   p_successor->m_loadState = m_loadState;
   p_successor->m_width = m_width;
@@ -70,6 +75,8 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
 
 void ZuPDFPage::closeForDocument() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  delete m_text;
+  m_text = nullptr;
   delete m_privateData;
   m_privateData = nullptr;
   if (m_page)

@@ -11,6 +11,7 @@
 class ZuPDFBasePrivateData;
 class ZuPDFDocument;
 class ZuPDFFormEnvironment;
+class ZuPDFPageText;
 
 // One page of a ZuPDFDocument: owns the engine's page handle, knows its index, size, rotation
 // and box, and renders itself. Pages come from the document's page cache as shared pointers;
@@ -94,6 +95,20 @@ class ZuPDFPage : public QObject {
   // The page's characters in the engine's reading order, lines ended by its line breaks; an
   // empty text for a page that isn't loaded.
   QString plainText() const;
+
+  // The page's text model, made on first request (under the engine lock); null for a page
+  // that isn't loaded. The page owns it.
+  ZuPDFPageText* pageText() const;
+  // The page text only when it was made already; never makes one.
+  ZuPDFPageText* existingPageText() const { return m_text; }
+  // Drops the page's text selection.
+  void invalidateText();
+  // Drops the page text itself, after the page's content was generated anew; the next request
+  // makes a new one.
+  void resetText();
+  int textCharCount() const;
+  bool hasText() const { return textCharCount() > 0; }
+  void selectAllText();
   // The decoded images of the page's image objects in content order, at their own pixel
   // size. Images beyond |p_maxPixels| pixels, and those the engine can't decode, are left
   // out; |p_skipped| (when given) gets their count.
@@ -135,6 +150,8 @@ class ZuPDFPage : public QObject {
   int m_loadState = NotLoaded;
   // The page's private data; owned, made on first request by the page's data flavour.
   ZuPDFBasePrivateData* m_privateData = nullptr;
+  // The text model; owned, made on first request.
+  mutable ZuPDFPageText* m_text = nullptr;
   double m_width = 0;
   double m_height = 0;
   QRectF m_box;

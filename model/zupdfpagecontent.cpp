@@ -6,7 +6,9 @@
 
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpagetext.h"
 
 QString ZuPDFPage::plainText() const {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
@@ -30,6 +32,44 @@ QString ZuPDFPage::plainText() const {
   result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   result.replace(QChar(0xFFFE), QString());
   return result;
+}
+
+ZuPDFPageText* ZuPDFPage::pageText() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!isLoaded())
+    return nullptr;
+  if (!m_text)
+    m_text = new ZuPDFPageText(const_cast<ZuPDFPage*>(this));
+  return m_text;
+}
+
+void ZuPDFPage::invalidateText() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_text)
+    m_text->clearSelection();
+}
+
+void ZuPDFPage::resetText() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!m_text)
+    return;
+  // The engine's search handle on the old text page goes first.
+  if (m_document && m_document->textSearchCursor().page.data() == this)
+    m_document->textSearchCursor().close();
+  m_text->clearSelection();
+  m_text->clearHighlight();
+  delete m_text;
+  m_text = nullptr;
+}
+
+int ZuPDFPage::textCharCount() const {
+  ZuPDFPageText* text = pageText();
+  return text ? std::max(text->charCount(), 0) : 0;
+}
+
+void ZuPDFPage::selectAllText() {
+  if (ZuPDFPageText* text = pageText())
+    text->selectAll();
 }
 
 namespace {

@@ -147,6 +147,9 @@ void ZuPDFDocumentSingleView::registerCommands() {
   m->registerCommand(new ZuStepViewHistoryCommand(this, false));
   for (int button : {0, 2, 3, 1, 4, 5, 6, 7, 8})
     m->registerCommand(new ZuTextSelectToolbarCommand(this, button));
+  // Blackening and reconstructing the selected text are not offered yet.
+  m->setCommandEnabled(100700 + 5, false);
+  m->setCommandEnabled(100700 + 6, false);
 }
 
 // ---- command states ----
@@ -211,6 +214,12 @@ void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
     markCentringDirty();
     noteViewChange(C::ActualPage, old, target);
     updateView(false, false);
+    // A search goes on from the page the user looks at (the search command keeps its state
+    // while it moves to a match itself).
+    if (ZuPDFDocument* document = pdfDocument()) {
+      document->resetTextSearch();
+      document->resetAnnotationSearch();
+    }
   }
   refreshPageCommands();
 }

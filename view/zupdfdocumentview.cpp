@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -824,6 +826,61 @@ bool ZuPDFDocumentView::isHandToolActive() const {
 
 ZuPDFViewInputHandler* ZuPDFDocumentView::commentPopupHandler() const {
   return m_commentPopupManager->inputHandler();
+}
+
+// ---- Text overlays ----
+
+namespace {
+
+QPolygonF toWidget(ZuPDFDocumentSingleView* p_view, int p_pageNr, const QPolygonF& p_polygon) {
+  QPolygonF mapped;
+  for (const QPointF& point : p_polygon) {
+    int page = p_pageNr;
+    mapped << p_view->mapPoint(point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+  }
+  return mapped;
+}
+
+}  // namespace
+
+void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
+                                          QPainter* p_painter,
+                                          int p_pageNr,
+                                          const QPointF& p_widgetPos,
+                                          double,
+                                          int,
+                                          const QRectF& p_part) {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document || !p_view || !p_painter)
+    return;
+  // Only pages that are loaded already: painting never loads a page.
+  const QSharedPointer<ZuPDFPage> page = document->page(p_pageNr, false);
+  ZuPDFPageText* text = page ? page->existingPageText() : nullptr;
+  if (!text || (!text->hasSelection() && !text->hasHighlight()))
+    return;
+  p_painter->save();
+  p_painter->setClipRect(QRectF(p_widgetPos, p_part.size()), Qt::IntersectClip);
+  p_painter->setRenderHint(QPainter::Antialiasing, true);
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(QColor(0, 110, 230, 80));
+  for (const ZuPDFPageText::Run* run : text->selectionPolygons())
+    p_painter->drawPolygon(toWidget(p_view, p_pageNr, run->polygon));
+  if (text->hasHighlight()) {
+    p_painter->setPen(QPen(QColor(230, 120, 0), 1.5));
+    p_painter->setBrush(QColor(255, 170, 0, 110));
+    for (const ZuPDFPageText::Run* run : text->highlightRuns())
+      p_painter->drawPolygon(toWidget(p_view, p_pageNr, run->polygon));
+  }
+  p_painter->restore();
+}
+
+bool ZuPDFDocumentView::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, int p_kind) {
+  return m_toolManager && m_toolManager->applyTextSelectionMarkup(p_kind);
+}
+
+void ZuPDFDocumentView::copySelectedText() {
+  if (ZuPDFDocument* document = pdfDocument())
+    document->copySelectedText();
 }
 
 // ---- Command states ----

@@ -138,6 +138,15 @@ class ZuPDFDocumentView : public ZuDocumentView,
   ZuPDFViewInputHandler* activeToolHandler() const override;
   bool isHandToolActive() const override;
   ZuPDFViewInputHandler* commentPopupHandler() const override;
+  void paintPageOverlays(ZuPDFDocumentSingleView* p_view,
+                         QPainter* p_painter,
+                         int p_pageNr,
+                         const QPointF& p_widgetPos,
+                         double p_scale,
+                         int p_viewRotation,
+                         const QRectF& p_part) override;
+  bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, int p_kind) override;
+  void copySelectedText() override;
   bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) override;
   bool resetForm(FPDF_ACTION p_action) override;
 

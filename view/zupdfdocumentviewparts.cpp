@@ -51,6 +51,14 @@ bool ZuPDFToolManagerBase::pasteMimeData(const QMimeData*, ZuPDFDocumentSingleVi
   return false;
 }
 
+bool ZuPDFToolManagerBase::applyTextSelectionMarkup(int) {
+  return false;
+}
+
+bool ZuPDFToolManagerBase::selectAllWithTextTool(bool) {
+  return false;
+}
+
 ZuPDFInteractionManagerBase::ZuPDFInteractionManagerBase(ZuPDFDocumentView*) {}
 
 ZuPDFInteractionManagerBase::~ZuPDFInteractionManagerBase() = default;

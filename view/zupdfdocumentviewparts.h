@@ -115,6 +115,12 @@ class ZuPDFToolManagerBase : public QObject {
   virtual bool pasteMimeData(const QMimeData* p_data,
                              ZuPDFDocumentSingleView* p_view,
                              const QPoint& p_position);
+  // Runs markup kind 1 to 7 of the text-select toolbar on the selection of the text
+  // selection tool; false when that tool is not active (the base has none).
+  virtual bool applyTextSelectionMarkup(int p_kind);
+  // The text selection tool is active: it selects or clears the whole document; false when
+  // it is not (the base has none).
+  virtual bool selectAllWithTextTool(bool p_select);
 
  signals:
   void sActiveToolChanged(int p_oldToolId, int p_newToolId);

@@ -18,6 +18,8 @@ class ZuUndoRedoDocumentTarget {
   virtual ZuPDFDocument* pdfDocument() const = 0;
   // Makes the hand tool the active tool.
   virtual void activateHandTool() = 0;
+  // Makes tool |p_toolId| the active tool; nothing where the view has no tools.
+  virtual void activateTool(int p_toolId) { (void)p_toolId; }
   // Forgets the hovered on-page object and the selection.
   virtual void clearHoveredAndSelection() = 0;
   // Marks the document modified as the report says and hands it to every listener.

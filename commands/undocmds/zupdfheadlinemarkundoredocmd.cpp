@@ -1,0 +1,77 @@
+#include "commands/undocmds/zupdfheadlinemarkundoredocmd.h"
+
+#include <QSharedPointer>
+
+#include "commands/undocmds/zupdfannotationundoredostep.h"
+#include "commands/undocmds/zuundoredodocumenttarget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+
+namespace {
+constexpr int kMarkHeadlineTool = 19;
+constexpr int kEraseHeadlineTool = 20;
+}  // namespace
+
+ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(
+    bool p_marking,
+    int p_lastHeadlineIdBefore,
+    int p_lastHeadlineIdAfter,
+    const QList<QPair<int, FPDF_CONTENTSNAPSHOT>>& p_pages)
+    : m_marking(p_marking),
+      m_lastHeadlineIdBefore(p_lastHeadlineIdBefore),
+      m_lastHeadlineIdAfter(p_lastHeadlineIdAfter) {
+  for (const auto& page : p_pages)
+    m_pages.append({page.first, page.second, nullptr});
+}
+
+ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
+  for (Page& page : m_pages) {
+    FPDF_ReleaseContentSnapshot(&page.contentBefore);
+    FPDF_ReleaseContentSnapshot(&page.contentAfter);
+  }
+}
+
+qint64 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::memoryCost() const {
+  qint64 bytes = 28 * m_pages.size() + 9;
+  for (const Page& page : m_pages)
+    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
+  return bytes;
+}
+
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::redo(QVariantHash& p_context) {
+  apply(p_context, false);
+}
+
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::undo(QVariantHash& p_context) {
+  apply(p_context, true);
+}
+
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  ZuPDFDocument* document = step.pdfDocument();
+  if (!step.ok() || !document || !step.view())
+    return;
+  document->invalidatePageTexts();
+  step.view()->clearHoveredAndSelection();
+  step.view()->activateTool(m_marking ? kMarkHeadlineTool : kEraseHeadlineTool);
+  for (Page& record : m_pages) {
+    const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
+    if (!page || !page->handle())
+      continue;
+    if (p_undo) {
+      FPDF_ReleaseContentSnapshot(&record.contentAfter);
+      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
+      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
+    } else {
+      if (!record.contentAfter)
+        continue;
+      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
+      FPDF_ReleaseContentSnapshot(&record.contentAfter);
+    }
+    // The loaded page no longer matches its stored content: it is read afresh.
+    page->resetText();
+    document->unloadPage(record.pageIndex);
+  }
+  document->setLastHeadlineId(p_undo ? m_lastHeadlineIdBefore : m_lastHeadlineIdAfter);
+  step.view()->updateViews(true, true);
+}

@@ -1,0 +1,307 @@
+// The document-wide forms of the page-text operations: selection, copy, headline marks, the
+// search highlight and the positions of the two searches.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
+
+#define ZU_DOC_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
+
+QList<QSharedPointer<ZuPDFPage>> ZuPDFDocument::loadedPages() const {
+  ZU_DOC_LOCK;
+  QList<QSharedPointer<ZuPDFPage>> pages;
+  if (m_status != Loaded)
+    return pages;
+  for (const PageSlot& slot : m_pages) {
+    QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+    if (page && page->isLoaded())
+      pages.append(page);
+  }
+  return pages;
+}
+
+void ZuPDFDocument::notePageTextState(ZuPDFPage* p_page, bool p_hasState) {
+  ZU_DOC_LOCK;
+  if (!p_page)
+    return;
+  if (p_hasState) {
+    if (m_textHolds.contains(p_page))
+      return;
+    const int index = p_page->index();
+    if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
+      return;
+    QSharedPointer<ZuPDFPage> page = m_pages[index].weak.toStrongRef();
+    if (page)
+      m_textHolds.insert(p_page, page);
+    return;
+  }
+  // The page may be in the middle of one of its own calls: it is let go later.
+  if (m_textHoldPrunePending || !m_textHolds.contains(p_page))
+    return;
+  m_textHoldPrunePending = true;
+  QMetaObject::invokeMethod(this, [this]() { pruneTextHolds(); }, Qt::QueuedConnection);
+}
+
+void ZuPDFDocument::pruneTextHolds() {
+  QList<QSharedPointer<ZuPDFPage>> released;
+  {
+    ZU_DOC_LOCK;
+    m_textHoldPrunePending = false;
+    for (auto it = m_textHolds.begin(); it != m_textHolds.end();) {
+      ZuPDFPageText* text = it.value()->existingPageText();
+      if (!text || (!text->hasSelection() && !text->hasHighlight())) {
+        released.append(it.value());
+        it = m_textHolds.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // The pages close here, when nobody else holds them.
+  released.clear();
+}
+
+void ZuPDFDocument::invalidatePageTexts() {
+  if (m_status != Loaded)
+    return;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages())
+    page->invalidateText();
+}
+
+void ZuPDFDocument::selectAllText() {
+  if (m_status != Loaded)
+    return;
+  const int count = pageCount();
+  for (int i = 0; i < count; ++i) {
+    if (QSharedPointer<ZuPDFPage> page = this->page(i, true))
+      page->selectAllText();
+  }
+}
+
+QString ZuPDFDocument::selectedText() {
+  if (m_status != Loaded)
+    return QString();
+  QByteArray bytes;
+  const int count = pageCount();
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    ZuPDFPageText* text = page->existingPageText();
+    if (!text || text->selectionPolygons().isEmpty())
+      continue;
+    text->selectedText(&bytes);
+    if (page->index() < count - 1)
+      bytes.append('\n').append('\0');
+  }
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+}
+
+void ZuPDFDocument::copySelectedText() {
+  if (m_status != Loaded)
+    return;
+  const QString text = selectedText();
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(text, QClipboard::Clipboard);
+}
+
+int ZuPDFDocument::pageTextCharCount(int p_index) {
+  if (m_status != Loaded || p_index < 0 || p_index >= pageCount())
+    return 0;
+  QSharedPointer<ZuPDFPage> page = this->page(p_index, true);
+  return page ? page->textCharCount() : 0;
+}
+
+int ZuPDFDocument::nextPageWithText(int p_index) {
+  const int count = pageCount();
+  if (m_status != Loaded || p_index < 0 || p_index >= count)
+    return -1;
+  for (int i = p_index + 1; i < count; ++i) {
+    QSharedPointer<ZuPDFPage> page = this->page(i, true);
+    if (page && page->hasText())
+      return i;
+  }
+  return -1;
+}
+
+int ZuPDFDocument::previousPageWithText(int p_index) {
+  const int count = pageCount();
+  if (m_status != Loaded || p_index < 0 || p_index >= count)
+    return -1;
+  for (int i = p_index - 1; i >= 0; --i) {
+    QSharedPointer<ZuPDFPage> page = this->page(i, true);
+    if (page && page->hasText())
+      return i;
+  }
+  return -1;
+}
+
+// ---- Headline marks ----
+
+void ZuPDFDocument::tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages) {
+  ZU_DOC_LOCK;
+  if (p_touchedPages)
+    p_touchedPages->clear();
+  if (m_status != Loaded)
+    return;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    ZuPDFPageText* text = page->existingPageText();
+    if (!text)
+      continue;
+    bool found = false;
+    text->tagRanges(p_tag, p_group, text->selectionRanges(), p_dryRun, &found);
+    if (found && p_touchedPages)
+      p_touchedPages->insert(page->index());
+  }
+}
+
+QSet<QPair<int, int>> ZuPDFDocument::selectedTextTags() {
+  QSet<QPair<int, int>> tags;
+  if (m_status != Loaded)
+    return tags;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    if (ZuPDFPageText* text = page->existingPageText())
+      tags.unite(text->tagsInRanges(text->selectionRanges()));
+  }
+  return tags;
+}
+
+void ZuPDFDocument::eraseTextTags(const QSet<QPair<int, int>>& p_tags,
+                                  bool p_dryRun,
+                                  QSet<int>* p_touchedPages) {
+  ZU_DOC_LOCK;
+  if (p_touchedPages)
+    p_touchedPages->clear();
+  if (m_status != Loaded || p_tags.isEmpty())
+    return;
+  const int count = pageCount();
+  for (int i = 0; i < count; ++i) {
+    QSharedPointer<ZuPDFPage> page = this->page(i, true);
+    ZuPDFPageText* text = page ? page->pageText() : nullptr;
+    if (!text)
+      continue;
+    bool found = false;
+    text->removeTags(p_tags, p_dryRun, &found);
+    if (found && p_touchedPages)
+      p_touchedPages->insert(i);
+  }
+}
+
+int ZuPDFDocument::largestTextTagGroup() {
+  int largest = 0;
+  if (m_status != Loaded)
+    return largest;
+  const int count = pageCount();
+  for (int i = 0; i < count; ++i) {
+    QSharedPointer<ZuPDFPage> page = this->page(i, true);
+    if (ZuPDFPageText* text = page ? page->pageText() : nullptr)
+      largest = std::max(largest, text->maxTagGroup());
+  }
+  return largest;
+}
+
+int ZuPDFDocument::nextHeadlineId() {
+  if (m_lastHeadlineId < 0)
+    m_lastHeadlineId = largestTextTagGroup();
+  return ++m_lastHeadlineId;
+}
+
+// ---- Search highlight and positions ----
+
+void ZuPDFDocument::clearTextHighlights() {
+  if (m_status != Loaded)
+    return;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    if (ZuPDFPageText* text = page->existingPageText())
+      text->clearHighlight();
+  }
+}
+
+void ZuPDFDocument::highlightTextMatch(int p_page, int p_start, int p_count) {
+  if (m_status != Loaded)
+    return;
+  clearTextHighlights();
+  if (p_page < 0 || p_page >= pageCount())
+    return;
+  QSharedPointer<ZuPDFPage> page = this->page(p_page, true);
+  if (ZuPDFPageText* text = page ? page->pageText() : nullptr)
+    text->setHighlight(p_start, p_start + p_count - 1);
+}
+
+QRectF ZuPDFDocument::textHighlightRect(const int* p_preferredPage, int* p_page) {
+  if (p_page)
+    *p_page = -1;
+  if (m_status != Loaded)
+    return QRectF();
+  const QList<QSharedPointer<ZuPDFPage>> pages = loadedPages();
+  const ZuPDFPageText* chosen = nullptr;
+  int chosenPage = -1;
+  if (p_preferredPage && *p_preferredPage >= 0 && *p_preferredPage < pageCount()) {
+    for (const QSharedPointer<ZuPDFPage>& page : pages) {
+      ZuPDFPageText* text = page->existingPageText();
+      if (page->index() == *p_preferredPage && text && text->hasHighlight()) {
+        chosen = text;
+        chosenPage = page->index();
+      }
+    }
+  }
+  for (int i = 0; !chosen && i < pages.size(); ++i) {
+    ZuPDFPageText* text = pages.at(i)->existingPageText();
+    if (text && text->hasHighlight()) {
+      chosen = text;
+      chosenPage = pages.at(i)->index();
+    }
+  }
+  if (p_page)
+    *p_page = chosenPage;
+  return chosen ? chosen->highlightBounds() : QRectF();
+}
+
+void ZuPDFDocument::resetTextSearch() {
+  // A search running on its thread uses the cursor; it checks the cursor before use anyway.
+  if (m_runningSearches.load() == 0)
+    m_textSearchCursor.close();
+  m_textSearchState = ZuPDFDocumentTextSearch::SearchState(QString(), -1, 0);
+}
+
+void ZuPDFDocument::resetAnnotationSearch() {
+  m_annotationSearchState =
+      ZuPDFAnnotationTextSearch::SearchState(QString(), nullptr, nullptr, nullptr, -1, 0);
+}
+
+void ZuPDFDocument::storeTextSearchState(const ZuPDFDocumentTextSearch::SearchState& p_state) {
+  if (!m_showingTextMatch)
+    m_textSearchState = p_state;
+}
+
+void ZuPDFDocument::storeAnnotationSearchState(const ZuPDFAnnotationTextSearch::SearchState& p_state) {
+  if (!m_showingAnnotationMatch)
+    m_annotationSearchState = p_state;
+}
+
+bool ZuPDFDocument::findNextText(ZuPDFDocumentTextSearch::SearchState& p_state,
+                                 bool p_wholeWords,
+                                 bool p_matchCase,
+                                 bool p_forward,
+                                 bool p_showProgress,
+                                 QWidget* p_parent) {
+  if (m_status != Loaded)
+    return false;
+  ZuPDFDocumentTextSearch search(this);
+  return search.findNext(p_state, p_wholeWords, p_matchCase, p_forward, p_showProgress, p_parent);
+}
+
+bool ZuPDFDocument::findNextAnnotationText(ZuPDFAnnotationTextSearch::SearchState& p_state,
+                                           bool p_wholeWords,
+                                           bool p_matchCase,
+                                           bool p_forward,
+                                           QWidget* p_parent) {
+  if (m_status != Loaded)
+    return false;
+  ZuPDFAnnotationTextSearch search(this);
+  return search.findNext(p_state, p_wholeWords, p_matchCase, p_forward, p_parent != nullptr,
+                         p_parent);
+}

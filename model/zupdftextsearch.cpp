@@ -1,0 +1,355 @@
+#include "model/zupdftextsearch.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QPair>
+#include <QSharedPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+
+#include "fpdf_doc.h"
+#include "fpdf_annot.h"
+#include "fpdf_text.h"
+#include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
+#include "model/zupdftext_p.h"
+#include "services/zugeneralprogressreporter.h"
+
+namespace {
+
+// Runs |p_work| on a thread of its own while the calling (GUI) thread goes on with its event
+// loop, a progress window over |p_parent| following |p_reached|.
+void runWithProgress(QWidget* p_parent,
+                     const QString& p_title,
+                     int p_total,
+                     const std::atomic<int>& p_reached,
+                     const std::function<void()>& p_work) {
+  ZuGeneralProgressReporter reporter(p_parent, p_title, p_total, 500.0, 33, false, p_title);
+  reporter.setLazyReporting(true, 40);
+  QEventLoop loop;
+  QThread* thread = QThread::create(p_work);
+  QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+  QTimer ticker;
+  ticker.setInterval(40);
+  QObject::connect(&ticker, &QTimer::timeout, [&]() { reporter.setProgress(p_reached.load()); });
+  ticker.start();
+  thread->start();
+  if (!thread->isFinished())
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  thread->wait();
+  delete thread;
+}
+
+}  // namespace
+
+// ---- ZuPDFDocumentTextSearch ----
+
+void ZuPDFDocumentTextSearch::Cursor::close() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (handle)
+    FPDFText_FindClose(handle);
+  handle = nullptr;
+  nextFrom = -1;
+  page.clear();
+}
+
+ZuPDFDocumentTextSearch::ZuPDFDocumentTextSearch(ZuPDFDocument* p_document)
+    : m_document(p_document) {}
+
+bool ZuPDFDocumentTextSearch::findNext(SearchState& p_state,
+                                       bool p_wholeWords,
+                                       bool p_matchCase,
+                                       bool p_forward,
+                                       bool p_showProgress,
+                                       QWidget* p_parent) {
+  if (!m_document)
+    return false;
+  const bool onGuiThread = QCoreApplication::instance() &&
+                           QThread::currentThread() == QCoreApplication::instance()->thread();
+  if (!p_showProgress || !p_parent || !onGuiThread)
+    return step(p_state, p_wholeWords, p_matchCase, p_forward, nullptr);
+  SearchState state = p_state;
+  bool found = false;
+  std::atomic<int> reached{0};
+  const int direction = p_forward ? 1 : -1;
+  // The search's thread counts as running until its last step: a document that goes away
+  // meanwhile (inside the event loop that runs while we wait) stops the search and waits only
+  // for that thread, not for this call.
+  ZuPDFDocument* document = m_document;
+  document->noteSearchThreadStarted();
+  runWithProgress(p_parent, tr("Searching text on page"), document->pageCount(), reached, [&, document]() {
+    found = step(state, p_wholeWords, p_matchCase, p_forward,
+                 [&](int p_steps) { reached.store(direction * p_steps); });
+    document->noteSearchThreadEnded();
+  });
+  p_state = state;
+  return found;
+}
+
+bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
+                                   bool p_wholeWords,
+                                   bool p_matchCase,
+                                   bool p_forward,
+                                   const std::function<void(int)>& p_pageReached) const {
+  const SearchState previous = p_state;
+  p_state.clearMatch();
+  if (p_state.text.isEmpty() || p_state.finished || !m_document)
+    return false;
+  const int pages = m_document->pageCount();
+  const int direction = p_forward ? 1 : -1;
+  int page = p_state.startPage;
+  int position = p_state.startChar;
+  if (previous.isMatchValid()) {
+    page = previous.matchPage;
+    position = p_forward ? previous.matchLast + 1 : previous.matchFirst - 1;
+  }
+  if (page < 0 || page >= pages)
+    return false;
+  const ZuPDFText::Utf16 pattern(p_state.text);
+  const unsigned long flags = (p_wholeWords ? FPDF_MATCHWHOLEWORD : 0) | (p_matchCase ? FPDF_MATCHCASE : 0);
+  bool firstPage = true;
+  while (!m_document->isSearchCancelled()) {
+    if (p_pageReached)
+      p_pageReached(direction * (pages * p_state.wrapCount + page - p_state.startPage));
+    const int from = firstPage ? position : (p_forward ? 0 : INT_MAX);
+    Cursor& cursor = m_document->textSearchCursor();
+    const bool goOn = firstPage && cursor.handle && cursor.page && cursor.page->index() == page &&
+                      cursor.text == p_state.text && cursor.flags == flags &&
+                      cursor.forward == p_forward && cursor.nextFrom == from;
+    if (!goOn)
+      cursor.close();
+    const QSharedPointer<ZuPDFPage> pageObject = goOn ? cursor.page : m_document->page(page, true);
+    {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      FPDF_SCHHANDLE handle = goOn ? cursor.handle : nullptr;
+      if (!handle) {
+        ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
+        const int count = text && text->loadState() == ZuPDFPageText::Loaded ? text->charCount() : 0;
+        if (count > 0)
+          handle = FPDFText_FindStart(text->textPage(), pattern.wide(), flags, qBound(0, from, count - 1));
+      }
+      if (handle) {
+        if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
+          p_state.matchPage = page;
+          p_state.matchFirst = FPDFText_GetSchResultIndex(handle);
+          p_state.matchLength = FPDFText_GetSchCount(handle);
+          p_state.matchLast = p_state.matchFirst + p_state.matchLength - 1;
+        }
+        if (p_state.isMatchValid()) {
+          cursor.page = pageObject;
+          cursor.handle = handle;
+          cursor.text = p_state.text;
+          cursor.flags = flags;
+          cursor.forward = p_forward;
+          cursor.nextFrom = p_forward ? p_state.matchLast + 1 : p_state.matchFirst - 1;
+        } else {
+          if (handle == cursor.handle)
+            cursor.handle = nullptr;
+          FPDFText_FindClose(handle);
+          cursor.close();
+        }
+      }
+    }
+    if (p_state.isMatchValid()) {
+      const bool pastStart =
+          page == p_state.startPage &&
+          ((p_forward && p_state.wrapCount > 0 && p_state.matchFirst >= p_state.startChar) ||
+           (!p_forward && p_state.wrapCount < 0 && p_state.startChar >= p_state.matchLast));
+      if (pastStart) {
+        p_state.clearMatch();
+        p_state.finished = true;
+        return false;
+      }
+      ++p_state.count;
+      return true;
+    }
+    p_state.clearMatch();
+    page += direction;
+    if (page < 0) {
+      page = pages - 1;
+      --p_state.wrapCount;
+    } else if (page >= pages) {
+      page = 0;
+      ++p_state.wrapCount;
+    }
+    const bool done =
+        p_forward ? (p_state.wrapCount > 1 || (p_state.wrapCount > 0 && page > p_state.startPage))
+                  : (p_state.wrapCount < -1 || (p_state.wrapCount < 0 && page < p_state.startPage));
+    if (done) {
+      p_state.finished = true;
+      return false;
+    }
+    firstPage = false;
+  }
+  return false;
+}
+
+// ---- ZuPDFAnnotationTextSearch ----
+
+ZuPDFAnnotationTextSearch::ZuPDFAnnotationTextSearch(ZuPDFDocument* p_document)
+    : m_document(p_document) {}
+
+namespace {
+
+using Pairs = QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>>;
+
+Pairs pairsOf(FPDF_DOCUMENT p_document, int p_page) {
+  Pairs pairs;
+  ZuPDFAnnotationHelper::popupPairs(p_document, p_page, pairs);
+  return pairs;
+}
+
+int indexOfPair(const Pairs& p_pairs, FPDF_ZU_ANNOTATION p_popup, FPDF_ZU_ANNOTATION p_annotation) {
+  for (int i = 0; i < p_pairs.size(); ++i) {
+    if (p_pairs.at(i).first == p_popup && p_pairs.at(i).second == p_annotation)
+      return i;
+  }
+  return p_pairs.size();
+}
+
+}  // namespace
+
+void ZuPDFAnnotationTextSearch::startState(SearchState* p_state,
+                                           const QString& p_text,
+                                           FPDF_DOCUMENT p_document,
+                                           int p_pageIndex) {
+  if (!p_state)
+    return;
+  const Pairs pairs = p_document ? pairsOf(p_document, p_pageIndex) : Pairs();
+  FPDF_ZU_ANNOTATION popup = pairs.isEmpty() ? nullptr : pairs.first().first;
+  FPDF_ZU_ANNOTATION annotation = pairs.isEmpty() ? nullptr : pairs.first().second;
+  *p_state = SearchState(p_text, p_document, popup, annotation, p_pageIndex, 0);
+}
+
+ZuPDFAnnotationTextSearch::Match ZuPDFAnnotationTextSearch::findInComment(
+    const QString& p_text,
+    int p_from,
+    FPDF_ZU_ANNOTATION p_popup,
+    FPDF_ZU_ANNOTATION p_annotation,
+    int p_page,
+    bool p_wholeWords,
+    bool p_matchCase,
+    bool p_forward) const {
+  Match match;
+  if ((!p_popup && !p_annotation) || p_text.isEmpty() || p_page < 0)
+    return match;
+  QString content;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_ZU_ANNOTATION source = p_popup;
+    if (p_annotation && FPDFAnnot_IsSupportedSubtype(FPDFAnnotDict_GetSubtype(p_annotation)) &&
+        (FPDFAnnotDict_HasKey(p_annotation, "RC") || FPDFAnnotDict_HasKey(p_annotation, "Contents"))) {
+      source = p_annotation;
+    }
+    if (!source)
+      return match;
+    content = FPDFAnnotDict_HasRichText(source) ? ZuPDFAnnotationHelper::richContents(source)
+                                                : ZuPDFAnnotationHelper::contents(source);
+  }
+  QTextDocument document;
+  document.setHtml(content);
+  QTextDocument::FindFlags flags;
+  if (p_wholeWords)
+    flags |= QTextDocument::FindWholeWords;
+  if (p_matchCase)
+    flags |= QTextDocument::FindCaseSensitively;
+  if (!p_forward)
+    flags |= QTextDocument::FindBackward;
+  const int from = std::max(0, std::min(p_from, document.characterCount() - 1));
+  const QTextCursor cursor = document.find(p_text, from, flags);
+  if (cursor.isNull())
+    return match;
+  match.popup = p_popup;
+  match.annotation = p_annotation;
+  match.page = p_page;
+  match.start = cursor.selectionStart();
+  match.end = cursor.selectionEnd();
+  return match;
+}
+
+bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
+                                         bool p_wholeWords,
+                                         bool p_matchCase,
+                                         bool p_forward,
+                                         bool,
+                                         QWidget*) {
+  const Match previous = p_state.match;
+  p_state.match = Match();
+  if (p_state.text.isEmpty() || p_state.finished || !p_state.document || !m_document)
+    return false;
+  const int pages = m_document->pageCount();
+  const int direction = p_forward ? 1 : -1;
+  const Pairs startPairs = p_state.startPage >= 0 && p_state.startPage < pages
+                               ? pairsOf(p_state.document, p_state.startPage)
+                               : Pairs();
+  const int s = indexOfPair(startPairs, p_state.startPopup, p_state.startAnnotation);
+  int page = p_state.startPage;
+  FPDF_ZU_ANNOTATION popup = p_state.startPopup;
+  FPDF_ZU_ANNOTATION annotation = p_state.startAnnotation;
+  int position = p_state.startChar;
+  if (previous.isValid()) {
+    page = previous.page;
+    popup = previous.popup;
+    annotation = previous.annotation;
+    position = p_forward ? previous.end + 1 : previous.start - 1;
+  }
+  if (page < 0 || page >= pages)
+    return false;
+  Pairs pairs = pairsOf(p_state.document, page);
+  int k = pairs.isEmpty() ? -1 : indexOfPair(pairs, popup, annotation);
+  bool firstSearch = true;
+  while (true) {
+    while (k >= 0 && k < pairs.size()) {
+      if (page == p_state.startPage &&
+          ((p_forward && p_state.wrapCount >= 1 && k >= s) ||
+           (!p_forward && p_state.wrapCount < 0 && k < s))) {
+        p_state.finished = true;
+        return false;
+      }
+      const int from = firstSearch ? position : (p_forward ? 0 : INT_MAX);
+      firstSearch = false;
+      const Match match = findInComment(p_state.text, from, pairs.at(k).first, pairs.at(k).second,
+                                        page, p_wholeWords, p_matchCase, p_forward);
+      if (match.isValid()) {
+        if (page == p_state.startPage && k == s &&
+            ((p_forward && p_state.wrapCount >= 1 && match.start >= p_state.startChar) ||
+             (!p_forward && p_state.wrapCount < 0 && p_state.startChar >= match.end))) {
+          p_state.finished = true;
+          return false;
+        }
+        p_state.match = match;
+        ++p_state.count;
+        return true;
+      }
+      k += direction;
+    }
+    firstSearch = false;
+    int next = page + direction;
+    if (next < 0) {
+      next = pages - 1;
+      --p_state.wrapCount;
+    } else if (next >= pages) {
+      next = 0;
+      ++p_state.wrapCount;
+    }
+    const bool goOn = p_state.wrapCount == 0 ||
+                      (p_forward && p_state.wrapCount == 1 && next <= p_state.startPage) ||
+                      (!p_forward && p_state.wrapCount == -1 && next >= p_state.startPage);
+    if (!goOn) {
+      p_state.finished = true;
+      return false;
+    }
+    page = next;
+    pairs = pairsOf(p_state.document, page);
+    k = pairs.isEmpty() ? -1 : (p_forward ? 0 : pairs.size() - 1);
+  }
+}

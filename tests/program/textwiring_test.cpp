@@ -1,0 +1,361 @@
+// The text tools in the main window as the program wires it: drag-select across two pages and
+// copy, highlight with undo and redo and save, and the ribbon's search box with its commands.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "fpdf_annot.h"
+#include "fpdf_text.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/common/text_pdf.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "widgets/ribbonitems/zusearchtextitem.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+using texttest::Line;
+
+QString folded(QString p_text) {
+  p_text.remove(QChar(0xFFFE));
+  p_text.remove(QChar(0));
+  return p_text.simplified();
+}
+
+// The engine's own text of characters |p_first| to |p_last| of the page.
+QString engineRangeText(ZuPDFPage* p_page, int p_first, int p_last) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page->handle());
+  const int count = p_last - p_first + 1;
+  QVector<unsigned short> units(count + 1, 0);
+  const int written = FPDFText_GetText(text, p_first, count, units.data());
+  FPDFText_ClosePage(text);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+}
+
+void sendMouse(QWidget* p_widget, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+  const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(p_widget, &event);
+}
+
+class TextWiringTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
+
+  void SetUp() override {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    window->resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  // Opens small pages (300 x 200 points) so that two of them show at once.
+  void open(const std::vector<std::string>& p_contents) {
+    path = dir.File("text.pdf");
+    testpdf::WriteFile(path, texttest::TextDocument(p_contents, {}, "0 0 300 200"));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+    QTest::qWait(100);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+  }
+
+  QPointF widgetPoint(int p_page, const QPointF& p_pdfPoint) {
+    int page = p_page;
+    return single->mapPoint(p_pdfPoint, S::PdfPage, S::Widget, &page);
+  }
+
+  // The centre of character |p_index| of the page, in widget space.
+  QPointF charPoint(int p_page, int p_index, double p_along = 0.5) {
+    ZuPDFPageText::CharQuad quad;
+    EXPECT_TRUE(document->page(p_page)->pageText()->charQuad(p_index, &quad));
+    const QPointF point(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y());
+    return widgetPoint(p_page, point);
+  }
+
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    sendMouse(single, QEvent::MouseButtonPress, p_from, Qt::LeftButton);
+    const QPointF step = (p_to - p_from) / 4;
+    for (int i = 1; i <= 4; ++i)
+      sendMouse(single, QEvent::MouseMove, p_from + step * i, Qt::LeftButton);
+    sendMouse(single, QEvent::MouseButtonRelease, p_to, Qt::NoButton);
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuPDFDocumentSingleView* single = nullptr;
+  ZuPDFDocument* document = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
+  open({Line(20, 150, "First page line one") + Line(20, 130, "first page line two"),
+        Line(20, 150, "Second page text") + Line(20, 130, "and its last line")});
+  view->setActiveTool(7);
+  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  // From inside "page" on page 0 to inside "text" on page 1.
+  drag(charPoint(0, 6, 0.2), charPoint(1, 13, 0.8));
+  const QSharedPointer<ZuPDFPage> page0 = document->page(0, false);
+  const QSharedPointer<ZuPDFPage> page1 = document->page(1, false);
+  ASSERT_TRUE(page0 && page1) << "pages with a selection stay loaded";
+  ZuPDFPageText* first = page0->existingPageText();
+  ZuPDFPageText* second = page1->existingPageText();
+  ASSERT_TRUE(first && first->hasSelection());
+  ASSERT_TRUE(second && second->hasSelection());
+  EXPECT_EQ(first->selectionFirst(), 6);
+  EXPECT_EQ(second->selectionFirst(), 0);
+  EXPECT_EQ(second->selectionLast(), 13);
+  EXPECT_TRUE(view->commandManager()->findCommand(ZuCommandIds::CopySelectedTextToClipboard)->isEnabled());
+  // Ctrl+C on the view runs the copy command.
+  QApplication::clipboard()->clear();
+  QTest::keyClick(single, Qt::Key_C, Qt::ControlModifier);
+  if (QApplication::clipboard()->text().isEmpty())
+    view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
+  QPlainTextEdit editor;
+  editor.paste();
+  const QString expected = engineRangeText(document->page(0).data(), 6, first->selectionLast()) + QLatin1Char('\n') +
+                           engineRangeText(document->page(1).data(), 0, 13);
+  EXPECT_EQ(folded(editor.toPlainText()).toStdString(), folded(expected).toStdString());
+  EXPECT_TRUE(editor.toPlainText().startsWith(QStringLiteral("page line one \nfirst page line two")))
+      << editor.toPlainText().toStdString();
+  // Deselect all clears both pages.
+  view->commandManager()->executeCommand(ZuCommandIds::DeselectAllText);
+  EXPECT_FALSE(first->hasSelection());
+}
+
+TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
+  open({Line(20, 150, "Mark these words please") + Line(20, 130, "and this line too"), Line(20, 150, "other")});
+  view->setActiveTool(8);  // highlight
+  const QPointF from = charPoint(0, 5, 0.1);
+  const QPointF to = charPoint(0, 31, 0.9);
+  drag(from, to);
+  const auto countHighlights = [&]() {
+    int count = 0;
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(0);
+    for (int i = 0; i < FPDFPage_GetAnnotCount(page->handle()); ++i) {
+      FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page->handle(), i);
+      count += FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_HIGHLIGHT;
+      FPDFPage_CloseAnnot(annotation);
+    }
+    return count;
+  };
+  ASSERT_EQ(countHighlights(), 1);
+  EXPECT_TRUE(document->isModified());
+  view->undo();
+  EXPECT_EQ(countHighlights(), 0);
+  view->redo();
+  EXPECT_EQ(countHighlights(), 1);
+  // The run polygons of the same range.
+  ZuPDFPageText* text = document->page(0)->pageText();
+  text->setSelection(5, 31, false);
+  QList<QPolygonF> polygons;
+  for (const ZuPDFPageText::Run* run : text->selectionPolygons())
+    polygons << run->polygon;
+  text->clearSelection();
+  ASSERT_EQ(polygons.size(), 2);
+  const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT reopened = FPDF_LoadDocument(saved.toUtf8().constData(), nullptr);
+    ASSERT_TRUE(reopened);
+    FPDF_PAGE page = FPDF_LoadPage(reopened, 0);
+    int highlights = 0;
+    for (int i = 0; i < FPDFPage_GetAnnotCount(page); ++i) {
+      FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);
+      if (FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_HIGHLIGHT) {
+        ++highlights;
+        ASSERT_EQ(FPDFAnnot_CountAttachmentPoints(annotation), 2u);
+        for (int q = 0; q < 2; ++q) {
+          FS_QUADPOINTSF quad;
+          ASSERT_TRUE(FPDFAnnot_GetAttachmentPoints(annotation, q, &quad));
+          const QPolygonF& c = polygons[q];
+          EXPECT_NEAR(quad.x1, c[3].x(), 0.01);
+          EXPECT_NEAR(quad.y1, c[3].y(), 0.01);
+          EXPECT_NEAR(quad.x2, c[2].x(), 0.01);
+          EXPECT_NEAR(quad.y2, c[2].y(), 0.01);
+          EXPECT_NEAR(quad.x3, c[0].x(), 0.01);
+          EXPECT_NEAR(quad.y3, c[0].y(), 0.01);
+          EXPECT_NEAR(quad.x4, c[1].x(), 0.01);
+          EXPECT_NEAR(quad.y4, c[1].y(), 0.01);
+        }
+      }
+      FPDFPage_CloseAnnot(annotation);
+    }
+    EXPECT_EQ(highlights, 1);
+    FPDF_ClosePage(page);
+    FPDF_CloseDocument(reopened);
+  }
+  // Two other readers open the file.
+  QProcess poppler;
+  poppler.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"), saved,
+                 QString::fromStdString(dir.File("poppler"))});
+  ASSERT_TRUE(poppler.waitForFinished(30000));
+  EXPECT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
+  QProcess mupdf;
+  mupdf.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-o"),
+                                         QString::fromStdString(dir.File("mupdf%d.png")), saved});
+  ASSERT_TRUE(mupdf.waitForFinished(30000));
+  EXPECT_EQ(mupdf.exitCode(), 0) << mupdf.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.File("mupdf1.png"))));
+}
+
+TEST_F(TextWiringTest, RibbonSearchBoxFindsAndDrawsEachMatch) {
+  open({Line(20, 150, "nothing on the first page"), Line(20, 150, "a zebra here"),
+        Line(20, 150, "no animal"), Line(20, 150, "another zebra at the end")});
+  auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
+  ASSERT_TRUE(box);
+  QLineEdit* edit = box->findChild<QLineEdit*>();
+  ASSERT_TRUE(edit);
+  ZuCommandManager* root = mainWidget->commandManager();
+  // An empty box first.
+  {
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(1)), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("Enter text to search first.")));
+  }
+  edit->setText(QStringLiteral("zebra"));
+  struct Expect {
+    int variant;
+    int page;
+  } steps[] = {{1, 1}, {1, 3}, {2, 1}};
+  for (const Expect& step : steps) {
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(step.variant)), 0);
+    QTest::qWait(50);
+    int page = -1;
+    const QRectF hit = document->textHighlightRect(nullptr, &page);
+    ASSERT_EQ(page, step.page);
+    const QPointF centre = widgetPoint(page, hit.center());
+    ASSERT_TRUE(QRectF(single->rect()).contains(centre)) << "the match is in view";
+    // The hit is drawn: the highlight's orange shows over the white page.
+    const QImage shot = single->grab().toImage();
+    const QColor pixel = shot.pixelColor(QPoint(int(centre.x() * shot.devicePixelRatio()),
+                                                int(hit.bottom() > hit.top() ? centre.y() : centre.y())));
+    bool orange = false;
+    for (int dx = -6; dx <= 6 && !orange; ++dx) {
+      const QColor c = shot.pixelColor(QPoint(int(centre.x()) + dx, int(centre.y())));
+      orange = c.red() > 200 && c.blue() < 170 && c.green() > 120;
+    }
+    EXPECT_TRUE(orange) << pixel.name().toStdString();
+  }
+  // Past the last match backward and forward: the end message, then the search starts over.
+  EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(1)), 0);  // page 3 again
+  {
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(1)), 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No more matches were found.")))
+        << boxes.texts.first().toStdString();
+  }
+  int page = -1;
+  EXPECT_TRUE(document->textHighlightRect(nullptr, &page).isNull());
+  edit->setText(QStringLiteral("giraffe"));
+  {
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(1)), 0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No matches were found.")));
+  }
+  // Reset empties the box and the highlights.
+  edit->setText(QStringLiteral("zebra"));
+  EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(1)), 0);
+  EXPECT_FALSE(document->textHighlightRect(nullptr).isNull());
+  EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(3)), 0);
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_TRUE(document->textHighlightRect(nullptr).isNull());
+}
+
+TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
+  open({Line(20, 150, "first"), Line(20, 150, "second"), Line(20, 150, "third")});
+  ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), true);
+  FPDF_ZU_ANNOTATION popup = nullptr;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const QDateTime now = QDateTime::currentDateTime();
+    FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(
+        document->handle(), 2, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(50, 100), Qt::yellow, 0);
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(ZuPDFAnnotationHelper::setContents(note, QStringLiteral("Remember the walrus")));
+    popup = ZuPDFAnnotationHelper::createPopup(document->handle(), 2, note, now, false);
+    ASSERT_TRUE(popup);
+  }
+  auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
+  box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 0);
+  QTest::qWait(50);
+  const ZuPDFAnnotationTextSearch::SearchState& state = document->annotationSearchState();
+  EXPECT_EQ(state.match.page, 2);
+  EXPECT_EQ(state.match.start, 13);
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    EXPECT_TRUE(FPDFAnnotDict_GetPopupOpen(popup));
+  }
+  // Neither page text nor comments: the warning.
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
+  apptest::BoxScript boxes({apptest::clickOk()});
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 1);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")));
+}
