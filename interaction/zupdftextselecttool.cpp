@@ -653,7 +653,8 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
   QColor colour = Qt::transparent;
   auto* manager = view ? qobject_cast<ZuPDFToolManager*>(view->toolManager()) : nullptr;
   if (ZuPDFCommentToolFormatting* formatting = manager ? manager->commentToolFormatting() : nullptr) {
-    const bool known = formatting->values(formatting->activeToolId()).strokeColor.isValid();
+    const bool known =
+        ZuPDFCommentToolFormatting::defaultColorForTool(formatting->activeToolId()).isValid();
     colour = formatting->effectiveColor();
     // The selection tool itself keeps no colour: its toolbar takes each kind's default.
     if (p_type <= 4 && !known)
