@@ -26,6 +26,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "panels/zupdfsidepanels.h"
+#include "templates/zutemplateparts.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfmagnifywindow.h"
@@ -89,6 +90,10 @@ void ZuMainWidgetAdapter::closeWithoutQuestions() {
 void ZuMainWidgetAdapter::registerServices() {
   ZuInstallInteractionParts();
   ZuInstallSidePanels();
+  ZuInstallTemplateParts([](const QString& p_relative) {
+    ZuApplication* app = ZuApplication::instance();
+    return app ? app->appDataFilePath(p_relative) : QString();
+  });
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
   services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuSettingsWidget(p_parent);
