@@ -10,6 +10,7 @@
 
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdftool.h"
+#include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfcommentstamptool.h"
 #include "templates/zupdfstamptemplate.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
@@ -117,6 +118,10 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
   ZuRibbonCommandArguments::activateTool = [](bool p_on) -> std::unique_ptr<ZuCommandArguments> {
     return std::make_unique<ZuActivateToolCommand::Arguments>(p_on);
   };
+  ZuPDFInteractableFactory::setSubtypeFactory(
+      13, [](ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) -> ZuPDFInteractable* {
+        return new ZuPDFCommentStampInteractable(p_view, p_annotation, p_pageIndex);
+      });
   ZuPDFCommentStampTool::setTemplateManagerSource(&ZuTemplateParts::stampTemplateManager);
   ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
     if (p_toolId == ZuPDFToolId::Stamp)

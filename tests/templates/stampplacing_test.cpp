@@ -17,6 +17,8 @@
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfstampappearance.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -206,4 +208,89 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
       EXPECT_GT(inkShare(mupdf, centre), least);
     }
   }
+}
+
+namespace {
+
+ZuPDFStampInfo infoOf(FPDF_ZU_ANNOTATION p_stamp) {
+  ZuPDFStampInfo info;
+  EXPECT_TRUE(ZuPDFStampAppearance::parseInfo(interactiontest::appearanceOf(p_stamp), &info));
+  return info;
+}
+
+double turnOf(const ZuPDFStampInfo& p_info) {
+  return qRadiansToDegrees(std::atan2(p_info.matrix.m12(), p_info.matrix.m11()));
+}
+
+}  // namespace
+
+TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoableSteps) {
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Approved"), 0, QPointF(300, 500));
+  ASSERT_EQ(stampsOf(tab, 0).size(), 1);
+  FPDF_ZU_ANNOTATION stamp = stampsOf(tab, 0).first();
+  ASSERT_EQ(tab.currentAnnotation(), stamp) << "the new stamp is selected";
+  auto* interactable = qobject_cast<ZuPDFCommentStampInteractable*>(tab.interaction()->current().data());
+  ASSERT_TRUE(interactable) << "stamps get the stamp interactable";
+  ASSERT_EQ(interactable->grips().size(), 11);
+  const ZuPDFStampInfo placed = infoOf(stamp);
+  EXPECT_NEAR(turnOf(placed), 10.0, 1e-4) << "a template rotation of -10 turns it counter-clockwise on the page";
+  const QString placedBody = interactiontest::appearanceOf(stamp).mid(placed.bodyStart);
+
+  // The rotation handle, dragged with Shift, snaps to steps of 22.5 degrees.
+  const QPointF centre(300, 500);
+  const QPoint rotate = tab.at(0, interactable->grips()[8].position);
+  const QPoint target = tab.at(0, centre + QPointF(-60, 60));  // 135 degrees from the centre
+  tab.drag(rotate, target, Qt::ShiftModifier);
+  const ZuPDFStampInfo turned = infoOf(stamp);
+  EXPECT_NEAR(turnOf(turned), 45.0, 1e-3);
+  EXPECT_EQ(turned.width, 150);
+  EXPECT_EQ(turned.height, 50);
+  EXPECT_NEAR(turned.matrix.dx(), 300, 0.5);
+  EXPECT_NEAR(turned.matrix.dy(), 500, 0.5);
+  // Whole-number size, at most six decimals in the matrix, the drawing kept as it was.
+  const QString text = interactiontest::appearanceOf(stamp);
+  const QString head = text.left(text.indexOf(QLatin1Char('\n')));
+  EXPECT_TRUE(QRegExp(QStringLiteral("/XXZUPDF_StampInfo <</Width 150 /Height 50>> DP q( -?\\d+(\\.\\d{1,6})?){6} cm"))
+                  .exactMatch(head))
+      << head.toStdString();
+  EXPECT_EQ(text.mid(turned.bodyStart), placedBody) << "only the placement changed";
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\nQ")));
+  EXPECT_EQ(tab.historySize(), 2);
+
+  // Undo turns it back exactly.
+  tab.view()->undo();
+  EXPECT_NEAR(turnOf(infoOf(stamp)), 10.0, 1e-4);
+  tab.view()->redo();
+  EXPECT_NEAR(turnOf(infoOf(stamp)), 45.0, 1e-3);
+
+  // Moving the selection shifts the placement; Rect follows the drawing.
+  tab.click(tab.at(0, centre));
+  ASSERT_EQ(tab.currentAnnotation(), stamp);
+  tab.drag(tab.at(0, centre), tab.at(0, centre + QPointF(40, -30)));
+  const ZuPDFStampInfo moved = infoOf(stamp);
+  EXPECT_NEAR(moved.matrix.dx(), 340, 1.0);
+  EXPECT_NEAR(moved.matrix.dy(), 470, 1.0);
+  EXPECT_NEAR(turnOf(moved), 45.0, 1e-3);
+  const FS_RECTF rect = interactiontest::rectOf(stamp);
+  EXPECT_NEAR((rect.left + rect.right) / 2, 340, 1.0);
+  tab.view()->undo();
+  EXPECT_NEAR(infoOf(stamp).matrix.dx(), 300, 0.5);
+
+  // A corner dragged with Ctrl keeps the width-to-height ratio; the opposite corner stays.
+  tab.click(tab.at(0, centre));
+  ASSERT_EQ(tab.currentAnnotation(), stamp);
+  const QPointF opposite = interactable->grips()[0].position;
+  const QPointF corner = interactable->grips()[4].position;
+  const QPointF out = corner + (corner - centre) * 0.5;
+  tab.drag(tab.at(0, corner), tab.at(0, out), Qt::ControlModifier);
+  const ZuPDFStampInfo resized = infoOf(stamp);
+  const double sx = std::hypot(resized.matrix.m11(), resized.matrix.m12());
+  const double sy = std::hypot(resized.matrix.m21(), resized.matrix.m22());
+  EXPECT_NEAR(sx, 1.25, 0.02) << "the diagonal from the opposite corner grew by a quarter";
+  EXPECT_NEAR(sx / sy, 1.0, 0.02) << "the ratio is kept";
+  EXPECT_NEAR(turnOf(resized), 45.0, 1e-3);
+  const QPointF topLeft = resized.matrix.map(QPointF(-75, 25));
+  EXPECT_NEAR(topLeft.x(), opposite.x(), 1.0);
+  EXPECT_NEAR(topLeft.y(), opposite.y(), 1.0);
 }
