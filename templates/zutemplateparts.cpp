@@ -10,7 +10,12 @@
 
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdftool.h"
+#include "model/zupdfpageprivatedata.h"
+#include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfcommentstampinteractable.h"
+#include "templates/zupdfsigntemplate.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 #include "templates/zupdfcommentstamptool.h"
 #include "templates/zupdfstamptemplate.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
@@ -22,6 +27,11 @@ namespace {
 std::function<QString(const QString&)>& appDataPath() {
   static std::function<QString(const QString&)> s_path;
   return s_path;
+}
+
+std::unique_ptr<ZuPDFSignTemplateManager>& signManagerSlot() {
+  static std::unique_ptr<ZuPDFSignTemplateManager> s_manager;
+  return s_manager;
 }
 
 std::unique_ptr<ZuPDFStampTemplateManager>& stampManagerSlot() {
@@ -50,6 +60,10 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
  public:
   QList<ZuRibbonTemplateEntry> templates(Family p_family) const override {
     QList<ZuRibbonTemplateEntry> list;
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager())
+        for (const ZuPDFSignTemplate* sign : manager->templates())
+          list.append({sign->name(), sign->kind()});
     if (p_family == Stamp)
       if (ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager())
         for (const ZuPDFStampTemplate& stamp : manager->templates())
@@ -57,18 +71,30 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
     return list;
   }
   bool containsDeletable(Family p_family, const QString& p_name) const override {
+    if (p_family == Sign)
+      return containsTemplate(p_family, p_name);
     ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->isUserTemplate(p_name);
   }
   bool containsTemplate(Family p_family, const QString& p_name) const override {
+    if (p_family == Sign) {
+      ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
+      return signs && signs->containsTemplate(p_name);
+    }
     ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->containsTemplate(p_name);
   }
   void deleteTemplate(Family p_family, const QString& p_name) override {
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+        signs->deleteTemplate(p_name);
     if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteUserTemplate(p_name);
   }
   void deleteAllTemplates(Family p_family) override {
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+        signs->deleteAllTemplates();
     if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteAllUserTemplates();
   }
@@ -106,7 +132,23 @@ ZuPDFStampTemplateManager* ZuTemplateParts::stampTemplateManager() {
   return slot.get();
 }
 
+ZuPDFSignTemplateManager* ZuTemplateParts::signTemplateManager() {
+  if (!installed())
+    return nullptr;
+  std::unique_ptr<ZuPDFSignTemplateManager>& slot = signManagerSlot();
+  if (!slot) {
+    const QString path = appDataPath() ? appDataPath()(QStringLiteral("signs.tmpl")) : QString();
+    slot.reset(new ZuPDFSignTemplateManager(path));
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
+                       Qt::UniqueConnection);
+    reportLoadProblem(slot->loadProblem());
+  }
+  return slot.get();
+}
+
 void ZuTemplateParts::releaseManagers() {
+  signManagerSlot().reset();
   stampManagerSlot().reset();
 }
 
@@ -122,6 +164,18 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
       13, [](ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) -> ZuPDFInteractable* {
         return new ZuPDFCommentStampInteractable(p_view, p_annotation, p_pageIndex);
       });
+  // Placed signs keep their records in the pages' own data.
+  ZuPDFPagePrivateData::install();
+  ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+    return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name);
+  };
+  auto& parts = ZuPDFDocumentViewParts::instance();
+  auto earlier = parts.createDocumentCommands;
+  parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
+    QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
+    commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
+    return commands;
+  };
   ZuPDFCommentStampTool::setTemplateManagerSource(&ZuTemplateParts::stampTemplateManager);
   ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
     if (p_toolId == ZuPDFToolId::Stamp)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ZuPDFSignTemplateManager;
 class ZuPDFStampTemplateManager;
 
 // Registers the stamp and sign templates with the ribbon's template buttons, the stamp tool
@@ -14,6 +15,7 @@ void ZuInstallTemplateParts(const std::function<QString(const QString& p_relativ
 namespace ZuTemplateParts {
 // Created on first use; null before ZuInstallTemplateParts().
 ZuPDFStampTemplateManager* stampTemplateManager();
+ZuPDFSignTemplateManager* signTemplateManager();
 // Saves the changed template files and deletes the managers (at shut-down, and in tests).
 void releaseManagers();
 }  // namespace ZuTemplateParts
