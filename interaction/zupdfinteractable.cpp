@@ -559,6 +559,19 @@ QMap<int, ZuPDFInteractableFactory::SubtypeFactory>& subtypeFactories() {
 }
 }  // namespace
 
+static ZuPDFInteractableFactory::PageContentFactory& contentFactorySlot() {
+  static ZuPDFInteractableFactory::PageContentFactory s_factory;
+  return s_factory;
+}
+
+void ZuPDFInteractableFactory::setPageContentFactory(const PageContentFactory& p_factory) {
+  contentFactorySlot() = p_factory;
+}
+
+const ZuPDFInteractableFactory::PageContentFactory& ZuPDFInteractableFactory::pageContentFactory() {
+  return contentFactorySlot();
+}
+
 void ZuPDFInteractableFactory::setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory) {
   if (p_factory)
     subtypeFactories().insert(p_subtype, p_factory);

@@ -178,6 +178,12 @@ class ZuPDFInteractableFactory {
   using SubtypeFactory =
       std::function<ZuPDFInteractable*(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex)>;
   static void setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory);
+  // The maker of the interactables of page content under the pointer (placed signs) that a
+  // feature above this folder builds; asked when no annotation is hit.
+  using PageContentFactory = std::function<QSharedPointer<ZuPDFInteractable>(
+      ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
+  static void setPageContentFactory(const PageContentFactory& p_factory);
+  static const PageContentFactory& pageContentFactory();
 
  private:
   ZuPDFDocumentView* m_view;

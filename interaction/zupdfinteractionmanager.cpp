@@ -203,6 +203,9 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       candidate = m_factory.forAnnotation(hit, page);
       break;
     }
+    if (const auto& content = ZuPDFInteractableFactory::pageContentFactory())
+      if ((candidate = content(m_view, page, point)))
+        break;
   }
   if (candidate && !candidate->isInteractive(isEditorMode()))
     candidate.reset();

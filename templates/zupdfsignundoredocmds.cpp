@@ -32,66 +32,98 @@ void report(ZuUndoRedoDocumentTarget* p_view, int p_kind, Sign* p_sign, int p_pa
 
 }  // namespace
 
-void ZuPDFSignCreateUndoRedoCmd::undo(QVariantHash& p_context) {
-  const ZuPDFAnnotationUndoRedoStep step(p_context);
-  if (!step.ok())
-    return;
-  step.view()->clearHoveredAndSelection();
-  step.view()->activateHandTool();
-  const QSharedPointer<ZuPDFPage> page = step.pdfDocument()->page(m_pageIndex, true);
+namespace {
+
+// Removes the record (and, unless the content is kept, the drawing); the record's bytes and
+// the stacking place go into the outputs.
+bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int p_signId, bool p_contentKept,
+                QByteArray* p_bytes, bool* p_hadAnchor, int* p_anchorIndex) {
+  if (!p_step.ok())
+    return false;
+  p_step.view()->clearHoveredAndSelection();
+  p_step.view()->activateHandTool();
+  const QSharedPointer<ZuPDFPage> page = p_step.pdfDocument()->page(p_pageIndex, true);
   ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
-  Sign* sign = signs ? signs->sign(m_signId) : nullptr;
+  Sign* sign = signs ? signs->sign(p_signId) : nullptr;
   if (!sign)
-    return;
-  const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), m_signId);
-  m_hadAnchor = found.found;
-  m_anchorIndex = found.found && found.previous ? FPDFPage_GetObjectIndex(page->handle(), found.previous) : -1;
-  ZuPDFSignTemplate::removePlacedSigns(page.data(), m_signId, true);
-  report(step.view(), ZuReportChangeDeleted, sign, m_pageIndex);
+    return false;
+  if (!p_contentKept) {
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), p_signId);
+    *p_hadAnchor = found.found;
+    *p_anchorIndex = found.found && found.previous ? FPDFPage_GetObjectIndex(page->handle(), found.previous) : -1;
+    ZuPDFSignTemplate::removePlacedSigns(page.data(), p_signId, true);
+  }
+  report(p_step.view(), ZuReportChangeDeleted, sign, p_pageIndex);
   if (!signs->take(sign))
-    return;
-  m_signBytes.clear();
-  QDataStream stream(&m_signBytes, QIODevice::WriteOnly);
+    return false;
+  p_bytes->clear();
+  QDataStream stream(p_bytes, QIODevice::WriteOnly);
   stream.setVersion(19);
   sign->write(stream, false);
   delete sign;
   page->writePrivateData();
-  step.view()->updateViews(true, false);
+  p_step.view()->updateViews(true, false);
+  return true;
 }
 
-void ZuPDFSignCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  const ZuPDFAnnotationUndoRedoStep step(p_context);
-  if (!step.ok() || m_signBytes.isEmpty())
-    return;
-  step.view()->activateHandTool();
-  const QSharedPointer<ZuPDFPage> page = step.pdfDocument()->page(m_pageIndex, true);
+bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, bool p_contentKept,
+                 const QByteArray& p_bytes, bool p_hadAnchor, int p_anchorIndex) {
+  if (!p_step.ok() || p_bytes.isEmpty())
+    return false;
+  p_step.view()->activateHandTool();
+  const QSharedPointer<ZuPDFPage> page = p_step.pdfDocument()->page(p_pageIndex, true);
   ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
   if (!signs)
-    return;
-  QDataStream stream(m_signBytes);
+    return false;
+  QDataStream stream(p_bytes);
   stream.setVersion(19);
   qint32 id = 0;
   stream >> id;
   auto* sign = new Sign(id);
-  if (!sign->read(stream, true)) {
+  if (!sign->read(stream, true) || signs->sign(id)) {
     delete sign;
-    return;
+    return false;
   }
-  m_signBytes.clear();
   signs->insert(sign);
   std::unique_ptr<ZuPDFSignTemplate> stamp(ZuPDFSignTemplate::fromByteArray(sign->data()));
   if (!stamp) {
     signs->take(sign);
     delete sign;
-    return;
+    return false;
   }
-  FPDF_PAGEOBJECT anchor =
-      m_hadAnchor && m_anchorIndex >= 0 ? FPDFPage_GetObject(page->handle(), m_anchorIndex) : nullptr;
-  ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp.get(), sign->position(), sign->rotation(), true,
-                                 sign->size(), m_hadAnchor, anchor, true);
+  if (!p_contentKept) {
+    FPDF_PAGEOBJECT anchor =
+        p_hadAnchor && p_anchorIndex >= 0 ? FPDFPage_GetObject(page->handle(), p_anchorIndex) : nullptr;
+    ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp.get(), sign->position(), sign->rotation(), true,
+                                   sign->size(), p_hadAnchor, anchor, true);
+  }
   page->writePrivateData();
-  report(step.view(), ZuReportChangeNew, sign, m_pageIndex);
-  step.view()->updateViews(true, false);
+  report(p_step.view(), ZuReportChangeNew, sign, p_pageIndex);
+  p_step.view()->updateViews(true, false);
+  return true;
+}
+
+}  // namespace
+
+void ZuPDFSignCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  removeSign(step, m_pageIndex, m_signId, false, &m_signBytes, &m_hadAnchor, &m_anchorIndex);
+}
+
+void ZuPDFSignCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  if (restoreSign(step, m_pageIndex, false, m_signBytes, m_hadAnchor, m_anchorIndex))
+    m_signBytes.clear();
+}
+
+void ZuPDFSignDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  removeSign(step, m_pageIndex, m_signId, m_contentKept, &m_signBytes, &m_hadAnchor, &m_anchorIndex);
+}
+
+void ZuPDFSignDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+  const ZuPDFAnnotationUndoRedoStep step(p_context);
+  restoreSign(step, m_pageIndex, m_contentKept, m_signBytes, m_hadAnchor, m_anchorIndex);
 }
 
 bool ZuPDFSignTransformUndoRedoCmd::applyGeometry(ZuPDFDocument* p_document, int p_pageIndex, int p_signId,

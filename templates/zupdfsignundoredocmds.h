@@ -27,6 +27,29 @@ class ZuPDFSignCreateUndoRedoCmd : public ZuUndoRedoCmd {
   int m_anchorIndex = 0;
 };
 
+// The removal of a sign ("Remove sign": content and record; "Dissolve sign": the record only,
+// the drawing stays as ordinary page content). Made after the removal; undo restores.
+class ZuPDFSignDeleteUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  // |p_signBytes|: the record written with its id; |p_anchorIndex|: the index of the object
+  // below the sign's first object, -1 for none.
+  ZuPDFSignDeleteUndoRedoCmd(int p_pageIndex, int p_signId, const QByteArray& p_signBytes, bool p_hadAnchor,
+                             int p_anchorIndex, bool p_contentKept)
+      : m_pageIndex(p_pageIndex), m_signId(p_signId), m_signBytes(p_signBytes), m_hadAnchor(p_hadAnchor),
+        m_anchorIndex(p_anchorIndex), m_contentKept(p_contentKept) {}
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override { return m_signBytes.size() + 17; }
+
+ private:
+  int m_pageIndex;
+  int m_signId;
+  QByteArray m_signBytes;
+  bool m_hadAnchor;
+  int m_anchorIndex;
+  bool m_contentKept;
+};
+
 // A move, resize or turn of one or more signs; records may be added while it is in the history.
 class ZuPDFSignTransformUndoRedoCmd : public ZuUndoRedoCmd {
  public:

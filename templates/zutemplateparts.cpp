@@ -13,6 +13,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfcommentstampinteractable.h"
+#include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -176,6 +177,7 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
     commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
     return commands;
   };
+  ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);
   ZuPDFCommentStampTool::setTemplateManagerSource(&ZuTemplateParts::stampTemplateManager);
   ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
     if (p_toolId == ZuPDFToolId::Stamp)

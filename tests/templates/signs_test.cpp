@@ -297,3 +297,50 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
     EXPECT_NEAR(a.bottom(), box.bottom() - 20 * s, 3 * s + 1);
   }
 }
+
+TEST_F(SignPlacing, TheHandEditorMovesResizesTurnsAndRemovesAPlacedSignAsUndoableSteps) {
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("Mine"))));
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  ASSERT_EQ(signsOn(tab, 0).size(), 1);
+  tab.activateTool(ZuPDFToolId::HandEditor);
+  const Sign placed = signsOn(tab, 0).first();
+  const QPointF centre(306, 396);
+
+  // Move: drag the sign by its body.
+  tab.click(tab.at(0, centre));
+  tab.drag(tab.at(0, centre), tab.at(0, centre + QPointF(50, -40)));
+  Sign now = signsOn(tab, 0).first();
+  EXPECT_NEAR(now.position().x(), placed.position().x() + 50, 1.0);
+  EXPECT_NEAR(now.position().y(), placed.position().y() - 40, 1.0);
+  EXPECT_EQ(now.size(), placed.size());
+  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+
+  // Resize: the bottom-right handle.
+  const QPointF bottomRight = now.position() + QPointF(210, -100);
+  tab.click(tab.at(0, centre + QPointF(50, -40)));
+  tab.drag(tab.at(0, bottomRight), tab.at(0, bottomRight + QPointF(105, -50)));
+  now = signsOn(tab, 0).first();
+  EXPECT_NEAR(now.size().width(), 315, 1.5);
+  EXPECT_NEAR(now.size().height(), 150, 1.5);
+  EXPECT_NEAR(now.position().x(), placed.position().x() + 50, 1.0) << "the top-left corner stays";
+  const int steps = tab.historySize();
+  EXPECT_EQ(steps, 3);
+
+  tab.view()->undo();
+  EXPECT_NEAR(signsOn(tab, 0).first().size().width(), 210, 1e-6);
+  tab.view()->redo();
+  EXPECT_NEAR(signsOn(tab, 0).first().size().width(), 315, 1.5);
+
+  // Delete removes content and record; undo brings both back.
+  const QPointF middle = now.position() + QPointF(157, -75);
+  tab.activateTool(ZuPDFToolId::HandEditor);
+  tab.click(tab.at(0, middle));
+  tab.key(Qt::Key_Delete);
+  EXPECT_TRUE(signsOn(tab, 0).isEmpty());
+  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+  tab.view()->undo();
+  ASSERT_EQ(signsOn(tab, 0).size(), 1);
+  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+}
