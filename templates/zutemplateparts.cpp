@@ -15,6 +15,7 @@
 #include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfsigntemplateeditor.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "templates/zupdfcommentstamptool.h"
@@ -108,8 +109,12 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
     if (ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager())
       manager->setCurrentTemplateName(p_name);
   }
-  void execCreateDialog(Family, QWidget*) override {}
-  bool canCreate(Family) const override { return false; }
+  void execCreateDialog(Family p_family, QWidget* p_parent) override {
+    if (p_family == Sign)
+      ZuPDFSignTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::signTemplateManager());
+  }
+  // The stamp template editor is not built yet.
+  bool canCreate(Family p_family) const override { return p_family == Sign; }
   quint64 currentWatermark() const override { return 0; }
   QString watermarkFirstBlockText(quint64) const override { return QString(); }
   bool addWatermarkUserTemplate(const QString&, quint64) override { return false; }

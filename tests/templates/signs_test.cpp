@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTest>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 
 #include <memory>
 
@@ -22,6 +26,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
 #include "templates/zutemplateparts.h"
 #include "tests/interaction/interaction_test_util.h"
@@ -73,14 +78,14 @@ QImage render(const QString& p_reader, const QString& p_pdf, int p_page, const Q
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// The bounding box of the sign's dark blue (0, 0, 160) pixels, in PDF points (y up) of a
-// 792-point page; the test page's own square is pure blue.
+// The bounding box of the sign's dark pixels, in PDF points (y up) of a 792-point page; the
+// test page's own square is pure blue and does not count.
 QRectF blueBox(const QImage& p_image) {
   int left = p_image.width(), right = -1, top = p_image.height(), bottom = -1;
   for (int y = 0; y < p_image.height(); ++y)
     for (int x = 0; x < p_image.width(); ++x) {
       const QColor c = p_image.pixelColor(x, y);
-      if (c.blue() > 100 && c.blue() < 215 && c.red() < 140 && c.green() < 140) {
+      if (c.red() < 110 && c.green() < 110 && c.blue() < 200) {
         left = qMin(left, x);
         right = qMax(right, x);
         top = qMin(top, y);
@@ -194,6 +199,22 @@ TEST(SignPlacement, TheMatrixFitsTheNaturalSizeIntoTheBox) {
   EXPECT_NEAR(m[1], 1, 1e-12) << "turned counter-clockwise";
 }
 
+// Sends a mouse event to the editor's sign area at a point of the area (in points).
+void mouse(ZuPDFSignTemplateEditor& p_editor, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+  QWidget* viewport = p_editor.view()->viewport();
+  const QPoint at = p_editor.view()->mapFromScene(p_point);
+  QMouseEvent event(p_type, at, viewport->mapToGlobal(at), p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    p_buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &event);
+}
+
+void drawStroke(ZuPDFSignTemplateEditor& p_editor, const QVector<QPointF>& p_points) {
+  mouse(p_editor, QEvent::MouseButtonPress, p_points.first(), Qt::LeftButton);
+  for (int i = 1; i < p_points.size(); ++i)
+    mouse(p_editor, QEvent::MouseMove, p_points[i], Qt::LeftButton);
+  mouse(p_editor, QEvent::MouseButtonRelease, p_points.last(), Qt::NoButton);
+}
+
 class SignPlacing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,7 +240,21 @@ class SignPlacing : public ::testing::Test {
 TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDrawnAlike) {
   ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
   ASSERT_TRUE(manager);
-  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("My sign"))));
+  {
+    // Three strokes drawn in the editor with the mouse, then "Add".
+    ZuPDFSignTemplateEditor editor(nullptr, manager);
+    editor.resize(900, 500);
+    editor.show();
+    QTest::qWaitForWindowExposed(&editor);
+    editor.nameEdit()->setText(QStringLiteral("My sign"));
+    drawStroke(editor, {{10, 80}, {60, 20}, {110, 80}});
+    drawStroke(editor, {{110, 80}, {160, 20}, {200, 80}});
+    drawStroke(editor, {{20, 50}, {190, 50}});
+    ASSERT_EQ(editor.strokesInPoints().size(), 3);
+    editor.findChild<QPushButton*>(QStringLiteral("add"))->click();
+  }
+  ASSERT_TRUE(manager->templateByName(QStringLiteral("My sign")));
+  EXPECT_EQ(static_cast<ZuPDFVectorSignTemplate*>(manager->templateByName(QStringLiteral("My sign")))->strokes().size(), 3);
 
   Tab tab(2);
   placeFromRibbon(tab, QStringLiteral("My sign"));
