@@ -16,6 +16,7 @@
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
+#include "templates/zupdfstamptemplateeditor.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "templates/zupdfcommentstamptool.h"
@@ -112,9 +113,10 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
   void execCreateDialog(Family p_family, QWidget* p_parent) override {
     if (p_family == Sign)
       ZuPDFSignTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::signTemplateManager());
+    else if (p_family == Stamp)
+      ZuPDFStampTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::stampTemplateManager());
   }
-  // The stamp template editor is not built yet.
-  bool canCreate(Family p_family) const override { return p_family == Sign; }
+  bool canCreate(Family p_family) const override { return p_family != Watermark; }
   quint64 currentWatermark() const override { return 0; }
   QString watermarkFirstBlockText(quint64) const override { return QString(); }
   bool addWatermarkUserTemplate(const QString&, quint64) override { return false; }

@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zupdfstamptemplateeditor.h"
 
 namespace {
 
@@ -167,4 +172,34 @@ TEST(StampTemplates, DamagedFilesAreSetAsideAndTheBuiltInsStillLoad) {
   ZuPDFStampTemplate stamp(QStringLiteral("Kept"), 1);
   EXPECT_FALSE(stamp.fromByteArray(userStamp(QStringLiteral("x")).toByteArray().left(30)));
   EXPECT_EQ(stamp.name(), QStringLiteral("Kept"));
+}
+
+TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
+  ZuPDFStampTemplateManager manager{QString()};
+  ZuPDFStampTemplateEditor editor(nullptr, &manager);
+  EXPECT_EQ(editor.nameEdit()->text(), QStringLiteral("Stamp1"));
+  editor.presetBox()->setCurrentIndex(2);  // "Diamond"
+  EXPECT_EQ(editor.countPoints()->value(), 4);
+  EXPECT_EQ(editor.rotationPhase()->value(), 0) << "the preset's phase wins over the count's";
+  editor.countPoints()->setValue(6);
+  EXPECT_EQ(editor.rotationPhase()->value(), 30);
+  editor.presetBox()->setCurrentIndex(1);  // "Rectangle / Square"
+  // The date field from the text box's entries.
+  const int date = editor.textBox()->findData(QStringLiteral("$Date$"));
+  ASSERT_GE(date, 0);
+  EXPECT_EQ(editor.textBox()->itemText(date), QStringLiteral("Dynamic: Date"));
+  editor.textBox()->setEditText(editor.textBox()->itemData(date).toString());
+  ASSERT_TRUE(editor.addText(QPointF(20, 15)));
+  editor.nameEdit()->setText(QStringLiteral("Received"));
+  ASSERT_TRUE(editor.addTemplate());
+  const ZuPDFStampTemplate* made = manager.templateByName(QStringLiteral("Received"));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->kind(), 1);
+  EXPECT_EQ(made->size(), QSizeF(150, 50));
+  ASSERT_EQ(made->texts().size(), 1);
+  EXPECT_EQ(made->texts()[0].text, QStringLiteral("$Date$")) << "the marker stays in the template";
+  EXPECT_EQ(made->shapes().size(), 1) << "the main shape only, without extra lines";
+  EXPECT_TRUE(made->shapes()[0].pen);
+  EXPECT_TRUE(made->shapes()[0].brush);
+  EXPECT_EQ(made->shapes()[0].brushColor.alpha(), 200);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zupdfstamptemplateeditor.h"
 #include "templates/zutemplateparts.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftlibrary.h"
@@ -106,6 +108,23 @@ int main(int argc, char** argv) {
     if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_sign_editor.png"))))
       ++failures;
     if (!editor->addTemplate())
+      ++failures;
+  }
+  {
+    // The stamp editor with an octagon, rounded corners and a date text.
+    ZuCustomTitlebarWindow window;
+    auto* editor = new ZuPDFStampTemplateEditor(&window, ZuTemplateParts::stampTemplateManager());
+    window.setCentralWidget(editor);
+    window.setWindowTitle(QObject::tr("Create Stamp Template"));
+    window.resize(1100, 720);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return 5;
+    editor->presetBox()->setCurrentIndex(3);
+    editor->textBox()->setEditText(QStringLiteral("Received $Date$"));
+    editor->addText(QPointF(18, 17));
+    settle(500);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_stamp_editor.png"))))
       ++failures;
   }
   {

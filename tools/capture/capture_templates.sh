@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of the sign template editor and of a page with a placed stamp and sign in the
+# Screenshots of the sign and stamp template editors and of a page with a placed stamp and sign in the
 # main window, under a virtual X server.
 #   tools/capture/capture_templates.sh [build-dir] [output-dir]
-# Writes templates_sign_editor.png and templates_page.png; default output folder build/capture.
+# Writes templates_sign_editor.png, templates_stamp_editor.png and templates_page.png; default output folder build/capture.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
