@@ -18,6 +18,7 @@
 #include "interaction/zupdftool.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
@@ -156,6 +157,10 @@ int main(int argc, char** argv) {
     view->updateViews(true, true);
     settle(1500);
     if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_page.png"))))
+      ++failures;
+    // Saved for the real program to open.
+    if (view->pdfDocument()->save(QDir(outdir).filePath(QStringLiteral("StampedAndSigned.pdf")), 0, nullptr, true,
+                                  false, 0) != ZuPDFDocument::Saved)
       ++failures;
   }
   ZuTemplateParts::releaseManagers();
