@@ -379,3 +379,48 @@ TEST_F(SignPlacing, TheHandEditorMovesResizesTurnsAndRemovesAPlacedSignAsUndoabl
   ASSERT_EQ(signsOn(tab, 0).size(), 1);
   EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
 }
+
+TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefusedBeforeDecoding) {
+  QTemporaryDir dir;
+  const QString small = dir.filePath(QStringLiteral("sign.png"));
+  QImage image(40, 20, QImage::Format_ARGB32);
+  image.fill(QColor(0, 0, 90));
+  ASSERT_TRUE(image.save(small));
+  // A PNG whose header claims 30000 x 30000 pixels.
+  const QString huge = dir.filePath(QStringLiteral("huge.png"));
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000075300000753008060000006627f8ba0000000b4944415478"
+                                   "9c6360800100000a00017f80745e0000000049454e44ae426082"));
+  }
+  Tab tab(1);
+  const QSharedPointer<ZuPDFPage> page = tab.document()->page(0, true);
+  ZuPDFImageSignTemplate sign;
+  sign.setName(QStringLiteral("Picture"));
+  sign.setImagePath(small);
+  sign.setImageSize(image.size());
+  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 7, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
+                                             false, nullptr, true));
+  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
+  EXPECT_EQ(ZuPDFSignTemplate::removePlacedSigns(page.data(), 7, true), 1);
+  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
+
+  // A typed sign becomes the outlines of its glyphs, marked like every sign.
+  ZuPDFTextSignTemplate typed;
+  typed.setName(QStringLiteral("Typed"));
+  typed.setText(QStringLiteral("A. Writer"));
+  typed.setColor(QColor(0, 0, 90));
+  typed.setFontSize(28);
+  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 3, &typed, QPointF(100, 300), 0, true, QSizeF(210, 100),
+                                             false, nullptr, true));
+  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(page.data(), 3).found);
+
+  sign.setImagePath(huge);
+  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 8, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
+                                              false, nullptr, true));
+  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 8).found);
+  sign.setImagePath(dir.filePath(QStringLiteral("gone.png")));
+  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 9, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
+                                              false, nullptr, true));
+}
