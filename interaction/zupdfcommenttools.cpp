@@ -59,6 +59,13 @@ QPen toolPen(const QColor& p_color, double p_width, Qt::PenJoinStyle p_join) {
 
 // ---- ZuPDFCommentTool ----
 
+namespace {
+ZuPDFCommentTool::ExtraFactory& extraFactory() {
+  static ZuPDFCommentTool::ExtraFactory s_factory;
+  return s_factory;
+}
+}  // namespace
+
 ZuPDFCommentTool::ZuPDFCommentTool(ZuPDFDocumentView* p_view, int p_toolId)
     : ZuPDFTool(p_toolId, p_view) {}
 
@@ -83,8 +90,12 @@ ZuPDFTool* ZuPDFCommentTool::create(int p_toolId, ZuPDFDocumentView* p_view) {
     case ZuPDFToolId::TextNote:
       return new ZuPDFCommentTextNoteTool(p_view);
     default:
-      return nullptr;
+      return extraFactory() ? extraFactory()(p_toolId, p_view) : nullptr;
   }
+}
+
+void ZuPDFCommentTool::setExtraFactory(const ExtraFactory& p_factory) {
+  extraFactory() = p_factory;
 }
 
 void ZuPDFCommentTool::activated() {

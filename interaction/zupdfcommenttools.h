@@ -32,6 +32,10 @@ class ZuPDFCommentTool : public ZuPDFTool {
   // The comment tool of this id (ink pen and rubber, lines, shapes, polygons, note); null for
   // the other ids.
   static ZuPDFTool* create(int p_toolId, ZuPDFDocumentView* p_view);
+  // The maker of the tools that features above this folder build (the stamp tool); it gets
+  // the ids create() has no tool for and may return null.
+  using ExtraFactory = std::function<ZuPDFTool*(int p_toolId, ZuPDFDocumentView* p_view)>;
+  static void setExtraFactory(const ExtraFactory& p_factory);
 
   void activated() override;
   void deactivated() override;
@@ -73,6 +77,14 @@ class ZuPDFCommentTool : public ZuPDFTool {
     QUuid uuid;
   };
   static Stamp newStamp();
+
+ public:
+  // Exposed for the tools built above this folder.
+  int markAnnotationForUndo(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) const {
+    return markForUndo(p_pageIndex, p_annotation);
+  }
+
+ protected:
   // The steps after the helper made the annotation: appearance, ID marking, the undo command
   // (made by |p_command| with the new ID, pushed unrun) and the creation report.
   void recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,

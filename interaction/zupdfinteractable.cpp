@@ -1,5 +1,7 @@
 #include "interaction/zupdfinteractable.h"
 
+#include <QMap>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QAction>
@@ -771,6 +773,33 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
 
 // ---- Factory ----
 
+namespace {
+QMap<int, ZuPDFInteractableFactory::SubtypeFactory>& subtypeFactories() {
+  static QMap<int, ZuPDFInteractableFactory::SubtypeFactory> s_factories;
+  return s_factories;
+}
+}  // namespace
+
+static ZuPDFInteractableFactory::PageContentFactory& contentFactorySlot() {
+  static ZuPDFInteractableFactory::PageContentFactory s_factory;
+  return s_factory;
+}
+
+void ZuPDFInteractableFactory::setPageContentFactory(const PageContentFactory& p_factory) {
+  contentFactorySlot() = p_factory;
+}
+
+const ZuPDFInteractableFactory::PageContentFactory& ZuPDFInteractableFactory::pageContentFactory() {
+  return contentFactorySlot();
+}
+
+void ZuPDFInteractableFactory::setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory) {
+  if (p_factory)
+    subtypeFactories().insert(p_subtype, p_factory);
+  else
+    subtypeFactories().remove(p_subtype);
+}
+
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_ZU_ANNOTATION p_annotation,
                                                                           int p_pageIndex) const {
   if (!p_annotation || p_pageIndex < 0)
@@ -785,6 +814,10 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
                                              &QObject::deleteLater);
   if (!ZuPDFCommentInteractable::isCommentSubtype(subtype))
     return {};
+  const auto factory = subtypeFactories().constFind(subtype);
+  if (factory != subtypeFactories().constEnd())
+    if (ZuPDFInteractable* made = (*factory)(m_view, p_annotation, p_pageIndex))
+      return QSharedPointer<ZuPDFInteractable>(made, &QObject::deleteLater);
   return QSharedPointer<ZuPDFInteractable>(new ZuPDFCommentInteractable(m_view, p_annotation, p_pageIndex),
                                            &QObject::deleteLater);
 }

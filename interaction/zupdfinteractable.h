@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The engine's patched document header comes first: the annotation header would otherwise
 // pull in the plain one beside it.
 #include "fpdf_doc.h"
@@ -170,7 +172,7 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   // degrees, at the same distance.
   static QPointF snapped45(const QPointF& p_other, const QPointF& p_end);
   // Adds the move of this annotation by (dx, dy) to |p_command|; false when it can't move.
-  bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx, double p_dy) const;
+  virtual bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx, double p_dy) const;
   // The id of the annotation's top-level marking, assigned on demand; -1 without one.
   int annotationId() const;
 
@@ -196,6 +198,18 @@ class ZuPDFInteractableFactory {
   explicit ZuPDFInteractableFactory(ZuPDFDocumentView* p_view) : m_view(p_view) {}
   QSharedPointer<ZuPDFInteractable> forAnnotation(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
   QSharedPointer<ZuPDFInteractable> forReportEntity(const ZuReportEntity* p_entity) const;
+
+  // The maker of the interactables of one annotation subtype that a feature above this folder
+  // builds (stamps); it replaces the comment interactable for that subtype.
+  using SubtypeFactory =
+      std::function<ZuPDFInteractable*(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex)>;
+  static void setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory);
+  // The maker of the interactables of page content under the pointer (placed signs) that a
+  // feature above this folder builds; asked when no annotation is hit.
+  using PageContentFactory = std::function<QSharedPointer<ZuPDFInteractable>(
+      ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
+  static void setPageContentFactory(const PageContentFactory& p_factory);
+  static const PageContentFactory& pageContentFactory();
 
  private:
   ZuPDFDocumentView* m_view;

@@ -205,6 +205,9 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       candidate = m_factory.forAnnotation(hit, page);
       break;
     }
+    if (const auto& content = ZuPDFInteractableFactory::pageContentFactory())
+      if ((candidate = content(m_view, page, point)))
+        break;
   }
   // Images of the page content take part in the hand editor only.
   if (!candidate && isEditorMode())

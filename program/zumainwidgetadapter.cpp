@@ -36,6 +36,7 @@
 #include "panels/zupdfnewdocumentpagesdialog.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfsidepanels.h"
+#include "templates/zutemplateparts.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfmagnifywindow.h"
@@ -99,6 +100,10 @@ void ZuMainWidgetAdapter::closeWithoutQuestions() {
 void ZuMainWidgetAdapter::registerServices() {
   ZuInstallInteractionParts();
   ZuInstallSidePanels();
+  ZuInstallTemplateParts([](const QString& p_relative) {
+    ZuApplication* app = ZuApplication::instance();
+    return app ? app->appDataFilePath(p_relative) : QString();
+  });
   ZuMainWidgetServices& services = ZuMainWidgetServices::instance();
   services.createSettingsWidget = [](QWidget* p_parent) -> QWidget* {
     return new ZuSettingsWidget(p_parent);

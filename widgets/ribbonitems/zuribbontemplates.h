@@ -39,6 +39,8 @@ class ZuRibbonTemplateProvider {
   virtual void setCurrentStampTemplate(const QString& p_name) = 0;
   // Runs the sign or stamp template editor's creation dialog.
   virtual void execCreateDialog(Family p_family, QWidget* p_parent) = 0;
+  // Whether execCreateDialog() has a dialog for the family; "New" shows disabled otherwise.
+  virtual bool canCreate(Family) const { return true; }
   // The watermark text document of the active PDF document, as a reference (0: none), and the
   // text of its first block.
   virtual quint64 currentWatermark() const = 0;

@@ -212,7 +212,7 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
     case ZuRibbonTemplateProvider::Sign:
     case ZuRibbonTemplateProvider::Stamp:
       // Without the templates' provider there is no dialog to make one in.
-      underLimit = provider && all.size() < kTemplateLimit;
+      underLimit = provider && provider->canCreate(m_family) && all.size() < kTemplateLimit;
       break;
     case ZuRibbonTemplateProvider::Watermark: {
       const quint64 watermark = provider ? provider->currentWatermark() : 0;

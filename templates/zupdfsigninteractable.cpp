@@ -1,0 +1,313 @@
+#include "templates/zupdfsigninteractable.h"
+
+#include <QDataStream>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QtMath>
+
+#include <cmath>
+#include <memory>
+
+#include "fpdf_edit.h"
+#include "interaction/zupdftool.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfsignundoredocmds.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfviewtypes.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+using Sign = ZuPDFPagePrivateData::Sign;
+
+double length(const QPointF& p_v) {
+  return std::hypot(p_v.x(), p_v.y());
+}
+
+QPointF unit(const QPointF& p_v) {
+  const double l = length(p_v);
+  return l > 0 ? p_v / l : QPointF();
+}
+
+double degrees(const QPointF& p_v) {
+  return qRadiansToDegrees(std::atan2(p_v.y(), p_v.x()));
+}
+
+// The eight handle points: P0, P1, P2, P3, top middle, rotation, top middle, P0.
+QPolygonF signHandleFrame(const QPointF& p_origin, const QPointF& p_u, const QPointF& p_v, double p_lengthU,
+                          double p_lengthV) {
+  const QPointF p1 = p_origin + p_u * p_lengthU, p3 = p_origin + p_v * p_lengthV;
+  const QPointF p2 = p1 + p_v * p_lengthV, top = p_origin + p_v * (p_lengthV / 2);
+  return QPolygonF({p_origin, p1, p2, p3, top, top - p_u * 10, top, p_origin});
+}
+
+}  // namespace
+
+ZuPDFSignInteractable::ZuPDFSignInteractable(ZuPDFDocumentView* p_view, const QSharedPointer<ZuPDFPage>& p_page,
+                                             Sign* p_sign)
+    : ZuPDFInteractable(p_view, p_page ? p_page->index() : -1), m_page(p_page), m_sign(p_sign) {
+  rebuildHandles();
+}
+
+QPolygonF ZuPDFSignInteractable::signPolygon(const Sign& p_sign) {
+  const double t = qDegreesToRadians(p_sign.rotation());
+  const double w = p_sign.size().width(), h = p_sign.size().height();
+  const QPointF p0 = p_sign.position();
+  const QPointF p1 = p0 + QPointF(h * std::sin(t), -h * std::cos(t));
+  const QPointF p3 = p0 + QPointF(w * std::cos(t), w * std::sin(t));
+  return QPolygonF({p0, p1, p1 + (p3 - p0), p3});
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                                 const QPointF& p_point) {
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (!document)
+    return {};
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const QSharedPointer<ZuPDFPage> page = document->page(p_pageIndex, true);
+  auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
+  ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
+  if (!signs)
+    return {};
+  for (int i = signs->signs().size() - 1; i >= 0; --i) {
+    Sign* sign = signs->signs()[i];
+    if (signPolygon(*sign).containsPoint(p_point, Qt::OddEvenFill))
+      return QSharedPointer<ZuPDFInteractable>(new ZuPDFSignInteractable(p_view, page, sign), &QObject::deleteLater);
+  }
+  return {};
+}
+
+QRectF ZuPDFSignInteractable::bounds() const {
+  return m_sign ? signPolygon(*m_sign).boundingRect() : QRectF();
+}
+
+bool ZuPDFSignInteractable::isSameObject(const ZuPDFInteractable* p_other) const {
+  auto* other = qobject_cast<const ZuPDFSignInteractable*>(p_other);
+  return other && other->m_sign == m_sign && other->pageIndex() == pageIndex();
+}
+
+void ZuPDFSignInteractable::setHandlePositions(const QPolygonF& p_points, bool p_describe) {
+  QList<ZuPDFInteractableHandle>& handles = gripList();
+  if (p_describe) {
+    handles.clear();
+    for (int i = 0; i < 8; ++i) {
+      const bool live = i == 0 || i == 2 || i == 5;
+      const ZuCursor cursor = i == 0 || i == 7 ? ZuCursor::named(QStringLiteral("interactMove"))
+                              : i == 2       ? ZuCursor::named(QStringLiteral("interactResize"))
+                              : i == 5       ? ZuCursor::named(QStringLiteral("rotate"))
+                                             : ZuCursor::shaped(Qt::ArrowCursor);
+      handles.append(ZuPDFInteractableHandle(QPointF(), cursor, i, 1,
+                                             i == 0   ? ZuPDFInteractableHandle::LineToNext
+                                             : i == 7 ? ZuPDFInteractableHandle::LineFromPrevious
+                                                      : ZuPDFInteractableHandle::BothLines,
+                                             i == 5 ? 10.0 : 8.0, 10.0, live, live, false));
+    }
+  }
+  for (int i = 0; i < handles.size() && i < p_points.size(); ++i)
+    handles[i].position = p_points[i];
+}
+
+void ZuPDFSignInteractable::rebuildHandles() {
+  setOutline(true, false);
+  setFrame(false, 0);
+  const QPolygonF q = m_sign ? signPolygon(*m_sign) : QPolygonF(4);
+  setHandlePositions(signHandleFrame(q[0], unit(q[1] - q[0]), unit(q[3] - q[0]), length(q[1] - q[0]),
+                                     length(q[3] - q[0])),
+                     true);
+}
+
+void ZuPDFSignInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
+                                          Qt::KeyboardModifiers p_modifiers) {
+  if (!m_sign || p_grip < 0 || p_grip >= grips().size())
+    return;
+  const QPolygonF q = signPolygon(*m_sign);
+  const double side = length(q[1] - q[0]);
+  double k = side > 0 ? length(q[3] - q[0]) / side : 1;
+  const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
+  const double alpha = degrees(q[3] - q[0]);
+  QTransform toBox, fromBox;
+  toBox.rotate(-alpha);
+  fromBox.rotate(alpha);
+  QRectF box = toBox.map(q).boundingRect();
+  const QPointF position = grips()[p_grip].position;
+  const bool shift = p_modifiers & Qt::ShiftModifier, ctrl = p_modifiers & Qt::ControlModifier;
+  QPolygonF frame;
+  if (p_grip == 5) {
+    double theta = degrees(position - centre);
+    if (shift)
+      theta = std::round((theta + 180) / 22.5) * 22.5 - 180;
+    theta -= 90;
+    QTransform t;
+    t.rotate(theta);
+    const double r = qDegreesToRadians(theta);
+    box = box.normalized();
+    frame = signHandleFrame(centre + t.map(QPointF(-box.width() / 2, box.height() / 2)),
+                            QPointF(std::sin(r), -std::cos(r)), QPointF(std::cos(r), std::sin(r)), box.height(),
+                            box.width());
+  } else {
+    if (p_grip == 0) {
+      const QPointF m = toBox.map(position);
+      box.moveTo(m.x(), m.y() - box.height());
+    } else if (p_grip == 2) {
+      QPointF m = toBox.map(position);
+      const QPointF n = toBox.map(grips()[0].position);
+      if (shift && !ctrl)
+        k = 1;
+      if (shift || ctrl) {
+        const double dx = m.x() - n.x(), dy = m.y() - n.y();
+        if (std::abs(dx) > std::abs(dy))
+          m.setX(n.x() + std::copysign(std::abs(dy) * k, dx));
+        else if (std::abs(dx) < std::abs(dy))
+          m.setY(n.y() + std::copysign(std::abs(dx) / k, dy));
+      }
+      m.setX(std::max(m.x(), n.x() + 0.1));
+      m.setY(std::min(m.y(), n.y() - 0.1));
+      box = QRectF(m, n);
+    } else {
+      return;
+    }
+    box = box.normalized();
+    const QPointF e0 = fromBox.map(QPointF(box.left(), box.bottom()));
+    const QPointF e1 = fromBox.map(QPointF(box.left(), box.top()));
+    const QPointF e3 = fromBox.map(QPointF(box.right(), box.bottom()));
+    frame = signHandleFrame(e0, unit(e1 - e0), unit(e3 - e0), length(e1 - e0), length(e3 - e0));
+  }
+  setHandlePositions(frame, false);
+}
+
+void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset) {
+  if (!m_sign || grips().size() < 8)
+    return;
+  const QPointF a0 = grips()[0].position + p_offset, a1 = grips()[1].position + p_offset;
+  const QPointF a3 = grips()[3].position + p_offset;
+  ZuPDFSignTransformUndoRedoCmd::Record record;
+  record.pageIndex = pageIndex();
+  record.signId = m_sign->id();
+  record.oldPosition = m_sign->position();
+  record.oldSize = m_sign->size();
+  record.oldRotation = m_sign->rotation();
+  record.newPosition = a0;
+  record.newSize = QSizeF(length(a3 - a0), length(a1 - a0));
+  record.newRotation = degrees(a3 - a0);
+  if (record.newSize.width() <= 0 || record.newSize.height() <= 0)
+    return;
+  m_sign->setPosition(record.newPosition);
+  m_sign->setSize(record.newSize);
+  m_sign->setRotation(record.newRotation);
+  if (documentView() && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+    auto* command = new ZuPDFSignTransformUndoRedoCmd();
+    command->append(record);
+    ZuPDFEditRecording::push(documentView(), command);
+  }
+}
+
+void ZuPDFSignInteractable::replaceOnPage() {
+  if (!m_sign || !m_page)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  std::unique_ptr<ZuPDFSignTemplate> stamp(ZuPDFSignTemplate::fromByteArray(m_sign->data()));
+  if (stamp) {
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
+    ZuPDFSignTemplate::placeOnPage(m_page.data(), m_sign->id(), stamp.get(), m_sign->position(), m_sign->rotation(),
+                                   true, m_sign->size(), found.found, found.previous, true);
+  }
+  m_page->writePrivateData();
+  if (ZuPDFDocumentView* view = documentView()) {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
+                          ZuReportCategorySign, {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
+    view->processChangeReport(&report);
+    view->updateViews(true, false);
+  }
+}
+
+void ZuPDFSignInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+  commitTransform(QPointF());
+  replaceOnPage();
+  rebuildHandles();
+}
+
+void ZuPDFSignInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+                                        const QPointF& p_start) {
+  const QPointF offset = p_point - p_start;
+  if (offset != QPointF()) {
+    commitTransform(offset);
+    replaceOnPage();
+  }
+  ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
+  rebuildHandles();
+}
+
+void ZuPDFSignInteractable::removeSign(bool p_dissolve) {
+  ZuPDFDocumentView* view = documentView();
+  auto* data = m_page ? dynamic_cast<ZuPDFPagePrivateData*>(m_page->privateData()) : nullptr;
+  ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
+  if (!view || !m_sign || !signs)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  bool hadAnchor = false;
+  int anchorIndex = -1;
+  if (!p_dissolve) {
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
+    hadAnchor = found.found;
+    anchorIndex = found.found && found.previous ? FPDFPage_GetObjectIndex(m_page->handle(), found.previous) : -1;
+    ZuPDFSignTemplate::removePlacedSigns(m_page.data(), m_sign->id(), true);
+  }
+  {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeDeleted,
+                          ZuReportCategorySign, {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
+    view->processChangeReport(&report);
+  }
+  signs->take(m_sign);
+  QByteArray bytes;
+  {
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(19);
+    m_sign->write(stream, false);
+  }
+  if (ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(view, new ZuPDFSignDeleteUndoRedoCmd(pageIndex(), m_sign->id(), bytes, hadAnchor,
+                                                                  anchorIndex, p_dissolve));
+  delete m_sign;
+  m_sign = nullptr;
+  m_page->writePrivateData();
+  view->updateViews(true, true);
+  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
+    manager->clearHovered();
+    manager->clearSelection();
+  }
+}
+
+void ZuPDFSignInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
+  if (!p_event)
+    return;
+  if (p_isManagerView && interactionState() >= 1 && p_event->key() == Qt::Key_Delete) {
+    p_event->accept();
+    removeSign(false);
+  }
+}
+
+void ZuPDFSignInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+                                              bool p_isManagerView) {
+  ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
+  if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1 ||
+      p_event->button() != Qt::RightButton || !m_sign)
+    return;
+  int page = pageIndex();
+  const QPointF point = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page, true);
+  if (page != pageIndex() || !bounds().contains(point))
+    return;
+  p_event->accept();
+  QMenu menu;
+  QAction* remove = menu.addAction(tr("Remove sign"), this, &ZuPDFSignInteractable::onDeleteRequest);
+  remove->setShortcut(QKeySequence(tr("Del")));
+  menu.addAction(tr("Dissolve sign"), this, &ZuPDFSignInteractable::onDissolveRequest);
+  menu.exec(p_event->globalPos());
+}

@@ -1,0 +1,647 @@
+#include "templates/zupdfsigntemplate.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QTransform>
+
+#include "fpdf_edit.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "templates/zupdfstamptemplate.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+
+namespace {
+
+constexpr int kStreamVersion = 19;
+constexpr qint32 kMaxTemplates = 10000;
+const char kMarkName[] = "XXZUPDF_Sign";
+const char kIdKey[] = "SignId";
+// Images for signs: checked for size before any pixel memory is allocated.
+constexpr qint64 kMaxImagePixels = 64LL * 1024 * 1024;
+constexpr int kMaxImageSide = 20000;
+
+qint64 remaining(QDataStream& p_stream) {
+  QIODevice* device = p_stream.device();
+  return device ? device->size() - device->pos() : 0;
+}
+
+bool readString(QDataStream& p_stream, QByteArray* p_out) {
+  qint32 length = 0;
+  p_stream >> length;
+  if (p_stream.status() != QDataStream::Ok)
+    return false;
+  if (length <= 0) {
+    p_out->clear();
+    return true;
+  }
+  if (length > remaining(p_stream))
+    return false;
+  p_out->resize(length);
+  return p_stream.readRawData(p_out->data(), length) == length;
+}
+
+void writeString(QDataStream& p_stream, const QByteArray& p_bytes) {
+  p_stream << qint32(p_bytes.size());
+  if (!p_bytes.isEmpty())
+    p_stream.writeRawData(p_bytes.constData(), p_bytes.size());
+}
+
+bool hasSignMark(FPDF_PAGEOBJECT p_object, int p_signId) {
+  const int count = FPDFPageObj_CountMarks(p_object);
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECTMARK mark = FPDFPageObj_GetMark(p_object, i);
+    if (!mark)
+      continue;
+    char16_t name[64] = {};
+    unsigned long needed = 0;
+    if (!FPDFPageObjMark_GetName(mark, name, sizeof(name), &needed))
+      continue;
+    if (QString::fromUtf16(name) != QLatin1String(kMarkName))
+      continue;
+    int id = -1;
+    if (FPDFPageObjMark_GetParamIntValue(mark, kIdKey, &id) && id == p_signId)
+      return true;
+  }
+  return false;
+}
+
+bool isSignObjectType(int p_type) {
+  return p_type == FPDF_PAGEOBJ_TEXT || p_type == FPDF_PAGEOBJ_PATH || p_type == FPDF_PAGEOBJ_IMAGE;
+}
+
+// The rectangle of |p_size| fitted into |p_box| keeping its aspect ratio, centred.
+QRectF fitted(const QSizeF& p_size, const QSizeF& p_box) {
+  if (p_size.width() <= 0 || p_size.height() <= 0)
+    return QRectF(QPointF(), p_box);
+  const double scale = std::min(p_box.width() / p_size.width(), p_box.height() / p_size.height());
+  const QSizeF size = p_size * scale;
+  return QRectF(QPointF((p_box.width() - size.width()) / 2, (p_box.height() - size.height()) / 2), size);
+}
+
+FS_MATRIX toMatrix(const double p_m[6]) {
+  return FS_MATRIX{float(p_m[0]), float(p_m[1]), float(p_m[2]), float(p_m[3]), float(p_m[4]), float(p_m[5])};
+}
+
+void markObject(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_signId) {
+  FPDF_PAGEOBJECTMARK mark = FPDFPageObj_AddMark(p_object, kMarkName);
+  if (mark)
+    FPDFPageObjMark_SetIntParam(p_document, p_object, mark, kIdKey, p_signId);
+}
+
+void insertObject(FPDF_PAGE p_page, FPDF_PAGEOBJECT p_object, bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor) {
+  if (!p_insertAfterAnchor) {
+    FPDFPage_InsertObject(p_page, p_object, 0);
+    return;
+  }
+  const int count = FPDFPage_CountObjects(p_page);
+  int index = 0;
+  if (p_anchor) {
+    const int anchor = FPDFPage_GetObjectIndex(p_page, p_anchor);
+    index = anchor >= 0 && anchor < count ? anchor + 1 : count;
+  }
+  FPDFPage_InsertObjectAtIndex(p_page, p_object, index, 0);
+}
+
+// The existing object of the sign of that type, searched from the top.
+FPDF_PAGEOBJECT existingObject(FPDF_PAGE p_page, int p_signId, int p_type) {
+  for (int i = FPDFPage_CountObjects(p_page) - 1; i >= 0; --i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(p_page, i);
+    if (object && FPDFPageObj_GetType(object) == p_type && hasSignMark(object, p_signId))
+      return object;
+  }
+  return nullptr;
+}
+
+struct PathWriter {
+  FPDF_PAGEOBJECT path = nullptr;
+  double scale = 1;
+  QPointF origin;  // glyph origin in template space (y down)
+  QPointF last;
+  QPointF map(const FT_Vector* p_v) const {
+    // Template space (y down) written as (x, -y).
+    return QPointF(origin.x() + p_v->x * scale, -(origin.y() - p_v->y * scale));
+  }
+};
+
+int outlineMove(const FT_Vector* p_to, void* p_user) {
+  auto* w = static_cast<PathWriter*>(p_user);
+  w->last = w->map(p_to);
+  FPDFPath_MoveTo(w->path, float(w->last.x()), float(w->last.y()));
+  return 0;
+}
+int outlineLine(const FT_Vector* p_to, void* p_user) {
+  auto* w = static_cast<PathWriter*>(p_user);
+  w->last = w->map(p_to);
+  FPDFPath_LineTo(w->path, float(w->last.x()), float(w->last.y()));
+  return 0;
+}
+int outlineConic(const FT_Vector* p_control, const FT_Vector* p_to, void* p_user) {
+  auto* w = static_cast<PathWriter*>(p_user);
+  const QPointF c = w->map(p_control), e = w->map(p_to);
+  const QPointF c1 = w->last + (c - w->last) * (2.0 / 3.0), c2 = e + (c - e) * (2.0 / 3.0);
+  FPDFPath_BezierTo(w->path, float(c1.x()), float(c1.y()), float(c2.x()), float(c2.y()), float(e.x()), float(e.y()));
+  w->last = e;
+  return 0;
+}
+int outlineCubic(const FT_Vector* p_c1, const FT_Vector* p_c2, const FT_Vector* p_to, void* p_user) {
+  auto* w = static_cast<PathWriter*>(p_user);
+  const QPointF c1 = w->map(p_c1), c2 = w->map(p_c2);
+  w->last = w->map(p_to);
+  FPDFPath_BezierTo(w->path, float(c1.x()), float(c1.y()), float(c2.x()), float(c2.y()), float(w->last.x()),
+                    float(w->last.y()));
+  return 0;
+}
+
+// The text as glyph outlines in one filled path, lines centred in the natural box.
+FPDF_PAGEOBJECT textPath(const ZuPDFTextSignTemplate* p_template) {
+  ZuFTFace* face = ZuPDFStampTemplate::textFace(p_template->fontId());
+  if (!face || p_template->fontSize() <= 0)
+    return nullptr;
+  FT_Face ftFace = face->ftFace();
+  if (!ftFace || ftFace->units_per_EM == 0)
+    return nullptr;
+  const ZuFTFaceMetrics metrics(face, p_template->fontSize());
+  const QStringList lines = p_template->text().split(QLatin1Char('\n'));
+  const double lineHeight = metrics.height() > 0 ? metrics.height() : p_template->fontSize() * 1.2;
+  const double top = (p_template->size().height() - lineHeight * lines.size()) / 2;
+  FT_Outline_Funcs funcs = {};
+  funcs.move_to = outlineMove;
+  funcs.line_to = outlineLine;
+  funcs.conic_to = outlineConic;
+  funcs.cubic_to = outlineCubic;
+  PathWriter writer;
+  writer.scale = p_template->fontSize() / ftFace->units_per_EM;
+  writer.path = FPDFPageObj_CreateNewPath(0, 0);
+  if (!writer.path)
+    return nullptr;
+  bool any = false;
+  for (int l = 0; l < lines.size(); ++l) {
+    QVector<ZuFTGlyphIndex> glyphs;
+    face->mapString(lines[l], glyphs, nullptr);
+    double width = 0;
+    for (const ZuFTGlyphIndex& glyph : glyphs)
+      if (glyph.glyphIndex >= 0)
+        width += metrics.advance(glyph.glyphIndex, false).x();
+    double x = (p_template->size().width() - width) / 2;
+    const double baseline = top + l * lineHeight + metrics.ascender();
+    for (const ZuFTGlyphIndex& glyph : glyphs) {
+      if (glyph.glyphIndex > 0 && glyph.kind == 1 &&
+          FT_Load_Glyph(ftFace, glyph.glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+          ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ftFace->glyph->outline.n_points > 0) {
+        writer.origin = QPointF(x, baseline);
+        FT_Outline_Decompose(&ftFace->glyph->outline, &funcs, &writer);
+        any = true;
+      }
+      if (glyph.glyphIndex >= 0)
+        x += metrics.advance(glyph.glyphIndex, false).x();
+    }
+  }
+  if (!any) {
+    FPDFPageObj_Destroy(writer.path);
+    return nullptr;
+  }
+  const QColor c = p_template->color().isValid() ? p_template->color() : QColor(Qt::black);
+  FPDFPageObj_SetFillColor(writer.path, c.red(), c.green(), c.blue(), 255);
+  FPDFPageObj_SetStrokeColor(writer.path, 0, 0, 0, 0);
+  FPDFPath_SetDrawMode(writer.path, FPDF_FILLMODE_WINDING, false);
+  return writer.path;
+}
+
+FPDF_PAGEOBJECT vectorPath(const ZuPDFVectorSignTemplate* p_template) {
+  FPDF_PAGEOBJECT path = nullptr;
+  for (const QVector<QPointF>& stroke : p_template->strokes()) {
+    if (stroke.isEmpty())
+      continue;
+    const QPointF& first = stroke.first();
+    if (!path) {
+      path = FPDFPageObj_CreateNewPath(float(first.x()), float(-first.y()));
+      if (!path)
+        return nullptr;
+      const QColor c = p_template->color();
+      FPDFPageObj_SetStrokeColor(path, c.red(), c.green(), c.blue(), c.alpha());
+      FPDFPageObj_SetFillColor(path, 0, 0, 0, 0);
+      FPDFPageObj_SetStrokeWidth(path, float(p_template->strokeWidth()));
+      FPDFPageObj_SetLineJoin(path, FPDF_LINEJOIN_ROUND);
+      FPDFPageObj_SetLineCap(path, FPDF_LINECAP_ROUND);
+      FPDFPath_SetDrawMode(path, FPDF_FILLMODE_NONE, true);
+    } else {
+      FPDFPath_MoveTo(path, float(first.x()), float(-first.y()));
+    }
+    for (int i = 1; i < stroke.size(); ++i)
+      FPDFPath_LineTo(path, float(stroke[i].x()), float(-stroke[i].y()));
+  }
+  return path;
+}
+
+// A new image object of the file, or null (missing, unreadable or too large a file).
+FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document, FPDF_PAGE p_page, const QString& p_path, QSize* p_pixels) {
+  if (p_path.isEmpty())
+    return nullptr;
+  QImageReader reader(p_path);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
+      qint64(size.width()) * size.height() > kMaxImagePixels) {
+    qWarning("[ZuPDFSignTemplate::placeOnPage] The sign image \"%s\" is unreadable or too large.",
+             qPrintable(QDir::toNativeSeparators(p_path)));
+    return nullptr;
+  }
+  QImage image = reader.read();
+  if (image.isNull())
+    return nullptr;
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA, image.bits(),
+                                           image.bytesPerLine());
+  if (!bitmap)
+    return nullptr;
+  FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(p_document);
+  FPDF_PAGE pages[] = {p_page};
+  if (!object || !FPDFImageObj_SetBitmap(pages, 1, object, bitmap)) {
+    if (object)
+      FPDFPageObj_Destroy(object);
+    FPDFBitmap_Destroy(bitmap);
+    return nullptr;
+  }
+  FPDFBitmap_Destroy(bitmap);
+  *p_pixels = image.size();
+  return object;
+}
+
+}  // namespace
+
+// ---- templates ----
+
+ZuPDFSignTemplate::~ZuPDFSignTemplate() = default;
+
+bool ZuPDFSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
+  if (!p_kindAlreadyRead) {
+    qint32 kind = 0;
+    p_stream >> kind;
+  }
+  QByteArray name;
+  if (!readString(p_stream, &name))
+    return false;
+  m_name = QString::fromUtf8(name);
+  double w = 0, h = 0;
+  p_stream >> w >> h;
+  m_size = QSizeF(w, h);
+  return p_stream.status() == QDataStream::Ok;
+}
+
+void ZuPDFSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
+  if (!p_omitKind)
+    p_stream << qint32(kind());
+  writeString(p_stream, m_name.toUtf8());
+  p_stream << m_size.width() << m_size.height();
+}
+
+bool ZuPDFImageSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
+  if (!ZuPDFSignTemplate::read(p_stream, p_kindAlreadyRead))
+    return false;
+  QByteArray path;
+  if (!readString(p_stream, &path))
+    return false;
+  m_imagePath = QString::fromUtf8(path);
+  qint32 w = 0, h = 0;
+  p_stream >> w >> h;
+  m_imageSize = QSize(w, h);
+  return p_stream.status() == QDataStream::Ok;
+}
+
+void ZuPDFImageSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
+  ZuPDFSignTemplate::write(p_stream, p_omitKind);
+  writeString(p_stream, m_imagePath.toUtf8());
+  p_stream << qint32(m_imageSize.width()) << qint32(m_imageSize.height());
+}
+
+bool ZuPDFTextSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
+  if (!ZuPDFSignTemplate::read(p_stream, p_kindAlreadyRead))
+    return false;
+  QByteArray text;
+  if (!readString(p_stream, &text))
+    return false;
+  m_text = QString::fromUtf8(text);
+  p_stream >> m_color >> m_fontSize;
+  return readString(p_stream, &m_fontId) && p_stream.status() == QDataStream::Ok;
+}
+
+void ZuPDFTextSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
+  ZuPDFSignTemplate::write(p_stream, p_omitKind);
+  writeString(p_stream, m_text.toUtf8());
+  p_stream << m_color << m_fontSize;
+  writeString(p_stream, m_fontId);
+}
+
+bool ZuPDFVectorSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
+  m_strokes.clear();
+  if (!ZuPDFSignTemplate::read(p_stream, p_kindAlreadyRead))
+    return false;
+  qint32 strokeCount = 0;
+  p_stream >> strokeCount;
+  if (p_stream.status() != QDataStream::Ok || strokeCount > remaining(p_stream) / 4)
+    return false;
+  for (qint32 i = 0; i < strokeCount; ++i) {
+    qint32 pointCount = 0;
+    p_stream >> pointCount;
+    if (p_stream.status() != QDataStream::Ok || pointCount > remaining(p_stream) / 16)
+      return false;
+    QVector<QPointF> stroke(qMax(0, pointCount));
+    for (QPointF& point : stroke) {
+      double x = 0, y = 0;
+      p_stream >> x >> y;
+      point = QPointF(x, y);
+    }
+    m_strokes.append(stroke);
+  }
+  p_stream >> m_strokeWidth >> m_color;
+  return p_stream.status() == QDataStream::Ok;
+}
+
+void ZuPDFVectorSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
+  ZuPDFSignTemplate::write(p_stream, p_omitKind);
+  p_stream << qint32(m_strokes.size());
+  for (const QVector<QPointF>& stroke : m_strokes) {
+    p_stream << qint32(stroke.size());
+    for (const QPointF& point : stroke)
+      p_stream << point.x() << point.y();
+  }
+  p_stream << m_strokeWidth << m_color;
+}
+
+ZuPDFSignTemplate* ZuPDFSignTemplate::createByKind(int p_kind) {
+  switch (p_kind) {
+    case 0: return new ZuPDFImageSignTemplate();
+    case 1: return new ZuPDFTextSignTemplate();
+    case 2: return new ZuPDFVectorSignTemplate();
+    default: return nullptr;
+  }
+}
+
+QByteArray ZuPDFSignTemplate::toByteArray() const {
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(kStreamVersion);
+  write(stream, false);
+  return bytes;
+}
+
+ZuPDFSignTemplate* ZuPDFSignTemplate::fromByteArray(const QByteArray& p_bytes) {
+  QBuffer buffer;
+  buffer.setData(p_bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QDataStream stream(&buffer);
+  stream.setVersion(kStreamVersion);
+  qint32 kind = -1;
+  stream >> kind;
+  ZuPDFSignTemplate* made = stream.status() == QDataStream::Ok ? createByKind(kind) : nullptr;
+  if (made && !made->read(stream, true)) {
+    delete made;
+    return nullptr;
+  }
+  return made;
+}
+
+// ---- placement ----
+
+void ZuPDFSignTemplate::placementMatrix(const QSizeF& p_natural, const QPointF& p_position, double p_rotationDeg,
+                                        const QSizeF& p_box, double p_out[6]) {
+  const double a = p_rotationDeg * 0.017453292519943295;
+  const QRectF fit = fitted(p_natural, p_box);
+  const double dx = p_position.x() + fit.left() * std::cos(a) + fit.top() * std::sin(a);
+  const double dy = p_position.y() + fit.left() * std::sin(a) - fit.top() * std::cos(a);
+  QTransform t;
+  t.translate(dx, dy);
+  t.rotate(p_rotationDeg);
+  if (p_natural.width() > 0 && p_natural.height() > 0)
+    t.scale(fit.width() / p_natural.width(), fit.height() / p_natural.height());
+  p_out[0] = t.m11();
+  p_out[1] = t.m12();
+  p_out[2] = t.m21();
+  p_out[3] = t.m22();
+  p_out[4] = t.dx();
+  p_out[5] = t.dy();
+}
+
+bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDFSignTemplate* p_template,
+                                    const QPointF& p_position, double p_rotationDeg, bool p_useGivenSize,
+                                    const QSizeF& p_size, bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor,
+                                    bool p_regenerate) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  if (!p_page || !p_page->document() || !p_page->document()->handle() || !p_page->handle() || !p_template)
+    return false;
+  FPDF_DOCUMENT document = p_page->document()->handle();
+  FPDF_PAGE page = p_page->handle();
+  const QSizeF natural = p_template->size();
+  const QSizeF box = p_useGivenSize ? p_size : natural;
+  double m[6];
+  FPDF_PAGEOBJECT object = nullptr;
+  if (p_template->kind() == 0) {
+    object = existingObject(page, p_signId, FPDF_PAGEOBJ_IMAGE);
+    QSize pixels = static_cast<const ZuPDFImageSignTemplate*>(p_template)->imageSize();
+    if (!object) {
+      object = imageObject(document, page, static_cast<const ZuPDFImageSignTemplate*>(p_template)->imagePath(),
+                           &pixels);
+      if (!object)
+        return false;
+      markObject(document, object, p_signId);
+      insertObject(page, object, p_insertAfterAnchor, p_anchor);
+    }
+    // The image, fitted into the box keeping its aspect ratio, turned with the box.
+    const QRectF fit = fitted(QSizeF(pixels.isValid() ? pixels : QSize(1, 1)), box);
+    QTransform t;
+    t.translate(p_position.x(), p_position.y());
+    t.rotate(p_rotationDeg);
+    t.translate(fit.left(), -fit.bottom());
+    t.scale(fit.width(), fit.height());
+    m[0] = t.m11(), m[1] = t.m12(), m[2] = t.m21(), m[3] = t.m22(), m[4] = t.dx(), m[5] = t.dy();
+  } else {
+    object = existingObject(page, p_signId, FPDF_PAGEOBJ_PATH);
+    if (!object) {
+      object = p_template->kind() == 1 ? textPath(static_cast<const ZuPDFTextSignTemplate*>(p_template))
+                                       : vectorPath(static_cast<const ZuPDFVectorSignTemplate*>(p_template));
+      if (!object)
+        return false;
+      markObject(document, object, p_signId);
+      insertObject(page, object, p_insertAfterAnchor, p_anchor);
+    }
+    placementMatrix(natural, p_position, p_rotationDeg, box, m);
+  }
+  const FS_MATRIX matrix = toMatrix(m);
+  FPDFPageObj_SetMatrix(object, &matrix);
+  if (p_regenerate)
+    FPDFPage_GenerateContent(page, 1);
+  return true;
+}
+
+ZuPDFSignTemplate::FindResult ZuPDFSignTemplate::findPlacedSign(ZuPDFPage* p_page, int p_signId) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FindResult result;
+  if (!p_page || !p_page->handle())
+    return result;
+  FPDF_PAGE page = p_page->handle();
+  const int count = FPDFPage_CountObjects(page);
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    if (object && isSignObjectType(FPDFPageObj_GetType(object)) && hasSignMark(object, p_signId)) {
+      result.found = true;
+      result.previous = i > 0 ? FPDFPage_GetObject(page, i - 1) : nullptr;
+      return result;
+    }
+  }
+  return result;
+}
+
+int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p_regenerate) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  if (!p_page || !p_page->handle())
+    return 0;
+  FPDF_PAGE page = p_page->handle();
+  int removed = 0;
+  for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    if (object && isSignObjectType(FPDFPageObj_GetType(object)) && hasSignMark(object, p_signId) &&
+        FPDFPage_RemoveObject(page, object)) {
+      FPDFPageObj_Destroy(object);
+      ++removed;
+    }
+  }
+  if (removed > 0 && p_regenerate)
+    FPDFPage_GenerateContent(page, 1);
+  return removed;
+}
+
+// ---- manager ----
+
+ZuPDFSignTemplateManager::ZuPDFSignTemplateManager(const QString& p_filePath) : m_filePath(p_filePath) {
+  load();
+}
+
+ZuPDFSignTemplateManager::~ZuPDFSignTemplateManager() {
+  saveIfModified();
+  qDeleteAll(m_templates);
+}
+
+void ZuPDFSignTemplateManager::load() {
+  if (m_filePath.isEmpty())
+    return;
+  QFile file(m_filePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  QDataStream stream(&file);
+  stream.setVersion(kStreamVersion);
+  qint32 count = 0;
+  stream >> count;
+  bool ok = stream.status() == QDataStream::Ok && count >= 0 && count <= kMaxTemplates;
+  QList<ZuPDFSignTemplate*> read;
+  for (qint32 i = 0; ok && i < count; ++i) {
+    qint32 kind = -1;
+    stream >> kind;
+    ZuPDFSignTemplate* made = stream.status() == QDataStream::Ok ? ZuPDFSignTemplate::createByKind(kind) : nullptr;
+    // Records carry no length: after an unknown kind nothing more can be read.
+    if (!made || !made->read(stream, true)) {
+      delete made;
+      ok = false;
+      break;
+    }
+    read.append(made);
+  }
+  if (ok && !stream.atEnd())
+    ok = false;
+  file.close();
+  if (!ok) {
+    qDeleteAll(read);
+    const QString aside = zuSetDamagedTemplateFileAside(m_filePath);
+    m_loadProblem =
+        aside.isEmpty()
+            ? QCoreApplication::translate("ZuPDFSignTemplateManager",
+                                          "The sign templates file \"%1\" is damaged; its templates were not loaded.")
+                  .arg(QDir::toNativeSeparators(m_filePath))
+            : QCoreApplication::translate("ZuPDFSignTemplateManager",
+                                          "The sign templates file \"%1\" is damaged; it was set aside as \"%2\" "
+                                          "and its templates were not loaded.")
+                  .arg(QDir::toNativeSeparators(m_filePath), QDir::toNativeSeparators(aside));
+    qWarning("[ZuPDFSignTemplateManager::load] %s", qPrintable(m_loadProblem));
+    return;
+  }
+  for (ZuPDFSignTemplate* made : read) {
+    if (containsTemplate(made->name()))
+      delete made;
+    else
+      m_templates.append(made);
+  }
+}
+
+bool ZuPDFSignTemplateManager::saveIfModified() {
+  if (!m_modified || m_saved || m_filePath.isEmpty())
+    return false;
+  QSaveFile file(m_filePath);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  QDataStream stream(&file);
+  stream.setVersion(kStreamVersion);
+  stream << qint32(m_templates.size());
+  for (const ZuPDFSignTemplate* entry : m_templates)
+    entry->write(stream, false);
+  if (stream.status() != QDataStream::Ok || !file.commit())
+    return false;
+  m_saved = true;
+  return true;
+}
+
+bool ZuPDFSignTemplateManager::addTemplate(ZuPDFSignTemplate* p_template) {
+  if (!p_template || p_template->name().isEmpty() || containsTemplate(p_template->name()))
+    return false;
+  m_templates.append(p_template);
+  m_modified = true;
+  m_saved = false;
+  return true;
+}
+
+bool ZuPDFSignTemplateManager::containsTemplate(const QString& p_name) const {
+  return templateByName(p_name) != nullptr;
+}
+
+ZuPDFSignTemplate* ZuPDFSignTemplateManager::templateByName(const QString& p_name) const {
+  for (ZuPDFSignTemplate* entry : m_templates)
+    if (entry->name() == p_name)
+      return entry;
+  return nullptr;
+}
+
+bool ZuPDFSignTemplateManager::deleteTemplate(const QString& p_name) {
+  for (int i = m_templates.size() - 1; i >= 0; --i) {
+    if (m_templates[i]->name() == p_name) {
+      delete m_templates.takeAt(i);
+      m_modified = true;
+      m_saved = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ZuPDFSignTemplateManager::deleteAllTemplates() {
+  if (m_templates.isEmpty())
+    return;
+  qDeleteAll(m_templates);
+  m_templates.clear();
+  m_modified = true;
+  m_saved = false;
+}

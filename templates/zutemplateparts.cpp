@@ -1,0 +1,194 @@
+#include "templates/zutemplateparts.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "interaction/zupdfcommenttools.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfpageprivatedata.h"
+#include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfcommentstampinteractable.h"
+#include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfsigntemplateeditor.h"
+#include "templates/zupdfstamptemplateeditor.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "templates/zupdfcommentstamptool.h"
+#include "templates/zupdfstamptemplate.h"
+#include "widgets/ribbonitems/zuribbontemplates.h"
+#include "view/zupdfdocumentcommands.h"
+#include "widgets/kit/zumessagebox.h"
+
+namespace {
+
+std::function<QString(const QString&)>& appDataPath() {
+  static std::function<QString(const QString&)> s_path;
+  return s_path;
+}
+
+std::unique_ptr<ZuPDFSignTemplateManager>& signManagerSlot() {
+  static std::unique_ptr<ZuPDFSignTemplateManager> s_manager;
+  return s_manager;
+}
+
+std::unique_ptr<ZuPDFStampTemplateManager>& stampManagerSlot() {
+  static std::unique_ptr<ZuPDFStampTemplateManager> s_manager;
+  return s_manager;
+}
+
+bool& installed() {
+  static bool s_installed = false;
+  return s_installed;
+}
+
+// Tells the user once about a template file that was set aside.
+void reportLoadProblem(const QString& p_problem) {
+  if (p_problem.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return;
+  QTimer::singleShot(0, [p_problem]() {
+    if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+            nullptr, QCoreApplication::translate("ZuTemplateParts", "Templates"), p_problem, ZuMessageBox::Ok,
+            ZuMessageBox::Warning))
+      box->setAttribute(Qt::WA_DeleteOnClose);
+  });
+}
+
+class TemplateProvider : public ZuRibbonTemplateProvider {
+ public:
+  QList<ZuRibbonTemplateEntry> templates(Family p_family) const override {
+    QList<ZuRibbonTemplateEntry> list;
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager())
+        for (const ZuPDFSignTemplate* sign : manager->templates())
+          list.append({sign->name(), sign->kind()});
+    if (p_family == Stamp)
+      if (ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager())
+        for (const ZuPDFStampTemplate& stamp : manager->templates())
+          list.append({stamp.name(), stamp.kind()});
+    return list;
+  }
+  bool containsDeletable(Family p_family, const QString& p_name) const override {
+    if (p_family == Sign)
+      return containsTemplate(p_family, p_name);
+    ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
+    return manager && manager->isUserTemplate(p_name);
+  }
+  bool containsTemplate(Family p_family, const QString& p_name) const override {
+    if (p_family == Sign) {
+      ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
+      return signs && signs->containsTemplate(p_name);
+    }
+    ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
+    return manager && manager->containsTemplate(p_name);
+  }
+  void deleteTemplate(Family p_family, const QString& p_name) override {
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+        signs->deleteTemplate(p_name);
+    if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
+      manager->deleteUserTemplate(p_name);
+  }
+  void deleteAllTemplates(Family p_family) override {
+    if (p_family == Sign)
+      if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+        signs->deleteAllTemplates();
+    if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
+      manager->deleteAllUserTemplates();
+  }
+  QImage stampImage(const QString& p_name, double p_scale) const override {
+    ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
+    const ZuPDFStampTemplate* stamp = manager ? manager->templateByName(p_name) : nullptr;
+    return stamp ? stamp->toImage(p_scale, Qt::white, 1.0) : QImage();
+  }
+  void setCurrentStampTemplate(const QString& p_name) override {
+    if (ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager())
+      manager->setCurrentTemplateName(p_name);
+  }
+  void execCreateDialog(Family p_family, QWidget* p_parent) override {
+    if (p_family == Sign)
+      ZuPDFSignTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::signTemplateManager());
+    else if (p_family == Stamp)
+      ZuPDFStampTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::stampTemplateManager());
+  }
+  bool canCreate(Family p_family) const override { return p_family != Watermark; }
+  quint64 currentWatermark() const override { return 0; }
+  QString watermarkFirstBlockText(quint64) const override { return QString(); }
+  bool addWatermarkUserTemplate(const QString&, quint64) override { return false; }
+};
+
+}  // namespace
+
+ZuPDFStampTemplateManager* ZuTemplateParts::stampTemplateManager() {
+  if (!installed())
+    return nullptr;
+  std::unique_ptr<ZuPDFStampTemplateManager>& slot = stampManagerSlot();
+  if (!slot) {
+    const QString path = appDataPath() ? appDataPath()(QStringLiteral("stamp.tmpl")) : QString();
+    slot.reset(new ZuPDFStampTemplateManager(path));
+    // The user's changes are written when the application quits.
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
+                       Qt::UniqueConnection);
+    reportLoadProblem(slot->loadProblem());
+  }
+  return slot.get();
+}
+
+ZuPDFSignTemplateManager* ZuTemplateParts::signTemplateManager() {
+  if (!installed())
+    return nullptr;
+  std::unique_ptr<ZuPDFSignTemplateManager>& slot = signManagerSlot();
+  if (!slot) {
+    const QString path = appDataPath() ? appDataPath()(QStringLiteral("signs.tmpl")) : QString();
+    slot.reset(new ZuPDFSignTemplateManager(path));
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
+                       Qt::UniqueConnection);
+    reportLoadProblem(slot->loadProblem());
+  }
+  return slot.get();
+}
+
+void ZuTemplateParts::releaseManagers() {
+  signManagerSlot().reset();
+  stampManagerSlot().reset();
+}
+
+void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appDataFilePath) {
+  appDataPath() = p_appDataFilePath;
+  installed() = true;
+  ZuRibbonTemplateProvider::setInstance(std::make_shared<TemplateProvider>());
+  // The stamp button turns the stamp tool on with the activation command's own record.
+  ZuRibbonCommandArguments::activateTool = [](bool p_on) -> std::unique_ptr<ZuCommandArguments> {
+    return std::make_unique<ZuActivateToolCommand::Arguments>(p_on);
+  };
+  ZuPDFInteractableFactory::setSubtypeFactory(
+      13, [](ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) -> ZuPDFInteractable* {
+        return new ZuPDFCommentStampInteractable(p_view, p_annotation, p_pageIndex);
+      });
+  // Placed signs keep their records in the pages' own data.
+  ZuPDFPagePrivateData::install();
+  ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+    return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name);
+  };
+  auto& parts = ZuPDFDocumentViewParts::instance();
+  auto earlier = parts.createDocumentCommands;
+  parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
+    QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
+    commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
+    return commands;
+  };
+  ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);
+  ZuPDFCommentStampTool::setTemplateManagerSource(&ZuTemplateParts::stampTemplateManager);
+  ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
+    if (p_toolId == ZuPDFToolId::Stamp)
+      return new ZuPDFCommentStampTool(p_view);
+    return nullptr;
+  });
+}

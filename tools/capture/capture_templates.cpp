@@ -1,0 +1,170 @@
+// Screenshots of the stamps and signs: a document tab in the main window with a built-in stamp
+// placed by the stamp tool and a drawn sign placed from its template, and the sign template
+// editor with three strokes drawn into it.
+//   zu_capture_templates <output-dir>
+
+#include <QApplication>
+
+#include <cmath>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextStream>
+
+#include "interaction/zupdfinteractionparts.h"
+#include "interaction/zupdftool.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfsigntemplateeditor.h"
+#include "templates/zupdfstamptemplate.h"
+#include "templates/zupdfstamptemplateeditor.h"
+#include "templates/zutemplateparts.h"
+#include "tests/qpdf/testpdf.h"
+#include "text/zuftlibrary.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/ribbonitems/zuribbontemplates.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+
+void settle(int p_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < p_ms)
+    QTest::qWait(20);
+}
+
+void send(QWidget* p_widget, QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
+  QMouseEvent event(p_type, p_pos, p_widget->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(p_widget, &event);
+}
+
+void drawStroke(ZuPDFSignTemplateEditor* p_editor, const QList<QPointF>& p_points) {
+  QWidget* viewport = p_editor->view()->viewport();
+  auto at = [p_editor](const QPointF& p) { return p_editor->view()->mapFromScene(p); };
+  send(viewport, QEvent::MouseButtonPress, at(p_points.first()), Qt::LeftButton, Qt::LeftButton);
+  for (const QPointF& p : p_points)
+    send(viewport, QEvent::MouseMove, at(p), Qt::NoButton, Qt::LeftButton);
+  send(viewport, QEvent::MouseButtonRelease, at(p_points.last()), Qt::LeftButton, Qt::NoButton);
+}
+
+QList<QPointF> wave(double p_x0, double p_y0, double p_length, double p_height) {
+  QList<QPointF> points;
+  for (int i = 0; i <= 40; ++i)
+    points.append(QPointF(p_x0 + i * p_length / 40, p_y0 + p_height * std::sin(i / 3.0)));
+  return points;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 2) {
+    QTextStream(stderr) << "usage: zu_capture_templates <output-dir>\n";
+    return 2;
+  }
+  const QString outdir = args.at(1);
+  QDir().mkpath(outdir);
+  const QString appData = QDir(outdir).filePath(QStringLiteral("templates-appdata"));
+  QDir().mkpath(appData);
+  const QString pdf = QDir(outdir).filePath(QStringLiteral("Stamped.pdf"));
+  writeTestPdf(pdf, 2);
+  if (!ZuPDFLibrary::instance()->start())
+    return 3;
+  ZuFTLibrary::instance()->init(nullptr, true);
+  ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuInstallInteractionParts();
+  ZuInstallTemplateParts([appData](const QString& p_relative) { return QDir(appData).filePath(p_relative); });
+  const QStringList commandLine = {args.at(0), pdf};
+  ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
+  int failures = 0;
+  ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
+  {
+    // The editor with three strokes.
+    ZuCustomTitlebarWindow window;
+    auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
+    window.setCentralWidget(editor);
+    window.setWindowTitle(QObject::tr("Create Sign Template"));
+    window.resize(960, 540);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return 5;
+    settle(500);
+    drawStroke(editor, wave(15, 55, 120, 25));
+    drawStroke(editor, {{140, 30}, {150, 85}, {175, 40}, {190, 80}});
+    drawStroke(editor, {{20, 88}, {195, 82}});
+    editor->nameEdit()->setText(QStringLiteral("My sign"));
+    settle(500);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_sign_editor.png"))))
+      ++failures;
+    if (!editor->addTemplate())
+      ++failures;
+  }
+  {
+    // The stamp editor with an octagon, rounded corners and a date text.
+    ZuCustomTitlebarWindow window;
+    auto* editor = new ZuPDFStampTemplateEditor(&window, ZuTemplateParts::stampTemplateManager());
+    window.setCentralWidget(editor);
+    window.setWindowTitle(QObject::tr("Create Stamp Template"));
+    window.resize(1100, 720);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return 5;
+    editor->presetBox()->setCurrentIndex(3);
+    editor->textBox()->setEditText(QStringLiteral("Received $Date$"));
+    editor->addText(QPointF(18, 17));
+    settle(500);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_stamp_editor.png"))))
+      ++failures;
+  }
+  {
+    ZuCustomTitlebarWindow window;
+    auto* mainWidget = new ZuMainWidget;
+    window.setCentralWidget(mainWidget);
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return 5;
+    settle(1500);
+    auto* view = mainWidget->findChild<ZuPDFDocumentView*>();
+    if (!view)
+      return 4;
+    view->activeSingleView()->changeZoom(3, 1.0, nullptr, false);
+    view->activeSingleView()->setScrollPosition(QPointF(0, 0));
+    settle(300);
+    ZuRibbonTemplateProvider::instance()->setCurrentStampTemplate(QStringLiteral("Approved"));
+    view->setActiveTool(ZuPDFToolId::Stamp);
+    ZuPDFDocumentSingleView* single = view->activeSingleView();
+    int page = 0;
+    const QPoint at = single->mapPoint(QPointF(420, 690), S::PdfPage, S::Widget, &page).toPoint();
+    send(single, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(single, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(single, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    if (ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("My sign"), 0) < 0)
+      ++failures;
+    view->setActiveTool(ZuPDFToolId::Hand);
+    view->updateViews(true, true);
+    settle(1500);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_page.png"))))
+      ++failures;
+    // Saved for the real program to open.
+    if (view->pdfDocument()->save(QDir(outdir).filePath(QStringLiteral("StampedAndSigned.pdf")), 0, nullptr, true,
+                                  false, 0) != ZuPDFDocument::Saved)
+      ++failures;
+  }
+  ZuTemplateParts::releaseManagers();
+  ZuFTLibrary::instance()->deinit();
+  ZuPDFLibrary::instance()->stop();
+  return failures;
+}
