@@ -15,6 +15,7 @@
 #include "interaction/zupdfinteractablehandle.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -170,6 +171,8 @@ class ZuPDFInteractableFactory {
   explicit ZuPDFInteractableFactory(ZuPDFDocumentView* p_view) : m_view(p_view) {}
   QSharedPointer<ZuPDFInteractable> forAnnotation(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
   QSharedPointer<ZuPDFInteractable> forReportEntity(const ZuReportEntity* p_entity) const;
+  // The form-field interactable of a widget.
+  QSharedPointer<ZuPDFInteractable> forWidget(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) const;
 
  private:
   ZuPDFDocumentView* m_view;

@@ -1,5 +1,7 @@
 #include "interaction/zupdfinteractionmanager.h"
 
+#include "model/zupdfacroformfieldhelper.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -203,6 +205,12 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       candidate = m_factory.forAnnotation(hit, page);
       break;
     }
+    if (isEditorMode())
+      if (FPDF_ZU_ACROFORM_FIELD widget =
+              ZuPDFAcroFormFieldHelper::widgetAt(document->handle(), page, point)) {
+        candidate = m_factory.forWidget(widget, page);
+        break;
+      }
   }
   if (candidate && !candidate->isInteractive(isEditorMode()))
     candidate.reset();

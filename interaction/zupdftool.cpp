@@ -1,5 +1,7 @@
 #include "interaction/zupdftool.h"
 
+#include "interaction/zupdfacroformfieldtool.h"
+
 #include "interaction/zupdfselectedcommentsformatting.h"
 #include "view/zupdfdocumentview.h"
 
@@ -270,6 +272,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFHandTool(p_view, id);
     else
       tool = ZuPDFCommentTool::create(id, p_view);
+    if (!tool)
+      tool = ZuPDFAcroFormFieldTool::create(id, p_view);
     if (!tool)
       tool = new ZuPDFTool(id, p_view);
     m_tools.insert(id, tool);

@@ -4,6 +4,7 @@
 
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
+#include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -21,6 +22,8 @@ void ZuInstallSidePanels() {
       return new ZuPDFCommentsSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("links"))
       return new ZuPDFLinksSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("acroform_props"))
+      return new ZuPDFAcroFormFieldPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("dsignatures"))
       return new ZuPDFDigitalSignaturesSideMenu(nullptr, p_view);
     return previous ? previous(p_name, p_view) : nullptr;
