@@ -42,7 +42,7 @@ bool sameSize(float a, float b) {
 }  // namespace
 
 bool ZuPDFAcroFormFieldRecord::operator==(const ZuPDFAcroFormFieldRecord& o) const {
-  return kind == o.kind && name == o.name && alternateName == o.alternateName &&
+  return kind == o.kind && uiStyle == o.uiStyle && name == o.name && alternateName == o.alternateName &&
          hasAlternateName == o.hasAlternateName && mappingName == o.mappingName &&
          hasMappingName == o.hasMappingName && readOnly == o.readOnly && required == o.required &&
          noExport == o.noExport && sameSize(fontSize, o.fontSize) && textColor == o.textColor &&
@@ -68,6 +68,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
     return r;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   r.kind = FPDFField_GetType(p_widget);
+  r.uiStyle = FPDFField_GetUIStyle(p_widget);
   r.name = H::partialName(p_widget);
   r.hasAlternateName = FPDFField_HasAlternateName(p_widget);
   r.alternateName = H::alternateName(p_widget);
@@ -119,6 +120,11 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   bool written = false;
   auto mark = [&written] { written = true; };
+  // The look first: the styled look would overwrite the colours written below.
+  if (p_from.uiStyle != p_to.uiStyle && p_to.uiStyle >= 0) {
+    FPDFField_SetUIStyle(p_widget, p_to.uiStyle);
+    mark();
+  }
   if (p_from.name != p_to.name && !p_to.name.isEmpty()) {
     H::setPartialName(p_document, p_widget, p_to.name);
     mark();
@@ -224,13 +230,13 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
       mark();
     }
   }
-  if (written)
+  if (written && p_to.uiStyle != 0)
     FPDFField_RegenerateAP(p_document, p_widget, 1);
   return written;
 }
 
 void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
-  s << qint32(kind) << name << alternateName << hasAlternateName << mappingName << hasMappingName
+  s << qint32(kind) << qint32(uiStyle) << name << alternateName << hasAlternateName << mappingName << hasMappingName
     << readOnly << required << noExport << fontSize;
   writeColor(s, textColor);
   writeColor(s, borderColor);
@@ -245,10 +251,11 @@ void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
 }
 
 void ZuPDFAcroFormFieldRecord::readFrom(QDataStream& s) {
-  qint32 k = 0, a = 0, m = 0, n = 0;
-  s >> k >> name >> alternateName >> hasAlternateName >> mappingName >> hasMappingName >> readOnly >>
+  qint32 k = 0, u = -1, a = 0, m = 0, n = 0;
+  s >> k >> u >> name >> alternateName >> hasAlternateName >> mappingName >> hasMappingName >> readOnly >>
       required >> noExport >> fontSize;
   kind = k;
+  uiStyle = u;
   textColor = readColor(s);
   borderColor = readColor(s);
   backgroundColor = readColor(s);

@@ -29,6 +29,9 @@ enum : int {
 
 struct ZuPDFAcroFormFieldRecord {
   int kind = 0;
+  // 0 the engine's look, which draws the colours and border below; 1 the styled look, which
+  // brings its own; -1 none.
+  int uiStyle = -1;
   QString name;
   QString alternateName;
   bool hasAlternateName = false;

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
 #include "interaction/zupdftool.h"
@@ -351,6 +353,10 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
     r.multiSelect = m_multiSelect->isChecked();
   }
   r.scripts = m_scripts;
+  // Colours and border of their own need the engine's look; the styled look brings its own.
+  if (r.uiStyle == 1 && (r.borderColor != m_record.borderColor || r.backgroundColor != m_record.backgroundColor ||
+                         std::abs(r.borderWidth - m_record.borderWidth) > 0.001f))
+    r.uiStyle = 0;
   return r;
 }
 

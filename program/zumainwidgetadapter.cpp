@@ -115,6 +115,7 @@ void ZuMainWidgetAdapter::registerServices() {
       app->playSound(p_index);
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuPDFDocumentViewFormField::installRecreation();
   ZuDocumentCommands::install();
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.
