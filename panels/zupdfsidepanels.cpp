@@ -5,6 +5,7 @@
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdfformfieldssidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -22,6 +23,8 @@ void ZuInstallSidePanels() {
       return new ZuPDFCommentsSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("links"))
       return new ZuPDFLinksSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("acroform"))
+      return new ZuPDFFormFieldsSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("acroform_props"))
       return new ZuPDFAcroFormFieldPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("dsignatures"))

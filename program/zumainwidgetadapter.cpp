@@ -19,6 +19,7 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "appcommands/zudocumentcommands.h"
+#include "appcommands/zuformfieldcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfinteractionparts.h"
@@ -116,6 +117,7 @@ void ZuMainWidgetAdapter::registerServices() {
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
   ZuPDFDocumentViewFormField::installRecreation();
+  ZuFormFieldCommands::install();
   ZuDocumentCommands::install();
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.

@@ -25,7 +25,12 @@
 
 #include <memory>
 
+#include "appcommands/zuformfieldcommands.h"
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "panels/zupdfformfieldselectionwidget.h"
+#include "panels/zupdfformfieldssidemenu.h"
+#include <QTreeWidget>
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfacroformfieldinteractable.h"
@@ -85,6 +90,7 @@ class FormDesignTest : public ::testing::Test {
     ZuInstallInteractionParts();
     ZuInstallSidePanels();
     ZuPDFDocumentViewFormField::installRecreation();
+    ZuFormFieldCommands::install();
     m_path = m_dir.filePath(QStringLiteral("form.pdf"));
     ASSERT_TRUE(writeTestPdf(m_path, 2));
     open(m_path);
@@ -93,6 +99,7 @@ class FormDesignTest : public ::testing::Test {
     m_view.reset();
     ZuPDFDocumentViewParts::instance() = ZuPDFDocumentViewParts();
     ZuPDFViewServices::setSettings(nullptr);
+    ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(nullptr);
   }
 
   void open(const QString& p_path) {
@@ -500,4 +507,134 @@ TEST(FormFieldHelperTest, ChoiceEntryStreamAndMarks) {
   H::keepFirstDefaultAndSelected(list);
   EXPECT_TRUE(list[1].isDefault && !list[3].isDefault);
   EXPECT_TRUE(list[0].isSelected && !list[2].isSelected);
+}
+
+namespace {
+// The /T and /V pairs of an FDF file as qpdf reads it (FDF is PDF syntax).
+QMap<QString, QString> fdfValues(const QString& p_path) {
+  // No PDF header and no cross-reference table: qpdf warns on stderr and reads it anyway.
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=1"), QStringLiteral("--json-key=objects"), p_path});
+  qpdf.waitForFinished(60000);
+  const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+  const QJsonObject objects = QJsonDocument::fromJson(json.toUtf8()).object().value("objects").toObject();
+  QMap<QString, QString> values;
+  std::function<void(const QJsonValue&)> visit = [&](const QJsonValue& p_value) {
+    if (p_value.isArray()) {
+      for (const QJsonValue& item : p_value.toArray())
+        visit(item);
+      return;
+    }
+    if (!p_value.isObject())
+      return;
+    const QJsonObject dict = p_value.toObject();
+    if (dict.contains("/T") && dict.contains("/V"))
+      values.insert(dict.value("/T").toString(), dict.value("/V").toString());
+    for (const QJsonValue& item : dict)
+      visit(item);
+  };
+  for (const QJsonValue& object : objects)
+    visit(object);
+  return values;
+}
+}  // namespace
+
+TEST_F(FormDesignTest, ExportWritesAllOrTheChosenFieldsAsFdfAndResetAndHighlightWork) {
+  FPDF_ZU_ACROFORM_FIELD name = draw(6, QRectF(50, 750, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD city = draw(6, QRectF(50, 700, 150, -20));
+  ASSERT_TRUE(name && city);
+  ZuPDFAcroFormFieldPropertiesSideMenu* panel = properties();
+  for (auto pair : {qMakePair(name, QStringLiteral("Name")), qMakePair(city, QStringLiteral("City"))}) {
+    panel->showField(pair.first, 0);
+    ZuPDFAcroFormFieldRecord r = panel->editedRecord();
+    r.name = pair.second;
+    r.textValue = pair.second == QLatin1String("Name") ? QStringLiteral("Zoë") : QStringLiteral("Lyon");
+    ZuPDFAcroFormFieldRecord::apply(handle(), pair.first, panel->editedRecord(), r);
+  }
+  m_view->recreateFormFieldHandler();
+  m_view->setActiveTool(ZuPDFToolId::Hand);
+  ZuCommandManager* commands = m_view->commandManager();
+  QString target;
+  ZuFormFieldsExportCommand::saveDialog() = [&](QWidget*, const QString&, const QString& p_name, const QString& p_filter) {
+    EXPECT_TRUE(p_name.endsWith(QLatin1String("form.fdf"))) << p_name.toStdString();
+    EXPECT_EQ(p_filter, QStringLiteral("FDF Files (*.fdf);"));
+    return target;
+  };
+  target = m_dir.filePath(QStringLiteral("all.fdf"));
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(0), nullptr), ZuCommandResult::Done);
+  QMap<QString, QString> values = fdfValues(target);
+  QFile fdf(target);
+  ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = fdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%FDF")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("(Zo\xeb)")) << "PDFDocEncoding byte for byte";
+  EXPECT_EQ(values.value("Name"), QStringLiteral("Zoë")) << bytes.toStdString();
+  EXPECT_EQ(values.value("City"), QStringLiteral("Lyon"));
+  // The chosen set: only the city.
+  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests([&](ZuPDFAcroFormFieldSelectionWidget* p_widget) {
+    ZuPDFAcroFormFieldSelection chosen;
+    chosen.useSelection = true;
+    chosen.widgets = {city};
+    p_widget->setSelection(chosen);
+    EXPECT_EQ(p_widget->selection().widgets, chosen.widgets);
+    return ZuPDFAcroFormFieldSelectionWidget::Result{false, p_widget->selection()};
+  });
+  target = m_dir.filePath(QStringLiteral("chosen.fdf"));
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr), ZuCommandResult::Done);
+  values = fdfValues(target);
+  EXPECT_EQ(values.keys(), QStringList{QStringLiteral("City")});
+  // Cancelling the choice writes nothing.
+  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(
+      [](ZuPDFAcroFormFieldSelectionWidget*) { return ZuPDFAcroFormFieldSelectionWidget::Result{}; });
+  target = m_dir.filePath(QStringLiteral("none.fdf"));
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr), ZuCommandResult::Done);
+  EXPECT_FALSE(QFile::exists(target));
+  // Reset all: the values go back to their (empty) defaults.
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsReset(0), nullptr), ZuCommandResult::Done);
+  EXPECT_TRUE(H::textValue(name).isEmpty());
+  // Highlight switch follows the form environment.
+  ZuPDFViewFormEnvironment* environment = m_view->formFieldHandler();
+  ASSERT_TRUE(environment);
+  const bool before = environment->highlightFields();
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::FormFieldsHighlightSwitch, nullptr), ZuCommandResult::Done);
+  EXPECT_NE(m_view->formFieldHandler()->highlightFields(), before);
+}
+
+TEST(FormFieldCommandsTest, DefaultFdfNames) {
+  struct Case {
+    QString path, title, want;
+  } cases[] = {{"/d/Form.PDF", "Form", "/d/Form.fdf"},
+               {"", "New document", "New document.fdf"},
+               {"/d/a.pdf", "a", "/d/a.fdf"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ZuFormFieldsExportCommand::defaultFileName(c.path, c.title), c.want);
+}
+
+TEST_F(FormDesignTest, TheFieldsPanelListsFieldsAndChoosingOneSelectsItAndShowsItsProperties) {
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(50, 750, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD radio = draw(3, QRectF(50, 700, 20, -20));
+  ASSERT_TRUE(text && radio);
+  auto* fields = dynamic_cast<ZuPDFFormFieldsSideMenu*>(m_view->sidePanel(false, QStringLiteral("acroform")));
+  ASSERT_TRUE(fields);
+  fields->rebuild();
+  QTreeWidget* tree = fields->treeWidget();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(1)->childCount(), 1) << "a radio group lists its button";
+  interaction()->clearSelection();
+  tree->setCurrentItem(root->child(0));
+  auto* current = qobject_cast<ZuPDFAcroFormFieldInteractable*>(interaction()->current().data());
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->widget(), text);
+  EXPECT_EQ(properties()->holder()->widget, text);
+  tree->setCurrentItem(root);
+  EXPECT_TRUE(properties()->holder()->formFlag) << "the form row shows the form";
+  // Removing a field rebuilds the list.
+  tree->setCurrentItem(root->child(0));
+  current = qobject_cast<ZuPDFAcroFormFieldInteractable*>(interaction()->current().data());
+  ASSERT_TRUE(current);
+  current->onDeleteRequest();
+  fields->rebuild();
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
 }
