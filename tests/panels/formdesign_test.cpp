@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QDataStream>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,7 @@
 #include "panels/zupdfformfieldssidemenu.h"
 #include <QTreeWidget>
 #include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfacroformfieldinteractable.h"
 #include "interaction/zupdfacroformfieldtool.h"
@@ -372,6 +374,22 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
                                    QStringLiteral("1"), saved, png},
       &exitCode);
   EXPECT_EQ(exitCode, 0);
+  // Poppler draws the fields' appearances: the button's face and the fields' borders leave
+  // coloured pixels where the page is otherwise white.
+  const QImage popplerPage(png + QStringLiteral("-1.png"));
+  ASSERT_FALSE(popplerPage.isNull());
+  const double scale = popplerPage.width() / 612.0;
+  auto inked = [&](const QRectF& p_rect) {
+    const QRectF r = p_rect.normalized();
+    int count = 0;
+    for (int y = int((792 - r.bottom()) * scale); y < int((792 - r.top()) * scale); ++y)
+      for (int x = int(r.left() * scale); x < int(r.right() * scale); ++x)
+        if (popplerPage.valid(x, y) && QColor(popplerPage.pixel(x, y)).lightness() < 250)
+          ++count;
+    return count;
+  };
+  EXPECT_GT(inked(kEdits[0].rect), 10) << "the button";
+  EXPECT_GT(inked(kEdits[5].rect), 10) << "the text field";
   const QString mutool = run(QStringLiteral("mutool"), {QStringLiteral("show"), saved,
                                                          QStringLiteral("trailer/Root/AcroForm/Fields")},
                              &exitCode);
@@ -637,4 +655,30 @@ TEST_F(FormDesignTest, TheFieldsPanelListsFieldsAndChoosingOneSelectsItAndShowsI
   current->onDeleteRequest();
   fields->rebuild();
   EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+}
+
+TEST_F(FormDesignTest, UndoStepsWithoutTheirViewOrFieldDoNothing) {
+  FPDF_ZU_ACROFORM_FIELD widget = draw(6, QRectF(50, 750, 150, -20));
+  ASSERT_TRUE(widget);
+  const int id = ZuPDFAcroformFieldIdMarking().idOf(widget);
+  ASSERT_GE(id, 0);
+  const FS_RECTF rect{50, 750, 200, 730};
+  ZuPDFAcroFormFieldCreateUndoRedoCmd create(0, id, 6, 0, rect);
+  QVariantHash empty;
+  create.undo(empty);
+  EXPECT_EQ(widgets().size(), 1) << "no docView: nothing removed";
+  QVariantHash context = {{ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(m_view.get())))}};
+  ZuPDFAcroFormFieldTransformUndoRedoCmd move(0, id + 100, rect, FS_RECTF{0, 100, 100, 0});
+  move.redo(context);
+  EXPECT_NEAR(rectOf(widget).left(), 50, 0.5) << "an unknown id finds nothing";
+  // Redo, undo, redo of the creation: one field, with the same id each time.
+  create.undo(context);
+  EXPECT_TRUE(widgets().isEmpty());
+  create.redo(context);
+  ASSERT_EQ(widgets().size(), 1);
+  EXPECT_EQ(ZuPDFAcroformFieldIdMarking().idOf(widgets().first()), id);
+  move.redo(context);
+  ZuPDFAcroFormFieldTransformUndoRedoCmd known(0, id, rect, FS_RECTF{60, 700, 160, 680});
+  known.redo(context);
+  EXPECT_NEAR(rectOf(widgets().first()).left(), 60, 0.5) << "a later step finds the re-created field";
 }
