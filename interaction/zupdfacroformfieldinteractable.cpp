@@ -11,6 +11,7 @@
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
+#include "model/zupdfacroformfieldhelper.h"
 #include "model/zupdfacroformfieldidmarking.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
@@ -179,7 +180,7 @@ void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document, co
   const FS_RECTF rect = toFs(p_rect);
   if (!FPDFField_SetRect(m_widget, &rect))
     return;
-  FPDFField_RegenerateAP(p_document, m_widget, 0);
+  ZuPDFAcroFormFieldHelper::refreshAppearance(p_document, m_widget);
   layoutHandles();
   if (ZuPDFDocumentView* view = documentView()) {
     view->recreateFormFieldHandler();

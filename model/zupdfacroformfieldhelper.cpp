@@ -423,6 +423,15 @@ QList<FPDF_ZU_ACROFORM_FIELD> groupKids(FPDF_ZU_ACROFORM_FIELD p_widget) {
   return kids;
 }
 
+void refreshAppearance(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget) {
+  if (!p_document || !p_widget)
+    return;
+  ZU_FIELD_LOCK;
+  if (FPDFField_GetUIStyle(p_widget) == 0)
+    return;
+  FPDFField_RegenerateAP(p_document, p_widget, 0);
+}
+
 FPDF_ZU_ACROFORM_FIELD widgetAt(FPDF_DOCUMENT p_document, int p_pageIndex, const QPointF& p_point) {
   if (!p_document || p_pageIndex < 0)
     return nullptr;

@@ -86,6 +86,9 @@ QList<WidgetRef> allWidgets(FPDF_DOCUMENT p_document, int p_pageCount);
 QList<FieldGroup*> fieldGroups(FPDF_DOCUMENT p_document, int p_pageCount);
 QList<NamedField> groupNames(FPDF_DOCUMENT p_document, int p_kind);
 QList<FPDF_ZU_ACROFORM_FIELD> groupKids(FPDF_ZU_ACROFORM_FIELD p_widget);
+// After a new rectangle: regenerates the styled look; a field in the engine's look keeps the
+// colours and border it was given (the engine redraws it from them).
+void refreshAppearance(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget);
 FPDF_ZU_ACROFORM_FIELD widgetAt(FPDF_DOCUMENT p_document, int p_pageIndex, const QPointF& p_point);
 
 }  // namespace ZuPDFAcroFormFieldHelper

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include "model/zuchangereport.h"
+#include "model/zupdfacroformfieldhelper.h"
 #include "model/zupdfacroformfieldidmarking.h"
 #include "model/zupdflibrary.h"
 
@@ -105,7 +106,7 @@ void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context, cons
   FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget || !FPDFField_SetRect(widget, &p_rect))
     return;
-  FPDFField_RegenerateAP(document, widget, 0);
+  ZuPDFAcroFormFieldHelper::refreshAppearance(document, widget);
   target->recreateFormFieldHandler();
   FORM_ResetFieldAppearance(target->formHandle(), widget);
   ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, 1);

@@ -682,3 +682,25 @@ TEST_F(FormDesignTest, UndoStepsWithoutTheirViewOrFieldDoNothing) {
   known.redo(context);
   EXPECT_NEAR(rectOf(widgets().first()).left(), 60, 0.5) << "a later step finds the re-created field";
 }
+
+TEST_F(FormDesignTest, ColoursGivenToAFieldStayWhenItIsMovedAndComeBackWithUndo) {
+  FPDF_ZU_ACROFORM_FIELD widget = draw(6, QRectF(100, 700, 120, -30));
+  ASSERT_TRUE(widget);
+  ZuPDFAcroFormFieldPropertiesSideMenu* panel = properties();
+  ZuPDFAcroFormFieldRecord r = panel->editedRecord();
+  const QColor oldBorder = r.borderColor;
+  r.borderColor = QColor(0, 128, 0);
+  r.backgroundColor = QColor(240, 240, 255);
+  panel->setEditedRecord(r);
+  ASSERT_TRUE(panel->apply());
+  const QPointF centre = rectOf(widget).center();
+  drag(at(0, centre), at(0, centre + QPointF(40, 0)));
+  EXPECT_NEAR(rectOf(widget).center().x(), centre.x() + 40, 1.5);
+  ZuPDFAcroFormFieldRecord moved = ZuPDFAcroFormFieldRecord::read(handle(), widget);
+  EXPECT_EQ(moved.borderColor, QColor(0, 128, 0));
+  EXPECT_EQ(moved.backgroundColor, QColor(240, 240, 255));
+  undo(2);
+  ZuPDFAcroFormFieldRecord back = ZuPDFAcroFormFieldRecord::read(handle(), widget);
+  EXPECT_EQ(back.borderColor, oldBorder);
+  EXPECT_EQ(back.uiStyle, 1) << "undo brings the styled look back";
+}
