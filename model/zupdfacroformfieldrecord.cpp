@@ -6,6 +6,7 @@
 
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field_calc.h"
 #include "pdf/annot/fpdf_zu_field_colors.h"
 
 namespace {
@@ -227,6 +228,9 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
     const QString before = p_from.scripts.value(trigger), after = p_to.scripts.value(trigger);
     if (before != after) {
       H::setTriggerScript(p_widget, trigger, after);
+      // A calculate script runs only for the fields of the form's calculation order.
+      if (trigger == ZuPDFFieldTrigger::Calculate)
+        FPDFField_SetInCalculationOrder(p_document, p_widget, !after.isEmpty());
       mark();
     }
   }

@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "interaction/zupdfacroformfieldinteractable.h"
 #include "interaction/zupdfacroformfieldtool.h"
@@ -45,6 +46,8 @@
 #include "model/zupdfacroformfieldrecord.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/annot/fpdf_zu_field_calc.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfsidepanels.h"
 #include "services/zusettings.h"
@@ -86,6 +89,8 @@ class FormDesignTest : public ::testing::Test {
   void SetUp() override {
     ZuPDFViewServices::setSettings(&m_settings);
     m_settings.setValue(QStringLiteral("view/render_async"), false);
+    // Document scripts run without asking (the keystroke and calculate scripts drawn here).
+    m_settings.setValue(QStringLiteral("security/javascript"), 1);
     m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
     m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
     m_settings.setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
@@ -93,6 +98,7 @@ class FormDesignTest : public ::testing::Test {
     ZuInstallSidePanels();
     ZuPDFDocumentViewFormField::installRecreation();
     ZuFormFieldCommands::install();
+    ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
     m_path = m_dir.filePath(QStringLiteral("form.pdf"));
     ASSERT_TRUE(writeTestPdf(m_path, 2));
     open(m_path);
@@ -365,8 +371,28 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
       if (FPDFField_GetType(w) == 6)
         answer = w;
     ASSERT_TRUE(answer);
-    H::setTextValue(answer, QStringLiteral("12"));
-    EXPECT_EQ(H::textValue(answer), QStringLiteral("12"));
+    EXPECT_TRUE(FPDFField_IsInCalculationOrder(handle(), answer));
+  }
+  // Typing into the reopened text field through the form environment: the keystroke
+  // script lets digits through, the calculate script (in the calculation order) sets 42.
+  {
+    FPDF_ZU_ACROFORM_FIELD answer = nullptr;
+    for (FPDF_ZU_ACROFORM_FIELD w : widgets())
+      if (FPDFField_GetType(w) == 6)
+        answer = w;
+    ASSERT_TRUE(answer);
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDF_FORMHANDLE form = m_view->pdfDocument()->formField()->formHandle();
+    QSharedPointer<ZuPDFPage> page = m_view->pdfDocument()->page(0);
+    ASSERT_TRUE(form && page);
+    const QPointF inside = rectOf(answer).center();
+    FORM_OnLButtonDown(form, page->handle(), 0, inside.x(), inside.y());
+    FORM_OnLButtonUp(form, page->handle(), 0, inside.x(), inside.y());
+    for (char c : {'1', '2'})
+      FORM_OnChar(form, page->handle(), c, 0);
+    FORM_ForceToKillFocus(form);
+    const QString value = H::textValue(answer);
+    EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00")) << value.toStdString();
   }
   const QString png = m_dir.filePath(QStringLiteral("page"));
   run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
