@@ -58,7 +58,20 @@ void ZuPDFHandTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
     showCue(m_panning);
 }
 
+ZuPDFViewInputHandler* ZuPDFHandTool::formInput() const {
+  // The hand fills in forms; the hand editor designs them.
+  if (id() != ZuPDFToolId::Hand || !documentView())
+    return nullptr;
+  ZuPDFViewFormEnvironment* environment = documentView()->formFieldHandler();
+  return environment ? environment->inputHandler() : nullptr;
+}
+
 void ZuPDFHandTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (ZuPDFViewInputHandler* form = formInput()) {
+    form->mousePress(p_view, p_event);
+    if (p_event->isAccepted())
+      return;
+  }
   if (ZuPDFInteractionManager* m = manager())
     m->mousePressEvent(p_view, p_event);
   if (p_event->isAccepted() || p_view != singleView() || p_event->button() != Qt::LeftButton)
@@ -72,6 +85,11 @@ void ZuPDFHandTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_e
 
 void ZuPDFHandTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (!m_panning) {
+    if (ZuPDFViewInputHandler* form = formInput()) {
+      form->mouseMove(p_view, p_event);
+      if (p_event->isAccepted())
+        return;
+    }
     if (ZuPDFInteractionManager* m = manager())
       m->mouseMoveEvent(p_view, p_event);
     return;
@@ -86,12 +104,22 @@ void ZuPDFHandTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_ev
 void ZuPDFHandTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (m_panning)
     return;
+  if (ZuPDFViewInputHandler* form = formInput()) {
+    form->mouseDoubleClick(p_view, p_event);
+    if (p_event->isAccepted())
+      return;
+  }
   if (ZuPDFInteractionManager* m = manager())
     m->mouseDoubleClickEvent(p_view, p_event);
 }
 
 void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (!m_panning) {
+    if (ZuPDFViewInputHandler* form = formInput()) {
+      form->mouseRelease(p_view, p_event);
+      if (p_event->isAccepted())
+        return;
+    }
     if (ZuPDFInteractionManager* m = manager())
       m->mouseReleaseEvent(p_view, p_event);
     return;
@@ -106,21 +134,38 @@ void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p
 }
 
 void ZuPDFHandTool::tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFViewInputHandler* form = formInput()) {
+    form->tabKeyPress(p_view, p_event);
+    if (p_event->isAccepted())
+      return;
+  }
   if (ZuPDFInteractionManager* m = manager())
     m->tabKeyEvent(p_view, p_event);
 }
 
 void ZuPDFHandTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFViewInputHandler* form = formInput()) {
+    form->keyPress(p_view, p_event);
+    if (p_event->isAccepted())
+      return;
+  }
   if (ZuPDFInteractionManager* m = manager())
     m->keyPressEvent(p_view, p_event);
 }
 
 void ZuPDFHandTool::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  if (ZuPDFViewInputHandler* form = formInput()) {
+    form->keyRelease(p_view, p_event);
+    if (p_event->isAccepted())
+      return;
+  }
   if (ZuPDFInteractionManager* m = manager())
     m->keyReleaseEvent(p_view, p_event);
 }
 
 void ZuPDFHandTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (ZuPDFViewInputHandler* form = formInput())
+    form->paint(p_view, p_painter);
   if (ZuPDFInteractionManager* m = manager())
     m->paint(p_view, p_painter);
 }

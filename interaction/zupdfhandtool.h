@@ -33,6 +33,8 @@ class ZuPDFHandTool : public ZuPDFTool {
 
  private:
   ZuPDFInteractionManager* manager() const;
+  // The form environment's input stage while this is the hand; null for the hand editor.
+  ZuPDFViewInputHandler* formInput() const;
   void resetSelection();
   void showCue(bool p_closed);
 

@@ -393,6 +393,20 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     FORM_ForceToKillFocus(form);
     const QString value = H::textValue(answer);
     EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00")) << value.toStdString();
+    lock.unlock();
+    // A press on the field in the view reaches the form environment through the hand tool.
+    m_view->setActiveTool(ZuPDFToolId::Hand);
+    const QPoint p = at(0, rectOf(answer).center());
+    QMouseEvent press(QEvent::MouseButtonPress, p, single()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.ignore();
+    ASSERT_TRUE(m_view->activeToolHandler());
+    m_view->activeToolHandler()->mousePress(single(), &press);
+    EXPECT_TRUE(press.isAccepted()) << "the field takes the press, the hand does not pan";
+    QMouseEvent release(QEvent::MouseButtonRelease, p, single()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    release.ignore();
+    m_view->activeToolHandler()->mouseRelease(single(), &release);
   }
   const QString png = m_dir.filePath(QStringLiteral("page"));
   run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
