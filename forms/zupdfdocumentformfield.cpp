@@ -480,7 +480,9 @@ QString fdfText(unsigned long p_needed, const std::function<unsigned long(char*,
   p_get(bytes.data(), p_needed);
   while (bytes.endsWith('\0'))
     bytes.chop(1);
-  return QString::fromUtf8(bytes);
+  // FDF is PDF syntax: its strings are PDFDocEncoding or UTF-16 bytes, not UTF-8. One
+  // character per byte keeps every byte; toLatin1() gives them back.
+  return QString::fromLatin1(bytes);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ class ZuPDFDocumentFormField : public QObject, public ZuPDFFormEnvironment {
   virtual bool resetFields(const ZuPDFAcroFormFieldSelection& p_selection);
   virtual bool checkRequiredFields();
   virtual bool checkRequiredFieldsOf(const ZuPDFAcroFormFieldSelection& p_selection);
+  // The engine's FDF bytes, one character per byte (toLatin1() gives the file's bytes).
   virtual QString exportFormToFDF();
   virtual QString exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection);
 

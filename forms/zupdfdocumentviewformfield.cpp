@@ -638,3 +638,17 @@ void ZuPDFDocumentViewFormField::showWarning(const QString& p_text) {
   ZuMessageBox::showMessage(m_view->window(), tr("Warning"), p_text, ZuMessageBox::Ok,
                             ZuMessageBox::Warning);
 }
+
+void ZuPDFDocumentViewFormField::installRecreation() {
+  ZuPDFDocumentViewParts::instance().recreateFormEnvironment =
+      [](ZuPDFDocument* p_document) -> ZuPDFViewFormEnvironment* {
+    if (!p_document || !p_document->handle())
+      return nullptr;
+    auto* environment = new ZuPDFDocumentViewFormField;
+    p_document->replaceFormField(environment);
+    // Pages open now were announced to the old form only.
+    for (int page : p_document->loadedPageIndexes())
+      environment->onAfterPageLoaded(page);
+    return environment;
+  };
+}

@@ -122,6 +122,9 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
                                                const ZuPDFPrintSettings& p_settings,
                                                bool p_printAtOnce)>;
   static void setScriptPrintRunner(ScriptPrintRunner p_runner);
+  // Lets every document view rebuild its document's form environment as one of these (after
+  // fields were made, moved or removed). Called once at start-up.
+  static void installRecreation();
   // The print settings of a script's request: the stored settings with the page range
   // {p_start, p_end}, every page, the order reversed or not, annotations or not, shrunk to
   // the print area or not.

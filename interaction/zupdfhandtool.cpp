@@ -156,6 +156,8 @@ void ZuPDFHandTool::wheel(ZuPDFDocumentSingleView* p_view, QWheelEvent* p_event)
 }
 
 void ZuPDFHandTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (ZuPDFViewInputHandler* form = forms())
+    form->paint(p_view, p_painter);
   if (ZuPDFInteractionManager* m = manager())
     m->paint(p_view, p_painter);
 }

@@ -1,6 +1,8 @@
 #include "interaction/zupdfinteractable.h"
 
 #include <QMap>
+#include "interaction/zupdfacroformfieldinteractable.h"
+#include "model/zupdfacroformfieldidmarking.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -812,6 +814,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
   if (subtype == FPDF_ANNOT_LINK)
     return QSharedPointer<ZuPDFInteractable>(new ZuPDFLinkInteractable(m_view, p_annotation, p_pageIndex),
                                              &QObject::deleteLater);
+  if (subtype == FPDF_ANNOT_WIDGET)
+    return forWidget(ZuPDFAcroformFieldIdMarking::toWidget(p_annotation), p_pageIndex);
   if (!ZuPDFCommentInteractable::isCommentSubtype(subtype))
     return {};
   const auto factory = subtypeFactories().constFind(subtype);
@@ -825,8 +829,18 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
   if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))
     return ZuPDFImageInteractable::forObject(m_view, object->pageIndex(), object->object());
+  if (auto* field = dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(p_entity))
+    return forWidget(static_cast<FPDF_ZU_ACROFORM_FIELD>(field->widget()), field->pageIndex());
   auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(p_entity);
   if (!annotation)
     return {};
   return forAnnotation(static_cast<FPDF_ZU_ANNOTATION>(annotation->annotation()), annotation->pageIndex());
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forWidget(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                                                      int p_pageIndex) const {
+  if (!p_widget || p_pageIndex < 0)
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFAcroFormFieldInteractable(m_view, p_widget, p_pageIndex),
+                                           &QObject::deleteLater);
 }

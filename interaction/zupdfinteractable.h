@@ -17,6 +17,7 @@
 #include "interaction/zupdfinteractablehandle.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -198,6 +199,8 @@ class ZuPDFInteractableFactory {
   explicit ZuPDFInteractableFactory(ZuPDFDocumentView* p_view) : m_view(p_view) {}
   QSharedPointer<ZuPDFInteractable> forAnnotation(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
   QSharedPointer<ZuPDFInteractable> forReportEntity(const ZuReportEntity* p_entity) const;
+  // The form-field interactable of a widget.
+  QSharedPointer<ZuPDFInteractable> forWidget(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) const;
 
   // The maker of the interactables of one annotation subtype that a feature above this folder
   // builds (stamps); it replaces the comment interactable for that subtype.

@@ -1,5 +1,7 @@
 #include "interaction/zupdfinteractionmanager.h"
 
+#include "model/zupdfacroformfieldhelper.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -208,6 +210,12 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
     if (const auto& content = ZuPDFInteractableFactory::pageContentFactory())
       if ((candidate = content(m_view, page, point)))
         break;
+    if (isEditorMode())
+      if (FPDF_ZU_ACROFORM_FIELD widget =
+              ZuPDFAcroFormFieldHelper::widgetAt(document->handle(), page, point)) {
+        candidate = m_factory.forWidget(widget, page);
+        break;
+      }
   }
   // Images of the page content take part in the hand editor only.
   if (!candidate && isEditorMode())

@@ -1,5 +1,6 @@
 #include "interaction/zupdfinteractionparts.h"
 
+#include "interaction/zupdfacroformfieldtool.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -30,4 +31,5 @@ void ZuInstallInteractionParts() {
     return new ZuPDFCommentPopupManager(p_view);
   };
   ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
+  ZuInstallFormDesignParts();
 }

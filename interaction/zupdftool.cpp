@@ -1,5 +1,7 @@
 #include "interaction/zupdftool.h"
 
+#include "interaction/zupdfacroformfieldtool.h"
+
 #include "interaction/zupdfselectedcommentsformatting.h"
 #include "view/zupdfdocumentview.h"
 
@@ -547,6 +549,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFLinkRectTool(p_view);
     if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
       tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
+    if (!tool)
+      tool = ZuPDFAcroFormFieldTool::create(id, p_view);
     if (!tool)
       tool = new ZuPDFTool(id, p_view);
     m_tools.insert(id, tool);

@@ -495,6 +495,25 @@ bool ZuPDFDocument::unloadPage(int p_index) {
   return true;
 }
 
+void ZuPDFDocument::replaceFormField(ZuPDFFormEnvironment* p_formField) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (p_formField == m_formField)
+    return;
+  delete m_formField;
+  m_formField = p_formField;
+  if (m_formField && m_status == Loaded)
+    m_formField->init(this);
+}
+
+QList<int> ZuPDFDocument::loadedPageIndexes() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  QList<int> pages;
+  for (int i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i].weak.toStrongRef())
+      pages.append(i);
+  return pages;
+}
+
 bool ZuPDFDocument::allPagesLoaded() const {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   for (const PageSlot& slot : m_pages) {

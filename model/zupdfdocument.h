@@ -230,6 +230,11 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFDocumentPrivateData* privateData();
 
   ZuPDFFormEnvironment* formField() const { return m_formField; }
+  // Drops the form environment and binds |p_formField| (owned from now on) in its place, so
+  // that the engine's form knows fields made or removed since; null leaves none.
+  void replaceFormField(ZuPDFFormEnvironment* p_formField);
+  // The indexes of the pages loaded now.
+  QList<int> loadedPageIndexes() const;
   QString password() const { return m_password; }
 
   // ---- Text services over the page texts ----

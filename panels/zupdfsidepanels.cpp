@@ -7,6 +7,8 @@
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
+#include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdfformfieldssidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "panels/zupdfmeasuretoolsidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
@@ -44,6 +46,10 @@ void ZuInstallSidePanels() {
       return new ZuPDFLinksSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("measure"))
       return new ZuPDFMeasureToolSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("acroform"))
+      return new ZuPDFFormFieldsSideMenu(nullptr, p_view);
+    if (p_name == QLatin1String("acroform_props"))
+      return new ZuPDFAcroFormFieldPropertiesSideMenu(nullptr, p_view);
     if (p_name == QLatin1String("dsignatures"))
       return new ZuPDFDigitalSignaturesSideMenu(nullptr, p_view);
     return previous ? previous(p_name, p_view) : nullptr;

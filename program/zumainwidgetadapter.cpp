@@ -21,6 +21,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "appcommands/zudocumentcommands.h"
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
+#include "appcommands/zuformfieldcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "images/twain/zutwainlibrary.h"
@@ -130,6 +131,8 @@ void ZuMainWidgetAdapter::registerServices() {
       app->playSound(p_index);
   };
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
+  ZuPDFDocumentViewFormField::installRecreation();
+  ZuFormFieldCommands::install();
   ZuDocumentCommands::install();
   ZuMainRibbonBuilder::install();
   // Document actions and scripts ask the user as the security settings say.

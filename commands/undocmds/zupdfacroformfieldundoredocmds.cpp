@@ -1,0 +1,198 @@
+#include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+
+#include <QBuffer>
+#include <QMutexLocker>
+
+#include "model/zuchangereport.h"
+#include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdfacroformfieldidmarking.h"
+#include "model/zupdflibrary.h"
+
+namespace {
+ZuPDFAcroFormFieldUndoRedoTargetResolver g_resolver = nullptr;
+}
+
+ZuPDFAcroFormFieldUndoRedoTarget::~ZuPDFAcroFormFieldUndoRedoTarget() = default;
+
+void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetResolver p_resolver) {
+  g_resolver = p_resolver;
+}
+
+ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(const QVariantHash& p_context) {
+  const QVariant entry = p_context.value(ZuUndoRedoContextKey::DocView);
+  if (!g_resolver || !entry.isValid() || !entry.canConvert<qulonglong>())
+    return nullptr;
+  bool ok = false;
+  const qulonglong value = entry.toULongLong(&ok);
+  if (!ok || !value)
+    return nullptr;
+  ZuPDFAcroFormFieldUndoRedoTarget* target = g_resolver(value);
+  return target && target->pdfHandle() ? target : nullptr;
+}
+
+void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target, int p_kind,
+                                 FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_bits) {
+  if (!p_target)
+    return;
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
+                        ZuReportCategoryFormField);
+  report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(p_widget, p_pageIndex));
+  if (p_bits)
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_bits));
+  p_target->processChangeReport(&report);
+}
+
+// ---- Creation ----
+
+ZuPDFAcroFormFieldCreateUndoRedoCmd::ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex, int p_fieldId,
+                                                                         int p_fieldKind, int p_rotation,
+                                                                         const FS_RECTF& p_rect)
+    : m_pageIndex(p_pageIndex),
+      m_fieldKind(p_fieldKind),
+      m_rotation(p_rotation),
+      m_rect(p_rect),
+      m_fieldId(p_fieldId) {}
+
+void ZuPDFAcroFormFieldCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  target->activateHandEditor();
+  FPDF_ZU_ACROFORM_FIELD widget = FPDFDoc_CreateField(document, m_pageIndex, m_fieldKind);
+  if (!widget)
+    return;
+  FPDFField_SetRect(widget, &m_rect);
+  FPDFField_SetRotation(widget, m_rotation);
+  FPDFField_RegenerateAP(document, widget, 0);
+  ZuPDFAcroformFieldIdMarking().assignId(document, m_pageIndex, widget, true, m_fieldId);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeNew, widget, m_pageIndex);
+  target->recreateFormFieldHandler();
+  FORM_ResetFieldAppearance(target->formHandle(), widget);
+  target->updateViews();
+}
+
+void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  target->clearHoveredAndSelection();
+  target->activateHandEditor();
+  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  if (!widget)
+    return;
+  ZuReportAcroFormFieldChange(target, ZuReportChangeDeleted, widget, m_pageIndex);
+  FPDFDoc_RemoveField(document, m_pageIndex, widget);
+  target->recreateFormFieldHandler();
+  target->updateViews();
+}
+
+// ---- Rectangle ----
+
+ZuPDFAcroFormFieldTransformUndoRedoCmd::ZuPDFAcroFormFieldTransformUndoRedoCmd(int p_pageIndex, int p_fieldId,
+                                                                               const FS_RECTF& p_old,
+                                                                               const FS_RECTF& p_new)
+    : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_old(p_old), m_new(p_new) {}
+
+void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context, const FS_RECTF& p_rect) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  if (!widget || !FPDFField_SetRect(widget, &p_rect))
+    return;
+  ZuPDFAcroFormFieldHelper::refreshAppearance(document, widget);
+  target->recreateFormFieldHandler();
+  FORM_ResetFieldAppearance(target->formHandle(), widget);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, 1);
+  target->updateViews();
+}
+
+// ---- Removal ----
+
+ZuPDFAcroFormFieldDeleteUndoRedoCmd::ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_pageIndex, int p_fieldId,
+                                                                         FPDF_REMOVEDFIELD p_record)
+    : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_record(p_record) {}
+
+ZuPDFAcroFormFieldDeleteUndoRedoCmd::~ZuPDFAcroFormFieldDeleteUndoRedoCmd() {
+  if (m_record) {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDFField_ReleaseRemovalRecord(&m_record);
+  }
+}
+
+qint64 ZuPDFAcroFormFieldDeleteUndoRedoCmd::memoryCost() const {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  return 32 + (m_record ? FPDFField_GetRemovalRecordSize(m_record) : 0);
+}
+
+void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target || m_record)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  target->clearHoveredAndSelection();
+  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  if (!widget)
+    return;
+  ZuReportAcroFormFieldChange(target, ZuReportChangeDeleted, widget, m_pageIndex);
+  FPDF_REMOVEDFIELD record = nullptr;
+  if (FPDFDoc_RemoveFieldRestorable(document, m_pageIndex, widget, &record))
+    m_record = record;
+  target->recreateFormFieldHandler();
+  target->updateViews();
+}
+
+void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target || !m_record)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  FPDF_ZU_ACROFORM_FIELD widget = FPDFDoc_RestoreField(document, m_pageIndex, &m_record);
+  if (!widget)
+    return;
+  ZuPDFAcroformFieldIdMarking().assignId(document, m_pageIndex, widget, true, m_fieldId);
+  target->recreateFormFieldHandler();
+  FORM_ResetFieldAppearance(target->formHandle(), widget);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeNew, widget, m_pageIndex);
+  target->updateViews();
+}
+
+// ---- Properties ----
+
+ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId,
+                                                                         const ZuPDFAcroFormFieldRecord& p_old,
+                                                                         const ZuPDFAcroFormFieldRecord& p_new)
+    : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_old(p_old), m_new(p_new) {}
+
+qint64 ZuPDFAcroFormFieldChangeUndoRedoCmd::memoryCost() const {
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  m_old.write(stream);
+  m_new.write(stream);
+  return 32 + bytes.size();
+}
+
+void ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, const ZuPDFAcroFormFieldRecord& p_from,
+                                                const ZuPDFAcroFormFieldRecord& p_to) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  if (!target)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = target->pdfHandle();
+  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  if (!widget)
+    return;
+  ZuPDFAcroFormFieldRecord::apply(document, widget, p_from, p_to);
+  target->recreateFormFieldHandler();
+  FORM_ResetFieldAppearance(target->formHandle(), widget);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, 0x7fffffff);
+  target->updateViews();
+}

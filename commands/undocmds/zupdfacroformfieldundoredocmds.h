@@ -1,0 +1,102 @@
+// The undo steps of form fields: creation, a new rectangle, removal and a change of
+// properties. They find the field by page and id and reach the document view through the
+// form-field target the interaction folder registers.
+
+#pragma once
+
+#include <QRectF>
+#include <QVariantHash>
+
+#include "commands/undo/zuundoredocmd.h"
+#include "model/zupdfacroformfieldrecord.h"
+#include "pdf/annot/fpdf_zu_field.h"
+
+class ZuChangeReport;
+class ZuPDFDocument;
+
+// What the form-field undo steps need of a document view.
+class ZuPDFAcroFormFieldUndoRedoTarget {
+ public:
+  virtual ~ZuPDFAcroFormFieldUndoRedoTarget();
+  virtual FPDF_DOCUMENT pdfHandle() const = 0;
+  virtual void activateHandEditor() = 0;
+  virtual void clearHoveredAndSelection() = 0;
+  virtual void processChangeReport(const ZuChangeReport* p_report) = 0;
+  virtual void recreateFormFieldHandler() = 0;
+  virtual FPDF_FORMHANDLE formHandle() const = 0;
+  virtual void updateViews() = 0;
+};
+
+using ZuPDFAcroFormFieldUndoRedoTargetResolver = ZuPDFAcroFormFieldUndoRedoTarget* (*)(qulonglong);
+void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetResolver p_resolver);
+// The target named by the context's "docView" entry; null without one.
+ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(const QVariantHash& p_context);
+
+// Sends a report of category form field about one widget from the undo layer.
+void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target, int p_kind,
+                                 FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_bits = 0);
+
+class ZuPDFAcroFormFieldCreateUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex, int p_fieldId, int p_fieldKind, int p_rotation,
+                                      const FS_RECTF& p_rect);
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override { return 32; }
+
+ private:
+  const int m_pageIndex;
+  const int m_fieldKind;
+  const int m_rotation;
+  const FS_RECTF m_rect;
+  const int m_fieldId;
+};
+
+class ZuPDFAcroFormFieldTransformUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  ZuPDFAcroFormFieldTransformUndoRedoCmd(int p_pageIndex, int p_fieldId, const FS_RECTF& p_old,
+                                         const FS_RECTF& p_new);
+  void redo(QVariantHash& p_context) override { apply(p_context, m_new); }
+  void undo(QVariantHash& p_context) override { apply(p_context, m_old); }
+  qint64 memoryCost() const override { return 48; }
+
+ private:
+  void apply(QVariantHash& p_context, const FS_RECTF& p_rect);
+  int m_pageIndex;
+  int m_fieldId;
+  FS_RECTF m_old;
+  FS_RECTF m_new;
+};
+
+// Pushed after the field was taken out with its removal record; undo puts it back.
+class ZuPDFAcroFormFieldDeleteUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_pageIndex, int p_fieldId, FPDF_REMOVEDFIELD p_record);
+  ~ZuPDFAcroFormFieldDeleteUndoRedoCmd() override;
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override;
+
+ private:
+  int m_pageIndex;
+  int m_fieldId;
+  FPDF_REMOVEDFIELD m_record;
+};
+
+// A change of properties: the field's record before and after.
+class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId, const ZuPDFAcroFormFieldRecord& p_old,
+                                      const ZuPDFAcroFormFieldRecord& p_new);
+  void redo(QVariantHash& p_context) override { apply(p_context, m_old, m_new); }
+  void undo(QVariantHash& p_context) override { apply(p_context, m_new, m_old); }
+  qint64 memoryCost() const override;
+
+ private:
+  void apply(QVariantHash& p_context, const ZuPDFAcroFormFieldRecord& p_from,
+             const ZuPDFAcroFormFieldRecord& p_to);
+  int m_pageIndex;
+  int m_fieldId;
+  ZuPDFAcroFormFieldRecord m_old;
+  ZuPDFAcroFormFieldRecord m_new;
+};

@@ -1,0 +1,122 @@
+// The form-field properties page of the right "props" tab: the names, flags, look, options
+// and scripts of one field (or, with the form flag, the whole form). Apply writes what was
+// edited in one undo step.
+
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include "fpdfview.h"
+#include "model/zupdfacroformfieldrecord.h"
+#include "panels/zupdfsidemenu.h"
+#include "pdf/annot/fpdf_zu_field.h"
+#include "view/zupdfdocumentviewparts.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+
+// The holder of a selected form field (kind 3): the widget on its page, or the whole form.
+class ZuPDFAcroFormFieldProperties : public ZuPDFProperties {
+  Q_OBJECT
+
+ public:
+  ZuPDFAcroFormFieldProperties() : ZuPDFProperties(3) {}
+  FPDF_DOCUMENT document = nullptr;
+  FPDF_ZU_ACROFORM_FIELD widget = nullptr;
+  int pageIndex = -1;
+  bool formFlag = false;
+};
+
+class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSideMenu {
+  Q_OBJECT
+
+ public:
+  ZuPDFAcroFormFieldPropertiesSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_view);
+  ~ZuPDFAcroFormFieldPropertiesSideMenu() override;
+
+  QString title() const override;
+  void onChangeReport(const ZuChangeReport* p_report) override;
+
+  // Shows the field in this page and brings the page up in the view.
+  void showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex);
+  void showForm();
+  ZuPDFAcroFormFieldProperties* holder() { return &m_holder; }
+
+  // The record the editors show now.
+  ZuPDFAcroFormFieldRecord editedRecord() const;
+  // Fills the editors from a record (what attaching does with the field's record).
+  void setEditedRecord(const ZuPDFAcroFormFieldRecord& p_record);
+  // Validates and writes; false when refused (a message was shown) or nothing to do.
+  bool apply();
+
+  // For tests and captures.
+  QLineEdit* nameEdit() const { return m_name; }
+  QTabWidget* tabs() const { return m_tabs; }
+  QPushButton* applyButton() const { return m_apply; }
+  QLineEdit* tooltipEdit() const { return m_tooltip; }
+
+ public slots:
+  void onApplyClicked();
+  void onEditEntriesClicked();
+  void onEditActionsClicked();
+  void onEdited();
+
+ protected:
+  void attachProperties(ZuPDFProperties* p_properties) override;
+  void detachProperties(ZuPDFProperties* p_properties) override;
+
+ private:
+  void buildUi();
+  void showKind(int p_kind);
+  void refreshEntries();
+  void refreshScripts();
+  QPushButton* colorButton(const QString& p_objectName);
+  static QColor buttonColor(const QPushButton* p_button);
+  static void setButtonColor(QPushButton* p_button, const QColor& p_color);
+
+  ZuPDFAcroFormFieldProperties m_holder;
+  ZuPDFAcroFormFieldRecord m_record;
+  QList<ZuPDFAcroFormFieldHelper::ChoiceEntry> m_entries;
+  QMap<int, QString> m_scripts;
+  bool m_filling = false;
+
+  QLabel* m_heading = nullptr;
+  QTabWidget* m_tabs = nullptr;
+  QLineEdit* m_name = nullptr;
+  QCheckBox* m_hasTooltip = nullptr;
+  QLineEdit* m_tooltip = nullptr;
+  QCheckBox* m_hasMapping = nullptr;
+  QLineEdit* m_mapping = nullptr;
+  QCheckBox* m_required = nullptr;
+  QCheckBox* m_readOnly = nullptr;
+  QCheckBox* m_noExport = nullptr;
+  QComboBox* m_fontSize = nullptr;
+  QPushButton* m_textColor = nullptr;
+  QPushButton* m_borderColor = nullptr;
+  QPushButton* m_backgroundColor = nullptr;
+  QDoubleSpinBox* m_borderWidth = nullptr;
+  QComboBox* m_alignment = nullptr;
+  QStackedWidget* m_kindPages = nullptr;
+  QLineEdit* m_caption = nullptr;
+  QLineEdit* m_exportValue = nullptr;
+  QLineEdit* m_defaultText = nullptr;
+  QCheckBox* m_hasMaxLen = nullptr;
+  QSpinBox* m_maxLen = nullptr;
+  QCheckBox* m_multiline = nullptr;
+  QCheckBox* m_password = nullptr;
+  QListWidget* m_entryList = nullptr;
+  QCheckBox* m_editable = nullptr;
+  QCheckBox* m_multiSelect = nullptr;
+  QListWidget* m_scriptList = nullptr;
+  QLabel* m_formInfo = nullptr;
+  QPushButton* m_apply = nullptr;
+};

@@ -1,0 +1,231 @@
+#include "panels/zupdfformfieldselectionwidget.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdflibrary.h"
+
+namespace H = ZuPDFAcroFormFieldHelper;
+
+namespace {
+ZuPDFAcroFormFieldSelectionWidget::Answer& answerForTests() {
+  static ZuPDFAcroFormFieldSelectionWidget::Answer answer;
+  return answer;
+}
+}  // namespace
+
+ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent, FPDF_DOCUMENT p_document,
+                                                                     int p_pageCount, const QString& p_allText,
+                                                                     const QString& p_includeText,
+                                                                     const QString& p_excludeText, bool p_embedded,
+                                                                     const QString& p_warning)
+    : QWidget(p_parent), m_document(p_document), m_pageCount(p_pageCount), m_tree(new QTreeWidget(this)) {
+  setObjectName(QStringLiteral("acroformFieldSelection"));
+  auto* layout = new QVBoxLayout(this);
+  if (p_embedded) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  } else {
+    setMinimumSize(350, 500);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(5);
+  }
+  const QString texts[3] = {p_allText.isNull() ? tr("Use all fields") : p_allText,
+                            p_includeText.isNull() ? tr("Use selected fields") : p_includeText,
+                            p_excludeText.isNull() ? tr("Use all but selected fields") : p_excludeText};
+  for (int i = 0; i < 3; ++i) {
+    m_radios[i] = new QRadioButton(texts[i], this);
+    connect(m_radios[i], &QRadioButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onRadioClicked);
+    layout->addWidget(m_radios[i]);
+  }
+  m_radios[0]->setChecked(true);
+  m_tree->setEnabled(false);
+  m_tree->setHeaderLabels({tr("Field")});
+  connect(m_tree, &QTreeWidget::itemChanged, this, &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged);
+  layout->addWidget(m_tree, 1);
+  if (!p_warning.isEmpty()) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 5, 0, 0);
+    auto* label = new QLabel(p_warning, this);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    layout->addLayout(row);
+  }
+  if (!p_embedded) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 20, 0, 0);
+    row->addStretch(1);
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    connect(ok, &QPushButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onOKButtonClicked);
+    connect(cancel, &QPushButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onCancelButtonClicked);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+  }
+  fill();
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::fill() {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  m_syncing = true;
+  m_tree->clear();
+  if (m_document) {
+    auto* root = new QTreeWidgetItem(m_tree, {tr("Form")});
+    root->setToolTip(0, tr("Form"));
+    root->setCheckState(0, Qt::Unchecked);
+    const QList<H::FieldGroup*> groups = H::fieldGroups(m_document, m_pageCount);
+    for (const H::FieldGroup* group : groups) {
+      auto* item = new QTreeWidgetItem(root, {group->fullName});
+      item->setCheckState(0, Qt::Unchecked);
+      const int kind = group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
+      if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
+        item->setData(0, WidgetRole, quint64(quintptr(group->widgets.first().widget)));
+        item->setData(0, PageRole, group->widgets.first().pageIndex);
+        continue;
+      }
+      for (int i = 0; i < group->widgets.size(); ++i) {
+        const H::WidgetRef& ref = group->widgets[i];
+        QString text = H::onStateName(m_document, ref.widget, false);
+        if (text.isEmpty())
+          text = tr("Widget %1").arg(i + 1);
+        text += tr(" (page %1)").arg(ref.pageIndex + 1);
+        auto* child = new QTreeWidgetItem(item, {text});
+        child->setToolTip(0, text);
+        child->setCheckState(0, Qt::Unchecked);
+        child->setData(0, WidgetRole, quint64(quintptr(ref.widget)));
+        child->setData(0, PageRole, ref.pageIndex);
+      }
+    }
+    qDeleteAll(groups);
+    m_tree->expandAll();
+  }
+  m_syncing = false;
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::onRadioClicked(bool p_checked) {
+  if (!p_checked)
+    return;
+  m_tree->setEnabled(!m_radios[0]->isChecked());
+  emit sChanged();
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::syncParents(QTreeWidgetItem* p_item) {
+  if (!p_item || p_item->childCount() == 0)
+    return;
+  int checked = 0, partly = 0;
+  for (int i = 0; i < p_item->childCount(); ++i) {
+    QTreeWidgetItem* child = p_item->child(i);
+    syncParents(child);
+    if (child->checkState(0) == Qt::Checked)
+      ++checked;
+    else if (child->checkState(0) == Qt::PartiallyChecked)
+      ++partly;
+  }
+  p_item->setCheckState(0, checked == p_item->childCount()
+                               ? Qt::Checked
+                               : (checked || partly ? Qt::PartiallyChecked : Qt::Unchecked));
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged(QTreeWidgetItem* p_item, int p_column) {
+  if (m_syncing || !p_item || p_column != 0)
+    return;
+  m_syncing = true;
+  const Qt::CheckState state = p_item->checkState(0) == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
+  std::function<void(QTreeWidgetItem*)> spread = [&](QTreeWidgetItem* p_node) {
+    p_node->setCheckState(0, state);
+    for (int i = 0; i < p_node->childCount(); ++i)
+      spread(p_node->child(i));
+  };
+  spread(p_item);
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    syncParents(m_tree->topLevelItem(i));
+  m_syncing = false;
+  emit sChanged();
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::setSelection(const ZuPDFAcroFormFieldSelection& p_selection) {
+  m_syncing = true;
+  const int radio = !p_selection.useSelection ? 0 : (p_selection.exclude ? 2 : 1);
+  m_radios[radio]->setChecked(true);
+  m_tree->setEnabled(radio != 0);
+  std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* p_node) {
+    const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+        quintptr(p_node->data(0, WidgetRole).toULongLong()));
+    if (p_node->childCount() == 0 && p_node->parent())
+      p_node->setCheckState(0, widget && p_selection.widgets.contains(widget) ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < p_node->childCount(); ++i)
+      visit(p_node->child(i));
+  };
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+    visit(m_tree->topLevelItem(i));
+    syncParents(m_tree->topLevelItem(i));
+  }
+  m_syncing = false;
+}
+
+ZuPDFAcroFormFieldSelection ZuPDFAcroFormFieldSelectionWidget::selection() const {
+  ZuPDFAcroFormFieldSelection selection;
+  if (m_radios[0]->isChecked())
+    return selection;
+  selection.useSelection = true;
+  selection.exclude = m_radios[2]->isChecked();
+  std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* p_node) {
+    if (p_node->childCount() == 0 && p_node->parent() && p_node->checkState(0) == Qt::Checked) {
+      const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+          quintptr(p_node->data(0, WidgetRole).toULongLong()));
+      if (widget && p_node->data(0, PageRole).toInt() >= 0 && !selection.widgets.contains(widget))
+        selection.widgets.append(widget);
+    }
+    for (int i = 0; i < p_node->childCount(); ++i)
+      visit(p_node->child(i));
+  };
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    visit(m_tree->topLevelItem(i));
+  return selection;
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::onOKButtonClicked() {
+  m_canceled = false;
+  emit sDone();
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::onCancelButtonClicked() {
+  m_canceled = true;
+  emit sDone();
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(Answer p_answer) {
+  answerForTests() = std::move(p_answer);
+}
+
+ZuPDFAcroFormFieldSelectionWidget::Result ZuPDFAcroFormFieldSelectionWidget::selectFields(
+    QWidget* p_parent, const QString& p_title, FPDF_DOCUMENT p_document, int p_pageCount,
+    const QString& p_allText, const QString& p_includeText, const QString& p_excludeText,
+    const QString& p_warning) {
+  QDialog dialog(p_parent);
+  dialog.setWindowTitle(p_title);
+  auto* widget = new ZuPDFAcroFormFieldSelectionWidget(&dialog, p_document, p_pageCount, p_allText, p_includeText,
+                                                       p_excludeText, false, p_warning);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(widget);
+  connect(widget, &ZuPDFAcroFormFieldSelectionWidget::sDone, &dialog, &QDialog::accept);
+  if (answerForTests())
+    return answerForTests()(widget);
+  dialog.exec();
+  Result result;
+  result.canceled = widget->isCanceled();
+  if (!result.canceled)
+    result.selection = widget->selection();
+  return result;
+}
