@@ -308,6 +308,10 @@ void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
   m_formHandle = FPDFDOC_InitFormFillEnvironment(p_document->handle(), &m_formFillInfo.info);
   if (m_xfa && !FPDF_LoadXFA(p_document->handle()))
     qDebug() << "Failed to load XFA form field document.";
+  // An environment that replaces another one (form design rebuilds it) meets pages that are
+  // loaded already: it takes them as if they had just loaded.
+  for (int index : p_document->loadedPageIndexes())
+    onAfterPageLoaded(index);
   afterInit();
 }
 

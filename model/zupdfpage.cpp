@@ -208,6 +208,11 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
     flags |= FPDF_PRINTING;
   FPDF_RenderPageBitmap(bitmap, m_page, x0, y0, fullWidth, fullHeight, p_viewRotation, flags);
 
+  // A render job may have been made before the document's form environment was replaced
+  // (form design rebuilds it): only the environment the document has now is used, read under
+  // the engine lock that the replacement takes too.
+  if (p_form && m_document && p_form != m_document->formField())
+    p_form = m_document->formField();
   FPDF_FORMHANDLE form = p_form ? p_form->formHandle() : nullptr;
   if (form) {
     if (p_printing)
