@@ -74,8 +74,10 @@ endfunction()
 
 # One test executable of GoogleTest cases, registered with ctest.
 # SANITIZE: the tests also run in the sanitizer build (label "sanitize").
+# SERIAL: ctest runs each of them while no other test runs (scripted dialogs whose timing a
+# machine loaded by other tests upsets).
 function(pdfq_gtest target)
-  cmake_parse_arguments(A "SANITIZE" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE;SERIAL" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock)
@@ -84,9 +86,13 @@ function(pdfq_gtest target)
     set(_labels LABELS sanitize)
     add_dependencies(pdfq_sanitized_tests ${target})
   endif()
+  set(_serial "")
+  if(A_SERIAL)
+    set(_serial RUN_SERIAL TRUE)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels} ${_serial})
 endfunction()
 
 # A test program of the PDF layer: compiled like the engine, run with the engine started,
