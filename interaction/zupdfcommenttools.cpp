@@ -9,8 +9,6 @@
 #include <QUuid>
 #include <QtMath>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
@@ -29,18 +27,6 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-// The author written into new comments. The annotation helper makes no comment without one,
-// so an empty user name (no USER in the environment, an empty custom name) falls back to the
-// login name and then to the account's name.
-QString currentAuthor() {
-  QString name = ZuSettings::application()->userName();
-  if (name.trimmed().isEmpty())
-    name = qEnvironmentVariable("LOGNAME");
-  if (name.trimmed().isEmpty())
-    if (const passwd* account = getpwuid(getuid()))
-      name = QString::fromLocal8Bit(account->pw_name);
-  return name.trimmed().isEmpty() ? QStringLiteral("Unknown") : name;
-}
 
 QList<float> toList(const QVector<float>& p_values) {
   return QList<float>(p_values.begin(), p_values.end());
@@ -225,7 +211,7 @@ void ZuPDFCommentTwoPointTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMo
 }
 
 ZuPDFCommentTool::Stamp ZuPDFCommentTool::newStamp() {
-  return Stamp{currentAuthor(), QDateTime::currentDateTime(), QUuid::createUuid()};
+  return Stamp{ZuSettings::application()->commentAuthor(), QDateTime::currentDateTime(), QUuid::createUuid()};
 }
 
 void ZuPDFCommentTool::recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,

@@ -7,8 +7,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,16 +31,6 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-// The author of new comments; the annotation helper makes none without one.
-QString currentAuthor() {
-  QString name = ZuSettings::application()->userName();
-  if (name.trimmed().isEmpty())
-    name = qEnvironmentVariable("LOGNAME");
-  if (name.trimmed().isEmpty())
-    if (const passwd* account = getpwuid(getuid()))
-      name = QString::fromLocal8Bit(account->pw_name);
-  return name.trimmed().isEmpty() ? QStringLiteral("Unknown") : name;
-}
 
 int subtypeOfType(int p_type) {
   switch (p_type) {
@@ -666,7 +654,7 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
   QList<ZuPDFPageText::Annotated> made;
   ZuPDFAnnotateSelectedTextCreateUndoRedoCmd* command = nullptr;
   if (colour.alpha() > 0 && view && doc) {
-    const QString author = currentAuthor();
+    const QString author = ZuSettings::application()->commentAuthor();
     const QDateTime time = QDateTime::currentDateTime();
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)

@@ -1,5 +1,8 @@
 #include "services/zusettings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -231,4 +234,14 @@ QString ZuSettings::userName() const {
   if (name.isEmpty())
     name = qEnvironmentVariable("USERNAME");
   return name;
+}
+
+QString ZuSettings::commentAuthor() const {
+  QString name = userName();
+  if (name.trimmed().isEmpty())
+    name = qEnvironmentVariable("LOGNAME");
+  if (name.trimmed().isEmpty())
+    if (const passwd* account = getpwuid(getuid()))
+      name = QString::fromLocal8Bit(account->pw_name);
+  return name.trimmed().isEmpty() ? QStringLiteral("Unknown") : name;
 }

@@ -53,6 +53,9 @@ class ZuSettings : public QObject {
   // The name written into comments and reviews: the custom name when the settings choose it,
   // else the account's name from the environment.
   QString userName() const;
+  // The author written into new comments, which are made only with one: the user name, else
+  // the login name, else the account's name, else "Unknown".
+  QString commentAuthor() const;
 
   // The store of the running program, which every part of it reads its settings from; the
   // start sets it. Before that (tests, tools) a store of the built-in defaults serves.
