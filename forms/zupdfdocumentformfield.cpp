@@ -290,10 +290,14 @@ void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
     return;
   QMutexLocker locker(engineLock());
   m_document = p_document;
+  // Pages also load on the render threads (the view's pictures, the thumbnails). The engine
+  // takes a page into the environment while the loading thread still holds the engine lock,
+  // before anyone else gets the page: a queued call would come later, after a click or a key
+  // may have gone to a page the environment doesn't know, or to another page at that index.
   connect(p_document, &ZuPDFDocument::sAfterPageLoaded, this,
-          &ZuPDFDocumentFormField::onAfterPageLoaded);
+          &ZuPDFDocumentFormField::onAfterPageLoaded, Qt::DirectConnection);
   connect(p_document, &ZuPDFDocument::sBeforePageClose, this,
-          &ZuPDFDocumentFormField::onBeforePageClose);
+          &ZuPDFDocumentFormField::onBeforePageClose, Qt::DirectConnection);
   connect(p_document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFDocumentFormField::onBeforeSave);
   connect(p_document, &ZuPDFDocument::sAfterSave, this, &ZuPDFDocumentFormField::onAfterSave);
   connect(p_document, &ZuPDFDocument::sBeforePrint, this,

@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -1234,6 +1235,35 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   EXPECT_EQ(seen.page, 0);
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   EXPECT_EQ(seen.widget, FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0)) << "field A";
+}
+
+// ---- Pages loaded on another thread ----
+
+// The render threads load pages too: such a page takes clicks and keys at once, before the
+// GUI thread's event loop has run again.
+TEST_F(FormsTest, APageLoadedOnAnotherThreadTakesInputAtOnce) {
+  m_form = new ZuPDFDocumentViewFormField;
+  ZuPDFDocument document(write(formDocument("")), QString(), m_form);
+  ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
+  ASSERT_FALSE(document.page(0, false)) << "nobody holds the page yet";
+  QSharedPointer<ZuPDFPage> loaded;
+  std::unique_ptr<QThread> thread(QThread::create([&] { loaded = document.page(0); }));
+  thread->start();
+  ASSERT_TRUE(thread->wait(10000));
+  ASSERT_TRUE(loaded && loaded->isLoaded());
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document.page(0);
+    ASSERT_EQ(page, loaded);
+    FPDF_FORMHANDLE form = m_form->formHandle();
+    ASSERT_TRUE(form);
+    FORM_OnLButtonDown(form, page->handle(), 0, 100, 355);
+    FORM_OnLButtonUp(form, page->handle(), 0, 100, 355);
+    for (char c : {'1', '2'})
+      FORM_OnChar(form, page->handle(), c, 0);
+    FORM_ForceToKillFocus(form);
+  }
+  EXPECT_EQ(fieldValue(&document, 0), QStringLiteral("12"));
 }
 
 #include "forms_test.moc"
