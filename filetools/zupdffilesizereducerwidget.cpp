@@ -322,23 +322,7 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   // Button row.
   auto* buttons = new QHBoxLayout();
   outer->addLayout(buttons);
-  m_statusArea = new QWidget(this);
-  auto* status = new QHBoxLayout(m_statusArea);
-  status->setContentsMargins(0, 0, 0, 0);
-  status->addStretch();
-  m_statusPicture = new QLabel(m_statusArea);
-  m_statusText = new QLabel(m_statusArea);
-  QFont bold = m_statusText->font();
-  bold.setBold(true);
-  bold.setPointSize(10);
-  m_statusText->setFont(bold);
-  status->addWidget(m_statusPicture);
-  status->addWidget(m_statusText);
-  status->addStretch();
-  buttons->addWidget(m_statusArea, 1);
-  m_progress = new QProgressBar(this);
-  m_progress->hide();
-  buttons->addWidget(m_progress, 1);
+  addStatusAndProgress(buttons);
   auto makeButton = [this, buttons](const QString& p_icon, const QString& p_title, const QString& p_desc) {
     auto* button = new QPushButton(QIcon(p_icon), p_title, this);
     button->setIconSize(QSize(24, 24));
@@ -605,17 +589,10 @@ void ZuPDFFileSizeReducerWidget::setState(ProcessingState p_state) {
 }
 
 void ZuPDFFileSizeReducerWidget::updateFinishInfo() {
-  if (m_state != Finished) {
-    m_statusPicture->clear();
-    m_statusText->clear();
-    return;
-  }
   bool warnings = false;
   for (int i = 0; i < m_fileList->topLevelItemCount(); ++i)
     warnings = warnings || m_fileList->topLevelItem(i)->data(0, StatusRole).toInt() == DoneWithWarnings;
-  m_statusPicture->setPixmap(QPixmap(warnings ? QStringLiteral(":img/misc/success_warning_24x24.png")
-                                              : QStringLiteral(":img/misc/success_24x24.png")));
-  m_statusText->setText(tr("All processing finished"));
+  showFinishInfo(warnings);
 }
 
 void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {

@@ -122,10 +122,6 @@ class ZuPDFFileSizeReducerWidget : public ZuQPDFToolWidget {
   QSpinBox* m_minHeight = nullptr;
   QSpinBox* m_minArea = nullptr;
   QCheckBox* m_removeMetaData = nullptr;
-  QWidget* m_statusArea = nullptr;
-  QLabel* m_statusPicture = nullptr;
-  QLabel* m_statusText = nullptr;
-  QProgressBar* m_progress = nullptr;
   QPushButton* m_process = nullptr;
   QPushButton* m_reset = nullptr;
   QPushButton* m_cancel = nullptr;

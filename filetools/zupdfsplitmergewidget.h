@@ -152,10 +152,6 @@ class ZuPDFSplitterMergerWidget : public ZuQPDFToolWidget {
   QToolButton* m_changeDirectoryButton = nullptr;
   QToolButton* m_unfoldAllButton = nullptr;
   QToolButton* m_foldAllButton = nullptr;
-  QWidget* m_statusArea = nullptr;
-  QLabel* m_statusPicture = nullptr;
-  QLabel* m_statusText = nullptr;
-  QProgressBar* m_progress = nullptr;
   QPushButton* m_process = nullptr;
   QPushButton* m_reset = nullptr;
   QPushButton* m_cancel = nullptr;

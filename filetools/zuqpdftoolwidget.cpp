@@ -1,5 +1,11 @@
 #include "filetools/zuqpdftoolwidget.h"
 
+#include <QProgressBar>
+
+#include <QLabel>
+
+#include <QHBoxLayout>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -341,4 +347,36 @@ void ZuQPDFToolWidget::reportAddedFiles(bool p_skipped,
           tr("- The file is damaged and could not be restored.") + QStringLiteral("\n\n");
   ZuMessageBox::showMessage(window(), tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning,
                             QSize(600, 0));
+}
+
+void ZuQPDFToolWidget::addStatusAndProgress(QHBoxLayout* p_row) {
+  m_statusArea = new QWidget(this);
+  auto* status = new QHBoxLayout(m_statusArea);
+  status->setContentsMargins(0, 0, 0, 0);
+  status->addStretch();
+  m_statusPicture = new QLabel(m_statusArea);
+  m_statusPicture->setAlignment(Qt::AlignCenter);
+  m_statusText = new QLabel(m_statusArea);
+  QFont bold = m_statusText->font();
+  bold.setBold(true);
+  bold.setPointSize(10);
+  m_statusText->setFont(bold);
+  status->addWidget(m_statusPicture);
+  status->addWidget(m_statusText);
+  status->addStretch();
+  p_row->addWidget(m_statusArea, 1);
+  m_progress = new QProgressBar(this);
+  m_progress->hide();
+  p_row->addWidget(m_progress, 1);
+}
+
+void ZuQPDFToolWidget::showFinishInfo(bool p_warnings) {
+  if (m_state != Finished) {
+    m_statusPicture->clear();
+    m_statusText->clear();
+    return;
+  }
+  m_statusPicture->setPixmap(QPixmap(p_warnings ? QStringLiteral(":img/misc/success_warning_24x24.png")
+                                                : QStringLiteral(":img/misc/success_24x24.png")));
+  m_statusText->setText(tr("All processing finished"));
 }

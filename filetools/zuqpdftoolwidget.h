@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
 class QTreeWidgetItem;
 class ZuAsyncTask;
 class ZuAsyncTaskQueue;
@@ -95,8 +98,19 @@ class ZuQPDFToolWidget : public QWidget {
   // Runs the queue's tasks in a nested loop under a modal progress dialog.
   void runChecks(ZuAsyncTaskQueue* p_queue, const QString& p_label);
 
+  // The start of the button row: the status area (a picture and a bold text, taking the free
+  // width) and the progress bar, hidden.
+  void addStatusAndProgress(QHBoxLayout* p_row);
+  // The status area after a run: the result picture (with warnings, or without) and "All
+  // processing finished" while the state is Finished; empty in the other states.
+  void showFinishInfo(bool p_warnings);
+
   QString m_qpdf;
   ProcessingState m_state = Idle;
+  QWidget* m_statusArea = nullptr;
+  QLabel* m_statusPicture = nullptr;
+  QLabel* m_statusText = nullptr;
+  QProgressBar* m_progress = nullptr;
 
  private:
   bool m_firstShow = true;
