@@ -85,7 +85,7 @@ FPDF_BITMAP bitmapFromImage(const QImage& p_image) {
 
 }  // namespace
 
-ZuPDFImageTool::ZuPDFImageTool(ZuPDFDocumentView* p_view) : ZuPDFTool(ZuPDFToolId::Image, p_view) {}
+ZuPDFImageTool::ZuPDFImageTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::Image, p_view) {}
 
 void ZuPDFImageTool::setFileChooser(FileChooser p_chooser) {
   fileChooser() = std::move(p_chooser);
@@ -93,37 +93,6 @@ void ZuPDFImageTool::setFileChooser(FileChooser p_chooser) {
 
 void ZuPDFImageTool::setErrorPresenter(ErrorPresenter p_presenter) {
   errorPresenter() = std::move(p_presenter);
-}
-
-void ZuPDFImageTool::resetCreation() {
-  m_drawing = false;
-  m_pageIndex = -1;
-  m_first = m_second = QPointF();
-}
-
-void ZuPDFImageTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
-  if (p_view)
-    p_view->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
-}
-
-void ZuPDFImageTool::activated() {
-  resetCreation();
-  updateCursor(singleView());
-}
-
-void ZuPDFImageTool::deactivated() {
-  resetCreation();
-}
-
-void ZuPDFImageTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
-  resetCreation();
-  if (isActive())
-    updateCursor(p_new);
-}
-
-void ZuPDFImageTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
-  if (p_view && p_event)
-    updateCursor(p_view);
 }
 
 QPointF ZuPDFImageTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, int p_pageIndex,

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "fpdfview.h"
-#include "interaction/zupdftool.h"
+#include "interaction/zupdfdragcreationtool.h"
 
 // Tool 36: a dragged rectangle (or a click) on a page, then an image file: the image goes into
 // the page content fitted into the rectangle (or at its natural size around the click), with
@@ -15,7 +15,7 @@
 // way. A JPEG file goes in as it is (DCT data, not decoded and encoded again); every file is
 // checked before pixel memory is allocated, and a damaged one is refused with a message naming
 // it. After each placement the hand editor becomes the active tool.
-class ZuPDFImageTool : public ZuPDFTool {
+class ZuPDFImageTool : public ZuPDFDragCreationTool {
   Q_OBJECT
 
  public:
@@ -35,26 +35,16 @@ class ZuPDFImageTool : public ZuPDFTool {
                               bool p_generateContent, bool p_mergeUndo);
   bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) override;
 
-  void activated() override;
-  void deactivated() override;
-  void singleViewChanged(ZuPDFDocumentSingleView* p_old, ZuPDFDocumentSingleView* p_new) override;
-  void enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) override;
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
  private:
-  void resetCreation();
-  void updateCursor(ZuPDFDocumentSingleView* p_view);
   QPointF clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, int p_pageIndex, const QPointF& p_widgetPoint) const;
   void showError(const QString& p_prefix, const QString& p_reason, const QString& p_path) const;
   void finishPlacement(FPDF_PAGEOBJECT p_last);
 
-  bool m_drawing = false;
-  int m_pageIndex = -1;
-  QPointF m_first;
-  QPointF m_second;
   int m_selectPage = -1;
   int m_lastImageId = -1;
 };

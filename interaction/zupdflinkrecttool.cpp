@@ -18,38 +18,7 @@
 
 namespace S = ZuPDFViewCoordSpace;
 
-ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view) : ZuPDFTool(ZuPDFToolId::LinkRect, p_view) {}
-
-void ZuPDFLinkRectTool::resetCreation() {
-  m_drawing = false;
-  m_pageIndex = -1;
-  m_first = m_second = QPointF();
-}
-
-void ZuPDFLinkRectTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
-  if (p_view)
-    p_view->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
-}
-
-void ZuPDFLinkRectTool::activated() {
-  resetCreation();
-  updateCursor(singleView());
-}
-
-void ZuPDFLinkRectTool::deactivated() {
-  resetCreation();
-}
-
-void ZuPDFLinkRectTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
-  resetCreation();
-  if (isActive())
-    updateCursor(p_new);
-}
-
-void ZuPDFLinkRectTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
-  if (p_view && p_event)
-    updateCursor(p_view);
-}
+ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::LinkRect, p_view) {}
 
 QPointF ZuPDFLinkRectTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const {
   int page = m_pageIndex;
