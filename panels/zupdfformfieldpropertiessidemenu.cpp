@@ -568,7 +568,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillCheckBoxRadioButtonPage(bool p_ke
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited(const QString&) {
-  if (m_filling || !currentProperties() || m_holder.groupFlag || m_holder.formFlag)
+  if (m_filling || !currentProperties() || m_holder.groupFlag || m_holder.formFlag ||
+      (m_record.kind != 2 && m_record.kind != 3))
     return;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   // Moving to another group restores the rest of the page from the document and locks it.
@@ -921,7 +922,9 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   const bool group = m_holder.groupFlag;
   const bool cbrb = (kind == 2 || kind == 3) && !group;
   const ZuPDFAcroFormFieldRecord edited = editedRecord();
-  const int oldLook = FPDFField_GetUIStyleChecked(field);
+  // A field without a look of ours counts as the modern look, so that applying it does not
+  // convert it by itself.
+  const int oldLook = FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
   const int newLook = edited.uiStyle < 0 ? 1 : edited.uiStyle;
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
   const QString groupText = m_groupName->currentText();
@@ -1256,7 +1259,11 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
       }
       auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
       const float oldWidth = FPDFAnnotDict_GetBorderWidth(annotation);
-      if (!ZuGuiUtils::fuzzyEqual(oldWidth, edited.borderWidth, 3)) {
+      // The box shows the width with two decimals in its range: a width it cannot show is
+      // not changed by showing it.
+      const double shownWidth = qBound(m_borderWidth->minimum(), std::round(double(oldWidth) * 100) / 100,
+                                       m_borderWidth->maximum());
+      if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
         FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
         affects(0x1000);
         if (recording)
@@ -1352,16 +1359,19 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   if (recording && recorder.hasRecords()) {
     const int id = ZuPDFAcroformFieldIdMarking().ensureId(document, m_holder.pageIndex, field);
     if (id >= 0)
-      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(m_holder.pageIndex, id, recorder, bits,
-                                                                              regenerated && appearance, refresh));
+      // Undo and redo bring the look back too: ours regenerated, the simple one redrawn by
+      // the engine; one made elsewhere that the user kept is left alone.
+      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(
+                                         m_holder.pageIndex, id, recorder, bits,
+                                         appearance && (regenerated || newLook == 0), refresh));
   }
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
   const int page = m_holder.pageIndex;
-  if (refresh) {
+  if (refresh)
     view->recreateFormFieldHandler();
+  if (refresh || appearance)
     view->updateViews(true, true);
-  }
   if (appearance)
     if (ZuPDFFormEnvironment* environment = pdf->formField())
       FORM_ResetFieldAppearance(environment->formHandle(), field);

@@ -939,10 +939,12 @@ bool Recorder::recordTriggerScript(int p_trigger, const QString& p_old, const QS
   return true;
 }
 
+// Last to first: a later record may depend on an earlier one (an export name written after
+// the switch to export names), so the old values go back in the opposite order.
 void Recorder::applyOldValues() {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  for (const auto& record : m_records)
-    record->applyOldValue(m_context);
+  for (int i = m_records.size() - 1; i >= 0; --i)
+    m_records.at(i)->applyOldValue(m_context);
 }
 
 void Recorder::applyNewValues() {

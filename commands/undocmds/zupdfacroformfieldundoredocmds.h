@@ -84,7 +84,7 @@ class ZuPDFAcroFormFieldDeleteUndoRedoCmd : public ZuUndoRedoCmd {
 };
 
 // A change of properties: the recorder's stream of old and new values, replayed old values
-// first to last on undo and new values first to last on redo.
+// last to first on undo and new values first to last on redo.
 class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // The recorder is read at once and not kept.
