@@ -161,7 +161,16 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_heading->setFont(bold);
   layout->addWidget(m_heading);
   m_tabs = new QTabWidget(this);
+  // Every tab stays in reach in a narrow side menu.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
+  // Group titles get room of their own above the fields.
+  m_tabs->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
   layout->addWidget(m_tabs, 1);
+  // Without the tabs (the whole form) the heading stays at the top.
+  layout->addStretch(0);
 
   // General
   auto* general = new QWidget;
@@ -285,7 +294,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   }
   lookLayout->addWidget(captions);
   lookLayout->addStretch(1);
-  m_tabs->addTab(look, tr("Appearance"));
+  m_tabs->addTab(look, tr("Style"));
 
   // Options by kind
   m_kindPages = new QStackedWidget;
