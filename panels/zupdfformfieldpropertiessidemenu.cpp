@@ -818,33 +818,33 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::showField(FPDF_ZU_ACROFORM_FIELD p_wi
                                                      bool p_group) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-  m_holder.document = document ? document->handle() : nullptr;
-  m_holder.pageCount = document ? document->pageCount() : 0;
-  m_holder.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
-  m_holder.widget = p_widget;
-  m_holder.pageIndex = p_pageIndex;
-  m_holder.groupFlag = p_group;
-  m_holder.formFlag = false;
+  m_incoming.document = document ? document->handle() : nullptr;
+  m_incoming.pageCount = document ? document->pageCount() : 0;
+  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.widget = p_widget;
+  m_incoming.pageIndex = p_pageIndex;
+  m_incoming.groupFlag = p_group;
+  m_incoming.formFlag = false;
   if (view)
-    view->showPropertiesSideMenuPage(&m_holder, true);
+    view->showPropertiesSideMenuPage(&m_incoming, true);
   else
-    setProperties(&m_holder);
+    setProperties(&m_incoming);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::showForm() {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-  m_holder.document = document ? document->handle() : nullptr;
-  m_holder.pageCount = document ? document->pageCount() : 0;
-  m_holder.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
-  m_holder.widget = nullptr;
-  m_holder.pageIndex = -1;
-  m_holder.groupFlag = false;
-  m_holder.formFlag = true;
+  m_incoming.document = document ? document->handle() : nullptr;
+  m_incoming.pageCount = document ? document->pageCount() : 0;
+  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.widget = nullptr;
+  m_incoming.pageIndex = -1;
+  m_incoming.groupFlag = false;
+  m_incoming.formFlag = true;
   if (view)
-    view->showPropertiesSideMenuPage(&m_holder, true);
+    view->showPropertiesSideMenuPage(&m_incoming, true);
   else
-    setProperties(&m_holder);
+    setProperties(&m_incoming);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* p_report) {
@@ -871,7 +871,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
       break;
     case ZuReportChangeChanged:
       // Changes made elsewhere (undo, redo, a move on the page) show at once.
-      if (widget && widget == m_holder.widget && currentProperties() == &m_holder &&
+      if (widget && widget == m_holder.widget && currentProperties() &&
           !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu && p_report->origin().id == sideMenuId()))
         attachProperties(&m_holder);
       break;

@@ -117,7 +117,11 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   static QColor buttonColor(const QPushButton* p_button);
   static void setButtonColor(QPushButton* p_button, const QColor& p_color);
 
+  // The field shown. What showField() and showForm() hand to the view is filled in
+  // |m_incoming| and copied here when attached, so that edits still pending when the page
+  // is left apply to the field they were made on.
   ZuPDFAcroFormFieldProperties m_holder;
+  ZuPDFAcroFormFieldProperties m_incoming;
   ZuPDFAcroFormFieldRecord m_record;
   QList<ZuPDFAcroFormFieldHelper::ChoiceEntry> m_entries;
   QMap<int, QString> m_scripts;

@@ -50,6 +50,7 @@
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -648,4 +649,48 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   EXPECT_EQ(shown.widgets, chosen.widgets);
   EXPECT_EQ(shown.byName, chosen.byName);
   EXPECT_TRUE(shown.useSelection && !shown.exclude);
+}
+
+// Leaving a field with edits not applied asks first: Yes applies them as one undo step, No
+// drops them. With undo recording switched off, Apply writes and pushes no step.
+TEST_F(FormWiringTest, PendingEditsAreOfferedOnLeavingAndRecordingCanBeOff) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD first = draw(6, QRectF(72, 700, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD second = draw(6, QRectF(72, 600, 150, -20));
+  ASSERT_TRUE(first && second);
+  const auto flag = [](FPDF_ZU_ACROFORM_FIELD p_widget, int p_index) {
+    int value = 0;
+    FPDFField_GetCommonFlag(p_widget, p_index, &value);
+    return value;
+  };
+  props->showField(first, 0);
+  control<QCheckBox>("ffRequiredCheckBox")->setChecked(true);
+  int steps = history();
+  {
+    BoxAnswerer answerer(ZuMessageBox::Yes);
+    props->showField(second, 0);
+    EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")});
+    EXPECT_TRUE(answerer.texts.contains(QStringLiteral(
+        "A form field has been modified, but the changes were not applied yet.\n\nDo you want to apply the changes now?")));
+  }
+  EXPECT_EQ(props->holder()->widget, second);
+  EXPECT_EQ(flag(first, 1), 1) << "Yes applied the edit";
+  EXPECT_EQ(history(), steps + 1);
+  control<QCheckBox>("ffRequiredCheckBox")->setChecked(true);
+  {
+    BoxAnswerer answerer(ZuMessageBox::No);
+    props->showField(first, 0);
+    EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")});
+  }
+  EXPECT_EQ(flag(second, 1), 0) << "No dropped it";
+  EXPECT_EQ(history(), steps + 1);
+
+  ZuSettings* settings = ZuPDFViewServices::settings();
+  settings->setValue(QStringLiteral("undo_redo/disabled"), true);
+  steps = history();
+  control<QCheckBox>("ffReadOnlyCheckBox")->setChecked(true);
+  props->applyButton()->click();
+  EXPECT_EQ(flag(first, 0), 1);
+  EXPECT_EQ(history(), steps) << "no step while recording is off";
+  settings->setValue(QStringLiteral("undo_redo/disabled"), false);
 }
