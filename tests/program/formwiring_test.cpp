@@ -694,3 +694,35 @@ TEST_F(FormWiringTest, PendingEditsAreOfferedOnLeavingAndRecordingCanBeOff) {
   EXPECT_EQ(history(), steps) << "no step while recording is off";
   settings->setValue(QStringLiteral("undo_redo/disabled"), false);
 }
+
+// The font size as typed: a decimal comma, the upper bound, "Automatic" and 0 for the
+// automatic size, an empty box for no change; each a one-record step that undo takes back.
+TEST_F(FormWiringTest, TypedFontSizesAreReadAsTheEditorShowsThem) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 700, 150, -20));
+  ASSERT_TRUE(text);
+  struct Case {
+    const char* typed;
+    float written;
+  };
+  const Case cases[] = {{"12,5", 12.5f}, {"250", 100.0f}, {"0", 0.0f}, {"14", 14.0f}, {"Automatic", 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const float before = FPDFField_GetFontSize(handle(), text);
+    control<QComboBox>("fontSizeComboBox")->setEditText(QString::fromLatin1(c.typed));
+    ASSERT_TRUE(props->apply());
+    EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), c.written);
+    if (before != c.written) {
+      EXPECT_EQ(lastCodes(), (QList<int>{Recorder::FontSize}));
+      view->undo();
+      EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), before);
+      view->redo();
+      props->showField(text, 0);
+    }
+  }
+  const int steps = history();
+  control<QComboBox>("fontSizeComboBox")->setEditText(QString());
+  ASSERT_TRUE(props->apply());
+  EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), 0.0f) << "an empty box keeps the size";
+  EXPECT_EQ(history(), steps);
+}
