@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "fpdf_edit.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -423,4 +424,67 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   sign.setImagePath(dir.filePath(QStringLiteral("gone.png")));
   EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 9, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
                                               false, nullptr, true));
+}
+
+TEST_F(SignPlacing, SeveralSelectedSignsMoveAsOneUndoStepAndUndoLeavesTheHandEditorActive) {
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("Mine"))));
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  ASSERT_EQ(signsOn(tab, 0).size(), 2);
+  // The second one lower down, outside the history.
+  const int lowerId = signsOn(tab, 0).last().id();
+  ASSERT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(tab.document(), 0, lowerId, QPointF(201, 250),
+                                                           QSizeF(210, 100), 0));
+  const QList<Sign> before = signsOn(tab, 0);
+  const int steps = tab.historySize();
+  tab.activateTool(ZuPDFToolId::HandEditor);
+
+  // Select both (the second with Ctrl) and drag one of them.
+  const QPointF upper(306, 396), lower(306, 200);
+  tab.click(tab.at(0, upper));
+  tab.click(tab.at(0, lower), Qt::ControlModifier);
+  ASSERT_EQ(tab.interaction()->selectedInteractables().size(), 2);
+  tab.drag(tab.at(0, lower), tab.at(0, lower + QPointF(40, -30)));
+  QList<Sign> after = signsOn(tab, 0);
+  ASSERT_EQ(after.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(after[i].position().x(), before[i].position().x() + 40, 1.0);
+    EXPECT_NEAR(after[i].position().y(), before[i].position().y() - 30, 1.0);
+  }
+  EXPECT_EQ(tab.historySize(), steps + 1) << "one step for the whole move";
+
+  // One undo takes both back, and the hand editor stays the tool.
+  tab.view()->undo();
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(signsOn(tab, 0)[i].position().x(), before[i].position().x(), 1e-6);
+    EXPECT_NEAR(signsOn(tab, 0)[i].position().y(), before[i].position().y(), 1e-6);
+  }
+  tab.view()->redo();
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  EXPECT_NEAR(signsOn(tab, 0)[0].position().x(), before[0].position().x() + 40, 1.0);
+  EXPECT_NEAR(signsOn(tab, 0)[1].position().x(), before[1].position().x() + 40, 1.0);
+
+  // A second move of the same selection is a step of its own.
+  QCoreApplication::processEvents();
+  after = signsOn(tab, 0);
+  tab.click(tab.at(0, upper + QPointF(40, -30)));
+  tab.click(tab.at(0, lower + QPointF(40, -30)), Qt::ControlModifier);
+  tab.drag(tab.at(0, upper + QPointF(40, -30)), tab.at(0, upper + QPointF(40, -80)));
+  EXPECT_EQ(tab.historySize(), steps + 2);
+  tab.view()->undo();
+  EXPECT_NEAR(signsOn(tab, 0)[0].position().y(), after[0].position().y(), 1e-6);
+  EXPECT_NEAR(signsOn(tab, 0)[1].position().y(), after[1].position().y(), 1e-6);
+
+  // Removing and restoring a sign leaves the hand editor active too.
+  tab.click(tab.at(0, upper + QPointF(40, -30)));
+  tab.key(Qt::Key_Delete);
+  ASSERT_EQ(signsOn(tab, 0).size(), 1);
+  tab.view()->undo();
+  EXPECT_EQ(signsOn(tab, 0).size(), 2);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
 }
