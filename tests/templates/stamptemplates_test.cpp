@@ -198,7 +198,9 @@ TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
   EXPECT_EQ(made->size(), QSizeF(150, 50));
   ASSERT_EQ(made->texts().size(), 1);
   EXPECT_EQ(made->texts()[0].text, QStringLiteral("$Date$")) << "the marker stays in the template";
-  EXPECT_EQ(made->shapes().size(), 1) << "the main shape only, without extra lines";
+  ASSERT_EQ(made->shapes().size(), 3) << "main shape, outer and inner line, also when not drawn";
+  EXPECT_TRUE(made->shapes()[1].polygons.isEmpty());
+  EXPECT_TRUE(made->shapes()[2].polygons.isEmpty());
   EXPECT_TRUE(made->shapes()[0].pen);
   EXPECT_TRUE(made->shapes()[0].brush);
   EXPECT_EQ(made->shapes()[0].brushColor.alpha(), 200);

@@ -191,3 +191,133 @@ TEST_F(TemplateEditors, StrokesTakeTheWidthAndColourOfTheStyleCategory) {
   EXPECT_EQ(drawn->strokeWidth(), 3);
   EXPECT_EQ(drawn->color(), QColor(160, 0, 0));
 }
+
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+#include "templates/zupdfstamptemplateeditor.h"
+#include "widgets/kit/zucolorpickbutton.h"
+#include "widgets/window/zuslider.h"
+
+TEST_F(TemplateEditors, TheStampEditorsUnitsPagesAndShapeFollowTheKeyboardAndMouse) {
+  m_settings.setValue(QStringLiteral("measure/unit"), 2);
+  ZuPDFStampTemplateEditor editor(nullptr, ZuTemplateParts::stampTemplateManager());
+  editor.resize(1000, 700);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("52.9167"));
+  EXPECT_EQ(editor.heightSpin()->text(), QStringLiteral("17.6389"));
+  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("1.7639"));
+  EXPECT_EQ(editor.scene()->sceneRect().size(), QSizeF(int(150 * ppp()), int(50 * ppp())));
+
+  // The page buttons show their pages; only the clicked one stays checked.
+  ASSERT_EQ(editor.pageButtons().size(), 3);
+  EXPECT_EQ(editor.pages()->currentIndex(), 0);
+  QTest::mouseClick(editor.pageButtons()[1], Qt::LeftButton);
+  EXPECT_EQ(editor.pages()->currentIndex(), 1);
+  EXPECT_FALSE(editor.pageButtons()[0]->isChecked());
+  EXPECT_TRUE(editor.pageButtons()[1]->isChecked());
+
+  // The stroke width's unit box, stepped to "in": all three lengths follow.
+  editor.strokeWidthUnit()->setFocus();
+  QTest::keyClick(editor.strokeWidthUnit(), Qt::Key_Down);
+  EXPECT_EQ(editor.unit(), 3);
+  EXPECT_EQ(editor.widthUnit()->currentIndex(), 3);
+  EXPECT_EQ(editor.heightUnit()->currentIndex(), 3);
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2.0833"));
+  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("0.0694"));
+  EXPECT_EQ(editor.sizeInPoints(), QSizeF(150, 50));
+
+  // "Diamond" chosen with the keyboard: four corners at the middles of the edges.
+  editor.presetBox()->setFocus();
+  QTest::keyClick(editor.presetBox(), Qt::Key_Down);
+  EXPECT_EQ(editor.presetBox()->currentIndex(), 2);
+  EXPECT_EQ(editor.countPoints()->value(), 4);
+  EXPECT_EQ(editor.rotationPhase()->value(), 0);
+  const QRectF area = editor.scene()->sceneRect();
+  EXPECT_TRUE(editor.scene()->mainShapeItem->path().contains(area.center()));
+  EXPECT_FALSE(editor.scene()->mainShapeItem->path().contains(area.topLeft() + QPointF(3, 3)));
+
+  // The fill opacity slider, moved a page with the keyboard, reaches the preview at once.
+  editor.fillOpacitySlider()->setFocus();
+  QTest::keyClick(editor.fillOpacitySlider(), Qt::Key_PageDown);
+  EXPECT_EQ(editor.fillOpacitySlider()->value(), 192);
+  EXPECT_EQ(editor.scene()->mainShapeItem->brush().color().alpha(), 192);
+  // A new fill colour too.
+  editor.fillColorButton()->setPickedColor(QColor(255, 0, 0));
+  editor.updateShapePreview();
+  EXPECT_EQ(editor.scene()->mainShapeItem->brush().color(), QColor(255, 0, 0, 192));
+
+  // Stroke and fill off, no text: the stamp is empty.
+  editor.strokeGroup()->setChecked(false);
+  editor.fillGroup()->setChecked(false);
+  editor.updateShapePreview();
+  EXPECT_TRUE(editor.scene()->isStampEmpty());
+}
+
+TEST_F(TemplateEditors, StampTextsAreAddedThenMovedDeletedAndFormattedOnThePreviewWithTheMouse) {
+  m_settings.setValue(QStringLiteral("measure/unit"), 4);
+  ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
+  ZuPDFStampTemplateEditor editor(nullptr, manager);
+  editor.resize(1000, 700);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+
+  // The Text page, a typed text and its "Add".
+  QTest::mouseClick(editor.pageButtons()[2], Qt::LeftButton);
+  ASSERT_EQ(editor.pages()->currentIndex(), 2);
+  editor.textBox()->setFocus();
+  QTest::keyClicks(editor.textBox(), QStringLiteral("APPROVED"));
+  QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("addText")), Qt::LeftButton);
+  ASSERT_EQ(editor.scene()->textItems().size(), 1);
+  EXPECT_EQ(editor.pages()->currentIndex(), 0) << "back to the general page";
+  auto* item = editor.scene()->textItems().first();
+  EXPECT_EQ(item->pos(), QPointF(0, 0));
+  EXPECT_EQ(item->rawText(), QStringLiteral("APPROVED"));
+  QTest::qWait(50);  // painted once: the box takes the text's size
+
+  // Dragged by the mouse to 40, 10 points.
+  QWidget* viewport = editor.view()->viewport();
+  auto at = [&editor](const QPointF& p_points) { return editor.view()->mapFromScene(p_points * ppp()); };
+  const QPointF grip(4, 4);
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(grip));
+  EXPECT_TRUE(item->isSelected());
+  QMouseEvent move(QEvent::MouseMove, at(grip + QPointF(40, 10)), viewport->mapToGlobal(at(grip + QPointF(40, 10))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(grip + QPointF(40, 10)));
+  EXPECT_NEAR(item->pos().x() / ppp(), 40, 1.0);
+  EXPECT_NEAR(item->pos().y() / ppp(), 10, 1.0);
+
+  // A size typed into the ribbon's format item changes the selected text.
+  retype(editor.textFormat()->sizeBox(), QStringLiteral("18"));
+  EXPECT_EQ(item->format().size(), 18);
+
+  // Dragged far beyond the stamp: its corner stops on the border.
+  const QPointF from = item->pos() / ppp() + grip;
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(from));
+  QMouseEvent away(QEvent::MouseMove, at(from + QPointF(400, 300)), viewport->mapToGlobal(at(from + QPointF(400, 300))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &away);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(from + QPointF(400, 300)));
+  EXPECT_EQ(item->pos(), editor.scene()->sceneRect().bottomRight());
+  // Back inside, then the template keeps the typed text at its place.
+  item->setPos(QPointF(20, 15) * ppp());
+  editor.nameEdit()->setText(QStringLiteral("Mine"));
+  ASSERT_TRUE(editor.addTemplate());
+  const ZuPDFStampTemplate* made = manager->templateByName(QStringLiteral("Mine"));
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->texts().size(), 1);
+  EXPECT_EQ(made->texts()[0].text, QStringLiteral("APPROVED"));
+  EXPECT_NEAR(made->texts()[0].position.x(), 20, 1e-9);
+  EXPECT_EQ(made->texts()[0].fontSize, 18);
+  EXPECT_FALSE(made->texts()[0].fontId.isEmpty());
+
+  // Delete in the preview removes the selected text.
+  item->setSelected(true);
+  editor.view()->setFocus();
+  QTest::keyClick(editor.view(), Qt::Key_Delete);
+  EXPECT_TRUE(editor.scene()->textItems().isEmpty());
+  EXPECT_FALSE(editor.scene()->isStampEmpty()) << "the shape is still there";
+}
