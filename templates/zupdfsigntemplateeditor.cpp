@@ -452,21 +452,7 @@ bool ZuPDFSignTemplateEditorGraphicsView::focusNextPrevChild(bool p_next) {
 // ---- editor ----
 
 const ZuFTFontDBFace* ZuPDFSignTemplateEditor::defaultSignFace() {
-  ZuFTFontDatabase* database = fontDatabase();
-  if (!database)
-    return nullptr;
-  for (const char* name : {"HandmadeScriptPro", "AlpertonPro", "BallantinesSerial"})
-    if (const ZuFTFontDBFace* face = database->faceByPostScriptName(QLatin1String(name), Qt::CaseSensitive, false))
-      return face;
-  // The handwriting faces shipped with the program, then the script face the URW fonts of
-  // the system bring, before the plain fallbacks.
-  const QList<const ZuFTFontDBFace*> handwritten = database->handwrittenFaces();
-  if (!handwritten.isEmpty())
-    return handwritten.first();
-  for (const char* name : {"Z003-MediumItalic", "ArialMT"})
-    if (const ZuFTFontDBFace* face = database->faceByPostScriptName(QLatin1String(name), Qt::CaseSensitive, false))
-      return face;
-  return database->faceById(4);
+  return ZuPDFTextSignTemplate::defaultFace();
 }
 
 ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager)

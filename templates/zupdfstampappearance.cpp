@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_GLYPH_H
 
 #include <cmath>
 
@@ -92,7 +93,9 @@ QString textOutlines(const ZuPDFStampTextItem& p_item, const QString& p_text, co
   if (!ftFace || ftFace->units_per_EM == 0)
     return QString();
   const ZuFTFaceMetrics metrics(face, p_item.fontSize);
-  const double scale = p_item.fontSize / ftFace->units_per_EM;
+  const int unitsPerEm = ftFace->units_per_EM;
+  // The outlines come from the glyph cache at one pixel per font unit (26.6 fixed point).
+  const double scale = p_item.fontSize / unitsPerEm / 64.0;
   FT_Outline_Funcs funcs = {};
   funcs.move_to = moveTo;
   funcs.line_to = lineTo;
@@ -106,11 +109,14 @@ QString textOutlines(const ZuPDFStampTextItem& p_item, const QString& p_text, co
     double x = p_item.position.x();
     const double baseline = p_item.position.y() + metrics.ascender() + lineIndex * metrics.height();
     for (const ZuFTGlyphIndex& glyph : glyphs) {
-      if (glyph.glyphIndex > 0 && glyph.kind == 1 &&
-          FT_Load_Glyph(ftFace, glyph.glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
-          ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-        OutlineWriter writer{&out, scale, local(QPointF(x, baseline), p_size), QPointF()};
-        FT_Outline_Decompose(&ftFace->glyph->outline, &funcs, &writer);
+      if (glyph.glyphIndex > 0 && glyph.kind == 1) {
+        ZuFTCachedGlyph cached =
+            face->glyph(glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, unitsPerEm * 64, 0, 72, 72);
+        if (cached.isValid() && cached.glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+          OutlineWriter writer{&out, scale, local(QPointF(x, baseline), p_size), QPointF()};
+          FT_Outline_Decompose(&reinterpret_cast<FT_OutlineGlyph>(cached.glyph)->outline, &funcs, &writer);
+        }
+        cached.release();
       }
       if (glyph.glyphIndex >= 0)
         x += metrics.advance(glyph.glyphIndex, false).x() + glyph.spacing * p_item.fontSize;

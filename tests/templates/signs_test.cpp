@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
 #include "templates/zutemplateparts.h"
+#include "text/zuftfontdbface.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -407,7 +409,7 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   EXPECT_EQ(ZuPDFSignTemplate::removePlacedSigns(page.data(), 7, true), 1);
   EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
 
-  // A typed sign becomes the outlines of its glyphs, marked like every sign.
+  // A typed sign without a font id is written in the default sign face, marked like every sign.
   ZuPDFTextSignTemplate typed;
   typed.setName(QStringLiteral("Typed"));
   typed.setText(QStringLiteral("A. Writer"));
@@ -487,4 +489,128 @@ TEST_F(SignPlacing, SeveralSelectedSignsMoveAsOneUndoStepAndUndoLeavesTheHandEdi
   tab.view()->undo();
   EXPECT_EQ(signsOn(tab, 0).size(), 2);
   EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+}
+
+namespace {
+
+// The page's objects of sign |p_id|: their types in list order.
+QList<int> signObjectTypes(ZuPDFPage* p_page, int p_id) {
+  QList<int> types;
+  FPDF_PAGE page = p_page->handle();
+  for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    for (int m = 0; m < FPDFPageObj_CountMarks(object); ++m) {
+      FPDF_PAGEOBJECTMARK mark = FPDFPageObj_GetMark(object, m);
+      unsigned long length = 0;
+      char16_t name[64] = {};
+      FPDFPageObjMark_GetName(mark, reinterpret_cast<FPDF_WCHAR*>(name), sizeof(name), &length);
+      int value = -1;
+      if (QString::fromUtf16(name) == QLatin1String("XXZUPDF_Sign") &&
+          FPDFPageObjMark_GetParamIntValue(mark, "SignId", &value) && value == p_id)
+        types.append(FPDFPageObj_GetType(object));
+    }
+  }
+  return types;
+}
+
+QString textOf(const QString& p_tool, const QString& p_pdf) {
+  QProcess process;
+  if (p_tool == QLatin1String("pdftotext"))
+    process.start(p_tool, {QStringLiteral("-raw"), p_pdf, QStringLiteral("-")});
+  else
+    process.start(p_tool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                           p_pdf, QStringLiteral("1")});
+  if (!process.waitForFinished(60000))
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMovesAndGoesAsOne) {
+  Tab tab(1);
+  const QSharedPointer<ZuPDFPage> page = tab.document()->page(0, true);
+  const ZuFTFontDBFace* face = ZuPDFTextSignTemplate::defaultFace();
+  ASSERT_TRUE(face);
+  struct Case {
+    const char* text;
+    QByteArray fontId;
+    int id;
+    QPointF position;
+  };
+  const Case cases[] = {
+      {"Ann Smith", face->key(), 4, QPointF(100, 700)},
+      {"Two\nlines", face->key(), 5, QPointF(100, 450)},
+      {"Elsewhere", QByteArray("no such font"), 6, QPointF(100, 250)},  // falls back to the sign face
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZuPDFTextSignTemplate typed;
+    typed.setName(QString::fromLatin1(c.text));
+    typed.setText(QString::fromLatin1(c.text));
+    typed.setColor(QColor(0, 0, 120));
+    typed.setFontSize(24);
+    typed.setFontId(c.fontId);
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position, 0, true, QSizeF(210, 100), false,
+                                               nullptr, true));
+    const QList<int> types = signObjectTypes(page.data(), c.id);
+    ASSERT_FALSE(types.isEmpty());
+    for (int type : types)
+      EXPECT_EQ(type, FPDF_PAGEOBJ_TEXT) << "text, not glyph outlines";
+    // Placed again somewhere else: the same objects, not a second copy.
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), c.id);
+    ASSERT_TRUE(found.found);
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position + QPointF(200, 0), 0, true,
+                                               QSizeF(210, 100), true, found.previous, true));
+    EXPECT_EQ(signObjectTypes(page.data(), c.id).size(), types.size());
+    FS_RECTF box{};
+    FPDF_PAGE handle = page->handle();
+    for (int i = 0; i < FPDFPage_CountObjects(handle); ++i) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
+      float l, b, r, t;
+      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT && FPDFPageObj_GetBounds(object, &l, &b, &r, &t) &&
+          b > c.position.y() - 100 && t < c.position.y() + 1)
+        box = FS_RECTF{std::max(box.left, l), 0, 0, 0};
+    }
+    EXPECT_GT(box.left, c.position.x() + 200) << "the text moved with the box";
+  }
+  page->writePrivateData();
+  const QString saved = tab.path() + QStringLiteral(".typed.pdf");
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  for (const QString& tool : {QStringLiteral("pdftotext"), QStringLiteral("mutool")}) {
+    SCOPED_TRACE(tool.toStdString());
+    const QString text = textOf(tool, saved).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ann Smith"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Two lines"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Elsewhere"))) << text.toStdString();
+  }
+  // Both readers draw the moved signs in their boxes (glyphs, not boxes of a wrong font).
+  QTemporaryDir out;
+  for (const QString& reader : {QStringLiteral("pdftoppm"), QStringLiteral("mutool")}) {
+    SCOPED_TRACE(reader.toStdString());
+    const QImage image = render(reader, saved, 1, out.path());
+    ASSERT_FALSE(image.isNull());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      int dark = 0;
+      const QRect box(int(c.position.x() + 200), int(792 - c.position.y()), 210, 100);
+      for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left(); x < box.right(); ++x)
+          dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+      EXPECT_GT(dark, 150);
+      int left = 0;  // where the sign was before it moved
+      for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left() - 200; x < box.right() - 200; ++x)
+          left += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+      EXPECT_EQ(left, 0);
+    }
+  }
+  // Removing takes every object of the sign and nothing of the others.
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const int others = signObjectTypes(page.data(), 5).size();
+  EXPECT_GT(ZuPDFSignTemplate::removePlacedSigns(page.data(), 4, true), 0);
+  EXPECT_TRUE(signObjectTypes(page.data(), 4).isEmpty());
+  EXPECT_EQ(signObjectTypes(page.data(), 5).size(), others);
+  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 4).found);
 }

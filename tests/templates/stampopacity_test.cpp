@@ -23,6 +23,9 @@
 #include "templates/zutemplateparts.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftfontdbface.h"
+#include "text/zuftlibrary.h"
 
 using interactiontest::Tab;
 
@@ -51,6 +54,13 @@ ZuPDFStampTemplate filledStamp(const QString& p_name, const QColor& p_fill, cons
   text.position = QPointF(4, 2);
   text.fontSize = 8;
   text.color = p_text;
+  // A face from a font file of the system, so that the text has outlines to draw.
+  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+  for (const char* family : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"})
+    if (const ZuFTFontDBFace* face = database ? database->faceByFamily(QLatin1String(family), 1) : nullptr) {
+      text.fontId = face->key();
+      break;
+    }
   stamp.setTexts({text});
   return stamp;
 }
