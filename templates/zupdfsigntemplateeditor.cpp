@@ -630,7 +630,6 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   tab->category(QStringLiteral("style"))->addItem(m_strokeWidthItem);
   connect(m_strokeWidthItem, &ZuStrokeWidthWOCCustomRibbonItem::sStrokeWidthChanged, this,
           &ZuPDFSignTemplateEditor::onStrokeWidthChanged);
-  m_toolbar->activateTab(QStringLiteral("tool"));
   setMode(2);
 }
 

@@ -106,6 +106,9 @@ QDoubleSpinBox* number(double p_min, double p_max, int p_decimals, double p_valu
   box->setRange(p_min, p_max);
   box->setDecimals(p_decimals);
   box->setValue(p_value);
+  // The range would make the field as wide as ten million; the labels keep their room.
+  box->setMinimumWidth(70);
+  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   return box;
 }
 
@@ -114,6 +117,8 @@ QSpinBox* integer(int p_min, int p_max, int p_value) {
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   box->setRange(p_min, p_max);
   box->setValue(p_value);
+  box->setMinimumWidth(70);
+  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   return box;
 }
 
@@ -590,7 +595,6 @@ void ZuPDFStampTemplateEditor::buildRibbon() {
                                           "Afterwards this editor window is closed."));
   connect(m_addTemplateButton, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onAddTemplateButtonClicked);
   connect(discard, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked);
-  m_ribbon->activateTab(QStringLiteral("tool"));
 }
 
 void ZuPDFStampTemplateEditor::showEvent(QShowEvent* p_event) {

@@ -117,6 +117,9 @@ TEST_F(TemplateEditors, ATextSignIsTypedIntoTheAreaInTheSignFontColourAndSize) {
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   ASSERT_EQ(editor.typeButtons().size(), 3);
+  QTest::qWait(50);
+  EXPECT_TRUE(editor.toolbar()->tabArea()->isVisible()) << "the Tools tab is open after the first show";
+  EXPECT_TRUE(editor.typeButtons()[0]->isVisible());
   EXPECT_EQ(editor.mode(), 2);
   EXPECT_TRUE(editor.typeButtons()[0]->isChecked());
 
@@ -213,6 +216,8 @@ TEST_F(TemplateEditors, TheStampEditorsUnitsPagesAndShapeFollowTheKeyboardAndMou
 
   // The page buttons show their pages; only the clicked one stays checked.
   ASSERT_EQ(editor.pageButtons().size(), 3);
+  QTest::qWait(50);
+  EXPECT_TRUE(editor.pageButtons()[0]->isVisible()) << "the Tools tab is open after the first show";
   EXPECT_EQ(editor.pages()->currentIndex(), 0);
   QTest::mouseClick(editor.pageButtons()[1], Qt::LeftButton);
   EXPECT_EQ(editor.pages()->currentIndex(), 1);
