@@ -29,6 +29,7 @@
 #include "text/zuftlibrary.h"
 #include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
+#include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
@@ -36,6 +37,7 @@
 #include "widgets/ribbonitems/zucolorpickitems.h"
 #include "widgets/ribbonitems/zustrokewidthitems.h"
 #include "widgets/ribbonitems/zutextformatitems.h"
+#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -884,10 +886,17 @@ void ZuPDFSignTemplateEditor::closeHost() {
 }
 
 void ZuPDFSignTemplateEditor::execCreateDialog(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager) {
+  // Scripts and the views' page rendering wait while the editor is open.
+  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
+  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
   auto* editor = new ZuPDFSignTemplateEditor(window, p_manager);
   window->setCentralWidget(editor);
   window->setWindowTitle(tr("Create Sign Template"));
+  window->titlebar()->setMaximizeButtonVisible(true);
+  window->titlebar()->setIconMenuButtonVisible(false);
+  window->titlebar()->setFullscreenButtonVisible(false);
+  window->setResizeable(true);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;

@@ -27,6 +27,7 @@
 #include "text/zuftlibrary.h"
 #include "text/zutextblock.h"
 #include "text/zutextdocument.h"
+#include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zucolorpickbutton.h"
 #include "widgets/kit/zucolorpickmenu.h"
@@ -34,6 +35,7 @@
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/ribbonitems/zutextformatitems.h"
+#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zuslider.h"
 
@@ -125,6 +127,7 @@ QSpinBox* integer(int p_min, int p_max, int p_value) {
 QLabel* label(const QString& p_text) {
   auto* l = new QLabel(p_text + QLatin1Char(':'));
   l->setMinimumWidth(50);
+  l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return l;
 }
@@ -137,12 +140,16 @@ QGroupBox* group(const QString& p_title, bool p_checkable, bool p_checked) {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(5, 5, 5, 5);
   grid->setSpacing(5);
+  grid->setColumnStretch(1, 1);
   return box;
 }
 
 void addRow(QGroupBox* p_group, const QString& p_label, QWidget* p_control, QWidget* p_extra = nullptr) {
   auto* grid = static_cast<QGridLayout*>(p_group->layout());
   const int row = grid->rowCount();
+  // The control takes the room its label leaves.
+  p_control->setMinimumWidth(qMax(p_control->minimumWidth(), 70));
+  p_control->setSizePolicy(QSizePolicy::Ignored, p_control->sizePolicy().verticalPolicy());
   grid->addWidget(label(p_label), row, 0);
   grid->addWidget(p_control, row, 1, 1, p_extra ? 1 : 2);
   if (p_extra)
@@ -891,9 +898,16 @@ void ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked() {
 }
 
 void ZuPDFStampTemplateEditor::execCreateDialog(QWidget* p_parent, ZuPDFStampTemplateManager* p_manager) {
+  // Scripts and the views' page rendering wait while the editor is open.
+  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
+  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
   window->setCentralWidget(new ZuPDFStampTemplateEditor(window, p_manager));
   window->setWindowTitle(tr("Create Stamp Template"));
+  window->titlebar()->setMaximizeButtonVisible(true);
+  window->titlebar()->setIconMenuButtonVisible(false);
+  window->titlebar()->setFullscreenButtonVisible(false);
+  window->setResizeable(true);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;
