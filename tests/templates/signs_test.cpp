@@ -22,6 +22,7 @@
 #include "fpdf_edit.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -613,4 +614,38 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
   EXPECT_TRUE(signObjectTypes(page.data(), 4).isEmpty());
   EXPECT_EQ(signObjectTypes(page.data(), 5).size(), others);
   EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 4).found);
+}
+
+TEST_F(SignPlacing, ASignAndACommentMovedTogetherAreOneUndoStep) {
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("Mine"))));
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  FPDF_ZU_ANNOTATION square = nullptr;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    square = ZuPDFAnnotationHelper::createSquareOrCircle(tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
+                                                         QDateTime::currentDateTime(), true,
+                                                         QRectF(420, 150, 100, 60), Qt::red, 4, QColor(), {});
+  }
+  ASSERT_TRUE(square);
+  tab.view()->updateViews(true, true);
+  QCoreApplication::processEvents();
+  const int steps = tab.historySize();
+  const Sign before = signsOn(tab, 0).first();
+  const FS_RECTF squareBefore = interactiontest::rectOf(square);
+  tab.activateTool(ZuPDFToolId::HandEditor);
+  const QPointF sign(306, 396), comment(470, 152);
+  tab.click(tab.at(0, sign));
+  tab.click(tab.at(0, comment), Qt::ControlModifier);
+  ASSERT_EQ(tab.interaction()->selectedInteractables().size(), 2);
+  tab.drag(tab.at(0, sign), tab.at(0, sign + QPointF(30, -20)));
+  EXPECT_NEAR(signsOn(tab, 0).first().position().x(), before.position().x() + 30, 1.0);
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left + 30, 1.0);
+  EXPECT_EQ(tab.historySize(), steps + 1) << "the sign's and the comment's parts are one step";
+  tab.view()->undo();
+  EXPECT_NEAR(signsOn(tab, 0).first().position().x(), before.position().x(), 1e-6);
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left, 0.01);
+  tab.view()->redo();
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left + 30, 1.0);
 }
