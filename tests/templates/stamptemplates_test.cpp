@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -190,6 +192,10 @@ TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
   EXPECT_EQ(editor.textBox()->itemText(date), QStringLiteral("Dynamic: Date"));
   editor.textBox()->setEditText(editor.textBox()->itemData(date).toString());
   ASSERT_TRUE(editor.addText(QPointF(20, 15)));
+  ASSERT_EQ(editor.scene()->textItems().size(), 1);
+  EXPECT_EQ(editor.scene()->textItems().first()->shownText(),
+            QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))
+      << "the preview shows today's date";
   editor.nameEdit()->setText(QStringLiteral("Received"));
   ASSERT_TRUE(editor.addTemplate());
   const ZuPDFStampTemplate* made = manager.templateByName(QStringLiteral("Received"));
