@@ -434,6 +434,9 @@ void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QM
 
 void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF&, const QPointF&) {
   auto* command = new ZuPDFAnnotationsTransformUndoRedoCmd(m_dragPage, QDateTime::currentDateTime());
+  // Objects that record their own part of the move (signs) push a step while they end it;
+  // the comments' part then joins that step, so the whole move is undone at once.
+  ZuUndoRedoHistoryEntry* before = m_view ? m_view->currentUndoRedoCmd() : nullptr;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     for (const auto& entry : inRoutingOrder()) {
@@ -454,10 +457,15 @@ void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view, co
   // The change is applied by the command's own geometry step, then recorded unrun.
   QVariantHash context = ZuPDFEditRecording::context(m_view);
   command->redo(context);
-  if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(m_view, command);
-  else
+  if (!ZuPDFEditRecording::isUndoRecordingEnabled()) {
     delete command;
+  } else if (ZuUndoRedoHistoryEntry* joined = m_view ? m_view->currentUndoRedoCmd() : nullptr;
+             joined && joined != before) {
+    joined->addCmd(command);
+    joined->setCostDirty();
+  } else {
+    ZuPDFEditRecording::push(m_view, command);
+  }
 }
 
 void ZuPDFInteractionManager::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {

@@ -5,11 +5,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
 #include <QtMath>
 
 #include <cmath>
 #include <memory>
 
+#include "commands/undo/zuundoredohistoryentry.h"
 #include "fpdf_edit.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -47,6 +50,34 @@ QPolygonF signHandleFrame(const QPointF& p_origin, const QPointF& p_u, const QPo
   const QPointF p1 = p_origin + p_u * p_lengthU, p3 = p_origin + p_v * p_lengthV;
   const QPointF p2 = p1 + p_v * p_lengthV, top = p_origin + p_v * (p_lengthV / 2);
   return QPolygonF({p_origin, p1, p2, p3, top, top - p_u * 10, top, p_origin});
+}
+
+// The transform command of the selection move that is ending: every selected sign that ends
+// the same move adds its change to it, so that the move is one undo step. It is forgotten as
+// soon as control returns to the event loop, so the next move starts a step of its own.
+struct OpenSelectionMove {
+  QPointer<ZuPDFDocumentView> view;
+  ZuUndoRedoHistoryEntry* entry = nullptr;
+  ZuPDFSignTransformUndoRedoCmd* command = nullptr;
+  QPointF start, end;  // of the drag, PdfPage space
+};
+
+OpenSelectionMove& openSelectionMove() {
+  static OpenSelectionMove move;
+  return move;
+}
+
+// The open command when it still is the view's current step; null otherwise.
+ZuPDFSignTransformUndoRedoCmd* openCommandFor(ZuPDFDocumentView* p_view, const QPointF& p_start,
+                                              const QPointF& p_end) {
+  OpenSelectionMove& move = openSelectionMove();
+  if (!p_view || move.view != p_view || !move.entry || p_view->currentUndoRedoCmd() != move.entry ||
+      move.start != p_start || move.end != p_end)
+    return nullptr;
+  for (ZuUndoRedoCmd* command : move.entry->commands())
+    if (command == move.command)
+      return move.command;
+  return nullptr;
 }
 
 }  // namespace
@@ -183,7 +214,8 @@ void ZuPDFSignInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, 
   setHandlePositions(frame, false);
 }
 
-void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset) {
+void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset, bool p_mergeIntoSelectionMove,
+                                            const QPointF& p_dragStart) {
   if (!m_sign || grips().size() < 8)
     return;
   const QPointF a0 = grips()[0].position + p_offset, a1 = grips()[1].position + p_offset;
@@ -202,10 +234,29 @@ void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset) {
   m_sign->setPosition(record.newPosition);
   m_sign->setSize(record.newSize);
   m_sign->setRotation(record.newRotation);
-  if (documentView() && ZuPDFEditRecording::isUndoRecordingEnabled()) {
-    auto* command = new ZuPDFSignTransformUndoRedoCmd();
-    command->append(record);
-    ZuPDFEditRecording::push(documentView(), command);
+  ZuPDFDocumentView* view = documentView();
+  if (!view || !ZuPDFEditRecording::isUndoRecordingEnabled())
+    return;
+  if (p_mergeIntoSelectionMove) {
+    if (ZuPDFSignTransformUndoRedoCmd* open = openCommandFor(view, p_dragStart, p_dragStart + p_offset)) {
+      open->append(record);
+      openSelectionMove().entry->setCostDirty();
+      return;
+    }
+  }
+  auto* command = new ZuPDFSignTransformUndoRedoCmd();
+  command->append(record);
+  ZuPDFEditRecording::push(view, command);
+  if (p_mergeIntoSelectionMove && view->currentUndoRedoCmd()) {
+    OpenSelectionMove& move = openSelectionMove();
+    const bool scheduled = move.view;
+    move.view = view;
+    move.entry = view->currentUndoRedoCmd();
+    move.command = command;
+    move.start = p_dragStart;
+    move.end = p_dragStart + p_offset;
+    if (!scheduled)
+      QTimer::singleShot(0, []() { openSelectionMove() = OpenSelectionMove(); });
   }
 }
 
@@ -229,7 +280,7 @@ void ZuPDFSignInteractable::replaceOnPage() {
 }
 
 void ZuPDFSignInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
-  commitTransform(QPointF());
+  commitTransform(QPointF(), false);
   replaceOnPage();
   rebuildHandles();
 }
@@ -238,7 +289,7 @@ void ZuPDFSignInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const Q
                                         const QPointF& p_start) {
   const QPointF offset = p_point - p_start;
   if (offset != QPointF()) {
-    commitTransform(offset);
+    commitTransform(offset, true, p_start);
     replaceOnPage();
   }
   ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);

@@ -51,7 +51,10 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
 
  private:
   void setHandlePositions(const QPolygonF& p_points, bool p_describe);
-  void commitTransform(const QPointF& p_offset);
+  // Stores the geometry the handles show (moved by the offset) and records it; the end of a
+  // selection move adds to the step the other selected signs of that move made.
+  void commitTransform(const QPointF& p_offset, bool p_mergeIntoSelectionMove,
+                       const QPointF& p_dragStart = QPointF());
   void replaceOnPage();
 
   QSharedPointer<ZuPDFPage> m_page;

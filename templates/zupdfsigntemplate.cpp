@@ -14,9 +14,6 @@
 
 #include "fpdf_edit.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <cmath>
 
@@ -27,6 +24,9 @@
 #include "templates/zupdfstamptemplate.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
+#include "text/zuftfontdbface.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "text/zutextdocument.h"
 
 namespace {
 
@@ -128,101 +128,6 @@ FPDF_PAGEOBJECT existingObject(FPDF_PAGE p_page, int p_signId, int p_type) {
       return object;
   }
   return nullptr;
-}
-
-struct PathWriter {
-  FPDF_PAGEOBJECT path = nullptr;
-  double scale = 1;
-  QPointF origin;  // glyph origin in template space (y down)
-  QPointF last;
-  QPointF map(const FT_Vector* p_v) const {
-    // Template space (y down) written as (x, -y).
-    return QPointF(origin.x() + p_v->x * scale, -(origin.y() - p_v->y * scale));
-  }
-};
-
-int outlineMove(const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<PathWriter*>(p_user);
-  w->last = w->map(p_to);
-  FPDFPath_MoveTo(w->path, float(w->last.x()), float(w->last.y()));
-  return 0;
-}
-int outlineLine(const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<PathWriter*>(p_user);
-  w->last = w->map(p_to);
-  FPDFPath_LineTo(w->path, float(w->last.x()), float(w->last.y()));
-  return 0;
-}
-int outlineConic(const FT_Vector* p_control, const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<PathWriter*>(p_user);
-  const QPointF c = w->map(p_control), e = w->map(p_to);
-  const QPointF c1 = w->last + (c - w->last) * (2.0 / 3.0), c2 = e + (c - e) * (2.0 / 3.0);
-  FPDFPath_BezierTo(w->path, float(c1.x()), float(c1.y()), float(c2.x()), float(c2.y()), float(e.x()), float(e.y()));
-  w->last = e;
-  return 0;
-}
-int outlineCubic(const FT_Vector* p_c1, const FT_Vector* p_c2, const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<PathWriter*>(p_user);
-  const QPointF c1 = w->map(p_c1), c2 = w->map(p_c2);
-  w->last = w->map(p_to);
-  FPDFPath_BezierTo(w->path, float(c1.x()), float(c1.y()), float(c2.x()), float(c2.y()), float(w->last.x()),
-                    float(w->last.y()));
-  return 0;
-}
-
-// The text as glyph outlines in one filled path, lines centred in the natural box.
-FPDF_PAGEOBJECT textPath(const ZuPDFTextSignTemplate* p_template) {
-  ZuFTFace* face = ZuPDFStampTemplate::textFace(p_template->fontId());
-  if (!face || p_template->fontSize() <= 0)
-    return nullptr;
-  FT_Face ftFace = face->ftFace();
-  if (!ftFace || ftFace->units_per_EM == 0)
-    return nullptr;
-  const ZuFTFaceMetrics metrics(face, p_template->fontSize());
-  const QStringList lines = p_template->text().split(QLatin1Char('\n'));
-  const double lineHeight = metrics.height() > 0 ? metrics.height() : p_template->fontSize() * 1.2;
-  const double top = (p_template->size().height() - lineHeight * lines.size()) / 2;
-  FT_Outline_Funcs funcs = {};
-  funcs.move_to = outlineMove;
-  funcs.line_to = outlineLine;
-  funcs.conic_to = outlineConic;
-  funcs.cubic_to = outlineCubic;
-  PathWriter writer;
-  writer.scale = p_template->fontSize() / ftFace->units_per_EM;
-  writer.path = FPDFPageObj_CreateNewPath(0, 0);
-  if (!writer.path)
-    return nullptr;
-  bool any = false;
-  for (int l = 0; l < lines.size(); ++l) {
-    QVector<ZuFTGlyphIndex> glyphs;
-    face->mapString(lines[l], glyphs, nullptr);
-    double width = 0;
-    for (const ZuFTGlyphIndex& glyph : glyphs)
-      if (glyph.glyphIndex >= 0)
-        width += metrics.advance(glyph.glyphIndex, false).x();
-    double x = (p_template->size().width() - width) / 2;
-    const double baseline = top + l * lineHeight + metrics.ascender();
-    for (const ZuFTGlyphIndex& glyph : glyphs) {
-      if (glyph.glyphIndex > 0 && glyph.kind == 1 &&
-          FT_Load_Glyph(ftFace, glyph.glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
-          ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ftFace->glyph->outline.n_points > 0) {
-        writer.origin = QPointF(x, baseline);
-        FT_Outline_Decompose(&ftFace->glyph->outline, &funcs, &writer);
-        any = true;
-      }
-      if (glyph.glyphIndex >= 0)
-        x += metrics.advance(glyph.glyphIndex, false).x();
-    }
-  }
-  if (!any) {
-    FPDFPageObj_Destroy(writer.path);
-    return nullptr;
-  }
-  const QColor c = p_template->color().isValid() ? p_template->color() : QColor(Qt::black);
-  FPDFPageObj_SetFillColor(writer.path, c.red(), c.green(), c.blue(), 255);
-  FPDFPageObj_SetStrokeColor(writer.path, 0, 0, 0, 0);
-  FPDFPath_SetDrawMode(writer.path, FPDF_FILLMODE_WINDING, false);
-  return writer.path;
 }
 
 FPDF_PAGEOBJECT vectorPath(const ZuPDFVectorSignTemplate* p_template) {
@@ -471,11 +376,13 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDF
     t.translate(fit.left(), -fit.bottom());
     t.scale(fit.width(), fit.height());
     m[0] = t.m11(), m[1] = t.m12(), m[2] = t.m21(), m[3] = t.m22(), m[4] = t.dx(), m[5] = t.dy();
+  } else if (p_template->kind() == 1) {
+    return placeText(p_page, p_signId, static_cast<const ZuPDFTextSignTemplate*>(p_template), p_position,
+                     p_rotationDeg, box, p_insertAfterAnchor, p_anchor, p_regenerate);
   } else {
     object = existingObject(page, p_signId, FPDF_PAGEOBJ_PATH);
     if (!object) {
-      object = p_template->kind() == 1 ? textPath(static_cast<const ZuPDFTextSignTemplate*>(p_template))
-                                       : vectorPath(static_cast<const ZuPDFVectorSignTemplate*>(p_template));
+      object = vectorPath(static_cast<const ZuPDFVectorSignTemplate*>(p_template));
       if (!object)
         return false;
       markObject(document, object, p_signId);
@@ -488,6 +395,76 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDF
   if (p_regenerate)
     FPDFPage_GenerateContent(page, 1);
   return true;
+}
+
+namespace {
+
+// The face with the PostScript name; of several files with it (a system may bring the same
+// face as Type 1 and as OpenType) the OpenType or TrueType one, which embeds as such.
+const ZuFTFontDBFace* faceNamed(const ZuFTFontDatabase* p_database, const QString& p_name) {
+  for (const ZuFTFontDBFace* face : p_database->fileFaces()) {
+    if (face->postScriptName() != p_name)
+      continue;
+    const QString path = static_cast<const ZuFTFileFontDBFace*>(face)->path().toLower();
+    if (path.endsWith(QLatin1String(".otf")) || path.endsWith(QLatin1String(".ttf")) ||
+        path.endsWith(QLatin1String(".ttc")))
+      return face;
+  }
+  return p_database->faceByPostScriptName(p_name, Qt::CaseSensitive, false);
+}
+
+}  // namespace
+
+const ZuFTFontDBFace* ZuPDFTextSignTemplate::defaultFace() {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library ? library->database() : nullptr;
+  if (!database)
+    return nullptr;
+  for (const char* name : {"HandmadeScriptPro", "AlpertonPro", "BallantinesSerial"})
+    if (const ZuFTFontDBFace* face = faceNamed(database, QLatin1String(name)))
+      return face;
+  const QList<const ZuFTFontDBFace*> handwritten = database->handwrittenFaces();
+  if (!handwritten.isEmpty())
+    return handwritten.first();
+  for (const char* name : {"Z003-MediumItalic", "ArialMT"})
+    if (const ZuFTFontDBFace* face = faceNamed(database, QLatin1String(name)))
+      return face;
+  return database->faceById(4);
+}
+
+const ZuFTFontDBFace* ZuPDFTextSignTemplate::face() const {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library ? library->database() : nullptr;
+  const ZuFTFontDBFace* own = database && !m_fontId.isEmpty() ? database->faceByKey(m_fontId) : nullptr;
+  return own ? own : defaultFace();
+}
+
+bool ZuPDFSignTemplate::placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTextSignTemplate* p_template,
+                                  const QPointF& p_position, double p_rotationDeg, const QSizeF& p_box,
+                                  bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate) {
+  ZuPDFTextDocumentWriter writer;
+  writer.setMarkNames(QString::fromLatin1(kMarkName), QString::fromLatin1(kIdKey));
+  ZuTextDocument document;
+  document.setSizeMode(0);
+  document.setClipMode(0);
+  document.setTabStopDistance(30.0);
+  document.setVerticalTextAlignment(1);
+  document.setSizePt(p_template->size());
+  document.setPlainText(p_template->text());
+  const int end = document.endPosition();
+  // A sign typed in a face this system lacks is written in the default sign face rather
+  // than lost.
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  if (ZuFTFace* face = library ? library->face(p_template->face(), true) : nullptr)
+    document.setFontFace(face, 0, end);
+  const QColor color = p_template->color();
+  document.setColor(QColor(color.red(), color.green(), color.blue()), 0, end);
+  if (p_template->fontSize() > 0)
+    document.setFontSize(p_template->fontSize(), 0, end);
+  document.setAlignment(1, 0, end);
+  writer.removeObjects(p_page, p_signId, false);
+  return writer.writeTextDocument(p_page, p_signId, &document, p_position, p_rotationDeg, true, p_box,
+                                  p_insertAfterAnchor, p_anchor, p_regenerate, false, nullptr) > 0;
 }
 
 ZuPDFSignTemplate::FindResult ZuPDFSignTemplate::findPlacedSign(ZuPDFPage* p_page, int p_signId) {
@@ -513,7 +490,14 @@ int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p
   if (!p_page || !p_page->handle())
     return 0;
   FPDF_PAGE page = p_page->handle();
-  int removed = 0;
+  // The text of typed signs and the image of image signs (with its streams) go through the
+  // writer that made them; the strokes are this class's own paths.
+  ZuPDFTextDocumentWriter writer;
+  writer.setMarkNames(QString::fromLatin1(kMarkName), QString::fromLatin1(kIdKey));
+  const int texts = writer.removeObjects(p_page, p_signId, false);
+  int removed = texts;
+  if (writer.removeImageObject(p_page, p_signId, true, false))
+    ++removed;
   for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
     if (object && isSignObjectType(FPDFPageObj_GetType(object)) && hasSignMark(object, p_signId) &&
@@ -522,8 +506,11 @@ int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p
       ++removed;
     }
   }
-  if (removed > 0 && p_regenerate)
+  if (removed > 0 && p_regenerate) {
     FPDFPage_GenerateContent(page, 1);
+    if (texts > 0)
+      p_page->invalidateText();
+  }
   return removed;
 }
 

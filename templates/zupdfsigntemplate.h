@@ -12,6 +12,8 @@
 #include <QVector>
 
 class QDataStream;
+class ZuFTFontDBFace;
+class ZuPDFTextSignTemplate;
 class ZuPDFPage;
 
 // A hand-made signature drawn once and placed on pages: pen strokes, a line of text in a
@@ -45,6 +47,14 @@ class ZuPDFSignTemplate {
                           bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate);
   static FindResult findPlacedSign(ZuPDFPage* p_page, int p_signId);
   static int removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p_regenerate);
+
+ private:
+  // A typed sign as text objects of the text-box writer, laid out in the box.
+  static bool placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTextSignTemplate* p_template,
+                        const QPointF& p_position, double p_rotationDeg, const QSizeF& p_box,
+                        bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate);
+
+ public:
   // The placement matrix of a sign of natural size |p_natural| in the box.
   static void placementMatrix(const QSizeF& p_natural, const QPointF& p_position, double p_rotationDeg,
                               const QSizeF& p_box, double p_out[6]);
@@ -82,6 +92,12 @@ class ZuPDFTextSignTemplate : public ZuPDFSignTemplate {
   void setFontSize(double p_size) { m_fontSize = p_size; }
   QByteArray fontId() const { return m_fontId; }
   void setFontId(const QByteArray& p_id) { m_fontId = p_id; }
+
+  // The handwriting face typed signs start with: the known script faces, those shipped with
+  // the program, the URW script face of the system, then Arial and the standard Helvetica.
+  static const ZuFTFontDBFace* defaultFace();
+  // The face the sign is written in: its own when this system has it, else defaultFace().
+  const ZuFTFontDBFace* face() const;
 
  private:
   QString m_text;

@@ -1,60 +1,347 @@
 #include "templates/zupdfsigntemplateeditor.h"
 
-#include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
 
+#include "services/zuguigeometry.h"
+#include "services/zumeasureunit.h"
 #include "templates/zupdfsigntemplate.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
+#include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
+#include "text/zutextcursor.h"
+#include "text/zutextdocument.h"
+#include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/ribbon/zuribbon.h"
+#include "widgets/ribbonitems/zucolorpickitems.h"
+#include "widgets/ribbonitems/zustrokewidthitems.h"
+#include "widgets/ribbonitems/zutextformatitems.h"
+#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
+
+constexpr int kPointUnit = 4;
 
 double pixelsPerPoint() {
   const double ppp = ZuPDFViewServices::pixelsPerPoint();
   return ppp > 0 ? ppp : 1.0;
 }
 
-QByteArray handwritingFontId() {
+ZuFTFontDatabase* fontDatabase() {
   ZuFTLibrary* library = ZuFTLibrary::instance();
-  ZuFTFontDatabase* database = library ? library->database() : nullptr;
-  if (!database)
-    return QByteArray();
-  for (const char* name : {"HandmadeScriptPro", "AlpertonPro", "BallantinesSerial", "ArialMT"})
-    if (const ZuFTFontDBFace* face =
-            database->faceByPostScriptName(QLatin1String(name), Qt::CaseSensitive, false))
-      return face->key();
-  const QList<const ZuFTFontDBFace*> handwritten = database->handwrittenFaces();
-  if (!handwritten.isEmpty())
-    return handwritten.first()->key();
-  const ZuFTFontDBFace* face = database->faceById(4);
-  return face ? face->key() : QByteArray();
+  return library ? library->database() : nullptr;
+}
+
+ZuFTFace* openFace(const ZuFTFontDBFace* p_dbFace) {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  return library && p_dbFace ? library->face(p_dbFace, true) : nullptr;
+}
+
+const ZuFTFontDBFace* dbFaceOf(const ZuFontFaceEntry* p_entry) {
+  if (!p_entry)
+    return nullptr;
+  if (ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed())
+    if (const ZuFTFontDBFace* face = source->dbFace(p_entry))
+      return face;
+  ZuFTFontDatabase* database = fontDatabase();
+  return database ? database->faceByFamily(p_entry->familyName, 1) : nullptr;
+}
+
+const ZuFontFaceEntry* entryOf(const ZuFTFontDBFace* p_dbFace) {
+  ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
+  return source && p_dbFace ? source->entryOf(p_dbFace) : nullptr;
+}
+
+// The measurement unit of the settings, centimetres when there are none.
+int settingsUnit() {
+  const QVariant value = ZuPDFViewServices::setting(QStringLiteral("measure/unit"));
+  const int unit = value.isValid() ? value.toInt() : 1;
+  return unit >= 0 && unit < ZuMeasureUnit::UnitCount ? unit : 1;
+}
+
+QComboBox* unitBox(QWidget* p_parent, int p_unit) {
+  auto* box = new QComboBox(p_parent);
+  for (const char* name : {QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "m"),
+                           QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "cm"),
+                           QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "mm"),
+                           QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "in"),
+                           QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "pt"),
+                           QT_TRANSLATE_NOOP("ZuPDFSignTemplateEditor", "pica")})
+    box->addItem(QCoreApplication::translate("ZuPDFSignTemplateEditor", name));
+  box->setCurrentIndex(p_unit);
+  return box;
+}
+
+QBrush checkerboard() {
+  QPixmap tile(QStringLiteral(":/img/img_edit/checkerboard_brush.png"));
+  if (tile.isNull()) {
+    tile = QPixmap(16, 16);
+    tile.fill(Qt::white);
+    QPainter painter(&tile);
+    painter.fillRect(0, 0, 8, 8, QColor(204, 204, 204));
+    painter.fillRect(8, 8, 8, 8, QColor(204, 204, 204));
+  }
+  return QBrush(tile);
 }
 
 }  // namespace
+
+// ---- text item ----
+
+ZuPDFSignTemplateEditorTextEditorGraphicsItem::ZuPDFSignTemplateEditorTextEditorGraphicsItem()
+    : m_document(new ZuTextDocument()), m_cursor(new ZuTextCursor(m_document)) {
+  setPen(Qt::NoPen);
+  setBrush(Qt::NoBrush);
+  m_document->setSizeMode(0);
+  m_document->setClipMode(0);
+  m_document->setTabStopDistance(30.0);
+  m_document->setVerticalTextAlignment(1);
+  m_document->setPlainText(QString());
+  m_cursor->setPosition(0);
+  applyToAll();
+}
+
+ZuPDFSignTemplateEditorTextEditorGraphicsItem::~ZuPDFSignTemplateEditorTextEditorGraphicsItem() {
+  delete m_cursor;
+  delete m_document;
+}
+
+QString ZuPDFSignTemplateEditorTextEditorGraphicsItem::plainText() const {
+  return m_document->toPlainText();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::applyToAll() {
+  ZuTextCharFormat format = m_document->defaultCharFormat();
+  if (m_face)
+    format.setFontFace(m_face);
+  format.setSize(m_size);
+  format.setRgb(m_color);
+  m_document->setDefaultCharFormat(format);
+  const int end = m_document->endPosition();
+  if (m_face)
+    m_document->setFontFace(m_face, 0, end);
+  m_document->setFontSize(m_size, 0, end);
+  m_document->setColor(QColor(m_color.red(), m_color.green(), m_color.blue()), 0, end);
+  m_document->setAlignment(1, 0, end);
+  const int position = m_cursor->position();
+  m_cursor->setPosition(qBound(0, position, m_document->endPosition()));
+  update();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::setFontFace(ZuFTFace* p_face) {
+  m_face = p_face;
+  applyToAll();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::setFontSize(double p_size) {
+  if (p_size > 0)
+    m_size = p_size;
+  applyToAll();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::setColor(const QColor& p_color) {
+  m_color = p_color;
+  applyToAll();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::setArea(const QRectF& p_rect) {
+  setRect(p_rect);
+  const double ppp = pixelsPerPoint();
+  m_document->setSizePt(QSizeF(p_rect.width() / ppp, p_rect.height() / ppp));
+  m_document->layout(true);
+  update();
+}
+
+bool ZuPDFSignTemplateEditorTextEditorGraphicsItem::handleKey(QKeyEvent* p_event) {
+  const ZuTextCursor::MoveMode mode =
+      (p_event->modifiers() & Qt::ShiftModifier) ? ZuTextCursor::KeepAnchor : ZuTextCursor::MoveAnchor;
+  bool handled = true;
+  switch (p_event->key()) {
+    case Qt::Key_Backspace:
+      if (m_cursor->hasSelection())
+        m_cursor->removeSelectedText();
+      else
+        m_cursor->deletePreviousChar();
+      break;
+    case Qt::Key_Delete:
+      if (m_cursor->hasSelection())
+        m_cursor->removeSelectedText();
+      else
+        m_cursor->deleteChar();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      m_cursor->insertLineBreak();
+      break;
+    case Qt::Key_Left:
+      m_cursor->movePosition(ZuTextCursor::Left, mode);
+      break;
+    case Qt::Key_Right:
+      m_cursor->movePosition(ZuTextCursor::Right, mode);
+      break;
+    case Qt::Key_Up:
+      m_cursor->movePosition(ZuTextCursor::Up, mode);
+      break;
+    case Qt::Key_Down:
+      m_cursor->movePosition(ZuTextCursor::Down, mode);
+      break;
+    case Qt::Key_Home:
+      m_cursor->movePosition(ZuTextCursor::StartOfLine, mode);
+      break;
+    case Qt::Key_End:
+      m_cursor->movePosition(ZuTextCursor::EndOfLine, mode);
+      break;
+    default:
+      if (p_event->matches(QKeySequence::SelectAll)) {
+        m_cursor->select(0);
+      } else {
+        QString text = p_event->text();
+        text.remove(QRegExp(QStringLiteral("[\\x0000-\\x001f\\x007f]")));
+        if (text.isEmpty() || (p_event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+          handled = false;
+        else
+          m_cursor->insertText(text);
+      }
+  }
+  if (handled)
+    applyToAll();
+  return handled;
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::placeCaret(const QPointF& p_scenePoint) {
+  const double ppp = pixelsPerPoint();
+  const QPointF local = mapFromScene(p_scenePoint) - rect().topLeft();
+  QPointF point(local.x() / ppp, local.y() / ppp);
+  point.ry() -= m_document->verticalOffset();
+  const int position = m_document->positionAt(point);
+  m_cursor->setPosition(position >= 0 ? position : m_document->endPosition());
+  update();
+}
+
+void ZuPDFSignTemplateEditorTextEditorGraphicsItem::paint(QPainter* p_painter,
+                                                          const QStyleOptionGraphicsItem* p_option,
+                                                          QWidget* p_widget) {
+  QGraphicsRectItem::paint(p_painter, p_option, p_widget);
+  const double ppp = pixelsPerPoint();
+  m_document->setSizePt(QSizeF(rect().width() / ppp, rect().height() / ppp));
+  QTransform transform;
+  transform.translate(rect().left(), rect().top());
+  transform.scale(ppp, ppp);
+  p_painter->save();
+  m_document->paint(p_painter, transform, m_cursor, -1);
+  p_painter->restore();
+}
+
+// ---- scene ----
+
+ZuPDFSignTemplateEditorGraphicsScene::ZuPDFSignTemplateEditorGraphicsScene(QObject* p_parent)
+    : QGraphicsScene(p_parent) {
+  setBackgroundBrush(Qt::gray);
+  areaItem = addRect(QRectF(), QPen(Qt::transparent), checkerboard());
+  imageItem = addPixmap(QPixmap());
+  imageItem->setVisible(false);
+  imageItem->setData(257, QString());
+  imageItem->setData(258, QSize());
+  strokesItem = addPath(QPainterPath(), QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                        QBrush(Qt::transparent));
+  textItem = new ZuPDFSignTemplateEditorTextEditorGraphicsItem();
+  textItem->setVisible(false);
+  addItem(textItem);
+  areaItem->setCursor(Qt::CrossCursor);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setSignSize(const QSize& p_pixels) {
+  const QRectF old = areaItem->rect();
+  const QRectF area(0, 0, p_pixels.width(), p_pixels.height());
+  setSceneRect(area);
+  areaItem->setRect(area);
+  fitImageToArea();
+  if (!strokes.isEmpty() && old.width() > 0 && old.height() > 0) {
+    QTransform scale;
+    scale.scale(area.width() / old.width(), area.height() / old.height());
+    setStrokes(scale.map(strokes));
+  }
+  textItem->setArea(area);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setColor(const QColor& p_color) {
+  color = p_color;
+  QPen pen = strokesItem->pen();
+  pen.setColor(p_color);
+  strokesItem->setPen(pen);
+  textItem->setColor(p_color);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setPenWidth(double p_pixels) {
+  penWidth = p_pixels;
+  QPen pen = strokesItem->pen();
+  pen.setWidthF(p_pixels);
+  strokesItem->setPen(pen);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setTextFontFace(const ZuFTFontDBFace* p_dbFace) {
+  if (ZuFTFace* face = openFace(p_dbFace))
+    textItem->setFontFace(face);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setTextFontSize(double p_size) {
+  textItem->setFontSize(p_size);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::setStrokes(const QPainterPath& p_path) {
+  strokes = p_path;
+  strokesItem->setPath(strokes);
+}
+
+void ZuPDFSignTemplateEditorGraphicsScene::fitImageToArea() {
+  const QSize size = imageItem->data(258).toSize();
+  if (!size.isValid() || size.isEmpty())
+    return;
+  const QRectF fitted = ZuGuiUtils::fitRectF(QRectF(QPointF(), size), sceneRect(), 1, true);
+  QTransform transform;
+  transform.translate(fitted.left(), fitted.top());
+  transform.scale(fitted.width() / size.width(), fitted.height() / size.height());
+  imageItem->setTransform(transform);
+}
+
+QVector<QVector<QPointF>> ZuPDFSignTemplateEditorGraphicsScene::strokesInPoints() const {
+  QVector<QVector<QPointF>> result;
+  const double scale = 1.0 / pixelsPerPoint();
+  const QPainterPath path = QTransform::fromScale(scale, scale).map(strokes);
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      result.append({QPointF(e.x, e.y)});
+    } else if (e.isLineTo()) {
+      if (result.isEmpty())
+        result.append(QVector<QPointF>());
+      result.last().append(QPointF(e.x, e.y));
+    }
+  }
+  return result;
+}
 
 // ---- view ----
 
@@ -62,47 +349,56 @@ ZuPDFSignTemplateEditorGraphicsView::ZuPDFSignTemplateEditorGraphicsView(QWidget
     : QGraphicsView(p_parent) {
   setRenderHint(QPainter::Antialiasing);
   setFrameShape(QFrame::NoFrame);
-  auto* scene = new QGraphicsScene(this);
-  scene->setBackgroundBrush(Qt::gray);
-  setScene(scene);
-  area = scene->addRect(QRectF(), QPen(Qt::transparent), QBrush(Qt::white));
-  imageItem = scene->addPixmap(QPixmap());
-  imageItem->setVisible(false);
-  strokesItem = scene->addPath(QPainterPath(), QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  textItem = scene->addSimpleText(QString());
-  textItem->setVisible(false);
-  area->setCursor(Qt::CrossCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+ZuPDFSignTemplateEditorGraphicsScene* ZuPDFSignTemplateEditorGraphicsView::signScene() const {
+  return qobject_cast<ZuPDFSignTemplateEditorGraphicsScene*>(scene());
 }
 
 void ZuPDFSignTemplateEditorGraphicsView::mousePressEvent(QMouseEvent* p_event) {
-  const QPointF point = mapToScene(p_event->pos());
-  if (!area->rect().contains(point) || mode == 1) {
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
+  if (!s) {
     QGraphicsView::mousePressEvent(p_event);
     return;
   }
-  if (mode == 2 && p_event->button() == Qt::LeftButton) {
+  const QPointF point = mapToScene(p_event->pos());
+  if (s->mode == 1) {
+    setFocus(Qt::MouseFocusReason);
+    if (p_event->button() == Qt::LeftButton)
+      s->textItem->placeCaret(point);
+    p_event->accept();
+    return;
+  }
+  if (!s->areaItem->rect().contains(point)) {
+    QGraphicsView::mousePressEvent(p_event);
+    return;
+  }
+  if (s->mode == 2 && p_event->button() == Qt::LeftButton) {
     m_drawing = true;
     m_lastPoint = point;
-    strokes.moveTo(point);
-    strokesItem->setPath(strokes);
-  } else if (mode == 2 && p_event->button() == Qt::RightButton) {
-    strokes = QPainterPath();
-    strokesItem->setPath(strokes);
-  } else if (mode == 0 && p_event->button() == Qt::LeftButton) {
+    QPainterPath path = s->strokes;
+    path.moveTo(point);
+    s->setStrokes(path);
+  } else if (s->mode == 2 && p_event->button() == Qt::RightButton) {
+    s->setStrokes(QPainterPath());
+  } else if (s->mode == 0 && p_event->button() == Qt::LeftButton) {
     emit sImageRequested();
-  } else if (mode == 0 && p_event->button() == Qt::RightButton) {
+  } else if (s->mode == 0 && p_event->button() == Qt::RightButton) {
     emit sImageCleared();
   }
   p_event->accept();
 }
 
 void ZuPDFSignTemplateEditorGraphicsView::mouseMoveEvent(QMouseEvent* p_event) {
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
   const QPointF point = mapToScene(p_event->pos());
-  if (mode == 2 && m_drawing && (p_event->buttons() & Qt::LeftButton) && area->rect().contains(point)) {
+  if (s && s->mode == 2 && m_drawing && (p_event->buttons() & Qt::LeftButton) && s->areaItem->rect().contains(point)) {
     const QPointF d = point - m_lastPoint;
     if (std::hypot(d.x(), d.y()) / pixelsPerPoint() > 2) {
-      strokes.lineTo(point);
-      strokesItem->setPath(strokes);
+      QPainterPath path = s->strokes;
+      path.lineTo(point);
+      s->setStrokes(path);
       m_lastPoint = point;
     }
     p_event->accept();
@@ -112,11 +408,13 @@ void ZuPDFSignTemplateEditorGraphicsView::mouseMoveEvent(QMouseEvent* p_event) {
 }
 
 void ZuPDFSignTemplateEditorGraphicsView::mouseReleaseEvent(QMouseEvent* p_event) {
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
   const QPointF point = mapToScene(p_event->pos());
-  if (mode == 2 && m_drawing && p_event->button() == Qt::LeftButton) {
-    if (area->rect().contains(point))
-      strokes.lineTo(point);
-    strokesItem->setPath(strokes);
+  if (s && s->mode == 2 && m_drawing && p_event->button() == Qt::LeftButton) {
+    QPainterPath path = s->strokes;
+    if (s->areaItem->rect().contains(point))
+      path.lineTo(point);
+    s->setStrokes(path);
     m_drawing = false;
     p_event->accept();
     return;
@@ -124,111 +422,136 @@ void ZuPDFSignTemplateEditorGraphicsView::mouseReleaseEvent(QMouseEvent* p_event
   QGraphicsView::mouseReleaseEvent(p_event);
 }
 
+void ZuPDFSignTemplateEditorGraphicsView::mouseDoubleClickEvent(QMouseEvent* p_event) {
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
+  if (s && s->mode == 1 && p_event->button() == Qt::LeftButton) {
+    s->textItem->placeCaret(mapToScene(p_event->pos()));
+    s->textItem->cursor()->select(3);
+    s->textItem->update();
+    p_event->accept();
+    return;
+  }
+  mousePressEvent(p_event);
+}
+
+void ZuPDFSignTemplateEditorGraphicsView::keyPressEvent(QKeyEvent* p_event) {
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
+  if (s && s->mode == 1 && s->textItem->handleKey(p_event)) {
+    p_event->accept();
+    return;
+  }
+  QGraphicsView::keyPressEvent(p_event);
+}
+
+bool ZuPDFSignTemplateEditorGraphicsView::focusNextPrevChild(bool p_next) {
+  // Tab belongs to the text while a text sign is typed.
+  ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
+  if (s && s->mode == 1)
+    return false;
+  return QGraphicsView::focusNextPrevChild(p_next);
+}
+
 // ---- editor ----
+
+const ZuFTFontDBFace* ZuPDFSignTemplateEditor::defaultSignFace() {
+  return ZuPDFTextSignTemplate::defaultFace();
+}
 
 ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager)
     : QWidget(p_parent), m_manager(p_manager) {
-  m_fontId = handwritingFontId();
-  setMinimumSize(700, 400);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* toolbar = new QToolBar(this);
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  struct Kind {
-    QString text;
-    const char* icon;
-    int type;
-    QString whatsThis;
-  };
-  const Kind kinds[] = {
-      {tr("Freehand sign"), ":img/sign_edit/sign_from_vector.svg", 2,
-       tr("Draw strokes as a sign.\n\nLeft click and drag to draw.\nRight click to clear all drawn.")},
-      {tr("Text sign"), ":img/sign_edit/sign_from_text.svg", 1, tr("Input text as sign.")},
-      {tr("Image sign"), ":img/sign_edit/sign_from_image.svg", 0,
-       tr("Load an image with a sign.\n\nLeft click to insert an image from file.\nRight click to clear an image.")},
-  };
-  for (const Kind& kind : kinds) {
-    QAction* action = toolbar->addAction(QIcon(QLatin1String(kind.icon)), kind.text);
-    action->setCheckable(true);
-    action->setChecked(kind.type == 2);
-    action->setWhatsThis(kind.whatsThis);
-    action->setProperty("type", kind.type);
-    const int type = kind.type;
-    connect(action, &QAction::triggered, this, [this, type]() { setMode(type); });
-    m_typeActions.append(action);
-  }
-  layout->addWidget(toolbar);
-  auto* body = new QHBoxLayout;
-  m_view = new ZuPDFSignTemplateEditorGraphicsView(this);
-  body->addWidget(m_view, 1);
-  auto* panel = new QWidget(this);
-  panel->setFixedWidth(220);
-  auto* form = new QFormLayout(panel);
-  form->setContentsMargins(5, 5, 5, 5);
-  form->setSpacing(3);
+  const ZuFTFontDBFace* signFace = defaultSignFace();
+  m_fontId = signFace ? signFace->key() : QByteArray();
   QString name;
   for (int n = 1;; ++n) {
     name = tr("Sign") + QString::number(n);
     if (!m_manager || !m_manager->containsTemplate(name))
       break;
   }
+  m_unit = settingsUnit();
+  m_sizeTimer.setInterval(250);
+  m_sizeTimer.setSingleShot(true);
+  connect(&m_sizeTimer, &QTimer::timeout, this, &ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout);
+
+  setMinimumSize(700, 400);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  m_toolbar = new ZuRibbonMenu(this);
+  if (m_toolbar->closeDocumentButton())
+    m_toolbar->closeDocumentButton()->hide();
+  layout->addWidget(m_toolbar);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  m_view = new ZuPDFSignTemplateEditorGraphicsView(this);
+  m_scene = new ZuPDFSignTemplateEditorGraphicsScene(m_view);
+  m_view->setScene(m_scene);
+  body->addWidget(m_view, 1);
+
+  auto* panel = new QWidget(this);
+  panel->setFixedWidth(200);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(5, 5, 5, 5);
+  grid->setSpacing(3);
   m_nameEdit = new QLineEdit(name, panel);
   m_nameEdit->setMaxLength(32);
-  form->addRow(tr("Name") + QLatin1Char(':'), m_nameEdit);
-  auto spin = [panel](double p_value, double p_min, double p_max, int p_decimals) {
+  auto spin = [panel](double p_value) {
     auto* box = new QDoubleSpinBox(panel);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setDecimals(p_decimals);
-    box->setRange(p_min, p_max);
+    box->setDecimals(4);
+    box->setRange(0, 10000000);
     box->setValue(p_value);
     return box;
   };
-  m_width = spin(210, 1, 10000, 2);
-  m_width->setSuffix(tr(" pt"));
-  m_height = spin(100, 1, 10000, 2);
-  m_height->setSuffix(tr(" pt"));
-  form->addRow(tr("Width") + QLatin1Char(':'), m_width);
-  form->addRow(tr("Height") + QLatin1Char(':'), m_height);
-  m_strokeWidth = spin(1.5, 0, 50, 2);
-  form->addRow(tr("Stroke width") + QLatin1Char(':'), m_strokeWidth);
-  m_fontSize = spin(30, 1, 500, 1);
-  form->addRow(tr("Font size") + QLatin1Char(':'), m_fontSize);
-  m_textEdit = new QPlainTextEdit(panel);
-  m_textEdit->setEnabled(false);
-  m_textEdit->setMaximumHeight(80);
-  form->addRow(tr("Text") + QLatin1Char(':'), m_textEdit);
+  m_widthSpin = spin(ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
+  m_heightSpin = spin(ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
+  m_widthUnit = unitBox(panel, m_unit);
+  m_heightUnit = unitBox(panel, m_unit);
+  grid->addWidget(new QLabel(tr("Name") + QLatin1Char(':'), panel), 0, 0);
+  grid->addWidget(m_nameEdit, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr("Width") + QLatin1Char(':'), panel), 1, 0);
+  grid->addWidget(m_widthSpin, 1, 1);
+  grid->addWidget(m_widthUnit, 1, 2);
+  grid->addWidget(new QLabel(tr("Height") + QLatin1Char(':'), panel), 2, 0);
+  grid->addWidget(m_heightSpin, 2, 1);
+  grid->addWidget(m_heightUnit, 2, 2);
+  column->addLayout(grid);
+  column->addStretch(1);
   auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(5, 5, 5, 5);
+  buttons->setSpacing(5);
   buttons->addStretch();
   auto* add = new QPushButton(QIcon(QStringLiteral(":img/misc/checkbox_tick.svg")), tr("Add"), panel);
   add->setObjectName(QStringLiteral("add"));
+  add->setIconSize(QSize(24, 24));
   add->setToolTip(tr("Add"));
   add->setWhatsThis(tr("Add the created sign to the list of templates. Afterwards this editor window is closed."));
   auto* discard = new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Discard"), panel);
+  discard->setObjectName(QStringLiteral("discard"));
+  discard->setIconSize(QSize(24, 24));
   discard->setToolTip(tr("Discard"));
   discard->setWhatsThis(
       tr("Discard the created sign and do NOT add it to the template list. Afterwards this editor window is closed."));
+  ZuKitUtils::setWidgetToolTip(add);
+  ZuKitUtils::setWidgetToolTip(discard);
   buttons->addWidget(add);
   buttons->addWidget(discard);
-  form->addRow(buttons);
+  column->addLayout(buttons);
   body->addWidget(panel);
   layout->addLayout(body, 1);
   connect(add, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onAddButtonClicked);
-  connect(discard, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onDiscardButtonClicked);
-  connect(m_width, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this]() { updateSize(); });
-  connect(m_height, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this]() { updateSize(); });
-  connect(m_strokeWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double p_width) {
-    QPen pen = m_view->strokesItem->pen();
-    pen.setWidthF(p_width * pixelsPerPoint());
-    m_view->strokesItem->setPen(pen);
-  });
-  connect(m_textEdit, &QPlainTextEdit::textChanged, this, [this]() {
-    m_view->textItem->setText(m_textEdit->toPlainText());
-    QFont font = m_view->textItem->font();
-    font.setPointSizeF(m_fontSize->value());
-    m_view->textItem->setFont(font);
-    const QRectF r = m_view->textItem->boundingRect();
-    m_view->textItem->setPos(m_view->area->rect().center() - r.center());
-  });
+  connect(discard, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onCancelButtonClicked);
+  connect(m_nameEdit, &QLineEdit::textEdited, this, &ZuPDFSignTemplateEditor::onNameLineEditTextEdited);
+  connect(m_widthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZuPDFSignTemplateEditor::onWidthComboboxCurrentIndexChanged);
+  connect(m_heightUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZuPDFSignTemplateEditor::onHeightComboboxCurrentIndexChanged);
+  connect(m_widthSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &ZuPDFSignTemplateEditor::onWidthDoubleSpinBoxValueChanged);
+  connect(m_heightSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          &ZuPDFSignTemplateEditor::onHeightDoubleSpinBoxValueChanged);
   connect(m_view, &ZuPDFSignTemplateEditorGraphicsView::sImageRequested, this, [this]() {
     const QString path = QFileDialog::getOpenFileName(window(), tr("Open image file"), QString(),
                                                       tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
@@ -236,46 +559,190 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
       loadImage(path);
   });
   connect(m_view, &ZuPDFSignTemplateEditorGraphicsView::sImageCleared, this, [this]() {
-    m_view->imageItem->setPixmap(QPixmap());
-    m_imagePath.clear();
-    m_imageSize = QSize();
+    m_scene->imageItem->setPixmap(QPixmap());
+    m_scene->imageItem->setData(257, QString());
+    m_scene->imageItem->setData(258, QSize());
   });
-  QPen pen = m_view->strokesItem->pen();
-  pen.setWidthF(1.5 * pixelsPerPoint());
-  m_view->strokesItem->setPen(pen);
-  updateSize();
+
+  m_scene->setColor(m_color);
+  m_scene->setPenWidth(m_strokeWidth * pixelsPerPoint());
+  m_scene->setTextFontFace(signFace);
+  m_scene->setTextFontSize(m_fontSize);
+  const double ppp = pixelsPerPoint();
+  m_scene->setSignSize(QSize(int(m_sizePt.width() * ppp), int(m_sizePt.height() * ppp)));
+
+  // The toolbar: the kind of sign, the text's font and the colour and width of strokes.
+  m_toolbar->addTab(QStringLiteral("tool"), tr("Tools"));
+  ZuRibbonTab* tab = m_toolbar->tab(QStringLiteral("tool"));
+  tab->addCategory(QStringLiteral("type"), tr("Type"));
+  tab->addCategory(QStringLiteral("text"), tr("Text"));
+  tab->addCategory(QStringLiteral("style"), tr("Style"));
+  struct Kind {
+    QString text;
+    QString tip;
+    const char* icon;
+    int type;
+    QString whatsThis;
+  };
+  const Kind kinds[] = {
+      {tr("Freehand sign"), tr("Freehand sign"), ":img/sign_edit/sign_from_vector.svg", 2,
+       tr("Draw strokes as a sign.\n\nLeft click and drag to draw.\nRight click to clear all drawn.")},
+      {tr("Text sign"), tr("Text"), ":img/sign_edit/sign_from_text.svg", 1, tr("Input text as sign.")},
+      {tr("Image sign"), tr("Image sign"), ":img/sign_edit/sign_from_image.svg", 0,
+       tr("Load an image with a sign.\n\nLeft click to insert an image from file.\nRight click to clear an image.")},
+  };
+  for (const Kind& kind : kinds) {
+    auto* button = new ZuRibbonToolButton(this, ZuRibbonSize::Large | ZuRibbonSize::Medium);
+    button->setText(kind.text);
+    button->setToolTip(kind.tip);
+    button->setWhatsThis(kind.whatsThis);
+    button->setIcon(QIcon(QLatin1String(kind.icon)));
+    button->setCheckable(true);
+    button->setProperty("type", kind.type);
+    ZuKitUtils::setWidgetToolTip(button);
+    tab->category(QStringLiteral("type"))->addItem(button);
+    connect(button, &QToolButton::clicked, this, &ZuPDFSignTemplateEditor::onSignTypeButtonClicked);
+    m_typeButtons.append(button);
+  }
+  QList<const ZuFontFaceEntry*> firstFaces;
+  if (ZuFTFontDatabase* database = fontDatabase())
+    for (const ZuFTFontDBFace* face : database->handwrittenFaces())
+      if (const ZuFontFaceEntry* entry = entryOf(face))
+        firstFaces.append(entry);
+  m_textFormat = new ZuTextFormatWOCCustomRibbonItem(this, false, false, false, firstFaces);
+  m_textFormat->boldButton()->hide();
+  m_textFormat->italicButton()->hide();
+  m_textFormat->setFontFace(entryOf(signFace), false);
+  m_textFormat->setFontSize(m_fontSize);
+  tab->category(QStringLiteral("text"))->addItem(m_textFormat);
+  connect(m_textFormat, &ZuTextFormatWOCCustomRibbonItem::sFontFaceChanged, this,
+          &ZuPDFSignTemplateEditor::onTextFontFaceChanged);
+  connect(m_textFormat, &ZuTextFormatWOCCustomRibbonItem::sFontSizeChanged, this,
+          &ZuPDFSignTemplateEditor::onTextFontSizeChanged);
+  m_colorButton = new ZuColorPickMenuWOCCustomRibbonToolButton(
+      this, ZuRibbonSize::Large | ZuRibbonSize::Medium, QStringLiteral(":img/textformat/text_color.svg"), QString(),
+      tr("Color"), tr("Color of strokes or text."), 3, Qt::red, 5, 3);
+  m_colorButton->setPossiblePickTypes(ZuPDFColorTypeColor);
+  m_colorButton->setPickedColor(ZuPDFColorTypeColor, m_color);
+  tab->category(QStringLiteral("style"))->addItem(m_colorButton);
+  connect(m_colorButton, &ZuColorPickMenuWOCCustomRibbonToolButton::sPickedColorChanged, this,
+          &ZuPDFSignTemplateEditor::onColorPicked);
+  m_strokeWidthItem = new ZuStrokeWidthWOCCustomRibbonItem(this, m_strokeWidth);
+  m_strokeWidthItem->setStrokeWidth(m_strokeWidth);
+  tab->category(QStringLiteral("style"))->addItem(m_strokeWidthItem);
+  connect(m_strokeWidthItem, &ZuStrokeWidthWOCCustomRibbonItem::sStrokeWidthChanged, this,
+          &ZuPDFSignTemplateEditor::onStrokeWidthChanged);
+  setMode(2);
 }
 
-void ZuPDFSignTemplateEditor::updateSize() {
-  const QRectF area(0, 0, std::floor(m_width->value() * pixelsPerPoint()),
-                    std::floor(m_height->value() * pixelsPerPoint()));
-  const QRectF old = m_view->area->rect();
-  m_view->area->setRect(area);
-  m_view->scene()->setSceneRect(area);
-  if (!m_view->strokes.isEmpty() && old.width() > 0 && old.height() > 0) {
-    QTransform scale;
-    scale.scale(area.width() / old.width(), area.height() / old.height());
-    m_view->strokes = scale.map(m_view->strokes);
-    m_view->strokesItem->setPath(m_view->strokes);
-  }
-  if (!m_view->imageItem->pixmap().isNull()) {
-    const QSizeF image = m_view->imageItem->pixmap().size();
-    const double s = std::min(area.width() / image.width(), area.height() / image.height());
-    m_view->imageItem->setTransform(QTransform::fromTranslate((area.width() - image.width() * s) / 2,
-                                                              (area.height() - image.height() * s) / 2)
-                                        .scale(s, s));
-  }
+void ZuPDFSignTemplateEditor::showEvent(QShowEvent* p_event) {
+  QWidget::showEvent(p_event);
+  if (m_firstShown)
+    return;
+  m_firstShown = true;
+  QTimer::singleShot(0, this, &ZuPDFSignTemplateEditor::onFirstShown);
+}
+
+void ZuPDFSignTemplateEditor::onFirstShown() {
+  setMinimumSize(0, 0);
+  m_toolbar->activateTab(QStringLiteral("tool"));
+}
+
+void ZuPDFSignTemplateEditor::onSignTypeButtonClicked() {
+  const QVariant type = sender() ? sender()->property("type") : QVariant();
+  if (type.isValid())
+    setMode(type.toInt());
+  else
+    setMode(m_mode);
 }
 
 void ZuPDFSignTemplateEditor::setMode(int p_mode) {
-  m_view->mode = p_mode;
-  m_view->imageItem->setVisible(p_mode == 0);
-  m_view->strokesItem->setVisible(p_mode == 2);
-  m_view->textItem->setVisible(p_mode == 1);
-  m_textEdit->setEnabled(p_mode == 1);
-  m_view->area->setCursor(p_mode == 0 ? Qt::PointingHandCursor : p_mode == 2 ? Qt::CrossCursor : Qt::IBeamCursor);
-  for (QAction* action : m_typeActions)
-    action->setChecked(action->property("type").toInt() == p_mode);
+  m_mode = p_mode;
+  m_scene->mode = p_mode;
+  m_scene->imageItem->setVisible(p_mode == 0);
+  m_scene->strokesItem->setVisible(p_mode == 2);
+  m_scene->textItem->setVisible(p_mode == 1);
+  m_scene->areaItem->setCursor(p_mode == 0   ? Qt::PointingHandCursor
+                               : p_mode == 2 ? Qt::CrossCursor
+                                             : Qt::IBeamCursor);
+  m_view->viewport()->setCursor(p_mode == 1 ? Qt::IBeamCursor : Qt::ArrowCursor);
+  for (ZuRibbonToolButton* button : m_typeButtons)
+    button->setChecked(button->property("type").toInt() == p_mode);
+  if (p_mode == 1)
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void ZuPDFSignTemplateEditor::onNameLineEditTextEdited(QString) {}
+
+void ZuPDFSignTemplateEditor::changeUnit(int p_unit) {
+  if (p_unit < 0 || p_unit >= ZuMeasureUnit::UnitCount)
+    return;
+  m_unit = p_unit;
+  for (QComboBox* box : {m_widthUnit, m_heightUnit}) {
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(p_unit);
+  }
+  showSize();
+}
+
+void ZuPDFSignTemplateEditor::showSize() {
+  const QSignalBlocker width(m_widthSpin), height(m_heightSpin);
+  m_widthSpin->setValue(ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
+  m_heightSpin->setValue(ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
+}
+
+void ZuPDFSignTemplateEditor::onWidthComboboxCurrentIndexChanged(int p_index) {
+  changeUnit(p_index);
+}
+
+void ZuPDFSignTemplateEditor::onHeightComboboxCurrentIndexChanged(int p_index) {
+  changeUnit(p_index);
+}
+
+void ZuPDFSignTemplateEditor::onWidthDoubleSpinBoxValueChanged(double p_value) {
+  m_sizePt.setWidth(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
+  m_sizeTimer.start();
+}
+
+void ZuPDFSignTemplateEditor::onHeightDoubleSpinBoxValueChanged(double p_value) {
+  m_sizePt.setHeight(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
+  m_sizeTimer.start();
+}
+
+void ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout() {
+  const double ppp = pixelsPerPoint();
+  m_scene->setSignSize(QSize(int(m_sizePt.width() * ppp), int(m_sizePt.height() * ppp)));
+}
+
+QSizeF ZuPDFSignTemplateEditor::sizeInPoints() const {
+  return m_sizePt;
+}
+
+void ZuPDFSignTemplateEditor::onColorPicked(int p_colorType, QColor p_color) {
+  if (p_colorType != ZuPDFColorTypeColor)
+    return;
+  m_color = p_color;
+  m_scene->setColor(p_color);
+}
+
+void ZuPDFSignTemplateEditor::onStrokeWidthChanged(double p_widthPt) {
+  m_strokeWidth = p_widthPt;
+  m_scene->setPenWidth(p_widthPt * pixelsPerPoint());
+}
+
+void ZuPDFSignTemplateEditor::onTextFontFaceChanged(const ZuFontFaceEntry* p_face) {
+  const ZuFTFontDBFace* dbFace = dbFaceOf(p_face);
+  if (!dbFace) {
+    m_fontId.clear();
+    return;
+  }
+  m_scene->setTextFontFace(dbFace);
+  m_fontId = dbFace->key();
+}
+
+void ZuPDFSignTemplateEditor::onTextFontSizeChanged(double p_sizePt) {
+  m_fontSize = p_sizePt;
+  m_scene->setTextFontSize(p_sizePt);
 }
 
 bool ZuPDFSignTemplateEditor::loadImage(const QString& p_path) {
@@ -294,27 +761,20 @@ bool ZuPDFSignTemplateEditor::loadImage(const QString& p_path) {
     showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid file format.") + where);
     return false;
   }
-  m_view->imageItem->setPixmap(QPixmap::fromImage(image));
-  m_imagePath = p_path;
-  m_imageSize = image.size();
-  updateSize();
+  if (image.width() == 0 || image.height() == 0) {
+    showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
+              QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) + where);
+    return false;
+  }
+  m_scene->imageItem->setPixmap(QPixmap::fromImage(image));
+  m_scene->imageItem->setData(257, p_path);
+  m_scene->imageItem->setData(258, image.size());
+  m_scene->fitImageToArea();
   return true;
 }
 
 QVector<QVector<QPointF>> ZuPDFSignTemplateEditor::strokesInPoints() const {
-  QVector<QVector<QPointF>> strokes;
-  const double scale = 1.0 / pixelsPerPoint();
-  for (int i = 0; i < m_view->strokes.elementCount(); ++i) {
-    const QPainterPath::Element e = m_view->strokes.elementAt(i);
-    if (e.isMoveTo()) {
-      strokes.append({QPointF(e.x, e.y) * scale});
-    } else if (e.isLineTo()) {
-      if (strokes.isEmpty())
-        strokes.append(QVector<QPointF>());
-      strokes.last().append(QPointF(e.x, e.y) * scale);
-    }
-  }
-  return strokes;
+  return m_scene->strokesInPoints();
 }
 
 void ZuPDFSignTemplateEditor::showError(const QString& p_text) {
@@ -331,13 +791,13 @@ bool ZuPDFSignTemplateEditor::addTemplate() {
     showError(tr("A sign template with this name already exist."));
     return false;
   }
-  const QSizeF size(m_width->value(), m_height->value());
-  if (size.isEmpty()) {
+  const QSizeF size = sizeInPoints();
+  if (size.isNull() || !size.isValid() || size.isEmpty()) {
     showError(tr("The current width and height of the sign template is invalid."));
     return false;
   }
   std::unique_ptr<ZuPDFSignTemplate> made;
-  switch (m_view->mode) {
+  switch (m_mode) {
     case 1: {
       if (m_color.alpha() == 0) {
         showError(tr("The current color of the sign template is invalid."));
@@ -347,16 +807,21 @@ bool ZuPDFSignTemplateEditor::addTemplate() {
         showError(tr("The current font is invalid"));
         return false;
       }
-      if (m_textEdit->toPlainText().isEmpty()) {
+      if (m_fontSize <= 0) {
+        showError(tr("The current font size is invalid"));
+        return false;
+      }
+      const QString text = m_scene->textItem->plainText();
+      if (text.isEmpty()) {
         showError(tr("No text has been entered."));
         return false;
       }
-      auto* text = new ZuPDFTextSignTemplate();
-      text->setText(m_textEdit->toPlainText());
-      text->setColor(m_color);
-      text->setFontId(m_fontId);
-      text->setFontSize(m_fontSize->value());
-      made.reset(text);
+      auto* typed = new ZuPDFTextSignTemplate();
+      typed->setText(text);
+      typed->setColor(m_color);
+      typed->setFontId(m_fontId);
+      typed->setFontSize(m_fontSize);
+      made.reset(typed);
       break;
     }
     case 2: {
@@ -364,7 +829,7 @@ bool ZuPDFSignTemplateEditor::addTemplate() {
         showError(tr("The current color of the sign template is invalid."));
         return false;
       }
-      if (m_strokeWidth->value() <= 0) {
+      if (m_strokeWidth <= 0) {
         showError(tr("The stroke width of the sign template must be greater zero."));
         return false;
       }
@@ -375,23 +840,25 @@ bool ZuPDFSignTemplateEditor::addTemplate() {
       }
       auto* vector = new ZuPDFVectorSignTemplate();
       vector->setStrokes(strokes);
-      vector->setStrokeWidth(m_strokeWidth->value());
+      vector->setStrokeWidth(m_strokeWidth);
       vector->setColor(m_color);
       made.reset(vector);
       break;
     }
     default: {
-      if (m_imagePath.isEmpty()) {
+      const QString path = m_scene->imageItem->data(257).toString();
+      const QSize imageSize = m_scene->imageItem->data(258).toSize();
+      if (path.isEmpty()) {
         showError(tr("No image has been added as a sign."));
         return false;
       }
-      if (m_imageSize.isEmpty()) {
+      if (imageSize.isNull() || imageSize.isEmpty() || !imageSize.isValid()) {
         showError(tr("The sign image has an invalid size."));
         return false;
       }
       auto* image = new ZuPDFImageSignTemplate();
-      image->setImagePath(m_imagePath);
-      image->setImageSize(m_imageSize);
+      image->setImagePath(path);
+      image->setImageSize(imageSize);
       made.reset(image);
       break;
     }
@@ -409,7 +876,7 @@ void ZuPDFSignTemplateEditor::onAddButtonClicked() {
     closeHost();
 }
 
-void ZuPDFSignTemplateEditor::onDiscardButtonClicked() {
+void ZuPDFSignTemplateEditor::onCancelButtonClicked() {
   closeHost();
 }
 
@@ -419,10 +886,17 @@ void ZuPDFSignTemplateEditor::closeHost() {
 }
 
 void ZuPDFSignTemplateEditor::execCreateDialog(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager) {
+  // Scripts and the views' page rendering wait while the editor is open.
+  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
+  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
   auto* editor = new ZuPDFSignTemplateEditor(window, p_manager);
   window->setCentralWidget(editor);
   window->setWindowTitle(tr("Create Sign Template"));
+  window->titlebar()->setMaximizeButtonVisible(true);
+  window->titlebar()->setIconMenuButtonVisible(false);
+  window->titlebar()->setFullscreenButtonVisible(false);
+  window->setResizeable(true);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;

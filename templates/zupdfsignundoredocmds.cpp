@@ -8,6 +8,7 @@
 #include "commands/undocmds/zupdfannotationundoredostep.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
@@ -41,7 +42,7 @@ bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int 
   if (!p_step.ok())
     return false;
   p_step.view()->clearHoveredAndSelection();
-  p_step.view()->activateHandTool();
+  p_step.view()->activateTool(ZuPDFToolId::HandEditor);
   const QSharedPointer<ZuPDFPage> page = p_step.pdfDocument()->page(p_pageIndex, true);
   ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
   Sign* sign = signs ? signs->sign(p_signId) : nullptr;
@@ -70,7 +71,7 @@ bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, boo
                  const QByteArray& p_bytes, bool p_hadAnchor, int p_anchorIndex) {
   if (!p_step.ok() || p_bytes.isEmpty())
     return false;
-  p_step.view()->activateHandTool();
+  p_step.view()->activateTool(ZuPDFToolId::HandEditor);
   const QSharedPointer<ZuPDFPage> page = p_step.pdfDocument()->page(p_pageIndex, true);
   ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
   if (!signs)
@@ -151,7 +152,7 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
-  step.view()->activateHandTool();
+  step.view()->activateTool(ZuPDFToolId::HandEditor);
   QList<Record> order = m_records;
   if (p_useOld)
     std::reverse(order.begin(), order.end());

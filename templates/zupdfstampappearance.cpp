@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_GLYPH_H
 
 #include <cmath>
 
@@ -92,7 +93,9 @@ QString textOutlines(const ZuPDFStampTextItem& p_item, const QString& p_text, co
   if (!ftFace || ftFace->units_per_EM == 0)
     return QString();
   const ZuFTFaceMetrics metrics(face, p_item.fontSize);
-  const double scale = p_item.fontSize / ftFace->units_per_EM;
+  const int unitsPerEm = ftFace->units_per_EM;
+  // The outlines come from the glyph cache at one pixel per font unit (26.6 fixed point).
+  const double scale = p_item.fontSize / unitsPerEm / 64.0;
   FT_Outline_Funcs funcs = {};
   funcs.move_to = moveTo;
   funcs.line_to = lineTo;
@@ -106,11 +109,14 @@ QString textOutlines(const ZuPDFStampTextItem& p_item, const QString& p_text, co
     double x = p_item.position.x();
     const double baseline = p_item.position.y() + metrics.ascender() + lineIndex * metrics.height();
     for (const ZuFTGlyphIndex& glyph : glyphs) {
-      if (glyph.glyphIndex > 0 && glyph.kind == 1 &&
-          FT_Load_Glyph(ftFace, glyph.glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
-          ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-        OutlineWriter writer{&out, scale, local(QPointF(x, baseline), p_size), QPointF()};
-        FT_Outline_Decompose(&ftFace->glyph->outline, &funcs, &writer);
+      if (glyph.glyphIndex > 0 && glyph.kind == 1) {
+        ZuFTCachedGlyph cached =
+            face->glyph(glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, unitsPerEm * 64, 0, 72, 72);
+        if (cached.isValid() && cached.glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+          OutlineWriter writer{&out, scale, local(QPointF(x, baseline), p_size), QPointF()};
+          FT_Outline_Decompose(&reinterpret_cast<FT_OutlineGlyph>(cached.glyph)->outline, &funcs, &writer);
+        }
+        cached.release();
       }
       if (glyph.glyphIndex >= 0)
         x += metrics.advance(glyph.glyphIndex, false).x() + glyph.spacing * p_item.fontSize;
@@ -146,7 +152,28 @@ QString header(double p_width, double p_height, const QTransform& p_matrix, bool
            number(p_matrix.m22()), number(p_matrix.dx()), number(p_matrix.dy()));
 }
 
-QString drawing(const ZuPDFStampTemplate& p_template) {
+QByteArray graphicsStateName(int p_strokeAlpha, int p_fillAlpha) {
+  return "ZuGSs" + QByteArray::number(qBound(0, p_strokeAlpha, 255)) + 'f' +
+         QByteArray::number(qBound(0, p_fillAlpha, 255));
+}
+
+namespace {
+
+// "/name gs" for the opacities, empty when both are opaque; the state goes into the list.
+QString selectOpacity(int p_strokeAlpha, int p_fillAlpha, GraphicsStates* p_states) {
+  p_strokeAlpha = qBound(0, p_strokeAlpha, 255);
+  p_fillAlpha = qBound(0, p_fillAlpha, 255);
+  if (p_strokeAlpha == 255 && p_fillAlpha == 255)
+    return QString();
+  const QByteArray name = graphicsStateName(p_strokeAlpha, p_fillAlpha);
+  if (p_states)
+    p_states->insert(name, qMakePair(p_strokeAlpha, p_fillAlpha));
+  return QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(" gs\n");
+}
+
+}  // namespace
+
+QString drawing(const ZuPDFStampTemplate& p_template, GraphicsStates* p_states) {
   QString out;
   const QSizeF size = p_template.size();
   for (const ZuPDFStampShape& shape : p_template.shapes()) {
@@ -167,6 +194,7 @@ QString drawing(const ZuPDFStampTemplate& p_template) {
     if (path.isEmpty())
       continue;
     out += QStringLiteral("q\n");
+    out += selectOpacity(stroke ? shape.penColor.alpha() : 255, fill ? shape.brushColor.alpha() : 255, p_states);
     if (fill)
       out += colorOperands(shape.brushColor) + QStringLiteral(" rg\n");
     if (stroke)
@@ -179,14 +207,14 @@ QString drawing(const ZuPDFStampTemplate& p_template) {
   for (const ZuPDFStampTextItem& item : p_template.texts()) {
     const QString text = textOutlines(item, realizer.realize(item.text), size);
     if (!text.isEmpty())
-      out += QStringLiteral("q\n") + text + QStringLiteral("Q\n");
+      out += QStringLiteral("q\n") + selectOpacity(255, item.color.alpha(), p_states) + text + QStringLiteral("Q\n");
   }
   return out;
 }
 
-QString content(const ZuPDFStampTemplate& p_template, const QTransform& p_matrix) {
+QString content(const ZuPDFStampTemplate& p_template, const QTransform& p_matrix, GraphicsStates* p_states) {
   return header(qRound(p_template.size().width()), qRound(p_template.size().height()), p_matrix, false) +
-         drawing(p_template) + QStringLiteral("\nQ");
+         drawing(p_template, p_states) + QStringLiteral("\nQ");
 }
 
 QTransform placement(const QPointF& p_point, int p_pageQuarterTurns, double p_templateRotation) {
@@ -321,10 +349,17 @@ FPDF_ZU_ANNOTATION createStampFromTemplate(FPDF_DOCUMENT p_document, int p_pageI
   const FS_RECTF rect{static_cast<float>(box.left()), static_cast<float>(box.bottom()),
                       static_cast<float>(box.right()), static_cast<float>(box.top())};
   FPDFAnnotDict_SetRect(annot, &rect);
-  if (!ZuPDFAnnotationHelper::setAppearanceStream(p_document, annot, 0, true, content(*p_template, matrix))) {
+  GraphicsStates states;
+  if (!ZuPDFAnnotationHelper::setAppearanceStream(p_document, annot, 0, true,
+                                                  content(*p_template, matrix, &states))) {
     qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the appearance could not be written");
     return annot;
   }
+  for (auto it = states.cbegin(); it != states.cend(); ++it)
+    if (!FPDFAnnotDict_SetAPExtGState(annot, 0, it.key().constData(), it.value().first / 255.0f,
+                                      it.value().second / 255.0f))
+      qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the opacity %s could not be stored",
+               it.key().constData());
   FPDFAnnotDict_SetAPBBox(annot, 0, &rect);
   FPDFAnnotDict_SetHasGeneratedAP(p_document, annot);
   return annot;

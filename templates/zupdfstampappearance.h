@@ -2,7 +2,9 @@
 
 #include "fpdf_doc.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -24,11 +26,18 @@ struct ZuPDFStampInfo {
 namespace ZuPDFStampAppearance {
 // The header "/XXZUPDF_StampInfo <</Width W /Height H>> DP q a b c d e f cm\n".
 QString header(double p_width, double p_height, const QTransform& p_matrix, bool p_sixDecimals);
+// The graphics states a drawing selects: name -> (stroke opacity, fill opacity), 0..255.
+using GraphicsStates = QMap<QByteArray, QPair<int, int>>;
+// The name of the graphics state with these opacities (0..255), e.g. "ZuGSs255f224".
+QByteArray graphicsStateName(int p_strokeAlpha, int p_fillAlpha);
 // The drawing of the template in local coordinates, with its texts realized now; shapes as
 // filled and stroked paths, texts as glyph outlines (so every reader draws them alike).
-QString drawing(const ZuPDFStampTemplate& p_template);
+// Colours that are not opaque select a graphics state with their opacity; the states used
+// are added to |p_states|.
+QString drawing(const ZuPDFStampTemplate& p_template, GraphicsStates* p_states = nullptr);
 // The whole stream: header, drawing, "\nQ".
-QString content(const ZuPDFStampTemplate& p_template, const QTransform& p_matrix);
+QString content(const ZuPDFStampTemplate& p_template, const QTransform& p_matrix,
+                GraphicsStates* p_states = nullptr);
 // Parses the header; false when the text does not start with one.
 bool parseInfo(const QString& p_text, ZuPDFStampInfo* p_info);
 // Translation to the point, then rotation by (page quarter turns x 90 - template rotation).

@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -899,6 +900,93 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetAPStreamData(FPDF_ANNOTATION an
                                                               int mode,
                                                               FPDF_WIDESTRING content) {
   return WriteAPStreamData(ContextDict(annot), mode, content);
+}
+
+namespace {
+
+// A name the content can select without escapes: printable ASCII without white space,
+// delimiters or "#".
+bool UsableResourceName(const char* name) {
+  if (!name || !*name)
+    return false;
+  for (const char* c = name; *c; ++c) {
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    if (ch <= 0x20 || ch >= 0x7f || strchr("()<>[]{}/%#", ch))
+      return false;
+  }
+  return true;
+}
+
+float ClampedAlpha(float alpha) {
+  if (!(alpha >= 0))  // also NaN
+    return 0;
+  return alpha > 1 ? 1 : alpha;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPExtGState(FPDF_ZU_ANNOTATION annot,
+                                                                 int mode,
+                                                                 FPDF_BYTESTRING name,
+                                                                 float stroke_alpha,
+                                                                 float fill_alpha) {
+  CPDF_Dictionary* dict = AnnotDict(annot);
+  if (!dict || !ValidMode(mode) || !UsableResourceName(name))
+    return 0;
+  CPDF_Stream* stream = ModeStream(dict, mode);
+  CPDF_Dictionary* stream_dict = stream ? stream->GetDict() : nullptr;
+  if (!stream_dict)
+    return 0;
+  // Resources shared with other streams are copied first, so that only this stream changes.
+  CPDF_Object* resources_object = stream_dict->GetObjectFor("Resources");
+  if (resources_object && resources_object->IsReference()) {
+    CPDF_Dictionary* shared = resources_object->GetDict();
+    if (shared)
+      stream_dict->SetFor("Resources", shared->Clone());
+    else
+      stream_dict->RemoveFor("Resources");
+  } else if (resources_object && !resources_object->IsDictionary()) {
+    stream_dict->RemoveFor("Resources");
+  }
+  CPDF_Dictionary* resources = GetOrCreateDict(stream_dict, "Resources");
+  CPDF_Object* states_object = resources->GetObjectFor("ExtGState");
+  if (states_object && states_object->IsReference()) {
+    CPDF_Dictionary* shared = states_object->GetDict();
+    if (shared)
+      resources->SetFor("ExtGState", shared->Clone());
+    else
+      resources->RemoveFor("ExtGState");
+  } else if (states_object && !states_object->IsDictionary()) {
+    resources->RemoveFor("ExtGState");
+  }
+  CPDF_Dictionary* states = GetOrCreateDict(resources, "ExtGState");
+  CPDF_Dictionary* gs = states->SetNewFor<CPDF_Dictionary>(name);
+  gs->SetNewFor<CPDF_Name>("Type", "ExtGState");
+  gs->SetNewFor<CPDF_Number>("CA", ClampedAlpha(stroke_alpha));
+  gs->SetNewFor<CPDF_Number>("ca", ClampedAlpha(fill_alpha));
+  gs->SetNewFor<CPDF_Boolean>("AIS", false);
+  gs->SetNewFor<CPDF_Name>("BM", "Normal");
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetAPExtGState(FPDF_ZU_ANNOTATION annot,
+                                                                 int mode,
+                                                                 FPDF_BYTESTRING name,
+                                                                 float* stroke_alpha,
+                                                                 float* fill_alpha) {
+  CPDF_Dictionary* dict = AnnotDict(annot);
+  if (!dict || !ValidMode(mode) || !name || !*name || !stroke_alpha || !fill_alpha)
+    return 0;
+  CPDF_Stream* stream = ModeStream(dict, mode);
+  CPDF_Dictionary* stream_dict = stream ? stream->GetDict() : nullptr;
+  CPDF_Dictionary* resources = stream_dict ? stream_dict->GetDictFor("Resources") : nullptr;
+  CPDF_Dictionary* states = resources ? resources->GetDictFor("ExtGState") : nullptr;
+  CPDF_Dictionary* gs = states ? states->GetDictFor(name) : nullptr;
+  if (!gs)
+    return 0;
+  *stroke_alpha = gs->KeyExist("CA") ? gs->GetNumberFor("CA") : 1.0f;
+  *fill_alpha = gs->KeyExist("ca") ? gs->GetNumberFor("ca") : 1.0f;
+  return 1;
 }
 
 // Generated appearances ----------------------------------------------------------------

@@ -321,6 +321,22 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPStreamData(FPDF_ZU_ANNOTA
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetAPStreamData(FPDF_ANNOTATION annot,
                                                               int mode,
                                                               FPDF_WIDESTRING content);
+// Adds (or replaces) the graphics state |name| in the resources of the mode's stream, with
+// the stroke opacity CA and the fill opacity ca (each clamped to 0..1), so that the stream's
+// content can select it with "/name gs". 1; 0 for null arguments, an empty or unusable name
+// (delimiters, white space, "#"), a bad mode or no stream.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPExtGState(FPDF_ZU_ANNOTATION annot,
+                                                                 int mode,
+                                                                 FPDF_BYTESTRING name,
+                                                                 float stroke_alpha,
+                                                                 float fill_alpha);
+// The opacities of the graphics state |name| of the mode's stream (1 where the state leaves
+// one out). 1 when the stream has that state; 0 otherwise and for null arguments.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetAPExtGState(FPDF_ZU_ANNOTATION annot,
+                                                                 int mode,
+                                                                 FPDF_BYTESTRING name,
+                                                                 float* stroke_alpha,
+                                                                 float* fill_alpha);
 
 // Generated appearances ----------------------------------------------------------------
 // Each generates a missing normal appearance first when the annotation is not hidden.

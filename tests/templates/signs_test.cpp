@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -19,7 +20,9 @@
 #include <memory>
 
 #include "fpdf_edit.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -29,6 +32,7 @@
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
 #include "templates/zutemplateparts.h"
+#include "text/zuftfontdbface.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -406,7 +410,7 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   EXPECT_EQ(ZuPDFSignTemplate::removePlacedSigns(page.data(), 7, true), 1);
   EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
 
-  // A typed sign becomes the outlines of its glyphs, marked like every sign.
+  // A typed sign without a font id is written in the default sign face, marked like every sign.
   ZuPDFTextSignTemplate typed;
   typed.setName(QStringLiteral("Typed"));
   typed.setText(QStringLiteral("A. Writer"));
@@ -423,4 +427,225 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   sign.setImagePath(dir.filePath(QStringLiteral("gone.png")));
   EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 9, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
                                               false, nullptr, true));
+}
+
+TEST_F(SignPlacing, SeveralSelectedSignsMoveAsOneUndoStepAndUndoLeavesTheHandEditorActive) {
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("Mine"))));
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  ASSERT_EQ(signsOn(tab, 0).size(), 2);
+  // The second one lower down, outside the history.
+  const int lowerId = signsOn(tab, 0).last().id();
+  ASSERT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(tab.document(), 0, lowerId, QPointF(201, 250),
+                                                           QSizeF(210, 100), 0));
+  const QList<Sign> before = signsOn(tab, 0);
+  const int steps = tab.historySize();
+  tab.activateTool(ZuPDFToolId::HandEditor);
+
+  // Select both (the second with Ctrl) and drag one of them.
+  const QPointF upper(306, 396), lower(306, 200);
+  tab.click(tab.at(0, upper));
+  tab.click(tab.at(0, lower), Qt::ControlModifier);
+  ASSERT_EQ(tab.interaction()->selectedInteractables().size(), 2);
+  tab.drag(tab.at(0, lower), tab.at(0, lower + QPointF(40, -30)));
+  QList<Sign> after = signsOn(tab, 0);
+  ASSERT_EQ(after.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(after[i].position().x(), before[i].position().x() + 40, 1.0);
+    EXPECT_NEAR(after[i].position().y(), before[i].position().y() - 30, 1.0);
+  }
+  EXPECT_EQ(tab.historySize(), steps + 1) << "one step for the whole move";
+
+  // One undo takes both back, and the hand editor stays the tool.
+  tab.view()->undo();
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(signsOn(tab, 0)[i].position().x(), before[i].position().x(), 1e-6);
+    EXPECT_NEAR(signsOn(tab, 0)[i].position().y(), before[i].position().y(), 1e-6);
+  }
+  tab.view()->redo();
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  EXPECT_NEAR(signsOn(tab, 0)[0].position().x(), before[0].position().x() + 40, 1.0);
+  EXPECT_NEAR(signsOn(tab, 0)[1].position().x(), before[1].position().x() + 40, 1.0);
+
+  // A second move of the same selection is a step of its own.
+  QCoreApplication::processEvents();
+  after = signsOn(tab, 0);
+  tab.click(tab.at(0, upper + QPointF(40, -30)));
+  tab.click(tab.at(0, lower + QPointF(40, -30)), Qt::ControlModifier);
+  tab.drag(tab.at(0, upper + QPointF(40, -30)), tab.at(0, upper + QPointF(40, -80)));
+  EXPECT_EQ(tab.historySize(), steps + 2);
+  tab.view()->undo();
+  EXPECT_NEAR(signsOn(tab, 0)[0].position().y(), after[0].position().y(), 1e-6);
+  EXPECT_NEAR(signsOn(tab, 0)[1].position().y(), after[1].position().y(), 1e-6);
+
+  // Removing and restoring a sign leaves the hand editor active too.
+  tab.click(tab.at(0, upper + QPointF(40, -30)));
+  tab.key(Qt::Key_Delete);
+  ASSERT_EQ(signsOn(tab, 0).size(), 1);
+  tab.view()->undo();
+  EXPECT_EQ(signsOn(tab, 0).size(), 2);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
+}
+
+namespace {
+
+// The page's objects of sign |p_id|: their types in list order.
+QList<int> signObjectTypes(ZuPDFPage* p_page, int p_id) {
+  QList<int> types;
+  FPDF_PAGE page = p_page->handle();
+  for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    for (int m = 0; m < FPDFPageObj_CountMarks(object); ++m) {
+      FPDF_PAGEOBJECTMARK mark = FPDFPageObj_GetMark(object, m);
+      unsigned long length = 0;
+      char16_t name[64] = {};
+      FPDFPageObjMark_GetName(mark, reinterpret_cast<FPDF_WCHAR*>(name), sizeof(name), &length);
+      int value = -1;
+      if (QString::fromUtf16(name) == QLatin1String("XXZUPDF_Sign") &&
+          FPDFPageObjMark_GetParamIntValue(mark, "SignId", &value) && value == p_id)
+        types.append(FPDFPageObj_GetType(object));
+    }
+  }
+  return types;
+}
+
+QString textOf(const QString& p_tool, const QString& p_pdf) {
+  QProcess process;
+  if (p_tool == QLatin1String("pdftotext"))
+    process.start(p_tool, {QStringLiteral("-raw"), p_pdf, QStringLiteral("-")});
+  else
+    process.start(p_tool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                           p_pdf, QStringLiteral("1")});
+  if (!process.waitForFinished(60000))
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMovesAndGoesAsOne) {
+  Tab tab(1);
+  const QSharedPointer<ZuPDFPage> page = tab.document()->page(0, true);
+  const ZuFTFontDBFace* face = ZuPDFTextSignTemplate::defaultFace();
+  ASSERT_TRUE(face);
+  struct Case {
+    const char* text;
+    QByteArray fontId;
+    int id;
+    QPointF position;
+  };
+  const Case cases[] = {
+      {"Ann Smith", face->key(), 4, QPointF(100, 700)},
+      {"Two\nlines", face->key(), 5, QPointF(100, 450)},
+      {"Elsewhere", QByteArray("no such font"), 6, QPointF(100, 250)},  // falls back to the sign face
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZuPDFTextSignTemplate typed;
+    typed.setName(QString::fromLatin1(c.text));
+    typed.setText(QString::fromLatin1(c.text));
+    typed.setColor(QColor(0, 0, 120));
+    typed.setFontSize(24);
+    typed.setFontId(c.fontId);
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position, 0, true, QSizeF(210, 100), false,
+                                               nullptr, true));
+    const QList<int> types = signObjectTypes(page.data(), c.id);
+    ASSERT_FALSE(types.isEmpty());
+    for (int type : types)
+      EXPECT_EQ(type, FPDF_PAGEOBJ_TEXT) << "text, not glyph outlines";
+    // Placed again somewhere else: the same objects, not a second copy.
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), c.id);
+    ASSERT_TRUE(found.found);
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position + QPointF(200, 0), 0, true,
+                                               QSizeF(210, 100), true, found.previous, true));
+    EXPECT_EQ(signObjectTypes(page.data(), c.id).size(), types.size());
+    FS_RECTF box{};
+    FPDF_PAGE handle = page->handle();
+    for (int i = 0; i < FPDFPage_CountObjects(handle); ++i) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
+      float l, b, r, t;
+      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT && FPDFPageObj_GetBounds(object, &l, &b, &r, &t) &&
+          b > c.position.y() - 100 && t < c.position.y() + 1)
+        box = FS_RECTF{std::max(box.left, l), 0, 0, 0};
+    }
+    EXPECT_GT(box.left, c.position.x() + 200) << "the text moved with the box";
+  }
+  page->writePrivateData();
+  const QString saved = tab.path() + QStringLiteral(".typed.pdf");
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  for (const QString& tool : {QStringLiteral("pdftotext"), QStringLiteral("mutool")}) {
+    SCOPED_TRACE(tool.toStdString());
+    const QString text = textOf(tool, saved).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ann Smith"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Two lines"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Elsewhere"))) << text.toStdString();
+  }
+  // Both readers draw the moved signs in their boxes (glyphs, not boxes of a wrong font).
+  QTemporaryDir out;
+  for (const QString& reader : {QStringLiteral("pdftoppm"), QStringLiteral("mutool")}) {
+    SCOPED_TRACE(reader.toStdString());
+    const QImage image = render(reader, saved, 1, out.path());
+    ASSERT_FALSE(image.isNull());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      int dark = 0;
+      const QRect box(int(c.position.x() + 200), int(792 - c.position.y()), 210, 100);
+      for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left(); x < box.right(); ++x)
+          dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+      EXPECT_GT(dark, 150);
+      int left = 0;  // where the sign was before it moved
+      for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left() - 200; x < box.right() - 200; ++x)
+          left += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+      EXPECT_EQ(left, 0);
+    }
+  }
+  // Removing takes every object of the sign and nothing of the others.
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const int others = signObjectTypes(page.data(), 5).size();
+  EXPECT_GT(ZuPDFSignTemplate::removePlacedSigns(page.data(), 4, true), 0);
+  EXPECT_TRUE(signObjectTypes(page.data(), 4).isEmpty());
+  EXPECT_EQ(signObjectTypes(page.data(), 5).size(), others);
+  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 4).found);
+}
+
+TEST_F(SignPlacing, ASignAndACommentMovedTogetherAreOneUndoStep) {
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ASSERT_TRUE(manager->addTemplate(threeStrokes(QStringLiteral("Mine"))));
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Mine"));
+  FPDF_ZU_ANNOTATION square = nullptr;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    square = ZuPDFAnnotationHelper::createSquareOrCircle(tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
+                                                         QDateTime::currentDateTime(), true,
+                                                         QRectF(420, 150, 100, 60), Qt::red, 4, QColor(), {});
+  }
+  ASSERT_TRUE(square);
+  tab.view()->updateViews(true, true);
+  QCoreApplication::processEvents();
+  const int steps = tab.historySize();
+  const Sign before = signsOn(tab, 0).first();
+  const FS_RECTF squareBefore = interactiontest::rectOf(square);
+  tab.activateTool(ZuPDFToolId::HandEditor);
+  const QPointF sign(306, 396), comment(470, 152);
+  tab.click(tab.at(0, sign));
+  tab.click(tab.at(0, comment), Qt::ControlModifier);
+  ASSERT_EQ(tab.interaction()->selectedInteractables().size(), 2);
+  tab.drag(tab.at(0, sign), tab.at(0, sign + QPointF(30, -20)));
+  EXPECT_NEAR(signsOn(tab, 0).first().position().x(), before.position().x() + 30, 1.0);
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left + 30, 1.0);
+  EXPECT_EQ(tab.historySize(), steps + 1) << "the sign's and the comment's parts are one step";
+  tab.view()->undo();
+  EXPECT_NEAR(signsOn(tab, 0).first().position().x(), before.position().x(), 1e-6);
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left, 0.01);
+  tab.view()->redo();
+  EXPECT_NEAR(interactiontest::rectOf(square).left, squareBefore.left + 30, 1.0);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QImage>
 #include <QMenu>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,4 +294,13 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
   const QPointF topLeft = resized.matrix.map(QPointF(-75, 25));
   EXPECT_NEAR(topLeft.x(), opposite.x(), 1.0);
   EXPECT_NEAR(topLeft.y(), opposite.y(), 1.0);
+
+  // The built-in's colours are not opaque; turning, moving and resizing keep their opacities.
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  float strokeAlpha = 0, fillAlpha = 0;
+  EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(stamp, 0, "ZuGSs255f224", &strokeAlpha, &fillAlpha));
+  EXPECT_NEAR(fillAlpha, 224 / 255.0, 1e-4);
+  EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(stamp, 0, "ZuGSs224f255", &strokeAlpha, &fillAlpha));
+  EXPECT_NEAR(strokeAlpha, 224 / 255.0, 1e-4);
+  EXPECT_TRUE(interactiontest::appearanceOf(stamp).contains(QStringLiteral("/ZuGSs255f224 gs\n")));
 }

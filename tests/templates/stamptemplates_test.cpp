@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -190,6 +192,10 @@ TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
   EXPECT_EQ(editor.textBox()->itemText(date), QStringLiteral("Dynamic: Date"));
   editor.textBox()->setEditText(editor.textBox()->itemData(date).toString());
   ASSERT_TRUE(editor.addText(QPointF(20, 15)));
+  ASSERT_EQ(editor.scene()->textItems().size(), 1);
+  EXPECT_EQ(editor.scene()->textItems().first()->shownText(),
+            QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))
+      << "the preview shows today's date";
   editor.nameEdit()->setText(QStringLiteral("Received"));
   ASSERT_TRUE(editor.addTemplate());
   const ZuPDFStampTemplate* made = manager.templateByName(QStringLiteral("Received"));
@@ -198,7 +204,9 @@ TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
   EXPECT_EQ(made->size(), QSizeF(150, 50));
   ASSERT_EQ(made->texts().size(), 1);
   EXPECT_EQ(made->texts()[0].text, QStringLiteral("$Date$")) << "the marker stays in the template";
-  EXPECT_EQ(made->shapes().size(), 1) << "the main shape only, without extra lines";
+  ASSERT_EQ(made->shapes().size(), 3) << "main shape, outer and inner line, also when not drawn";
+  EXPECT_TRUE(made->shapes()[1].polygons.isEmpty());
+  EXPECT_TRUE(made->shapes()[2].polygons.isEmpty());
   EXPECT_TRUE(made->shapes()[0].pen);
   EXPECT_TRUE(made->shapes()[0].brush);
   EXPECT_EQ(made->shapes()[0].brushColor.alpha(), 200);

@@ -1,5 +1,5 @@
 // Runs the template tests with an application object on the offscreen platform, the PDF
-// library and the font library started; one point is one pixel.
+// library and the font library started (its faces read); one point is one pixel.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     return 2;
   if (!ZuFTLibrary::instance()->init(nullptr, true))
     return 3;
+  // Every test sees the system's faces, also when ctest runs it alone.
+  ZuFTLibrary::instance()->waitForFontDatabase();
   ZuPDFViewServices::setPixelsPerPoint(1.0);
   const int result = RUN_ALL_TESTS();
   ZuFTLibrary::instance()->deinit();

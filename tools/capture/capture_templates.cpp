@@ -1,6 +1,7 @@
-// Screenshots of the stamps and signs: a document tab in the main window with a built-in stamp
-// placed by the stamp tool and a drawn sign placed from its template, and the sign template
-// editor with three strokes drawn into it.
+// Screenshots of the stamps and signs: a document tab in the main window with built-in stamps
+// placed by the stamp tool (one half transparent over the page's blue square), a drawn and a
+// typed sign placed from their templates; the sign template editor with three strokes drawn
+// and with a typed text; the stamp template editor with a text dragged onto its preview.
 //   zu_capture_templates <output-dir>
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
+#include "templates/zupdfsignundoredocmds.h"
+#include "text/zuftfontdbface.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
 #include "templates/zutemplateparts.h"
@@ -30,6 +33,8 @@
 #include "text/zuftlibrary.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/ribbonitems/zucolorpickitems.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -112,6 +117,28 @@ int main(int argc, char** argv) {
       ++failures;
   }
   {
+    // The editor typing a text sign in the sign face.
+    ZuCustomTitlebarWindow window;
+    auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
+    window.setCentralWidget(editor);
+    window.setWindowTitle(QObject::tr("Create Sign Template"));
+    window.resize(960, 540);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return 5;
+    settle(300);
+    editor->typeButtons()[1]->click();
+    QWidget* viewport = editor->view()->viewport();
+    const QPoint inside = editor->view()->mapFromScene(editor->scene()->areaItem->rect().center());
+    send(viewport, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+    QTest::keyClicks(editor->view(), QStringLiteral("Ann Smith"));
+    editor->colorButton()->onColorPicked(ZuColorPickColor, QColor(20, 40, 140));
+    settle(500);
+    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_sign_editor_text.png"))))
+      ++failures;
+  }
+  {
     // The stamp editor with an octagon, rounded corners and a date text.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFStampTemplateEditor(&window, ZuTemplateParts::stampTemplateManager());
@@ -121,9 +148,22 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
       return 5;
+    settle(300);
+    editor->pageButtons()[1]->click();
     editor->presetBox()->setCurrentIndex(3);
+    editor->pageButtons()[2]->click();
     editor->textBox()->setEditText(QStringLiteral("Received $Date$"));
-    editor->addText(QPointF(18, 17));
+    editor->addText(QPointF(0, 0));
+    settle(200);
+    // The text dragged into the octagon with the mouse.
+    QWidget* viewport = editor->view()->viewport();
+    const double ppp = ZuPDFViewServices::pixelsPerPoint() > 0 ? ZuPDFViewServices::pixelsPerPoint() : 1.0;
+    auto at = [editor, ppp](const QPointF& p) { return editor->view()->mapFromScene(p * ppp); };
+    send(viewport, QEvent::MouseButtonPress, at(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseMove, at(QPointF(20, 14)), Qt::NoButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseMove, at(QPointF(32, 22)), Qt::NoButton, Qt::LeftButton);
+    send(viewport, QEvent::MouseButtonRelease, at(QPointF(32, 22)), Qt::LeftButton, Qt::NoButton);
+    editor->pageButtons()[1]->click();
     settle(500);
     if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_stamp_editor.png"))))
       ++failures;
@@ -151,7 +191,28 @@ int main(int argc, char** argv) {
     send(single, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     send(single, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     send(single, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    // A half transparent stamp over the page's blue square.
+    ZuRibbonTemplateProvider::instance()->setCurrentStampTemplate(QStringLiteral("Not approved"));
+    view->setActiveTool(ZuPDFToolId::Stamp);
+    const QPoint over = single->mapPoint(QPointF(110, 70), S::PdfPage, S::Widget, &page).toPoint();
+    send(single, QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
+    send(single, QEvent::MouseButtonPress, over, Qt::LeftButton, Qt::LeftButton);
+    send(single, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     if (ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("My sign"), 0) < 0)
+      ++failures;
+    // A typed sign: text in the sign face, moved below the drawn one.
+    auto* typed = new ZuPDFTextSignTemplate();
+    typed->setName(QStringLiteral("Typed"));
+    typed->setText(QStringLiteral("Ann Smith"));
+    typed->setColor(QColor(20, 40, 140));
+    typed->setFontSize(30);
+    if (const ZuFTFontDBFace* face = ZuPDFTextSignTemplate::defaultFace())
+      typed->setFontId(face->key());
+    if (!signs->addTemplate(typed))
+      delete typed;
+    const int typedId = ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("Typed"), 0);
+    if (typedId < 0 || !ZuPDFSignTransformUndoRedoCmd::applyGeometry(view->pdfDocument(), 0, typedId,
+                                                                      QPointF(300, 300), QSizeF(210, 100), 8))
       ++failures;
     view->setActiveTool(ZuPDFToolId::Hand);
     view->updateViews(true, true);
