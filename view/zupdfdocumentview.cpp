@@ -1,5 +1,7 @@
 #include "view/zupdfdocumentview.h"
 
+#include <QApplication>
+
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -304,6 +306,18 @@ void ZuPDFDocumentView::afterFirstShown() {
         ZuOverlayError, QString());
   ZuPDFDocument* document = pdfDocument();
   ZuPDFDocumentSingleView* view = activeSingleView();
+  // A reader's keys (Page Down, arrows, Home, End) work on a document as soon as it shows,
+  // unless the user is typing into a field of the window meanwhile.
+  if (view && !isHidden()) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typing = focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") ||
+                                  focus->inherits("QPlainTextEdit") ||
+                                  focus->inherits("QAbstractSpinBox") ||
+                                  (focus->inherits("QComboBox") &&
+                                   focus->property("editable").toBool()));
+    if (!typing)
+      view->setFocus(Qt::OtherFocusReason);
+  }
   if (!settingOn("view/restore_view_where_we_left_off") || !view || !document ||
       document->filePath().isEmpty())
     return;
