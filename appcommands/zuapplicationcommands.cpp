@@ -69,7 +69,8 @@ int ZuNewEmptyDocumentCommand::run(ZuMainWidget* p_mainWidget) {
   auto document = std::make_unique<ZuPDFDocument>(title, size.width(), size.height(), count);
   if (document->status() != ZuPDFDocument::Loaded)
     return ZuCommandResult::NothingToDoOrFailed;
-  auto* view = new ZuPDFDocumentView(nullptr, document.release(), p_mainWidget->commandManager());
+  auto* view = new ZuPDFDocumentView(p_mainWidget->documentViewParent(), document.release(),
+                                     p_mainWidget->commandManager());
   if (!p_mainWidget->addDocumentView(view)) {
     delete view;
     return ZuCommandResult::NothingToDoOrFailed;

@@ -158,7 +158,8 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
     return false;
   }
 
-  auto* view = new ZuPDFDocumentView(nullptr, document.release(), p_mainWidget->commandManager());
+  auto* view = new ZuPDFDocumentView(p_mainWidget->documentViewParent(), document.release(),
+                                     p_mainWidget->commandManager());
   if (!p_mainWidget->addDocumentView(view)) {
     delete view;
     return false;

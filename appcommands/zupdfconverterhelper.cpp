@@ -330,7 +330,7 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
     ZuGuiUtils::splitFilePath(source, nullptr, &base, nullptr);
     if (document->status() == ZuPDFDocument::Loaded &&
         document->detach(base + QLatin1Char('.') + suffix)) {
-      auto* view = new ZuPDFDocumentView(nullptr, document, main->commandManager());
+      auto* view = new ZuPDFDocumentView(main->documentViewParent(), document, main->commandManager());
       if (main->addDocumentView(view)) {
         view->afterFirstShown();
         document->setModified(true);

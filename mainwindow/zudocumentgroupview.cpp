@@ -81,7 +81,8 @@ ZuPDFDocumentViewInterface* ZuDocumentGroupView::pdfInterfaceOf(QWidget* p_view)
 bool ZuDocumentGroupView::addDocumentView(ZuDocumentView* p_view) {
   if (!p_view)
     return false;
-  p_view->setParent(m_stack);
+  if (p_view->parentWidget() != m_stack)
+    p_view->setParent(m_stack);
   m_stack->addWidget(p_view);
   p_view->setActive(false);
   m_tabBar->addTab(p_view);

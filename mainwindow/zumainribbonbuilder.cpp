@@ -384,7 +384,10 @@ ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_en
 }  // namespace
 
 ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuMainWidget* p_mainWidget) {
-  build(p_mainWidget->commandManager(), p_mainWidget, p_mainWidget);
+  // Made inside the area that shows it: moved in afterwards, every one of its widgets would
+  // take the style sheets again.
+  QWidget* parent = p_mainWidget->ribbonArea() ? p_mainWidget->ribbonArea() : p_mainWidget;
+  build(p_mainWidget->commandManager(), p_mainWidget, parent);
   // The main widget registers its commands after the ribbon is built; then every entry whose
   // command is missing shows disabled.
   QTimer::singleShot(0, p_mainWidget, [p_mainWidget]() { updateEntryStates(p_mainWidget->commandManager()); });

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSpacerItem>
+#include <QStackedWidget>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -173,6 +174,11 @@ int ZuMainWidget::totalTabCount() const {
 
 ZuDocumentGroupView* ZuMainWidget::targetGroupView() const {
   return m_activeGroupView ? m_activeGroupView : m_firstGroupView;
+}
+
+QWidget* ZuMainWidget::documentViewParent() const {
+  ZuDocumentGroupView* group = targetGroupView();
+  return group ? group->stack() : nullptr;
 }
 
 ZuDocumentGroupView* ZuMainWidget::groupViewOf(QWidget* p_widget) const {

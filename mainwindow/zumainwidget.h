@@ -63,6 +63,9 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
 
   // ---- Opening and closing ----
   bool addDocumentView(QWidget* p_view);
+  // The widget a new document view is made in: the stack of the group addDocumentView puts
+  // it into. Made there, the view's widgets take their style sheets once, not again when moved.
+  QWidget* documentViewParent() const;
   ZuPDFDocumentView* findPDFDocumentView(const QString& p_path) const;
   // The view whose PDF document refers to p_path, null when none.
   ZuDocumentView* findDocumentView(const QString& p_path) const;

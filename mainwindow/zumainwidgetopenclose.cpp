@@ -106,7 +106,8 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
       continue;
     }
     const auto& create = ZuMainWidgetServices::instance().createDocumentView;
-    ZuDocumentView* view = create ? create(document, &m_commandManager) : nullptr;
+    ZuDocumentView* view =
+        create ? create(document, &m_commandManager, documentViewParent()) : nullptr;
     if (!view)
       view = new ZuPlainDocumentView(nullptr, document, &m_commandManager);
     if (!addDocumentView(view)) {

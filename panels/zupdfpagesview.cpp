@@ -132,16 +132,21 @@ void ZuPDFPageGraphicItem::setSelectionState(quint8 p_state) {
   update();
 }
 
-void ZuPDFPageGraphicItem::layoutPage(ZuPDFDocument* p_document,
+void ZuPDFPageGraphicItem::updatePageSize(const QSizeF& p_pageSize) {
+  if (p_pageSize != m_pageSize && pageIndex() >= 0)
+    layoutPage(p_pageSize, pageIndex(), m_frame->isVisible(), m_cell, m_viewRotation, false);
+}
+
+void ZuPDFPageGraphicItem::layoutPage(const QSizeF& p_pageSize,
                                       int p_pageIndex,
                                       bool p_isActualPage,
                                       const QRectF& p_cell,
                                       int p_viewRotation,
                                       bool p_refresh) {
-  if (!p_document)
-    return;
-  double w = 0, h = 0;
-  p_document->pageSize(p_pageIndex, &w, &h);
+  m_pageSize = p_pageSize;
+  m_cell = p_cell;
+  m_viewRotation = p_viewRotation;
+  double w = p_pageSize.width(), h = p_pageSize.height();
   if (w <= 0 || h <= 0)
     w = h = 1;
   if (p_viewRotation == 1 || p_viewRotation == 3)
@@ -508,6 +513,8 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
   m_requestTimer.setSingleShot(true);
   m_requestTimer.setInterval(0);
   connect(&m_requestTimer, &QTimer::timeout, this, &ZuPDFPagesView::onRequestTimer);
+  m_pageGeometryTimer.setInterval(100);
+  connect(&m_pageGeometryTimer, &QTimer::timeout, this, &ZuPDFPagesView::onPageGeometryTimer);
 }
 
 ZuPDFPagesView::~ZuPDFPagesView() {
@@ -530,6 +537,28 @@ void ZuPDFPagesView::hideEvent(QHideEvent* p_event) {
 ZuPDFDocument* ZuPDFPagesView::document() const {
   ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
   return view ? view->pdfDocument() : nullptr;
+}
+
+void ZuPDFPagesView::onPageGeometryTimer() {
+  ZuPDFDocument* doc = document();
+  if (!doc || !m_scene) {
+    m_pageGeometryTimer.stop();
+    return;
+  }
+  // Pages that changed start the geometry afresh; the relayout that follows them comes anyway.
+  if (doc->isPageGeometryDirty() || doc->pageGeometryGeneration() == m_pageGeometryGeneration)
+    return;
+  // What is read is at hand without waiting: the geometry is only taken up to that count.
+  const ZuPDFPageGeometry& geometry = doc->pageGeometryUpTo(doc->readPageGeometryCount());
+  m_pageGeometryGeneration = doc->pageGeometryGeneration();
+  if (doc->isPageGeometryComplete())
+    m_pageGeometryTimer.stop();
+  const QList<ZuPDFPageGraphicItem*> items = m_scene->pageItems();
+  for (ZuPDFPageGraphicItem* item : items) {
+    const int index = item->pageIndex();
+    if (index >= 0 && index < geometry.pages.size())
+      item->updatePageSize(geometry.pages[index].size);
+  }
 }
 
 void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
@@ -648,6 +677,22 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
 
   const int v = single ? single->viewRotation() : 0;
   const int actual = single ? single->actualPageNr() : -1;
+  // Only the pages in sight and about them need their own geometry now: the others take the
+  // size of the last page read (most documents have one page size) and get theirs as the
+  // document reads on (onPageGeometryTimer). A document of thousands of pages thus shows
+  // without reading every page dictionary first.
+  const int visibleRows = qMax(1, viewport()->height() / qMax(1, s)) + 2;
+  const int firstRow = qMax(qMax(mainRow, actual >= 0 ? actual / columns : 0),
+                            verticalScrollBar()->value() / qMax(1, s));
+  const ZuPDFPageGeometry& geometry = doc->pageGeometryUpTo(qMin(n, (firstRow + visibleRows) * columns));
+  auto pageSizeOf = [&geometry](int p_index) {
+    return p_index < geometry.pages.size() ? geometry.pages[p_index].size : QSizeF();
+  };
+  m_pageGeometryGeneration = doc->pageGeometryGeneration();
+  if (doc->isPageGeometryComplete())
+    m_pageGeometryTimer.stop();
+  else if (!m_pageGeometryTimer.isActive())
+    m_pageGeometryTimer.start();
   for (int r = 0; r < n; ++r) {
     const int i = r / columns;
     const int j = r % columns;
@@ -660,7 +705,8 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
       const int d = !hasMain || i < mainRow ? 0 : (i == mainRow ? b : 2 * b);
       cell = QRectF((j + 1) * g + j * s, i * s + d, s, s);
     }
-    pages[r]->layoutPage(doc, r, r == actual, cell, v, p_refresh && p_refresh->contains(r));
+    pages[r]->layoutPage(pageSizeOf(r), r, r == actual, cell, v,
+                         p_refresh && p_refresh->contains(r));
   }
 
   if (edit) {

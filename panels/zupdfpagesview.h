@@ -67,12 +67,17 @@ class ZuPDFPageGraphicItem : public QGraphicsRectItem {
   int pageIndex() const { return m_thumbnail->pageIndex(); }
   quint8 selectionState() const { return m_selectionState; }
   void setSelectionState(quint8 p_state);
-  void layoutPage(ZuPDFDocument* p_document,
+  // Lays the page out in its cell, the picture fitted to the page size given (as the
+  // document's page geometry knows it).
+  void layoutPage(const QSizeF& p_pageSize,
                   int p_pageIndex,
                   bool p_isActualPage,
                   const QRectF& p_cell,
                   int p_viewRotation,
                   bool p_refresh);
+  // The page size the item was laid out with; a different one lays it out again in its cell.
+  const QSizeF& laidOutPageSize() const { return m_pageSize; }
+  void updatePageSize(const QSizeF& p_pageSize);
   void setActualPage(bool p_on);
   ZuPDFPageThumbnailGraphicItem* thumbnail() const { return m_thumbnail; }
   QGraphicsSimpleTextItem* label() const { return m_label; }
@@ -83,6 +88,9 @@ class ZuPDFPageGraphicItem : public QGraphicsRectItem {
   ZuPDFPageThumbnailGraphicItem* m_thumbnail;
   QGraphicsRectItem* m_frame;
   quint8 m_selectionState = 0;
+  QSizeF m_pageSize;
+  QRectF m_cell;
+  int m_viewRotation = 0;
 };
 
 class ZuPDFPageEditActionButtonGraphicItem : public QGraphicsRectItem {
@@ -224,6 +232,9 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
     QSize size;
   };
   ZuPDFDocument* document() const;
+  // The pictures of pages whose geometry the document has read since the last layout get
+  // their own page size (until then they take the size of the last page read).
+  void onPageGeometryTimer();
   void noteImage(ZuPDFPageThumbnailGraphicItem* p_item, qint64 p_bytes);
   void trimImages();
 
@@ -232,6 +243,8 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   ZuPDFAsyncPageRenderer* m_renderer = nullptr;
   QHash<qint64, PendingJob> m_pendingJobs;
   QTimer m_requestTimer;
+  QTimer m_pageGeometryTimer;
+  quint64 m_pageGeometryGeneration = 0;
   // Items with a picture, oldest first, and the bytes they hold.
   QList<ZuPDFPageThumbnailGraphicItem*> m_imageOrder;
   qint64 m_keptBytes = 0;

@@ -26,32 +26,33 @@ void ZuInstallSidePanels() {
   ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
   // Panels of other folders registered before keep their pages.
   auto previous = parts.createSidePanel;
-  parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view) -> QWidget* {
+  parts.createSidePanel = [previous](const QString& p_name, ZuPDFDocumentView* p_view,
+                                     QWidget* p_parent) -> QWidget* {
     if (p_name == QLatin1String("bookmark_props"))
-      return new ZuPDFBookmarkPropertiesSideMenu(nullptr, p_view);
+      return new ZuPDFBookmarkPropertiesSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("quick")) {
-      auto* panel = new ZuPDFQuickAccessSideMenu(nullptr, p_view);
+      auto* panel = new ZuPDFQuickAccessSideMenu(p_parent, p_view);
       panel->loadQuickPinFunctionsFromSettings();
       return panel;
     }
     if (p_name == QLatin1String("link_props"))
-      return new ZuPDFLinkPropertiesSideMenu(nullptr, p_view);
+      return new ZuPDFLinkPropertiesSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("bookmarks"))
-      return new ZuPDFBookmarksSideMenu(nullptr, p_view);
+      return new ZuPDFBookmarksSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("pages"))
-      return new ZuPDFPagesSideMenu(nullptr, p_view);
+      return new ZuPDFPagesSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("comments"))
-      return new ZuPDFCommentsSideMenu(nullptr, p_view);
+      return new ZuPDFCommentsSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("links"))
-      return new ZuPDFLinksSideMenu(nullptr, p_view);
+      return new ZuPDFLinksSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("measure"))
-      return new ZuPDFMeasureToolSideMenu(nullptr, p_view);
+      return new ZuPDFMeasureToolSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("acroform"))
-      return new ZuPDFFormFieldsSideMenu(nullptr, p_view);
+      return new ZuPDFFormFieldsSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("acroform_props"))
-      return new ZuPDFAcroFormFieldPropertiesSideMenu(nullptr, p_view);
+      return new ZuPDFAcroFormFieldPropertiesSideMenu(p_parent, p_view);
     if (p_name == QLatin1String("dsignatures"))
-      return new ZuPDFDigitalSignaturesSideMenu(nullptr, p_view);
-    return previous ? previous(p_name, p_view) : nullptr;
+      return new ZuPDFDigitalSignaturesSideMenu(p_parent, p_view);
+    return previous ? previous(p_name, p_view, p_parent) : nullptr;
   };
 }

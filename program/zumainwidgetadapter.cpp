@@ -47,7 +47,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(zuStartup)
 
-ZuMainWidgetAdapter::ZuMainWidgetAdapter() : m_widget(new ZuMainWidget()) {
+ZuMainWidgetAdapter::ZuMainWidgetAdapter(QWidget* p_parent) : m_widget(new ZuMainWidget(p_parent)) {
   new ZuPDFUnsupportedFeatureNotificationWidget(m_widget);
 }
 
@@ -232,11 +232,11 @@ void ZuMainWidgetAdapter::registerServices() {
   hooks.saveViewDatabase = []() { saveViewDatabase(ZuPDFViewStateStore::instance()); };
   ZuApplication::setStartupHooks(hooks);
 
-  ZuApplication::setMainWidgetFactory([]() -> ZuMainWidgetInterface* {
+  ZuApplication::setMainWidgetFactory([](QWidget* p_parent) -> ZuMainWidgetInterface* {
     // The settings store exists once the start has made it, before the main window.
     if (ZuApplication* app = ZuApplication::instance()) {
       ZuPDFViewServices::setPixelsPerPoint(app->pixelsPerPoint());
     }
-    return new ZuMainWidgetAdapter();
+    return new ZuMainWidgetAdapter(p_parent);
   });
 }

@@ -7,7 +7,7 @@ class ZuMainWidget;
 // The main window's main widget as the start sees it.
 class ZuMainWidgetAdapter : public ZuMainWidgetInterface {
  public:
-  ZuMainWidgetAdapter();
+  explicit ZuMainWidgetAdapter(QWidget* p_parent = nullptr);
   ~ZuMainWidgetAdapter() override;
 
   QWidget* widget() override;

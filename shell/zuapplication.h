@@ -59,7 +59,9 @@ class ZuMainWidgetInterface {
   virtual void closeWithoutQuestions();
 };
 
-using ZuMainWidgetFactory = std::function<ZuMainWidgetInterface*()>;
+// Makes the main widget inside the window that shows it (p_parent), so that its widgets take
+// the window's style once instead of again when moved into it.
+using ZuMainWidgetFactory = std::function<ZuMainWidgetInterface*(QWidget* p_parent)>;
 
 // The steps of the start and the shut-down that belong to later subsystems. Each does nothing
 // until that subsystem registers it (ZuApplication::setStartupHooks).

@@ -79,11 +79,15 @@ void ZuMain::storeWindowState(ZuApplication* p_app, ZuCustomTitlebarWindow* p_wi
 
 ZuCustomTitlebarWindow* ZuMain::createMainWindow(ZuApplication* p_app) {
   const ZuMainWidgetFactory factory = ZuApplication::mainWidgetFactory();
-  ZuMainWidgetInterface* mainWidget = factory ? factory() : nullptr;
-  if (!p_app || !mainWidget)
+  if (!p_app || !factory)
     return nullptr;
   auto* window = new ZuCustomTitlebarWindow(nullptr);
   window->setObjectName(QStringLiteral("mainWindow"));
+  ZuMainWidgetInterface* mainWidget = factory(window);
+  if (!mainWidget) {
+    delete window;
+    return nullptr;
+  }
   const QRect area = window->availableScreenGeometry();
   ZuSettings* settings = p_app->settings();
   const QRect geometry =

@@ -1,5 +1,7 @@
 #include "view/zupdfdocumentview.h"
 
+#include <QApplication>
+
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -71,16 +73,17 @@ bool settingOn(const char* p_key) {
   return ZuPDFViewServices::setting(QString::fromLatin1(p_key)).toBool();
 }
 
-QWidget* createPanel(const QString& p_name, ZuPDFDocumentView* p_view) {
+QWidget* createPanel(const QString& p_name, ZuPDFDocumentView* p_view, QWidget* p_parent) {
   const auto& factory = ZuPDFDocumentViewParts::instance().createSidePanel;
-  return factory ? factory(p_name, p_view) : nullptr;
+  return factory ? factory(p_name, p_view, p_parent) : nullptr;
 }
 
-ZuStackedWidget* createPanelStack(const QStringList& p_panels, ZuPDFDocumentView* p_view) {
-  auto* stack = new ZuStackedWidget;
+ZuStackedWidget* createPanelStack(const QStringList& p_panels, ZuPDFDocumentView* p_view,
+                                  QWidget* p_parent) {
+  auto* stack = new ZuStackedWidget(p_parent);
   stack->setSizeToCurrent(false, true);
   for (const QString& name : p_panels)
-    if (QWidget* panel = createPanel(name, p_view))
+    if (QWidget* panel = createPanel(name, p_view, stack))
       stack->addWidget(panel);
   return stack;
 }
@@ -154,6 +157,7 @@ ZuPDFDocumentView::ZuPDFDocumentView(QWidget* p_parent,
 }
 
 ZuPDFDocumentView::~ZuPDFDocumentView() {
+  m_closing = true;  // the reports of the last steps make no more panels
   ZuPDFDocumentSingleView* active = activeSingleView();
   ZuPDFDocument* document = pdfDocument();
   if (active && document && !document->filePath().isEmpty())
@@ -174,10 +178,10 @@ ZuPDFDocumentView::~ZuPDFDocumentView() {
 }
 
 void ZuPDFDocumentView::installAsMainWidgetDocumentView() {
-  ZuMainWidgetServices::instance().createDocumentView = [](ZuPDFDocument* p_document,
-                                                           ZuCommandManager* p_parentManager) {
-    return new ZuPDFDocumentView(nullptr, p_document, p_parentManager);
-  };
+  ZuMainWidgetServices::instance().createDocumentView =
+      [](ZuPDFDocument* p_document, ZuCommandManager* p_parentManager, QWidget* p_parent) {
+        return new ZuPDFDocumentView(p_parent, p_document, p_parentManager);
+      };
 }
 
 ZuPDFDocument* ZuPDFDocumentView::pdfDocument() const {
@@ -225,7 +229,7 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
   for (const SideMenuTab& tab : kLeftTabs) {
     const QString name = QString::fromLatin1(tab.name);
     if (ZuSideMenuTab* page = m_leftSideMenu->tab(name))
-      if (QWidget* panel = createPanel(name, this))
+      if (QWidget* panel = createPanel(name, this, page))
         page->setWidget(panel);
   }
   if (settingOn("view/menu_visibility/left_side_menu")) {
@@ -243,14 +247,18 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
     m_rightSideMenu->addTab(QString::fromLatin1(tab.name),
                             ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)), tr(tab.title));
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("quick")))
-    if (QWidget* panel = createPanel(QStringLiteral("quick"), this))
+    if (QWidget* panel = createPanel(QStringLiteral("quick"), this, page))
       page->setWidget(panel);
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("tool")))
-    page->setWidget(createPanelStack({QStringLiteral("measure")}, this));
+    page->setWidgetFactory([this](QWidget* p_parent) -> QWidget* {
+      return createPanelStack({QStringLiteral("measure")}, this, p_parent);
+    });
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("props")))
-    page->setWidget(createPanelStack({QStringLiteral("bookmark_props"), QStringLiteral("link_props"),
-                                      QStringLiteral("acroform_props")},
-                                     this));
+    page->setWidgetFactory([this](QWidget* p_parent) -> QWidget* {
+      return createPanelStack({QStringLiteral("bookmark_props"), QStringLiteral("link_props"),
+                               QStringLiteral("acroform_props")},
+                              this, p_parent);
+    });
   m_rightSideMenu->setTabEnabled(QStringLiteral("props"), false);
   if (settingOn("view/menu_visibility/right_side_menu")) {
     QString name = settingText("view/menu_visibility/right_side_menu_tab_name");
@@ -304,6 +312,18 @@ void ZuPDFDocumentView::afterFirstShown() {
         ZuOverlayError, QString());
   ZuPDFDocument* document = pdfDocument();
   ZuPDFDocumentSingleView* view = activeSingleView();
+  // A reader's keys (Page Down, arrows, Home, End) work on a document as soon as it shows,
+  // unless the user is typing into a field of the window meanwhile.
+  if (view && !isHidden()) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typing = focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") ||
+                                  focus->inherits("QPlainTextEdit") ||
+                                  focus->inherits("QAbstractSpinBox") ||
+                                  (focus->inherits("QComboBox") &&
+                                   focus->property("editable").toBool()));
+    if (!typing)
+      view->setFocus(Qt::OtherFocusReason);
+  }
   if (!settingOn("view/restore_view_where_we_left_off") || !view || !document ||
       document->filePath().isEmpty())
     return;
@@ -572,6 +592,12 @@ QWidget* ZuPDFDocumentView::sidePanel(bool p_right, const QString& p_tabName) co
   return tab ? tab->widget() : nullptr;
 }
 
+QWidget* ZuPDFDocumentView::existingSidePanel(bool p_right, const QString& p_tabName) const {
+  ZuSideMenu* menu = p_right ? m_rightSideMenu : m_leftSideMenu;
+  ZuSideMenuTab* tab = menu ? menu->tab(p_tabName) : nullptr;
+  return tab ? tab->existingWidget() : nullptr;
+}
+
 void ZuPDFDocumentView::addBookmarkViaSideMenu() {
   auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QStringLiteral("bookmarks")));
   if (!panel)
@@ -587,12 +613,17 @@ void ZuPDFDocumentView::refreshQuickAccess() {
 
 // ---- Change reports and undo ----
 
-QList<ZuPDFSideMenuPanel*> ZuPDFDocumentView::reportPanels() const {
+QList<ZuPDFSideMenuPanel*> ZuPDFDocumentView::reportPanels(bool p_makeFormFieldProperties) const {
   QList<ZuPDFSideMenuPanel*> panels;
   for (const char* name : kReportPanelTabs)
     if (auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QString::fromLatin1(name))))
       panels.append(panel);
-  if (auto* stack = qobject_cast<QStackedWidget*>(sidePanel(true, QStringLiteral("props"))))
+  // The properties pages are made when first needed: a form-field report is such a need (the
+  // page shows the field it selects); others find nothing there to update yet.
+  const QString props = QStringLiteral("props");
+  QWidget* stackWidget = p_makeFormFieldProperties && !m_closing ? sidePanel(true, props)
+                                                                 : existingSidePanel(true, props);
+  if (auto* stack = qobject_cast<QStackedWidget*>(stackWidget))
     for (int i = 0; i < stack->count(); ++i) {
       auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(stack->widget(i));
       if (panel && panel->sideMenuId() == kFormFieldPropertiesSideMenuId) {
@@ -624,7 +655,7 @@ void ZuPDFDocumentView::processChangeReport(const ZuChangeReport* p_report) {
     if (reset)
       reset(pdfDocument());
   }
-  for (ZuPDFSideMenuPanel* panel : reportPanels())
+  for (ZuPDFSideMenuPanel* panel : reportPanels(p_report->hasCategory(ZuReportCategoryFormField)))
     if (p_report->isForReceiver(ZuChangeReportOrigin::SideMenu, panel->sideMenuId()))
       panel->processChangeReport(p_report);
   if (p_report->isForReceiver(ZuChangeReportOrigin::Interaction))
@@ -707,7 +738,8 @@ void ZuPDFDocumentView::showPropertiesSideMenuPage(ZuPDFProperties* p_properties
 void ZuPDFDocumentView::detachAllProperties() {
   if (!m_rightSideMenu)
     return;
-  if (auto* stack = qobject_cast<QStackedWidget*>(sidePanel(true, QStringLiteral("props"))))
+  if (auto* stack =
+          qobject_cast<QStackedWidget*>(existingSidePanel(true, QStringLiteral("props"))))
     for (int i = 0; i < stack->count(); ++i)
       if (auto* page = dynamic_cast<ZuPDFPropertiesSideMenuPanel*>(stack->widget(i)))
         page->setProperties(nullptr);

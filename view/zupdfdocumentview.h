@@ -127,6 +127,8 @@ class ZuPDFDocumentView : public ZuDocumentView,
 
   // The panel of a side-menu tab (or inside its stacked widget), null when missing.
   QWidget* sidePanel(bool p_right, const QString& p_tabName) const;
+  // The panel if it is made already (panels are made when their page first shows).
+  QWidget* existingSidePanel(bool p_right, const QString& p_tabName) const;
 
   // ZuPDFDocumentViewInterface
   ZuPDFDocumentView* pdfDocumentView() override { return this; }
@@ -184,7 +186,7 @@ class ZuPDFDocumentView : public ZuDocumentView,
                        bool p_toViews);
   // The clamped divider position of a split drag in the first scroll view's single view.
   double splitDragPosition(int p_kind) const;
-  QList<ZuPDFSideMenuPanel*> reportPanels() const;
+  QList<ZuPDFSideMenuPanel*> reportPanels(bool p_makeFormFieldProperties) const;
   // False when the document has pages and none of them can be loaded.
   bool hasLoadablePage() const;
 
@@ -199,6 +201,7 @@ class ZuPDFDocumentView : public ZuDocumentView,
   int m_splitDrag = 0;
   QPointer<ZuPDFDocumentScrollView> m_splitDragView;
   bool m_rulersVisible = false;
+  bool m_closing = false;
   QMap<int, int> m_actionDecisions;
   int m_javaScriptDecision = 0;
   ZuCmdBasedUndoRedoHistory m_undoHistory;

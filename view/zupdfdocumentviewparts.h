@@ -264,7 +264,10 @@ struct ZuPDFDocumentViewParts {
   // The panel of a side-menu page: "pages", "bookmarks", "comments", "links", "acroform",
   // "dsignatures", "quick", "measure", "bookmark_props", "link_props", "acroform_props".
   // Null leaves that page empty.
-  std::function<QWidget*(const QString& p_panelName, ZuPDFDocumentView* p_view)> createSidePanel;
+  // The panel is made inside p_parent (its side-menu page), where it stays: made elsewhere and
+  // moved in, its widgets would take their style sheets twice.
+  std::function<QWidget*(const QString& p_panelName, ZuPDFDocumentView* p_view, QWidget* p_parent)>
+      createSidePanel;
   // Makes a new form environment for the document and installs it there (the document drops
   // the old one); returns it, or null.
   std::function<ZuPDFViewFormEnvironment*(ZuPDFDocument* p_document)> recreateFormEnvironment;

@@ -54,8 +54,8 @@ Tab::Tab(int p_pages, const QString& p_path) {
   m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
   ZuInstallInteractionParts();
   ReportLog* log = &m_reports;
-  ZuPDFDocumentViewParts::instance().createSidePanel = [log](const QString& p_name,
-                                                            ZuPDFDocumentView*) -> QWidget* {
+  ZuPDFDocumentViewParts::instance().createSidePanel =
+      [log](const QString& p_name, ZuPDFDocumentView*, QWidget*) -> QWidget* {
     return p_name == QLatin1String("comments") ? new ReportPanel(log) : nullptr;
   };
   m_path = p_path.isEmpty() ? m_dir.filePath(QStringLiteral("page.pdf")) : p_path;

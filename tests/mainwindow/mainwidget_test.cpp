@@ -39,8 +39,8 @@ class MainWidgetTest : public ::testing::Test {
     RecordingCommand::runs.clear();
     auto& services = ZuMainWidgetServices::instance();
     services = ZuMainWidgetServices();
-    services.createDocumentView = [](ZuPDFDocument* p_document,
-                                     ZuCommandManager* p_parent) -> ZuDocumentView* {
+    services.createDocumentView = [](ZuPDFDocument* p_document, ZuCommandManager* p_parent,
+                                     QWidget*) -> ZuDocumentView* {
       return new ProbeView(p_document, p_parent);
     };
     services.rawCommandLineArguments = [] { return QStringList{"PDFQuillmark2"}; };

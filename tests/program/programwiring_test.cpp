@@ -30,6 +30,7 @@
 #include "model/zupdfdocument.h"
 #include "program/zumainwidgetadapter.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -391,4 +392,40 @@ TEST_F(ProgramWiringTest, UnsavedChangesAreCopiedBesideTheOriginal) {
   EXPECT_NE(more[0], copies[0]);
   document->setModified(false);
   QDir(app->unsavedCopiesFolder()).removeRecursively();
+}
+
+// A document that opens takes the keyboard at once: Page Down, End and Home turn its pages
+// without a click into the page first, as in any reader. A field the user types into keeps
+// the keys.
+TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
+  open(QStringLiteral("keys.pdf"));
+  ZuPDFDocumentView* view = mainWidget->activePDFDocumentView();
+  ASSERT_NE(view, nullptr);
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), single);
+  EXPECT_EQ(single->actualPageNr(), 0);
+  press(QKeySequence(Qt::Key_End));
+  EXPECT_EQ(single->actualPageNr(), 2);
+  press(QKeySequence(Qt::Key_Home));
+  EXPECT_EQ(single->actualPageNr(), 0);
+  const ZuPDFViewState before = single->viewState();
+  press(QKeySequence(Qt::Key_PageDown));
+  QTest::qWait(20);
+  EXPECT_NE(single->viewState(), before) << "Page Down moved the page";
+
+  // While the user types into the search box, a second document arriving leaves the box
+  // with the focus.
+  QLineEdit* search = nullptr;
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+    if (edit->isVisible() && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus && !search)
+      search = edit;
+  }
+  ASSERT_NE(search, nullptr);
+  search->setFocus();
+  QWidget* typing = QApplication::focusWidget();  // an editable box's own widget takes it
+  ASSERT_TRUE(typing == search || typing == search->focusProxy() ||
+              (typing && typing->isAncestorOf(search)));
+  open(QStringLiteral("second.pdf"));
+  EXPECT_EQ(QApplication::focusWidget(), typing);
 }

@@ -263,7 +263,7 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   };
   ZuApplication::setStartupHooks(hooks);
   TestMainWidget* mainWidget = nullptr;
-  ZuApplication::setMainWidgetFactory([&]() { return mainWidget = new TestMainWidget; });
+  ZuApplication::setMainWidgetFactory([&](QWidget*) { return mainWidget = new TestMainWidget; });
 
   // A settings file of an earlier run, with the update check switched off.
   const QString dataFolder = ZuAppFolders::locate().appData;

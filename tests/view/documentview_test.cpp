@@ -177,7 +177,7 @@ class DocumentViewTest : public ::testing::Test {
     ZuPDFViewServices::setSettings(&m_settings);
     g_received.clear();
     ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
-    parts.createSidePanel = [](const QString& p_name, ZuPDFDocumentView*) -> QWidget* {
+    parts.createSidePanel = [](const QString& p_name, ZuPDFDocumentView*, QWidget*) -> QWidget* {
       static const QMap<QString, int> ids = {{"bookmarks", 0}, {"comments", 2}, {"links", 3},
                                              {"pages", 6},     {"acroform", 8}, {"quick", -1}};
       if (ids.contains(p_name))
@@ -328,6 +328,9 @@ TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto view = openView();
+    // The properties pages are made when they are first needed.
+    EXPECT_EQ(view->existingSidePanel(true, QStringLiteral("props")), nullptr);
+    ASSERT_NE(view->sidePanel(true, QStringLiteral("props")), nullptr);
     ZuDocument* document = view->document();
     ASSERT_FALSE(document->isModified());
     int modifiedSignals = 0;

@@ -77,7 +77,10 @@ void ZuCustomTitlebarWindow::setCentralWidget(QWidget* p_widget) {
     m_centralWidget = nullptr;
   }
   if (p_widget) {
-    p_widget->setParent(this);
+    // A widget made inside the window already has it as its parent: moving it again would
+    // apply every style sheet of its tree a second time.
+    if (p_widget->parentWidget() != this)
+      p_widget->setParent(this);
     layout()->addWidget(p_widget);
     m_centralWidget = p_widget;
   }

@@ -72,7 +72,30 @@ ZuSideMenuTab::ZuSideMenuTab(QWidget* p_parent, const QString& p_name) : QWidget
   plainLayout(QBoxLayout::TopToBottom, this);
 }
 
+void ZuSideMenuTab::setWidgetFactory(std::function<QWidget*(QWidget* p_parent)> p_factory) {
+  setWidget(nullptr);
+  m_factory = std::move(p_factory);
+  if (m_factory && isVisible())
+    widget();
+}
+
+QWidget* ZuSideMenuTab::widget() const {
+  if (!m_widget && m_factory) {
+    auto* self = const_cast<ZuSideMenuTab*>(this);
+    const auto factory = std::move(self->m_factory);
+    self->m_factory = nullptr;
+    self->setWidget(factory(self));
+  }
+  return m_widget;
+}
+
+void ZuSideMenuTab::showEvent(QShowEvent* p_event) {
+  widget();
+  QWidget::showEvent(p_event);
+}
+
 void ZuSideMenuTab::setWidget(QWidget* p_widget) {
+  m_factory = nullptr;
   if (m_widget) {
     layout()->removeWidget(m_widget);
     m_widget->deleteLater();
@@ -80,7 +103,8 @@ void ZuSideMenuTab::setWidget(QWidget* p_widget) {
   }
   if (p_widget) {
     m_widget = p_widget;
-    p_widget->setParent(this);
+    if (p_widget->parentWidget() != this)  // made inside the page, it keeps its style
+      p_widget->setParent(this);
     layout()->addWidget(p_widget);
     p_widget->show();
   }

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 class QVBoxLayout;
 class ZuAutoTextShorteningLabel;
@@ -45,15 +47,25 @@ class ZuSideMenuTab : public QWidget {
 
   // The old content widget is deleted later; a new one is reparented into the page.
   void setWidget(QWidget* p_widget);
-  QWidget* widget() const { return m_widget; }
+  // Content made when it is first needed: the factory makes it, inside the page, the first
+  // time the page shows or widget() is asked for. A page the user never opens costs nothing.
+  void setWidgetFactory(std::function<QWidget*(QWidget* p_parent)> p_factory);
+  // The content, made now when it was still waiting for its first need.
+  QWidget* widget() const;
+  // The content if it is made; null while it waits (and for a page without content).
+  QWidget* existingWidget() const { return m_widget; }
   ZuSideMenuTabButton* button() const { return m_button; }
   void setButton(ZuSideMenuTabButton* p_button) { m_button = p_button; }
   QString title() const { return m_title; }
   void setTitle(const QString& p_title) { m_title = p_title; }
 
+ protected:
+  void showEvent(QShowEvent* p_event) override;
+
  private:
   ZuSideMenuTabButton* m_button = nullptr;
   QWidget* m_widget = nullptr;
+  std::function<QWidget*(QWidget* p_parent)> m_factory;
   QString m_title;
 };
 

@@ -1,0 +1,447 @@
+// On-screen benchmark (not a test): how soon a viewer shows a document, as a user sees it.
+// Each program is started on the same file under one X server; the screen is grabbed every
+// ~10 ms, and
+//   mapped      = the first grab that differs from the empty desktop,
+//   first page  = the first grab from which on the screen no longer changes (the settled
+//                 picture: window, tool bars and the page's text all there),
+//   turns       = from the first of N quick Page Down presses (xdotool, paced) until the
+//                 screen has settled on the page they lead to,
+//   memory      = the program's proportional set size once it has settled after the turns.
+// Programs are run in turn (ours, then each installed peer, then ours again …) so that a
+// loaded machine weighs on all alike; medians are printed with the ratio to ours.
+//
+//   bench_onscreen [--runs N] [--turns N] [--pace MS] [--home fresh|warm] [--only NAMES] FILE...
+//
+// Needs DISPLAY (run it through tools/bench/onscreen.sh, which starts Xvfb and a window
+// manager) and xdotool.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point p_start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - p_start).count();
+}
+
+// A grab reduced to every fourth pixel in both directions, as luminance.
+struct Frame {
+  double at = 0;  // ms after the measured moment
+  std::vector<unsigned char> luma;
+};
+
+class ScreenGrabber {
+ public:
+  bool open() {
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display)
+      return false;
+    int screen = DefaultScreen(m_display);
+    m_root = RootWindow(m_display, screen);
+    m_width = DisplayWidth(m_display, screen);
+    m_height = DisplayHeight(m_display, screen);
+    if (XShmQueryExtension(m_display)) {
+      m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                unsigned(DefaultDepth(m_display, screen)), ZPixmap, nullptr,
+                                &m_shm, unsigned(m_width), unsigned(m_height));
+      if (m_image) {
+        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * m_image->height,
+                             IPC_CREAT | 0600);
+        m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+        m_shm.readOnly = False;
+        XShmAttach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmctl(m_shm.shmid, IPC_RMID, nullptr);
+      }
+    }
+    return true;
+  }
+
+  ~ScreenGrabber() {
+    if (m_image) {
+      XShmDetach(m_display, &m_shm);
+      XDestroyImage(m_image);
+      shmdt(m_shm.shmaddr);
+    }
+    if (m_display)
+      XCloseDisplay(m_display);
+  }
+
+  int reducedWidth() const { return (m_width + 3) / 4; }
+
+  Frame grab(Clock::time_point p_since) {
+    Frame frame;
+    XImage* image = m_image;
+    if (m_image) {
+      XShmGetImage(m_display, m_root, m_image, 0, 0, AllPlanes);
+    } else {
+      image = XGetImage(m_display, m_root, 0, 0, unsigned(m_width), unsigned(m_height),
+                        AllPlanes, ZPixmap);
+    }
+    frame.at = msSince(p_since);
+    if (!image)
+      return frame;
+    frame.luma.reserve(size_t(m_width / 4) * (m_height / 4));
+    for (int y = 0; y < m_height; y += 4) {
+      const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
+                        size_t(y) * image->bytes_per_line;
+      for (int x = 0; x < m_width; x += 4) {
+        const unsigned char* p = row + x * 4;  // 24/32-bit BGRX
+        frame.luma.push_back(static_cast<unsigned char>((p[2] * 77 + p[1] * 150 + p[0] * 29) >> 8));
+      }
+    }
+    if (image != m_image)
+      XDestroyImage(image);
+    return frame;
+  }
+
+ private:
+  Display* m_display = nullptr;
+  Window m_root = 0;
+  int m_width = 0;
+  int m_height = 0;
+  XImage* m_image = nullptr;
+  XShmSegmentInfo m_shm{};
+};
+
+// Two grabs show the same picture when fewer than 0.05 % of their samples differ by more than
+// a little (antialiasing noise, a blinking caret far from the page do not count).
+bool same(const Frame& p_a, const Frame& p_b) {
+  if (p_a.luma.size() != p_b.luma.size() || p_a.luma.empty())
+    return false;
+  size_t differing = 0;
+  const size_t allowed = p_a.luma.size() / 2000;
+  for (size_t i = 0; i < p_a.luma.size(); ++i) {
+    if (std::abs(int(p_a.luma[i]) - int(p_b.luma[i])) > 24 && ++differing > allowed)
+      return false;
+  }
+  return true;
+}
+
+// With BENCH_ONSCREEN_SHOTS set to a folder, the settled pictures are kept there (reduced, grey)
+// to check what was measured.
+void keep(const Frame& p_frame, int p_width, const std::string& p_name) {
+  const char* folder = getenv("BENCH_ONSCREEN_SHOTS");
+  if (!folder || p_frame.luma.empty())
+    return;
+  std::ofstream out(std::string(folder) + "/" + p_name + ".pgm", std::ios::binary);
+  out << "P5\n" << p_width << " " << p_frame.luma.size() / size_t(p_width) << "\n255\n";
+  out.write(reinterpret_cast<const char*>(p_frame.luma.data()), std::streamsize(p_frame.luma.size()));
+}
+
+struct Watch {
+  double firstChange = -1;  // first grab unlike the reference
+  double settled = -1;      // first grab of the final unchanging run
+  Frame last;
+};
+
+// Grabs until the screen has not changed for p_quietMs after differing from p_reference, or
+// until p_limitMs. Returns when each stage was reached, in ms after p_since.
+Watch watch(ScreenGrabber& p_screen, const Frame& p_reference, Clock::time_point p_since,
+            double p_quietMs, double p_limitMs, double p_notBefore = 0) {
+  Watch result;
+  std::vector<Frame> frames;
+  while (true) {
+    Frame frame = p_screen.grab(p_since);
+    if (result.firstChange < 0 && !same(frame, p_reference))
+      result.firstChange = frame.at;
+    frames.push_back(std::move(frame));
+    const Frame& now = frames.back();
+    if (result.firstChange >= 0 && now.at >= p_notBefore) {
+      // the final run: the earliest grab from which every later grab equals this one
+      size_t start = frames.size() - 1;
+      while (start > 0 && same(frames[start - 1], now))
+        --start;
+      if (now.at - frames[start].at >= p_quietMs) {
+        result.settled = frames[start].at;
+        break;
+      }
+    }
+    if (now.at > p_limitMs)
+      break;
+    // keep memory small: drop grabs that can no longer start the final run
+    if (frames.size() > 4000)
+      frames.erase(frames.begin(), frames.begin() + 2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  }
+  result.last = frames.back();
+  return result;
+}
+
+struct Viewer {
+  std::string name;
+  std::string program;
+  std::vector<std::string> arguments;  // before the file
+};
+
+bool executable(const std::string& p_path) { return access(p_path.c_str(), X_OK) == 0; }
+
+std::string makeRoot(const std::string& p_base, const std::string& p_name) {
+  std::string root = p_base + "/" + p_name;
+  for (const char* sub : {"", "/home", "/data", "/config", "/cache", "/tmp", "/runtime"})
+    mkdir((root + sub).c_str(), 0700);
+  return root;
+}
+
+pid_t start(const Viewer& p_viewer, const std::string& p_file, const std::string& p_root) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    for (const char* key : {"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
+                            "XDG_RUNTIME_DIR=", "TMPDIR=", "QT_QPA_PLATFORM="}) {
+      if (entry.rfind(key, 0) == 0)
+        entry.clear();
+    }
+    if (!entry.empty())
+      env.push_back(entry);
+  }
+  env.push_back("HOME=" + p_root + "/home");
+  env.push_back("XDG_DATA_HOME=" + p_root + "/data");
+  env.push_back("XDG_CONFIG_HOME=" + p_root + "/config");
+  env.push_back("XDG_CACHE_HOME=" + p_root + "/cache");
+  env.push_back("XDG_RUNTIME_DIR=" + p_root + "/runtime");
+  env.push_back("TMPDIR=" + p_root + "/tmp");
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  std::vector<char*> envp;
+  for (auto& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {p_viewer.program};
+  args.insert(args.end(), p_viewer.arguments.begin(), p_viewer.arguments.end());
+  args.push_back(p_file);
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+void stop(pid_t p_pid) {
+  if (p_pid <= 0)
+    return;
+  kill(-p_pid, SIGTERM);
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(p_pid, nullptr, WNOHANG) == p_pid) {
+      kill(-p_pid, SIGKILL);  // helpers of the group
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(-p_pid, SIGKILL);
+  waitpid(p_pid, nullptr, 0);
+}
+
+// Proportional set size in MiB of the processes of the program's process group.
+double memoryMiB(pid_t p_group) {
+  double kib = 0;
+  DIR* proc = opendir("/proc");
+  if (!proc)
+    return -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = pid_t(std::atoi(entry->d_name));
+    if (pid <= 0 || getpgid(pid) != p_group)
+      continue;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+      if (line.rfind("Pss:", 0) == 0) {
+        kib += std::atof(line.c_str() + 4);
+        break;
+      }
+    }
+  }
+  closedir(proc);
+  return kib / 1024.0;
+}
+
+void pressPageDown(int p_count, int p_paceMs) {
+  std::vector<std::string> args = {"xdotool", "key", "--delay", std::to_string(p_paceMs)};
+  for (int i = 0; i < p_count; ++i)
+    args.push_back("Next");
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, nullptr, 0);
+}
+
+struct Sample {
+  double mapped = -1;
+  double firstPage = -1;
+  double turns = -1;
+  double memory = -1;
+};
+
+Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::string& p_file,
+               const std::string& p_root, int p_turns, int p_pace) {
+  Sample sample;
+  const Frame desktop = p_screen.grab(Clock::now());
+  const auto started = Clock::now();
+  const pid_t pid = start(p_viewer, p_file, p_root);
+  if (pid <= 0)
+    return sample;
+  Watch opened = watch(p_screen, desktop, started, 1500, 20000);
+  sample.mapped = opened.firstChange;
+  keep(opened.last, p_screen.reducedWidth(), p_viewer.name + "-opened");
+  sample.firstPage = opened.settled;
+  if (opened.settled >= 0 && p_turns > 0) {
+    const Frame before = opened.last;
+    const auto pressed = Clock::now();
+    std::thread keys(pressPageDown, p_turns, p_pace);
+    // the last key goes out after (turns - 1) * pace: nothing counts as settled before it
+    Watch turned = watch(p_screen, before, pressed, 1000, 30000, double(p_turns - 1) * p_pace);
+    keys.join();
+    keep(turned.last, p_screen.reducedWidth(), p_viewer.name + "-turned");
+    if (turned.settled >= 0 && !same(turned.last, before))
+      sample.turns = turned.settled;
+  }
+  sample.memory = memoryMiB(pid);
+  stop(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return sample;
+}
+
+double median(std::vector<double> p_values) {
+  p_values.erase(std::remove_if(p_values.begin(), p_values.end(), [](double v) { return v < 0; }),
+                 p_values.end());
+  if (p_values.empty())
+    return -1;
+  std::sort(p_values.begin(), p_values.end());
+  const size_t n = p_values.size();
+  return n % 2 ? p_values[n / 2] : (p_values[n / 2 - 1] + p_values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 5;
+  int turns = 50;
+  int pace = 12;
+  bool fresh = true;
+  std::string only;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+    if (a == "--runs")
+      runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--turns")
+      turns = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--pace")
+      pace = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--home")
+      fresh = next() != "warm";
+    else if (a == "--only")
+      only = "," + next() + ",";
+    else
+      files.push_back(a);
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "usage: bench_onscreen [--runs N] [--turns N] [--pace MS] "
+                         "[--home fresh|warm] [--only ours,okular,...] FILE...\n");
+    return 2;
+  }
+  ScreenGrabber screen;
+  if (!getenv("DISPLAY") || !screen.open()) {
+    std::fprintf(stderr, "bench_onscreen: no X display (run it through tools/bench/onscreen.sh)\n");
+    return 2;
+  }
+  std::vector<Viewer> viewers = {{"ours", ZU_PROGRAM, {}}};
+  for (const Viewer& peer : {Viewer{"okular", "/usr/bin/okular", {}},
+                             Viewer{"qpdfview", "/usr/bin/qpdfview", {}},
+                             Viewer{"mupdf", "/usr/bin/mupdf", {}}}) {
+    if (executable(peer.program))
+      viewers.push_back(peer);
+  }
+  if (!only.empty()) {
+    viewers.erase(std::remove_if(viewers.begin(), viewers.end(),
+                                 [&](const Viewer& v) {
+                                   return only.find("," + v.name + ",") == std::string::npos;
+                                 }),
+                  viewers.end());
+  }
+  char base[] = "/tmp/bench_onscreen.XXXXXX";
+  const std::string tmp = mkdtemp(base) ? base : "/tmp";
+  std::printf("%d runs each, %s home, %d Page Down presses %d ms apart\n", runs,
+              fresh ? "fresh" : "warm", turns, pace);
+  for (const std::string& file : files) {
+    std::map<std::string, std::vector<Sample>> samples;
+    int serial = 0;
+    if (!fresh) {  // one discarded run makes each program's home warm
+      for (const Viewer& viewer : viewers)
+        runOnce(screen, viewer, file, makeRoot(tmp, viewer.name), 0, pace);
+    }
+    for (int run = 0; run < runs; ++run) {
+      for (const Viewer& viewer : viewers) {
+        const std::string root =
+            makeRoot(tmp, fresh ? viewer.name + std::to_string(serial++) : viewer.name);
+        samples[viewer.name].push_back(runOnce(screen, viewer, file, root, turns, pace));
+      }
+    }
+    const char* name = std::strrchr(file.c_str(), '/');
+    std::printf("\n%s\n%-10s %10s %12s %12s %10s\n", name ? name + 1 : file.c_str(), "",
+                "mapped ms", "1st page ms", "turns ms", "PSS MiB");
+    auto column = [&](const std::string& p_viewer, double Sample::*p_field) {
+      std::vector<double> values;
+      for (const Sample& s : samples[p_viewer])
+        values.push_back(s.*p_field);
+      return median(values);
+    };
+    const double oursPage = column("ours", &Sample::firstPage);
+    const double oursTurns = column("ours", &Sample::turns);
+    for (const Viewer& viewer : viewers) {
+      const double page = column(viewer.name, &Sample::firstPage);
+      const double turn = column(viewer.name, &Sample::turns);
+      std::printf("%-10s %10.0f %12.0f %12.0f %10.1f", viewer.name.c_str(),
+                  column(viewer.name, &Sample::mapped), page, turn,
+                  column(viewer.name, &Sample::memory));
+      if (viewer.name != "ours" && page > 0 && oursPage > 0)
+        std::printf("   ours/peer: first page %.2f, turns %.2f", oursPage / page,
+                    turn > 0 && oursTurns > 0 ? oursTurns / turn : -1.0);
+      std::printf("\n");
+    }
+  }
+  std::fflush(stdout);
+  return 0;
+}
