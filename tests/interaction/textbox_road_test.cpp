@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -166,6 +167,15 @@ class Program {
     }
     repaint();
   }
+  // Text an input method composes and then commits.
+  void compose(const QString& p_preedit, const QString& p_commit) {
+    QInputMethodEvent preedit(p_preedit, {});
+    QCoreApplication::sendEvent(single(), &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(p_commit);
+    QCoreApplication::sendEvent(single(), &commit);
+    repaint();
+  }
   // Lets the editor's delayed change notification run (it records the undo step).
   void pause() { settle(650); }
 
@@ -234,7 +244,9 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     box->setTextFont(latinFace);
     program.type(Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' '));
     box->setTextFont(cjkFace);
-    program.type(Cjk);
+    EXPECT_TRUE(program.single()->testAttribute(Qt::WA_InputMethodEnabled));
+    program.compose(QStringLiteral("hanzi"), Cjk.left(2));
+    program.type(Cjk.mid(2));
     program.pause();
     EXPECT_EQ(box->editor()->document()->toPlainText(),
               Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' ') + Cjk);
