@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QMutexLocker>
+#include <QUrl>
 #include <QTest>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "fpdf_edit.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftexteditinteractable.h"
+#include "interaction/zupdftextedittool.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -244,6 +247,55 @@ TEST_F(TextBoxes, DissolveAndRemoveWithUndo) {
   ASSERT_EQ(item()->textDocuments().size(), 1);
   EXPECT_EQ(page->plainText().trimmed(), QStringLiteral("Dissolved"));
   EXPECT_EQ(textObjectIndex(id), expectedIndex());
+}
+
+// Pasted plain text makes a box fitted to it (one point wider) at the paste position in the
+// default face at 12 points, black, and the hand editor selects it; text that comes with file
+// addresses is left to the image tool; a click without dragging makes nothing.
+TEST_F(TextBoxes, PastedTextAndClicks) {
+  tab->activateTool(ZuPDFToolId::TextBox);
+  auto* tool = qobject_cast<ZuPDFTextEditTool*>(tab->tools()->tool(ZuPDFToolId::TextBox));
+  ASSERT_TRUE(tool);
+  QMimeData withUrls;
+  withUrls.setText(QStringLiteral("file"));
+  withUrls.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.png"))});
+  EXPECT_FALSE(tool->pasteMimeData(&withUrls, tab->single(), tab->at(0, QPointF(100, 300))));
+  QMimeData empty;
+  empty.setText(QString());
+  EXPECT_FALSE(tool->pasteMimeData(&empty, tab->single(), tab->at(0, QPointF(100, 300))));
+  const int before = tab->historySize();
+  QMimeData text;
+  text.setText(QStringLiteral("Pasted words"));
+  ASSERT_TRUE(tool->pasteMimeData(&text, tab->single(), tab->at(0, QPointF(100, 300))));
+  ASSERT_EQ(item()->textDocuments().size(), 1);
+  Record* record = item()->textDocuments().first();
+  EXPECT_NEAR(record->position().x(), 100, 1.5);
+  EXPECT_NEAR(record->position().y(), 300, 1.5);
+  ZuTextDocument laidOut;
+  laidOut.setSizeMode(1);
+  laidOut.fromByteArray(record->content(), true, 0);
+  laidOut.layout(true);
+  EXPECT_NEAR(record->frameSize().width(), laidOut.sizePt().width() + 1, 1e-6);
+  const ZuTextCharFormat format = laidOut.firstCharFormat();
+  EXPECT_EQ(format.size(), 12);
+  EXPECT_EQ(format.color(), QColor(Qt::black));
+  EXPECT_TRUE(format.fontFace());
+  EXPECT_EQ(tab->historySize(), before + 1);
+  EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  EXPECT_TRUE(current());
+
+  deselect();
+  tab->activateTool(ZuPDFToolId::TextBox);
+  tab->click(tab->at(0, QPointF(300, 300)));
+  EXPECT_EQ(item()->textDocuments().size(), 1);
+  EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextBox) << "the tool stays when nothing was made";
+  // Undo of the creation takes the box away; redo brings it back with its id.
+  const int id = record->id();
+  undo();
+  EXPECT_TRUE(item()->textDocuments().isEmpty());
+  redo();
+  ASSERT_EQ(item()->textDocuments().size(), 1);
+  EXPECT_EQ(item()->textDocuments().first()->id(), id);
 }
 
 }  // namespace
