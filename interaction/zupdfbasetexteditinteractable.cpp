@@ -49,6 +49,9 @@ void ZuPDFBaseTextEditInteractable::finishEditing() {
   ZuPDFTextEditor* editor = takeEditor();
   disconnect(editor, nullptr, this, nullptr);
   editor->deleteLater();
+  if (ZuPDFDocumentView* view = documentView())
+    if (ZuPDFDocument* document = view->pdfDocument())
+      disconnect(document, nullptr, this, nullptr);
   if (m_editState == 1)
     m_editState = 0;
   m_finishing = false;
@@ -167,6 +170,29 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (ZuPDFDocumentView* view = documentView()) {
     view->updateTextEditCommands();
     enableInputMethod(view, true);
+    // A save or print while the box is edited finds its text in the page (and its latest
+    // content in the page's data); editing goes on at the next paint.
+    if (ZuPDFDocument* document = view->pdfDocument()) {
+      connect(document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+      connect(document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+    }
+  }
+}
+
+void ZuPDFBaseTextEditInteractable::onDocumentToBeWritten() {
+  if (!m_editor)
+    return;
+  finishEditing();
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!document)
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (dynamic_cast<ZuPDFDocumentPrivateData::TextDocument*>(m_textDocument)) {
+    if (ZuPDFDocumentPrivateData* data = document->privateData())
+      data->writeToPdf();
+  } else if (const QSharedPointer<ZuPDFPage> thePage = page()) {
+    thePage->writePrivateData();
   }
 }
 

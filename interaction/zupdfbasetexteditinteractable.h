@@ -121,6 +121,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data);
   virtual void onContextMenuClosed() {}
   virtual void onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu);
+  // The document is about to be saved or printed.
+  void onDocumentToBeWritten();
 
  protected:
   // Writes the editor's text into the page at |p_insertion| with the placement of mode 0 and
