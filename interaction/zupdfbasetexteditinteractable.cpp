@@ -33,7 +33,13 @@ namespace S = ZuPDFViewCoordSpace;
 ZuPDFBaseTextEditInteractable::ZuPDFBaseTextEditInteractable(ZuPDFDocumentView* p_view,
                                                              ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
                                                              int p_pageIndex)
-    : ZuPDFInteractable(p_view, p_pageIndex), m_textDocument(p_textDocument) {}
+    : ZuPDFInteractable(p_view, p_pageIndex),
+      m_viewGuard(static_cast<QObject*>(p_view)),
+      m_textDocument(p_textDocument) {
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (document)
+    m_pageHold = document->page(p_pageIndex, true);
+}
 
 ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
   finishEditing();
@@ -42,6 +48,11 @@ ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
 void ZuPDFBaseTextEditInteractable::finishEditing() {
   if (!m_editor || m_finishing)
     return;
+  if (!hasView()) {
+    // The tab closed with the box open: nothing is left to write into.
+    delete takeEditor();
+    return;
+  }
   m_finishing = true;
   aboutToFinishEditing();
   storeEditorContent();
@@ -68,6 +79,10 @@ ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
 }
 
 QSharedPointer<ZuPDFPage> ZuPDFBaseTextEditInteractable::page() const {
+  if (m_pageHold && m_pageHold->isLoaded())
+    return m_pageHold;
+  if (!hasView())
+    return QSharedPointer<ZuPDFPage>();
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   return document ? document->page(pageIndex(), true) : QSharedPointer<ZuPDFPage>();

@@ -278,6 +278,18 @@ TEST_F(TextBoxes, SavedWhileEdited) {
   EXPECT_EQ(stored.toPlainText(), QStringLiteral("Draft two"));
 }
 
+// A tab closed while a box is edited: the box goes later without reaching the closed view.
+TEST_F(TextBoxes, TabClosedWhileEdited) {
+  boxWithText(QStringLiteral("Closing"));
+  select(QPointF(150, 480));
+  ASSERT_TRUE(current() && current()->editor());
+  page.reset();
+  tab.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  tab = std::make_unique<Tab>(1);
+  page = tab->document()->page(0, true);
+}
+
 // Pasted plain text makes a box fitted to it (one point wider) at the paste position in the
 // default face at 12 points, black, and the hand editor selects it; text that comes with file
 // addresses is left to the image tool; a click without dragging makes nothing.
