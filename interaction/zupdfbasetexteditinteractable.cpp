@@ -46,30 +46,34 @@ ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
 }
 
 void ZuPDFBaseTextEditInteractable::finishEditing() {
-  if (!m_editor || m_finishing)
+  // Once after every editing (and once for a box that was never edited: a subclass may have
+  // changed what its text looks like through its grips).
+  if (m_finishing || (!m_editor && m_writtenBack))
     return;
   if (!hasView()) {
     // The tab closed with the box open: nothing is left to write into.
     delete takeEditor();
+    m_writtenBack = true;
     return;
   }
   m_finishing = true;
   aboutToFinishEditing();
   storeEditorContent();
   writeTextIntoPage();
-  ZuPDFTextEditor* editor = takeEditor();
-  disconnect(editor, nullptr, this, nullptr);
-  editor->deleteLater();
-  if (ZuPDFDocumentView* view = documentView())
-    if (ZuPDFDocument* document = view->pdfDocument())
-      disconnect(document, nullptr, this, nullptr);
+  m_writtenBack = true;
+  if (ZuPDFTextEditor* editor = takeEditor()) {
+    disconnect(editor, nullptr, this, nullptr);
+    editor->deleteLater();
+    if (ZuPDFDocumentView* view = documentView()) {
+      if (ZuPDFDocument* document = view->pdfDocument())
+        disconnect(document, nullptr, this, nullptr);
+      view->updateTextEditCommands();
+      enableInputMethod(view, false);
+    }
+  }
   if (m_editState == 1)
     m_editState = 0;
   m_finishing = false;
-  if (ZuPDFDocumentView* view = documentView()) {
-    view->updateTextEditCommands();
-    enableInputMethod(view, false);
-  }
 }
 
 ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
@@ -142,6 +146,7 @@ QPolygonF ZuPDFBaseTextEditInteractable::rectangleHandlePoints(const QPointF& p_
 void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (m_editor || !m_textDocument || m_editState != 0)
     return;
+  m_writtenBack = false;
   liftTextFromPage();
   m_editor = new ZuPDFTextEditor();
   m_editor->setSizeMode(m_sizeMode);

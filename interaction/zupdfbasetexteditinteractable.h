@@ -161,4 +161,5 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   int m_activation = 0;
   QPoint m_activationPos;
   bool m_finishing = false;
+  bool m_writtenBack = false;
 };
