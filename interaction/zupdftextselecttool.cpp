@@ -16,6 +16,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfheadlinemarkundoredocmd.h"
+#include "commands/undocmds/zupdftextblackenundoredocmd.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -23,9 +24,12 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdftextblackener.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
@@ -62,6 +66,8 @@ ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView
     return new ZuPDFTextSelectTool(p_view, 1 + (p_toolId - 8) / 2, (p_toolId - 8) % 2 == 1);
   if (p_toolId == 16)
     return new ZuPDFTextSelectTool(p_view, 5, false);
+  if (p_toolId == 17)
+    return new ZuPDFTextSelectTool(p_view, 6, false);
   if (p_toolId == 19 || p_toolId == 20)
     return new ZuPDFTextSelectTool(p_view, p_toolId == 19 ? 8 : 9, false);
   return nullptr;
@@ -630,8 +636,12 @@ void ZuPDFTextSelectTool::applyToSelection(bool p_override, int p_type) {
     annotate(type, p_override);
   else if (type == 8 || type == 9)
     markHeadline(type == 9);
-  else
-    resetSelection();  // Blackening and reconstruction are not offered yet.
+  else if (type == 6) {
+    if (p_override)
+      m_acted = true;
+    blackenSelection();
+  } else
+    resetSelection();  // Reconstruction is not offered yet.
   m_type = ownType;
 }
 
@@ -705,6 +715,80 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
       ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeSelection,
                                  made.last().pageIndex, {made.last().annotation});
   }
+}
+
+// ---- Blackening ----
+
+void ZuPDFTextSelectTool::blackenSelection() {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc || !m_acted) {
+    resetSelection();
+    return;
+  }
+  QWidget* progressParent = view->activeSingleView();
+  if (!progressParent)
+    progressParent = view;
+  ZuPDFTextBlackenResult check;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text blackening ..."), -1, 500.0, 33, false,
+                                       tr("Prepare text blackening ..."));
+    check = doc->blackenSelection(true, false, &reporter);
+  }
+  if (check.status != 1) {
+    QWidget* parent = view->window();
+    const QString hint = tr("Hint: Dissolve the text area in order\nto be able to blacken the text of it.");
+    if (check.status == 0 || check.allCodesEqual(ZuPDFTextBlackener::NothingToBlacken)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection does not contain any content to blacken.") + "\n" +
+                                    tr("Try to mark the text you want to blacken by selecting it\nwith the mouse "
+                                       "or dragging a rectangle over it."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    if (check.allCodesEqual(ZuPDFTextBlackener::AllInOwnTexts)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection belongs to a text area.") + "\n\n" + hint, ZuMessageBox::Ok,
+                                ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    const int answer = ZuMessageBox::showMessage(
+        parent, tr("Warning"),
+        tr("Some parts of the selected text belongs to a text area.\nThe concerned parts will be skipped and not "
+           "blackened.") +
+            "\n\n" + hint + "\n\n" + tr("Do you still want to continue?"),
+        ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Warning);
+    if (answer != ZuMessageBox::Yes) {
+      resetSelection();
+      return;
+    }
+  }
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  ZuPDFTextBlackenResult result;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Blacken text ..."), -1, 500.0, 33, false,
+                                       tr("Blacken text ..."));
+    result = doc->blackenSelection(false, recording, &reporter);
+  }
+  if (result.boxCount < 1) {
+    result.releaseSnapshots();
+  } else {
+    QList<int> pages = result.pageIndexes.values();
+    std::sort(pages.begin(), pages.end());
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeChanged,
+                          ZuReportCategoryPageText);
+    for (int index : pages)
+      report.addEntity(new ZuPageAssociatedReportEntity(index));
+    view->processChangeReport(&report);
+    if (!recording)
+      result.releaseSnapshots();
+    else
+      ZuPDFEditRecording::push(view, new ZuPDFTextBlackenUndoRedoCmd(result));
+  }
+  resetSelection();
+  view->updateViews(true, true);
 }
 
 // ---- Headline marks ----
