@@ -25,6 +25,8 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
 #include "model/zupdftextblackener.h"
+#include "model/zupdftextreconstructresult.h"
+#include "interaction/zupdftextreconstructundoredocmd.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -66,8 +68,8 @@ ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView
     return new ZuPDFTextSelectTool(p_view, 1 + (p_toolId - 8) / 2, (p_toolId - 8) % 2 == 1);
   if (p_toolId == 16)
     return new ZuPDFTextSelectTool(p_view, 5, false);
-  if (p_toolId == 17)
-    return new ZuPDFTextSelectTool(p_view, 6, false);
+  if (p_toolId == 17 || p_toolId == 18)
+    return new ZuPDFTextSelectTool(p_view, p_toolId == 17 ? 6 : 7, false);
   if (p_toolId == 19 || p_toolId == 20)
     return new ZuPDFTextSelectTool(p_view, p_toolId == 19 ? 8 : 9, false);
   return nullptr;
@@ -640,8 +642,12 @@ void ZuPDFTextSelectTool::applyToSelection(bool p_override, int p_type) {
     if (p_override)
       m_acted = true;
     blackenSelection();
+  } else if (type == 7) {
+    if (p_override)
+      m_acted = true;
+    reconstructSelection();
   } else
-    resetSelection();  // Reconstruction is not offered yet.
+    resetSelection();
   m_type = ownType;
 }
 
@@ -789,6 +795,123 @@ void ZuPDFTextSelectTool::blackenSelection() {
   }
   resetSelection();
   view->updateViews(true, true);
+}
+
+// ---- Reconstruction ----
+
+void ZuPDFTextSelectTool::reconstructSelection() {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc || !m_acted) {
+    resetSelection();
+    return;
+  }
+  QWidget* progressParent = view->activeSingleView();
+  if (!progressParent)
+    progressParent = view;
+  QWidget* parent = view->window();
+  ZuPDFTextReconstructResult check;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text reconstruction ..."), -1, 500.0, 33, false,
+                                       tr("Prepare text reconstruction ..."));
+    check = doc->reconstructSelection(true, false, &reporter);
+  }
+  if (check.status != 1) {
+    if (check.status == 0 || check.allReportsHaveCode(0)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection does not contain any content to reconstruct.") + "\n" +
+                                    tr("Try to mark the text you want to reconstruct by selecting it\nwith the "
+                                       "mouse or dragging a rectangle over it."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    if (check.allReportsHaveCode(3)) {
+      ZuMessageBox::showMessage(parent, tr("Information"), tr("The selection belongs to a text area already."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    QString text = QStringLiteral("<strong>") +
+                   tr("The following problems can impair the result of the text reconstruction:") +
+                   QStringLiteral("</strong><br/><br/>");
+    int shown = 0;
+    for (const ZuPDFTextReconstructResult::Report& report : check.reports) {
+      if (shown == 11)
+        break;
+      ++shown;
+      switch (report.code) {
+        case 1: text += tr("Some characters are not decodable to human readable text.") + "<br/>"; break;
+        case 2:
+          text += tr("Fetching crucial information for the reconstruction failed for some characters.") + " (" +
+                  QString::number(report.detail) + ")<br/>";
+          break;
+        case 3:
+        case 4: text += tr("Some characters are skipped because they belong to a text area already.") + "<br/>"; break;
+        case 5: text += tr("Some characters are not present in the mapped font.") + "<br/>"; break;
+        case 6: text += tr("All selected characters are not present in the mapped font.") + "<br/>"; break;
+        default: break;
+      }
+    }
+    if (check.reports.size() > 11)
+      text += "( " + tr("%1 more problems").arg(check.reports.size() - 11) + " ... )<br/>";
+    text += "<br/>" + tr("Do you still want to continue?");
+    if (ZuMessageBox::showMessage(parent, tr("Warning"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+                                  ZuMessageBox::Warning) != ZuMessageBox::Yes) {
+      check.releaseSnapshots();
+      resetSelection();
+      return;
+    }
+  }
+  if (!check.fontMapping.isEmpty()) {
+    QString text = "<strong>" + tr("The following font mapping will be applied:") + "</strong>" + "<br/>" + "(" +
+                   tr("Note: the mapping is highly dependent on the installed system fonts.") + ")" + "<br/>" +
+                   "<br/>" +
+                   QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th></tr>")
+                       .arg(tr("PDF font"), QStringLiteral("&nbsp;&nbsp;&nbsp;"), tr("Application font"));
+    int rows = 0;
+    for (auto it = check.fontMapping.constBegin(); it != check.fontMapping.constEnd(); ++it) {
+      if (rows == 21)
+        break;
+      ++rows;
+      text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                  .arg(it.key().toHtmlEscaped(), QStringLiteral("&nbsp;&nbsp;&nbsp;"), it.value().toHtmlEscaped());
+    }
+    if (check.fontMapping.size() > 21)
+      text += QStringLiteral("<tr><td>( %1 ... )</td><td></td><td></td></tr>")
+                  .arg(tr("%1 more mappings").arg(check.fontMapping.size() - 21));
+    text += "</table><br/><br/>" + tr("Do you want to continue?");
+    if (ZuMessageBox::showMessage(parent, tr("Information"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+                                  ZuMessageBox::Information, QSize(500, 0), false, Qt::RichText) != ZuMessageBox::Yes) {
+      resetSelection();
+      return;
+    }
+  }
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  ZuPDFTextReconstructResult result;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Reconstruct text ..."), -1, 500.0, 33, false,
+                                       tr("Reconstruct text ..."));
+    result = doc->reconstructSelection(false, recording, &reporter);
+  }
+  const bool made = !result.textDocuments.isEmpty();
+  if (!made) {
+    result.releaseSnapshots();
+  } else {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeNew,
+                          ZuReportCategoryTextDocument);
+    for (const auto& box : result.textDocuments)
+      report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box.first, box.second));
+    view->processChangeReport(&report);
+    if (!recording)
+      result.releaseSnapshots();
+    else
+      ZuPDFEditRecording::push(view, new ZuPDFTextEditReconstructUndoRedoCmd(result));
+  }
+  resetSelection();
+  view->updateViews(true, true);
+  if (made)
+    view->setActiveTool(ZuPDFToolId::HandEditor);
 }
 
 // ---- Headline marks ----

@@ -30,6 +30,7 @@ class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
+struct ZuPDFTextReconstructResult;
 
 // Size, rotation and box of one page, read from the page tree without loading the page.
 struct ZuPDFPageGeometryEntry {
@@ -271,6 +272,12 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFTextBlackenResult blackenSelection(bool p_dryRun,
                                           bool p_withSnapshots,
                                           ZuProgressReportInterface* p_progress);
+
+  // Reconstruction of the selected text of every loaded page into editable text boxes, in
+  // the same way.
+  ZuPDFTextReconstructResult reconstructSelection(bool p_dryRun,
+                                                  bool p_withSnapshots,
+                                                  ZuProgressReportInterface* p_progress);
 
   // Headline marks.
   void tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages);

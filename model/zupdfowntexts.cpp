@@ -56,7 +56,10 @@ QSet<int> pageTextDocuments(ZuPDFDocument* p_document, int p_pageIndex) {
       }
     }
   }
-  (void)pageData;
+  if (ZuPDFPagePrivateData::TextDocumentsItem* boxes = pageData ? pageData->textDocumentsItem() : nullptr) {
+    for (const ZuPDFPagePrivateData::TextDocument* box : boxes->textDocuments())
+      ids.insert(box->id());
+  }
   return ids;
 }
 

@@ -15,6 +15,7 @@ class ZuPDFDocument;
 class ZuPDFFormEnvironment;
 class ZuPDFPageText;
 struct ZuPDFTextBlackenResult;
+struct ZuPDFTextReconstructResult;
 
 // One page of a ZuPDFDocument: owns the engine's page handle, knows its index, size, rotation
 // and box, and renders itself. Pages come from the document's page cache as shared pointers;
@@ -123,6 +124,16 @@ class ZuPDFPage : public QObject {
   // boxes and signs are left alone when |p_skipOwnTexts|. |p_touchedHolders| (may be null)
   // gets the object lists that changed. False when the page isn't loaded or has no text.
   bool removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders);
+  // The same for the characters of |p_ranges|.
+  bool removeText(const QList<QPair<int, int>>& p_ranges,
+                  bool p_skipOwnTexts,
+                  QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders);
+  // Rebuilds the selected text as editable text boxes of the page that look like it (through
+  // the reconstructor the text floor registers): a dry run only prepares and reports; a real
+  // run writes the boxes, cuts the characters they took over out of the content and writes
+  // the content anew. With |p_withSnapshots| the content before the change travels in the
+  // result. Status 0 for a page that isn't loaded, has no selection or no reconstructor.
+  ZuPDFTextReconstructResult reconstructSelection(bool p_dryRun, bool p_withSnapshots);
   // The decoded images of the page's image objects in content order, at their own pixel
   // size. Images beyond |p_maxPixels| pixels, and those the engine can't decode, are left
   // out; |p_skipped| (when given) gets their count.

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include <map>
+#include <memory>
 
 #include "fpdf_edit.h"
 #include "model/zupdflibrary.h"
@@ -11,6 +12,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
 #include "model/zupdftextblackener.h"
+#include "model/zupdftextreconstructresult.h"
 #include "pdf/doc/fpdf_zu_text.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 
@@ -28,6 +30,15 @@ bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLD
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   if (!isLoaded() || !m_text || !m_text->textPage())
     return false;
+  return removeText(m_text->selectionRanges(), p_skipOwnTexts, p_touchedHolders);
+}
+
+bool ZuPDFPage::removeText(const QList<QPair<int, int>>& p_ranges,
+                           bool p_skipOwnTexts,
+                           QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (!isLoaded() || !m_text || !m_text->textPage())
+    return false;
   FPDF_TEXTPAGE textPage = m_text->textPage();
   QSet<int> texts, signs;
   if (p_skipOwnTexts) {
@@ -37,7 +48,7 @@ bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLD
   const int count = m_text->charCount();
   // Item ranges per object, in address order; all read before the first object changes.
   std::map<FPDF_PAGEOBJECT, Cut> cuts;
-  for (const ZuPDFPageText::Range& range : m_text->selectionRanges()) {
+  for (const ZuPDFPageText::Range& range : p_ranges) {
     for (int i = qMax(range.first, 0); i <= qMin(range.second, count - 1); ++i) {
       FPDF_PAGEOBJECT object = FPDFText_GetTextObject(textPage, i);
       if (!object || (p_skipOwnTexts && ZuPDFOwnTexts::isOwnObject(object, texts, signs)))
@@ -121,6 +132,38 @@ ZuPDFTextBlackenResult ZuPDFPage::blackenSelection(bool p_dryRun, bool p_withSna
     removeSelectedText(true, nullptr);
     FPDFPage_GenerateContent(m_page, 1);
   }
+  m_text->clearSelection();
+  resetText();
+  return result;
+}
+
+ZuPDFTextReconstructResult ZuPDFPage::reconstructSelection(bool p_dryRun, bool p_withSnapshots) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuPDFTextReconstructResult result;
+  const ZuPDFPageTextReconstructor::Factory factory = ZuPDFPageTextReconstructor::factory();
+  if (!isLoaded() || !m_text || !m_text->hasSelection() || !factory)
+    return result;
+  std::unique_ptr<ZuPDFPageTextReconstructor> reconstructor(factory(this, m_text->selectionRanges()));
+  if (!reconstructor)
+    return result;
+  const bool clean = reconstructor->prepare();
+  result.reports = reconstructor->reports();
+  result.fontMapping = reconstructor->fontMapping();
+  result.status = clean ? 1 : 2;
+  if (p_dryRun)
+    return result;
+  if (p_withSnapshots) {
+    if (FPDF_CONTENTSNAPSHOT snapshot = FPDFPage_SaveContentSnapshot(m_page, 0))
+      result.snapshots.append({snapshot, m_index});
+  }
+  reconstructor->generate();
+  for (ZuPDFPagePrivateData::TextDocument* document : reconstructor->generatedTextDocuments())
+    result.textDocuments.append({document, m_index});
+  // Only the characters a text box took over leave the content: nothing is lost.
+  if (!result.textDocuments.isEmpty())
+    removeText(reconstructor->usedRanges(), true, nullptr);
+  FPDFPage_GenerateContent(m_page, 1);
+  reconstructor.reset();
   m_text->clearSelection();
   resetText();
   return result;

@@ -1,0 +1,295 @@
+// Text reconstruction through the reconstruct tool and the text-select toolbar of a real
+// document view: the selected text becomes an editable page text box that shows the same
+// characters at the same places (the engine's text positions within 1 pt), the old characters
+// leave the content, and undo gives the content stream back byte for byte; on a generated
+// paragraph and on a page of a real manual.
+
+#include "fpdf_edit.h"
+#include "fpdf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+#include "appcommands/zudocumentcommands.h"
+#include "interaction/zupdftextselecttool.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "model/zupdfpagetext.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_textpage.h"
+#include "tests/common/text_pdf.h"
+#include "tests/interaction/interaction_test_util.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
+
+using interactiontest::Tab;
+using texttest::Line;
+
+namespace {
+
+const QString kManual = QStringLiteral("/root/.cache/pdfquillmark2/manuals/refman.pdf");
+
+// Answers every message box that opens while it lives with Yes (OK where there is no Yes)
+// and keeps their texts.
+class Answerer {
+ public:
+  Answerer() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageBox*>(widget);
+        if (!box || !box->isVisible() || m_answered.contains(box))
+          continue;
+        m_answered.append(box);
+        texts.append(box->textLabel()->text());
+        QPushButton* button = box->button(ZuMessageBox::Yes);
+        if (!button)
+          button = box->button(ZuMessageBox::Ok);
+        if (button)
+          button->click();
+      }
+    });
+    m_timer.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer m_timer;
+  QList<QWidget*> m_answered;
+};
+
+QString run(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  EXPECT_TRUE(process.waitForFinished(120000)) << p_program.toStdString();
+  return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+// The decoded bytes of the content streams of page |p_page| (1-based), read by qpdf.
+QByteArray contentOf(const QString& p_file, int p_page) {
+  const QString pages = run(QStringLiteral("qpdf"), {QStringLiteral("--show-pages"), p_file});
+  const int start = pages.indexOf(QRegularExpression(QStringLiteral("(^|\\n)page %1:").arg(p_page)));
+  EXPECT_GE(start, 0);
+  const int next = pages.indexOf(QRegularExpression(QStringLiteral("\\npage %1:").arg(p_page + 1)), start + 1);
+  const QString block = pages.mid(start, next < 0 ? -1 : next - start);
+  const int content = block.indexOf(QStringLiteral("content:"));
+  QByteArray bytes;
+  if (content < 0)
+    return bytes;
+  QRegularExpressionMatchIterator it =
+      QRegularExpression(QStringLiteral("(\\d+) 0 R")).globalMatch(block.mid(content));
+  while (it.hasNext()) {
+    QProcess process;
+    process.start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + it.next().captured(1),
+                                           QStringLiteral("--filtered-stream-data"), p_file});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    bytes += process.readAllStandardOutput();
+  }
+  return bytes;
+}
+
+struct Placed {
+  uint code = 0;
+  QPointF origin;
+  bool own = false;
+};
+
+// The printing characters of a page text with their origins and whether a text box of the
+// program drew them.
+QList<Placed> placedChars(ZuPDFPageText* p_text, int p_first = 0, int p_last = -1) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  QList<Placed> placed;
+  FPDF_TEXTPAGE page = p_text->textPage();
+  const int last = p_last < 0 ? FPDFText_CountChars(page) - 1 : p_last;
+  for (int i = p_first; i <= last; ++i) {
+    const uint code = FPDFText_GetUnicode(page, i);
+    FPDF_PAGEOBJECT object = FPDFText_GetTextObject(page, i);
+    if (!object || code <= 32)
+      continue;
+    Placed c;
+    c.code = code;
+    double x = 0, y = 0;
+    FPDFText_GetCharOrigin(page, i, &x, &y);
+    c.origin = QPointF(x, y);
+    c.own = FPDFPageObj_FindMark(object, "XXZUPDF_TextFrag") != nullptr;
+    placed.append(c);
+  }
+  return placed;
+}
+
+class ReconstructTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZuDocumentCommands::install();
+    ZuPDFPagePrivateData::install();
+  }
+  void open(const QString& p_path) { tab = std::make_unique<Tab>(0, p_path); }
+  ZuPDFPageText* text(int p_page) {
+    current = tab->document()->page(p_page);
+    return current->pageText();
+  }
+  int boxCount(int p_page) {
+    QSharedPointer<ZuPDFPage> page = tab->document()->page(p_page);
+    auto* data = dynamic_cast<ZuPDFPagePrivateData*>(page->privateData());
+    return data && data->textDocumentsItem() ? data->textDocumentsItem()->textDocuments().size() : -1;
+  }
+  QString save(const QString& p_name) {
+    const QString saved = dir.filePath(p_name);
+    EXPECT_EQ(tab->document()->save(saved, 0, nullptr, true, false, 0), 0);
+    return saved;
+  }
+  // Reconstructs characters |p_first| to |p_last| of page |p_page| from the selection tool's
+  // toolbar and checks the box against what was there: same characters at the same places,
+  // none of the old ones left; then undo and redo.
+  void reconstructAndCompare(int p_page, int p_first, int p_last) {
+    tab->activateTool(ZuPDFToolId::TextSelect);
+    const QList<Placed> before = placedChars(text(p_page), p_first, p_last);
+    ASSERT_GT(before.size(), 20);
+    const QByteArray original = contentOf(tab->path(), p_page + 1);
+    ASSERT_FALSE(original.isEmpty());
+    text(p_page)->setSelection(p_first, p_last, false);
+    ASSERT_TRUE(text(p_page)->hasSelection());
+    const int entries = tab->historySize();
+    {
+      Answerer answerer;
+      EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+      ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
+      EXPECT_TRUE(answerer.texts.last().contains(QStringLiteral("The following font mapping will be applied:")));
+    }
+    EXPECT_EQ(tab->historySize(), entries + 1);
+    EXPECT_EQ(boxCount(p_page), 1);
+    EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::HandEditor) << "the new box is at hand";
+
+    const QList<Placed> after = placedChars(text(p_page));
+    QList<Placed> box;
+    for (const Placed& c : after) {
+      if (c.own)
+        box.append(c);
+    }
+    // The same characters at the same places.
+    QVector<bool> used(box.size(), false);
+    int matched = 0;
+    double worst = 0;
+    for (const Placed& c : before) {
+      int found = -1;
+      double best = 1e9;
+      for (int k = 0; k < box.size(); ++k) {
+        if (used[k] || box[k].code != c.code)
+          continue;
+        const double d = std::hypot(box[k].origin.x() - c.origin.x(), box[k].origin.y() - c.origin.y());
+        if (d < best) {
+          best = d;
+          found = k;
+        }
+      }
+      if (found >= 0 && best <= 1.0) {
+        used[found] = true;
+        ++matched;
+        worst = std::max(worst, best);
+      } else {
+        ADD_FAILURE() << "character " << QString(QChar(c.code)).toStdString() << " at " << c.origin.x() << ","
+                      << c.origin.y() << " nearest " << best;
+      }
+    }
+    EXPECT_EQ(matched, before.size()) << "worst distance " << worst;
+    EXPECT_EQ(box.size(), before.size());
+    // None of the old characters is left outside the box.
+    for (const Placed& c : after) {
+      if (c.own)
+        continue;
+      for (const Placed& old : before)
+        EXPECT_FALSE(old.code == c.code && std::hypot(old.origin.x() - c.origin.x(), old.origin.y() - c.origin.y()) < 0.01)
+            << QString(QChar(c.code)).toStdString();
+    }
+    const QByteArray rebuilt = contentOf(save(QStringLiteral("rebuilt.pdf")), p_page + 1);
+
+    tab->view()->undo();
+    EXPECT_EQ(boxCount(p_page), 0);
+    EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf")), p_page + 1), original) << "byte for byte";
+    tab->view()->redo();
+    EXPECT_EQ(boxCount(p_page), 1);
+    EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf")), p_page + 1), rebuilt);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Tab> tab;
+  QSharedPointer<ZuPDFPage> current;
+};
+
+}  // namespace
+
+TEST_F(ReconstructTest, AParagraphOfAGeneratedPage) {
+  const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
+  testpdf::WriteFile(path.toStdString(),
+                     texttest::TextDocument({Line(40, 700, "Heading stays where it is", 18) +
+                                             Line(40, 650, "The quill was cut from a goose feather and") +
+                                             Line(40, 636, "dipped into oak gall ink; a good quill lasts") +
+                                             Line(40, 622, "a week of writing before it needs a fresh cut.")}));
+  open(path);
+  const QString all = [&]() {
+    QString chars;
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_TEXTPAGE page = text(0)->textPage();
+    for (int i = 0; i < FPDFText_CountChars(page); ++i)
+      chars.append(QChar(FPDFText_GetUnicode(page, i)));
+    return chars;
+  }();
+  const int first = all.indexOf(QStringLiteral("The quill"));
+  const int last = all.indexOf(QStringLiteral("fresh cut.")) + 9;
+  ASSERT_GT(first, 0);
+  reconstructAndCompare(0, first, last);
+  EXPECT_TRUE(placedChars(text(0)).first().code == 'H') << "the heading is not touched";
+}
+
+TEST_F(ReconstructTest, APageOfARealManual) {
+  QString path = kManual;
+  int pageIndex = 20;
+  if (!QFile::exists(path)) {
+    // A stand-in with the mix of a manual: serif text, a bold heading and code in a fixed face.
+    path = dir.filePath(QStringLiteral("standin.pdf"));
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+                "/T 5 0 R /C 6 0 R /B 7 0 R >> >> >>");
+    b.Stream(4, "",
+             "BT /B 14 Tf 72 720 Td (Usage) Tj ET\n"
+             "BT /T 10 Tf 72 700 Td (Computes the arithmetic mean of a numeric vector, dropping) Tj ET\n"
+             "BT /T 10 Tf 72 688 Td (missing values when asked to. The result is a number.) Tj ET\n"
+             "BT /C 9 Tf 72 670 Td (mean\\(x, trim = 0, na.rm = FALSE\\)) Tj ET\n");
+    b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    testpdf::WriteFile(path.toStdString(), b.Build());
+    pageIndex = 0;
+  }
+  open(path);
+  ASSERT_GT(tab->document()->pageCount(), pageIndex);
+  // The first lines of the page's text, up to about 300 printing characters.
+  const int count = text(pageIndex)->charCount();
+  ASSERT_GT(count, 40);
+  int last = 0;
+  int printing = 0;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_TEXTPAGE page = text(pageIndex)->textPage();
+    for (last = 0; last < count - 1 && printing < 300; ++last) {
+      if (FPDFText_GetUnicode(page, last) > 32)
+        ++printing;
+    }
+  }
+  reconstructAndCompare(pageIndex, 0, last);
+}
