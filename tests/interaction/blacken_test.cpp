@@ -39,8 +39,8 @@ using texttest::Line;
 
 namespace {
 
-// Two text objects on one line, a line whose middle word is cut out, a line of a
-// document-wide text box (header, id -1) beside plain text, and a line of a sign beside
+// Two text objects on one line, a line whose middle word is cut out, and lines of a
+// document-wide text box (header, id -1), of a sign and of a page text box (id 0), each beside
 // plain text.
 const std::string kContent =
     "BT /F1 12 Tf 20 170 Td (Alpha QXZ) Tj ET\n"
@@ -49,7 +49,9 @@ const std::string kContent =
     "/XXZUPDF_TextFrag << /DocId -1 >> BDC BT /F1 12 Tf 20 110 Td (Boxed YYOWN) Tj ET EMC\n" +
     Line(150, 110, "Plain ZZFREE") +
     "/XXZUPDF_Sign << /SignId 0 >> BDC BT /F1 12 Tf 20 80 Td (Signed VVSIG) Tj ET EMC\n" +
-    Line(150, 80, "Open UUFREE");
+    Line(150, 80, "Open UUFREE") +
+    "/XXZUPDF_TextFrag << /DocId 0 >> BDC BT /F1 12 Tf 20 50 Td (Framed TTBOX) Tj ET EMC\n" +
+    Line(150, 50, "Loose SSFREE");
 
 // Answers the next message box with |p_button| and keeps its text.
 void answerNextMessageBox(int p_button, QString* p_text) {
@@ -121,6 +123,8 @@ class BlackenTest : public ::testing::Test {
     auto* data = dynamic_cast<ZuPDFPagePrivateData*>(held->privateData());
     ASSERT_TRUE(data && data->signsItem());
     ASSERT_EQ(data->signsItem()->newSign()->id(), 0);
+    ASSERT_TRUE(data->textDocumentsItem());
+    ASSERT_EQ(data->textDocumentsItem()->newTextDocument()->id(), 0);
     // Into the page dictionary, where the page's next load reads it again.
     held->writePrivateData();
     held.reset();
@@ -274,14 +278,14 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
   EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf"))), content);
 }
 
-// The program's own text boxes and signs are never blackened: a selection only on one of
+// The program's own text boxes (document-wide and of the page) and signs are never blackened: a selection only on one of
 // them is refused with its message; one that also takes plain text asks first, and Yes
 // blackens the plain text alone.
 TEST_F(BlackenTest, OwnTextBoxesAndSignsAreSkipped) {
   struct Case {
     const char* own;
     const char* plain;
-  } cases[] = {{"YYOWN", "ZZFREE"}, {"VVSIG", "UUFREE"}};
+  } cases[] = {{"YYOWN", "ZZFREE"}, {"VVSIG", "UUFREE"}, {"TTBOX", "SSFREE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.own);
     const int entries = tab->historySize();

@@ -32,6 +32,7 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/text_pdf.h"
+#include "text/zupdftexteditsgenerator.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -292,4 +293,56 @@ TEST_F(ReconstructTest, APageOfARealManual) {
     }
   }
   reconstructAndCompare(pageIndex, 0, last);
+}
+
+// A selection that lies only on one of the program's own text boxes is refused with its
+// message and changes nothing; subset tags and merged reports follow their rules.
+TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules) {
+  const QString path = dir.filePath(QStringLiteral("own.pdf"));
+  testpdf::WriteFile(path.toStdString(),
+                     texttest::TextDocument({"/XXZUPDF_TextFrag << /DocId 0 >> BDC BT /F1 12 Tf 40 700 Td (Framed "
+                                             "words of a box) Tj ET EMC\n"}));
+  open(path);
+  {
+    QSharedPointer<ZuPDFPage> page = tab->document()->page(0);
+    auto* data = dynamic_cast<ZuPDFPagePrivateData*>(page->privateData());
+    ASSERT_TRUE(data && data->textDocumentsItem());
+    ASSERT_EQ(data->textDocumentsItem()->newTextDocument()->id(), 0);
+    page->writePrivateData();
+  }
+  tab->activateTool(ZuPDFToolId::TextSelect);
+  text(0)->setSelection(0, 10, false);
+  const int entries = tab->historySize();
+  {
+    Answerer answerer;
+    tab->view()->applyTextSelectionMarkup(tab->single(), 7);
+    EXPECT_EQ(answerer.texts, QStringList{QStringLiteral("The selection belongs to a text area already.")});
+  }
+  EXPECT_EQ(tab->historySize(), entries);
+  EXPECT_EQ(boxCount(0), 1);
+  EXPECT_FALSE(text(0)->hasSelection());
+
+  const struct {
+    const char* name;
+    const char* stripped;
+  } names[] = {{"ABCDEF+Garamond", "Garamond"}, {"ABCdEF+Garamond", "ABCdEF+Garamond"},
+               {"ABCDE+Garamond", "ABCDE+Garamond"}, {"ABCDEF+", ""}};
+  for (const auto& n : names)
+    EXPECT_EQ(ZuPDFTextEditsFromFPDFTextReconstructor::stripSubsetPrefix(QLatin1String(n.name)),
+              QLatin1String(n.stripped));
+
+  ZuPDFTextReconstructResult merged;
+  merged.status = 1;
+  merged.reports = {{2, 0x20}};
+  merged.fontMapping.insert(QStringLiteral("F"), QStringLiteral("a"));
+  ZuPDFTextReconstructResult other;
+  other.status = 2;
+  other.reports = {{2, 0x8}, {5, 0}};
+  other.fontMapping.insert(QStringLiteral("F"), QStringLiteral("b"));
+  merged.merge(other);
+  EXPECT_EQ(merged.status, 2);
+  EXPECT_EQ(merged.reports, (QList<ZuPDFTextReconstructResult::Report>{{2, 0x28}, {5, 0}}));
+  EXPECT_EQ(merged.fontMapping.value(QStringLiteral("F")), QStringLiteral("b"));
+  EXPECT_FALSE(merged.allReportsHaveCode(2));
+  EXPECT_FALSE(ZuPDFTextReconstructResult().allReportsHaveCode(0));
 }
