@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fpdf_edit.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfowntexts.h"
 #include "model/zupdfpage.h"
@@ -23,6 +24,51 @@ struct Cut {
   int first = 0;
   int last = 0;
 };
+
+// A UTF-16LE text of the engine's mark calls as the bytes its setters take.
+QByteArray markText(const QByteArray& p_utf16) {
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(p_utf16.constData()), p_utf16.size() / 2)
+      .section(QChar(0), 0, 0)
+      .toUtf8();
+}
+
+// Gives |p_to| the content marks of |p_from| with their number and string parameters, so that a
+// piece split off a text object keeps its headline and structure marks.
+void copyMarks(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_from, FPDF_PAGEOBJECT p_to) {
+  const int marks = FPDFPageObj_CountMarks(p_from);
+  for (int m = 0; m < marks; ++m) {
+    FPDF_PAGEOBJECTMARK mark = FPDFPageObj_GetMark(p_from, static_cast<unsigned long>(m));
+    unsigned long length = 0;
+    if (!mark || !FPDFPageObjMark_GetName(mark, nullptr, 0, &length) || length < 2)
+      continue;
+    QByteArray name(int(length), '\0');
+    FPDFPageObjMark_GetName(mark, name.data(), length, &length);
+    FPDF_PAGEOBJECTMARK copy = FPDFPageObj_AddMark(p_to, markText(name).constData());
+    if (!copy)
+      continue;
+    const int params = FPDFPageObjMark_CountParams(mark);
+    for (int k = 0; k < params; ++k) {
+      if (!FPDFPageObjMark_GetParamKey(mark, static_cast<unsigned long>(k), nullptr, 0, &length) || length < 2)
+        continue;
+      QByteArray key(int(length), '\0');
+      FPDFPageObjMark_GetParamKey(mark, static_cast<unsigned long>(k), key.data(), length, &length);
+      const QByteArray keyText = markText(key);
+      const FPDF_OBJECT_TYPE type = FPDFPageObjMark_GetParamValueType(mark, keyText.constData());
+      if (type == FPDF_OBJECT_NUMBER) {
+        int value = 0;
+        if (FPDFPageObjMark_GetParamIntValue(mark, keyText.constData(), &value))
+          FPDFPageObjMark_SetIntParam(p_document, p_to, copy, keyText.constData(), value);
+      } else if (type == FPDF_OBJECT_STRING) {
+        unsigned long size = 0;
+        if (!FPDFPageObjMark_GetParamBlobValue(mark, keyText.constData(), nullptr, 0, &size))
+          continue;
+        QByteArray value(int(size), '\0');
+        if (FPDFPageObjMark_GetParamBlobValue(mark, keyText.constData(), value.data(), size, &size))
+          FPDFPageObjMark_SetBlobParam(p_document, p_to, copy, keyText.constData(), value.data(), size);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -100,6 +146,7 @@ bool ZuPDFPage::removeText(const QList<QPair<int, int>>& p_ranges,
     FPDFTextObj_DeleteItems(object, &first, &tail, 0, 0, 0);
     if (!rest)
       continue;
+    copyMarks(m_document ? m_document->handle() : nullptr, object, rest);
     FPDFPage_InsertObjectAfter(m_page, cut.holder, rest, object, 0);
     FPDFTextObj_MoveOriginToItem(rest, last + 1);
     int start = 0;

@@ -39,13 +39,14 @@ using texttest::Line;
 
 namespace {
 
-// Two text objects on one line, a line whose middle word is cut out, and lines of a
+// Two text objects on one line, a headline whose middle word is cut out, and lines of a
 // document-wide text box (header, id -1), of a sign and of a page text box (id 0), each beside
 // plain text.
 const std::string kContent =
     "BT /F1 12 Tf 20 170 Td (Alpha QXZ) Tj ET\n"
-    "BT /F1 12 Tf 110 170 Td (JVK Omega) Tj ET\n" +
-    Line(20, 140, "Keep KWPQ middle") +
+    "BT /F1 12 Tf 110 170 Td (JVK Omega) Tj ET\n"
+    "/XXZUPDF_TextTag << /Tag 2 /Group 5 >> BDC\n" +
+    Line(20, 140, "Keep KWPQ middle") + "EMC\n" +
     "/XXZUPDF_TextFrag << /DocId -1 >> BDC BT /F1 12 Tf 20 110 Td (Boxed YYOWN) Tj ET EMC\n" +
     Line(150, 110, "Plain ZZFREE") +
     "/XXZUPDF_Sign << /SignId 0 >> BDC BT /F1 12 Tf 20 80 Td (Signed VVSIG) Tj ET EMC\n" +
@@ -232,6 +233,20 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
   // What stays, split off or not, is drawn where it was.
   EXPECT_NEAR(quadOf(indexOf(QStringLiteral("Omega"))).left(), omega.left(), 0.01);
   EXPECT_NEAR(quadOf(indexOf(QStringLiteral("middle"))).left(), middle.left(), 0.01);
+  // Both pieces of the cut headline keep its mark.
+  QString tagged;
+  for (const ZuPDFPageText::TagGroup& group : text()->textTagGroups()) {
+    EXPECT_EQ(group.tag, 2);
+    EXPECT_EQ(group.group, 5);
+    QByteArray units;
+    QList<ZuPDFPageText::Run*> runs;
+    for (const ZuPDFPageText::Run& run : group.runs)
+      runs.append(new ZuPDFPageText::Run(run));
+    text()->textOfRuns(runs, &units);
+    qDeleteAll(runs);
+    tagged += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
+  }
+  EXPECT_TRUE(tagged.contains(QLatin1String("Keep")) && tagged.contains(QLatin1String("middle"))) << tagged.toStdString();
 
   const QString saved = save(QStringLiteral("blackened.pdf"));
   const QString poppler = dir.filePath(QStringLiteral("poppler.txt"));
