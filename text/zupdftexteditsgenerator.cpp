@@ -78,7 +78,7 @@ void ZuPDFBaseTextEditsGenerator::buildTextBoxes(QVector<Run>& p_runs) {
   };
   std::map<int, Group> groups;
   for (Run& run : p_runs) {
-    const int key = int(std::floor((run.angle + 1) * 0.5));
+    const int key = angleKey(run.angle);
     Group& group = groups[key];
     group.angleSum += run.angle;
     group.runs.append(&run);

@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <cmath>
+
 #include "fpdf_text.h"
 #include "fpdfview.h"
 #include "model/zupdfpageprivatedata.h"
@@ -75,6 +77,8 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
     return m_generatedTextDocuments;
   }
 
+  // The angle group of a run angle in degrees: [2k - 1, 2k + 1) gives k.
+  static int angleKey(double p_angle) { return int(std::floor((p_angle + 1) * 0.5)); }
   // Angle groups, lines and one text box per group.
   void buildTextBoxes(QVector<Run>& p_runs);
   // The lines of one angle group, top line first, runs left to right.

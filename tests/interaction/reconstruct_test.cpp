@@ -32,7 +32,12 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/text_pdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
 #include "text/zupdftexteditsgenerator.h"
+#include "text/zutextblock.h"
+#include "text/zutextcharformat.h"
+#include "text/zutextdocument.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -345,4 +350,109 @@ TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules
   EXPECT_EQ(merged.fontMapping.value(QStringLiteral("F")), QStringLiteral("b"));
   EXPECT_FALSE(merged.allReportsHaveCode(2));
   EXPECT_FALSE(ZuPDFTextReconstructResult().allReportsHaveCode(0));
+}
+
+namespace {
+
+using Generator = ZuPDFBaseTextEditsGenerator;
+
+// A run of characters of the standard Helvetica at 10 points, each at its own origin.
+Generator::Run runOf(const QString& p_text, const QList<QPointF>& p_origins) {
+  ZuFTFace* face = ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->faceById(4), true);
+  Generator::Run run;
+  run.face = face;
+  const ZuFTFaceMetrics metrics(face, 10);
+  for (int i = 0; i < p_text.size(); ++i) {
+    Generator::Char c;
+    c.index = i;
+    c.code = p_text.at(i).unicode();
+    c.x = c.alignedX = p_origins[i].x();
+    c.y = c.alignedY = p_origins[i].y();
+    c.color = Qt::black;
+    c.face = face;
+    c.size = 10;
+    c.ascent = metrics.ascender();
+    c.descent = metrics.descender();
+    c.lineHeight = metrics.height();
+    c.lineGap = metrics.lineGap();
+    QVector<ZuFTGlyphIndex> mapped;
+    face->mapText(QVector<uint>{c.code}, mapped, nullptr);
+    Generator::Glyph glyph;
+    glyph.index = quint32(mapped.first().glyphIndex);
+    const QRectF box = metrics.glyphBox(mapped.first().glyphIndex);
+    glyph.box = QRectF(QPointF(box.left(), -box.bottom()), QPointF(box.right(), -box.top()));
+    glyph.advance = metrics.advance(mapped.first().glyphIndex).x();
+    c.glyphs = {glyph};
+    c.advance = glyph.advance;
+    face->mapText(QVector<uint>{32u}, mapped, nullptr);
+    c.spaceAdvance = metrics.advance(mapped.first().glyphIndex).x();
+    run.chars.append(c);
+  }
+  return run;
+}
+
+class TestGenerator : public Generator {
+ public:
+  using Generator::Generator;
+  bool prepare() override { return true; }
+  void generate() override {}
+  QList<ZuPDFTextReconstructResult::Report> reports() const override { return {}; }
+  QMap<QString, QString> fontMapping() const override { return {}; }
+  QList<Range> usedRanges() const override { return {}; }
+};
+
+}  // namespace
+
+// Angle groups and lines: keys by two degrees, lines within 2.0 of a line's y.
+TEST_F(ReconstructTest, RunsGroupByAngleAndIntoLines) {
+  EXPECT_EQ(Generator::angleKey(0.9), 0);
+  EXPECT_EQ(Generator::angleKey(1.1), 1);
+  EXPECT_EQ(Generator::angleKey(1.0), 1);
+  EXPECT_EQ(Generator::angleKey(2.9), 1);
+  EXPECT_EQ(Generator::angleKey(359.5), 180);
+
+  QVector<Generator::Run> runs = {runOf("c", {{60, 98.0}}), runOf("a", {{10, 100}}), runOf("d", {{10, 95.99}}),
+                                  runOf("b", {{30, 97.995}})};
+  TestGenerator generator(nullptr);
+  QList<Generator::Run*> group;
+  for (Generator::Run& run : runs)
+    group.append(&run);
+  const QVector<Generator::Line> lines = generator.groupIntoLines(group);
+  ASSERT_EQ(lines.size(), 2) << "2.0 apart share a line, 2.01 apart do not";
+  EXPECT_DOUBLE_EQ(lines[0].y, 98.0) << "the line the first run opened, at the top";
+  ASSERT_EQ(lines[0].runs.size(), 3);
+  EXPECT_EQ(lines[0].runs[0]->chars.first().code, uint('a')) << "runs left to right";
+  EXPECT_EQ(lines[0].runs[1]->chars.first().code, uint('b'));
+  EXPECT_EQ(lines[0].runs[2]->chars.first().code, uint('c'));
+  EXPECT_EQ(lines[1].runs.first()->chars.first().code, uint('d'));
+}
+
+// Gaps become spaces and letter spacing; the box is one point larger than its text.
+TEST_F(ReconstructTest, GapsBecomeSpacesAndLetterSpacing) {
+  const QString path = dir.filePath(QStringLiteral("empty.pdf"));
+  testpdf::WriteFile(path.toStdString(), texttest::TextDocument({Line(40, 700, "x")}));
+  open(path);
+  QSharedPointer<ZuPDFPage> page = tab->document()->page(0);
+  Generator::Run probe = runOf("ab", {{0, 0}, {0, 0}});
+  const double a = probe.chars[0].advance;
+  const double space = probe.chars[0].spaceAdvance;
+  // 1.4 spaces after "a", 0.4 spaces after "b".
+  const double bx = 100 + a + 1.4 * space;
+  const double cx = bx + probe.chars[1].advance + 0.4 * space;
+  QVector<Generator::Run> runs = {runOf("abc", {{100, 500}, {bx, 500}, {cx, 500}})};
+  TestGenerator generator(page.data());
+  ASSERT_TRUE(generator.isValid());
+  generator.buildTextBoxes(runs);
+  ASSERT_EQ(generator.generatedTextDocuments().size(), 1);
+  ZuTextDocument document;
+  ASSERT_TRUE(document.fromByteArray(generator.generatedTextDocuments().first()->content(), true, 0));
+  EXPECT_EQ(document.toPlainText(), QStringLiteral("a bc"));
+  const ZuTextBlock* block = document.blocks().first();
+  ASSERT_EQ(block->unitCount(), 4);
+  EXPECT_NEAR(block->unit(1)->charFormat().characterSpacing(), 0.4 * space / 10, 1e-6) << "on the space";
+  EXPECT_NEAR(block->unit(2)->charFormat().characterSpacing(), 0.4 * space / 10, 1e-6) << "on b";
+  EXPECT_NEAR(block->unit(0)->charFormat().characterSpacing(), 0, 1e-9);
+  document.layout(true);
+  EXPECT_NEAR(generator.generatedTextDocuments().first()->frameSize().width(), document.occupiedSizePt().width() + 1,
+              0.01);
 }
