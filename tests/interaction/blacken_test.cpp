@@ -351,3 +351,48 @@ TEST_F(BlackenTest, NothingToBlackenAndTheToolbarButton) {
   EXPECT_EQ(tab->historySize(), 1);
   EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextSelect);
 }
+
+// Text drawn by a form XObject leaves the form's own content, whole objects and parts alike.
+TEST(BlackenForm, TextInsideAFormXObjectLeavesTheForm) {
+  ZuDocumentCommands::install();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /XObject << "
+              "/Fm0 5 0 R >> /Font << /F1 6 0 R >> >> >>");
+  b.Stream(4, "", "q 1 0 0 1 20 100 cm /Fm0 Do Q\nBT /F1 12 Tf 20 60 Td (Outside words) Tj ET\n");
+  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 250 50] /Resources << /Font << /F1 6 0 R >> >>",
+           "BT /F1 12 Tf 0 20 Td (Inner FORMQXJ rest) Tj ET\n");
+  b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  Tab tab(0, path);
+  QSharedPointer<ZuPDFPage> page = tab.document()->page(0);
+  ZuPDFPageText* text = page->pageText();
+  QString chars;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    for (int i = 0; i < text->charCount(); ++i)
+      chars.append(QChar(FPDFText_GetUnicode(text->textPage(), i)));
+  }
+  const int first = chars.indexOf(QStringLiteral("FORMQXJ"));
+  ASSERT_GE(first, 0) << chars.toStdString();
+  tab.activateTool(ZuPDFToolId::TextSelect);
+  text->setSelection(first, first + 6, false);
+  ASSERT_TRUE(tab.view()->applyTextSelectionMarkup(tab.single(), 6));
+  page.reset();
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), 0);
+  const QString out = dir.filePath(QStringLiteral("out.txt"));
+  run(QStringLiteral("pdftotext"), {saved, out});
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString extracted = QString::fromUtf8(file.readAll());
+  EXPECT_FALSE(extracted.contains(QLatin1String("FORMQXJ"))) << extracted.toStdString();
+  EXPECT_TRUE(extracted.contains(QLatin1String("Inner"))) << extracted.toStdString();
+  EXPECT_TRUE(extracted.contains(QLatin1String("rest"))) << extracted.toStdString();
+  const QString raw = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                                   saved, QStringLiteral("-")});
+  EXPECT_FALSE(raw.contains(QLatin1String("FORMQXJ")));
+}
