@@ -1,11 +1,13 @@
 #include "commands/undocmds/zupdftextblackenundoredocmd.h"
 
+#include <QMutexLocker>
 #include <QSharedPointer>
 
 #include "commands/undocmds/zupdfannotationundoredostep.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdftextblackener.h"
 
@@ -32,6 +34,7 @@ ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult&
 }
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   for (Page& page : m_pages) {
     FPDF_ReleaseContentSnapshot(&page.contentBefore);
     FPDF_ReleaseContentSnapshot(&page.contentAfter);
