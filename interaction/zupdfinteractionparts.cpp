@@ -4,6 +4,7 @@
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
+#include "text/zupdftexteditsgenerator.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -32,4 +33,6 @@ void ZuInstallInteractionParts() {
   };
   ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
   ZuInstallFormDesignParts();
+  // Pages rebuild selected text as text boxes with the text floor's reconstructor.
+  ZuPDFTextEditsFromFPDFTextReconstructor::install();
 }

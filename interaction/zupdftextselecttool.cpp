@@ -16,6 +16,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfheadlinemarkundoredocmd.h"
+#include "commands/undocmds/zupdftextblackenundoredocmd.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -23,9 +24,14 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdftextblackener.h"
+#include "model/zupdftextreconstructresult.h"
+#include "interaction/zupdftextreconstructundoredocmd.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
@@ -62,6 +68,8 @@ ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView
     return new ZuPDFTextSelectTool(p_view, 1 + (p_toolId - 8) / 2, (p_toolId - 8) % 2 == 1);
   if (p_toolId == 16)
     return new ZuPDFTextSelectTool(p_view, 5, false);
+  if (p_toolId == 17 || p_toolId == 18)
+    return new ZuPDFTextSelectTool(p_view, p_toolId == 17 ? 6 : 7, false);
   if (p_toolId == 19 || p_toolId == 20)
     return new ZuPDFTextSelectTool(p_view, p_toolId == 19 ? 8 : 9, false);
   return nullptr;
@@ -630,8 +638,16 @@ void ZuPDFTextSelectTool::applyToSelection(bool p_override, int p_type) {
     annotate(type, p_override);
   else if (type == 8 || type == 9)
     markHeadline(type == 9);
-  else
-    resetSelection();  // Blackening and reconstruction are not offered yet.
+  else if (type == 6) {
+    if (p_override)
+      m_acted = true;
+    blackenSelection();
+  } else if (type == 7) {
+    if (p_override)
+      m_acted = true;
+    reconstructSelection();
+  } else
+    resetSelection();
   m_type = ownType;
 }
 
@@ -705,6 +721,197 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
       ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeSelection,
                                  made.last().pageIndex, {made.last().annotation});
   }
+}
+
+// ---- Blackening ----
+
+void ZuPDFTextSelectTool::blackenSelection() {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc || !m_acted) {
+    resetSelection();
+    return;
+  }
+  QWidget* progressParent = view->activeSingleView();
+  if (!progressParent)
+    progressParent = view;
+  ZuPDFTextBlackenResult check;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text blackening ..."), -1, 500.0, 33, false,
+                                       tr("Prepare text blackening ..."));
+    check = doc->blackenSelection(true, false, &reporter);
+  }
+  if (check.status != 1) {
+    QWidget* parent = view->window();
+    const QString hint = tr("Hint: Dissolve the text area in order\nto be able to blacken the text of it.");
+    if (check.status == 0 || check.allCodesEqual(ZuPDFTextBlackener::NothingToBlacken)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection does not contain any content to blacken.") + "\n" +
+                                    tr("Try to mark the text you want to blacken by selecting it\nwith the mouse "
+                                       "or dragging a rectangle over it."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    if (check.allCodesEqual(ZuPDFTextBlackener::AllInOwnTexts)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection belongs to a text area.") + "\n\n" + hint, ZuMessageBox::Ok,
+                                ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    const int answer = ZuMessageBox::showMessage(
+        parent, tr("Warning"),
+        tr("Some parts of the selected text belongs to a text area.\nThe concerned parts will be skipped and not "
+           "blackened.") +
+            "\n\n" + hint + "\n\n" + tr("Do you still want to continue?"),
+        ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Warning);
+    if (answer != ZuMessageBox::Yes) {
+      resetSelection();
+      return;
+    }
+  }
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  ZuPDFTextBlackenResult result;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Blacken text ..."), -1, 500.0, 33, false,
+                                       tr("Blacken text ..."));
+    result = doc->blackenSelection(false, recording, &reporter);
+  }
+  if (result.boxCount < 1) {
+    result.releaseSnapshots();
+  } else {
+    QList<int> pages = result.pageIndexes.values();
+    std::sort(pages.begin(), pages.end());
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeChanged,
+                          ZuReportCategoryPageText);
+    for (int index : pages)
+      report.addEntity(new ZuPageAssociatedReportEntity(index));
+    view->processChangeReport(&report);
+    if (!recording)
+      result.releaseSnapshots();
+    else
+      ZuPDFEditRecording::push(view, new ZuPDFTextBlackenUndoRedoCmd(result));
+  }
+  resetSelection();
+  view->updateViews(true, true);
+}
+
+// ---- Reconstruction ----
+
+void ZuPDFTextSelectTool::reconstructSelection() {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* doc = document();
+  if (!view || !doc || !m_acted) {
+    resetSelection();
+    return;
+  }
+  QWidget* progressParent = view->activeSingleView();
+  if (!progressParent)
+    progressParent = view;
+  QWidget* parent = view->window();
+  ZuPDFTextReconstructResult check;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text reconstruction ..."), -1, 500.0, 33, false,
+                                       tr("Prepare text reconstruction ..."));
+    check = doc->reconstructSelection(true, false, &reporter);
+  }
+  if (check.status != 1) {
+    if (check.status == 0 || check.allReportsHaveCode(0)) {
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection does not contain any content to reconstruct.") + "\n" +
+                                    tr("Try to mark the text you want to reconstruct by selecting it\nwith the "
+                                       "mouse or dragging a rectangle over it."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    if (check.allReportsHaveCode(3)) {
+      ZuMessageBox::showMessage(parent, tr("Information"), tr("The selection belongs to a text area already."),
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      resetSelection();
+      return;
+    }
+    QString text = QStringLiteral("<strong>") +
+                   tr("The following problems can impair the result of the text reconstruction:") +
+                   QStringLiteral("</strong><br/><br/>");
+    int shown = 0;
+    for (const ZuPDFTextReconstructResult::Report& report : check.reports) {
+      if (shown == 11)
+        break;
+      ++shown;
+      switch (report.code) {
+        case 1: text += tr("Some characters are not decodable to human readable text.") + "<br/>"; break;
+        case 2:
+          text += tr("Fetching crucial information for the reconstruction failed for some characters.") + " (" +
+                  QString::number(report.detail) + ")<br/>";
+          break;
+        case 3:
+        case 4: text += tr("Some characters are skipped because they belong to a text area already.") + "<br/>"; break;
+        case 5: text += tr("Some characters are not present in the mapped font.") + "<br/>"; break;
+        case 6: text += tr("All selected characters are not present in the mapped font.") + "<br/>"; break;
+        default: break;
+      }
+    }
+    if (check.reports.size() > 11)
+      text += "( " + tr("%1 more problems").arg(check.reports.size() - 11) + " ... )<br/>";
+    text += "<br/>" + tr("Do you still want to continue?");
+    if (ZuMessageBox::showMessage(parent, tr("Warning"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+                                  ZuMessageBox::Warning) != ZuMessageBox::Yes) {
+      check.releaseSnapshots();
+      resetSelection();
+      return;
+    }
+  }
+  if (!check.fontMapping.isEmpty()) {
+    QString text = "<strong>" + tr("The following font mapping will be applied:") + "</strong>" + "<br/>" + "(" +
+                   tr("Note: the mapping is highly dependent on the installed system fonts.") + ")" + "<br/>" +
+                   "<br/>" +
+                   QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th></tr>")
+                       .arg(tr("PDF font"), QStringLiteral("&nbsp;&nbsp;&nbsp;"), tr("Application font"));
+    int rows = 0;
+    for (auto it = check.fontMapping.constBegin(); it != check.fontMapping.constEnd(); ++it) {
+      if (rows == 21)
+        break;
+      ++rows;
+      text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                  .arg(it.key().toHtmlEscaped(), QStringLiteral("&nbsp;&nbsp;&nbsp;"), it.value().toHtmlEscaped());
+    }
+    if (check.fontMapping.size() > 21)
+      text += QStringLiteral("<tr><td>( %1 ... )</td><td></td><td></td></tr>")
+                  .arg(tr("%1 more mappings").arg(check.fontMapping.size() - 21));
+    text += "</table><br/><br/>" + tr("Do you want to continue?");
+    if (ZuMessageBox::showMessage(parent, tr("Information"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+                                  ZuMessageBox::Information, QSize(500, 0), false, Qt::RichText) != ZuMessageBox::Yes) {
+      resetSelection();
+      return;
+    }
+  }
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  ZuPDFTextReconstructResult result;
+  {
+    ZuGeneralProgressReporter reporter(progressParent, tr("Reconstruct text ..."), -1, 500.0, 33, false,
+                                       tr("Reconstruct text ..."));
+    result = doc->reconstructSelection(false, recording, &reporter);
+  }
+  const bool made = !result.textDocuments.isEmpty();
+  if (!made) {
+    result.releaseSnapshots();
+  } else {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeNew,
+                          ZuReportCategoryTextDocument);
+    for (const auto& box : result.textDocuments)
+      report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box.first, box.second));
+    view->processChangeReport(&report);
+    if (!recording)
+      result.releaseSnapshots();
+    else
+      ZuPDFEditRecording::push(view, new ZuPDFTextEditReconstructUndoRedoCmd(result));
+  }
+  resetSelection();
+  view->updateViews(true, true);
+  if (made)
+    view->setActiveTool(ZuPDFToolId::HandEditor);
 }
 
 // ---- Headline marks ----

@@ -15,14 +15,15 @@ class ZuPDFPageText;
 // caret keys with Shift, copy, select all) and shows the text-select toolbar beside the
 // selection; types 1 to 5 end each selection gesture with a highlight, underline, zig-zag
 // underline, strike-out (each with or without a comment) or a link over the selected text,
-// or mark or erase table-of-contents headlines on the selected text objects.
+// blacken it (type 6), rebuild it as editable text boxes (type 7), or mark or erase table-of-contents headlines on the selected text
+// objects.
 // The selection itself lives in the page texts; the tool keeps the two ends of the gesture.
 class ZuPDFTextSelectTool : public ZuPDFTool {
   Q_OBJECT
 
  public:
-  // Tools 7 to 16, 19 and 20 are built: selection, the four markups with and without comment,
-  // the link, marking and erasing headlines (17 and 18, blackening and reconstruction, not).
+  // Tools 7 to 20: selection, the four markups with and without comment, the link,
+  // blackening, reconstruction, marking and erasing headlines.
   static constexpr int LastBuiltToolId = 20;
 
   struct SelectionEnd {
@@ -38,7 +39,7 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   ZuPDFTextSelectTool(ZuPDFDocumentView* p_view, int p_type, bool p_withComment);
   ~ZuPDFTextSelectTool() override;
 
-  // The tool for id 7 to 16; null for other ids.
+  // The tool for id 7 to 20; null for other ids.
   static ZuPDFTextSelectTool* create(int p_toolId, ZuPDFDocumentView* p_view);
   static int toolIdFor(int p_type, bool p_withComment);
 
@@ -94,6 +95,8 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   void clearState();
   void annotate(int p_type, bool p_override);
   void markHeadline(bool p_erase);
+  void blackenSelection();
+  void reconstructSelection();
 
   bool m_overText = false;
   bool m_overSelection = false;

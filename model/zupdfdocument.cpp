@@ -35,6 +35,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_snapshot.h"
 
 namespace {
 
@@ -477,6 +478,24 @@ bool ZuPDFDocument::insertPage(int p_index, double p_width, double p_height) {
   emit sAfterPageLoaded(p_index);
   renumberPages(p_index + 1);
   m_pageGeometryDirty = true;
+  return true;
+}
+
+bool ZuPDFDocument::reloadPageContent(int p_index) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
+    return false;
+  QSharedPointer<ZuPDFPage> page = m_pages[p_index].weak.toStrongRef();
+  if (!page || !page->handle() || !FPDFPage_ReloadContent(page->handle()))
+    return false;
+  // Pages let go of earlier may still share the engine page: none keeps a text of the old
+  // objects.
+  page->resetText();
+  for (ZuPDFPage* detached : m_detachedPages) {
+    if (detached->handle() == page->handle())
+      detached->resetText();
+  }
+  notePageContentChanged(p_index);
   return true;
 }
 

@@ -29,6 +29,8 @@ class ZuPDFDocumentPrivateData;
 class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuProgressReportInterface;
+struct ZuPDFTextBlackenResult;
+struct ZuPDFTextReconstructResult;
 
 // Size, rotation and box of one page, read from the page tree without loading the page.
 struct ZuPDFPageGeometryEntry {
@@ -144,6 +146,10 @@ class ZuPDFDocument : public ZuDocument {
                    int* p_importedCount = nullptr,
                    bool* p_secondResult = nullptr);
   bool unloadPage(int p_index);
+  // After the stored content of page |p_index| was written anew (a content snapshot put
+  // back): the loaded page reads it again in place, and every page object of this document
+  // on the same engine page drops its text. False when the page isn't loaded.
+  bool reloadPageContent(int p_index);
 
   // What a picture of a page was made from. The identity names the page itself and stays with
   // it while it moves; no other page, not even one put back by an undo, ever has it. The
@@ -259,6 +265,19 @@ class ZuPDFDocument : public ZuDocument {
   int previousPageWithText(int p_index);
   // The loaded pages that carry a page text, in page order.
   QList<QSharedPointer<ZuPDFPage>> loadedPages() const;
+
+  // Blackening of the selected text of every loaded page, in page order (each page's
+  // blacken operation), merged into one result; the progress advances by one for each page
+  // with a selection. A real run that reached a page marks the document modified.
+  ZuPDFTextBlackenResult blackenSelection(bool p_dryRun,
+                                          bool p_withSnapshots,
+                                          ZuProgressReportInterface* p_progress);
+
+  // Reconstruction of the selected text of every loaded page into editable text boxes, in
+  // the same way.
+  ZuPDFTextReconstructResult reconstructSelection(bool p_dryRun,
+                                                  bool p_withSnapshots,
+                                                  ZuProgressReportInterface* p_progress);
 
   // Headline marks.
   void tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages);

@@ -10,6 +10,9 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdftextblackener.h"
+#include "model/zupdftextreconstructresult.h"
+#include "services/zuprogressreportinterface.h"
 
 #define ZU_DOC_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
 
@@ -304,4 +307,48 @@ bool ZuPDFDocument::findNextAnnotationText(ZuPDFAnnotationTextSearch::SearchStat
   ZuPDFAnnotationTextSearch search(this);
   return search.findNext(p_state, p_wholeWords, p_matchCase, p_forward, p_parent != nullptr,
                          p_parent);
+}
+
+// ---- Blackening ----
+
+ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
+                                                       bool p_withSnapshots,
+                                                       ZuProgressReportInterface* p_progress) {
+  ZU_DOC_LOCK;
+  ZuPDFTextBlackenResult result;
+  if (m_status != Loaded)
+    return result;
+  bool ran = false;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    ZuPDFPageText* text = page->existingPageText();
+    const bool counts = text && text->hasSelection();
+    result.merge(page->blackenSelection(p_dryRun, p_withSnapshots));
+    ran = ran || counts;
+    if (counts && p_progress)
+      p_progress->addProgress(1);
+  }
+  if (!p_dryRun && ran)
+    setModified(true);
+  return result;
+}
+
+ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(bool p_dryRun,
+                                                               bool p_withSnapshots,
+                                                               ZuProgressReportInterface* p_progress) {
+  ZU_DOC_LOCK;
+  ZuPDFTextReconstructResult result;
+  if (m_status != Loaded)
+    return result;
+  bool ran = false;
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    ZuPDFPageText* text = page->existingPageText();
+    const bool counts = text && text->hasSelection();
+    result.merge(page->reconstructSelection(p_dryRun, p_withSnapshots));
+    ran = ran || counts;
+    if (counts && p_progress)
+      p_progress->addProgress(1);
+  }
+  if (!p_dryRun && ran)
+    setModified(true);
+  return result;
 }

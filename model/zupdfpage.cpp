@@ -12,6 +12,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpagetext.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
 ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,

@@ -4,14 +4,18 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QTransform>
 
 #include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_edit.h"
 
 class ZuPDFBasePrivateData;
 class ZuPDFDocument;
 class ZuPDFFormEnvironment;
 class ZuPDFPageText;
+struct ZuPDFTextBlackenResult;
+struct ZuPDFTextReconstructResult;
 
 // One page of a ZuPDFDocument: owns the engine's page handle, knows its index, size, rotation
 // and box, and renders itself. Pages come from the document's page cache as shared pointers;
@@ -109,6 +113,27 @@ class ZuPDFPage : public QObject {
   int textCharCount() const;
   bool hasText() const { return textCharCount() > 0; }
   void selectAllText();
+  // Blackens the selected text: checks the selection against the program's own text boxes
+  // and signs and, unless |p_dryRun|, paints black boxes over it, cuts the selected
+  // characters out of the content and writes the content anew. With |p_withSnapshots| the
+  // content before the change travels in the result. Status 0 for a page that isn't loaded
+  // or has no selection.
+  ZuPDFTextBlackenResult blackenSelection(bool p_dryRun, bool p_withSnapshots);
+  // Cuts the characters of the page text's selection out of their text objects (splitting
+  // an object where a selection ends inside it) and drops objects left empty; own text
+  // boxes and signs are left alone when |p_skipOwnTexts|. |p_touchedHolders| (may be null)
+  // gets the object lists that changed. False when the page isn't loaded or has no text.
+  bool removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders);
+  // The same for the characters of |p_ranges|.
+  bool removeText(const QList<QPair<int, int>>& p_ranges,
+                  bool p_skipOwnTexts,
+                  QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders);
+  // Rebuilds the selected text as editable text boxes of the page that look like it (through
+  // the reconstructor the text floor registers): a dry run only prepares and reports; a real
+  // run writes the boxes, cuts the characters they took over out of the content and writes
+  // the content anew. With |p_withSnapshots| the content before the change travels in the
+  // result. Status 0 for a page that isn't loaded, has no selection or no reconstructor.
+  ZuPDFTextReconstructResult reconstructSelection(bool p_dryRun, bool p_withSnapshots);
   // The decoded images of the page's image objects in content order, at their own pixel
   // size. Images beyond |p_maxPixels| pixels, and those the engine can't decode, are left
   // out; |p_skipped| (when given) gets their count.

@@ -147,9 +147,6 @@ void ZuPDFDocumentSingleView::registerCommands() {
   m->registerCommand(new ZuStepViewHistoryCommand(this, false));
   for (int button : {0, 2, 3, 1, 4, 5, 6, 7, 8})
     m->registerCommand(new ZuTextSelectToolbarCommand(this, button));
-  // Blackening and reconstructing the selected text are not offered yet.
-  m->setCommandEnabled(100700 + 5, false);
-  m->setCommandEnabled(100700 + 6, false);
 }
 
 // ---- command states ----

@@ -307,3 +307,25 @@ FPDF_EXPORT uint64_t FPDF_CALLCONV FPDFContentSnapshot_GetSize(FPDF_CONTENTSNAPS
   Snapshot* snap = FromHandle(snapshot);
   return snap ? snap->total : 0;
 }
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ReloadContent(FPDF_PAGE page) {
+  CPDF_Page* pPage = ZuCheckedPage(page);
+  if (!pPage)
+    return false;
+  // A fresh parse of the same page dictionary, whose objects then move into the loaded page,
+  // so that every holder of the page handle sees the stored content.
+  auto fresh = pdfium::MakeRetain<CPDF_Page>(pPage->GetDocument(), pPage->GetDict());
+  fresh->ParseContent();
+  while (pPage->GetPageObjectCount() > 0)
+    pPage->ErasePageObjectAtIndex(pPage->GetPageObjectCount() - 1);
+  pPage->TakeDirtyStreams();
+  std::vector<CPDF_PageObject*> objects;
+  for (size_t i = 0; i < fresh->GetPageObjectCount(); ++i)
+    objects.push_back(fresh->GetPageObjectByIndex(i));
+  for (CPDF_PageObject* object : objects) {
+    if (fresh->RemovePageObject(object))
+      pPage->AppendPageObject(std::unique_ptr<CPDF_PageObject>(object));
+  }
+  pPage->TakeDirtyStreams();
+  return true;
+}

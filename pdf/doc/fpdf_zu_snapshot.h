@@ -28,6 +28,11 @@ FPDF_EXPORT FPDF_CONTENTSNAPSHOT FPDF_CALLCONV FPDFPage_SaveContentSnapshot(FPDF
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_RestoreContentSnapshot(FPDF_PAGE page,
                                                                     FPDF_CONTENTSNAPSHOT snapshot);
 
+// Reads the page's stored content streams anew into the loaded page: its page objects are
+// replaced by those the stored content gives (handles of the old ones become invalid, and
+// text pages of the page must be built again). 1 on success; 0 for a handle that is not a
+// loaded page.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ReloadContent(FPDF_PAGE page);
 // Drops the caller's reference of |*snapshot| (when not null) and sets it to null.
 // 1, or 0 for a null pointer.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ReleaseContentSnapshot(FPDF_CONTENTSNAPSHOT* snapshot);

@@ -16,6 +16,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdftextblackener.h"
 #include "model/zupdftextsearch.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/text_pdf.h"
@@ -378,4 +379,26 @@ TEST_F(PageTextTest, SearchInCommentTexts) {
   ASSERT_TRUE(document->findNextAnnotationText(state, false, false, false, nullptr));
   EXPECT_EQ(state.match.page, 2);
   EXPECT_EQ(state.wrapCount, -1);
+}
+
+TEST(TextBlackenResult, MergeKeepsTheLargerStatusAndEachCodeOnce) {
+  ZuPDFTextBlackenResult a;
+  a.status = 2;
+  a.codes = {2};
+  a.boxCount = 3;
+  a.pageIndexes = {0};
+  ZuPDFTextBlackenResult b;
+  b.status = 1;
+  b.codes = {0, 2};
+  b.boxCount = 4;
+  b.pageIndexes = {0, 3};
+  a.merge(b);
+  EXPECT_EQ(a.status, 2);
+  EXPECT_EQ(a.codes, (QList<int>{2, 0}));
+  EXPECT_EQ(a.boxCount, 7);
+  EXPECT_EQ(a.pageIndexes, (QSet<int>{0, 3}));
+  EXPECT_FALSE(a.allCodesEqual(2));
+  EXPECT_FALSE(ZuPDFTextBlackenResult().allCodesEqual(0)) << "no code at all";
+  b.codes = {1};
+  EXPECT_TRUE(b.allCodesEqual(1));
 }

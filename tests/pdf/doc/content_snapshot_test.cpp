@@ -235,6 +235,34 @@ TEST(ContentSnapshot, NestedFormFoundThroughInheritedResourcesIsNotRestored) {
   FPDF_ReleaseContentSnapshot(&pageOnly);
 }
 
+// A restored page read again in place: the same handle shows the stored content, with objects
+// that write back into their own streams.
+TEST(ContentSnapshot, ReloadReadsTheStoredContentIntoTheLoadedPage) {
+  const std::string original = "0 0 1 rg 10 10 50 50 re f\n1 0 0 rg 80 80 20 20 re f";
+  Doc d(PageWithStreams({original}));
+  const std::vector<uint32_t> before = pagecontent::Render(d.page);
+  FPDF_CONTENTSNAPSHOT snap = FPDFPage_SaveContentSnapshot(d.page, 0);
+  FPDFPage_RemoveObject(d.page, FPDFPage_GetObject(d.page, 0));
+  FPDFPage_InsertObject(d.page, FPDFPageObj_CreateNewRect(120, 120, 20, 20), 0);
+  ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+  ASSERT_NE(pagecontent::Render(d.page), before);
+
+  ASSERT_TRUE(FPDFPage_RestoreContentSnapshot(d.page, snap));
+  EXPECT_NE(pagecontent::Render(d.page), before) << "the loaded page still has its own objects";
+  ASSERT_TRUE(FPDFPage_ReloadContent(d.page));
+  EXPECT_EQ(FPDFPage_CountObjects(d.page), 2);
+  EXPECT_EQ(pagecontent::Render(d.page), before);
+  // Nothing is dirty: generating changes no byte.
+  ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+  EXPECT_EQ(StreamData(ContentsArray(d.Page())->GetStreamAt(0)), original);
+  // A changed object writes its stream anew.
+  FPDFPageObj_Transform(FPDFPage_GetObject(d.page, 1), 1, 0, 0, 1, 5, 0);
+  ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+  EXPECT_NE(pagecontent::Render(d.page), before);
+  EXPECT_FALSE(FPDFPage_ReloadContent(nullptr));
+  FPDF_ReleaseContentSnapshot(&snap);
+}
+
 TEST(ContentSnapshot, BadHandlesAndReferences) {
   EXPECT_EQ(FPDFPage_SaveContentSnapshot(nullptr, 0), nullptr);
   EXPECT_FALSE(FPDFPage_RestoreContentSnapshot(nullptr, nullptr));

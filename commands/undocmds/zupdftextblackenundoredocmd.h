@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+
+#include "commands/undo/zuundoredocmd.h"
+#include "pdf/doc/fpdf_zu_snapshot.h"
+
+struct ZuPDFTextBlackenResult;
+
+// Takes back and repeats the blackening of page text: the content of every blackened page
+// as it was before, and after an undo as it was after.
+class ZuPDFTextBlackenUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  // Takes over the result's snapshots of the contents before blackening (a page named twice
+  // keeps its last one); the result's list is left empty.
+  explicit ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult& p_result);
+  ~ZuPDFTextBlackenUndoRedoCmd() override;
+
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override;
+
+  int pageCount() const { return m_pages.size(); }
+
+ private:
+  struct Page {
+    int pageIndex = -1;
+    FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
+    FPDF_CONTENTSNAPSHOT contentAfter = nullptr;
+  };
+  void apply(QVariantHash& p_context, bool p_undo);
+
+  QList<Page> m_pages;
+};

@@ -1,0 +1,144 @@
+#include "interaction/zupdftextreconstructundoredocmd.h"
+
+#include <QMutexLocker>
+#include <QSharedPointer>
+
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
+#include "interaction/zupdftexteditundoredocmds.h"
+#include "interaction/zupdftool.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdftextreconstructresult.h"
+#include "view/zupdfdocumentview.h"
+
+using Record = ZuPDFPagePrivateData::TextDocument;
+
+ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTextReconstructResult& p_result) {
+  for (const auto& made : p_result.textDocuments) {
+    if (!made.first)
+      continue;
+    Page* page = pageEntry(made.second);
+    Box box;
+    box.id = made.first->id();
+    page->boxes.append(box);
+  }
+  for (auto& entry : p_result.snapshots) {
+    if (!entry.first)
+      continue;
+    Page* page = pageEntry(entry.second);
+    if (page->contentBefore && page->contentBefore != entry.first)
+      FPDF_ReleaseContentSnapshot(&page->contentBefore);
+    page->contentBefore = entry.first;
+    entry.first = nullptr;
+  }
+  p_result.snapshots.clear();
+}
+
+ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (Page& page : m_pages) {
+    FPDF_ReleaseContentSnapshot(&page.contentBefore);
+    FPDF_ReleaseContentSnapshot(&page.contentAfter);
+  }
+}
+
+ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(int p_pageIndex) {
+  for (Page& page : m_pages) {
+    if (page.pageIndex == p_pageIndex)
+      return &page;
+  }
+  m_pages.append(Page());
+  m_pages.last().pageIndex = p_pageIndex;
+  return &m_pages.last();
+}
+
+qint64 ZuPDFTextEditReconstructUndoRedoCmd::memoryCost() const {
+  qint64 bytes = 28 * qint64(m_pages.size());
+  for (const Page& page : m_pages) {
+    bytes += 12 * qint64(page.boxes.size());
+    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
+    for (const Box& box : page.boxes)
+      bytes += box.stash.size();
+  }
+  return bytes;
+}
+
+void ZuPDFTextEditReconstructUndoRedoCmd::redo(QVariantHash& p_context) {
+  apply(p_context, false);
+}
+
+void ZuPDFTextEditReconstructUndoRedoCmd::undo(QVariantHash& p_context) {
+  apply(p_context, true);
+}
+
+void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+  ZuPDFDocumentView* view = ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context);
+  if (!view)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuPDFDocument* document = view->pdfDocument();
+  document->invalidatePageTexts();
+  if (ZuPDFCommentPopupManagerBase* popups = view->commentPopupManager())
+    popups->endPopupEditing();
+  if (auto* manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager())) {
+    manager->clearHovered();
+    manager->clearSelection();
+  }
+  if (ZuPDFToolManagerBase* tools = view->toolManager())
+    tools->setActiveTool(ZuPDFToolId::HandEditor);
+  for (Page& entry : m_pages) {
+    QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex, true);
+    if (!page || !page->handle())
+      continue;
+    ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(page.data());
+    if (p_undo) {
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
+                            ZuReportCategoryTextDocument);
+      QList<Record*> out;
+      for (Box& box : entry.boxes) {
+        Record* record = item ? item->textDocument(box.id) : nullptr;
+        if (!record)
+          continue;
+        report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
+        out.append(record);
+      }
+      view->processChangeReport(&report);
+      for (Box& box : entry.boxes) {
+        Record* record = item ? item->textDocument(box.id) : nullptr;
+        if (!record || !item->take(record))
+          continue;
+        box.stash = ZuPDFTextEditCreateUndoRedoCmd::stash(record);
+        delete record;
+      }
+      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
+      entry.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
+      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentBefore);
+      document->reloadPageContent(entry.pageIndex);
+    } else {
+      if (!entry.contentAfter)
+        continue;
+      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentAfter);
+      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
+      document->reloadPageContent(entry.pageIndex);
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
+                            ZuReportCategoryTextDocument);
+      for (Box& box : entry.boxes) {
+        Record* record = ZuPDFTextEditCreateUndoRedoCmd::unstash(box.stash);
+        if (!record)
+          continue;
+        box.stash.clear();
+        if (!item || !item->insert(record)) {
+          delete record;
+          continue;
+        }
+        report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
+      }
+      view->processChangeReport(&report);
+    }
+  }
+  document->setModified(true);
+  view->updateViews(true, true);
+}

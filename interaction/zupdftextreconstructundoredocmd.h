@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include "commands/undo/zuundoredocmd.h"
+#include "pdf/doc/fpdf_zu_snapshot.h"
+
+struct ZuPDFTextReconstructResult;
+
+// Takes back and repeats the rebuilding of page text as text boxes: per page the content as
+// it was before, the text boxes made (kept as their bytes while they are out of the page's
+// data), and after an undo the content as it was after.
+class ZuPDFTextEditReconstructUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  // Takes over the result's snapshots (a page named twice keeps its last one) and notes the
+  // ids of the text boxes made; the result's snapshot list is left empty.
+  explicit ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTextReconstructResult& p_result);
+  ~ZuPDFTextEditReconstructUndoRedoCmd() override;
+
+  void redo(QVariantHash& p_context) override;
+  void undo(QVariantHash& p_context) override;
+  qint64 memoryCost() const override;
+
+ private:
+  struct Box {
+    int id = -1;
+    QByteArray stash;
+  };
+  struct Page {
+    int pageIndex = -1;
+    FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
+    QList<Box> boxes;
+    FPDF_CONTENTSNAPSHOT contentAfter = nullptr;
+  };
+  Page* pageEntry(int p_pageIndex);
+  void apply(QVariantHash& p_context, bool p_undo);
+
+  QList<Page> m_pages;
+};
