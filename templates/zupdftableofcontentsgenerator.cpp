@@ -34,10 +34,7 @@
 #include "services/zusettings.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
-#if __has_include("text/zupdftextdocumentwriter.h")
 #include "text/zupdftextdocumentwriter.h"
-#define ZU_TOC_HAS_WRITER 1
-#endif
 #include "text/zutextdocument.h"
 #include "text/zutextline.h"
 #include "view/zupdfdocumentview.h"
@@ -783,8 +780,13 @@ bool ZuPDFTableOfContentsGenerator::beginGenerate() {
   if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
           ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()))
     target->prepareForPageChange();
-  for (int index = first; index <= last; ++index)
+  // The new pages stay loaded until their content is written: the objects put on a page live
+  // in the loaded page only.
+  m_heldPages.clear();
+  for (int index = first; index <= last; ++index) {
     m_document->insertPage(index, m_options.pageWidth, m_options.pageHeight);
+    m_heldPages.append(m_document->page(index, true));
+  }
   // Stages: 0 the items, 1 the new pages' content.
   m_total = m_items.size() + count;
   return true;
@@ -794,7 +796,6 @@ void ZuPDFTableOfContentsGenerator::writeItem(ZuPDFTOCLayoutItem* p_item) {
   const QSharedPointer<ZuPDFPage> page = m_document->page(p_item->pageIndex, true);
   if (!page || !page->handle())
     return;
-#ifdef ZU_TOC_HAS_WRITER
   // Plain text: no mark, so that the table's text is ordinary page content.
   ZuPDFTextDocumentWriter writer;
   writer.setMarkNames(QString(), QString());
@@ -803,9 +804,7 @@ void ZuPDFTableOfContentsGenerator::writeItem(ZuPDFTOCLayoutItem* p_item) {
       writer.writeTextDocument(page.data(), 0, p_document, p_pos, 0, false, p_document->sizePt(), false, nullptr, false,
                                false, nullptr);
   };
-#else
-  auto write = [&](ZuTextDocument*, const QPointF&) {};
-#endif
+
   write(p_item->textDoc, p_item->textPos);
   if (p_item->isTitle)
     return;
@@ -869,6 +868,7 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
 
 void ZuPDFTableOfContentsGenerator::finishGenerate() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  m_heldPages.clear();
   const int first = m_genFirst, last = m_genFirst + m_genCount - 1;
   const int newLast = m_oldPageCount + m_genCount - 1;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target =

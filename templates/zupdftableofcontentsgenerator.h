@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
@@ -19,6 +20,7 @@
 class QWidget;
 class ZuPDFDocument;
 class ZuPDFDocumentView;
+class ZuPDFPage;
 class ZuTextDocument;
 
 // One marked headline of the document, in table order.
@@ -180,4 +182,5 @@ class ZuPDFTableOfContentsGenerator : public QObject {
   int m_genCount = 0;
   int m_oldPageCount = 0;
   int m_lastObjectBefore = -1;
+  QList<QSharedPointer<ZuPDFPage>> m_heldPages;
 };

@@ -6,6 +6,7 @@
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 
@@ -38,6 +39,11 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::takeObjectsOut(ZuPDFDocument* p_docum
     }
   }
   FPDF_SetLastIndirectObjectNumber(document, m_lastObjectBefore);
+  // The fonts the table embedded are gone with it: the next text finds or embeds its own.
+  if (!m_removedObjects.isEmpty()) {
+    if (ZuPDFDocumentFontCache* fonts = p_document->fontCache())
+      fonts->clear();
+  }
 }
 
 bool ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack(ZuPDFDocument* p_document) {

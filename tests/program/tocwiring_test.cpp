@@ -322,8 +322,6 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     }
   }
   const QByteArray before = saved("before.pdf");
-  const int historyBefore = view->commandManager()->findCommand(ZuCommandIds::Undo) ? 1 : 0;
-  Q_UNUSED(historyBefore);
 
   // More space below each level-2 entry, so that the table takes more than one page.
   int shownFirstPage = -1;
@@ -364,7 +362,7 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(tocPages),
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(tocPages),
                      QString::fromStdString(dir.File("toc.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(pdftotext.exitCode(), 0);
@@ -384,7 +382,6 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   EXPECT_EQ(document->pageCount(), 30);
   EXPECT_TRUE(linkTargets(document->handle(), 0, 29).empty());
   EXPECT_TRUE(saved("undone.pdf") == before) << "undo gives the document before the table";
-  if (qEnvironmentVariableIsSet("TOC_KEEP")) { QFile::copy(QString::fromStdString(dir.File("undone.pdf")), "/tmp/toc48/undone.pdf"); QFile::copy(QString::fromStdString(dir.File("before.pdf")), "/tmp/toc48/before.pdf"); }
   // Redo puts them back.
   view->redo();
   EXPECT_EQ(document->pageCount(), 30 + tocPages);
