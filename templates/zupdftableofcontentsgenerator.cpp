@@ -787,8 +787,8 @@ bool ZuPDFTableOfContentsGenerator::beginGenerate() {
     m_document->insertPage(index, m_options.pageWidth, m_options.pageHeight);
     m_heldPages.append(m_document->page(index, true));
   }
-  // Stages: 0 the items, 1 the new pages' content.
-  m_total = m_items.size() + count;
+  // Stages: 0 the items, 1 the new pages' content, 2 the reports of the new links.
+  m_total = m_items.size() + 2 * count;
   return true;
 }
 
@@ -851,8 +851,20 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       return false;
   }
   while (m_stage == 1) {
-    if (m_index >= m_genCount)
-      return true;
+    if (m_index >= m_genCount) {
+      m_stage = 2;
+      m_index = 0;
+      // The document-wide texts of the new pages and the numbering behind them.
+      const int newLast = m_oldPageCount + m_genCount - 1;
+      if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
+              m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()) : nullptr) {
+        target->applyDocumentWideText({-1, -2, -4}, m_genFirst, m_genFirst + m_genCount - 1);
+        target->applyDocumentWideText({-3}, m_genFirst, newLast);
+      }
+      if (outOfTime())
+        return false;
+      break;
+    }
     const int index = m_genFirst + m_index++;
     ++m_progress;
     if (const QSharedPointer<ZuPDFPage> page = m_document->page(index, true)) {
@@ -863,28 +875,35 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
     if (outOfTime())
       return false;
   }
+  // The new links are reported page by page, so that the views take them in small steps.
+  while (m_stage == 2) {
+    if (m_index >= m_genCount || !m_view)
+      return true;
+    const int index = m_genFirst + m_index++;
+    ++m_progress;
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::TableOfContents, -1), ZuReportChangeNew,
+                          ZuReportCategoryAnnotation);
+    for (const auto& link : qAsConst(m_links)) {
+      if (link.first == index)
+        report.addEntity(new ZuFPDFZuAnnotationReportEntity(link.second, link.first));
+    }
+    if (!report.entities().isEmpty())
+      m_view->processChangeReport(&report);
+    if (outOfTime())
+      return false;
+  }
   return true;
 }
 
 void ZuPDFTableOfContentsGenerator::finishGenerate() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   m_heldPages.clear();
-  const int first = m_genFirst, last = m_genFirst + m_genCount - 1;
+  const int first = m_genFirst;
   const int newLast = m_oldPageCount + m_genCount - 1;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
       m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()) : nullptr;
-  if (target) {
-    target->applyDocumentWideText({-1, -2, -4}, first, last);
-    target->applyDocumentWideText({-3}, first, newLast);
-  }
   if (m_view) {
     const ZuChangeReportOrigin origin(ZuChangeReportOrigin::TableOfContents, -1);
-    if (!m_links.isEmpty()) {
-      ZuChangeReport report(origin, ZuReportChangeNew, ZuReportCategoryAnnotation);
-      for (const auto& link : qAsConst(m_links))
-        report.addEntity(new ZuFPDFZuAnnotationReportEntity(link.second, link.first));
-      m_view->processChangeReport(&report);
-    }
     {
       ZuChangeReport report(origin, ZuReportChangeChanged, ZuReportCategoryPageObject);
       for (int index = first; index <= newLast; ++index)

@@ -105,7 +105,7 @@ class ZuPDFTableOfContentsGenerator : public QObject {
   int total() const { return m_total; }
   // Runs the phase in slices of about p_sliceMs on this thread with a progress window over
   // p_parent; events are processed between the slices. The phase's result.
-  bool runWithProgress(Phase p_phase, QWidget* p_parent, double p_sliceMs = 8.0);
+  bool runWithProgress(Phase p_phase, QWidget* p_parent, double p_sliceMs = 5.0);
   // The longest slice of the last runWithProgress, in milliseconds.
   double longestSliceMs() const { return m_longestSliceMs; }
 

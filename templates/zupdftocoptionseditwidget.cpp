@@ -500,7 +500,7 @@ void ZuPDFTOCOptionsEditWidget::onPreviewLayoutStep() {
     m_previewLayoutTimer.stop();
     return;
   }
-  if (!m_generator->step(8)) {
+  if (!m_generator->step(5)) {
     if (!m_previewLayoutTimer.isActive())
       m_previewLayoutTimer.start();
     return;
