@@ -82,7 +82,7 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
   m_hsTextFormat->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   replacePlaceholder(ui.hsTextFormatPlaceholder, m_hsTextFormat);
   m_lineColorButton = new ZuColorPickMenuWOCCustomRibbonToolButton(
-      this, ZuRibbonSize::Small, QStringLiteral(":img/menu/comment_color.svg"), QString(), tr("Color"),
+      this, ZuRibbonSize::Small, QStringLiteral(":img/menu/comment_stroke_color.svg"), QString(), tr("Color"),
       tr("Color of line after each headline."), 3, Qt::red, 5, 3);
   m_lineColorButton->setPossiblePickTypes(ZuPDFColorTypeColor);
   replacePlaceholder(ui.hsLineColorPlaceholder, m_lineColorButton);

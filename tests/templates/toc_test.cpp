@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMutexLocker>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -18,6 +24,7 @@
 #include "services/zusettings.h"
 #include "templates/zupdftableofcontentsgenerator.h"
 #include "templates/zupdftocoptions.h"
+#include "templates/zupdftocoptionseditwidget.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontdatabase.h"
@@ -311,4 +318,62 @@ TEST_F(TOCTest, GenerateWritesTextsLinesAndLinks) {
   }
   EXPECT_EQ(paths, 2);
   EXPECT_EQ(generator->createdLinks().size(), 3);
+}
+
+// The options window edits the generator's options in place: page range of the insert box,
+// the default title, unit changes that leave the stored points alone, per-level edits, the
+// line's colour and opacity apart, and "Generate" with options that can't be laid out.
+TEST_F(TOCTest, OptionsEditorEditsTheGeneratorsOptions) {
+  open(12, {{0, 1, "One"}, {5, 3, "Three"}});
+  ASSERT_TRUE(generator->prepare());
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
+  ZuPDFTOCOptionsEditWidget form(nullptr, generator.get());
+  ZuPDFTOCOptions& o = generator->options();
+  EXPECT_EQ(o.mainHeadlineTitle, QStringLiteral("Table of contents"));
+  auto* insert = form.findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"));
+  EXPECT_EQ(insert->minimum(), 1);
+  EXPECT_EQ(insert->maximum(), 13);
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text(), QStringLiteral("/ 12"));
+  insert->setValue(13);
+  EXPECT_EQ(o.insertAtPageIndex, 12);
+  // Units: the shown width follows, the stored one stays.
+  auto* width = form.findChild<QDoubleSpinBox*>(QStringLiteral("pageWidthDoubleSpinBox"));
+  EXPECT_DOUBLE_EQ(width->value(), 595.2756);
+  form.findChild<QComboBox*>(QStringLiteral("hsLineGapUnitComboBox"))->setCurrentIndex(2);
+  EXPECT_NEAR(width->value(), 210.0, 1e-4);
+  EXPECT_EQ(form.findChild<QComboBox*>(QStringLiteral("pageWidthUnitComboBox"))->currentIndex(), 2);
+  EXPECT_DOUBLE_EQ(o.pageWidth, 595.2756);
+  form.findChild<QComboBox*>(QStringLiteral("pageWidthUnitComboBox"))->setCurrentIndex(4);
+  EXPECT_NEAR(width->value(), 595.2756, 1e-4);
+  // The third level's values show; an indentation edit goes to level 3 only.
+  auto* level = form.findChild<QComboBox*>(QStringLiteral("hsTypeComboBox"));
+  ASSERT_EQ(level->count(), 6);
+  EXPECT_EQ(level->itemText(2), QStringLiteral("Headline 3"));
+  level->setCurrentIndex(2);
+  auto* indentation = form.findChild<QDoubleSpinBox*>(QStringLiteral("hsIdentationDoubleSpinBox"));
+  EXPECT_NEAR(indentation->value(), 56.6929, 1e-4);
+  indentation->setValue(70);
+  EXPECT_DOUBLE_EQ(o.headlineStyles[2].indentation, 70);
+  EXPECT_DOUBLE_EQ(o.headlineStyles[1].indentation, 28.3465);
+  EXPECT_TRUE(form.isPreviewPending()) << "an edit starts the preview timer";
+  // Colour and opacity of the line apart.
+  QMetaObject::invokeMethod(&form, "onHsLineOpacityPicked", Q_ARG(double, 0.25));
+  QMetaObject::invokeMethod(&form, "onHsLineColorPicked", Q_ARG(ZuPDFColorType, ZuPDFColorTypeColor),
+                            Q_ARG(QColor, QColor(255, 0, 0)));
+  EXPECT_EQ(o.headlineStyles[2].lineColor.red(), 255);
+  EXPECT_NEAR(o.headlineStyles[2].lineColor.alphaF(), 0.25, 0.01);
+  QMetaObject::invokeMethod(&form, "onHsLineColorPicked", Q_ARG(ZuPDFColorType, ZuPDFColorTypeAutomatic),
+                            Q_ARG(QColor, QColor(0, 255, 0)));
+  EXPECT_EQ(o.headlineStyles[2].lineColor.red(), 255) << "a colour of another kind is ignored";
+  QMetaObject::invokeMethod(&form, "onHsLineOpacityPicked", Q_ARG(double, 3.0));
+  EXPECT_EQ(o.headlineStyles[2].lineColor.alpha(), 255);
+  // The preview follows the layout; "Generate" with a width of 0 changes nothing.
+  QMetaObject::invokeMethod(&form, "onTOCOptionsDelayedChangedTimerTimeout");
+  for (int i = 0; i < 200 && form.isPreviewPending(); ++i)
+    QTest::qWait(5);
+  EXPECT_FALSE(form.previewLabel()->pixmap()->isNull());
+  width->setValue(0);
+  EXPECT_EQ(o.pageWidth, 0);
+  form.findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+  EXPECT_EQ(tab->document()->pageCount(), 12);
 }
