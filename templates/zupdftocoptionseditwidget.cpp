@@ -598,8 +598,16 @@ int ZuPDFTOCOptionsEditWidget::generateForView(ZuPDFDocumentView* p_view) {
   if (!document)
     return -1;
   ZuPDFTableOfContentsGenerator generator(p_view, document, ZuPDFTOCOptions());
-  if (!generator.runWithProgress(ZuPDFTableOfContentsGenerator::Collect, p_view->window()))
+  // The headlines are collected with the event loop running: nothing may close the document
+  // meanwhile, so the window takes no input until they are in.
+  QPointer<ZuPDFDocumentView> view(p_view);
+  QPointer<QWidget> window(p_view->window());
+  window->setEnabled(false);
+  const bool found = generator.runWithProgress(ZuPDFTableOfContentsGenerator::Collect, window);
+  if (window)
+    window->setEnabled(true);
+  if (!found || !view)
     return -1;
-  execDialog(p_view->window(), &generator);
+  execDialog(view->window(), &generator);
   return 0;
 }
