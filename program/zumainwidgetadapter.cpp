@@ -37,6 +37,7 @@
 #include "panels/zupdfnewdocumentpagesdialog.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfsidepanels.h"
+#include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
 #include "text/zuftstartup.h"
 #include "text/zupdftexteditor.h"
@@ -210,6 +211,17 @@ void ZuMainWidgetAdapter::registerServices() {
       *p_isSnapshotTool = tool;
     return tool ? tool->lastImage() : QImage();
   };
+  // The ribbon's table of contents: the headline level the marking tool writes, and the
+  // generator with its options window.
+  commands.setHeadlineTag = [](ZuPDFDocumentView* p_view, int p_level) {
+    auto* tools = p_view ? qobject_cast<ZuPDFToolManager*>(p_view->toolManager()) : nullptr;
+    auto* formatting = tools ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(tools->toolFormatting(1)) : nullptr;
+    if (!formatting)
+      return false;
+    formatting->setHeadlineTag(p_level);
+    return true;
+  };
+  commands.generateTableOfContents = &ZuPDFTOCOptionsEditWidget::generateForView;
   ZuAppCommandServices::install();
 
   // A text box edited on a page repaints through its single view's own update.

@@ -36,3 +36,29 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ReleaseRemovedObject(FPDF_REMOVEDOBJECT
   *record = nullptr;
   return 1;
 }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_GetLastIndirectObjectNumber(FPDF_DOCUMENT document) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  return doc ? static_cast<int>(doc->GetLastObjNum()) : -1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SetLastIndirectObjectNumber(FPDF_DOCUMENT document,
+                                                                     int objnum) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || objnum < 0)
+    return 0;
+  for (const auto& entry : *doc) {
+    if (entry.first > static_cast<uint32_t>(objnum) && entry.second)
+      return 0;
+  }
+  doc->SetLastObjNum(static_cast<uint32_t>(objnum));
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document,
+                                                               int objnum) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || objnum <= 0)
+    return 0;
+  return doc->GetIndirectObject(static_cast<uint32_t>(objnum)) ? 1 : 0;
+}

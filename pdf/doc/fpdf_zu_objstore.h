@@ -36,6 +36,18 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT doc
 // and sets |*record| to null. 1 on success; 0 when |record| or |*record| is null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ReleaseRemovedObject(FPDF_REMOVEDOBJECT* record);
 
+// The highest object number the document has handed out; -1 without document.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_GetLastIndirectObjectNumber(FPDF_DOCUMENT document);
+
+// Sets the highest object number handed out, so that the next new object gets |objnum| + 1.
+// 0 without document, for a negative number or when a live object has a higher number.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SetLastIndirectObjectNumber(FPDF_DOCUMENT document,
+                                                                     int objnum);
+
+// 1 when object |objnum| is among the live objects (parsed or made); 0 otherwise.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document,
+                                                               int objnum);
+
 #ifdef __cplusplus
 }
 #endif

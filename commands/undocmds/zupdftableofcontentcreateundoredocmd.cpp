@@ -1,0 +1,131 @@
+#include "commands/undocmds/zupdftableofcontentcreateundoredocmd.h"
+
+#include <QMutexLocker>
+
+#include <memory>
+
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
+#include "model/zupdflibrary.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
+
+ZuPDFTableOfContentCreateUndoRedoCmd::ZuPDFTableOfContentCreateUndoRedoCmd(int p_firstPage, int p_pageCount)
+    : m_firstPage(p_firstPage), m_pageCount(qMax(0, p_pageCount)) {}
+
+ZuPDFTableOfContentCreateUndoRedoCmd::~ZuPDFTableOfContentCreateUndoRedoCmd() {
+  freeRecords(&m_removedPages);
+  m_pagePrivateData.clear();
+  m_privateDataBytes = 0;
+}
+
+void ZuPDFTableOfContentCreateUndoRedoCmd::setAddedObjects(int p_lastBefore, int p_lastAfter) {
+  m_lastObjectBefore = p_lastBefore;
+  m_lastObjectAfter = p_lastAfter;
+}
+
+void ZuPDFTableOfContentCreateUndoRedoCmd::takeObjectsOut(ZuPDFDocument* p_document) {
+  m_removedObjects.clear();
+  FPDF_DOCUMENT document = p_document->handle();
+  if (!document || m_lastObjectBefore < 0 || m_lastObjectAfter <= m_lastObjectBefore)
+    return;
+  // Only when nothing was added after the table: later objects would keep the numbers high.
+  if (FPDF_GetLastIndirectObjectNumber(document) != m_lastObjectAfter)
+    return;
+  for (int number = m_lastObjectAfter; number > m_lastObjectBefore; --number) {
+    if (FPDF_HasLiveIndirectObject(document, number)) {
+      FPDF_DeleteIndirectObject(document, number, 0, 1);
+      m_removedObjects.append(number);
+    }
+  }
+  FPDF_SetLastIndirectObjectNumber(document, m_lastObjectBefore);
+  // The fonts the table embedded are gone with it: the next text finds or embeds its own.
+  if (!m_removedObjects.isEmpty()) {
+    if (ZuPDFDocumentFontCache* fonts = p_document->fontCache())
+      fonts->clear();
+  }
+}
+
+bool ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack(ZuPDFDocument* p_document) {
+  FPDF_DOCUMENT document = p_document->handle();
+  if (m_removedObjects.isEmpty() || !document)
+    return true;
+  // The numbers must still be free: an object made since the undo would be overwritten.
+  if (FPDF_GetLastIndirectObjectNumber(document) > m_lastObjectBefore) {
+    for (int number : qAsConst(m_removedObjects)) {
+      if (FPDF_HasLiveIndirectObject(document, number)) {
+        qWarning("[ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack] object %d is taken; the table stays out",
+                 number);
+        return false;
+      }
+    }
+  }
+  if (FPDF_GetLastIndirectObjectNumber(document) < m_lastObjectAfter)
+    FPDF_SetLastIndirectObjectNumber(document, m_lastObjectAfter);
+  for (int number : qAsConst(m_removedObjects))
+    FPDF_RestoreIndirectObject(document, number);
+  m_removedObjects.clear();
+  return true;
+}
+
+bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+  // The generation itself made the pages; the command is pushed applied.
+  if (p_mode == FirstRun)
+    return false;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuPDFDocument* document = nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
+  if (!target)
+    return false;
+  if (p_mode == Undo)
+    takePagesOut(target.get(), document);
+  else
+    putPagesBack(target.get(), document);
+  refreshViews(target.get());
+  return true;
+}
+
+void ZuPDFTableOfContentCreateUndoRedoCmd::takePagesOut(ZuPDFPageUndoRedoTarget* p_target,
+                                                        ZuPDFDocument* p_document) {
+  const int count = p_document->pageCount();
+  freeRecords(&m_removedPages);
+  m_privateDataBytes = 0;
+  m_removedPages = QVector<FPDF_REMOVEDPAGE>(m_pageCount, nullptr);
+  m_pagePrivateData = QVector<QByteArray>(m_pageCount);
+  int removed = 0;
+  for (int j = m_firstPage + m_pageCount - 1; j >= m_firstPage; --j) {
+    const int k = j - m_firstPage;
+    m_privateDataBytes += takePageOut(p_document, j, &m_removedPages[k], &m_pagePrivateData[k]);
+    if (m_removedPages[k])
+      ++removed;
+  }
+  if (removed == m_pageCount)
+    takeObjectsOut(p_document);
+  renumberAndReport(p_target, m_firstPage, count - removed, removed >= 1, 0);
+}
+
+void ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget* p_target,
+                                                        ZuPDFDocument* p_document) {
+  const int count = p_document->pageCount();
+  if (!putObjectsBack(p_document)) {
+    freeRecords(&m_removedPages);
+    m_pagePrivateData.clear();
+    m_privateDataBytes = 0;
+    renumberAndReport(p_target, m_firstPage, count, false, -1);
+    return;
+  }
+  int restored = 0;
+  int offset = 0;
+  for (int k = 0; k < m_pageCount && k < m_removedPages.size(); ++k) {
+    if (putPageBack(p_document, m_firstPage + k + offset, &m_removedPages[k], &m_pagePrivateData[k]))
+      ++restored;
+    else
+      --offset;
+  }
+  m_privateDataBytes = 0;
+  renumberAndReport(p_target, m_firstPage, count + restored, restored >= 1, m_firstPage);
+}
+
+qint64 ZuPDFTableOfContentCreateUndoRedoCmd::memoryCost() const {
+  return m_privateDataBytes + 8 * qint64(m_pageCount) + 12;
+}

@@ -1,0 +1,399 @@
+// The table of contents in the main window as the program wires it: headlines marked with the
+// text select tool at the ribbon's levels, the table generated through the ribbon's command and
+// its options window, read back through the engine and pdftotext, its links followed, undone
+// to the byte and redone.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "appcommands/zudocumentsettingcommands.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "fpdf_annot.h"
+#include "fpdf_doc.h"
+#include "fpdf_text.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "templates/zupdftableofcontentsgenerator.h"
+#include "templates/zupdftocoptionseditwidget.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/common/text_pdf.h"
+#include "text/zuftlibrary.h"
+#include "text/zuftstartup.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+using texttest::Line;
+
+struct Headline {
+  int page;
+  int level;
+  std::string text;
+  double size;
+};
+
+void sendMouse(QWidget* p_widget, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+  const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons, Qt::NoModifier);
+  QApplication::sendEvent(p_widget, &event);
+}
+
+QString simplified(QString p_text) {
+  p_text.remove(QChar(0xFFFE));
+  p_text.remove(QChar(0));
+  p_text.replace(QChar(0x2), QLatin1Char('-'));
+  return p_text.simplified();
+}
+
+// Every headline's text followed by its page number, in order, inside p_text.
+void expectEntriesInOrder(const QString& p_text, const std::vector<Headline>& p_headlines,
+                          const std::vector<int>& p_numbers, const char* p_reader) {
+  const QString text = simplified(p_text);
+  int from = 0;
+  for (size_t i = 0; i < p_headlines.size(); ++i) {
+    const QString entry = QString::fromStdString(p_headlines[i].text) + QLatin1Char(' ') + QString::number(p_numbers[i]);
+    const int at = text.indexOf(entry, from);
+    ASSERT_GE(at, 0) << p_reader << ": entry " << i << " \"" << entry.toStdString() << "\" after " << from
+                     << " in: " << text.mid(from, 300).toStdString();
+    from = at + entry.size();
+  }
+}
+
+class TOCWiringTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ZuMainWidgetAdapter::registerServices();
+    if (!ZuFTLibrary::instance()->database()) {
+      ZuFTStartup::startFontLibrary(nullptr);
+      ZuFTLibrary::instance()->waitForFontDatabase();
+    }
+  }
+
+  void SetUp() override {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    ZuSettings::application()->setValue(QStringLiteral("measure/unit"), 4);
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    window->resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  void open(const std::vector<std::string>& p_contents) {
+    path = dir.File("toc.pdf");
+    testpdf::WriteFile(path, texttest::TextDocument(p_contents));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+    QTest::qWait(50);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+  }
+
+  // The pages of the headlines, each headline a line of its own, with a body line per page.
+  static std::vector<std::string> contentsOf(const std::vector<Headline>& p_headlines, int p_pages) {
+    std::vector<std::string> contents(p_pages);
+    std::vector<int> onPage(p_pages, 0);
+    for (const Headline& h : p_headlines)
+      contents[h.page] += Line(20, 720 - 70 * onPage[h.page]++, h.text, h.size);
+    for (int p = 0; p < p_pages; ++p)
+      contents[p] += Line(20, 80, "Body text of page " + std::to_string(p + 1), 10);
+    return contents;
+  }
+
+  // The characters of the text on the page: first and last index.
+  QPair<int, int> find(int p_page, const std::string& p_text) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(p_page);
+    FPDF_TEXTPAGE text = FPDFText_LoadPage(page->handle());
+    const std::u16string needle(p_text.begin(), p_text.end());
+    FPDF_SCHHANDLE search = FPDFText_FindStart(text, reinterpret_cast<FPDF_WIDESTRING>(needle.c_str()), 0, 0);
+    QPair<int, int> range(-1, -1);
+    if (FPDFText_FindNext(search))
+      range = {FPDFText_GetSchResultIndex(search), FPDFText_GetSchResultIndex(search) + FPDFText_GetSchCount(search) - 1};
+    FPDFText_FindClose(search);
+    FPDFText_ClosePage(text);
+    return range;
+  }
+
+  QPointF charPoint(int p_page, int p_index, double p_along) {
+    ZuPDFPageText::CharQuad quad;
+    EXPECT_TRUE(document->page(p_page)->pageText()->charQuad(p_index, &quad));
+    int page = p_page;
+    return single->mapPoint(QPointF(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y()),
+                            S::PdfPage, S::Widget, &page);
+  }
+
+  // The ribbon's level, then a drag over the headline with the marking tool.
+  void mark(const Headline& p_headline) {
+    ZuTOCHeadlineTagCommand::Arguments level;
+    level.headlineLevel = p_headline.level;
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCHeadlineTag, &level), 0);
+    view->setActiveTool(19);
+    const QPair<int, int> range = find(p_headline.page, p_headline.text);
+    ASSERT_GE(range.first, 0) << p_headline.text;
+    single->goToPage(2, p_headline.page, true, false, true);
+    QTest::qWait(10);
+    QPointF from = charPoint(p_headline.page, range.first, 0.2);
+    for (int i = 0; i < 10 && !QRectF(single->rect().adjusted(0, 20, 0, -20)).contains(from); ++i) {
+      single->scrollBy(QPointF(0, from.y() - single->height() / 2.0), false);
+      QTest::qWait(10);
+      from = charPoint(p_headline.page, range.first, 0.2);
+    }
+    const QPointF to = charPoint(p_headline.page, range.second, 0.8);
+    ASSERT_TRUE(QRectF(single->rect()).contains(from) && QRectF(single->rect()).contains(to)) << p_headline.text << " " << from.x() << "," << from.y() << " in " << single->width() << "x" << single->height();
+    sendMouse(single, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+      sendMouse(single, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
+    sendMouse(single, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  }
+
+  // Runs the ribbon's table-of-contents command; p_edit works on the options window before
+  // "Generate" is clicked.
+  int generate(const std::function<void(ZuPDFTOCOptionsEditWidget*)>& p_edit) {
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      for (QWidget* widget : QApplication::allWidgets()) {
+        auto* form = qobject_cast<ZuPDFTOCOptionsEditWidget*>(widget);
+        if (!form || !form->isVisible() || clicked)
+          continue;
+        clicked = true;
+        poll.stop();
+        if (p_edit)
+          p_edit(form);
+        form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+        return;
+      }
+    });
+    poll.start();
+    const int result = view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate);
+    EXPECT_TRUE(clicked) << "the options window showed";
+    return result;
+  }
+
+  QString engineText(FPDF_DOCUMENT p_document, int p_first, int p_last) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    QString all;
+    for (int p = p_first; p <= p_last; ++p) {
+      FPDF_PAGE page = FPDF_LoadPage(p_document, p);
+      FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
+      const int count = FPDFText_CountChars(text);
+      QVector<unsigned short> units(count + 1, 0);
+      const int written = FPDFText_GetText(text, 0, count, units.data());
+      all += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0)) +
+             QLatin1Char('\n');
+      FPDFText_ClosePage(text);
+      FPDF_ClosePage(page);
+    }
+    return all;
+  }
+
+  // The destination pages of the Link annotations on the pages, in annotation order.
+  std::vector<int> linkTargets(FPDF_DOCUMENT p_document, int p_first, int p_last) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    std::vector<int> targets;
+    for (int p = p_first; p <= p_last; ++p) {
+      FPDF_PAGE page = FPDF_LoadPage(p_document, p);
+      for (int i = 0; i < FPDFPage_GetAnnotCount(page); ++i) {
+        FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);
+        if (FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_LINK) {
+          FPDF_LINK link = FPDFAnnot_GetLink(annotation);
+          FPDF_DEST dest = link ? FPDFLink_GetDest(p_document, link) : nullptr;
+          targets.push_back(dest ? FPDFDest_GetDestPageIndex(p_document, dest) : -2);
+        }
+        FPDFPage_CloseAnnot(annotation);
+      }
+      FPDF_ClosePage(page);
+    }
+    return targets;
+  }
+
+  QByteArray saved(const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    // The engine gives every save a new file identifier; the rest is compared.
+    QByteArray bytes = in.readAll();
+    const int id = bytes.lastIndexOf("/ID[<");
+    if (id >= 0)
+      bytes.replace(id, 72, QByteArray(72, 'x'));
+    return bytes;
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuPDFDocumentSingleView* single = nullptr;
+  ZuPDFDocument* document = nullptr;
+};
+
+// 40 headlines on three levels over 30 pages, one on the last page and one long enough to wrap.
+std::vector<Headline> fortyHeadlines() {
+  std::vector<Headline> headlines;
+  for (int h = 0; h < 40; ++h) {
+    const int level = h % 5 == 0 ? 1 : (h % 5 == 1 || h % 5 == 3 ? 2 : 3);
+    std::string text = "Section " + std::to_string(h + 1) + " level " + std::to_string(level) + " heading";
+    double size = 12;
+    if (h == 7) {
+      text = "A very long headline " + std::string("that goes on and on across the whole width of the page ") +
+             "so that its entry wraps in the table";
+      size = 7;
+    }
+    headlines.push_back({h * 29 / 39, level, text, size});
+  }
+  return headlines;
+}
+
+}  // namespace
+
+TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
+  const std::vector<Headline> headlines = fortyHeadlines();
+  open(contentsOf(headlines, 30));
+  ASSERT_EQ(document->pageCount(), 30);
+  for (const Headline& h : headlines) {
+    mark(h);
+    if (HasFatalFailure())
+      return;
+  }
+  // The marks are the ones the generator collects, in document order with their levels.
+  {
+    ZuPDFTableOfContentsGenerator collector(view, document, ZuPDFTOCOptions());
+    ASSERT_TRUE(collector.prepare());
+    ASSERT_EQ(collector.headlines().size(), int(headlines.size()));
+    for (size_t i = 0; i < headlines.size(); ++i) {
+      EXPECT_EQ(collector.headlines()[int(i)].pageIndex, headlines[i].page) << i;
+      EXPECT_EQ(collector.headlines()[int(i)].level, headlines[i].level) << i;
+      EXPECT_EQ(simplified(collector.headlines()[int(i)].text).toStdString(), headlines[i].text) << i;
+    }
+  }
+  const QByteArray before = saved("before.pdf");
+
+  // More space below each level-2 entry, so that the table takes more than one page.
+  int shownFirstPage = -1;
+  ASSERT_EQ(generate([&](ZuPDFTOCOptionsEditWidget* p_form) {
+              auto* level = p_form->findChild<QComboBox*>(QStringLiteral("hsTypeComboBox"));
+              level->setCurrentIndex(1);
+              p_form->findChild<QDoubleSpinBox*>(QStringLiteral("hsSpacingDoubleSpinBox"))->setValue(30);
+              shownFirstPage = p_form->findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"))->value();
+            }),
+            0);
+  EXPECT_EQ(shownFirstPage, 1);
+  const int tocPages = document->pageCount() - 30;
+  ASSERT_GE(tocPages, 2) << "the table runs over more than one page";
+  std::vector<int> numbers;
+  for (const Headline& h : headlines)
+    numbers.push_back(h.page + tocPages + 1);
+  // Through the engine, in the open document.
+  const QString text = engineText(document->handle(), 0, tocPages - 1);
+  EXPECT_TRUE(simplified(text).startsWith(QStringLiteral("Table of contents"))) << text.left(80).toStdString();
+  expectEntriesInOrder(text, headlines, numbers, "engine");
+  // The long title wraps: its words stand on two lines of the table.
+  {
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
+    bool wrapped = false;
+    for (const QString& line : lines)
+      wrapped |= line.contains(QStringLiteral("A very long headline")) && !line.contains(QStringLiteral("wraps in the table"));
+    EXPECT_TRUE(wrapped);
+  }
+  // Every link goes to its headline's page.
+  std::vector<int> expectedTargets;
+  for (const Headline& h : headlines)
+    expectedTargets.push_back(h.page + tocPages);
+  EXPECT_EQ(linkTargets(document->handle(), 0, tocPages - 1), expectedTargets);
+
+  // Saved and read by pdftotext.
+  const QByteArray withToc = saved("toc.pdf");
+  ASSERT_FALSE(withToc.isEmpty());
+  {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(tocPages),
+                     QString::fromStdString(dir.File("toc.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    EXPECT_EQ(pdftotext.exitCode(), 0);
+    expectEntriesInOrder(QString::fromUtf8(pdftotext.readAllStandardOutput()), headlines, numbers, "pdftotext");
+  }
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File("toc.pdf").c_str(), nullptr);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(FPDF_GetPageCount(reopened), 30 + tocPages);
+    EXPECT_EQ(linkTargets(reopened, 0, tocPages - 1), expectedTargets);
+    FPDF_CloseDocument(reopened);
+  }
+
+  // Undo takes pages and links out: the document is the one before, byte for byte.
+  view->undo();
+  EXPECT_EQ(document->pageCount(), 30);
+  EXPECT_TRUE(linkTargets(document->handle(), 0, 29).empty());
+  EXPECT_TRUE(saved("undone.pdf") == before) << "undo gives the document before the table";
+  // Redo puts them back.
+  view->redo();
+  EXPECT_EQ(document->pageCount(), 30 + tocPages);
+  EXPECT_EQ(linkTargets(document->handle(), 0, tocPages - 1), expectedTargets);
+  expectEntriesInOrder(engineText(document->handle(), 0, tocPages - 1), headlines, numbers, "engine after redo");
+}
+
+TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
+  open({Line(20, 700, "Nothing marked here"), Line(20, 700, "nor here")});
+  apptest::BoxScript boxes({apptest::clickOk()});
+  EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate), 1);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No headlines marked to create the table of contents with.")));
+  EXPECT_EQ(document->pageCount(), 2);
+}

@@ -1,0 +1,168 @@
+// Screenshots of the table of contents in the main window as the program wires it: the options
+// window over a document whose chapters are marked as headlines (after its first preview), and
+// the first page of the generated table; the document with the table is saved for the real
+// program to open.
+//   ZU_CAPTURE_DIR=<output-dir> zu_capture_toc
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "templates/zupdftocoptionseditwidget.h"
+#include "tests/pdf/common/test_pdf.h"
+#include "text/zuftlibrary.h"
+#include "text/zuftstartup.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+void settle(int p_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < p_ms)
+    QTest::qWait(20);
+}
+
+struct Mark {
+  int page;
+  int level;
+  std::string text;
+  double y;
+};
+
+// Chapters, sections and subsections marked as the headline tool marks them.
+std::string bookDocument(int p_pages, const std::vector<Mark>& p_marks) {
+  std::vector<std::string> contents(p_pages);
+  int group = 0;
+  for (const Mark& m : p_marks) {
+    const int size = m.level == 1 ? 20 : (m.level == 2 ? 15 : 12);
+    contents[m.page] += "/XXZUPDF_TextTag <</Tag " + std::to_string(m.level) + " /Group " + std::to_string(++group) +
+                        ">> BDC BT /F1 " + std::to_string(size) + " Tf 60 " + std::to_string(m.y) + " Td (" + m.text +
+                        ") Tj ET EMC\n";
+  }
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < p_pages; ++i)
+    kids += std::to_string(10 + 2 * i) + " 0 R ";
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (int i = 0; i < p_pages; ++i) {
+    std::string body;
+    for (int line = 0; line < 20; ++line)
+      body += "BT /F1 10 Tf 60 " + std::to_string(480 - 18 * line) +
+              " Td (The text of this page goes on in ordinary lines of body text.) Tj ET\n";
+    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " + std::to_string(11 + 2 * i) +
+                             " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    b.Stream(11 + 2 * i, "", contents[i] + body);
+  }
+  return b.Build();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The main window opens the files of the process's command line: the output folder comes
+  // through the environment.
+  const QString outdir = qEnvironmentVariableIsSet("ZU_CAPTURE_DIR") ? qEnvironmentVariable("ZU_CAPTURE_DIR")
+                                                                      : QDir::currentPath();
+  QApplication qtApp(argc, argv);
+  if (!ZuPDFLibrary::instance()->start())
+    return 2;
+  ZuMainWidgetAdapter::registerServices();
+  ZuFTStartup::startFontLibrary(nullptr);
+  ZuFTLibrary::instance()->waitForFontDatabase();
+  ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+
+  auto app = std::make_unique<ZuApplication>();
+  app->adoptSettings(new ZuSettings(QDir(outdir).filePath(QStringLiteral("toc_settings.json"))));
+  ZuSettings::application()->setValue(QStringLiteral("measure/unit"), 2);
+  std::unique_ptr<ZuCustomTitlebarWindow> window(ZuMain::createMainWindow(app.get()));
+  if (!window)
+    return 3;
+  auto* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+  window->resize(1280, 800);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get()))
+    return 6;
+
+  const std::vector<Mark> marks = {
+      {0, 1, "Getting started", 760},          {0, 2, "What the program does", 700},
+      {1, 2, "Opening documents", 760},        {1, 3, "Files from the network", 700},
+      {1, 3, "Recent files", 650},             {2, 1, "Reading", 760},
+      {2, 2, "Page layouts", 700},             {3, 2, "Zoom and rotation", 760},
+      {4, 1, "Editing comments and markup of all kinds, with review states and pop-up notes", 760},
+      {4, 2, "Highlights", 700},               {5, 2, "Ink drawing", 760},
+      {6, 3, "Lines and shapes", 760},         {7, 1, "Forms", 760},
+      {8, 2, "Field properties", 760},         {9, 1, "Printing", 760},
+      {10, 2, "Page ranges", 760},             {11, 1, "Index", 760}};
+  const QString path = QDir(outdir).filePath(QStringLiteral("toc_book.pdf"));
+  testpdf::WriteFile(path.toStdString(), bookDocument(12, marks));
+  window->activateWindow();
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), path});
+  ZuPDFDocumentView* view = nullptr;
+  for (int i = 0; i < 200 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+    QTest::qWait(20);
+  if (!view)
+    return 4;
+  settle(500);
+
+  int failures = 0;
+  bool shot = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&]() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* form = qobject_cast<ZuPDFTOCOptionsEditWidget*>(widget);
+      if (!form || !form->isVisible() || shot)
+        continue;
+      shot = true;
+      poll.stop();
+      settle(300);
+      while (form->isPreviewPending())
+        QTest::qWait(20);
+      settle(300);
+      failures += form->window()->grab().save(QDir(outdir).filePath(QStringLiteral("toc_options_editor.png"))) ? 0 : 1;
+      form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+      return;
+    }
+  });
+  poll.start();
+  view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate);
+  if (!shot)
+    return 5;
+  settle(800);
+  if (ZuPDFDocumentSingleView* single = view->activeSingleView())
+    single->goToPage(0, 0, true, false, true);
+  settle(800);
+  failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("toc_page.png"))) ? 0 : 1;
+  ZuPDFDocument* document = view->pdfDocument();
+  failures += document->save(QDir(outdir).filePath(QStringLiteral("TableOfContents.pdf")), 0, nullptr, true, false, 4) == 0 ? 0 : 1;
+  mainWidget->closeWithoutQuestions();
+  app->setMainWindow(nullptr, nullptr);
+  window.reset();
+  app.reset();
+  return failures;
+}
