@@ -2,6 +2,7 @@
 
 #include "appcommands/zucommentformattingcommands.h"
 #include "appcommands/zutextcommands.h"
+#include "appcommands/zutexteditcommands.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -31,6 +32,7 @@ void install() {
   factory = [before](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = before ? before(p_view) : QList<ZuCommand*>();
     commands += create(p_view);
+    commands += ZuTextEditCommands::create(p_view);
     return commands;
   };
 }

@@ -10,6 +10,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 #include "interaction/zupdfimageinteractable.h"
+#include "interaction/zupdftexteditformatting.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -642,6 +643,15 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
     default:
       break;
   }
+}
+
+bool ZuPDFInteractionManager::currentTextEditPermissions(int* p_mask) const {
+  const auto* box = dynamic_cast<const ZuPDFTextEditFormatting*>(m_current.data());
+  if (!box)
+    return false;
+  if (p_mask)
+    *p_mask = box->editorPermissions();
+  return true;
 }
 
 QList<QPair<int, FPDF_ZU_ANNOTATION>> ZuPDFInteractionManager::selectedAnnotations() const {

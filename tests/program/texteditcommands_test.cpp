@@ -1,0 +1,326 @@
+// The text-edit formatting commands in the main window as the program wires it: the ribbon's
+// edit-text item is enabled only while a text box is edited, shows the format at its cursor
+// and changes the box's text through its command actions.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "appcommands/zutexteditcommands.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "interaction/zupdfinteractable.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditformatting.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "tests/common/text_pdf.h"
+#include "text/zuftfontfacesource.h"
+#include "text/zuftlibrary.h"
+#include "text/zupdftexteditor.h"
+#include "text/zutexteditcommandstate.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zuftfontfacechooser.h"
+#include "widgets/ribbonitems/zutextformatitems.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+using texttest::Line;
+
+// A text box in editing on page 0: its editor, with the setters and the publishing of the
+// format that every text box has.
+class EditedBox : public ZuPDFInteractable, public ZuPDFTextEditFormatting {
+ public:
+  explicit EditedBox(ZuPDFDocumentView* p_view) : ZuPDFInteractable(p_view, 0), m_view(p_view) {
+    ZuFTLibrary::instance()->waitForFontDatabase();
+    ZuTextCharFormat format;
+    ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
+    if (source)
+      source->refresh();  // the file faces, once the scan has them
+    if (source)
+      if (const ZuFontFaceEntry* sans = source->findFamilyFace(QStringLiteral("DejaVu Sans")))
+        format.setFontFace(ZuFTLibrary::instance()->face(source->dbFace(sans), true));
+    format.setSize(12);
+    editor.document()->setDefaultCharFormat(format);
+    editor.document()->setPlainText(QStringLiteral("make this word bold"));
+    editor.setSize(QSizeF(200, 60));
+    editor.document()->layout(true);
+    editor.cursor()->setPosition(0);
+    QObject::connect(&editor, &ZuPDFTextEditor::sCursorChanged, this, [this]() { publish(); });
+  }
+  void publish() { ZuTextEditCommandState::publish(m_view->commandManager(), &editor); }
+
+  bool isSelectable(int) const override { return true; }
+  bool isMultiSelectable(int) const override { return false; }
+  bool activatesOnClick(bool) const override { return false; }
+  bool isMovable() const override { return false; }
+  bool keepsInsidePage() const override { return true; }
+  bool isInteractive(bool) const override { return true; }
+  QRectF bounds() const override { return QRectF(10, 10, 200, 60); }
+
+  int editorPermissions() const override { return editor.permissions(); }
+  void setTextColor(const QColor& p_color) override { editor.setColor(p_color), publish(); }
+  void setTextOpacity(double p_opacity) override { editor.setOpacity(p_opacity), publish(); }
+  void setTextFontSize(double p_size) override { editor.setFontSize(p_size), publish(); }
+  void setTextFontFace(const ZuFTFontDBFace* p_face) override { editor.setFontFace(p_face), publish(); }
+  void setTextStyle(int p_style, bool p_on) override { editor.setStyleFlag(p_style, p_on), publish(); }
+  void setTextAlignment(int p_alignment) override { editor.setAlignment(p_alignment), publish(); }
+  void setTextVerticalAlignment(int p_alignment) override {
+    editor.changeVerticalTextAlignment(p_alignment), publish();
+  }
+  void setTextLineSpacing(double p_factor) override { editor.setLineSpacing(p_factor), publish(); }
+  void setTextCharSpacing(double p_spacing) override { editor.setCharacterSpacing(p_spacing), publish(); }
+
+  ZuPDFTextEditor editor;
+
+ private:
+  ZuPDFDocumentView* m_view;
+};
+
+class TextEditCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ZuMainWidgetAdapter::registerServices();
+    // The font library as the program's start brings it up.
+    if (!ZuFTFontDatabaseFaceSource::installed() && ZuApplication::startupHooks().initFontLibrary)
+      ZuApplication::startupHooks().initFontLibrary(nullptr);
+    ZuFTLibrary::instance()->waitForFontDatabase();
+  }
+
+  void SetUp() override {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    window->resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    path = dir.File("text.pdf");
+    testpdf::WriteFile(path, texttest::TextDocument({Line(20, 150, "page")}, {}, "0 0 300 200"));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view->activeSingleView());
+    item = mainWidget->findChild<ZuEditTextFormatCustomRibbonItem*>();
+    ASSERT_TRUE(item);
+    manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(ZuFTFontDatabaseFaceSource::installed());
+  }
+
+  void TearDown() override {
+    if (manager)
+      manager->deselectAll(QVariant(), nullptr);
+    box.reset();
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  // The ribbon item's action bound to a command.
+  ZuCommandAction* action(int p_id) const {
+    for (ZuCommandAction* candidate : item->findChildren<ZuCommandAction*>())
+      if (candidate->commandId() == p_id)
+        return candidate;
+    return nullptr;
+  }
+  ZuCommand* command(int p_id) const { return view->commandManager()->findCommand(p_id); }
+
+  void edit(int p_permissions) {
+    box = QSharedPointer<EditedBox>::create(view);
+    box->editor.setPermissions(p_permissions);
+    bool changed = false;
+    manager->select(box, QVariant(), &changed);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(manager->current(), box);
+    // As the hand tool does after it selected an object.
+    emit manager->sSelectionChanged();
+    box->publish();
+  }
+  // Triggers the action with values in its data, as the ribbon's controls do.
+  void trigger(int p_id, const QVariantHash& p_data) {
+    ZuCommandAction* bound = action(p_id);
+    ASSERT_TRUE(bound) << p_id;
+    for (auto it = p_data.begin(); it != p_data.end(); ++it)
+      bound->setCustomDataValue(it.key(), it.value());
+    bound->trigger();
+  }
+  ZuTextCharFormat formatAt(int p_index) const {
+    return box->editor.document()->blocks().first()->unit(p_index)->charFormat();
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuEditTextFormatCustomRibbonItem* item = nullptr;
+  ZuPDFInteractionManager* manager = nullptr;
+  QSharedPointer<EditedBox> box;
+};
+
+}  // namespace
+
+TEST_F(TextEditCommandsTest, EnabledOnlyWhileATextBoxIsEditedAndByItsPermissions) {
+  const int ids[] = {ZuCommandIds::EditTextFont, ZuCommandIds::EditTextSize, ZuCommandIds::editTextStyle(0),
+                     ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, ZuCommandIds::editTextAlign(1),
+                     ZuCommandIds::editTextVAlign(2), ZuCommandIds::EditTextLineSpacing,
+                     ZuCommandIds::EditTextCharSpacing};
+  for (int id : ids) {
+    ASSERT_TRUE(command(id)) << id;
+    EXPECT_FALSE(command(id)->isEnabled()) << id;
+  }
+  EXPECT_FALSE(item->sizeBox()->isEnabled());
+  EXPECT_FALSE(action(ZuCommandIds::editTextStyle(0))->isEnabled());
+
+  // The page number box's mask: no alignment, vertical alignment or line spacing.
+  edit(0x4FB);
+  EXPECT_TRUE(command(ZuCommandIds::EditTextColor)->isEnabled());
+  EXPECT_TRUE(command(ZuCommandIds::EditTextFont)->isEnabled());
+  EXPECT_TRUE(command(ZuCommandIds::editTextStyle(5))->isEnabled());
+  EXPECT_TRUE(command(ZuCommandIds::EditTextCharSpacing)->isEnabled());
+  EXPECT_FALSE(command(ZuCommandIds::editTextAlign(0))->isEnabled());
+  EXPECT_FALSE(command(ZuCommandIds::editTextVAlign(0))->isEnabled());
+  EXPECT_FALSE(command(ZuCommandIds::EditTextLineSpacing)->isEnabled());
+  EXPECT_TRUE(action(ZuCommandIds::editTextStyle(0))->isEnabled());
+  EXPECT_TRUE(item->sizeBox()->isEnabled());
+
+  // Editing ends: everything off again.
+  manager->clearSelection();
+  for (int id : ids)
+    EXPECT_FALSE(command(id)->isEnabled()) << id;
+}
+
+TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
+  edit(-1);
+  // Select "word" and make it bold and red through the ribbon's actions.
+  box->editor.cursor()->setPosition(10);
+  box->editor.cursor()->setPosition(14, ZuTextCursor::KeepAnchor);
+  ZuCommandAction* bold = action(ZuCommandIds::editTextStyle(0));
+  ASSERT_TRUE(bold && bold->isCheckable());
+  EXPECT_FALSE(bold->isChecked());
+  bold->trigger();
+  EXPECT_TRUE(formatAt(10).hasStyle(0));
+  EXPECT_NE(formatAt(10).fontFace(), formatAt(0).fontFace());
+  EXPECT_TRUE(command(ZuCommandIds::editTextStyle(0))->isChecked());
+  EXPECT_FALSE(formatAt(9).hasStyle(0));
+  trigger(ZuCommandIds::editTextStyle(2), {});
+  EXPECT_TRUE(formatAt(13).hasStyle(2));
+  EXPECT_TRUE(action(ZuCommandIds::editTextStyle(2))->isChecked());
+
+  // A colour with transparency arrives opaque.
+  trigger(ZuCommandIds::EditTextColor, {{ZuCommandDataKey::Color, QColor(255, 0, 0, 100)}});
+  EXPECT_EQ(formatAt(11).color(), QColor(255, 0, 0, 255));
+  EXPECT_EQ(formatAt(9).opaqueColor(), QColor(Qt::black));
+  EXPECT_EQ(command(ZuCommandIds::EditTextColor)->customData().value(ZuCommandDataKey::Color).value<QColor>(),
+            QColor(Qt::red));
+
+  // Opacity is kept within 0..1.
+  trigger(ZuCommandIds::EditTextOpacity, {{ZuCommandDataKey::Opacity, 1.5}});
+  EXPECT_DOUBLE_EQ(formatAt(11).opacity(), 1.0);
+  trigger(ZuCommandIds::EditTextOpacity, {{ZuCommandDataKey::Opacity, -0.2}});
+  EXPECT_DOUBLE_EQ(formatAt(11).opacity(), 0.0);
+  trigger(ZuCommandIds::EditTextOpacity, {{ZuCommandDataKey::Opacity, 0.5}});
+  EXPECT_NEAR(formatAt(11).opacity(), 0.5, 0.01);
+
+  // The size box sends its size.
+  item->sizeBox()->lineEdit()->setText(QStringLiteral("24"));
+  EXPECT_DOUBLE_EQ(formatAt(12).size(), 24);
+  EXPECT_DOUBLE_EQ(command(ZuCommandIds::EditTextSize)->customData().value(ZuCommandDataKey::Size).toDouble(), 24);
+
+  // Spacings.
+  trigger(ZuCommandIds::EditTextCharSpacing, {{ZuCommandDataKey::Offset, 2.5}});
+  EXPECT_DOUBLE_EQ(formatAt(12).characterSpacing(), 2.5);
+  trigger(ZuCommandIds::EditTextLineSpacing, {{ZuCommandDataKey::Multiplier, 1.5}});
+  EXPECT_DOUBLE_EQ(box->editor.currentBlockFormat().lineSpacing(), 1.5);
+
+  // Alignment: the checked button aligns; unchecking changes nothing.
+  ZuCommandAction* right = action(ZuCommandIds::editTextAlign(2));
+  ASSERT_TRUE(right);
+  right->trigger();
+  EXPECT_EQ(box->editor.currentBlockFormat().alignment(), 2);
+  EXPECT_TRUE(command(ZuCommandIds::editTextAlign(2))->isChecked());
+  EXPECT_FALSE(command(ZuCommandIds::editTextAlign(0))->isChecked());
+  right->setChecked(true);
+  right->trigger();  // unchecks
+  EXPECT_EQ(box->editor.currentBlockFormat().alignment(), 2);
+  command(ZuCommandIds::editTextVAlign(1))->setChecked(true);
+  EXPECT_EQ(command(ZuCommandIds::editTextVAlign(1))->run(nullptr, nullptr), 0);
+  EXPECT_EQ(box->editor.document()->verticalTextAlignment(), 1);
+
+  // The font command: without a "font" key nothing; with a listed face that face; an unknown
+  // number is never followed.
+  const ZuTextCharFormat before = formatAt(11);
+  command(ZuCommandIds::EditTextFont)->setCustomData({});
+  EXPECT_EQ(command(ZuCommandIds::EditTextFont)->run(nullptr, nullptr), 0);
+  command(ZuCommandIds::EditTextFont)->setCustomData({{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(0x1234)}});
+  EXPECT_EQ(command(ZuCommandIds::EditTextFont)->run(nullptr, nullptr), 0);
+  EXPECT_EQ(formatAt(11).fontFace(), before.fontFace());
+  ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
+  ASSERT_TRUE(source);
+  const ZuFontFaceEntry* serif = source->findFamilyFace(QStringLiteral("DejaVu Serif"));
+  ASSERT_TRUE(serif);
+  trigger(ZuCommandIds::EditTextFont,
+          {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(serif))}});
+  ASSERT_TRUE(formatAt(11).fontFace());
+  EXPECT_EQ(formatAt(11).fontFace()->dbFace(), source->dbFace(serif));
+  quint64 shown = 0;
+  ASSERT_TRUE(ZuCommand::readDataReference(command(ZuCommandIds::EditTextFont)->customData(), ZuCommandDataKey::Font,
+                                           &shown));
+  EXPECT_EQ(shown, quint64(reinterpret_cast<quintptr>(serif)));
+  EXPECT_EQ(item->fontFaceChooser()->currentFontFace(), serif);
+
+  // Formats the box refuses: a mask without colour leaves the colour.
+  box->editor.setPermissions(-1 & ~0x8);
+  trigger(ZuCommandIds::EditTextColor, {{ZuCommandDataKey::Color, QColor(Qt::blue)}});
+  EXPECT_EQ(formatAt(11).opaqueColor(), QColor(Qt::red));
+}
+
+TEST_F(TextEditCommandsTest, ResultCodesWithoutBoxForeignArgumentsAndContext) {
+  // No box edited: every command does nothing and answers 0.
+  for (int id : {ZuCommandIds::EditTextSize, ZuCommandIds::EditTextColor, ZuCommandIds::editTextStyle(1)})
+    EXPECT_EQ(command(id)->run(nullptr, nullptr), 0) << id;
+  ZuEditTextSizeCommand::Arguments sizeArguments;
+  ZuEditTextColorCommand::Arguments colorArguments;
+  EXPECT_EQ(command(ZuCommandIds::EditTextSize)->run(&colorArguments, nullptr), 3);
+  EXPECT_EQ(command(ZuCommandIds::EditTextSize)->run(&sizeArguments, nullptr), 0);
+  // Another context than a document view.
+  ZuEditTextSizeCommand foreign(mainWidget);
+  EXPECT_EQ(foreign.run(nullptr, nullptr), 4);
+
+  // Given arguments win over the command data.
+  edit(-1);
+  box->editor.cursor()->setPosition(0);
+  box->editor.cursor()->setPosition(4, ZuTextCursor::KeepAnchor);
+  sizeArguments.size = 17;
+  command(ZuCommandIds::EditTextSize)->setCustomData({{ZuCommandDataKey::Size, 30.0}});
+  EXPECT_EQ(command(ZuCommandIds::EditTextSize)->run(&sizeArguments, nullptr), 0);
+  EXPECT_DOUBLE_EQ(formatAt(1).size(), 17);
+  ZuEditTextStyleCommand::Arguments on;
+  on.on = true;
+  EXPECT_EQ(command(ZuCommandIds::editTextStyle(3))->run(&on, nullptr), 0);
+  EXPECT_TRUE(formatAt(1).hasStyle(3));
+}
