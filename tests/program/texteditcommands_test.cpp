@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -16,7 +22,10 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "fpdf_edit.h"
 #include "interaction/zupdfinteractable.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftexteditformatting.h"
 #include "mainwindow/zumainwidget.h"
@@ -323,4 +332,86 @@ TEST_F(TextEditCommandsTest, ResultCodesWithoutBoxForeignArgumentsAndContext) {
   on.on = true;
   EXPECT_EQ(command(ZuCommandIds::editTextStyle(3))->run(&on, nullptr), 0);
   EXPECT_TRUE(formatAt(1).hasStyle(3));
+}
+
+namespace {
+
+int imageCount(FPDF_DOCUMENT p_document, int p_page) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
+  int count = 0;
+  for (int i = 0; i < FPDFPage_CountObjects(page); ++i)
+    count += FPDFPageObj_GetType(FPDFPage_GetObject(page, i)) == FPDF_PAGEOBJ_IMAGE;
+  FPDF_ClosePage(page);
+  return count;
+}
+
+}  // namespace
+
+TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndTextOnlyToAWorkingTextBoxTool) {
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  int page = 0;
+  const QPoint point = single->mapPoint(QPointF(150, 60), ZuPDFViewCoordSpace::PdfPage,
+                                        ZuPDFViewCoordSpace::Widget, &page).toPoint();
+  // A right click on the page opens the menu; the scripted user reads "Paste" and chooses it.
+  auto rightClick = [&](bool* p_shown, bool* p_enabled) {
+    *p_shown = *p_enabled = false;
+    QTimer::singleShot(100, [p_shown, p_enabled]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      *p_shown = true;
+      QAction* paste = menu->actions().value(0);
+      *p_enabled = paste && paste->text() == QStringLiteral("Paste") && paste->isEnabled();
+      if (*p_enabled)
+        paste->trigger();
+      menu->close();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, point, single->mapToGlobal(point), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(single, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, single->mapToGlobal(point), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(single, &release);
+  };
+
+  const FPDF_DOCUMENT handle = view->pdfDocument()->handle();
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  bool shown = false, enabled = false;
+  rightClick(&shown, &enabled);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(imageCount(handle, 0), 1);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+
+  // The plain hand shows no menu.
+  view->setActiveTool(ZuPDFToolId::Hand);
+  rightClick(&shown, &enabled);
+  EXPECT_FALSE(shown);
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+
+  // Text is offered only while the text box tool works; an entry shown enabled pastes.
+  auto* textTool = qobject_cast<ZuPDFTool*>(view->toolManager()->toolObject(ZuPDFToolId::TextBox));
+  const bool textToolWorks = textTool && textTool->isImplemented();
+  QApplication::clipboard()->setText(QStringLiteral("pasted words"));
+  rightClick(&shown, &enabled);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(enabled, textToolWorks);
+  if (!textToolWorks)
+    EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+
+  // Ctrl+V in the hand editor pastes the same way, at the mouse cursor.
+  QApplication::clipboard()->setImage(picture);
+  QCursor::setPos(single->mapToGlobal(point));
+  single->setFocus();
+  QTest::keyClick(single, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(imageCount(handle, 0), 2);
+  // Nothing on the clipboard: nothing pasted.
+  QApplication::clipboard()->clear();
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  QTest::keyClick(single, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(imageCount(handle, 0), 2);
 }
