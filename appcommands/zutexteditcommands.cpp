@@ -6,7 +6,7 @@
 #include "commands/framework/zucommandids.h"
 #include "interaction/zupdfinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
-#include "interaction/zupdftexteditformatting.h"
+#include "interaction/zupdfbasetexteditinteractable.h"
 #include "text/zutexteditcommandstate.h"
 #include "view/zupdfdocumentview.h"
 
@@ -18,10 +18,10 @@ void readDouble(const ZuCommand* p_command, const QString& p_key, double* p_targ
 
 // The text box being edited in the view: the interaction manager's current object when it is
 // one; else null.
-ZuPDFTextEditFormatting* editedTextBox(ZuPDFDocumentView* p_view) {
+ZuPDFBaseTextEditInteractable* editedTextBox(ZuPDFDocumentView* p_view) {
   auto* manager = qobject_cast<ZuPDFInteractionManager*>(p_view->interactionManager());
   const QSharedPointer<ZuPDFInteractable> current = manager ? manager->current() : nullptr;
-  return dynamic_cast<ZuPDFTextEditFormatting*>(current.data());
+  return qobject_cast<ZuPDFBaseTextEditInteractable*>(current.data());
 }
 
 // The steps every text-edit command shares: the arguments (given, or read from the command
@@ -32,7 +32,7 @@ template <typename ArgumentsT>
 int runTextEdit(ZuCommand* p_command,
                 const std::function<void(ArgumentsT*)>& p_fromData,
                 const std::function<bool(const ArgumentsT&)>& p_wanted,
-                const std::function<void(const ArgumentsT&, ZuPDFTextEditFormatting*)>& p_apply) {
+                const std::function<void(const ArgumentsT&, ZuPDFBaseTextEditInteractable*)>& p_apply) {
   std::unique_ptr<ArgumentsT> temporary;
   ArgumentsT* arguments = nullptr;
   if (p_command->arguments()) {
@@ -49,7 +49,7 @@ int runTextEdit(ZuCommand* p_command,
     return ZuCommandResult::WrongContext;
   if (p_wanted && !p_wanted(*arguments))
     return ZuCommandResult::Done;
-  ZuPDFTextEditFormatting* box = editedTextBox(view);
+  ZuPDFBaseTextEditInteractable* box = editedTextBox(view);
   if (!box)
     return ZuCommandResult::Done;
   p_apply(*arguments, box);
@@ -73,7 +73,7 @@ int ZuEditTextFontCommand::exec() {
           p_arguments->face = ZuTextEditCommandState::faceOfReference(reference);
       },
       [](const Arguments& p_arguments) { return p_arguments.face != nullptr; },
-      [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) { p_box->setTextFontFace(p_arguments.face); });
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextFont(p_arguments.face); });
 }
 
 // ---- Size ----
@@ -84,7 +84,7 @@ ZuEditTextSizeCommand::ZuEditTextSizeCommand(ZuCommandContext* p_context)
 int ZuEditTextSizeCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Size, &p_arguments->size); }, {},
-      [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) { p_box->setTextFontSize(p_arguments.size); });
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextSize(p_arguments.size); });
 }
 
 // ---- Styles ----
@@ -95,7 +95,7 @@ ZuEditTextStyleCommand::ZuEditTextStyleCommand(ZuCommandContext* p_context, int 
 int ZuEditTextStyleCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { p_arguments->on = isChecked(); }, {},
-      [this](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) {
+      [this](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
         p_box->setTextStyle(m_style, p_arguments.on);
       });
 }
@@ -114,7 +114,7 @@ int ZuEditTextColorCommand::exec() {
           p_arguments->color = color;
       },
       {},
-      [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) {
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
         QColor color = p_arguments.color;
         color.setAlpha(255);
         p_box->setTextColor(color);
@@ -132,7 +132,7 @@ int ZuEditTextOpacityCommand::exec() {
         if (readDataValue<double>(customData(), ZuCommandDataKey::Opacity, &opacity))
           p_arguments->opacity = qBound(0.0, opacity, 1.0);
       },
-      {}, [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) { p_box->setTextOpacity(p_arguments.opacity); });
+      {}, [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextOpacity(p_arguments.opacity); });
 }
 
 // ---- Alignments ----
@@ -144,7 +144,7 @@ int ZuEditTextAlignCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { p_arguments->on = isChecked(); },
       [](const Arguments& p_arguments) { return p_arguments.on; },
-      [this](const Arguments&, ZuPDFTextEditFormatting* p_box) { p_box->setTextAlignment(m_alignment); });
+      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextAlignment(m_alignment); });
 }
 
 ZuEditTextVAlignCommand::ZuEditTextVAlignCommand(ZuCommandContext* p_context, int p_alignment)
@@ -154,7 +154,7 @@ int ZuEditTextVAlignCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { p_arguments->on = isChecked(); },
       [](const Arguments& p_arguments) { return p_arguments.on; },
-      [this](const Arguments&, ZuPDFTextEditFormatting* p_box) { p_box->setTextVerticalAlignment(m_alignment); });
+      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextVerticalAlignment(m_alignment); });
 }
 
 // ---- Spacings ----
@@ -167,7 +167,7 @@ int ZuEditTextLineSpacingCommand::exec() {
       this,
       [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Multiplier, &p_arguments->multiplier); },
       {},
-      [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) {
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
         p_box->setTextLineSpacing(p_arguments.multiplier);
       });
 }
@@ -178,7 +178,7 @@ ZuEditTextCharSpacingCommand::ZuEditTextCharSpacingCommand(ZuCommandContext* p_c
 int ZuEditTextCharSpacingCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Offset, &p_arguments->offset); }, {},
-      [](const Arguments& p_arguments, ZuPDFTextEditFormatting* p_box) { p_box->setTextCharSpacing(p_arguments.offset); });
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextCharSpacing(p_arguments.offset); });
 }
 
 namespace ZuTextEditCommands {

@@ -1,4 +1,5 @@
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
 
 #include "model/zupdfacroformfieldhelper.h"
 
@@ -10,7 +11,6 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 #include "interaction/zupdfimageinteractable.h"
-#include "interaction/zupdftexteditformatting.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -208,6 +208,11 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       candidate = m_factory.forAnnotation(hit, page);
       break;
     }
+    if (isEditorMode())
+      if ((candidate = ZuPDFTextEditInteractable::atPoint(m_view, page, point)))
+        break;
+    if ((candidate = ZuPDFInteractableFactory::documentWideTextAt(m_view, page, point)))
+      break;
     if (const auto& content = ZuPDFInteractableFactory::pageContentFactory())
       if ((candidate = content(m_view, page, point)))
         break;
@@ -646,7 +651,7 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
 }
 
 bool ZuPDFInteractionManager::currentTextEditPermissions(int* p_mask) const {
-  const auto* box = dynamic_cast<const ZuPDFTextEditFormatting*>(m_current.data());
+  auto* box = qobject_cast<ZuPDFBaseTextEditInteractable*>(m_current.data());
   if (!box)
     return false;
   if (p_mask)

@@ -34,7 +34,6 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
   void processChangeReport(const ZuChangeReport* p_report) override;
   void clearSelection() override;
-  // The current object's editor mask when it is a text box being edited.
   bool currentTextEditPermissions(int* p_mask) const override;
 
   ZuPDFDocumentSingleView* singleView() const { return m_singleView; }

@@ -27,7 +27,10 @@
 #include "interaction/zupdftool.h"
 #include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
-#include "interaction/zupdftexteditformatting.h"
+#include "interaction/zupdfbasetexteditinteractable.h"
+#include "interaction/zupdftexteditinteractable.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
@@ -49,56 +52,6 @@
 namespace {
 
 using texttest::Line;
-
-// A text box in editing on page 0: its editor, with the setters and the publishing of the
-// format that every text box has.
-class EditedBox : public ZuPDFInteractable, public ZuPDFTextEditFormatting {
- public:
-  explicit EditedBox(ZuPDFDocumentView* p_view) : ZuPDFInteractable(p_view, 0), m_view(p_view) {
-    ZuFTLibrary::instance()->waitForFontDatabase();
-    ZuTextCharFormat format;
-    ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
-    if (source)
-      source->refresh();  // the file faces, once the scan has them
-    if (source)
-      if (const ZuFontFaceEntry* sans = source->findFamilyFace(QStringLiteral("DejaVu Sans")))
-        format.setFontFace(ZuFTLibrary::instance()->face(source->dbFace(sans), true));
-    format.setSize(12);
-    editor.document()->setDefaultCharFormat(format);
-    editor.document()->setPlainText(QStringLiteral("make this word bold"));
-    editor.setSize(QSizeF(200, 60));
-    editor.document()->layout(true);
-    editor.cursor()->setPosition(0);
-    QObject::connect(&editor, &ZuPDFTextEditor::sCursorChanged, this, [this]() { publish(); });
-  }
-  void publish() { ZuTextEditCommandState::publish(m_view->commandManager(), &editor); }
-
-  bool isSelectable(int) const override { return true; }
-  bool isMultiSelectable(int) const override { return false; }
-  bool activatesOnClick(bool) const override { return false; }
-  bool isMovable() const override { return false; }
-  bool keepsInsidePage() const override { return true; }
-  bool isInteractive(bool) const override { return true; }
-  QRectF bounds() const override { return QRectF(10, 10, 200, 60); }
-
-  int editorPermissions() const override { return editor.permissions(); }
-  void setTextColor(const QColor& p_color) override { editor.setColor(p_color), publish(); }
-  void setTextOpacity(double p_opacity) override { editor.setOpacity(p_opacity), publish(); }
-  void setTextFontSize(double p_size) override { editor.setFontSize(p_size), publish(); }
-  void setTextFontFace(const ZuFTFontDBFace* p_face) override { editor.setFontFace(p_face), publish(); }
-  void setTextStyle(int p_style, bool p_on) override { editor.setStyleFlag(p_style, p_on), publish(); }
-  void setTextAlignment(int p_alignment) override { editor.setAlignment(p_alignment), publish(); }
-  void setTextVerticalAlignment(int p_alignment) override {
-    editor.changeVerticalTextAlignment(p_alignment), publish();
-  }
-  void setTextLineSpacing(double p_factor) override { editor.setLineSpacing(p_factor), publish(); }
-  void setTextCharSpacing(double p_spacing) override { editor.setCharacterSpacing(p_spacing), publish(); }
-
-  ZuPDFTextEditor editor;
-
- private:
-  ZuPDFDocumentView* m_view;
-};
 
 class TextEditCommandsTest : public ::testing::Test {
  protected:
@@ -138,9 +91,13 @@ class TextEditCommandsTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Editing ends (the box is written back) before the document closes.
     if (manager)
-      manager->deselectAll(QVariant(), nullptr);
-    box.reset();
+      manager->clearSelection();
+    box = nullptr;
+    editor = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    keptPage.reset();
     if (mainWidget)
       mainWidget->closeWithoutQuestions();
     app->setMainWindow(nullptr, nullptr);
@@ -157,16 +114,49 @@ class TextEditCommandsTest : public ::testing::Test {
   }
   ZuCommand* command(int p_id) const { return view->commandManager()->findCommand(p_id); }
 
+  // Draws a text box with the text box tool, types its text and gives its editor the mask;
+  // the hand editor has the new box selected and being edited.
   void edit(int p_permissions) {
-    box = QSharedPointer<EditedBox>::create(view);
-    box->editor.setPermissions(p_permissions);
+    ZuPDFDocumentSingleView* single = view->activeSingleView();
+    // The page is shown (and so loaded) before the box is drawn on it.
+    for (int i = 0; i < 100 && !view->pdfDocument()->page(0, false); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view->pdfDocument()->page(0, false));
+    // A page text box of 250 x 60 points in the page's data, selected in the hand editor as the
+    // text box tool leaves a new one.
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    keptPage = view->pdfDocument()->page(0, true);
+    ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(keptPage.data());
+    ASSERT_TRUE(item);
+    ZuPDFPagePrivateData::TextDocument* record = item->newTextDocument();
+    record->setPosition(QPointF(30, 180));
+    record->setSize(QSizeF(250, 60));
+    record->setContentSize(QSizeF(250, 60));
+    const QSharedPointer<ZuPDFInteractable> created = ZuPDFTextEditInteractable::create(view, record, 0);
+    ASSERT_TRUE(created);
     bool changed = false;
-    manager->select(box, QVariant(), &changed);
-    ASSERT_TRUE(changed);
-    ASSERT_EQ(manager->current(), box);
-    // As the hand tool does after it selected an object.
+    manager->select(created, QVariant(), &changed);
     emit manager->sSelectionChanged();
-    box->publish();
+    box = qobject_cast<ZuPDFBaseTextEditInteractable*>(manager->current().data());
+    ASSERT_TRUE(box);
+    // Editing starts with the first paint of the selected box.
+    single->repaint();
+    QTest::qWait(20);
+    editor = box->editor();
+    ASSERT_TRUE(editor);
+    // The user picks a font in the ribbon, then types.
+    ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
+    ASSERT_TRUE(source);
+    source->refresh();
+    const ZuFontFaceEntry* sans = source->findFamilyFace(QStringLiteral("DejaVu Sans"));
+    ASSERT_TRUE(sans);
+    trigger(ZuCommandIds::EditTextFont,
+            {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(sans))}});
+    single->setFocus();
+    QTest::keyClicks(single, QStringLiteral("make this word bold"));
+    ASSERT_EQ(editor->document()->toPlainText(), QStringLiteral("make this word bold"));
+    editor->setPermissions(p_permissions);
+    view->updateTextEditCommands();
   }
   // Triggers the action with values in its data, as the ribbon's controls do.
   void trigger(int p_id, const QVariantHash& p_data) {
@@ -177,7 +167,7 @@ class TextEditCommandsTest : public ::testing::Test {
     bound->trigger();
   }
   ZuTextCharFormat formatAt(int p_index) const {
-    return box->editor.document()->blocks().first()->unit(p_index)->charFormat();
+    return editor->document()->blocks().first()->unit(p_index)->charFormat();
   }
 
   testpdf::TempDir dir;
@@ -188,7 +178,9 @@ class TextEditCommandsTest : public ::testing::Test {
   ZuPDFDocumentView* view = nullptr;
   ZuEditTextFormatCustomRibbonItem* item = nullptr;
   ZuPDFInteractionManager* manager = nullptr;
-  QSharedPointer<EditedBox> box;
+  ZuPDFBaseTextEditInteractable* box = nullptr;
+  QSharedPointer<ZuPDFPage> keptPage;
+  ZuPDFTextEditor* editor = nullptr;
 };
 
 }  // namespace
@@ -226,8 +218,8 @@ TEST_F(TextEditCommandsTest, EnabledOnlyWhileATextBoxIsEditedAndByItsPermissions
 TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   edit(-1);
   // Select "word" and make it bold and red through the ribbon's actions.
-  box->editor.cursor()->setPosition(10);
-  box->editor.cursor()->setPosition(14, ZuTextCursor::KeepAnchor);
+  editor->cursor()->setPosition(10);
+  editor->cursor()->setPosition(14, ZuTextCursor::KeepAnchor);
   ZuCommandAction* bold = action(ZuCommandIds::editTextStyle(0));
   ASSERT_TRUE(bold && bold->isCheckable());
   EXPECT_FALSE(bold->isChecked());
@@ -244,8 +236,10 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   trigger(ZuCommandIds::EditTextColor, {{ZuCommandDataKey::Color, QColor(255, 0, 0, 100)}});
   EXPECT_EQ(formatAt(11).color(), QColor(255, 0, 0, 255));
   EXPECT_EQ(formatAt(9).opaqueColor(), QColor(Qt::black));
+  editor->cursor()->setPosition(11, ZuTextCursor::KeepAnchor);  // the format at the cursor is shown again
   EXPECT_EQ(command(ZuCommandIds::EditTextColor)->customData().value(ZuCommandDataKey::Color).value<QColor>(),
             QColor(Qt::red));
+  editor->cursor()->setPosition(14, ZuTextCursor::KeepAnchor);
 
   // Opacity is kept within 0..1.
   trigger(ZuCommandIds::EditTextOpacity, {{ZuCommandDataKey::Opacity, 1.5}});
@@ -264,21 +258,21 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   trigger(ZuCommandIds::EditTextCharSpacing, {{ZuCommandDataKey::Offset, 2.5}});
   EXPECT_DOUBLE_EQ(formatAt(12).characterSpacing(), 2.5);
   trigger(ZuCommandIds::EditTextLineSpacing, {{ZuCommandDataKey::Multiplier, 1.5}});
-  EXPECT_DOUBLE_EQ(box->editor.currentBlockFormat().lineSpacing(), 1.5);
+  EXPECT_DOUBLE_EQ(editor->currentBlockFormat().lineSpacing(), 1.5);
 
   // Alignment: the checked button aligns; unchecking changes nothing.
   ZuCommandAction* right = action(ZuCommandIds::editTextAlign(2));
   ASSERT_TRUE(right);
   right->trigger();
-  EXPECT_EQ(box->editor.currentBlockFormat().alignment(), 2);
+  EXPECT_EQ(editor->currentBlockFormat().alignment(), 2);
   EXPECT_TRUE(command(ZuCommandIds::editTextAlign(2))->isChecked());
   EXPECT_FALSE(command(ZuCommandIds::editTextAlign(0))->isChecked());
   right->setChecked(true);
   right->trigger();  // unchecks
-  EXPECT_EQ(box->editor.currentBlockFormat().alignment(), 2);
+  EXPECT_EQ(editor->currentBlockFormat().alignment(), 2);
   command(ZuCommandIds::editTextVAlign(1))->setChecked(true);
   EXPECT_EQ(command(ZuCommandIds::editTextVAlign(1))->run(nullptr, nullptr), 0);
-  EXPECT_EQ(box->editor.document()->verticalTextAlignment(), 1);
+  EXPECT_EQ(editor->document()->verticalTextAlignment(), 1);
 
   // The font command: without a "font" key nothing; with a listed face that face; an unknown
   // number is never followed.
@@ -303,7 +297,7 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   EXPECT_EQ(item->fontFaceChooser()->currentFontFace(), serif);
 
   // Formats the box refuses: a mask without colour leaves the colour.
-  box->editor.setPermissions(-1 & ~0x8);
+  editor->setPermissions(-1 & ~0x8);
   trigger(ZuCommandIds::EditTextColor, {{ZuCommandDataKey::Color, QColor(Qt::blue)}});
   EXPECT_EQ(formatAt(11).opaqueColor(), QColor(Qt::red));
 }
@@ -322,8 +316,8 @@ TEST_F(TextEditCommandsTest, ResultCodesWithoutBoxForeignArgumentsAndContext) {
 
   // Given arguments win over the command data.
   edit(-1);
-  box->editor.cursor()->setPosition(0);
-  box->editor.cursor()->setPosition(4, ZuTextCursor::KeepAnchor);
+  editor->cursor()->setPosition(0);
+  editor->cursor()->setPosition(4, ZuTextCursor::KeepAnchor);
   sizeArguments.size = 17;
   command(ZuCommandIds::EditTextSize)->setCustomData({{ZuCommandDataKey::Size, 30.0}});
   EXPECT_EQ(command(ZuCommandIds::EditTextSize)->run(&sizeArguments, nullptr), 0);
