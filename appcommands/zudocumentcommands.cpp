@@ -1,6 +1,7 @@
 #include "appcommands/zudocumentcommands.h"
 
 #include "appcommands/zucommentformattingcommands.h"
+#include "appcommands/zucommentpopuptextcommands.h"
 #include "appcommands/zutextcommands.h"
 #include "appcommands/zutexteditcommands.h"
 #include "view/zupdfdocumentview.h"
@@ -33,6 +34,7 @@ void install() {
     QList<ZuCommand*> commands = before ? before(p_view) : QList<ZuCommand*>();
     commands += create(p_view);
     commands += ZuTextEditCommands::create(p_view);
+    commands += ZuCommentPopupTextCommands::create(p_view);
     return commands;
   };
 }

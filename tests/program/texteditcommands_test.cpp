@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QTextEdit>
 #include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,12 +19,15 @@
 #include <memory>
 
 #include "appcommands/zuappcommandservices.h"
+#include "appcommands/zucommentpopuptextcommands.h"
 #include "appcommands/zutexteditcommands.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractable.h"
+#include "model/zupdfannotationhelper.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -408,4 +412,89 @@ TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndText
   view->setActiveTool(ZuPDFToolId::HandEditor);
   QTest::keyClick(single, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(imageCount(handle, 0), 2);
+}
+
+TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichTextFollows) {
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(view->commentPopupManager());
+  ASSERT_TRUE(popups);
+  auto* popupItem = mainWidget->findChild<ZuCommentPopupTextFormatCustomRibbonItem*>();
+  ASSERT_TRUE(popupItem);
+  auto popupAction = [&](int p_id) -> ZuCommandAction* {
+    for (ZuCommandAction* candidate : popupItem->findChildren<ZuCommandAction*>())
+      if (candidate->commandId() == p_id)
+        return candidate;
+    return nullptr;
+  };
+  const int bold = ZuCommandIds::commentPopupTextStyle(0);
+  EXPECT_FALSE(command(bold)->isEnabled());
+  EXPECT_FALSE(command(ZuCommandIds::CommentPopupTextColor)->isEnabled());
+
+  // A note with its pop-up open; a click into its text area edits it in the shared editor.
+  view->setActiveTool(29);
+  int page = 0;
+  const QPoint at = single->mapPoint(QPointF(40, 60), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget,
+                                     &page).toPoint();
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
+  single->repaint();
+  const QList<ZuPDFCommentPopup*> open = popups->popups(single);
+  ASSERT_EQ(open.size(), 1);
+  ZuPDFCommentPopup* popup = open.first();
+  popup->updateGeometry(single);
+  const QPoint inText = popup->editorRect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, inText, single->mapToGlobal(inText), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(single, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, inText, single->mapToGlobal(inText), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(single, &release);
+  ASSERT_TRUE(popup->isEditing());
+  single->repaint();
+  QTextEdit* editor = popups->editor();
+  ASSERT_TRUE(editor && editor->isVisible());
+  EXPECT_EQ(editor->parentWidget(), single);
+  EXPECT_TRUE(command(bold)->isEnabled());
+  EXPECT_TRUE(popupAction(bold)->isEnabled());
+  EXPECT_TRUE(popupItem->sizeBox()->isEnabled());
+
+  QTest::keyClicks(editor, QStringLiteral("Pop text"));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(editor->textCursor().hasSelection());
+  popupAction(bold)->trigger();
+  EXPECT_EQ(editor->textCursor().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_TRUE(command(bold)->isChecked());
+  popupAction(ZuCommandIds::CommentPopupTextColor)->setCustomDataValue(ZuCommandDataKey::Color, QColor(Qt::red));
+  popupAction(ZuCommandIds::CommentPopupTextColor)->trigger();
+  EXPECT_EQ(editor->textCursor().charFormat().foreground().color(), QColor(Qt::red));
+  popupItem->sizeBox()->lineEdit()->setText(QStringLiteral("14"));
+  EXPECT_DOUBLE_EQ(editor->textCursor().charFormat().fontPointSize(), 14);
+  EXPECT_DOUBLE_EQ(command(ZuCommandIds::CommentPopupTextSize)->customData().value(ZuCommandDataKey::Size).toDouble(), 14);
+  ZuCommentPopupTextFontCommand::Arguments family;
+  family.family = QStringLiteral("DejaVu Serif");
+  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextFont)->run(&family, nullptr), 0);
+  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextFont)->customData().value(ZuCommandDataKey::Font).toString(),
+            QStringLiteral("DejaVu Serif"));
+
+  // The text and its rich text are written together, one undo step.
+  popups->commitPendingText();
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(ZuPDFAnnotationHelper::contents(popup->parent()), QStringLiteral("Pop text"));
+    const QString rich = ZuPDFAnnotationHelper::richContents(popup->parent());
+    EXPECT_TRUE(rich.startsWith(QStringLiteral("<?xml"))) << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("font-weight:bold"))) << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("color:#ff0000"))) << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("font-size:14pt"))) << rich.toStdString();
+    EXPECT_TRUE(rich.contains(QStringLiteral("DejaVu Serif"))) << rich.toStdString();
+  }
+
+  // Escape ends the editing: the editor goes and the commands are off.
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(popup->isEditing());
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_FALSE(command(bold)->isEnabled());
+  // Without an edited pop-up a command changes nothing and answers 0.
+  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextColor)->run(nullptr, nullptr), 0);
+  ZuCommentPopupTextSizeCommand::Arguments size;
+  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextColor)->run(&size, nullptr), 3);
 }
