@@ -1,6 +1,8 @@
 #include "interaction/zupdfbasetexteditinteractable.h"
 #include "text/zutexteditcommandstate.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -39,13 +41,22 @@ ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
 }
 
 void ZuPDFBaseTextEditInteractable::finishEditing() {
-  if (m_finished)
+  if (!m_editor || m_finishing)
     return;
-  m_finished = true;
+  m_finishing = true;
+  aboutToFinishEditing();
   storeEditorContent();
   writeTextIntoPage();
-  delete m_editor;
-  m_editor = nullptr;
+  ZuPDFTextEditor* editor = takeEditor();
+  disconnect(editor, nullptr, this, nullptr);
+  editor->deleteLater();
+  if (m_editState == 1)
+    m_editState = 0;
+  m_finishing = false;
+  if (ZuPDFDocumentView* view = documentView()) {
+    view->updateTextEditCommands();
+    enableInputMethod(view, false);
+  }
 }
 
 ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
@@ -121,7 +132,16 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   m_editor->setTabStopDistance(m_textDocument->tabStopDistance);
   m_editor->setVerticalTextAlignment(m_textDocument->verticalAlignment);
   configureEditor(m_editor);
-  m_editor->setContent(m_textDocument->content(), true, ExternalSetCause);
+  // The stored content is no edit: loaded without the change notification, so that typing
+  // right after it still becomes an undo step of its own.
+  {
+    ZuTextDocument* document = m_editor->document();
+    const bool blocked = document->blockSignals(true);
+    document->fromByteArray(m_textDocument->content(), true, ExternalSetCause);
+    document->setTabStopDistance(m_textDocument->tabStopDistance);
+    document->setVerticalTextAlignment(m_textDocument->verticalAlignment);
+    document->blockSignals(blocked);
+  }
   reapplyPlacedText();
   m_editor->resetUndoBaseline();
   contentEditingStarted();
@@ -145,8 +165,18 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   connect(m_editor, &ZuPDFTextEditor::sRequestRecordUndoRedoCmd, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd);
   m_editState = 1;
-  if (ZuPDFDocumentView* view = documentView())
+  if (ZuPDFDocumentView* view = documentView()) {
     view->updateTextEditCommands();
+    enableInputMethod(view, true);
+  }
+}
+
+void ZuPDFBaseTextEditInteractable::enableInputMethod(ZuPDFDocumentView* p_view, bool p_on) {
+  if (ZuPDFDocumentSingleView* single = p_view ? p_view->activeSingleView() : nullptr) {
+    single->setAttribute(Qt::WA_InputMethodEnabled, p_on);
+    if (single->hasFocus())
+      QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  }
 }
 
 void ZuPDFBaseTextEditInteractable::liftTextFromPage() {
@@ -374,6 +404,11 @@ void ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(Q
 // ---- Interactable ----
 
 void ZuPDFBaseTextEditInteractable::interactionStateChanged(int p_old, int p_new, const QVariant& p_info) {
+  // Let go by the interaction manager: the text goes back into the page now.
+  if (p_new == 0) {
+    finishEditing();
+    return;
+  }
   if (p_new != 1 || p_old == 1)
     return;
   m_activation = 2;

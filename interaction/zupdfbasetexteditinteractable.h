@@ -49,7 +49,9 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void writeTextIntoPage();
   void storeEditorContent();
   virtual void deleteOrDissolve(bool p_dissolve);
-  // Stores the editor's content, writes the box back and lets the editor go; once.
+  // Stores the editor's content, writes the box back and lets the editor go; the box is
+  // edited again when it is painted as selected later. Runs when the interaction manager lets
+  // the box go and on destruction.
   void finishEditing();
 
   // The four corners of the placed box (top-left, bottom-left, bottom-right, top-right) in PDF
@@ -129,12 +131,15 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   // The first edit after a box became editable: hook for the subclasses' own undo of the
   // content (document-wide texts).
   virtual void contentEditingStarted() {}
+  // Right before the editor's content is stored and written back.
+  virtual void aboutToFinishEditing() {}
   ZuPDFTextEditor* takeEditor();
   void setEditState(int p_state) { m_editState = p_state; }
   void forgetTextDocument() { m_textDocument = nullptr; }
 
  private:
   ZuTextPlacement placementOnPage(int p_mode, const QSizeF& p_size, bool* p_ok) const;
+  static void enableInputMethod(ZuPDFDocumentView* p_view, bool p_on);
   QTransform editorTransform(ZuPDFDocumentSingleView* p_view) const;
   bool editorTakesEvent(QEvent* p_event, bool p_isManagerView) const;
 
@@ -146,5 +151,5 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   bool m_syncing = false;
   int m_activation = 0;
   QPoint m_activationPos;
-  bool m_finished = false;
+  bool m_finishing = false;
 };
