@@ -32,9 +32,6 @@
 #include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdfbasetexteditinteractable.h"
-#include "interaction/zupdftexteditinteractable.h"
-#include "model/zupdfpage.h"
-#include "model/zupdfpageprivatedata.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
@@ -101,7 +98,6 @@ class TextEditCommandsTest : public ::testing::Test {
     box = nullptr;
     editor = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    keptPage.reset();
     if (mainWidget)
       mainWidget->closeWithoutQuestions();
     app->setMainWindow(nullptr, nullptr);
@@ -126,21 +122,20 @@ class TextEditCommandsTest : public ::testing::Test {
     for (int i = 0; i < 100 && !view->pdfDocument()->page(0, false); ++i)
       QTest::qWait(20);
     ASSERT_TRUE(view->pdfDocument()->page(0, false));
-    // A page text box of 250 x 60 points in the page's data, selected in the hand editor as the
-    // text box tool leaves a new one.
-    view->setActiveTool(ZuPDFToolId::HandEditor);
-    keptPage = view->pdfDocument()->page(0, true);
-    ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(keptPage.data());
-    ASSERT_TRUE(item);
-    ZuPDFPagePrivateData::TextDocument* record = item->newTextDocument();
-    record->setPosition(QPointF(30, 180));
-    record->setSize(QSizeF(250, 60));
-    record->setContentSize(QSizeF(250, 60));
-    const QSharedPointer<ZuPDFInteractable> created = ZuPDFTextEditInteractable::create(view, record, 0);
-    ASSERT_TRUE(created);
-    bool changed = false;
-    manager->select(created, QVariant(), &changed);
-    emit manager->sSelectionChanged();
+    // The user draws a box of 250 x 60 points with the text box tool; the hand editor then
+    // has it selected.
+    view->setActiveTool(ZuPDFToolId::TextBox);
+    ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextBox);
+    auto at = [&](const QPointF& p_pdf) {
+      int page = 0;
+      return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+    };
+    const QPoint from = at(QPointF(30, 180)), to = at(QPointF(280, 120));
+    QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, single->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(single, &move);
+    QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
     box = qobject_cast<ZuPDFBaseTextEditInteractable*>(manager->current().data());
     ASSERT_TRUE(box);
     // Editing starts with the first paint of the selected box.
@@ -183,7 +178,6 @@ class TextEditCommandsTest : public ::testing::Test {
   ZuEditTextFormatCustomRibbonItem* item = nullptr;
   ZuPDFInteractionManager* manager = nullptr;
   ZuPDFBaseTextEditInteractable* box = nullptr;
-  QSharedPointer<ZuPDFPage> keptPage;
   ZuPDFTextEditor* editor = nullptr;
 };
 
