@@ -723,6 +723,20 @@ void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_repor
   if (!p_report->hasCategory(ZuReportCategoryAnnotation))
     return;
   const int kind = p_report->kind();
+  // The edited pop-up's text changed elsewhere (an undo, a redo): the editor shows it again.
+  const auto* bits = dynamic_cast<const ZuChangeBitsReportExtraInfos*>(p_report->extraInfos());
+  if (kind == ZuReportChangeChanged && m_edited && m_editor && bits && (bits->changes() & 0x3)) {
+    for (const ZuReportEntity* entity : p_report->entities()) {
+      const auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(entity);
+      if (annotation && annotation->pageIndex() == m_edited->pageIndex() &&
+          (annotation->annotation() == m_edited->parent() || annotation->annotation() == m_edited->popup())) {
+        m_edited->stopTextTimer();
+        loadEditor(m_edited);
+        m_focusOnShow = false;
+        break;
+      }
+    }
+  }
   if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
       kind == ZuReportChangePages) {
     // A deleted annotation takes its pop-up along; everything is found again.

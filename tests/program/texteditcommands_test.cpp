@@ -482,6 +482,16 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
     EXPECT_TRUE(rich.contains(QStringLiteral("DejaVu Serif"))) << rich.toStdString();
   }
 
+  // Undo and redo of the text show in the editor, the formats with it.
+  view->undo();
+  EXPECT_EQ(editor->toPlainText(), QString());
+  view->redo();
+  EXPECT_EQ(editor->toPlainText(), QStringLiteral("Pop text"));
+  QTextCursor second(editor->document());
+  second.setPosition(2);
+  EXPECT_EQ(second.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_EQ(second.charFormat().foreground().color(), QColor(Qt::red));
+
   // Escape ends the editing: the editor goes and the commands are off.
   QTest::keyClick(editor, Qt::Key_Escape);
   EXPECT_FALSE(popup->isEditing());
