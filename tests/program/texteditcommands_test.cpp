@@ -211,6 +211,19 @@ TEST_F(TextEditCommandsTest, EnabledOnlyWhileATextBoxIsEditedAndByItsPermissions
   manager->clearSelection();
   for (int id : ids)
     EXPECT_FALSE(command(id)->isEnabled()) << id;
+
+  // So it is when another tool takes over from the hand editor while a box is edited.
+  box = nullptr;
+  editor = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  edit(-1);
+  EXPECT_TRUE(command(ZuCommandIds::EditTextColor)->isEnabled());
+  box = nullptr;
+  editor = nullptr;
+  view->setActiveTool(29);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (int id : ids)
+    EXPECT_FALSE(command(id)->isEnabled()) << id;
 }
 
 TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
