@@ -118,7 +118,7 @@ int ZuFormFieldsResetCommand::run(ZuPDFDocumentView* p_view) {
   ZuPDFDocument* document = p_view->pdfDocument();
   const ZuPDFAcroFormFieldSelectionWidget::Result result = ZuPDFAcroFormFieldSelectionWidget::selectFields(
       p_view->window(), tr("Select fields to reset"), document->handle(), document->pageCount(),
-      tr("Reset all fields"), tr("Reset selected fields"), tr("Reset all but selected fields"),
+      tr("Reset all fields"), tr("Reset selected fields"), tr("Reset all but selected fields"), false, false,
       tr("Warning: Data may get lost when resetting form fields to their default value."));
   if (result.canceled)
     return ZuCommandResult::Done;

@@ -19,6 +19,16 @@ struct ZuPDFAcroFormFieldSelection {
   bool useSelection = false;
   bool exclude = false;
   QVector<FPDF_ZU_ACROFORM_FIELD> widgets;
+  // Parallel to |widgets|: addressed by its full name rather than by reference.
+  QVector<bool> byName;
+  // Refuses a widget already listed.
+  bool add(FPDF_ZU_ACROFORM_FIELD p_widget, bool p_byName) {
+    if (!p_widget || widgets.contains(p_widget))
+      return false;
+    widgets.append(p_widget);
+    byName.append(p_byName);
+    return true;
+  }
 };
 
 // The form-fill environment of one document: the engine's form handle with the two callback

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "commands/undo/zuundoredohistoryentry.h"
@@ -28,6 +32,10 @@
 #include "model/zupdflibrary.h"
 #include "panels/zupdfchoiceentrieseditor.h"
 #include "panels/zupdfformfieldactionseditor.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field_calc.h"
+#include "pdf/annot/fpdf_zu_field_colors.h"
+#include "services/zuguiutils.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -49,16 +57,51 @@ int pageOfKind(int p_kind) {
   }
 }
 
-QString kindName(int p_kind) {
-  switch (p_kind) {
-    case 1: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("Button");
-    case 2: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("Check box");
-    case 3: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("Radio button");
-    case 4: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("Combo box");
-    case 5: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("List box");
-    case 6: return ZuPDFAcroFormFieldPropertiesSideMenu::tr("Text field");
-    default: return QString();
-  }
+// The heading of the page: "[ kind ]".
+QString headingText(int p_kind, bool p_group, bool p_form) {
+  using M = ZuPDFAcroFormFieldPropertiesSideMenu;
+  QString text;
+  if (p_form)
+    text = M::tr("Form");
+  else if (p_group)
+    text = p_kind == 2 ? M::tr("Check box group") : (p_kind == 3 ? M::tr("Radio button group") : M::tr("Field"));
+  else
+    switch (p_kind) {
+      case 1: text = M::tr("Push button"); break;
+      case 2: text = M::tr("Check box"); break;
+      case 3: text = M::tr("Radio button"); break;
+      case 4: text = M::tr("Combo box"); break;
+      case 5: text = M::tr("List box"); break;
+      case 6: text = M::tr("Text field"); break;
+      case 7: text = M::tr("Signature"); break;
+      default: text = M::tr("Field"); break;
+    }
+  return M::tr("[ %1 ]").arg(text);
+}
+
+bool readFlag(FPDF_BOOL (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*), FPDF_ZU_ACROFORM_FIELD p_widget,
+              int p_index) {
+  int value = 0;
+  return p_get(p_widget, p_index, &value) && value;
+}
+
+int rgbOf(const QColor& p_color) {
+  return p_color.isValid() ? int(p_color.rgb() & 0xffffff) : -1;
+}
+
+// A name not among |p_taken|: the trailing number of |p_name| counted up, or 1, 2, ...
+// appended to a name without one.
+QString uniqueOnStateName(const QString& p_name, const QStringList& p_taken) {
+  const QString trimmed = p_name.trimmed();
+  int digits = 0;
+  while (digits < trimmed.size() && trimmed.at(trimmed.size() - 1 - digits).isDigit())
+    ++digits;
+  const QString base = trimmed.left(trimmed.size() - digits);
+  qlonglong counter = digits ? trimmed.right(digits).toLongLong() + 1 : 1;
+  QString candidate = base + QString::number(counter);
+  while (p_taken.contains(candidate))
+    candidate = base + QString::number(++counter);
+  return candidate;
 }
 
 void showError(QWidget* p_parent, const QString& p_text) {
@@ -110,41 +153,93 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setButtonColor(QPushButton* p_button,
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   auto* layout = new QVBoxLayout(this);
-  m_heading = new QLabel(this);
-  m_heading->setObjectName(QStringLiteral("heading"));
+  m_heading = new QLabel(tr("[ Field ]"), this);
+  m_heading->setObjectName(QStringLiteral("fieldTypeLabel"));
+  m_heading->setAlignment(Qt::AlignCenter);
   QFont bold = m_heading->font();
   bold.setBold(true);
   m_heading->setFont(bold);
   layout->addWidget(m_heading);
   m_tabs = new QTabWidget(this);
+  // Every tab stays in reach in a narrow side menu.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
+  // Group titles get room of their own above the fields.
+  m_tabs->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
   layout->addWidget(m_tabs, 1);
+  // Without the tabs (the whole form) the heading stays at the top.
+  layout->addStretch(0);
 
   // General
   auto* general = new QWidget;
-  auto* g = new QFormLayout(general);
+  auto* generalLayout = new QVBoxLayout(general);
+  auto* names = new QWidget;
+  auto* g = new QFormLayout(names);
+  g->setContentsMargins(0, 0, 0, 0);
   m_name = new QLineEdit;
   m_name->setObjectName(QStringLiteral("nameLineEdit"));
+  m_name->setToolTip(tr("The name of the field."));
   g->addRow(tr("Name:"), m_name);
-  m_hasTooltip = new QCheckBox(tr("Tooltip:"));
+  m_hasTooltip = new QCheckBox(tr("Alt. name (UI):"));
+  m_hasTooltip->setObjectName(QStringLiteral("altUINameCheckBox"));
   m_tooltip = new QLineEdit;
   m_tooltip->setObjectName(QStringLiteral("altUINameLineEdit"));
+  m_tooltip->setToolTip(tr("An alternate field name, just for identification in the user interface."));
   g->addRow(m_hasTooltip, m_tooltip);
   m_hasMapping = new QCheckBox(tr("Export name:"));
+  m_hasMapping->setObjectName(QStringLiteral("exportMappingNameCheckBox"));
   m_mapping = new QLineEdit;
+  m_mapping->setObjectName(QStringLiteral("exportMappingNameLineEdit"));
+  m_mapping->setToolTip(tr("A mapping name used when exporting this form field."));
   g->addRow(m_hasMapping, m_mapping);
-  m_required = new QCheckBox(tr("Required"));
+  generalLayout->addWidget(names);
+  auto* flags = new QGroupBox(tr("Form field"));
+  flags->setObjectName(QStringLiteral("formFieldGroupBox"));
+  m_fieldFlags = flags;
+  auto* f = new QVBoxLayout(flags);
   m_readOnly = new QCheckBox(tr("Read only"));
+  m_readOnly->setObjectName(QStringLiteral("ffReadOnlyCheckBox"));
+  m_readOnly->setToolTip(tr("If checked this field can not be modified."));
+  m_required = new QCheckBox(tr("Required"));
+  m_required->setObjectName(QStringLiteral("ffRequiredCheckBox"));
+  m_required->setToolTip(tr("If checked this field must have a value when the form is exported."));
   m_noExport = new QCheckBox(tr("Do not export"));
-  g->addRow(m_required);
-  g->addRow(m_readOnly);
-  g->addRow(m_noExport);
+  m_noExport->setObjectName(QStringLiteral("ffNoExportCheckBox"));
+  m_print = new QCheckBox(tr("Print"));
+  m_print->setObjectName(QStringLiteral("ffPrintCheckBox"));
+  m_print->setToolTip(tr("If checked this field will be printed.\nOtherwise it is only visible in the viewer/editor."));
+  for (QCheckBox* box : {m_readOnly, m_required, m_noExport, m_print})
+    f->addWidget(box);
+  generalLayout->addWidget(flags);
+  generalLayout->addStretch(1);
   m_tabs->addTab(general, tr("General"));
 
   // Appearance
   auto* look = new QWidget;
-  auto* a = new QFormLayout(look);
+  auto* lookLayout = new QVBoxLayout(look);
+  auto* lookForm = new QWidget;
+  auto* a = new QFormLayout(lookForm);
+  a->setContentsMargins(0, 0, 0, 0);
+  m_look = new QComboBox;
+  m_look->setObjectName(QStringLiteral("uiStyleComboBox"));
+  m_look->addItems({tr("Simple"), tr("Modern")});
+  m_look->setToolTip(tr("The look or appearance of the field.\nChoose between simple and modern style."));
+  a->addRow(tr("Look:"), m_look);
+  m_checkShape = new QComboBox;
+  m_checkShape->setObjectName(QStringLiteral("uiCheckShapeComboBox"));
+  m_checkShape->addItems(
+      {tr("Default"), tr("Check"), tr("Circle"), tr("Cross"), tr("Diamond"), tr("Square"), tr("Star")});
+  m_checkShape->setToolTip(
+      tr("The shape of the check mark of a check box or radiobutton field.\nCan only be changed if the simple "
+         "look is selected.\nIf \"Default\" is choosen, the most appropriate shape is displayed automatically.\n"));
+  m_checkShapeLabel = new QLabel(tr("Check shape:"));
+  a->addRow(m_checkShapeLabel, m_checkShape);
   m_fontSize = new QComboBox;
+  m_fontSize->setObjectName(QStringLiteral("fontSizeComboBox"));
   m_fontSize->setEditable(true);
+  m_fontSize->setInsertPolicy(QComboBox::NoInsert);
   m_fontSize->addItem(tr("Automatic"));
   for (int size : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
     m_fontSize->addItem(QString::number(size));
@@ -172,34 +267,103 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_borderWidth->setSingleStep(0.5);
   a->addRow(tr("Border width:"), m_borderWidth);
   m_alignment = new QComboBox;
-  m_alignment->addItems({tr("Left"), tr("Center"), tr("Right")});
-  a->addRow(tr("Alignment:"), m_alignment);
-  m_tabs->addTab(look, tr("Appearance"));
+  m_alignment->setObjectName(QStringLiteral("textHAlignComboBox"));
+  m_alignment->addItems({tr("Left"), tr("Centered"), tr("Right")});
+  m_alignment->setToolTip(tr("Horizontal alignment of text of the field."));
+  a->addRow(tr("Text align:"), m_alignment);
+  lookLayout->addWidget(lookForm);
+  auto* captions = new QGroupBox(tr("Captions"));
+  captions->setObjectName(QStringLiteral("captionsGroupBox"));
+  m_captions = captions;
+  auto* cl = new QFormLayout(captions);
+  const QString captionTexts[3] = {tr("Normal:"), tr("Hovered:"), tr("Pressed:")};
+  const QString captionTips[3] = {tr("The label or caption of the button in normal state."),
+                                  tr("The label or caption of the button if the mouse is over it."),
+                                  tr("The label or caption of the button if it is pressed by mouse.")};
+  const char* captionNames[3] = {"captionNormal", "captionHovered", "captionPressed"};
+  for (int i = 0; i < 3; ++i) {
+    m_captionChecks[i] = new QCheckBox(captionTexts[i]);
+    m_captionChecks[i]->setObjectName(QLatin1String(captionNames[i]) + QLatin1String("CheckBox"));
+    m_captionEdits[i] = new QLineEdit;
+    m_captionEdits[i]->setObjectName(QLatin1String(captionNames[i]) + QLatin1String("LineEdit"));
+    m_captionEdits[i]->setToolTip(captionTips[i]);
+    m_captionEdits[i]->setEnabled(false);
+    QLineEdit* edit = m_captionEdits[i];
+    connect(m_captionChecks[i], &QCheckBox::toggled, edit, &QLineEdit::setEnabled);
+    cl->addRow(m_captionChecks[i], m_captionEdits[i]);
+  }
+  lookLayout->addWidget(captions);
+  lookLayout->addStretch(1);
+  m_tabs->addTab(look, tr("Style"));
 
   // Options by kind
   m_kindPages = new QStackedWidget;
   m_kindPages->addWidget(new QWidget);
-  auto* button = new QWidget;
-  auto* b = new QFormLayout(button);
-  m_caption = new QLineEdit;
-  b->addRow(tr("Caption:"), m_caption);
-  m_kindPages->addWidget(button);
+  m_kindPages->addWidget(new QWidget);  // push buttons: the captions are under Appearance
   auto* check = new QWidget;
   auto* c = new QFormLayout(check);
+  m_groupName = new QComboBox;
+  m_groupName->setObjectName(QStringLiteral("groupNameComboBox"));
+  m_groupName->setEditable(true);
+  m_groupName->setInsertPolicy(QComboBox::NoInsert);
+  m_groupName->setToolTip(tr("The name of the group this field is belonging to.\nMostly a group consists of "
+                             "several option fields. \nThis is like the question to several answers."));
+  c->addRow(tr("Group name:"), m_groupName);
   m_exportValue = new QLineEdit;
   m_exportValue->setObjectName(QStringLiteral("optionNameLineEdit"));
-  c->addRow(tr("Export value:"), m_exportValue);
+  m_exportValue->setToolTip(tr("The name of this field or option inside the group.\nThis is like one answer to "
+                               "the question.\nThe name \"Off\" is reserved and can not be used."));
+  m_optionNameLabel = new QLabel(tr("Option name:"));
+  c->addRow(m_optionNameLabel, m_exportValue);
+  m_useExportName = new QCheckBox(tr("Export name:"));
+  m_useExportName->setObjectName(QStringLiteral("exportNameCheckBox"));
+  m_exportName = new QLineEdit;
+  m_exportName->setObjectName(QStringLiteral("exportNameLineEdit"));
+  const QString exportTip = tr("By default if this is not checked, the option name serves as value\nwhen exporting "
+                               "the form.\nCheck this and enter the name if you want to use a different value.\n");
+  m_useExportName->setToolTip(exportTip);
+  m_exportName->setToolTip(exportTip);
+  c->addRow(m_useExportName, m_exportName);
+  m_canToggleOff = new QCheckBox(tr("Toggle to off allowed"));
+  m_canToggleOff->setObjectName(QStringLiteral("flagCanToggleOffCheckBox"));
+  m_canToggleOff->setToolTip(
+      tr("If checked, the state of this button can be set to \"Off\" again after it was set to \"On\".\nIf not "
+         "checked, at least one button in the group will have the \"On\" state\nafter the user made a "
+         "selection.\nThis can only be changed for the radio buttons.\nCheck boxes can be toggled to off by "
+         "default."));
+  c->addRow(m_canToggleOff);
+  m_unison = new QCheckBox(tr("Toggle in unison"));
+  m_unison->setObjectName(QStringLiteral("flagUnisonCheckBox"));
+  m_unison->setToolTip(
+      tr("Toggle buttons in the same group and with the same option name in unison.\nThis can only be changed "
+         "for the radio buttons.\nCheck boxes with the same option name are toggled in unison by default."));
+  c->addRow(m_unison);
+  m_selectionBox = new QComboBox;
+  m_selectionBox->setObjectName(QStringLiteral("valueCbRbComboBox"));
+  m_selectionBox->setToolTip(tr("Currently selected option in the group."));
+  m_selectionLabel = new QLabel(tr("Selection:"));
+  c->addRow(m_selectionLabel, m_selectionBox);
+  m_defaultBox = new QComboBox;
+  m_defaultBox->setObjectName(QStringLiteral("defaultValueCbRbComboBox"));
+  m_defaultBox->setToolTip(tr("Default selected option in the group. The default will be set if the form is reset."));
+  m_defaultLabel = new QLabel(tr("Default:"));
+  c->addRow(m_defaultLabel, m_defaultBox);
   m_kindPages->addWidget(check);
   auto* text = new QWidget;
   auto* t = new QFormLayout(text);
   m_defaultText = new QLineEdit;
-  t->addRow(tr("Default text:"), m_defaultText);
+  m_defaultText->setObjectName(QStringLiteral("tfDefaultTextLineEdit"));
+  t->addRow(tr("Default:"), m_defaultText);
   m_hasMaxLen = new QCheckBox(tr("Max. length:"));
+  m_hasMaxLen->setObjectName(QStringLiteral("tfMaxLenCheckBox"));
   m_maxLen = new QSpinBox;
-  m_maxLen->setRange(1, 32767);
+  m_maxLen->setRange(1, 999999);
+  m_maxLen->setValue(10);
   t->addRow(m_hasMaxLen, m_maxLen);
-  m_multiline = new QCheckBox(tr("Multiline"));
+  m_multiline = new QCheckBox(tr("Multiline text"));
+  m_multiline->setObjectName(QStringLiteral("textMultilineCheckBox"));
   m_password = new QCheckBox(tr("Password"));
+  m_password->setObjectName(QStringLiteral("tfPasswordCheckBox"));
   t->addRow(m_multiline);
   t->addRow(m_password);
   m_kindPages->addWidget(text);
@@ -212,7 +376,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   connect(editEntries, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked);
   ch->addWidget(editEntries);
   m_editable = new QCheckBox(tr("Editable"));
-  m_multiSelect = new QCheckBox(tr("Multiple selection"));
+  m_editable->setObjectName(QStringLiteral("cfEditableCheckBox"));
+  m_multiSelect = new QCheckBox(tr("Multi selection"));
+  m_multiSelect->setObjectName(QStringLiteral("cfMultiSelectCheckBox"));
   ch->addWidget(m_editable);
   ch->addWidget(m_multiSelect);
   m_kindPages->addWidget(choice);
@@ -229,25 +395,38 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   ac->addWidget(editActions);
   m_tabs->addTab(actions, tr("Actions"));
 
-  m_formInfo = new QLabel(this);
-  m_formInfo->setWordWrap(true);
-  m_formInfo->hide();
-  layout->addWidget(m_formInfo);
-
-  m_apply = new QPushButton(tr("Apply"), this);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  m_apply = new QPushButton(QIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")), tr("Apply"), this);
   m_apply->setObjectName(QStringLiteral("applyButton"));
   m_apply->setEnabled(false);
   connect(m_apply, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked);
-  layout->addWidget(m_apply);
+  m_revert = new QPushButton(QIcon(QStringLiteral(":/img/misc/revert_24x24.png")), tr("Revert"), this);
+  m_revert->setObjectName(QStringLiteral("revertButton"));
+  m_revert->setEnabled(false);
+  connect(m_revert, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked);
+  bottom->addWidget(m_apply);
+  bottom->addWidget(m_revert);
+  layout->addLayout(bottom);
 
-  for (QLineEdit* edit : {m_name, m_tooltip, m_mapping, m_caption, m_exportValue, m_defaultText})
+  for (QLineEdit* edit : {m_name, m_tooltip, m_mapping, m_defaultText, m_captionEdits[0], m_captionEdits[1],
+                          m_captionEdits[2]})
     connect(edit, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
-  for (QCheckBox* box : {m_hasTooltip, m_hasMapping, m_required, m_readOnly, m_noExport, m_hasMaxLen,
-                         m_multiline, m_password, m_editable, m_multiSelect})
+  for (QCheckBox* box : {m_hasTooltip, m_hasMapping, m_required, m_readOnly, m_noExport, m_print, m_hasMaxLen,
+                         m_multiline, m_password, m_editable, m_multiSelect, m_canToggleOff, m_unison,
+                         m_captionChecks[0], m_captionChecks[1], m_captionChecks[2]})
     connect(box, &QCheckBox::toggled, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   connect(m_fontSize, &QComboBox::currentTextChanged, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
-  connect(m_alignment, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  for (QComboBox* box : {m_alignment, m_checkShape, m_selectionBox, m_defaultBox})
+    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  connect(m_look, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onLookChanged);
+  connect(m_groupName, &QComboBox::currentTextChanged, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited);
+  connect(m_exportValue, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
+  connect(m_exportName, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
+  connect(m_useExportName, &QCheckBox::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onExportNameClicked);
   connect(m_borderWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
           &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   connect(m_maxLen, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -256,9 +435,199 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::showKind(int p_kind) {
   m_kindPages->setCurrentIndex(pageOfKind(p_kind));
-  m_caption->setEnabled(p_kind == 1);
   m_editable->setVisible(p_kind == 4);
   m_multiSelect->setVisible(p_kind == 5);
+}
+
+// Which parts of the page the holder shows: nothing but the heading for the form; only the
+// names for a whole check-box or radio-button field; everything of its kind for a widget.
+void ZuPDFAcroFormFieldPropertiesSideMenu::showPage() {
+  const bool form = m_holder.formFlag;
+  const bool group = m_holder.groupFlag;
+  const int kind = m_record.kind;
+  const bool cbrb = (kind == 2 || kind == 3) && !group;
+  m_tabs->setVisible(!form && m_holder.widget);
+  for (int i = 1; i < m_tabs->count(); ++i)
+    m_tabs->setTabEnabled(i, !group);
+  if (group)
+    m_tabs->setCurrentIndex(0);
+  m_fieldFlags->setVisible(!group);
+  // A check box or radio button is named by its group (the group name box).
+  m_name->setEnabled(!cbrb);
+}
+
+bool ZuPDFAcroFormFieldPropertiesSideMenu::textPropertiesAvailable(int p_look) const {
+  const int kind = m_record.kind;
+  if (p_look == 0)
+    return kind == 6 || kind == 1 || kind == 4 || kind == 5;
+  if (p_look == 1)
+    return kind >= 1 && kind <= 6;
+  return false;
+}
+
+// The controls the look allows: the check shape only in the simple look of check boxes and
+// radio buttons; the text controls by look and kind; the captions for push buttons, and for
+// check boxes and radio buttons in the modern look.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyLookRules(int p_look) {
+  const int kind = m_record.kind;
+  const bool cbrb = kind == 2 || kind == 3;
+  m_checkShapeLabel->setEnabled(cbrb && p_look == 0);
+  m_checkShape->setEnabled(cbrb && p_look == 0);
+  const bool text = textPropertiesAvailable(p_look);
+  m_alignment->setEnabled(text && kind != 4 && kind != 5);
+  m_fontSize->setEnabled(text);
+  m_multiline->setEnabled(text && kind == 6);
+  m_captions->setVisible(kind == 1 || (cbrb && p_look == 1));
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onLookChanged(int p_index) {
+  if (m_filling || !currentProperties() || m_holder.groupFlag)
+    return;
+  m_filling = true;
+  const int kind = m_record.kind;
+  const bool cbrb = kind == 2 || kind == 3;
+  applyLookRules(p_index);
+  if (cbrb && p_index == 0 && m_checkShape->currentIndex() < 0)
+    m_checkShape->setCurrentIndex(0);
+  if (cbrb && p_index == 1)
+    for (int i = 0; i < 3; ++i) {
+      m_captionChecks[i]->setChecked(false);
+      m_captionEdits[i]->clear();
+      m_captionEdits[i]->setEnabled(false);
+    }
+  m_filling = false;
+  onEdited();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::fillCaptions() {
+  FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
+  for (int i = 0; i < 3; ++i) {
+    const bool has = widget && FPDFField_HasCaption(widget, i);
+    m_captionChecks[i]->setChecked(has);
+    m_captionEdits[i]->setText(has ? H::buttonCaption(widget, i) : QString());
+    m_captionEdits[i]->setEnabled(has);
+  }
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
+  FPDF_DOCUMENT document = m_holder.document;
+  FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
+  for (QWidget* w : {static_cast<QWidget*>(m_selectionBox), static_cast<QWidget*>(m_defaultBox),
+                     static_cast<QWidget*>(m_selectionLabel), static_cast<QWidget*>(m_defaultLabel)})
+    w->setEnabled(true);
+  m_selectionBox->clear();
+  m_defaultBox->clear();
+  for (QComboBox* box : {m_selectionBox, m_defaultBox}) {
+    box->addItem(tr("Off"), quint64(0));
+    box->setCurrentIndex(0);
+  }
+  const bool opt = FPDFField_HasOptExportValues(widget);
+  const QList<FPDF_ZU_ACROFORM_FIELD> kids = H::groupKids(widget);
+  FPDF_ZU_ACROFORM_FIELD checked = FPDFField_GetGroupCheckedKid(widget);
+  FPDF_ZU_ACROFORM_FIELD byDefault = FPDFField_GetGroupDefaultKid(widget);
+  for (int i = 0; i < kids.size(); ++i) {
+    QString text = H::onStateName(document, kids[i], false);
+    const QString exported = opt ? H::onStateName(document, kids[i], true) : QString();
+    if (!exported.isEmpty())
+      text += QStringLiteral(" (%1)").arg(exported);
+    for (QComboBox* box : {m_selectionBox, m_defaultBox})
+      box->addItem(text, quint64(quintptr(kids[i])));
+    if (kids[i] == checked)
+      m_selectionBox->setCurrentIndex(i + 1);
+    if (kids[i] == byDefault)
+      m_defaultBox->setCurrentIndex(i + 1);
+  }
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::fillCheckBoxRadioButtonPage(bool p_keepGroupList) {
+  FPDF_DOCUMENT document = m_holder.document;
+  FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
+  const int kind = m_record.kind;
+  if (kind != 2 && kind != 3)
+    return;
+  if (!p_keepGroupList) {
+    m_groupName->clear();
+    for (const H::NamedField& group : H::groupNames(document, kind))
+      m_groupName->addItem(group.name);
+    m_groupName->setEditText(H::partialName(widget));
+  }
+  const bool opt = FPDFField_HasOptExportValues(widget);
+  m_exportValue->setText(H::onStateName(document, widget, false));
+  m_exportValue->setEnabled(!opt);
+  m_optionNameLabel->setEnabled(true);
+  m_useExportName->setChecked(opt);
+  m_useExportName->setEnabled(true);
+  m_exportName->setText(H::onStateName(document, widget, true));
+  m_exportName->setEnabled(opt);
+  if (kind == 2) {
+    m_canToggleOff->setChecked(true);
+    m_unison->setChecked(true);
+    m_canToggleOff->setEnabled(false);
+    m_unison->setEnabled(false);
+  } else {
+    int noToggle = 1, unison = 0;
+    FPDFField_GetNoToggleToOff(widget, &noToggle);
+    FPDFField_GetRadiosInUnison(widget, &unison);
+    m_canToggleOff->setChecked(!noToggle);
+    m_unison->setChecked(unison);
+    m_canToggleOff->setEnabled(true);
+    m_unison->setEnabled(true);
+  }
+  fillOptionBoxes();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited(const QString&) {
+  if (m_filling || !currentProperties() || m_holder.groupFlag || m_holder.formFlag ||
+      (m_record.kind != 2 && m_record.kind != 3))
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  // Moving to another group restores the rest of the page from the document and locks it.
+  m_filling = true;
+  fillCheckBoxRadioButtonPage(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_exportValue, m_optionNameLabel, m_useExportName, m_exportName,
+                                                     m_canToggleOff, m_unison, m_selectionBox, m_defaultBox,
+                                                     m_selectionLabel, m_defaultLabel})
+    w->setEnabled(false);
+  m_groupNameEdited = true;
+  m_filling = false;
+  onEdited();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited() {
+  if (m_filling || !currentProperties() || m_holder.groupFlag)
+    return;
+  // The option boxes list the names of the document until the next fill.
+  m_filling = true;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    fillOptionBoxes();
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{m_selectionBox, m_defaultBox, m_selectionLabel, m_defaultLabel})
+    w->setEnabled(false);
+  m_optionNamesEdited = true;
+  m_filling = false;
+  onEdited();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onExportNameClicked(bool p_checked) {
+  if (m_filling || !currentProperties() || m_holder.groupFlag)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  onOptionNamesEdited();
+  m_filling = true;
+  m_exportValue->setEnabled(!p_checked);
+  m_exportName->setEnabled(p_checked);
+  if (p_checked) {
+    m_exportName->setText(m_exportValue->text());
+    int index = -1;
+    if (FPDFField_GetGroupIndex(m_holder.document, m_holder.widget, &index) && index >= 0)
+      m_exportValue->setText(QString::number(index));
+  } else {
+    m_exportValue->setText(m_exportName->text());
+    m_exportName->clear();
+  }
+  m_filling = false;
+  onEdited();
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::refreshEntries() {
@@ -281,7 +650,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::refreshScripts() {
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFieldRecord& r) {
   m_filling = true;
-  m_heading->setText(kindName(r.kind));
+  m_heading->setText(headingText(r.kind, m_holder.groupFlag, m_holder.formFlag));
   showKind(r.kind);
   m_name->setText(r.name);
   m_hasTooltip->setChecked(r.hasAlternateName);
@@ -291,14 +660,29 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_required->setChecked(r.required);
   m_readOnly->setChecked(r.readOnly);
   m_noExport->setChecked(r.noExport);
-  m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic") : QString::number(double(r.fontSize)));
+  m_look->setCurrentIndex(r.uiStyle == 0 ? 0 : 1);
+  m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic") : QString::number(double(r.fontSize)).replace('.', ','));
   setButtonColor(m_textColor, r.textColor);
   setButtonColor(m_borderColor, r.borderColor);
   setButtonColor(m_backgroundColor, r.backgroundColor);
   m_borderWidth->setValue(r.borderWidth);
   m_alignment->setCurrentIndex(qBound(0, r.alignment, 2));
-  m_caption->setText(r.caption);
-  m_exportValue->setText(r.exportValue);
+  m_captionChecks[0]->setChecked(!r.caption.isEmpty());
+  m_captionEdits[0]->setText(r.caption);
+  m_captionEdits[0]->setEnabled(!r.caption.isEmpty());
+  if (r.kind == 2 || r.kind == 3) {
+    // A name other than the group's is a move to that group, as if typed into the box.
+    m_groupName->setEditText(r.name);
+    if (!m_holder.groupFlag && m_holder.widget && r.name != H::partialName(m_holder.widget)) {
+      m_filling = false;
+      onGroupNameEdited(r.name);
+      m_filling = true;
+    }
+    if (!m_groupNameEdited && r.exportValue != m_exportValue->text()) {
+      m_exportValue->setText(r.exportValue);
+      m_optionNamesEdited = true;
+    }
+  }
   m_defaultText->setText(r.defaultText);
   m_hasMaxLen->setChecked(r.maxLen > 0);
   m_maxLen->setValue(r.maxLen > 0 ? r.maxLen : 10);
@@ -310,12 +694,15 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_scripts = r.scripts;
   refreshEntries();
   refreshScripts();
+  applyLookRules(m_look->currentIndex());
   m_filling = false;
+  onEdited();
 }
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() const {
   ZuPDFAcroFormFieldRecord r = m_record;
-  r.name = m_name->text();
+  const bool cbrb = (r.kind == 2 || r.kind == 3) && !m_holder.groupFlag;
+  r.name = cbrb ? m_groupName->currentText() : m_name->text();
   r.hasAlternateName = m_hasTooltip->isChecked();
   r.alternateName = r.hasAlternateName ? m_tooltip->text() : m_record.alternateName;
   r.hasMappingName = m_hasMapping->isChecked();
@@ -338,7 +725,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   r.borderWidth = float(m_borderWidth->value());
   r.alignment = m_alignment->currentIndex();
   if (r.kind == 1)
-    r.caption = m_caption->text();
+    r.caption = m_captionChecks[0]->isChecked() ? m_captionEdits[0]->text() : QString();
   if (r.kind == 2 || r.kind == 3)
     r.exportValue = m_exportValue->text();
   if (r.kind == 6) {
@@ -353,9 +740,13 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
     r.multiSelect = m_multiSelect->isChecked();
   }
   r.scripts = m_scripts;
+  const int look = m_look->currentIndex() < 0 ? 1 : m_look->currentIndex();
+  r.uiStyle = look;
   // Colours and border of their own need the engine's look; the styled look brings its own.
-  if (r.uiStyle == 1 && (r.borderColor != m_record.borderColor || r.backgroundColor != m_record.backgroundColor ||
-                         std::abs(r.borderWidth - m_record.borderWidth) > 0.001f))
+  // Unless the look was chosen too, new colours switch to the simple look.
+  if (look == 1 && (m_record.uiStyle != 0) &&
+      (r.borderColor != m_record.borderColor || r.backgroundColor != m_record.backgroundColor ||
+       r.textColor != m_record.textColor || std::abs(r.borderWidth - m_record.borderWidth) > 0.001f))
     r.uiStyle = 0;
   return r;
 }
@@ -364,57 +755,96 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
   auto* holder = qobject_cast<ZuPDFAcroFormFieldProperties*>(p_properties);
   if (holder && holder != &m_holder) {
     m_holder.document = holder->document;
+    m_holder.pageCount = holder->pageCount;
+    m_holder.formHandle = holder->formHandle;
     m_holder.widget = holder->widget;
     m_holder.pageIndex = holder->pageIndex;
+    m_holder.groupFlag = holder->groupFlag;
     m_holder.formFlag = holder->formFlag;
   }
-  m_formInfo->setVisible(m_holder.formFlag);
-  m_tabs->setVisible(!m_holder.formFlag);
-  if (m_holder.formFlag) {
-    ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
-    QList<H::FieldGroup*> groups =
-        document ? H::fieldGroups(document->handle(), document->pageCount()) : QList<H::FieldGroup*>();
-    m_heading->setText(tr("Form"));
-    m_formInfo->setText(tr("The form has %n field(s).", nullptr, groups.size()));
-    qDeleteAll(groups);
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  m_groupNameEdited = false;
+  m_optionNamesEdited = false;
+  if (m_holder.formFlag || !m_holder.widget) {
+    m_record = ZuPDFAcroFormFieldRecord();
+    m_heading->setText(headingText(0, false, m_holder.formFlag));
+    showPage();
     m_apply->setEnabled(false);
-    setEnabled(true);
+    m_revert->setEnabled(false);
+    setEnabled(m_holder.formFlag && m_holder.document);
     return;
   }
   m_record = ZuPDFAcroFormFieldRecord::read(m_holder.document, m_holder.widget);
+  m_filling = true;
+  if (m_record.kind == 2 || m_record.kind == 3)
+    fillCheckBoxRadioButtonPage(false);
+  m_checkShape->setCurrentIndex(std::max(-1, FPDFField_GetCheckStyle(m_holder.widget)));
+  {
+    auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(m_holder.widget);
+    m_print->setChecked(FPDFAnnotDict_GetFlags(annotation) & 4);
+  }
+  m_filling = false;
   setEditedRecord(m_record);
+  m_filling = true;
+  fillCaptions();
+  m_filling = false;
+  showPage();
+  m_groupNameEdited = false;
+  m_optionNamesEdited = false;
   m_apply->setEnabled(false);
-  setEnabled(m_holder.widget != nullptr);
+  m_revert->setEnabled(false);
+  setEnabled(true);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
+  ZuPDFDocumentView* view = documentView();
+  if (m_apply->isEnabled() && view && !view->isInkStrokeInProgress()) {
+    const int answer = ZuMessageBox::showMessage(
+        window(), tr("Question"),
+        tr("A form field has been modified, but the changes were not applied yet.") + QStringLiteral("\n\n") +
+            tr("Do you want to apply the changes now?"),
+        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
+    if (answer == ZuMessageBox::Yes)
+      apply();
+  }
+  m_groupNameEdited = false;
+  m_optionNamesEdited = false;
+  m_apply->setEnabled(false);
+  m_revert->setEnabled(false);
   setEnabled(false);
 }
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) {
+void ZuPDFAcroFormFieldPropertiesSideMenu::showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex,
+                                                     bool p_group) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-  m_holder.document = document ? document->handle() : nullptr;
-  m_holder.widget = p_widget;
-  m_holder.pageIndex = p_pageIndex;
-  m_holder.formFlag = false;
+  m_incoming.document = document ? document->handle() : nullptr;
+  m_incoming.pageCount = document ? document->pageCount() : 0;
+  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.widget = p_widget;
+  m_incoming.pageIndex = p_pageIndex;
+  m_incoming.groupFlag = p_group;
+  m_incoming.formFlag = false;
   if (view)
-    view->showPropertiesSideMenuPage(&m_holder, true);
+    view->showPropertiesSideMenuPage(&m_incoming, true);
   else
-    setProperties(&m_holder);
+    setProperties(&m_incoming);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::showForm() {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-  m_holder.document = document ? document->handle() : nullptr;
-  m_holder.widget = nullptr;
-  m_holder.pageIndex = -1;
-  m_holder.formFlag = true;
+  m_incoming.document = document ? document->handle() : nullptr;
+  m_incoming.pageCount = document ? document->pageCount() : 0;
+  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.widget = nullptr;
+  m_incoming.pageIndex = -1;
+  m_incoming.groupFlag = false;
+  m_incoming.formFlag = true;
   if (view)
-    view->showPropertiesSideMenuPage(&m_holder, true);
+    view->showPropertiesSideMenuPage(&m_incoming, true);
   else
-    setProperties(&m_holder);
+    setProperties(&m_incoming);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* p_report) {
@@ -432,6 +862,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
       break;
     case ZuReportChangeDeleted:
       if (widget && widget == m_holder.widget) {
+        m_apply->setEnabled(false);
         m_holder.widget = nullptr;
         if (documentView())
           documentView()->showPropertiesSideMenuPage(nullptr, false);
@@ -439,11 +870,10 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
       }
       break;
     case ZuReportChangeChanged:
-      if (widget && widget == m_holder.widget && currentProperties() == &m_holder) {
-        m_record = ZuPDFAcroFormFieldRecord::read(m_holder.document, m_holder.widget);
-        setEditedRecord(m_record);
-        m_apply->setEnabled(false);
-      }
+      // Changes made elsewhere (undo, redo, a move on the page) show at once.
+      if (widget && widget == m_holder.widget && currentProperties() &&
+          !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu && p_report->origin().id == sideMenuId()))
+        attachProperties(&m_holder);
       break;
     default:
       break;
@@ -451,8 +881,19 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onEdited() {
-  if (!m_filling && !m_holder.formFlag)
-    m_apply->setEnabled(m_holder.widget != nullptr);
+  if (m_filling)
+    return;
+  const bool enabled = !m_holder.formFlag && m_holder.widget != nullptr;
+  m_apply->setEnabled(enabled);
+  m_revert->setEnabled(enabled);
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked() {
+  if (!currentProperties())
+    return;
+  m_apply->setEnabled(false);
+  m_revert->setEnabled(false);
+  attachProperties(&m_holder);
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked() {
@@ -479,57 +920,479 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked() {
 
 bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   ZuPDFDocumentView* view = documentView();
-  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-  if (!document || !m_holder.document || !m_holder.widget || m_holder.formFlag)
+  ZuPDFDocument* pdf = view ? view->pdfDocument() : nullptr;
+  if (!pdf || !m_holder.document || !m_holder.widget || m_holder.formFlag || !currentProperties())
     return false;
   QWidget* parent = view;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = m_holder.document;
+  FPDF_ZU_ACROFORM_FIELD field = m_holder.widget;
+  const int kind = FPDFField_GetType(field);
+  const bool group = m_holder.groupFlag;
+  const bool cbrb = (kind == 2 || kind == 3) && !group;
   const ZuPDFAcroFormFieldRecord edited = editedRecord();
-  if (edited.name.isEmpty()) {
-    showError(parent, tr("Name of field must not be empty."));
-    return false;
-  }
-  // A dot would split the name into levels of the field tree.
-  if (edited.name.contains(QLatin1Char('.'))) {
-    showError(parent, tr("Name of field must not contain a period (\".\")."));
-    return false;
-  }
-  if ((edited.kind == 2 || edited.kind == 3) && edited.exportValue != m_record.exportValue) {
-    if (edited.exportValue.isEmpty()) {
+  // A field without a look of ours counts as the modern look, so that applying it does not
+  // convert it by itself.
+  const int oldLook = FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
+  const int newLook = edited.uiStyle < 0 ? 1 : edited.uiStyle;
+  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  const QString groupText = m_groupName->currentText();
+  const bool groupMove = cbrb && (m_groupNameEdited || groupText != H::partialName(field));
+  const bool useExport = m_useExportName->isChecked();
+
+  // Everything is checked before anything is written.
+  if (!cbrb) {
+    if (edited.name.isEmpty()) {
+      showError(parent, tr("Name of field must not be empty."));
+      return false;
+    }
+    // A dot would split the name into levels of the field tree.
+    if (edited.name.contains(QLatin1Char('.'))) {
+      showError(parent, tr("Name of field must not contain a period (\".\")."));
+      return false;
+    }
+  } else if (groupMove) {
+    if (groupText.isEmpty()) {
+      showError(parent, tr("Group name of field must not be empty."));
+      return false;
+    }
+    if (groupText.contains(QLatin1Char('.'))) {
+      showError(parent, tr("Name of field must not contain a period (\".\")."));
+      return false;
+    }
+  } else if (!useExport) {
+    if (m_exportValue->text().isEmpty()) {
       showError(parent, tr("Option name of field must not be empty."));
       return false;
     }
-    if (edited.exportValue == QLatin1String("Off")) {
+    if (m_exportValue->text() == QLatin1String("Off")) {
       showError(parent, tr("The option name \"Off\" is reserved and can not be used."));
       return false;
     }
+  } else {
+    if (m_exportName->text().isEmpty()) {
+      showError(parent, tr("Export name of field must not be empty."));
+      return false;
+    }
+    if (m_exportName->text() == QLatin1String("Off")) {
+      showError(parent, tr("The export name \"Off\" is reserved and can not be used."));
+      return false;
+    }
   }
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  const ZuPDFAcroFormFieldRecord before = ZuPDFAcroFormFieldRecord::read(m_holder.document, m_holder.widget);
-  if (!ZuPDFAcroFormFieldRecord::apply(m_holder.document, m_holder.widget, before, edited)) {
-    m_apply->setEnabled(false);
-    return false;
+
+  ZuPDFAcroformFieldChangeRecorder recorder(document, field);
+  int bits = 0;
+  bool appearance = false, regeneration = false, refresh = false;
+  auto affects = [&](int p_bits, bool p_regenerate = true) {
+    bits |= p_bits;
+    appearance = true;
+    regeneration = regeneration || p_regenerate;
+  };
+
+  // Names.
+  if (!cbrb) {
+    const QString oldName = H::partialName(field);
+    if (edited.name != oldName) {
+      H::setPartialName(document, field, edited.name);
+      bits |= 0x10;
+      if (recording)
+        recorder.recordPartialName(oldName, H::partialName(field));
+    }
   }
-  const ZuPDFAcroFormFieldRecord after = ZuPDFAcroFormFieldRecord::read(m_holder.document, m_holder.widget);
-  if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
-    const int id = ZuPDFAcroformFieldIdMarking().ensureId(m_holder.document, m_holder.pageIndex, m_holder.widget);
+  {
+    const bool has = FPDFField_HasAlternateName(field);
+    const QString old = H::alternateName(field);
+    if (has != edited.hasAlternateName || (has && old != edited.alternateName)) {
+      if (edited.hasAlternateName)
+        H::setAlternateName(document, field, edited.alternateName);
+      else
+        FPDFField_RemoveAlternateName(document, field);
+      bits |= 0x20;
+      if (recording)
+        recorder.recordAlternateName(has, old, edited.hasAlternateName, edited.alternateName);
+    }
+  }
+  {
+    const bool has = FPDFField_HasMappingName(field);
+    const QString old = H::mappingName(field);
+    if (has != edited.hasMappingName || (has && old != edited.mappingName)) {
+      if (edited.hasMappingName)
+        H::setMappingName(document, field, edited.mappingName);
+      else
+        FPDFField_RemoveMappingName(document, field);
+      bits |= 0x40;
+      if (recording)
+        recorder.recordMappingName(has, old, edited.hasMappingName, edited.mappingName);
+    }
+  }
+
+  // Check boxes and radio buttons: the group, the option names, the flags, the options.
+  if (cbrb && !groupMove) {
+    const bool hadOpt = FPDFField_HasOptExportValues(field);
+    if (useExport != hadOpt) {
+      FPDFField_ConvertOptToOnStates(document, field, useExport);
+      bits |= 0x100;
+      refresh = true;
+      if (recording)
+        recorder.recordUseOpt(hadOpt, useExport);
+    }
+    const QString oldName = H::onStateName(document, field, useExport);
+    const QString newName = useExport ? m_exportName->text() : m_exportValue->text();
+    if (oldName != newName && H::setOnStateName(document, field, newName, useExport)) {
+      bits |= 0x80;
+      refresh = true;
+      if (recording)
+        recorder.recordOnStateName(useExport, oldName, newName);
+    }
+    if (kind == 3) {
+      int noToggle = 1, unison = 1;
+      if (!FPDFField_GetNoToggleToOff(field, &noToggle))
+        noToggle = 1;
+      const bool newNoToggle = !m_canToggleOff->isChecked();
+      if (bool(noToggle) != newNoToggle) {
+        FPDFField_SetNoToggleToOff(field, newNoToggle);
+        bits |= 0x8;
+        refresh = true;
+        if (recording)
+          recorder.recordRadioButtonFlag(0, noToggle, newNoToggle, true);
+      }
+      if (!FPDFField_GetRadiosInUnison(field, &unison))
+        unison = 1;
+      if (bool(unison) != m_unison->isChecked()) {
+        FPDFField_SetRadiosInUnison(field, m_unison->isChecked());
+        bits |= 0x8;
+        refresh = true;
+        if (recording)
+          recorder.recordRadioButtonFlag(1, unison, m_unison->isChecked(), true);
+      }
+    }
+    if (!m_optionNamesEdited) {
+      const auto kidOf = [](QComboBox* p_box) {
+        return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(quintptr(p_box->currentData().toULongLong()));
+      };
+      FPDF_ZU_ACROFORM_FIELD oldChecked = FPDFField_GetGroupCheckedKid(field);
+      FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);
+      if (m_selectionBox->currentIndex() >= 0 && oldChecked != newChecked) {
+        FPDFField_SetGroupCheckedKid(document, field, newChecked);
+        bits |= 0x400;
+        refresh = true;
+        if (recording)
+          recorder.recordCheckedOrDefaultKid(false, oldChecked, newChecked);
+      }
+      FPDF_ZU_ACROFORM_FIELD oldDefault = FPDFField_GetGroupDefaultKid(field);
+      FPDF_ZU_ACROFORM_FIELD newDefault = kidOf(m_defaultBox);
+      if (m_defaultBox->currentIndex() >= 0 && oldDefault != newDefault) {
+        FPDFField_SetGroupDefaultKid(document, field, newDefault);
+        bits |= 0x800;
+        refresh = true;
+        if (recording)
+          recorder.recordCheckedOrDefaultKid(true, oldDefault, newDefault);
+      }
+    }
+  } else if (cbrb && groupText != H::partialName(field)) {
+    const QString oldGroup = H::partialName(field);
+    FPDF_ZU_ACROFORM_FIELD target = nullptr;
+    for (const H::NamedField& named : H::groupNames(document, kind))
+      if (named.name == groupText) {
+        target = named.field;
+        break;
+      }
+    bits |= 0x210;
+    if (FPDFField_RemoveFromGroup(document, field)) {
+      refresh = true;
+      if (target) {
+        const QString s = H::onStateName(document, field, false);
+        QString t = s;
+        bool renamed = false;
+        if (FPDFField_HasOptExportValues(target)) {
+          FPDFField_MoveToGroup(document, field, target);
+        } else {
+          QStringList taken;
+          for (FPDF_ZU_ACROFORM_FIELD kid : H::groupKids(target))
+            taken.append(H::onStateName(document, kid, false));
+          if (taken.contains(t))
+            t = uniqueOnStateName(t, taken);
+          FPDFField_MoveToGroup(document, field, target);
+          if (t != s)
+            renamed = H::setOnStateName(document, field, t, false);
+        }
+        if (recording)
+          recorder.recordGroupName(oldGroup, groupText, renamed, s, t);
+      } else {
+        H::setPartialName(document, field, groupText);
+        if (recording)
+          recorder.recordGroupName(oldGroup, groupText, false, QString(), QString());
+      }
+    }
+  }
+
+  // Text fields: the default text. List and combo boxes: the entries.
+  if (kind == 6 && !group) {
+    const QString old = H::textDefaultValue(field);
+    const QString text = m_password->isChecked() ? QString() : edited.defaultText;
+    if (old != text) {
+      H::setTextDefaultValue(field, text);
+      affects(0x800);
+      if (recording)
+        recorder.recordTextValue(true, old, text);
+    }
+  }
+  if ((kind == 4 || kind == 5) && !group) {
+    const QList<H::ChoiceEntry> old = H::choiceEntries(field);
+    const bool texts = !H::sameEntryTexts(old, m_entries);
+    const bool selection = !H::sameSelectedMarks(old, m_entries);
+    const bool defaults = !H::sameDefaultMarks(old, m_entries);
+    if (texts || selection || defaults) {
+      H::setChoiceEntries(field, m_entries, texts, selection, defaults);
+      affects(0x2000);
+      if (recording)
+        recorder.recordChoiceEntries(old, m_entries, texts, selection, defaults);
+    }
+  }
+
+  if (!group) {
+    // Flags of the field and of its widget, and the scripts.
+    const bool flags[3] = {edited.readOnly, edited.required, edited.noExport};
+    for (int i = 0; i < 3; ++i) {
+      const bool old = readFlag(&FPDFField_GetCommonFlag, field, i);
+      if (old != flags[i]) {
+        FPDFField_SetCommonFlag(field, i, flags[i]);
+        bits |= 0x8;
+        refresh = true;
+        if (recording)
+          recorder.recordFieldFlag(i, old, flags[i], true);
+      }
+    }
+    {
+      auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
+      const int annotationFlags = FPDFAnnotDict_GetFlags(annotation);
+      const bool old = annotationFlags & 4;
+      if (old != m_print->isChecked()) {
+        FPDFAnnotDict_SetFlags(annotation, m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
+        bits |= 0x8;
+        refresh = true;
+        if (recording)
+          recorder.recordAnnotationFlag(4, old, m_print->isChecked(), true);
+      }
+    }
+    for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
+      const QString old = H::triggerScript(field, trigger);
+      const QString script = edited.scripts.value(trigger);
+      if (old != script) {
+        H::setTriggerScript(field, trigger, script);
+        if (trigger == ZuPDFFieldTrigger::Calculate)
+          FPDFField_SetInCalculationOrder(document, field, !script.isEmpty());
+        bits |= 0x4000;
+        refresh = true;
+        if (recording)
+          recorder.recordTriggerScript(trigger, old, script);
+      }
+    }
+
+    // The look.
+    const bool textBefore = textPropertiesAvailable(oldLook);
+    if (newLook != oldLook) {
+      FPDFField_SetUIStyle(field, newLook);
+      affects(0x1000);
+      if (recording) {
+        const bool captions = kind == 2 || kind == 3;
+        bool has[3];
+        QString texts[3];
+        for (int i = 0; i < 3; ++i) {
+          has[i] = FPDFField_HasCaption(field, i);
+          texts[i] = has[i] ? H::buttonCaption(field, i) : QString();
+        }
+        recorder.recordUIStyle(oldLook, newLook, captions, has[0], texts[0], has[1], texts[1], has[2], texts[2]);
+      }
+    }
+    if (newLook == 0 && (kind == 2 || kind == 3)) {
+      const int shape = std::max(0, m_checkShape->currentIndex());
+      const int old = FPDFField_GetCheckStyle(field);
+      if (shape != old) {
+        FPDFField_SetCheckStyle(field, shape);
+        affects(0x1000);
+        if (recording)
+          recorder.recordCheckStyle(old, shape);
+      }
+    }
+    if (textPropertiesAvailable(newLook)) {
+      if (kind != 4 && kind != 5) {
+        const int alignment = m_alignment->currentIndex() >= 0 ? m_alignment->currentIndex() : (kind == 1 ? 1 : 0);
+        const int old = FPDFField_GetAlignment(field);
+        if (!textBefore || old != alignment) {
+          FPDFField_SetAlignment(field, alignment);
+          affects(0x1000);
+          if (recording)
+            recorder.recordAlignment(old, alignment);
+        }
+      }
+      const float oldSize = FPDFField_GetFontSize(document, field);
+      if (!ZuGuiUtils::fuzzyEqual(oldSize, edited.fontSize, 3)) {
+        FPDFField_SetFontSize(document, field, edited.fontSize);
+        affects(0x1000);
+        if (recording)
+          recorder.recordFontSize(oldSize, edited.fontSize);
+      }
+      if (kind == 6) {
+        const bool old = readFlag(&FPDFField_GetMultilineFlag, field, 0);
+        if (old != edited.multiline) {
+          FPDFField_SetMultilineFlag(field, 0, edited.multiline);
+          affects(0x1008);
+          if (recording)
+            recorder.recordFieldTextFlag(0, old, edited.multiline, true);
+        }
+      }
+    }
+    // The colours and the border the simple look draws.
+    {
+      unsigned int r = 0, g = 0, b = 0;
+      const int old = FPDFField_GetTextColor(document, field, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+      const int wanted = rgbOf(edited.textColor);
+      if (wanted >= 0 && wanted != old) {
+        FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff, wanted & 0xff);
+        affects(0x1000);
+        if (recording)
+          recorder.recordTextColor(old, wanted);
+      }
+      const QColor colors[2] = {edited.borderColor, edited.backgroundColor};
+      for (int which = 0; which < 2; ++which) {
+        const int oldColor = FPDFField_GetMKColor(field, which, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+        const int newColor = rgbOf(colors[which]);
+        if (oldColor != newColor) {
+          FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff, (newColor >> 8) & 0xff,
+                               newColor & 0xff);
+          affects(0x1000);
+          if (recording)
+            recorder.recordMKColor(which, oldColor, newColor);
+        }
+      }
+      auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
+      const float oldWidth = FPDFAnnotDict_GetBorderWidth(annotation);
+      // The box shows the width with two decimals in its range: a width it cannot show is
+      // not changed by showing it.
+      const double shownWidth = qBound(m_borderWidth->minimum(), std::round(double(oldWidth) * 100) / 100,
+                                       m_borderWidth->maximum());
+      if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
+        FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
+        affects(0x1000);
+        if (recording)
+          recorder.recordBorderWidth(oldWidth, edited.borderWidth);
+      }
+    }
+    // Captions.
+    if (kind == 1 || ((kind == 2 || kind == 3) && newLook == 1)) {
+      for (int state = 0; state < 3; ++state) {
+        const bool had = FPDFField_HasCaption(field, state);
+        const QString old = had ? H::buttonCaption(field, state) : QString();
+        const bool has = m_captionChecks[state]->isChecked();
+        const QString text = m_captionEdits[state]->text();
+        if (had != has || (had && has && old != text)) {
+          if (has)
+            H::setButtonCaption(field, state, text);
+          else
+            FPDFField_RemoveCaption(field, state);
+          affects(0x4);
+          if (recording)
+            recorder.recordCaption(state, had, old, has, text);
+        }
+      }
+    }
+    // Choice and text flags.
+    if (kind == 4 || kind == 5) {
+      const bool editable = edited.editable && kind == 4;
+      const bool old = readFlag(&FPDFField_GetChoiceFlag, field, 0);
+      if (old != editable) {
+        FPDFField_SetChoiceFlag(field, 0, editable);
+        affects(0x1008);
+        if (recording)
+          recorder.recordChoiceFieldFlag(0, old, editable, true);
+      }
+      const bool multi = edited.multiSelect && kind == 5;
+      const bool oldMulti = readFlag(&FPDFField_GetChoiceFlag, field, 2);
+      if (oldMulti != multi) {
+        FPDFField_SetChoiceFlag(field, 2, multi);
+        bits |= 0x8;
+        refresh = true;
+        if (recording)
+          recorder.recordChoiceFieldFlag(2, oldMulti, multi, true);
+      }
+    }
+    if (kind == 6) {
+      int oldMax = 0;
+      FPDFField_GetMaxLen(field, &oldMax);
+      if (oldMax != edited.maxLen) {
+        FPDFField_SetMaxLen(field, edited.maxLen);
+        affects(0x1000);
+        if (recording)
+          recorder.recordMaxLength(oldMax, edited.maxLen);
+      }
+      const bool old = readFlag(&FPDFField_GetTextFlag, field, 1);
+      if (old != edited.password) {
+        FPDFField_SetTextFlag(field, 1, edited.password);
+        affects(0x1008);
+        if (recording)
+          recorder.recordTextFieldFlag(1, old, edited.password, true);
+      }
+    }
+  }
+
+  // The appearance: ours is brought up to date; one made by another program only after asking.
+  // The simple look is drawn by the engine itself (below), from the colours and border the
+  // field was given.
+  bool regenerated = false;
+  if (appearance && newLook != 0) {
+    bool ok = true;
+    if (FPDFField_HasGeneratedAP(document, field)) {
+      ok = FPDFField_RegenerateAP(document, field, 0);
+      regenerated = true;
+    } else if (regeneration) {
+      const QString question =
+          tr("The changes you made require a regeneration of the field's appearance, but the field was created in "
+             "another application. ") +
+          tr("Regenerating will change the look of the field matching the style of this application.") +
+          QStringLiteral("\n") + tr("(Changing the look can't be undone.)") + QStringLiteral("\n\n") +
+          tr("Do you agree to convert the look of the field?");
+      if (ZuMessageBox::showMessage(view, tr("Question"), question, ZuMessageBox::Yes | ZuMessageBox::No,
+                                    ZuMessageBox::Question) == ZuMessageBox::Yes) {
+        ok = FPDFField_RegenerateAP(document, field, 1);
+        regenerated = true;
+      }
+    }
+    if (regenerated) {
+      refresh = true;
+      if (!ok)
+        showError(view, tr("Failed to regenerate field's appearance."));
+    }
+  }
+
+  if (recording && recorder.hasRecords()) {
+    const int id = ZuPDFAcroformFieldIdMarking().ensureId(document, m_holder.pageIndex, field);
     if (id >= 0)
-      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(m_holder.pageIndex, id, before, after));
+      // Undo and redo bring the look back too: ours regenerated, the simple one redrawn by
+      // the engine; one made elsewhere that the user kept is left alone.
+      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(
+                                         m_holder.pageIndex, id, recorder, bits,
+                                         appearance && (regenerated || newLook == 0), refresh));
   }
-  FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
+  m_apply->setEnabled(false);
+  m_revert->setEnabled(false);
   const int page = m_holder.pageIndex;
-  view->recreateFormFieldHandler();
-  if (ZuPDFFormEnvironment* environment = document->formField())
-    FORM_ResetFieldAppearance(environment->formHandle(), widget);
-  m_record = after;
+  if (refresh)
+    view->recreateFormFieldHandler();
+  if (refresh || appearance)
+    view->updateViews(true, true);
+  if (appearance)
+    if (ZuPDFFormEnvironment* environment = pdf->formField())
+      FORM_ResetFieldAppearance(environment->formHandle(), field);
   {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeChanged, ZuReportCategoryFormField);
-    report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(widget, page));
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(0x7fffffff));
+    report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(field, page));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(bits));
     view->processChangeReport(&report);
   }
-  setEditedRecord(after);
+  attachProperties(&m_holder);
   m_apply->setEnabled(false);
-  view->updateViews(true, true);
+  m_revert->setEnabled(false);
   return true;
 }

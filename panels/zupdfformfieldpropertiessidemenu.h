@@ -31,8 +31,14 @@ class ZuPDFAcroFormFieldProperties : public ZuPDFProperties {
  public:
   ZuPDFAcroFormFieldProperties() : ZuPDFProperties(3) {}
   FPDF_DOCUMENT document = nullptr;
+  int pageCount = 0;
+  FPDF_FORMHANDLE formHandle = nullptr;
+  // The selected widget; for a whole field its first widget; null for the form.
   FPDF_ZU_ACROFORM_FIELD widget = nullptr;
   int pageIndex = -1;
+  // A whole check-box or radio-button field (not one of its widgets).
+  bool groupFlag = false;
+  // The document's form as a whole.
   bool formFlag = false;
 };
 
@@ -46,8 +52,9 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QString title() const override;
   void onChangeReport(const ZuChangeReport* p_report) override;
 
-  // Shows the field in this page and brings the page up in the view.
-  void showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex);
+  // Shows the field in this page and brings the page up in the view; with |p_group| the
+  // whole check-box or radio-button field of the widget.
+  void showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, bool p_group = false);
   void showForm();
   ZuPDFAcroFormFieldProperties* holder() { return &m_holder; }
 
@@ -62,13 +69,34 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QLineEdit* nameEdit() const { return m_name; }
   QTabWidget* tabs() const { return m_tabs; }
   QPushButton* applyButton() const { return m_apply; }
+  QPushButton* revertButton() const { return m_revert; }
   QLineEdit* tooltipEdit() const { return m_tooltip; }
+  QLabel* heading() const { return m_heading; }
+  QComboBox* lookBox() const { return m_look; }
+  QComboBox* checkShapeBox() const { return m_checkShape; }
+  QComboBox* groupNameBox() const { return m_groupName; }
+  QLineEdit* optionNameEdit() const { return m_exportValue; }
+  QCheckBox* exportNameCheck() const { return m_useExportName; }
+  QLineEdit* exportNameEdit() const { return m_exportName; }
+  QCheckBox* toggleOffCheck() const { return m_canToggleOff; }
+  QCheckBox* unisonCheck() const { return m_unison; }
+  QComboBox* selectionBox() const { return m_selectionBox; }
+  QComboBox* defaultBox() const { return m_defaultBox; }
+  QCheckBox* printCheck() const { return m_print; }
+  QCheckBox* captionCheck(int p_state) const { return m_captionChecks[p_state]; }
+  QLineEdit* captionEdit(int p_state) const { return m_captionEdits[p_state]; }
+  QWidget* captionsBox() const { return m_captions; }
 
  public slots:
   void onApplyClicked();
   void onEditEntriesClicked();
   void onEditActionsClicked();
   void onEdited();
+  void onRevertClicked();
+  void onLookChanged(int p_index);
+  void onGroupNameEdited(const QString& p_text);
+  void onOptionNamesEdited();
+  void onExportNameClicked(bool p_checked);
 
  protected:
   void attachProperties(ZuPDFProperties* p_properties) override;
@@ -77,17 +105,29 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
  private:
   void buildUi();
   void showKind(int p_kind);
+  void showPage();
+  void fillCheckBoxRadioButtonPage(bool p_keepGroupList);
+  void fillOptionBoxes();
+  void fillCaptions();
+  void applyLookRules(int p_look);
+  bool textPropertiesAvailable(int p_look) const;
   void refreshEntries();
   void refreshScripts();
   QPushButton* colorButton(const QString& p_objectName);
   static QColor buttonColor(const QPushButton* p_button);
   static void setButtonColor(QPushButton* p_button, const QColor& p_color);
 
+  // The field shown. What showField() and showForm() hand to the view is filled in
+  // |m_incoming| and copied here when attached, so that edits still pending when the page
+  // is left apply to the field they were made on.
   ZuPDFAcroFormFieldProperties m_holder;
+  ZuPDFAcroFormFieldProperties m_incoming;
   ZuPDFAcroFormFieldRecord m_record;
   QList<ZuPDFAcroFormFieldHelper::ChoiceEntry> m_entries;
   QMap<int, QString> m_scripts;
   bool m_filling = false;
+  bool m_groupNameEdited = false;
+  bool m_optionNamesEdited = false;
 
   QLabel* m_heading = nullptr;
   QTabWidget* m_tabs = nullptr;
@@ -106,7 +146,6 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QDoubleSpinBox* m_borderWidth = nullptr;
   QComboBox* m_alignment = nullptr;
   QStackedWidget* m_kindPages = nullptr;
-  QLineEdit* m_caption = nullptr;
   QLineEdit* m_exportValue = nullptr;
   QLineEdit* m_defaultText = nullptr;
   QCheckBox* m_hasMaxLen = nullptr;
@@ -117,6 +156,24 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QCheckBox* m_editable = nullptr;
   QCheckBox* m_multiSelect = nullptr;
   QListWidget* m_scriptList = nullptr;
-  QLabel* m_formInfo = nullptr;
   QPushButton* m_apply = nullptr;
+  QPushButton* m_revert = nullptr;
+  QWidget* m_fieldFlags = nullptr;
+  QCheckBox* m_print = nullptr;
+  QComboBox* m_look = nullptr;
+  QLabel* m_checkShapeLabel = nullptr;
+  QComboBox* m_checkShape = nullptr;
+  QWidget* m_captions = nullptr;
+  QCheckBox* m_captionChecks[3] = {};
+  QLineEdit* m_captionEdits[3] = {};
+  QComboBox* m_groupName = nullptr;
+  QLabel* m_optionNameLabel = nullptr;
+  QCheckBox* m_useExportName = nullptr;
+  QLineEdit* m_exportName = nullptr;
+  QCheckBox* m_canToggleOff = nullptr;
+  QCheckBox* m_unison = nullptr;
+  QLabel* m_selectionLabel = nullptr;
+  QComboBox* m_selectionBox = nullptr;
+  QLabel* m_defaultLabel = nullptr;
+  QComboBox* m_defaultBox = nullptr;
 };

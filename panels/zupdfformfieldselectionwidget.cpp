@@ -1,10 +1,12 @@
 #include "panels/zupdfformfieldselectionwidget.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -16,6 +18,19 @@
 namespace H = ZuPDFAcroFormFieldHelper;
 
 namespace {
+const char* const kItemProperty = "item";
+
+QString referenceTip() {
+  return ZuPDFAcroFormFieldSelectionWidget::tr("If checked, the correspondung field is addressed via reference,") +
+         QLatin1Char('\n') + ZuPDFAcroFormFieldSelectionWidget::tr("else it is addressed by its name.");
+}
+
+void forEachItem(QTreeWidgetItem* p_item, const std::function<void(QTreeWidgetItem*)>& p_visit) {
+  p_visit(p_item);
+  for (int i = 0; i < p_item->childCount(); ++i)
+    forEachItem(p_item->child(i), p_visit);
+}
+
 ZuPDFAcroFormFieldSelectionWidget::Answer& answerForTests() {
   static ZuPDFAcroFormFieldSelectionWidget::Answer answer;
   return answer;
@@ -25,8 +40,9 @@ ZuPDFAcroFormFieldSelectionWidget::Answer& answerForTests() {
 ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent, FPDF_DOCUMENT p_document,
                                                                      int p_pageCount, const QString& p_allText,
                                                                      const QString& p_includeText,
-                                                                     const QString& p_excludeText, bool p_embedded,
-                                                                     const QString& p_warning)
+                                                                     const QString& p_excludeText,
+                                                                     bool p_showReferenceColumn, bool p_showLegend,
+                                                                     bool p_embedded, const QString& p_warning)
     : QWidget(p_parent), m_document(p_document), m_pageCount(p_pageCount), m_tree(new QTreeWidget(this)) {
   setObjectName(QStringLiteral("acroformFieldSelection"));
   auto* layout = new QVBoxLayout(this);
@@ -48,12 +64,29 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
   }
   m_radios[0]->setChecked(true);
   m_tree->setEnabled(false);
-  m_tree->setHeaderLabels({tr("Field")});
+  m_tree->setColumnCount(2);
+  m_tree->setHeaderLabels({tr("Field"), tr("R")});
+  m_tree->headerItem()->setToolTip(1, referenceTip());
+  m_tree->header()->setStretchLastSection(false);
+  m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  m_tree->setColumnHidden(1, !p_showReferenceColumn);
   connect(m_tree, &QTreeWidget::itemChanged, this, &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged);
   layout->addWidget(m_tree, 1);
+  if (p_showLegend) {
+    auto* legend = new QLabel(tr("R = As reference (checked) or by name (unchecked)"), this);
+    legend->setObjectName(QStringLiteral("legendLabel"));
+    legend->setToolTip(legend->text());
+    layout->addWidget(legend);
+  }
   if (!p_warning.isEmpty()) {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 5, 0, 0);
+    row->setContentsMargins(0, p_showLegend ? 20 : 5, 0, 0);
+    row->setSpacing(5);
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(20, 20);
+    icon->setPixmap(QPixmap(QStringLiteral(":img/messagebox/warning_16x16.png")));
+    row->addWidget(icon);
     auto* label = new QLabel(p_warning, this);
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -82,11 +115,11 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
   if (m_document) {
     auto* root = new QTreeWidgetItem(m_tree, {tr("Form")});
     root->setToolTip(0, tr("Form"));
-    root->setCheckState(0, Qt::Unchecked);
+    setUpItem(root);
     const QList<H::FieldGroup*> groups = H::fieldGroups(m_document, m_pageCount);
     for (const H::FieldGroup* group : groups) {
       auto* item = new QTreeWidgetItem(root, {group->fullName});
-      item->setCheckState(0, Qt::Unchecked);
+      setUpItem(item);
       const int kind = group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
       if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
         item->setData(0, WidgetRole, quint64(quintptr(group->widgets.first().widget)));
@@ -101,7 +134,7 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
         text += tr(" (page %1)").arg(ref.pageIndex + 1);
         auto* child = new QTreeWidgetItem(item, {text});
         child->setToolTip(0, text);
-        child->setCheckState(0, Qt::Unchecked);
+        setUpItem(child);
         child->setData(0, WidgetRole, quint64(quintptr(ref.widget)));
         child->setData(0, PageRole, ref.pageIndex);
       }
@@ -110,6 +143,66 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
     m_tree->expandAll();
   }
   m_syncing = false;
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::setUpItem(QTreeWidgetItem* p_item) {
+  p_item->setCheckState(0, Qt::Unchecked);
+  auto* box = new QCheckBox;
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  box->setChecked(true);
+  box->setToolTip(referenceTip());
+  box->setProperty(kItemProperty, quint64(quintptr(p_item)));
+  connect(box, &QCheckBox::clicked, this,
+          &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemByRefOrNameCheckBoxClicked);
+  m_tree->setItemWidget(p_item, 1, box);
+  p_item->setToolTip(1, referenceTip());
+}
+
+QCheckBox* ZuPDFAcroFormFieldSelectionWidget::referenceBox(QTreeWidgetItem* p_item) const {
+  return p_item ? qobject_cast<QCheckBox*>(m_tree->itemWidget(p_item, 1)) : nullptr;
+}
+
+// A parent's box: checked when all boxes below are, partly when some are.
+void ZuPDFAcroFormFieldSelectionWidget::syncReferenceBoxes(QTreeWidgetItem* p_item) {
+  if (!p_item || p_item->childCount() == 0)
+    return;
+  int checked = 0, partly = 0;
+  for (int i = 0; i < p_item->childCount(); ++i) {
+    QTreeWidgetItem* child = p_item->child(i);
+    syncReferenceBoxes(child);
+    QCheckBox* box = referenceBox(child);
+    const Qt::CheckState state = box ? box->checkState() : Qt::Unchecked;
+    if (state == Qt::Checked)
+      ++checked;
+    else if (state == Qt::PartiallyChecked)
+      ++partly;
+  }
+  if (QCheckBox* box = referenceBox(p_item)) {
+    const Qt::CheckState state = checked == p_item->childCount()
+                                     ? Qt::Checked
+                                     : (checked || partly ? Qt::PartiallyChecked : Qt::Unchecked);
+    box->setTristate(state == Qt::PartiallyChecked);
+    box->setCheckState(state);
+  }
+}
+
+void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemByRefOrNameCheckBoxClicked(bool p_checked) {
+  auto* sender = qobject_cast<QCheckBox*>(QObject::sender());
+  auto* item = sender ? reinterpret_cast<QTreeWidgetItem*>(quintptr(sender->property(kItemProperty).toULongLong()))
+                      : nullptr;
+  if (!item)
+    return;
+  m_syncing = true;
+  forEachItem(item, [&](QTreeWidgetItem* p_node) {
+    if (QCheckBox* box = referenceBox(p_node)) {
+      box->setTristate(false);
+      box->setChecked(p_checked);
+    }
+  });
+  for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    syncReferenceBoxes(m_tree->topLevelItem(i));
+  m_syncing = false;
+  emit sChanged();
 }
 
 void ZuPDFAcroFormFieldSelectionWidget::onRadioClicked(bool p_checked) {
@@ -158,17 +251,27 @@ void ZuPDFAcroFormFieldSelectionWidget::setSelection(const ZuPDFAcroFormFieldSel
   const int radio = !p_selection.useSelection ? 0 : (p_selection.exclude ? 2 : 1);
   m_radios[radio]->setChecked(true);
   m_tree->setEnabled(radio != 0);
-  std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* p_node) {
-    const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-        quintptr(p_node->data(0, WidgetRole).toULongLong()));
-    if (p_node->childCount() == 0 && p_node->parent())
-      p_node->setCheckState(0, widget && p_selection.widgets.contains(widget) ? Qt::Checked : Qt::Unchecked);
-    for (int i = 0; i < p_node->childCount(); ++i)
-      visit(p_node->child(i));
-  };
   for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-    visit(m_tree->topLevelItem(i));
+    forEachItem(m_tree->topLevelItem(i), [&](QTreeWidgetItem* p_node) {
+      p_node->setCheckState(0, Qt::Unchecked);
+      QCheckBox* box = referenceBox(p_node);
+      if (box) {
+        box->setTristate(false);
+        box->setChecked(true);
+      }
+      if (!p_selection.useSelection || p_node->childCount() > 0 || !p_node->parent())
+        return;
+      const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+          quintptr(p_node->data(0, WidgetRole).toULongLong()));
+      const int index = widget && p_node->data(0, PageRole).toInt() >= 0 ? p_selection.widgets.indexOf(widget) : -1;
+      if (index < 0)
+        return;
+      p_node->setCheckState(0, Qt::Checked);
+      if (box)
+        box->setChecked(!p_selection.byName.value(index, false));
+    });
     syncParents(m_tree->topLevelItem(i));
+    syncReferenceBoxes(m_tree->topLevelItem(i));
   }
   m_syncing = false;
 }
@@ -183,8 +286,11 @@ ZuPDFAcroFormFieldSelection ZuPDFAcroFormFieldSelectionWidget::selection() const
     if (p_node->childCount() == 0 && p_node->parent() && p_node->checkState(0) == Qt::Checked) {
       const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
           quintptr(p_node->data(0, WidgetRole).toULongLong()));
-      if (widget && p_node->data(0, PageRole).toInt() >= 0 && !selection.widgets.contains(widget))
-        selection.widgets.append(widget);
+      if (widget && p_node->data(0, PageRole).toInt() >= 0) {
+        // A missing box counts as by name.
+        const QCheckBox* box = referenceBox(p_node);
+        selection.add(widget, !box || box->checkState() != Qt::Checked);
+      }
     }
     for (int i = 0; i < p_node->childCount(); ++i)
       visit(p_node->child(i));
@@ -211,11 +317,12 @@ void ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(Answer p_answer) {
 ZuPDFAcroFormFieldSelectionWidget::Result ZuPDFAcroFormFieldSelectionWidget::selectFields(
     QWidget* p_parent, const QString& p_title, FPDF_DOCUMENT p_document, int p_pageCount,
     const QString& p_allText, const QString& p_includeText, const QString& p_excludeText,
-    const QString& p_warning) {
+    bool p_showReferenceColumn, bool p_showLegend, const QString& p_warning) {
   QDialog dialog(p_parent);
   dialog.setWindowTitle(p_title);
   auto* widget = new ZuPDFAcroFormFieldSelectionWidget(&dialog, p_document, p_pageCount, p_allText, p_includeText,
-                                                       p_excludeText, false, p_warning);
+                                                       p_excludeText, p_showReferenceColumn, p_showLegend,
+                                                       false, p_warning);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(widget);

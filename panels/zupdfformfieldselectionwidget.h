@@ -4,6 +4,7 @@
 
 #include "forms/zupdfdocumentformfield.h"
 
+class QCheckBox;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,7 +21,8 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
   ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent, FPDF_DOCUMENT p_document, int p_pageCount,
                                     const QString& p_allText = QString(),
                                     const QString& p_includeText = QString(),
-                                    const QString& p_excludeText = QString(), bool p_embedded = false,
+                                    const QString& p_excludeText = QString(), bool p_showReferenceColumn = false,
+                                    bool p_showLegend = false, bool p_embedded = false,
                                     const QString& p_warning = QString());
 
   void setSelection(const ZuPDFAcroFormFieldSelection& p_selection);
@@ -28,6 +30,8 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
   bool isCanceled() const { return m_canceled; }
   QTreeWidget* tree() const { return m_tree; }
   QRadioButton* radio(int p_index) const { return m_radios[p_index]; }
+  // The by-reference box of an item (column "R"); null for none.
+  QCheckBox* referenceBox(QTreeWidgetItem* p_item) const;
 
   struct Result {
     bool canceled = true;
@@ -35,7 +39,8 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
   };
   static Result selectFields(QWidget* p_parent, const QString& p_title, FPDF_DOCUMENT p_document,
                              int p_pageCount, const QString& p_allText, const QString& p_includeText,
-                             const QString& p_excludeText, const QString& p_warning = QString());
+                             const QString& p_excludeText, bool p_showReferenceColumn = false,
+                             bool p_showLegend = false, const QString& p_warning = QString());
   // Opens the dialog at once with this answer instead (tests and captures); null restores it.
   using Answer = std::function<Result(ZuPDFAcroFormFieldSelectionWidget* p_widget)>;
   static void setAnswerForTests(Answer p_answer);
@@ -47,12 +52,15 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
  public slots:
   void onRadioClicked(bool p_checked);
   void onTreeWidgetItemChanged(QTreeWidgetItem* p_item, int p_column);
+  void onTreeWidgetItemByRefOrNameCheckBoxClicked(bool p_checked);
   void onOKButtonClicked();
   void onCancelButtonClicked();
 
  private:
   void fill();
   void syncParents(QTreeWidgetItem* p_item);
+  void syncReferenceBoxes(QTreeWidgetItem* p_item);
+  void setUpItem(QTreeWidgetItem* p_item);
   FPDF_DOCUMENT m_document;
   int m_pageCount;
   bool m_canceled = true;

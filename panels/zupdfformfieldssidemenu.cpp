@@ -8,6 +8,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "view/zupdfdocumentview.h"
 
@@ -87,12 +88,29 @@ void ZuPDFFormFieldsSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, Q
   const auto widget =
       reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(quintptr(p_current->data(0, WidgetRole).toULongLong()));
   const int page = p_current->data(0, PageRole).toInt();
+  ZuPDFDocument* document = view->pdfDocument();
+  m_holder.document = document ? document->handle() : nullptr;
+  m_holder.pageCount = document ? document->pageCount() : 0;
+  m_holder.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
   if (!widget) {
-    ZuPDFDocument* document = view->pdfDocument();
-    m_holder.document = document ? document->handle() : nullptr;
     m_holder.widget = nullptr;
     m_holder.pageIndex = -1;
+    m_holder.groupFlag = false;
     m_holder.formFlag = true;
+    view->showPropertiesSideMenuPage(&m_holder, true);
+    return;
+  }
+  // The field item of a check-box or radio-button group stands for the whole group.
+  int kind = 0;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    kind = FPDFField_GetType(widget);
+  }
+  if (p_current->childCount() > 0 && (kind == 2 || kind == 3)) {
+    m_holder.widget = widget;
+    m_holder.pageIndex = page;
+    m_holder.groupFlag = true;
+    m_holder.formFlag = false;
     view->showPropertiesSideMenuPage(&m_holder, true);
     return;
   }

@@ -167,32 +167,42 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
 
 // ---- Properties ----
 
-ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId,
-                                                                         const ZuPDFAcroFormFieldRecord& p_old,
-                                                                         const ZuPDFAcroFormFieldRecord& p_new)
-    : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_old(p_old), m_new(p_new) {}
+ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(
+    int p_pageIndex, int p_fieldId, const ZuPDFAcroformFieldChangeRecorder& p_recorder, int p_reportBits,
+    bool p_regenerate, bool p_recreateHandler)
+    : m_pageIndex(p_pageIndex),
+      m_fieldId(p_fieldId),
+      m_changes(p_recorder.toByteArray()),
+      m_reportBits(p_reportBits),
+      m_regenerate(p_regenerate),
+      m_recreateHandler(p_recreateHandler) {}
 
-qint64 ZuPDFAcroFormFieldChangeUndoRedoCmd::memoryCost() const {
-  QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  m_old.write(stream);
-  m_new.write(stream);
-  return 32 + bytes.size();
-}
-
-void ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, const ZuPDFAcroFormFieldRecord& p_from,
-                                                const ZuPDFAcroFormFieldRecord& p_to) {
+bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_redo) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
-    return;
+    return false;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   FPDF_DOCUMENT document = target->pdfHandle();
+  target->clearHoveredAndSelection();
+  target->activateHandEditor();
   FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget)
-    return;
-  ZuPDFAcroFormFieldRecord::apply(document, widget, p_from, p_to);
-  target->recreateFormFieldHandler();
-  FORM_ResetFieldAppearance(target->formHandle(), widget);
-  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, 0x7fffffff);
-  target->updateViews();
+    return false;
+  ZuPDFAcroformFieldChangeRecorder recorder(document, widget);
+  recorder.fromByteArray(m_changes);
+  if (p_redo)
+    recorder.applyNewValues();
+  else
+    recorder.applyOldValues();
+  // The styled look is regenerated; the simple one the engine redraws itself.
+  if (m_regenerate)
+    ZuPDFAcroFormFieldHelper::refreshAppearance(document, widget);
+  if (m_recreateHandler || m_regenerate) {
+    target->recreateFormFieldHandler();
+    target->updateViews();
+    if (m_regenerate)
+      FORM_ResetFieldAppearance(target->formHandle(), widget);
+  }
+  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, m_reportBits);
+  return true;
 }

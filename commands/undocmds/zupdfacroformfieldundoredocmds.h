@@ -8,7 +8,7 @@
 #include <QVariantHash>
 
 #include "commands/undo/zuundoredocmd.h"
-#include "model/zupdfacroformfieldrecord.h"
+#include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 #include "pdf/annot/fpdf_zu_field.h"
 
 class ZuChangeReport;
@@ -83,20 +83,25 @@ class ZuPDFAcroFormFieldDeleteUndoRedoCmd : public ZuUndoRedoCmd {
   FPDF_REMOVEDFIELD m_record;
 };
 
-// A change of properties: the field's record before and after.
+// A change of properties: the recorder's stream of old and new values, replayed old values
+// last to first on undo and new values first to last on redo.
 class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId, const ZuPDFAcroFormFieldRecord& p_old,
-                                      const ZuPDFAcroFormFieldRecord& p_new);
-  void redo(QVariantHash& p_context) override { apply(p_context, m_old, m_new); }
-  void undo(QVariantHash& p_context) override { apply(p_context, m_new, m_old); }
-  qint64 memoryCost() const override;
+  // The recorder is read at once and not kept.
+  ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId,
+                                      const ZuPDFAcroformFieldChangeRecorder& p_recorder, int p_reportBits,
+                                      bool p_regenerate, bool p_recreateHandler);
+  void redo(QVariantHash& p_context) override { apply(p_context, true); }
+  void undo(QVariantHash& p_context) override { apply(p_context, false); }
+  qint64 memoryCost() const override { return 13 + m_changes.size(); }
+  const QByteArray& changes() const { return m_changes; }
 
  private:
-  void apply(QVariantHash& p_context, const ZuPDFAcroFormFieldRecord& p_from,
-             const ZuPDFAcroFormFieldRecord& p_to);
+  bool apply(QVariantHash& p_context, bool p_redo);
   int m_pageIndex;
   int m_fieldId;
-  ZuPDFAcroFormFieldRecord m_old;
-  ZuPDFAcroFormFieldRecord m_new;
+  QByteArray m_changes;
+  int m_reportBits;
+  bool m_regenerate;
+  bool m_recreateHandler;
 };

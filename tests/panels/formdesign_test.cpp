@@ -273,6 +273,16 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     EXPECT_EQ(current->grips().size(), 8);
     EXPECT_EQ(panel->holder()->widget, widget) << "its properties are shown";
     EXPECT_NEAR(rectOf(widget).width(), e.rect.width(), 1.5);
+    if (e.kind == 2 || e.kind == 3) {
+      // A new name of a check box or radio button moves it into the group of that name, an
+      // Apply of its own: the editor locks the rest of the button's page until it is filled
+      // again.
+      ZuPDFAcroFormFieldRecord renamed = panel->editedRecord();
+      renamed.name = e.name;
+      panel->setEditedRecord(renamed);
+      ASSERT_TRUE(panel->apply());
+      EXPECT_EQ(H::partialName(widget), e.name);
+    }
     // Every property through the editors and Apply, one undo step.
     const int steps = history();
     const ZuPDFAcroFormFieldRecord want = edited(panel->editedRecord(), e);
@@ -283,7 +293,10 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.alternateName, want.alternateName);
     EXPECT_TRUE(got.required);
-    EXPECT_FLOAT_EQ(got.fontSize, 11);
+    // Check boxes and radio buttons in the simple look (which their new colours choose) have
+    // no text to size.
+    if (e.kind != 2 && e.kind != 3)
+      EXPECT_FLOAT_EQ(got.fontSize, 11);
     EXPECT_EQ(got.borderColor, QColor(0, 0, 255)) << e.kind;
     EXPECT_EQ(got.backgroundColor, QColor(255, 255, 200));
     EXPECT_EQ(got.entries, want.entries);
@@ -293,7 +306,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     wanted.append(got);
   }
   const int total = history();
-  EXPECT_EQ(total, 12) << "one creation and one edit per field";
+  EXPECT_EQ(total, 14) << "one creation and one edit per field, a group name for the two buttons";
 
   // Undo every step, then redo every step: the fields come back with every property.
   undo(total);
