@@ -406,35 +406,6 @@ void ZuPDFCommentPopup::mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* p_ev
   p_event->accept();
 }
 
-void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  if (!m_editing)
-    return;
-  // Every key typed into the pop-up stays in it: Delete and the arrows never reach the
-  // comment under it.
-  p_event->accept();
-  if (p_event->key() == Qt::Key_Escape) {
-    p_event->accept();
-    if (hasPendingText()) {
-      stopTextTimer();
-      onTextChangedDelayed();
-    }
-    setEditing(false);
-    p_view->updateView(false, false);
-    return;
-  }
-  if (p_event->key() == Qt::Key_Backspace) {
-    m_text.chop(1);
-  } else if (p_event->key() == Qt::Key_Return || p_event->key() == Qt::Key_Enter) {
-    m_text += QLatin1Char('\n');
-  } else if (!p_event->text().isEmpty() && p_event->text().at(0).isPrint()) {
-    m_text += p_event->text();
-  } else {
-    return;
-  }
-  restartTextTimer();
-  p_view->updateView(false, false);
-}
-
 QString ZuPDFCommentPopup::richTextOf(const QTextDocument* p_document) {
   if (!p_document)
     return richTextOf(QString());

@@ -48,7 +48,7 @@ class ZuPDFCommentPopup : public QObject {
   void setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date);
   QDateTime parentModificationDate() const;
   int parentSubtype() const;
-  // The text being edited (the stored text until the first key).
+  // The stored text as it was when editing began (the typing itself is in the manager's editor).
   QString editedText() const { return m_text; }
 
   void updateGeometry(ZuPDFDocumentSingleView* p_view);
@@ -59,9 +59,6 @@ class ZuPDFCommentPopup : public QObject {
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
-  // Typing while edited: printable text, Backspace, Return; Escape ends editing. Every key
-  // is taken while edited.
-  void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event);
   // The rich text (XHTML) of a plain text, one paragraph a line.
   static QString richTextOf(const QString& p_plain);
   // The rich text (XHTML body with the character formats as span styles) of a formatted text.
