@@ -34,29 +34,47 @@ namespace S = ZuPDFViewCoordSpace;
 ZuPDFBaseTextEditInteractable::ZuPDFBaseTextEditInteractable(ZuPDFDocumentView* p_view,
                                                              ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
                                                              int p_pageIndex)
-    : ZuPDFInteractable(p_view, p_pageIndex), m_textDocument(p_textDocument) {}
+    : ZuPDFInteractable(p_view, p_pageIndex),
+      m_viewGuard(static_cast<QObject*>(p_view)),
+      m_textDocument(p_textDocument) {
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (document)
+    m_pageHold = document->page(p_pageIndex, true);
+}
 
 ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
   finishEditing();
 }
 
 void ZuPDFBaseTextEditInteractable::finishEditing() {
-  if (!m_editor || m_finishing)
+  // Once after every editing (and once for a box that was never edited: a subclass may have
+  // changed what its text looks like through its grips).
+  if (m_finishing || (!m_editor && m_writtenBack))
     return;
+  if (!hasView()) {
+    // The tab closed with the box open: nothing is left to write into.
+    delete takeEditor();
+    m_writtenBack = true;
+    return;
+  }
   m_finishing = true;
   aboutToFinishEditing();
   storeEditorContent();
   writeTextIntoPage();
-  ZuPDFTextEditor* editor = takeEditor();
-  disconnect(editor, nullptr, this, nullptr);
-  editor->deleteLater();
+  m_writtenBack = true;
+  if (ZuPDFTextEditor* editor = takeEditor()) {
+    disconnect(editor, nullptr, this, nullptr);
+    editor->deleteLater();
+    if (ZuPDFDocumentView* view = documentView()) {
+      if (ZuPDFDocument* document = view->pdfDocument())
+        disconnect(document, nullptr, this, nullptr);
+      view->updateTextEditCommands();
+      enableInputMethod(view, false);
+    }
+  }
   if (m_editState == 1)
     m_editState = 0;
   m_finishing = false;
-  if (ZuPDFDocumentView* view = documentView()) {
-    view->updateTextEditCommands();
-    enableInputMethod(view, false);
-  }
 }
 
 ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
@@ -66,6 +84,10 @@ ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
 }
 
 QSharedPointer<ZuPDFPage> ZuPDFBaseTextEditInteractable::page() const {
+  if (m_pageHold && m_pageHold->isLoaded())
+    return m_pageHold;
+  if (!hasView())
+    return QSharedPointer<ZuPDFPage>();
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   return document ? document->page(pageIndex(), true) : QSharedPointer<ZuPDFPage>();
@@ -125,6 +147,7 @@ QPolygonF ZuPDFBaseTextEditInteractable::rectangleHandlePoints(const QPointF& p_
 void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (m_editor || !m_textDocument || m_editState != 0)
     return;
+  m_writtenBack = false;
   liftTextFromPage();
   m_editor = new ZuPDFTextEditor();
   m_editor->setSizeMode(m_sizeMode);
@@ -168,6 +191,29 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (ZuPDFDocumentView* view = documentView()) {
     view->updateTextEditCommands();
     enableInputMethod(view, true);
+    // A save or print while the box is edited finds its text in the page (and its latest
+    // content in the page's data); editing goes on at the next paint.
+    if (ZuPDFDocument* document = view->pdfDocument()) {
+      connect(document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+      connect(document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+    }
+  }
+}
+
+void ZuPDFBaseTextEditInteractable::onDocumentToBeWritten() {
+  if (!m_editor)
+    return;
+  finishEditing();
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!document)
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (dynamic_cast<ZuPDFDocumentPrivateData::TextDocument*>(m_textDocument)) {
+    if (ZuPDFDocumentPrivateData* data = document->privateData())
+      data->writeToPdf();
+  } else if (const QSharedPointer<ZuPDFPage> thePage = page()) {
+    thePage->writePrivateData();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QPolygonF>
 #include <QSizeF>
 #include <QString>
@@ -49,6 +50,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void writeTextIntoPage();
   void storeEditorContent();
   virtual void deleteOrDissolve(bool p_dissolve);
+  // False once the document view is gone (with its document and the box's record).
+  bool hasView() const { return !m_viewGuard.isNull(); }
   // Stores the editor's content, writes the box back and lets the editor go; the box is
   // edited again when it is painted as selected later. Runs when the interaction manager lets
   // the box go and on destruction.
@@ -121,6 +124,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data);
   virtual void onContextMenuClosed() {}
   virtual void onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu);
+  // The document is about to be saved or printed.
+  void onDocumentToBeWritten();
 
  protected:
   // Writes the editor's text into the page at |p_insertion| with the placement of mode 0 and
@@ -143,6 +148,10 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   QTransform editorTransform(ZuPDFDocumentSingleView* p_view) const;
   bool editorTakesEvent(QEvent* p_event, bool p_isManagerView) const;
 
+  // The view may go before an interactable whose deletion was deferred.
+  QPointer<QObject> m_viewGuard;
+  // The page is held while the box lives: its data owns the box's record.
+  QSharedPointer<ZuPDFPage> m_pageHold;
   ZuPDFBasePrivateData::BaseTextDocument* m_textDocument;
   ZuPDFTextDocumentWriter::ObjectBefore m_zAnchor;
   int m_sizeMode = 0;
@@ -152,4 +161,5 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   int m_activation = 0;
   QPoint m_activationPos;
   bool m_finishing = false;
+  bool m_writtenBack = false;
 };

@@ -169,12 +169,15 @@ void ZuPDFInteractionManager::deselect(const ZuPDFInteractable* p_x, const QVari
 void ZuPDFInteractionManager::deselectAll(const QVariant& p_info, bool* p_changed) {
   bool changed = false;
   if (!m_selection.isEmpty()) {
-    for (const auto& entry : m_selection) {
+    // A text box writes itself back into the page when let go, which may report changes:
+    // the selection is empty by then.
+    const QList<QSharedPointer<ZuPDFInteractable>> selection = m_selection;
+    m_selection.clear();
+    m_current.reset();
+    for (const auto& entry : selection) {
       entry->setInteractionState(0, p_info);
       disconnect(entry.data(), nullptr, this, nullptr);
     }
-    m_selection.clear();
-    m_current.reset();
     changed = true;
   }
   if (p_changed)

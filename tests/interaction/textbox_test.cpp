@@ -249,6 +249,47 @@ TEST_F(TextBoxes, DissolveAndRemoveWithUndo) {
   EXPECT_EQ(textObjectIndex(id), expectedIndex());
 }
 
+// Saving while a box is edited, right after typing, writes its text into the page and its
+// latest content into the page's data; editing goes on afterwards.
+TEST_F(TextBoxes, SavedWhileEdited) {
+  boxWithText(QStringLiteral("Draft"));
+  select(QPointF(150, 480));
+  ASSERT_TRUE(current() && current()->editor());
+  tab->key(Qt::Key_End);
+  tab->type(QStringLiteral(" two"));
+  const QString path = tab->path() + QStringLiteral(".saved.pdf");
+  ZuPDFDocument* document = tab->document();
+  document->prepareSave();
+  ASSERT_EQ(document->save(path, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  document->finishSave();
+  tab->single()->repaint();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(current());
+  EXPECT_TRUE(current()->editor()) << "editing goes on";
+  ZuPDFDocument reopened(path, QString());
+  ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+  const QSharedPointer<ZuPDFPage> again = reopened.page(0, true);
+  EXPECT_EQ(again->plainText().trimmed(), QStringLiteral("Draft two"));
+  ZuPDFPagePrivateData::TextDocumentsItem* boxes = ZuPDFTextEditInteractable::itemOf(again.data());
+  ASSERT_TRUE(boxes);
+  ASSERT_EQ(boxes->textDocuments().size(), 1);
+  ZuTextDocument stored;
+  stored.fromByteArray(boxes->textDocuments().first()->content(), true, 0);
+  EXPECT_EQ(stored.toPlainText(), QStringLiteral("Draft two"));
+}
+
+// A tab closed while a box is edited: the box goes later without reaching the closed view.
+TEST_F(TextBoxes, TabClosedWhileEdited) {
+  boxWithText(QStringLiteral("Closing"));
+  select(QPointF(150, 480));
+  ASSERT_TRUE(current() && current()->editor());
+  page.reset();
+  tab.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  tab = std::make_unique<Tab>(1);
+  page = tab->document()->page(0, true);
+}
+
 // Pasted plain text makes a box fitted to it (one point wider) at the paste position in the
 // default face at 12 points, black, and the hand editor selects it; text that comes with file
 // addresses is left to the image tool; a click without dragging makes nothing.
