@@ -92,12 +92,9 @@ class TextEditCommandsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    // Editing ends (the box is written back) before the document closes.
-    if (manager)
-      manager->clearSelection();
+    // The window closes with a box still being edited, as a user may close it.
     box = nullptr;
     editor = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (mainWidget)
       mainWidget->closeWithoutQuestions();
     app->setMainWindow(nullptr, nullptr);
