@@ -1,7 +1,9 @@
 #include "appcommands/zudocumentcommands.h"
 
 #include "appcommands/zucommentformattingcommands.h"
+#include "appcommands/zucommentpopuptextcommands.h"
 #include "appcommands/zutextcommands.h"
+#include "appcommands/zutexteditcommands.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -31,6 +33,8 @@ void install() {
   factory = [before](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = before ? before(p_view) : QList<ZuCommand*>();
     commands += create(p_view);
+    commands += ZuTextEditCommands::create(p_view);
+    commands += ZuCommentPopupTextCommands::create(p_view);
     return commands;
   };
 }

@@ -1,4 +1,5 @@
 #include "interaction/zupdfbasetexteditinteractable.h"
+#include "text/zutexteditcommandstate.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -331,33 +332,8 @@ void ZuPDFBaseTextEditInteractable::publishTextFormat() {
   if (!manager)
     return;
   m_syncing = true;
-  const ZuTextCharFormat format = m_editor->currentCharFormat();
-  const ZuTextBlockFormat block = m_editor->currentBlockFormat();
-  QVariantHash font;
-  // The ribbon's font box shows the family.
-  const ZuFTFontDBFace* face = format.fontFace() ? format.fontFace()->dbFace() : nullptr;
-  font.insert(QStringLiteral("font"), face ? face->family() : QString());
-  font.insert(QStringLiteral("font_style_different"), m_editor->selectionHasMixedFormats());
-  manager->setCommandCustomData(ZuCommandIds::EditTextFont, font);
-  manager->setCommandCustomDataValue(ZuCommandIds::EditTextSize, QStringLiteral("size"), format.size());
-  for (int style = 0; style < ZuCommandIds::EditTextStyleCount; ++style)
-    manager->setCommandChecked(ZuCommandIds::editTextStyle(style), format.hasStyle(style));
-  for (int alignment = 0; alignment < ZuCommandIds::EditTextAlignCount; ++alignment)
-    manager->setCommandChecked(ZuCommandIds::editTextAlign(alignment), block.alignment() == alignment);
-  for (int alignment = 0; alignment < ZuCommandIds::EditTextVAlignCount; ++alignment)
-    manager->setCommandChecked(ZuCommandIds::editTextVAlign(alignment),
-                               m_editor->document()->verticalTextAlignment() == alignment);
-  manager->setCommandCustomDataValue(ZuCommandIds::EditTextLineSpacing, QStringLiteral("multiplier"),
-                                     block.lineSpacing());
-  manager->setCommandCustomDataValue(ZuCommandIds::EditTextCharSpacing, QStringLiteral("offset"),
-                                     format.characterSpacing());
-  QVariantHash colour;
-  colour.insert(QStringLiteral("color_possible_types"), 4);
-  colour.insert(QStringLiteral("color_type"), 4);
-  colour.insert(QStringLiteral("color"), format.color());
-  manager->setCommandCustomData(ZuCommandIds::EditTextColor, colour);
-  manager->setCommandCustomDataValue(ZuCommandIds::EditTextOpacity, QStringLiteral("opacity"),
-                                     format.color().alphaF());
+  // The values as the ribbon's edit-text item reads them (the font as its list entry).
+  ZuTextEditCommandState::publish(manager, m_editor);
   m_syncing = false;
 }
 

@@ -5,11 +5,18 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
 #include <QTextOption>
 #include <QtMath>
 
 #include <cmath>
 
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 #include "interaction/zupdftool.h"
@@ -190,7 +197,7 @@ QPolygonF wedge(const QRectF& p_parent, const QRectF& p_popup) {
 
 }  // namespace
 
-void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool) {
+void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_ownView) {
   if (!isOpen())
     return;
   updateGeometry(p_view);
@@ -280,7 +287,7 @@ void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   p_painter->drawText(QRectF(text.adjusted(3, 2, -3, -2)),
-                      m_editing ? m_text + QStringLiteral("|") : plainText(), option);
+                      m_editing && p_ownView ? QString() : plainText(), option);
   // The resize grip: three diagonal strokes in the lower right corner.
   const QRect grip(whole.topLeft() + QPoint(whole.width() - 10, whole.height() - 10), QSize(9, 9));
   for (int i = 0; i < 3; ++i) {
@@ -399,33 +406,48 @@ void ZuPDFCommentPopup::mouseRelease(ZuPDFDocumentSingleView*, QMouseEvent* p_ev
   p_event->accept();
 }
 
-void ZuPDFCommentPopup::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  if (!m_editing)
-    return;
-  // Every key typed into the pop-up stays in it: Delete and the arrows never reach the
-  // comment under it.
-  p_event->accept();
-  if (p_event->key() == Qt::Key_Escape) {
-    p_event->accept();
-    if (hasPendingText()) {
-      stopTextTimer();
-      onTextChangedDelayed();
+QString ZuPDFCommentPopup::richTextOf(const QTextDocument* p_document) {
+  if (!p_document)
+    return richTextOf(QString());
+  QString body;
+  for (QTextBlock block = p_document->begin(); block.isValid(); block = block.next()) {
+    QString paragraph;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid())
+        continue;
+      const QTextCharFormat format = fragment.charFormat();
+      QStringList style;
+      const QStringList families = format.fontFamilies().toStringList();
+      const QString family = families.isEmpty() ? format.fontFamily() : families.first();
+      if (!family.isEmpty())
+        style << QStringLiteral("font-family:'%1'").arg(QString(family).remove(QLatin1Char('\'')));
+      if (format.fontPointSize() > 0)
+        style << QStringLiteral("font-size:%1pt").arg(format.fontPointSize());
+      if (format.fontWeight() > QFont::Normal)
+        style << QStringLiteral("font-weight:bold");
+      if (format.fontItalic())
+        style << QStringLiteral("font-style:italic");
+      QStringList decoration;
+      if (format.fontUnderline())
+        decoration << QStringLiteral("underline");
+      if (format.fontStrikeOut())
+        decoration << QStringLiteral("line-through");
+      if (!decoration.isEmpty())
+        style << QStringLiteral("text-decoration:") + decoration.join(QLatin1Char(' '));
+      if (format.hasProperty(QTextFormat::ForegroundBrush))
+        style << QStringLiteral("color:") + format.foreground().color().name();
+      QString text = fragment.text().toHtmlEscaped();
+      text.replace(QChar::LineSeparator, QStringLiteral("<br/>"));
+      paragraph += style.isEmpty() ? text
+                                   : QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(QLatin1Char(';')), text);
     }
-    setEditing(false);
-    p_view->updateView(false, false);
-    return;
+    body += paragraph.isEmpty() ? QStringLiteral("<p><br/></p>") : QStringLiteral("<p>%1</p>").arg(paragraph);
   }
-  if (p_event->key() == Qt::Key_Backspace) {
-    m_text.chop(1);
-  } else if (p_event->key() == Qt::Key_Return || p_event->key() == Qt::Key_Enter) {
-    m_text += QLatin1Char('\n');
-  } else if (!p_event->text().isEmpty() && p_event->text().at(0).isPrint()) {
-    m_text += p_event->text();
-  } else {
-    return;
-  }
-  restartTextTimer();
-  p_view->updateView(false, false);
+  return QStringLiteral("<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+                        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+                        "xfa:spec=\"2.0.2\">%1</body>")
+      .arg(body);
 }
 
 QString ZuPDFCommentPopup::richTextOf(const QString& p_plain) {
@@ -442,10 +464,30 @@ QString ZuPDFCommentPopup::richTextOf(const QString& p_plain) {
 // ---- ZuPDFCommentPopupManager ----
 
 ZuPDFCommentPopupManager::ZuPDFCommentPopupManager(ZuPDFDocumentView* p_view)
-    : ZuPDFCommentPopupManagerBase(p_view) {}
+    : ZuPDFCommentPopupManagerBase(p_view) {
+  m_editor = new QTextEdit;
+  m_editor->setFrameShape(QFrame::NoFrame);
+  m_editor->setAcceptRichText(true);
+  m_editor->hide();
+  QPalette palette = m_editor->palette();
+  palette.setColor(QPalette::Highlight, QColor(100, 150, 255));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  m_editor->setPalette(palette);
+  connect(m_editor, &QTextEdit::textChanged, this, &ZuPDFCommentPopupManager::onPopupTextEditTextChanged);
+  connect(m_editor, &QTextEdit::cursorPositionChanged, this,
+          &ZuPDFCommentPopupManager::onPopupTextEditCursorPositionChanged);
+  connect(m_editor, &QTextEdit::currentCharFormatChanged, this,
+          &ZuPDFCommentPopupManager::onPopupTextEditCursorPositionChanged);
+}
 
 ZuPDFCommentPopupManager::~ZuPDFCommentPopupManager() {
   clear();
+  // The editor lives in a single view, which may be gone already (and the editor with it).
+  if (m_editor) {
+    m_editor->disconnect(this);
+    m_editor->setParent(nullptr);
+    delete m_editor.data();
+  }
 }
 
 void ZuPDFCommentPopupManager::clear() {
@@ -453,6 +495,172 @@ void ZuPDFCommentPopupManager::clear() {
   m_popups.clear();
   m_edited = nullptr;
   m_mouseGrabber = nullptr;
+  m_editedPainted = false;
+  if (m_editor)
+    m_editor->hide();
+}
+
+bool ZuPDFCommentPopupManager::editorActive() const {
+  return m_edited && m_editedPainted && m_editor && m_editor->parentWidget() && m_editor->isVisible();
+}
+
+void ZuPDFCommentPopupManager::loadEditor(ZuPDFCommentPopup* p_popup) {
+  if (!m_editor)
+    return;
+  m_loading = true;
+  QString rich = p_popup->richText().trimmed();
+  // The XML declaration in front of the body is no HTML.
+  if (rich.startsWith(QLatin1String("<?xml"))) {
+    const int end = rich.indexOf(QLatin1String("?>"));
+    rich = end < 0 ? QString() : rich.mid(end + 2);
+  }
+  if (rich.trimmed().isEmpty())
+    m_editor->setPlainText(p_popup->plainText());
+  else
+    m_editor->setHtml(rich);
+  m_editor->moveCursor(QTextCursor::End);
+  m_focusOnShow = true;
+  m_loading = false;
+}
+
+void ZuPDFCommentPopupManager::placeEditor() {
+  if (!m_editor)
+    return;
+  const bool wasVisible = m_editor->isVisible();
+  if (m_editor->parentWidget() != m_singleView) {
+    m_editor->hide();
+    m_editor->setParent(m_singleView);
+  }
+  if (m_singleView && m_edited && m_editedPainted && m_edited->isOpen()) {
+    const QRect area = m_edited->editorRect();
+    if (m_editor->geometry() != area)
+      m_editor->setGeometry(area);
+    if (!m_editor->isVisible())
+      m_editor->show();
+    if (m_focusOnShow) {
+      m_editor->setFocus();
+      m_focusOnShow = false;
+    }
+  } else if (m_editor->isVisible()) {
+    m_editor->hide();
+  }
+  if (wasVisible != m_editor->isVisible())
+    updatePopupTextCommands();
+}
+
+void ZuPDFCommentPopupManager::setEditorSelection(int p_anchor, int p_position) {
+  if (!m_editor)
+    return;
+  QTextCursor cursor = m_editor->textCursor();
+  cursor.setPosition(p_anchor);
+  cursor.setPosition(p_position, QTextCursor::KeepAnchor);
+  m_editor->setTextCursor(cursor);
+}
+
+void ZuPDFCommentPopupManager::onPopupTextEditTextChanged() {
+  if (!m_loading && m_edited)
+    m_edited->restartTextTimer();
+}
+
+void ZuPDFCommentPopupManager::onPopupTextEditCursorPositionChanged() {
+  if (!m_applyingFormat)
+    refreshPopupTextCommands();
+}
+
+void ZuPDFCommentPopupManager::updatePopupTextCommands() {
+  ZuCommandManager* manager = m_view ? m_view->commandManager() : nullptr;
+  if (!manager)
+    return;
+  const bool enabled = editorActive();
+  for (int id : {ZuCommandIds::CommentPopupTextFont, ZuCommandIds::CommentPopupTextSize,
+                 ZuCommandIds::commentPopupTextStyle(0), ZuCommandIds::commentPopupTextStyle(1),
+                 ZuCommandIds::commentPopupTextStyle(2), ZuCommandIds::commentPopupTextStyle(3),
+                 ZuCommandIds::CommentPopupTextColor})
+    manager->setCommandEnabled(id, enabled);
+  refreshPopupTextCommands();
+}
+
+void ZuPDFCommentPopupManager::refreshPopupTextCommands() {
+  ZuCommandManager* manager = m_view ? m_view->commandManager() : nullptr;
+  if (!manager || !editorActive())
+    return;
+  m_updatingCommands = true;
+  const QTextCharFormat format = m_editor->currentCharFormat();
+  QString family = format.fontFamily();
+  if (family.isEmpty())
+    family = format.font().family();
+  if (family.isEmpty())
+    family = QStringLiteral("Arial");
+  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextFont, ZuCommandDataKey::Font, family);
+  double size = format.fontPointSize();
+  if (size <= 0)
+    size = format.font().pointSizeF();
+  if (size <= 0)
+    size = 10;
+  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextSize, ZuCommandDataKey::Size, size);
+  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(0), format.fontWeight() == QFont::Bold);
+  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(1), format.fontItalic());
+  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(2), format.fontUnderline());
+  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(3), format.fontStrikeOut());
+  manager->setCommandCustomData(ZuCommandIds::CommentPopupTextColor,
+                                {{ZuCommandDataKey::ColorPossibleTypes, 4},
+                                 {ZuCommandDataKey::ColorType, 4},
+                                 {ZuCommandDataKey::Color, format.foreground().color()}});
+  m_updatingCommands = false;
+}
+
+void ZuPDFCommentPopupManager::applyFormat(const QTextCharFormat& p_format) {
+  m_applyingFormat = true;
+  m_editor->mergeCurrentCharFormat(p_format);
+  m_applyingFormat = false;
+  // The commands show the format at the cursor again.
+  refreshPopupTextCommands();
+}
+
+void ZuPDFCommentPopupManager::setTextColor(const QColor& p_color) {
+  if (m_updatingCommands || !editorActive())
+    return;
+  QTextCharFormat format;
+  format.setForeground(p_color);
+  applyFormat(format);
+}
+
+void ZuPDFCommentPopupManager::setTextFontFamily(const QString& p_family) {
+  if (m_updatingCommands || !editorActive() || p_family.isEmpty())
+    return;
+  QTextCharFormat format;
+  format.setFontFamily(p_family);
+  format.setFontFamilies(QStringList{p_family});
+  applyFormat(format);
+}
+
+void ZuPDFCommentPopupManager::setTextFontSize(double p_size) {
+  if (m_updatingCommands || !editorActive() || !(p_size > 0))
+    return;
+  QTextCharFormat format;
+  format.setFontPointSize(p_size);
+  applyFormat(format);
+}
+
+void ZuPDFCommentPopupManager::setTextStyle(int p_style, bool p_on) {
+  if (m_updatingCommands || !editorActive() || p_style < 0 || p_style > 3)
+    return;
+  QTextCharFormat format;
+  switch (p_style) {
+    case 0:
+      format.setFontWeight(p_on ? QFont::Bold : QFont::Normal);
+      break;
+    case 1:
+      format.setFontItalic(p_on);
+      break;
+    case 2:
+      format.setFontUnderline(p_on);
+      break;
+    default:
+      format.setFontStrikeOut(p_on);
+      break;
+  }
+  applyFormat(format);
 }
 
 void ZuPDFCommentPopupManager::setSingleView(ZuPDFDocumentSingleView* p_view) {
@@ -486,11 +694,26 @@ void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_repor
   if (!p_report->hasCategory(ZuReportCategoryAnnotation))
     return;
   const int kind = p_report->kind();
+  // The edited pop-up's text changed elsewhere (an undo, a redo): the editor shows it again.
+  const auto* bits = dynamic_cast<const ZuChangeBitsReportExtraInfos*>(p_report->extraInfos());
+  if (kind == ZuReportChangeChanged && m_edited && m_editor && bits && (bits->changes() & 0x3)) {
+    for (const ZuReportEntity* entity : p_report->entities()) {
+      const auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(entity);
+      if (annotation && annotation->pageIndex() == m_edited->pageIndex() &&
+          (annotation->annotation() == m_edited->parent() || annotation->annotation() == m_edited->popup())) {
+        m_edited->stopTextTimer();
+        loadEditor(m_edited);
+        m_focusOnShow = false;
+        break;
+      }
+    }
+  }
   if (kind == ZuReportChangeNew || kind == ZuReportChangeChanged || kind == ZuReportChangeDeleted ||
       kind == ZuReportChangePages) {
     // A deleted annotation takes its pop-up along; everything is found again.
     if (kind == ZuReportChangeDeleted) {
       m_edited = nullptr;
+      placeEditor();
       m_mouseGrabber = nullptr;
       qDeleteAll(m_popups);
       m_popups.clear();
@@ -580,11 +803,12 @@ void ZuPDFCommentPopupManager::mousePress(ZuPDFDocumentSingleView* p_view, QMous
     if (p_event->isAccepted())
       hit = order[i];
   }
-  if (!hit && m_edited) {
+  if (!hit && m_edited && p_event->button() == Qt::LeftButton) {
     // A press elsewhere ends the editing.
     commitPendingText();
     m_edited->setEditing(false);
     m_edited = nullptr;
+    placeEditor();
     p_view->updateView(false, false);
   }
   m_mouseGrabber = hit && p_event->button() == Qt::LeftButton ? hit : nullptr;
@@ -613,15 +837,41 @@ void ZuPDFCommentPopupManager::mouseDoubleClick(ZuPDFDocumentSingleView* p_view,
 }
 
 void ZuPDFCommentPopupManager::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  if (m_edited && p_view == m_singleView)
-    m_edited->keyPress(p_view, p_event);
+  if (!m_edited || p_view != m_singleView)
+    return;
+  // Every key typed while a pop-up is edited stays in it: Delete and the arrows never reach
+  // the comment under it.
+  p_event->accept();
+  if (p_event->key() == Qt::Key_Escape) {
+    endPopupEditing();
+    return;
+  }
+  // Keys that reach the view (the editor not shown yet, or without the focus) go to it; a key
+  // the editor leaves comes back to the view, its parent, and ends here.
+  if (m_editor && !m_forwardingKey) {
+    if (m_editor->isVisible())
+      m_editor->setFocus();
+    QKeyEvent copy(p_event->type(), p_event->key(), p_event->modifiers(), p_event->text(),
+                   p_event->isAutoRepeat(), p_event->count());
+    m_forwardingKey = true;
+    QCoreApplication::sendEvent(m_editor, &copy);
+    m_forwardingKey = false;
+  }
 }
 
 void ZuPDFCommentPopupManager::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
   if (!p_view)
     return;
-  for (ZuPDFCommentPopup* p : popups(p_view))
-    p->paint(p_view, p_painter, p_view == m_singleView);
+  const bool own = p_view == m_singleView;
+  if (own)
+    m_editedPainted = false;
+  for (ZuPDFCommentPopup* p : popups(p_view)) {
+    p->paint(p_view, p_painter, own);
+    if (own && p == m_edited)
+      m_editedPainted = true;
+  }
+  if (own)
+    placeEditor();
 }
 
 int ZuPDFCommentPopupManager::parentId(ZuPDFCommentPopup* p_popup) const {
@@ -641,6 +891,8 @@ void ZuPDFCommentPopupManager::onRequestFocus(ZuPDFCommentPopup* p_sender) {
     m_edited->setEditing(false);
   m_edited = p_sender;
   p_sender->setEditing(true);
+  loadEditor(p_sender);
+  placeEditor();
   if (m_singleView) {
     m_singleView->setFocus();
     m_singleView->updateView(false, false);
@@ -652,6 +904,7 @@ void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p
     commitPendingText();
     m_edited->setEditing(false);
     m_edited = nullptr;
+    placeEditor();
   }
   m_mouseGrabber = nullptr;
   const bool was = p_sender->isOpen();
@@ -714,6 +967,7 @@ void ZuPDFCommentPopupManager::endPopupEditing() {
   if (m_edited) {
     m_edited->setEditing(false);
     m_edited = nullptr;
+    placeEditor();
     if (m_singleView)
       m_singleView->updateView(false, false);
   }
@@ -728,15 +982,18 @@ void ZuPDFCommentPopupManager::commitPendingText() {
 
 void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender) {
   const QString oldText = p_sender->plainText();
-  const QString newText = p_sender->editedText();
-  if (oldText == newText)
+  const QString oldRich = p_sender->richText();
+  // The edited pop-up's text is in the shared editor.
+  const bool inEditor = p_sender == m_edited && m_editor && m_edited->isEditing();
+  const QString newText = inEditor ? m_editor->toPlainText() : p_sender->editedText();
+  const QString newRich = inEditor ? ZuPDFCommentPopup::richTextOf(m_editor->document())
+                                   : ZuPDFCommentPopup::richTextOf(newText);
+  if (oldText == newText && (!inEditor || oldRich == newRich))
     return;
   const QDateTime oldDate = p_sender->parentModificationDate();
   const int subtype = p_sender->parentSubtype();
   const QDateTime now = QDateTime::currentDateTime();
   // The rich text follows the typed text, so that readers showing RC show the new text.
-  const QString oldRich = p_sender->richText();
-  const QString newRich = ZuPDFCommentPopup::richTextOf(newText);
   p_sender->setContents(newText, newRich, now);
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())

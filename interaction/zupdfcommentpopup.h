@@ -20,6 +20,8 @@
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class QTextDocument;
+#include <QTextEdit>
 
 // The pop-up window of a comment, painted over the page at its Popup annotation's Rect.
 class ZuPDFCommentPopup : public QObject {
@@ -46,7 +48,7 @@ class ZuPDFCommentPopup : public QObject {
   void setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date);
   QDateTime parentModificationDate() const;
   int parentSubtype() const;
-  // The text being edited (the stored text until the first key).
+  // The stored text as it was when editing began (the typing itself is in the manager's editor).
   QString editedText() const { return m_text; }
 
   void updateGeometry(ZuPDFDocumentSingleView* p_view);
@@ -57,11 +59,10 @@ class ZuPDFCommentPopup : public QObject {
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event);
-  // Typing while edited: printable text, Backspace, Return; Escape ends editing. Every key
-  // is taken while edited.
-  void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event);
   // The rich text (XHTML) of a plain text, one paragraph a line.
   static QString richTextOf(const QString& p_plain);
+  // The rich text (XHTML body with the character formats as span styles) of a formatted text.
+  static QString richTextOf(const QTextDocument* p_document);
 
   void restartTextTimer() { m_textTimer.start(); }
   bool hasPendingText() const { return m_textTimer.isActive(); }
@@ -114,7 +115,9 @@ class ZuPDFCommentPopupManager : public QObject,
   void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
   void processChangeReport(const ZuChangeReport* p_report) override;
   void endPopupEditing() override;
-  void updatePopupTextCommands() override {}
+  // Enables the pop-up text commands only while a pop-up's text is edited in the visible
+  // editor, and shows the editor's format in them.
+  void updatePopupTextCommands() override;
   ZuPDFViewInputHandler* inputHandler() const override {
     return const_cast<ZuPDFCommentPopupManager*>(this);
   }
@@ -130,6 +133,18 @@ class ZuPDFCommentPopupManager : public QObject,
   // Makes the pop-up the edited one, opening it first when asked.
   void focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex, bool p_openIfClosed);
 
+  // The shared editor of the edited pop-up's text (shown over its text area).
+  QTextEdit* editor() const { return m_editor.data(); }
+  // The editor's selection: anchor, then the position with the selection kept.
+  void setEditorSelection(int p_anchor, int p_position);
+  // Formats of the edited text (from the pop-up text commands): the selection, or what is
+  // typed next. Nothing while no pop-up is edited in the visible editor.
+  void setTextColor(const QColor& p_color);
+  void setTextFontFamily(const QString& p_family);
+  void setTextFontSize(double p_size);
+  // 0 bold, 1 italic, 2 underline, 3 strike-out.
+  void setTextStyle(int p_style, bool p_on);
+
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
@@ -144,8 +159,17 @@ class ZuPDFCommentPopupManager : public QObject,
   void onRequiredCursorChanged(ZuCursor p_cursor);
   void onTextChangedDelayed(ZuPDFCommentPopup* p_sender);
   void onDragFinished(ZuPDFCommentPopup* p_sender);
+  void onPopupTextEditTextChanged();
+  void onPopupTextEditCursorPositionChanged();
 
  private:
+  // Shows the editor over the edited pop-up's text area while it is painted and open, else
+  // hides it; a change of its visibility updates the pop-up text commands.
+  void placeEditor();
+  bool editorActive() const;
+  void refreshPopupTextCommands();
+  void loadEditor(ZuPDFCommentPopup* p_popup);
+  void applyFormat(const class QTextCharFormat& p_format);
   void rebuild(ZuPDFDocumentSingleView* p_view);
   ZuPDFCommentPopup* find(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
   void clear();
@@ -159,4 +183,11 @@ class ZuPDFCommentPopupManager : public QObject,
   QList<int> m_pages;
   ZuPDFCommentPopup* m_edited = nullptr;
   ZuPDFCommentPopup* m_mouseGrabber = nullptr;
+  bool m_editedPainted = false;
+  QPointer<QTextEdit> m_editor;
+  bool m_focusOnShow = false;
+  bool m_loading = false;
+  bool m_applyingFormat = false;
+  bool m_updatingCommands = false;
+  bool m_forwardingKey = false;
 };

@@ -1,8 +1,19 @@
 #include "interaction/zupdfhandtool.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QMutexLocker>
+#include <QPointer>
 
 #include "interaction/zupdfinteractionmanager.h"
+#include "mainwindow/zumainwidget.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -115,6 +126,9 @@ void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p
     if (!p_event->isAccepted())
       if (ZuPDFViewInputHandler* f = forms())
         f->mouseRelease(p_view, p_event);
+    if (!p_event->isAccepted() && p_view && p_view == singleView() && p_event->button() == Qt::RightButton &&
+        p_event->buttons() == Qt::NoButton && showPasteMenu(p_view, p_event->globalPos()))
+      p_event->accept();
     return;
   }
   if (p_view != singleView() || p_event->button() != Qt::LeftButton)
@@ -140,6 +154,54 @@ void ZuPDFHandTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event
   if (!p_event->isAccepted())
     if (ZuPDFViewInputHandler* f = forms())
       f->keyPress(p_view, p_event);
+  if (!p_event->isAccepted() && p_view && p_view == singleView() && id() == ZuPDFToolId::HandEditor &&
+      p_event->matches(QKeySequence::Paste)) {
+    p_event->accept();
+    pasteClipboard();
+  }
+}
+
+bool ZuPDFHandTool::canPaste(const QMimeData* p_data) const {
+  if (!p_data)
+    return false;
+  if (!p_data->urls().isEmpty() || p_data->hasImage())
+    return true;
+  if (!p_data->hasText())
+    return false;
+  // Text becomes a text box: only while the text box tool can take it.
+  auto* tools = documentView() ? documentView()->toolManager() : nullptr;
+  auto* textTool = tools ? qobject_cast<ZuPDFTool*>(tools->toolObject(ZuPDFToolId::TextBox)) : nullptr;
+  return textTool && textTool->isImplemented();
+}
+
+bool ZuPDFHandTool::showPasteMenu(ZuPDFDocumentSingleView* p_view, const QPoint& p_globalPos) {
+  if (id() != ZuPDFToolId::HandEditor || !p_view)
+    return false;
+  const QClipboard* clipboard = QApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  // Held across the menu's loop, so that a paste chosen in it runs under the lock.
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QMenu menu(p_view);
+  QAction* paste = menu.addAction(tr("Paste"));
+  paste->setShortcut(QKeySequence::Paste);
+  paste->setEnabled(canPaste(data));
+  paste->setProperty("global-pos", p_globalPos);
+  connect(paste, &QAction::triggered, this, &ZuPDFHandTool::pasteClipboard);
+  menu.exec(p_globalPos);
+  return true;
+}
+
+bool ZuPDFHandTool::pasteClipboard() {
+  auto* action = qobject_cast<QAction*>(sender());
+  const QPoint position = action ? action->property("global-pos").toPoint() : QCursor::pos();
+  const QClipboard* clipboard = QApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (!canPaste(data))
+    return false;
+  ZuMainWidget* mainWidget = nullptr;
+  for (QWidget* widget = documentView(); widget && !mainWidget; widget = widget->parentWidget())
+    mainWidget = qobject_cast<ZuMainWidget*>(widget);
+  return mainWidget && mainWidget->openFiles(data, position, true);
 }
 
 void ZuPDFHandTool::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QPointF>
 
+class QMimeData;
+
 #include "interaction/zupdftool.h"
 
 class ZuPDFInteractionManager;
@@ -32,6 +34,17 @@ class ZuPDFHandTool : public ZuPDFTool {
   void keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
   void wheel(ZuPDFDocumentSingleView* p_view, QWheelEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
+
+  // The hand editor's context menu on an empty place of the page: "Paste" of the clipboard's
+  // files, image or text at the position; false (no menu) in the plain hand.
+  bool showPasteMenu(ZuPDFDocumentSingleView* p_view, const QPoint& p_globalPos);
+  // Whether the data can be pasted: files, an image, or text while the text box tool works.
+  bool canPaste(const QMimeData* p_data) const;
+
+ public slots:
+  // Hands the clipboard to the main widget's paste at the menu's position (or the mouse
+  // cursor's for the shortcut): images go to the image tool, text to the text box tool.
+  bool pasteClipboard();
 
  private:
   ZuPDFInteractionManager* manager() const;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTransform>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
@@ -21,7 +22,7 @@ class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 class QPainter;
-class QWidget;
+
 class ZuFTFontDBFace;
 
 // The vertical alignment of a text box's text: 0 top, 1 centre, 2 bottom.

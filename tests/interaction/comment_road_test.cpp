@@ -585,6 +585,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   FPDF_ZU_ANNOTATION note = notes.first();
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuPDFAnnotationHelper::setContents(note, QStringLiteral("old words"));
     ZuPDFAnnotationHelper::setRichContents(note, QStringLiteral("<body><p>old words</p></body>"));
   }
   auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(program.view()->commentPopupManager());
@@ -599,6 +600,10 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   program.press(inText);
   program.release(inText);
   ASSERT_TRUE(popup->isEditing());
+  // The editor shows the rich text; the user selects it all in the editor and types over it.
+  ASSERT_TRUE(popups->editor());
+  EXPECT_EQ(popups->editor()->toPlainText(), QStringLiteral("old words"));
+  QTest::keyClick(popups->editor(), Qt::Key_A, Qt::ControlModifier);
   for (const char* key : {"N", "E", "W"})
     program.keys(Qt::Key_A + (key[0] - 'A'));
   program.keys(Qt::Key_Delete);

@@ -419,8 +419,10 @@ TEST(TextEditor, DelayedNotificationRecordsOneStepPerBurst) {
   QSignalSpy steps(&f.editor, &ZuPDFTextEditor::sRequestRecordUndoRedoCmd);
   QSignalSpy delayed(&f.editor, &ZuPDFTextEditor::sDelayedContentChanged);
   f.type(QStringLiteral(" one"));
-  QTest::qWait(200);
+  QCoreApplication::processEvents();
   f.type(QStringLiteral(" two"));
+  // Nothing yet: the step comes 500 ms after the last key.
+  EXPECT_TRUE(f.editor.isDelayedChangePending());
   EXPECT_EQ(steps.count(), 0);
   ASSERT_TRUE(delayed.wait(2000));
   ASSERT_EQ(steps.count(), 1);

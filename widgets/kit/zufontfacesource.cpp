@@ -47,6 +47,16 @@ const ZuFontFaceEntry* ZuFontFaceSource::styledFace(const ZuFontFaceEntry* p_fac
   return best;
 }
 
+bool ZuFontFaceSource::isListed(const ZuFontFaceEntry* p_face) const {
+  if (!p_face)
+    return false;
+  for (const auto* table : {&families(), &standardFamilies()})
+    for (const QList<const ZuFontFaceEntry*>& faces : *table)
+      if (faces.contains(p_face))
+        return true;
+  return false;
+}
+
 const ZuFontFaceEntry* ZuFontFaceSource::findFamilyFace(const QString& p_family) const {
   const auto it = families().constFind(p_family);
   if (it == families().constEnd() || it->isEmpty())

@@ -334,6 +334,9 @@ void ZuEditTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(QVariant
   quint64 reference = 0;
   if (ZuCommand::readDataReference(p_data, ZuCommandDataKey::Font, &reference)) {
     const auto* face = reinterpret_cast<const ZuFontFaceEntry*>(static_cast<quintptr>(reference));
+    // Only a face of the listed fonts is shown; another number names nothing here.
+    if (face && !ZuFontFaceSource::instance().isListed(face))
+      face = nullptr;
     if (face != m_chooser->currentFontFace() || styleDifferent != m_chooser->isStyleDifferent())
       m_chooser->setCurrentFontFace(face, styleDifferent);
   }
