@@ -373,8 +373,9 @@ ZuCommandAction* makeEntryAction(ZuCommandManager* p_rootManager, const Entry& p
   return action;
 }
 
-ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location) {
-  auto* button = new ZuRibbonToolButton(nullptr, p_entry.sizes);
+ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
+                              QWidget* p_parent) {
+  auto* button = new ZuRibbonToolButton(p_parent, p_entry.sizes);
   ZuCommandAction* action = makeEntryAction(p_rootManager, p_entry, p_location);
   button->setDefaultAction(action);
   action->setParent(button);
@@ -429,25 +430,28 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
       const QString name = QLatin1String(category.name);
       tab->addCategory(name, tr(category.title));
       ZuRibbonCategory* target = tab->category(name);
+      // Items are made inside the category that shows them: made elsewhere and moved in, each
+      // would take its style sheets a second time.
+      QWidget* itemParent = target->content();
       const QString location = tabTitle(category.tab) + QStringLiteral(" -> ") + tr(category.title);
       for (const Item& item : category.items) {
         ZuRibbonItem* made = nullptr;
         switch (item.widget) {
           case Widget::None:
-            made = makeEntry(p_rootManager, item.entry, location);
+            made = makeEntry(p_rootManager, item.entry, location, itemParent);
             break;
           case Widget::Search:
-            m_searchBox = new ZuSearchTextCustomRibbonToolButton(nullptr, p_rootManager);
+            m_searchBox = new ZuSearchTextCustomRibbonToolButton(itemParent, p_rootManager);
             made = m_searchBox;
             break;
           case Widget::ViewScale:
-            made = new ZuViewScaleCustomRibbonItem(nullptr, p_rootManager);
+            made = new ZuViewScaleCustomRibbonItem(itemParent, p_rootManager);
             break;
           case Widget::PageNr:
-            made = new ZuPageNrCustomRibbonItem(nullptr, p_rootManager, true);
+            made = new ZuPageNrCustomRibbonItem(itemParent, p_rootManager, true);
             break;
           case Widget::Rotate: {
-            auto* button = new ZuRibbonToolButton(nullptr, 4);
+            auto* button = new ZuRibbonToolButton(itemParent, 4);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             ZuCommandAction* action =
                 p_rootManager->createCommandAction(ZuCommandIds::RotateViewLeft,
@@ -470,7 +474,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           }
           case Widget::Stamp:
-            made = new ZuStampCustomRibbonToolButton(nullptr, p_rootManager);
+            made = new ZuStampCustomRibbonToolButton(itemParent, p_rootManager);
             break;
           case Widget::StrokeColor:
             made = new ZuColorPickMenuCustomRibbonToolButton(
@@ -492,7 +496,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
                 tr(T("Opacity")), tr(T("Set the transparency of selected or to be drawn elements.")), 1.0);
             break;
           case Widget::StrokeWidth:
-            made = new ZuCommentStrokeWidthCustomRibbonItem(nullptr, p_rootManager);
+            made = new ZuCommentStrokeWidthCustomRibbonItem(itemParent, p_rootManager);
             break;
           case Widget::DashPattern:
             made = new ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
@@ -513,22 +517,22 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           }
           case Widget::NoteIcon:
-            made = new ZuCommentIconPickMenuRibbonToolButton(nullptr, 3, p_rootManager, 9);
+            made = new ZuCommentIconPickMenuRibbonToolButton(itemParent, 3, p_rootManager, 9);
             break;
           case Widget::PopupTextFormat:
-            made = new ZuCommentPopupTextFormatCustomRibbonItem(nullptr, p_rootManager);
+            made = new ZuCommentPopupTextFormatCustomRibbonItem(itemParent, p_rootManager);
             break;
           case Widget::Watermark:
-            made = new ZuWatermarkCustomRibbonToolButton(nullptr, p_rootManager);
+            made = new ZuWatermarkCustomRibbonToolButton(itemParent, p_rootManager);
             break;
           case Widget::EditTextFormat:
-            made = new ZuEditTextFormatCustomRibbonItem(nullptr, p_rootManager);
+            made = new ZuEditTextFormatCustomRibbonItem(itemParent, p_rootManager);
             break;
           case Widget::Sign:
-            made = new ZuSignCustomRibbonToolButton(nullptr, p_rootManager);
+            made = new ZuSignCustomRibbonToolButton(itemParent, p_rootManager);
             break;
           case Widget::Headline:
-            made = new ZuTOCHeadlineCustomRibbonItem(nullptr, p_rootManager);
+            made = new ZuTOCHeadlineCustomRibbonItem(itemParent, p_rootManager);
             break;
         }
         target->addItem(made);
@@ -544,7 +548,7 @@ void ZuMainRibbonBuilder::buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* 
   p_tab->addCategory(QStringLiteral("tools"), tr(T("Tools")));
   ZuRibbonCategory* category = p_tab->category(QStringLiteral("tools"));
   for (const Entry& entry : kTools)
-    category->addItem(makeEntry(p_rootManager, entry, tr(T("Standard tools"))));
+    category->addItem(makeEntry(p_rootManager, entry, tr(T("Standard tools")), category->content()));
 }
 
 void ZuMainRibbonBuilder::updateEntryStates(ZuCommandManager* p_rootManager) {

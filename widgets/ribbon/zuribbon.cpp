@@ -304,7 +304,8 @@ ZuRibbonCategoryContent::ZuRibbonCategoryContent(QWidget* p_parent) : QWidget(p_
 bool ZuRibbonCategoryContent::addItem(ZuRibbonItem* p_item) {
   if (!p_item)
     return false;
-  p_item->widget()->setParent(this);
+  if (p_item->widget()->parentWidget() != this)
+    p_item->widget()->setParent(this);
   m_items.append(p_item);
   return true;
 }
