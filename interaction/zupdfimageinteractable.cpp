@@ -213,24 +213,17 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumen
 }
 
 bool ZuPDFImageInteractable::deleteImage() {
-  if (!documentView() || !documentView()->pdfDocument())
-    return false;
-  auto* command = new ZuPDFImageDeleteUndoRedoCmd();
-  command->addImage(pageIndex(), m_imageId, placement());
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
-  command->redo(context);
-  if (command->entries().isEmpty() || !command->entries().first().detached) {
-    delete command;
-    return false;
-  }
-  if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(documentView(), command);
-  else
-    delete command;
-  return true;
+  return onDeleteRequest();
 }
 
-void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
-  if (p_isManagerView && p_event->key() == Qt::Key_Delete && deleteImage())
+void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) {
+  if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1)
+    return;
+  if (p_event->matches(QKeySequence::Delete) || p_event->key() == Qt::Key_Delete) {
     p_event->accept();
+    onDeleteRequest();
+  } else if (p_event->matches(QKeySequence::Copy)) {
+    p_event->accept();
+    copyImage();
+  }
 }
