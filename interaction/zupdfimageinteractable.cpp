@@ -25,6 +25,11 @@ QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
 }
 
+// From the space of the form XObject's content to the page (the identity on the page itself).
+QTransform formMatrixOf(FPDF_PAGEOBJECT p_form) {
+  return p_form ? matrixOf(p_form) : QTransform();
+}
+
 }  // namespace
 
 ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_pageIndex, int p_imageId)
@@ -44,26 +49,40 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
   if (!page || !page->handle())
     return {};
   FPDF_PAGE handle = page->handle();
-  for (int i = FPDFPage_CountObjects(handle) - 1; i >= 0; --i) {
-    FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
-    if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_IMAGE)
-      continue;
-    const QTransform t = matrixOf(object);
+  // The last image drawn under the point, also inside form XObjects.
+  FPDF_PAGEOBJECT hit = nullptr;
+  ZuPDFWalkPageObjects(handle, [&](const ZuPDFPageObjectLocation& p_where) {
+    if (p_where.type != FPDF_PAGEOBJ_IMAGE)
+      return false;
+    const QTransform t = matrixOf(p_where.object) * formMatrixOf(p_where.formObject);
     if (!t.isInvertible())
-      continue;
+      return false;
     const QPointF unit = t.inverted().map(p_pdfPoint);
-    if (unit.x() < 0 || unit.x() > 1 || unit.y() < 0 || unit.y() > 1)
-      continue;
-    const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-    if (!marking.isMarked(object) && !marking.assignId(document->handle(), handle, object, false, -1))
-      return {};
-    const int id = marking.idOf(object);
-    if (id < 0)
-      return {};
-    return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
-                                             &QObject::deleteLater);
-  }
-  return {};
+    if (unit.x() >= 0 && unit.x() <= 1 && unit.y() >= 0 && unit.y() <= 1)
+      hit = p_where.object;
+    return false;
+  });
+  if (!hit)
+    return {};
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  if (!marking.isMarked(hit) && !marking.assignId(document->handle(), handle, hit, false, -1))
+    return {};
+  const int id = marking.idOf(hit);
+  if (id < 0)
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
+                                           &QObject::deleteLater);
+}
+
+QTransform ZuPDFImageInteractable::formMatrix() const {
+  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
+  if (!document || !document->handle())
+    return QTransform();
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
+  if (!page || !page->handle())
+    return QTransform();
+  return formMatrixOf(ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId).formObject);
 }
 
 QTransform ZuPDFImageInteractable::placement() const {
@@ -74,7 +93,8 @@ QTransform ZuPDFImageInteractable::placement() const {
   QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
   if (!page || !page->handle())
     return QTransform();
-  return matrixOf(ZuPDFImageIdMarking().findById(page->handle(), m_imageId));
+  const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId);
+  return matrixOf(where.object) * formMatrixOf(where.formObject);
 }
 
 QRectF ZuPDFImageInteractable::bounds() const {
@@ -185,8 +205,11 @@ void ZuPDFImageInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const 
 }
 
 void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTransform& p_after) {
+  // The image's own matrix lies in its holder's space: inside a form XObject, the form's.
+  const QTransform form = formMatrix();
+  const QTransform toHolder = form.isInvertible() ? form.inverted() : QTransform();
   auto* command = new ZuPDFImageTransformUndoRedoCmd();
-  command->addTransform(pageIndex(), m_imageId, p_before, p_after);
+  command->addTransform(pageIndex(), m_imageId, p_before * toHolder, p_after * toHolder);
   QVariantHash context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())

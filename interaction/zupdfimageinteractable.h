@@ -58,6 +58,8 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
   void showContextMenu(ZuPDFDocumentSingleView* p_view, const QPoint& p_globalPos);
   // The image's placement (unit square to PDF page space); the identity when it is gone.
   QTransform placement() const;
+  // From the image's holder to the page: the form XObject's matrix, the identity on the page.
+  QTransform formMatrix() const;
 
   bool isSelectable(int) const override { return true; }
   bool isMultiSelectable(int) const override { return false; }
