@@ -164,6 +164,16 @@ QImage ZuPDFImageHelper::fromBitmap(FPDF_BITMAP p_bitmap) {
     if (count > 0 && FPDFBitmap_GetPalette(p_bitmap, entries.data(), count))
       for (int i = 0; i < count; ++i)
         table.append(entries[i]);
+    // The engine keeps 256 entries, the ones beyond the given palette 0: those no pixel uses
+    // are dropped again.
+    int used = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* line = image.constScanLine(y);
+      for (int x = 0; x < image.width(); ++x)
+        used = qMax(used, line[x] + 1);
+    }
+    while (table.size() > used && table.last() == 0)
+      table.removeLast();
     image.setColorTable(table);
   }
   return image;
@@ -195,7 +205,8 @@ QImage ZuPDFImageHelper::fromBitmapWithMask(FPDF_BITMAP p_bitmap, FPDF_BITMAP p_
   image = image.convertToFormat(QImage::Format_ARGB32);
   if (mask.size() != image.size())
     mask = mask.scaled(image.width(), image.height(), Qt::IgnoreAspectRatio,
-                       p_smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+                       p_smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
+               .convertToFormat(QImage::Format_Grayscale8);
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     const uchar* alpha = mask.constScanLine(y);
