@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -482,6 +483,63 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   view()->redo();
   ASSERT_EQ(images(0).size(), 3);
   EXPECT_TRUE(near(colourAt(0, {400, 300}), QColor(132, 227, 172), 20));
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing replacing an image has no pixels of its own: asked, it is drawn again at the
+// area's size at 150 dots an inch; kept as loaded it stays at its own small size; Cancel
+// leaves the page as it was.
+TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolution) {
+  ASSERT_TRUE(QImageReader::supportedImageFormats().contains("svg"));
+  QFile svg(file("mark.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+  svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"25\" viewBox=\"0 0 50 25\">"
+            "<rect width=\"50\" height=\"25\" fill=\"#2040c0\"/><circle cx=\"25\" cy=\"12.5\" r=\"8\" fill=\"#f0c000\"/></svg>");
+  svg.close();
+  nextFile = file("mark.svg");
+  struct Case {
+    const char* name;
+    int reply;
+    bool changed;
+    QSize pixels;    // of the stored image
+    QSizeF points;   // its placement
+  };
+  // 50 x 25 px at the reader's 100 dpi is 36 x 18 pt; the 200 x 100 pt area at 150 dpi needs
+  // 417 x 208 px.
+  const Case cases[] = {
+      {"cancelled", ZuMessageBox::Cancel, false, QSize(4, 2), QSizeF(200, 100)},
+      {"kept as loaded", ZuMessageBox::No, true, QSize(50, 25), QSizeF(36, 18)},
+      {"drawn again", ZuMessageBox::Yes, true, QSize(417, 208), QSizeF(200, 99.84)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    answers = {c.reply};
+    const int history = view()->undoRedoHistory()->currentIndex();
+    ASSERT_TRUE(menuEntry(0, {200, 550}, QStringLiteral("replaceFromFile")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("increase the resolution")));
+    EXPECT_EQ(view()->undoRedoHistory()->currentIndex(), history + (c.changed ? 1 : 0));
+    FPDF_PAGEOBJECT object = images(0)[0].object;
+    unsigned int width = 0, height = 0;
+    {
+      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      FPDF_IMAGEOBJ_METADATA meta{};
+      ASSERT_TRUE(FPDFImageObj_GetImageMetadata(object, view()->pdfDocument()->page(0)->handle(), &meta));
+      width = meta.width;
+      height = meta.height;
+    }
+    EXPECT_EQ(QSize(int(width), int(height)), c.pixels);
+    EXPECT_NEAR(images(0)[0].bounds.width(), c.points.width(), 0.2);
+    EXPECT_NEAR(images(0)[0].bounds.height(), c.points.height(), 0.2);
+    EXPECT_NEAR(images(0)[0].bounds.center().x(), 200, 0.2);
+    if (c.changed)
+      view()->undo();
+    EXPECT_NEAR(images(0)[0].bounds.width(), 200, 0.01);
+  }
 }
 
 }  // namespace
