@@ -15,6 +15,7 @@
 #include "model/zupdfpage.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 
 namespace {
 
@@ -136,6 +137,21 @@ void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
   if (!m_gripDragging && !isMoveDragging())
     reloadHandles();
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+  if (!p_isManagerView || !p_view || !p_painter)
+    return;
+  // The picture's area, where it is dragged to, tinted blue.
+  const QTransform t = m_gripDragging ? m_dragged : placement();
+  const QPointF offset = isMoveDragging() ? moveDragOffset() : QPointF();
+  QPolygonF quad;
+  for (const QPointF& corner : {QPointF(0, 1), QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) {
+    int page = pageIndex();
+    quad << p_view->mapPoint(t.map(corner) + offset, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+  }
+  p_painter->save();
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(QColor(48, 96, 255, 96));
+  p_painter->drawPolygon(quad);
+  p_painter->restore();
 }
 
 void ZuPDFImageInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {

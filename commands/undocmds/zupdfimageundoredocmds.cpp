@@ -59,6 +59,11 @@ class TouchedHolders {
       if (key.second == reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(key.first))
         FPDFPage_GenerateHolderContent(key.first, key.second, true);
   }
+  // No resource of these holders names the stream any more once it is out of the document.
+  void dropReferences(int p_objectNumber) const {
+    for (const auto& key : m_order)
+      FPDFPage_DropXObjectReferences(key.first, key.second, p_objectNumber);
+  }
 
  private:
   QSet<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> m_seen;
@@ -212,6 +217,9 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
     }
     m_document = document->handle();
     touched.regenerate();
+    for (const ZuPDFImagePlacementEntry& entry : m_entries)
+      if (entry.detached)
+        touched.dropReferences(entry.streamObjNum);
   }
   target->updateViews(true, false);
 }
@@ -310,6 +318,8 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
     if (m_allOccurrences && m_document)
       removeStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum, true);
     touched.regenerate();
+    if (m_allOccurrences && m_document)
+      touched.dropReferences(m_streamObjNum);
   }
   target->updateViews(true, false);
 }

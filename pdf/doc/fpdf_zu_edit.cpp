@@ -19,6 +19,7 @@
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/page/cpdf_shadingobject.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/zu_page_check.h"
 
@@ -269,4 +270,26 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE pag
   CPDF_PageContentGenerator generator(pHolder, bRegenerateForms != 0);
   generator.GenerateContent();
   return true;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             int objnum) {
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage || objnum <= 0)
+    return 0;
+  CPDF_Dictionary* resources = ChooseHolder(page, pPage, holder)->GetResources();
+  RetainPtr<CPDF_Dictionary> xobjects = resources ? resources->GetMutableDictFor("XObject") : nullptr;
+  if (!xobjects)
+    return 0;
+  int dropped = 0;
+  for (const ByteString& key : xobjects->GetKeys()) {
+    const CPDF_Object* value = xobjects->GetObjectFor(key);
+    const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
+    if (reference && reference->GetRefObjNum() == static_cast<uint32_t>(objnum)) {
+      xobjects->RemoveFor(key);
+      ++dropped;
+    }
+  }
+  return dropped;
 }

@@ -102,6 +102,13 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE pag
                                                                    FPDF_PAGEOBJECTHOLDER holder,
                                                                    int bRegenerateForms);
 
+// Removes from the holder's resources (its /XObject dictionary) every name that refers to
+// object |objnum|: an image whose streams were taken out of the document leaves no reference
+// to them behind. The number of names removed; 0 on a failed page check.
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             int objnum);
+
 #ifdef __cplusplus
 }
 #endif

@@ -266,11 +266,7 @@ bool checkedByOthers(const QString& p_path, QString* p_why) {
       fine = fine && (output.contains("No syntax or stream encoding errors") ||
                       output.contains("operation succeeded with warnings"));
     } else {
-      // A reference to an object that is gone counts as null: the page's resources may
-      // still name an image whose data was removed with it.
-      for (const QByteArray& line : output.split('\n'))
-        if (line.contains("rror") && !line.contains("cannot find object in xref") && !line.contains("object out of range"))
-          fine = false;
+      fine = fine && !output.contains("rror");
     }
     if (!fine) {
       *p_why = run.join(QLatin1Char(' ')) + QStringLiteral(": ") + QString::fromLocal8Bit(output);
