@@ -229,6 +229,7 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
@@ -284,6 +285,7 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   target->clearHoveredAndSelection();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
                         ZuReportCategoryPageObject);
@@ -329,6 +331,7 @@ void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
@@ -365,6 +368,7 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
@@ -423,6 +427,7 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
@@ -495,6 +500,7 @@ void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, boo
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
