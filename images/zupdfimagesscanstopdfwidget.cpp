@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -832,9 +833,14 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   auto progress = [&](int p_value, bool p_force) {
     if (p_force || sinceProgress.elapsed() >= 10) {
       reporter->setProgress(p_value);
+      // The window repaints, its Cancel button answers and the rest of the program goes on.
+      QCoreApplication::processEvents();
       sinceProgress.restart();
     }
   };
+  // Meanwhile the dialog takes no second Create.
+  setEnabled(false);
+  const auto enableAgain = qScopeGuard([this]() { setEnabled(true); });
 
   int pageIndex = 0;
   for (int i = 0; i < count; ++i) {
