@@ -195,6 +195,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT p
   if (!pObj)
     return false;
   pObj->m_ClipPath.SetNull();
+  // The content writer rewrites the object's stream only when it is marked changed.
+  pObj->SetDirty(true);
   return true;
 }
 
@@ -213,6 +215,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page
   if (!pObj || !pClip)
     return false;
   pObj->m_ClipPath = *pClip;
+  pObj->SetDirty(true);
   return true;
 }
 

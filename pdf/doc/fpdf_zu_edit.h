@@ -80,15 +80,16 @@ FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_FindMark(FPDF_PAGEOBJE
 // count); 0 otherwise.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_HasClipPath(FPDF_PAGEOBJECT page_object);
 
-// Removes the object's clip path. 1 on success, also when it had none; 0 for null.
+// Removes the object's clip path and marks the object changed, so that the next content
+// generation writes it. 1 on success, also when it had none; 0 for null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT page_object);
 
 // A new caller-owned record sharing the object's clip path as it is now (empty when
 // the object has none), freed with FPDF_DestroyClipPath(); null for null.
 FPDF_EXPORT FPDF_CLIPPATH FPDF_CALLCONV FPDFPageObj_CopyClipPath(FPDF_PAGEOBJECT page_object);
 
-// Gives the object the record's clip path (shared; the record stays the caller's).
-// 1 on success; 0 when either is null.
+// Gives the object the record's clip path (shared; the record stays the caller's) and marks
+// the object changed. 1 on success; 0 when either is null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page_object,
                                                             FPDF_CLIPPATH clip_path);
 

@@ -539,3 +539,80 @@ TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolutio
 }
 
 }  // namespace
+
+namespace {
+
+// Undo gives the pages' content back byte for byte (once the content is written by this
+// program): a clip removed, an image removed alone, an image moved. Where the image's data
+// went out of the document or was stored anew, the data comes back as a stream of a new
+// number, and the only difference is the name the page gives it.
+TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
+  // Each image is selected once (which marks it), and the pages are written by this program.
+  const QList<QPair<int, QPointF>> all{{0, {200, 550}}, {0, {150, 250}}, {1, {400, 550}}, {1, {150, 150}}};
+  for (const auto& image : all) {
+    goTo(image.first);
+    click(at(image.first, image.second));
+  }
+  for (int page : {0, 1}) {
+    QSharedPointer<ZuPDFPage> held = view()->pdfDocument()->page(page, true);
+    keptPages << held;
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ASSERT_TRUE(FPDFPage_GenerateContent(held->handle(), 1));
+  }
+  auto contents = [this](const QString& p_name, int p_page, bool p_anyName) {
+    const QString path = file(p_name);
+    EXPECT_EQ(view()->pdfDocument()->save(path, 0, nullptr, true, false, 0), 0);
+    QProcess show;
+    show.start(QStringLiteral("mutool"), {QStringLiteral("show"), QStringLiteral("-b"), path,
+                                          QStringLiteral("pages/%1/Contents").arg(p_page + 1)});
+    show.waitForFinished(20000);
+    QByteArray bytes = show.readAllStandardOutput();
+    if (p_anyName)
+      bytes = QString::fromLatin1(bytes)
+                  .replace(QRegularExpression(QStringLiteral("/[A-Za-z]+[0-9]+ Do")), QStringLiteral("/Image Do"))
+                  .toLatin1();
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    int page;
+    QPointF at;
+    QString action;  // a menu entry, or "move" for a drag
+    int reply;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"clip removed", 0, {150, 250}, QStringLiteral("removeAllClipPaths"), 0, true},
+      {"removed alone", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::No, true},
+      {"moved", 0, {200, 550}, QStringLiteral("move"), 0, true},
+      {"every occurrence removed", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::Yes, false},
+      {"compressed as JPEG", 0, {150, 250}, QStringLiteral("compressJpeg"), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray before[2] = {contents(QStringLiteral("b0.pdf"), 0, !c.exact),
+                                  contents(QStringLiteral("b1.pdf"), 1, !c.exact)};
+    ASSERT_FALSE(before[0].isEmpty());
+    answers = {c.reply};
+    const int history = view()->undoRedoHistory()->currentIndex();
+    if (c.action == QLatin1String("move")) {
+      goTo(c.page);
+      const QPoint from = at(c.page, c.at);
+      click(from);
+      mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+      for (int step = 1; step <= 4; ++step)
+        mouse(QEvent::MouseMove, from + QPoint(10 * step, 5 * step), Qt::NoButton, Qt::LeftButton);
+      mouse(QEvent::MouseButtonRelease, from + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+    } else {
+      ASSERT_TRUE(menuEntry(c.page, c.at, c.action));
+    }
+    ASSERT_EQ(view()->undoRedoHistory()->currentIndex(), history + 1);
+    if (c.exact)
+      EXPECT_NE(contents(QStringLiteral("c0.pdf"), 0, false), before[0]);
+    view()->undo();
+    EXPECT_EQ(contents(QStringLiteral("u0.pdf"), 0, !c.exact), before[0]);
+    EXPECT_EQ(contents(QStringLiteral("u1.pdf"), 1, !c.exact), before[1]);
+  }
+}
+
+}  // namespace
