@@ -254,6 +254,10 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     occurrences.prepend(Occurrence{pageIndex(), page, object, holder, nullptr});
   }
 
+  // The names each holder gives the image's stream now, for the undo step.
+  QList<QByteArray> namesBefore;
+  for (const Occurrence& o : occurrences)
+    namesBefore << ZuPDFImageResourceName(o.page->handle(), o.holder, o.object);
   QVector<FPDF_PAGE> pages;
   document->loadedPageHandles(pages);
   const int result = ZuPDFImageHelper::setImageObjectImage(p_image, p_asJpeg, object, pages);
@@ -311,6 +315,13 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     if (key.second == reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(key.first))
       FPDFPage_GenerateHolderContent(key.first, key.second, true);
   if (command) {
+    for (int i = 0; i < occurrences.size(); ++i) {
+      const Occurrence& o = occurrences[i];
+      const int id = marking.idOf(o.object);
+      if (id >= 0)
+        command->addResourceNames(o.pageIndex, id, namesBefore[i],
+                                  ZuPDFImageResourceName(o.page->handle(), o.holder, o.object));
+    }
     QByteArray afterJpegData;
     if (p_asJpeg) {
       const unsigned long size = FPDFImageObj_GetImageDataRaw(object, nullptr, 0);

@@ -19,6 +19,17 @@ ZuPDFPageObjectIdMarking ZuPDFImageIdMarking() {
   return ZuPDFPageObjectIdMarking(QStringLiteral("XXZUPDF_Img"), QStringLiteral("ImgId"), FPDF_PAGEOBJ_IMAGE);
 }
 
+QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image) {
+  const int number = FPDFImageObj_GetStreamObjNum(p_image);
+  const unsigned long length = FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, nullptr, 0);
+  if (length < 2)
+    return QByteArray();
+  QByteArray name(int(length), '\0');
+  FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, name.data(), length);
+  name.chop(1);
+  return name;
+}
+
 namespace {
 
 constexpr int kHandEditorTool = 1;
@@ -32,6 +43,18 @@ QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
   if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
     return QTransform();
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+// Gives the image's stream its old name in the holder's resources; true when the image was
+// marked changed for that, and its holder is to be written again.
+bool renameBack(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image, const QByteArray& p_name) {
+  const int number = FPDFImageObj_GetStreamObjNum(p_image);
+  if (p_name.isEmpty() || number <= 0 || ZuPDFImageResourceName(p_page, p_holder, p_image) == p_name)
+    return false;
+  if (!FPDFPage_SetXObjectReferenceName(p_page, p_holder, number, p_name.constData()))
+    return false;
+  applyMatrix(p_image, matrixOf(p_image));  // marks it changed
+  return true;
 }
 
 // The holders whose content changed, each regenerated once; the pages stay open until the
@@ -125,6 +148,7 @@ bool detach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, const 
     p_touched.add(page, nullptr);
   }
   p_entry.index = FPDFPage_GetObjectIndexInHolder(page->handle(), where.holder, where.object);
+  p_entry.resourceName = ZuPDFImageResourceName(page->handle(), where.holder, where.object);
   FPDFImageObj_ResetPageCaches(const_cast<FPDF_PAGE*>(p_pages.constData()), p_pages.size(), where.object);
   if (!FPDFPage_RemoveObjectFromHolder(page->handle(), where.holder, where.object))
     return false;
@@ -160,6 +184,26 @@ FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_en
     p_touched.add(page, nullptr);
   *p_holder = holder;
   return image;
+}
+
+// After the holders were written: each image put back gets the name its stream had, and the
+// holders that changed for it are written again.
+void restoreNames(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries) {
+  TouchedHolders again;
+  for (const ZuPDFImagePlacementEntry& entry : p_entries) {
+    if (entry.detached || entry.resourceName.isEmpty())
+      continue;
+    QSharedPointer<ZuPDFPage> page = p_document->page(entry.pageIndex);
+    if (!page || !page->handle())
+      continue;
+    const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), entry.imageId);
+    if (where.object && renameBack(page->handle(), where.holder, where.object, entry.resourceName)) {
+      again.add(page, where.holder);
+      if (where.formObject)
+        again.add(page, nullptr);
+    }
+  }
+  again.regenerate();
 }
 
 void releaseHeld(FPDF_DOCUMENT p_document, QList<ZuPDFImagePlacementEntry>& p_entries) {
@@ -251,6 +295,7 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
     m_document = nullptr;
     m_dataSize = 0;
     touched.regenerate();
+    restoreNames(document, m_entries);
   }
   target->processChangeReport(&report);
   target->updateViews(true, false);
@@ -351,6 +396,7 @@ void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
         report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
     touched.regenerate();
+    restoreNames(document, m_entries);
   }
   target->processChangeReport(&report);
   target->updateViews(true, false);
@@ -411,6 +457,11 @@ ZuPDFImageContentUndoRedoCmd::ZuPDFImageContentUndoRedoCmd(int p_pageIndex,
 void ZuPDFImageContentUndoRedoCmd::setJpegData(const QByteArray& p_before, const QByteArray& p_after) {
   m_beforeJpeg = p_before;
   m_afterJpeg = p_after;
+}
+
+void ZuPDFImageContentUndoRedoCmd::addResourceNames(int p_pageIndex, int p_imageId, const QByteArray& p_before,
+                                                    const QByteArray& p_after) {
+  m_names.append(Names{p_pageIndex, p_imageId, p_before, p_after});
 }
 
 void ZuPDFImageContentUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
@@ -478,6 +529,20 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
         report.addEntity(new ZuFPDFPageObjectReportEntity(shown, quint64(quintptr(otherHolder)), entry.pageIndex));
     }
     touched.regenerate();
+    // The stream is a new object: it takes the name it had in each holder at that state.
+    TouchedHolders again;
+    for (const Names& names : m_names) {
+      QSharedPointer<ZuPDFPage> other = document->page(names.pageIndex);
+      if (!other || !other->handle())
+        continue;
+      const ZuPDFPageObjectLocation where = marking.findWithLocation(other->handle(), names.imageId);
+      if (where.object && renameBack(other->handle(), where.holder, where.object, p_undo ? names.before : names.after)) {
+        again.add(other, where.holder);
+        if (where.formObject)
+          again.add(other, nullptr);
+      }
+    }
+    again.regenerate();
   }
   target->processChangeReport(&report);
   target->updateViews(true, false);

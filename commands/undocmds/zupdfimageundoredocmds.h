@@ -26,6 +26,7 @@ struct ZuPDFImagePlacementEntry {
   int metadataObjNum = -1;
   int formId = -1;  // the form XObject holding the image; -1 on the page itself
   int index = -1;   // its position in its holder's list when it was taken out
+  QByteArray resourceName;  // the name its holder's resources gave its stream
 };
 
 // Images put into page content. Undo takes them out of their holders (the command holds
@@ -116,6 +117,9 @@ class ZuPDFImageContentUndoRedoCmd : public ZuUndoRedoCmd {
 
   // The JPEG data the stream held before or after the change (stored unchanged).
   void setJpegData(const QByteArray& p_before, const QByteArray& p_after);
+  // The names the holder of an image object gave its stream before and after the change: each
+  // step gives the stream its name back, so that the page's content reads as it did.
+  void addResourceNames(int p_pageIndex, int p_imageId, const QByteArray& p_before, const QByteArray& p_after);
   void addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before, const QTransform& p_after);
   const QList<ZuPDFImageTransformUndoRedoCmd::Entry>& transforms() const { return m_transforms; }
 
@@ -135,7 +139,17 @@ class ZuPDFImageContentUndoRedoCmd : public ZuUndoRedoCmd {
   bool m_beforeAsJpeg;
   bool m_afterAsJpeg;
   QList<ZuPDFImageTransformUndoRedoCmd::Entry> m_transforms;
+  struct Names {
+    int pageIndex;
+    int imageId;
+    QByteArray before;
+    QByteArray after;
+  };
+  QList<Names> m_names;
 };
+
+// The name under which the holder's resources refer to the image's stream; empty for none.
+QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image);
 
 // The clip path of an image removed; undo gives the saved path back.
 class ZuPDFImageRemoveAllClipPathsUndoRedoCmd : public ZuUndoRedoCmd {

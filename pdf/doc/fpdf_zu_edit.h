@@ -110,6 +110,24 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
                                                              FPDF_PAGEOBJECTHOLDER holder,
                                                              int objnum);
 
+// The name under which the holder's resources (its /XObject dictionary) refer to object
+// |objnum|, NUL-terminated into |buffer| when |length| suffices; the length it needs, 0 when
+// no name refers to it or the page check fails.
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
+                                                                         FPDF_PAGEOBJECTHOLDER holder,
+                                                                         int objnum,
+                                                                         char* buffer,
+                                                                         unsigned long length);
+
+// Makes |name| the one name of the holder's resources that refers to object |objnum| (other
+// names referring to it are removed; an object |name| referred to before is no longer named).
+// Content written afterwards draws the object under that name. 1 on success; 0 for a failed
+// page check, a holder without /XObject resources, an empty name or a number below 1.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE page,
+                                                                     FPDF_PAGEOBJECTHOLDER holder,
+                                                                     int objnum,
+                                                                     FPDF_BYTESTRING name);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
-#include <QRegularExpression>
 
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
@@ -221,10 +220,7 @@ class ImageContentTest : public ImagesTest {
     show.start(QStringLiteral("mutool"), {QStringLiteral("show"), QStringLiteral("-b"), path,
                                           QStringLiteral("pages/%1/Contents").arg(p_page + 1)});
     show.waitForFinished(20000);
-    // The image's stream is a new object after each store, so its resource name is new.
-    return QString::fromLatin1(show.readAllStandardOutput())
-        .replace(QRegularExpression(QStringLiteral("/[A-Za-z]+[0-9]+ Do")), QStringLiteral("/Image Do"))
-        .toLatin1();
+    return show.readAllStandardOutput();
   }
 
   QString nextFile;
@@ -543,9 +539,8 @@ TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolutio
 namespace {
 
 // Undo gives the pages' content back byte for byte (once the content is written by this
-// program): a clip removed, an image removed alone, an image moved. Where the image's data
-// went out of the document or was stored anew, the data comes back as a stream of a new
-// number, and the only difference is the name the page gives it.
+// program): a clip removed, an image removed alone or with its other occurrences, moved,
+// compressed anew (its stream a new object then, under its old name).
 TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
   // Each image is selected once (which marks it), and the pages are written by this program.
   const QList<QPair<int, QPointF>> all{{0, {200, 550}}, {0, {150, 250}}, {1, {400, 550}}, {1, {150, 150}}};
@@ -559,39 +554,37 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     ASSERT_TRUE(FPDFPage_GenerateContent(held->handle(), 1));
   }
-  auto contents = [this](const QString& p_name, int p_page, bool p_anyName) {
+  auto contents = [this](const QString& p_name, int p_page) {
     const QString path = file(p_name);
     EXPECT_EQ(view()->pdfDocument()->save(path, 0, nullptr, true, false, 0), 0);
     QProcess show;
     show.start(QStringLiteral("mutool"), {QStringLiteral("show"), QStringLiteral("-b"), path,
                                           QStringLiteral("pages/%1/Contents").arg(p_page + 1)});
     show.waitForFinished(20000);
-    QByteArray bytes = show.readAllStandardOutput();
-    if (p_anyName)
-      bytes = QString::fromLatin1(bytes)
-                  .replace(QRegularExpression(QStringLiteral("/[A-Za-z]+[0-9]+ Do")), QStringLiteral("/Image Do"))
-                  .toLatin1();
-    return bytes;
+    return show.readAllStandardOutput();
   };
+  QImage wide(400, 100, QImage::Format_RGB32);
+  wide.fill(QColor(250, 200, 0));
+  ASSERT_TRUE(wide.save(file("wide.png")));
+  nextFile = file("wide.png");
   struct Case {
     const char* name;
     int page;
     QPointF at;
     QString action;  // a menu entry, or "move" for a drag
     int reply;
-    bool exact;
   };
   const Case cases[] = {
-      {"clip removed", 0, {150, 250}, QStringLiteral("removeAllClipPaths"), 0, true},
-      {"removed alone", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::No, true},
-      {"moved", 0, {200, 550}, QStringLiteral("move"), 0, true},
-      {"every occurrence removed", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::Yes, false},
-      {"compressed as JPEG", 0, {150, 250}, QStringLiteral("compressJpeg"), 0, false},
+      {"clip removed", 0, {150, 250}, QStringLiteral("removeAllClipPaths"), 0},
+      {"removed alone", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::No},
+      {"moved", 0, {200, 550}, QStringLiteral("move"), 0},
+      {"every occurrence removed", 0, {200, 550}, QStringLiteral("remove"), ZuMessageBox::Yes},
+      {"compressed as JPEG", 0, {150, 250}, QStringLiteral("compressJpeg"), 0},
+      {"replaced", 0, {200, 550}, QStringLiteral("replaceFromFile"), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QByteArray before[2] = {contents(QStringLiteral("b0.pdf"), 0, !c.exact),
-                                  contents(QStringLiteral("b1.pdf"), 1, !c.exact)};
+    const QByteArray before[2] = {contents(QStringLiteral("b0.pdf"), 0), contents(QStringLiteral("b1.pdf"), 1)};
     ASSERT_FALSE(before[0].isEmpty());
     answers = {c.reply};
     const int history = view()->undoRedoHistory()->currentIndex();
@@ -607,11 +600,10 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
       ASSERT_TRUE(menuEntry(c.page, c.at, c.action));
     }
     ASSERT_EQ(view()->undoRedoHistory()->currentIndex(), history + 1);
-    if (c.exact)
-      EXPECT_NE(contents(QStringLiteral("c0.pdf"), 0, false), before[0]);
+    EXPECT_NE(contents(QStringLiteral("c0.pdf"), 0), before[0]);
     view()->undo();
-    EXPECT_EQ(contents(QStringLiteral("u0.pdf"), 0, !c.exact), before[0]);
-    EXPECT_EQ(contents(QStringLiteral("u1.pdf"), 1, !c.exact), before[1]);
+    EXPECT_EQ(contents(QStringLiteral("u0.pdf"), 0), before[0]);
+    EXPECT_EQ(contents(QStringLiteral("u1.pdf"), 1), before[1]);
   }
 }
 
