@@ -292,6 +292,11 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
   for (const Occurrence& o : occurrences) {
+    // Each one draws the very image record just stored.
+    if (o.object != object) {
+      FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), o.object);
+      FPDFImageObj_ShareImage(o.object, object);
+    }
     const QTransform old = matrixOf(o.object);
     QTransform now = old;
     if (p_fitToArea) {

@@ -514,14 +514,10 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
       FPDF_PAGEOBJECT shown = marking.findById(other->handle(), entry.imageId, &otherHolder);
       if (!shown)
         continue;
-      // An object that no longer shares the image's data gets the pixels of its own.
-      if (shown != image && !FPDFImageObj_IsSameImage(shown, image)) {
-        int own = ZuPDFImageHelper::SetImageNoJpegData;
-        if (!jpeg.isEmpty())
-          own = ZuPDFImageHelper::setImageObjectJpegData(jpeg, shown, pages);
-        if (own != ZuPDFImageHelper::SetImageDone)
-          ZuPDFImageHelper::setImageObjectImage(ZuUndoRedoDataCodec::imageFromByteArray(p_undo ? m_before : m_after, true),
-                                                p_undo ? m_beforeAsJpeg : m_afterAsJpeg, shown, pages);
+      // Every object that showed the image shows the new one.
+      if (shown != image) {
+        FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), shown);
+        FPDFImageObj_ShareImage(shown, image);
       }
       applyMatrix(shown, p_undo ? entry.before : entry.after);
       touched.add(other, otherHolder);

@@ -25,6 +25,7 @@
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfviewservices.h"
 
 using namespace imagestest;
 
@@ -605,6 +606,37 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
     EXPECT_EQ(contents(QStringLiteral("u0.pdf"), 0), before[0]);
     EXPECT_EQ(contents(QStringLiteral("u1.pdf"), 1), before[1]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With undo switched off in the settings every operation still changes the page, and nothing
+// is recorded.
+TEST_F(ImageContentTest, WithUndoOffTheOperationsChangeThePageAndRecordNothing) {
+  ZuSettings* settings = ZuPDFViewServices::settings();
+  ASSERT_TRUE(settings);
+  settings->setValue(QStringLiteral("undo_redo/disabled"), true);
+  QImage wide(400, 100, QImage::Format_RGB32);
+  wide.fill(QColor(250, 200, 0));
+  ASSERT_TRUE(wide.save(file("wide.png")));
+  nextFile = file("wide.png");
+  const int history = historySize();
+  ASSERT_TRUE(menuEntry(0, {150, 250}, QStringLiteral("removeAllClipPaths")));
+  EXPECT_TRUE(near(colourAt(0, {250, 250}), Qt::blue));
+  ASSERT_TRUE(menuEntry(0, {200, 550}, QStringLiteral("replaceFromFile")));
+  EXPECT_TRUE(near(colourAt(1, {400, 550}), QColor(250, 200, 0)));
+  answers = {ZuMessageBox::Yes};
+  ASSERT_TRUE(menuEntry(0, {200, 550}, QStringLiteral("remove")));
+  EXPECT_EQ(images(0).size(), 1);
+  EXPECT_EQ(images(1).size(), 1);
+  EXPECT_EQ(historySize(), history);
+  QString why;
+  const QString saved = file(QStringLiteral("no-undo.pdf"));
+  ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+  EXPECT_TRUE(checkedByOthers(saved, &why)) << why.toStdString();
+  settings->setValue(QStringLiteral("undo_redo/disabled"), false);
 }
 
 }  // namespace
