@@ -205,7 +205,10 @@ int main(int argc, char** argv) {
       });
     });
     QTest::mouseClick(single, Qt::RightButton, Qt::NoModifier, inside);
-    QTest::qWait(500);
+    QTest::qWait(300);
+    // A click beside the page ends the selection, so that the page shows the picture alone.
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::qWait(300);
     captureWindow(window.get(), outDir + "/image_edited_on_page.png", out);
   }
 
