@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
@@ -341,6 +342,13 @@ TEST_F(ImageContentTest, RecompressedUnclippedAndEditedThroughTheMenu) {
   // An image without clip offers no removal.
   ASSERT_TRUE(menuEntry(0, {200, 550}, QStringLiteral("removeAllClipPaths"), &enabled));
   EXPECT_FALSE(enabled);
+
+  // Copy puts the decoded picture on the clipboard.
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(menuEntry(0, {200, 550}, QStringLiteral("copy")));
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(4, 2));
+  EXPECT_EQ(copied.pixelColor(1, 1), QColor(Qt::red));
 
   // JPEG and back: the entries are checked as the stored filter says.
   bool checked = true;
