@@ -32,7 +32,41 @@ struct JpegHeader {
   int densityX = 0;
   int densityY = 0;
   int adobeTransform = -1;
+  int orientation = 1;
 };
+
+// The orientation tag (0x0112) of IFD0 in an APP1 "Exif" segment; 1 when there is none or it
+// cannot be read.
+int exifOrientation(const uchar* p_segment, int p_size) {
+  if (p_size < 14 || std::memcmp(p_segment, "Exif\0\0", 6) != 0)
+    return 1;
+  const uchar* tiff = p_segment + 6;
+  const int size = p_size - 6;
+  const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+  if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+    return 1;
+  auto u16 = [&](int p_at) { return little ? tiff[p_at] | (tiff[p_at + 1] << 8) : (tiff[p_at] << 8) | tiff[p_at + 1]; };
+  auto u32 = [&](int p_at) {
+    return little ? quint32(tiff[p_at]) | quint32(tiff[p_at + 1]) << 8 | quint32(tiff[p_at + 2]) << 16 |
+                        quint32(tiff[p_at + 3]) << 24
+                  : quint32(tiff[p_at]) << 24 | quint32(tiff[p_at + 1]) << 16 | quint32(tiff[p_at + 2]) << 8 |
+                        quint32(tiff[p_at + 3]);
+  };
+  const quint32 ifd = u32(4);
+  if (ifd + 2 > quint32(size))
+    return 1;
+  const int entries = u16(int(ifd));
+  for (int i = 0; i < entries; ++i) {
+    const quint32 at = ifd + 2 + quint32(i) * 12;
+    if (at + 12 > quint32(size))
+      return 1;
+    if (u16(int(at)) == 0x0112) {
+      const int value = u16(int(at) + 8);
+      return value >= 1 && value <= 8 ? value : 1;
+    }
+  }
+  return 1;
+}
 
 bool readJpegHeader(const QByteArray& p_bytes, JpegHeader* p_header) {
   const uchar* data = reinterpret_cast<const uchar*>(p_bytes.constData());
@@ -60,7 +94,9 @@ bool readJpegHeader(const QByteArray& p_bytes, JpegHeader* p_header) {
     const int segmentSize = length - 2;
     if (marker == 0xDA)
       return frame;
-    if (marker == 0xE0 && segmentSize >= 12 && std::memcmp(segment, "JFIF\0", 5) == 0) {
+    if (marker == 0xE1 && p_header->orientation == 1) {
+      p_header->orientation = exifOrientation(segment, segmentSize);
+    } else if (marker == 0xE0 && segmentSize >= 12 && std::memcmp(segment, "JFIF\0", 5) == 0) {
       p_header->densityUnit = segment[7];
       p_header->densityX = read16(segment + 8);
       p_header->densityY = read16(segment + 10);
@@ -146,6 +182,7 @@ ZuImageFileProbe ZuImageFileProbe::probe(const QString& p_path, bool p_keepBytes
       result.size = QSize(header.width, header.height);
       result.dotsPerMeterX = densityToDotsPerMeter(header.densityUnit, header.densityX);
       result.dotsPerMeterY = densityToDotsPerMeter(header.densityUnit, header.densityY);
+      result.exifOrientation = header.orientation;
       result.jpegPassThrough =
           header.precision == 8 &&
           (header.components == 1 ||
@@ -183,6 +220,8 @@ static QImage loadChecked(const QString& p_path, const QSize& p_box, QString* p_
     return QImage();
   }
   QImageReader reader(p_path);
+  // A photograph stands as its camera's orientation tag says.
+  reader.setAutoTransform(true);
   if (p_box.isValid() && (probe.size.width() > p_box.width() ||
                           probe.size.height() > p_box.height()))
     reader.setScaledSize(probe.size.scaled(p_box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));

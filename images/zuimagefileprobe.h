@@ -25,6 +25,8 @@ struct ZuImageFileProbe {
   // states none), as the image reader would set it on the decoded image.
   int dotsPerMeterX = 0;
   int dotsPerMeterY = 0;
+  // JPEG only: the EXIF orientation tag (1 to 8; 1 upright, also when there is none).
+  int exifOrientation = 1;
   // JPEG only: the file's bytes, kept for the pass-through.
   QByteArray bytes;
 

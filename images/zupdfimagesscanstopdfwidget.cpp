@@ -1,6 +1,7 @@
 #include "images/zupdfimagesscanstopdfwidget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -22,17 +23,26 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <thread>
+#include <vector>
 
 #include "fpdf_edit.h"
 #include "images/zuimagefileprobe.h"
@@ -659,13 +669,29 @@ QTransform ZuPDFImagesScansToPDFWidget::placementTransform(const QSizeF& p_image
 namespace {
 
 // What a list item gives: its page's image size, and either the JPEG bytes that go in
-// unchanged or the decoded image.
+// unchanged (with the turn its orientation tag asks for) or the decoded image, already
+// turned as the tag says.
 struct PageImage {
   bool ok = false;
   QSizeF size;
   QByteArray jpeg;
   QImage image;
+  QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
 };
+
+// The turn, in the image's unit square (PDF image space, y up), that shows the stored pixels
+// as the orientation tag asks: mirrored, flipped, then turned a quarter clockwise.
+QTransform orientationInUnitSquare(QImageIOHandler::Transformations p_turn) {
+  const QTransform toPixels(1, 0, 0, -1, 0, 1);  // y down, the top row at 0
+  QTransform t = toPixels;
+  if (p_turn & QImageIOHandler::TransformationMirror)
+    t *= QTransform(-1, 0, 0, 1, 1, 0);
+  if (p_turn & QImageIOHandler::TransformationFlip)
+    t *= QTransform(1, 0, 0, -1, 0, 1);
+  if (p_turn & QImageIOHandler::TransformationRotate90)
+    t *= QTransform(0, 1, -1, 0, 1, 0);
+  return t * toPixels;
+}
 
 PageImage readPageImage(const QString& p_path, bool p_jpegPassThrough, bool p_pixels) {
   PageImage result;
@@ -673,8 +699,19 @@ PageImage readPageImage(const QString& p_path, bool p_jpegPassThrough, bool p_pi
     ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path, true);
     if (probe.ok && probe.isJpeg && probe.jpegPassThrough) {
       result.ok = true;
+      // The EXIF orientations 1 to 8 as the image reader turns them.
+      static const QImageIOHandler::Transformations turns[9] = {
+          QImageIOHandler::TransformationNone,       QImageIOHandler::TransformationNone,
+          QImageIOHandler::TransformationMirror,     QImageIOHandler::TransformationRotate180,
+          QImageIOHandler::TransformationFlip,       QImageIOHandler::TransformationFlipAndRotate90,
+          QImageIOHandler::TransformationRotate90,   QImageIOHandler::TransformationMirrorAndRotate90,
+          QImageIOHandler::TransformationRotate270};
+      result.turn = turns[qBound(1, probe.exifOrientation, 8)];
+      QSize pixels = probe.size;
+      if (result.turn & QImageIOHandler::TransformationRotate90)
+        pixels.transpose();
       result.size = ZuPDFImagesScansToPDFWidget::imageSizeInPoints(
-          probe.size, probe.dotsPerMeterX, probe.dotsPerMeterY);
+          pixels, probe.dotsPerMeterX, probe.dotsPerMeterY);
       result.jpeg = probe.bytes;
       return result;
     }
@@ -689,6 +726,26 @@ PageImage readPageImage(const QString& p_path, bool p_jpegPassThrough, bool p_pi
   if (!p_pixels)
     result.image = QImage();
   return result;
+}
+
+// Runs p_work(i) for i in 0 .. p_count - 1 on a few worker threads and waits for them; the
+// GUI thread keeps handling events (not the user's input) meanwhile.
+void runOnWorkers(int p_count, const std::function<void(int)>& p_work) {
+  const int threads = qBound(1, QThread::idealThreadCount(), 4);
+  std::atomic<int> next(0);
+  std::atomic<int> running(threads);
+  QEventLoop loop;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&]() {
+      for (int i = next++; i < p_count; i = next++)
+        p_work(i);
+      if (--running == 0)
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  for (std::thread& worker : workers)
+    worker.join();
 }
 
 }  // namespace
@@ -709,18 +766,30 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
 
   // Page sizes: from the headers where a JPEG goes in unchanged, else from the image.
   // JPEG bytes that pass through are read once and kept for the fill (the document holds
-  // them anyway); decoded images are read again when their page is filled.
+  // them anyway); decoded images are read again, a few pages ahead on worker threads, when
+  // their page is filled.
   QList<QSizeF> pageSizes;
   QVector<bool> hasPage(count, false);
   QVector<QByteArray> jpegBytes(count);
   QVector<QSizeF> sizeOfPage(count);
+  QStringList paths;
+  for (int i = 0; i < count; ++i)
+    paths << treeWidget->topLevelItem(i)->data(0, PathRole).toString();
+  // The files are read on worker threads; the GUI thread goes on handling events.
+  std::vector<PageImage> probed(count);
+  // The workers check each file under the engine lock: it is given up meanwhile.
+  locker.unlock();
+  runOnWorkers(count, [&](int p_index) { probed[p_index] = readPageImage(paths[p_index], asJpeg, false); });
+  locker.relock();
+  QVector<QImageIOHandler::Transformations> turnOfPage(count, QImageIOHandler::TransformationNone);
   for (int i = 0; i < count; ++i) {
-    const QString path = treeWidget->topLevelItem(i)->data(0, PathRole).toString();
-    PageImage image = readPageImage(path, asJpeg, false);
+    PageImage& image = probed[i];
     if (!image.ok)
       continue;
     jpegBytes[i] = image.jpeg;
+    image.jpeg.clear();
     sizeOfPage[i] = image.size;
+    turnOfPage[i] = image.turn;
     hasPage[i] = true;
     if (fixed)
       pageSizes << fixedSize;
@@ -746,51 +815,94 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
           [&cancel]() { cancel = true; });
   reporter->setProgress(1);
 
+  // Images that are decoded are read a few pages ahead on worker threads.
+  constexpr int kAhead = 4;
+  std::map<int, std::future<PageImage>> decoding;
+  int nextToDecode = 0;
+  auto decodeAhead = [&](int p_from) {
+    nextToDecode = std::max(nextToDecode, p_from);
+    while (nextToDecode < count && int(decoding.size()) < kAhead) {
+      const int i = nextToDecode++;
+      if (hasPage[i] && jpegBytes[i].isEmpty())
+        decoding[i] = std::async(std::launch::async, readPageImage, paths[i], asJpeg, true);
+    }
+  };
+  // The progress window is drawn again at most every 10 ms: it handles the events then.
+  QElapsedTimer sinceProgress;
+  sinceProgress.start();
+  auto progress = [&](int p_value, bool p_force) {
+    if (p_force || sinceProgress.elapsed() >= 10) {
+      reporter->setProgress(p_value);
+      // The window repaints, its Cancel button answers and the rest of the program goes on.
+      QCoreApplication::processEvents();
+      sinceProgress.restart();
+    }
+  };
+  // Meanwhile the dialog takes no second Create.
+  setEnabled(false);
+  const auto enableAgain = qScopeGuard([this]() { setEnabled(true); });
+
   int pageIndex = 0;
   for (int i = 0; i < count; ++i) {
+    decodeAhead(i);
     if (hasPage[i]) {
       const int index = pageIndex++;
       QSharedPointer<ZuPDFPage> page = document->page(index, true);
-      if (page && page->handle()) {
-        const QString path = treeWidget->topLevelItem(i)->data(0, PathRole).toString();
-        PageImage image;
-        if (!jpegBytes[i].isEmpty()) {
-          image.ok = true;
-          image.jpeg = jpegBytes[i];
-          jpegBytes[i].clear();
-          image.size = sizeOfPage[i];
+      PageImage image;
+      if (!jpegBytes[i].isEmpty()) {
+        image.ok = true;
+        image.jpeg = jpegBytes[i];
+        jpegBytes[i].clear();
+        image.size = sizeOfPage[i];
+        image.turn = turnOfPage[i];
+      } else if (decoding.count(i)) {
+        // The worker checks its file under the engine lock.
+        locker.unlock();
+        image = decoding[i].get();
+        locker.relock();
+        decoding.erase(i);
+      }
+      if (page && page->handle() && image.ok) {
+        FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());
+        int result = ZuPDFImageHelper::SetImageNoObject;
+        if (!image.jpeg.isEmpty()) {
+          result = ZuPDFImageHelper::setImageObjectJpegData(image.jpeg, object, {});
         } else {
-          image = readPageImage(path, asJpeg, true);
+          // A palette picture stays indexed: its few colours are smaller and sharper so than
+          // as a photograph.
+          const QImage::Format format = image.image.format();
+          const bool indexed = format == QImage::Format_Indexed8 || format == QImage::Format_Mono ||
+                               format == QImage::Format_MonoLSB;
+          const bool jpeg = asJpeg && !indexed && !ZuPDFImageHelper::hasTransparency(image.image);
+          result = ZuPDFImageHelper::setImageObjectImage(image.image, jpeg, object, {});
         }
-        if (image.ok) {
-          FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());
-          int result = ZuPDFImageHelper::SetImageNoObject;
-          if (!image.jpeg.isEmpty()) {
-            result = ZuPDFImageHelper::setImageObjectJpegData(image.jpeg, object, {});
-          } else {
-            const bool jpeg = asJpeg && !ZuPDFImageHelper::hasTransparency(image.image);
-            result = ZuPDFImageHelper::setImageObjectImage(image.image, jpeg, object, {});
-          }
-          const bool appended = result == ZuPDFImageHelper::SetImageDone;
-          if (appended)
-            FPDFPage_InsertObject(page->handle(), object, 0);
-          else if (object)
-            FPDFPageObj_Destroy(object);
-          const QTransform m =
-              placementTransform(image.size, QSizeF(page->width(), page->height()));
-          if (appended) {
-            FPDFImageObj_SetMatrix(object, m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy());
-            FPDFPage_GenerateContent(page->handle(), 1);
-          }
+        const bool appended = result == ZuPDFImageHelper::SetImageDone;
+        if (appended)
+          FPDFPage_InsertObject(page->handle(), object, 0);
+        else if (object)
+          FPDFPageObj_Destroy(object);
+        if (appended) {
+          // A JPEG that passed through is turned by its placement as its orientation tag says.
+          const QTransform m = orientationInUnitSquare(image.turn) *
+                               placementTransform(image.size, QSizeF(page->width(), page->height()));
+          FPDFImageObj_SetMatrix(object, m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy());
+          FPDFPage_GenerateContent(page->handle(), 1);
         }
       }
-      reporter->setProgress(i + 1);
+      progress(i + 1, i + 1 == count);
       if (cancel)
         break;
     } else {
-      reporter->setProgress(i + 1);
+      progress(i + 1, i + 1 == count);
     }
   }
+  // Decodes still running when the user cancelled end before their results are dropped.
+  locker.unlock();
+  for (auto& pending : decoding)
+    pending.second.wait();
+  locker.relock();
+  // The window gets its events once more before the document view is built.
+  progress(count + 1, true);
 
   auto* view = new ZuPDFDocumentView(nullptr, document,
                                      m_mainWidget ? m_mainWidget->commandManager() : nullptr);

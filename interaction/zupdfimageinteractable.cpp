@@ -15,6 +15,7 @@
 #include "model/zupdfpage.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
   if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
     return QTransform();
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+// From the space of the form XObject's content to the page (the identity on the page itself).
+QTransform formMatrixOf(FPDF_PAGEOBJECT p_form) {
+  return p_form ? matrixOf(p_form) : QTransform();
 }
 
 }  // namespace
@@ -44,26 +50,40 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
   if (!page || !page->handle())
     return {};
   FPDF_PAGE handle = page->handle();
-  for (int i = FPDFPage_CountObjects(handle) - 1; i >= 0; --i) {
-    FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
-    if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_IMAGE)
-      continue;
-    const QTransform t = matrixOf(object);
+  // The last image drawn under the point, also inside form XObjects.
+  FPDF_PAGEOBJECT hit = nullptr;
+  ZuPDFWalkPageObjects(handle, [&](const ZuPDFPageObjectLocation& p_where) {
+    if (p_where.type != FPDF_PAGEOBJ_IMAGE)
+      return false;
+    const QTransform t = matrixOf(p_where.object) * formMatrixOf(p_where.formObject);
     if (!t.isInvertible())
-      continue;
+      return false;
     const QPointF unit = t.inverted().map(p_pdfPoint);
-    if (unit.x() < 0 || unit.x() > 1 || unit.y() < 0 || unit.y() > 1)
-      continue;
-    const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-    if (!marking.isMarked(object) && !marking.assignId(document->handle(), handle, object, false, -1))
-      return {};
-    const int id = marking.idOf(object);
-    if (id < 0)
-      return {};
-    return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
-                                             &QObject::deleteLater);
-  }
-  return {};
+    if (unit.x() >= 0 && unit.x() <= 1 && unit.y() >= 0 && unit.y() <= 1)
+      hit = p_where.object;
+    return false;
+  });
+  if (!hit)
+    return {};
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  if (!marking.isMarked(hit) && !marking.assignId(document->handle(), handle, hit, false, -1))
+    return {};
+  const int id = marking.idOf(hit);
+  if (id < 0)
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFImageInteractable(p_view, p_pageIndex, id),
+                                           &QObject::deleteLater);
+}
+
+QTransform ZuPDFImageInteractable::formMatrix() const {
+  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
+  if (!document || !document->handle())
+    return QTransform();
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
+  if (!page || !page->handle())
+    return QTransform();
+  return formMatrixOf(ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId).formObject);
 }
 
 QTransform ZuPDFImageInteractable::placement() const {
@@ -74,7 +94,8 @@ QTransform ZuPDFImageInteractable::placement() const {
   QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
   if (!page || !page->handle())
     return QTransform();
-  return matrixOf(ZuPDFImageIdMarking().findById(page->handle(), m_imageId));
+  const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId);
+  return matrixOf(where.object) * formMatrixOf(where.formObject);
 }
 
 QRectF ZuPDFImageInteractable::bounds() const {
@@ -116,6 +137,21 @@ void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
   if (!m_gripDragging && !isMoveDragging())
     reloadHandles();
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+  if (!p_isManagerView || !p_view || !p_painter)
+    return;
+  // The picture's area, where it is dragged to, tinted blue.
+  const QTransform t = m_gripDragging ? m_dragged : placement();
+  const QPointF offset = isMoveDragging() ? moveDragOffset() : QPointF();
+  QPolygonF quad;
+  for (const QPointF& corner : {QPointF(0, 1), QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) {
+    int page = pageIndex();
+    quad << p_view->mapPoint(t.map(corner) + offset, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+  }
+  p_painter->save();
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(QColor(48, 96, 255, 96));
+  p_painter->drawPolygon(quad);
+  p_painter->restore();
 }
 
 void ZuPDFImageInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
@@ -185,8 +221,11 @@ void ZuPDFImageInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const 
 }
 
 void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTransform& p_after) {
+  // The image's own matrix lies in its holder's space: inside a form XObject, the form's.
+  const QTransform form = formMatrix();
+  const QTransform toHolder = form.isInvertible() ? form.inverted() : QTransform();
   auto* command = new ZuPDFImageTransformUndoRedoCmd();
-  command->addTransform(pageIndex(), m_imageId, p_before, p_after);
+  command->addTransform(pageIndex(), m_imageId, p_before * toHolder, p_after * toHolder);
   QVariantHash context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
@@ -213,24 +252,17 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumen
 }
 
 bool ZuPDFImageInteractable::deleteImage() {
-  if (!documentView() || !documentView()->pdfDocument())
-    return false;
-  auto* command = new ZuPDFImageDeleteUndoRedoCmd();
-  command->addImage(pageIndex(), m_imageId, placement());
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
-  command->redo(context);
-  if (command->entries().isEmpty() || !command->entries().first().detached) {
-    delete command;
-    return false;
-  }
-  if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(documentView(), command);
-  else
-    delete command;
-  return true;
+  return onDeleteRequest();
 }
 
-void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
-  if (p_isManagerView && p_event->key() == Qt::Key_Delete && deleteImage())
+void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) {
+  if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1)
+    return;
+  if (p_event->matches(QKeySequence::Delete) || p_event->key() == Qt::Key_Delete) {
     p_event->accept();
+    onDeleteRequest();
+  } else if (p_event->matches(QKeySequence::Copy)) {
+    p_event->accept();
+    copyImage();
+  }
 }

@@ -127,6 +127,13 @@ bool walkObjects(FPDF_PAGE p_page,
 
 }  // namespace
 
+bool ZuPDFWalkPageObjects(FPDF_PAGE p_page, const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit) {
+  if (!p_page)
+    return false;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return walkObjects(p_page, p_visit);
+}
+
 // Annotations -------------------------------------------------------------------------------
 
 ZuPDFAnnotationIdMarking::ZuPDFAnnotationIdMarking(const QString& p_dictionaryName,

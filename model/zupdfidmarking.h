@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include "fpdf_doc.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -109,6 +111,10 @@ struct ZuPDFPageObjectLocation {
   FPDF_PAGEOBJECT formObject = nullptr;
   FPDF_PAGEOBJECTHOLDER formHolder = nullptr;
 };
+
+// Calls |p_visit| for every object of the page, depth first, entering a form XObject after
+// the form object's own visit; stops at the first visit that returns true (and returns true).
+bool ZuPDFWalkPageObjects(FPDF_PAGE p_page, const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit);
 
 // Ids in content marks of page objects: the mark's tag and an integer parameter.
 class ZuPDFPageObjectIdMarking {

@@ -26,6 +26,8 @@
 #include "forms/zupdfdocumentviewformfield.h"
 #include "images/twain/zutwainlibrary.h"
 #include "images/zuimagesservices.h"
+#include "images/zupdfimageeditor.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "interaction/zupdftool.h"
 #include "interaction/zupdfviewtools.h"
@@ -240,6 +242,8 @@ void ZuMainWidgetAdapter::registerServices() {
     ZuApplication* app = ZuApplication::instance();
     return app ? app->currentLanguageCode() : QString();
   };
+  // An image of the page is edited in the image editor; its result goes back to the page.
+  ZuPDFImageInteractable::setImageEditor(&ZuPDFImageEditor::execDialog);
   // The scanner library exists from the start; an in-process session still open is closed
   // when the program ends.
   ZuTWAINLibrary::instance();

@@ -1,30 +1,232 @@
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 
 #include <QMutexLocker>
+#include <QSet>
 
+#include "commands/undo/zuundoredodatacodec.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "fpdf_edit.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
+#include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
 
 ZuPDFPageObjectIdMarking ZuPDFImageIdMarking() {
   return ZuPDFPageObjectIdMarking(QStringLiteral("XXZUPDF_Img"), QStringLiteral("ImgId"), FPDF_PAGEOBJ_IMAGE);
 }
 
-ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
+QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image) {
+  const int number = FPDFImageObj_GetStreamObjNum(p_image);
+  const unsigned long length = FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, nullptr, 0);
+  if (length < 2)
+    return QByteArray();
+  QByteArray name(int(length), '\0');
+  FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, name.data(), length);
+  name.chop(1);
+  return name;
+}
+
+namespace {
+
+constexpr int kHandEditorTool = 1;
+
+void applyMatrix(FPDF_PAGEOBJECT p_image, const QTransform& p_t) {
+  FPDFImageObj_SetMatrix(p_image, p_t.m11(), p_t.m12(), p_t.m21(), p_t.m22(), p_t.dx(), p_t.dy());
+}
+
+QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
+  FS_MATRIX m{};
+  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
+    return QTransform();
+  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+// Gives the image's stream its old name in the holder's resources; true when the image was
+// marked changed for that, and its holder is to be written again.
+bool renameBack(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image, const QByteArray& p_name) {
+  const int number = FPDFImageObj_GetStreamObjNum(p_image);
+  if (p_name.isEmpty() || number <= 0 || ZuPDFImageResourceName(p_page, p_holder, p_image) == p_name)
+    return false;
+  if (!FPDFPage_SetXObjectReferenceName(p_page, p_holder, number, p_name.constData()))
+    return false;
+  applyMatrix(p_image, matrixOf(p_image));  // marks it changed
+  return true;
+}
+
+// The holders whose content changed, each regenerated once; the pages stay open until the
+// report naming their objects has gone out.
+class TouchedHolders {
+ public:
+  void add(const QSharedPointer<ZuPDFPage>& p_page, FPDF_PAGEOBJECTHOLDER p_holder) {
+    if (!p_page || !p_page->handle())
+      return;
+    if (!p_holder)
+      p_holder = reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(p_page->handle());
+    const QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER> key(p_page->handle(), p_holder);
+    if (m_seen.contains(key))
+      return;
+    m_seen.insert(key);
+    m_order.append(key);
+    m_pages.append(p_page);
+  }
+  void regenerate() const {
+    // Form XObjects first, so that a page that shows them writes their new content.
+    for (const auto& key : m_order)
+      if (key.second != reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(key.first))
+        FPDFPage_GenerateHolderContent(key.first, key.second, true);
+    for (const auto& key : m_order)
+      if (key.second == reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(key.first))
+        FPDFPage_GenerateHolderContent(key.first, key.second, true);
+  }
+  // No resource of these holders names the stream any more once it is out of the document.
+  void dropReferences(int p_objectNumber) const {
+    for (const auto& key : m_order)
+      FPDFPage_DropXObjectReferences(key.first, key.second, p_objectNumber);
+  }
+
+ private:
+  QSet<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> m_seen;
+  QList<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> m_order;
+  QList<QSharedPointer<ZuPDFPage>> m_pages;
+};
+
+ZuPDFDocument* documentOf(ZuUndoRedoDocumentTarget* p_target) {
+  ZuPDFDocument* document = p_target ? p_target->pdfDocument() : nullptr;
+  return document && document->handle() ? document : nullptr;
+}
+
+// Names every image of the entries that is in its page now.
+// The pages stay open in p_held while the report names their objects.
+void reportPresent(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries, ZuChangeReport* p_report,
+                   QList<QSharedPointer<ZuPDFPage>>& p_held) {
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  for (Entry& entry : m_entries)
+  for (const ZuPDFImagePlacementEntry& entry : p_entries) {
+    if (entry.detached)
+      continue;
+    QSharedPointer<ZuPDFPage> page = p_document->page(entry.pageIndex);
+    if (!page || !page->handle())
+      continue;
+    FPDF_PAGEOBJECTHOLDER holder = nullptr;
+    p_held.append(page);
+    if (FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder))
+      p_report->addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+  }
+}
+
+void removeStreams(FPDF_DOCUMENT p_document, int p_stream, int p_smask, int p_metadata, bool p_keep) {
+  for (int number : {p_stream, p_smask, p_metadata})
+    if (number > 0)
+      FPDF_DeleteIndirectObject(p_document, number, 1, p_keep ? 1 : 0);
+}
+
+void restoreStreams(FPDF_DOCUMENT p_document, int p_stream, int p_smask, int p_metadata) {
+  for (int number : {p_stream, p_smask, p_metadata})
+    if (number > 0)
+      FPDF_RestoreIndirectObject(p_document, number);
+}
+
+// Takes the entry's image out of its holder into the entry. The caller holds the lock.
+bool detach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, const QVector<FPDF_PAGE>& p_pages,
+            TouchedHolders& p_touched) {
+  QSharedPointer<ZuPDFPage> page = p_document->page(p_entry.pageIndex);
+  if (!page || !page->handle())
+    return false;
+  const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), p_entry.imageId);
+  if (!where.object)
+    return false;
+  p_entry.formId = -1;
+  if (where.formObject) {
+    const ZuPDFPageObjectIdMarking forms = ZuPDFPageObjectIdMarking::forXForms();
+    if (forms.assignId(p_document->handle(), page->handle(), where.formObject, false, -1))
+      p_entry.formId = forms.idOf(where.formObject);
+    // The page shows the form's new content only once its own stream names the form's mark.
+    p_touched.add(page, nullptr);
+  }
+  p_entry.index = FPDFPage_GetObjectIndexInHolder(page->handle(), where.holder, where.object);
+  p_entry.resourceName = ZuPDFImageResourceName(page->handle(), where.holder, where.object);
+  FPDFImageObj_ResetPageCaches(const_cast<FPDF_PAGE*>(p_pages.constData()), p_pages.size(), where.object);
+  if (!FPDFPage_RemoveObjectFromHolder(page->handle(), where.holder, where.object))
+    return false;
+  p_entry.detached = where.object;
+  p_touched.add(page, where.holder);
+  return true;
+}
+
+// Puts the entry's image back into its holder with its id. The caller holds the lock.
+FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, TouchedHolders& p_touched,
+                       FPDF_PAGEOBJECTHOLDER* p_holder) {
+  QSharedPointer<ZuPDFPage> page = p_document->page(p_entry.pageIndex);
+  if (!page || !page->handle() || !p_entry.detached)
+    return nullptr;
+  FPDF_PAGEOBJECTHOLDER holder = reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(page->handle());
+  int count = FPDFPage_CountObjects(page->handle());
+  if (p_entry.formId >= 0)
+    if (FPDF_PAGEOBJECT form = ZuPDFPageObjectIdMarking::forXForms().findById(page->handle(), p_entry.formId))
+      if (FPDF_PAGEOBJECTHOLDER inner = FPDFFormObj_GetHolder(form)) {
+        holder = inner;
+        count = FPDFFormObj_CountObjects(form);
+      }
+  FPDF_PAGEOBJECT image = p_entry.detached;
+  p_entry.detached = nullptr;
+  applyMatrix(image, p_entry.placement);
+  if (p_entry.index >= 0 && p_entry.index <= count)
+    FPDFPage_InsertObjectAtIndexInHolder(page->handle(), holder, image, p_entry.index, false);
+  else
+    FPDFPage_InsertObjectInHolder(page->handle(), holder, image, false);
+  ZuPDFImageIdMarking().assignId(p_document->handle(), page->handle(), image, true, p_entry.imageId);
+  p_touched.add(page, holder);
+  if (holder != reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(page->handle()))
+    p_touched.add(page, nullptr);
+  *p_holder = holder;
+  return image;
+}
+
+// After the holders were written: each image put back gets the name its stream had, and the
+// holders that changed for it are written again.
+void restoreNames(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries) {
+  TouchedHolders again;
+  for (const ZuPDFImagePlacementEntry& entry : p_entries) {
+    if (entry.detached || entry.resourceName.isEmpty())
+      continue;
+    QSharedPointer<ZuPDFPage> page = p_document->page(entry.pageIndex);
+    if (!page || !page->handle())
+      continue;
+    const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), entry.imageId);
+    if (where.object && renameBack(page->handle(), where.holder, where.object, entry.resourceName)) {
+      again.add(page, where.holder);
+      if (where.formObject)
+        again.add(page, nullptr);
+    }
+  }
+  again.regenerate();
+}
+
+void releaseHeld(FPDF_DOCUMENT p_document, QList<ZuPDFImagePlacementEntry>& p_entries) {
+  for (ZuPDFImagePlacementEntry& entry : p_entries) {
+    if (p_document)
+      removeStreams(p_document, entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum, false);
     if (entry.detached)
       FPDFPageObj_Destroy(entry.detached);
+    entry.detached = nullptr;
+  }
+}
+
+}  // namespace
+
+// Create ---------------------------------------------------------------------------------
+
+ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  releaseHeld(m_document, m_entries);
 }
 
 void ZuPDFImageCreateUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
-  Entry entry;
+  ZuPDFImagePlacementEntry entry;
   entry.pageIndex = p_pageIndex;
   entry.imageId = p_imageId;
   entry.placement = p_placement;
@@ -33,73 +235,174 @@ void ZuPDFImageCreateUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const
 
 void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document || !document->handle())
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
     return;
   target->clearHoveredAndSelection();
-  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  target->activateTool(kHandEditorTool);
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
                         ZuReportCategoryPageObject);
-  QList<QSharedPointer<ZuPDFPage>> touched;
+  QList<QSharedPointer<ZuPDFPage>> held;
+  reportPresent(document, m_entries, &report, held);
+  target->processChangeReport(&report);
+  TouchedHolders touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    for (Entry& entry : m_entries) {
-      if (entry.detached)
+    QVector<FPDF_PAGE> pages;
+    document->loadedPageHandles(pages);
+    for (ZuPDFImagePlacementEntry& entry : m_entries) {
+      if (entry.detached || !detach(document, entry, pages, touched))
         continue;
-      QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex);
-      if (!page || !page->handle())
-        continue;
-      FPDF_PAGEOBJECTHOLDER holder = nullptr;
-      FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder);
-      if (!image)
-        continue;
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
-      QVector<FPDF_PAGE> pages;
-      document->loadedPageHandles(pages);
-      FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), image);
-      if (!FPDFPage_RemoveObjectFromHolder(page->handle(), holder, image))
-        continue;
-      entry.detached = image;
-      FPDFPage_GenerateHolderContent(page->handle(), holder, true);
-      touched.append(page);
+      entry.streamObjNum = FPDFImageObj_GetStreamObjNum(entry.detached);
+      entry.smaskObjNum = FPDFImageObj_GetSMaskObjNum(entry.detached);
+      entry.metadataObjNum = FPDFImageObj_GetMetadataObjNum(entry.detached);
+      m_dataSize += qint64(FPDFImageObj_GetDataSize(entry.detached));
+      removeStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum, true);
     }
+    m_document = document->handle();
+    touched.regenerate();
+    for (const ZuPDFImagePlacementEntry& entry : m_entries)
+      if (entry.detached)
+        touched.dropReferences(entry.streamObjNum);
   }
-  target->processChangeReport(&report);
   target->updateViews(true, false);
 }
 
 void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document || !document->handle())
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
     return;
-  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  target->activateTool(kHandEditorTool);
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                         ZuReportCategoryPageObject);
-  // The pages stay open until the report naming their objects has gone out.
-  QList<QSharedPointer<ZuPDFPage>> touched;
+  TouchedHolders touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    for (Entry& entry : m_entries) {
+    // Back in the reverse order of their removal, so that each lands at its old position.
+    for (int i = m_entries.size() - 1; i >= 0; --i) {
+      ZuPDFImagePlacementEntry& entry = m_entries[i];
       if (!entry.detached)
         continue;
-      QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex);
-      if (!page || !page->handle())
+      restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum);
+      FPDF_PAGEOBJECTHOLDER holder = nullptr;
+      FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder);
+      if (!image)
         continue;
-      const QTransform& t = entry.placement;
-      FPDFImageObj_SetMatrix(entry.detached, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
-      FPDF_PAGEOBJECT image = entry.detached;
-      entry.detached = nullptr;
-      FPDFPage_InsertObject(page->handle(), image, false);
-      marking.assignId(document->handle(), page->handle(), image, true, entry.imageId);
-      FPDFPage_GenerateContent(page->handle(), true);
-      touched.append(page);
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), entry.pageIndex));
+      entry.streamObjNum = entry.smaskObjNum = entry.metadataObjNum = -1;
+      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
+    m_document = nullptr;
+    m_dataSize = 0;
+    touched.regenerate();
+    restoreNames(document, m_entries);
   }
   target->processChangeReport(&report);
   target->updateViews(true, false);
 }
+
+// Delete ---------------------------------------------------------------------------------
+
+ZuPDFImageDeleteUndoRedoCmd::~ZuPDFImageDeleteUndoRedoCmd() {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  if (m_document)
+    removeStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum, false);
+  releaseHeld(nullptr, m_entries);
+}
+
+void ZuPDFImageDeleteUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
+  ZuPDFImagePlacementEntry entry;
+  entry.pageIndex = p_pageIndex;
+  entry.imageId = p_imageId;
+  entry.placement = p_placement;
+  m_entries.append(entry);
+}
+
+bool ZuPDFImageDeleteUndoRedoCmd::removedAny() const {
+  for (const ZuPDFImagePlacementEntry& entry : m_entries)
+    if (entry.detached)
+      return true;
+  return false;
+}
+
+void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
+    return;
+  target->activateTool(kHandEditorTool);
+  target->clearHoveredAndSelection();
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
+                        ZuReportCategoryPageObject);
+  QList<QSharedPointer<ZuPDFPage>> held;
+  reportPresent(document, m_entries, &report, held);
+  target->processChangeReport(&report);
+  TouchedHolders touched;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QVector<FPDF_PAGE> pages;
+    document->loadedPageHandles(pages);
+    bool first = true;
+    for (ZuPDFImagePlacementEntry& entry : m_entries) {
+      if (entry.detached)
+        continue;
+      // The placement the image has now: the one undo gives back.
+      if (QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex))
+        if (page->handle())
+          if (FPDF_PAGEOBJECT image = ZuPDFImageIdMarking().findById(page->handle(), entry.imageId))
+            entry.placement = matrixOf(image);
+      if (!detach(document, entry, pages, touched))
+        continue;
+      if (m_allOccurrences && first) {
+        m_streamObjNum = FPDFImageObj_GetStreamObjNum(entry.detached);
+        m_smaskObjNum = FPDFImageObj_GetSMaskObjNum(entry.detached);
+        m_metadataObjNum = FPDFImageObj_GetMetadataObjNum(entry.detached);
+        m_dataSize = qint64(FPDFImageObj_GetDataSize(entry.detached));
+        m_document = document->handle();
+      }
+      first = false;
+    }
+    if (m_allOccurrences && m_document)
+      removeStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum, true);
+    touched.regenerate();
+    if (m_allOccurrences && m_document)
+      touched.dropReferences(m_streamObjNum);
+  }
+  target->updateViews(true, false);
+}
+
+void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
+    return;
+  target->activateTool(kHandEditorTool);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
+                        ZuReportCategoryPageObject);
+  TouchedHolders touched;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    if (m_document) {
+      restoreStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum);
+      m_document = nullptr;
+      m_streamObjNum = m_smaskObjNum = m_metadataObjNum = -1;
+      m_dataSize = 0;
+    }
+    // Back in the reverse order of their removal, so that each lands at its old position.
+    for (int i = m_entries.size() - 1; i >= 0; --i) {
+      ZuPDFImagePlacementEntry& entry = m_entries[i];
+      FPDF_PAGEOBJECTHOLDER holder = nullptr;
+      if (FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder))
+        report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+    }
+    touched.regenerate();
+    restoreNames(document, m_entries);
+  }
+  target->processChangeReport(&report);
+  target->updateViews(true, false);
+}
+
+// Transform ------------------------------------------------------------------------------
 
 void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
                                                   const QTransform& p_after) {
@@ -108,14 +411,14 @@ void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId
 
 void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
-  ZuPDFDocument* document = target ? target->pdfDocument() : nullptr;
-  if (!document || !document->handle())
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
     return;
+  target->activateTool(kHandEditorTool);
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageObject);
-  // The pages stay open until the report naming their objects has gone out.
-  QList<QSharedPointer<ZuPDFPage>> touched;
+  TouchedHolders touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     for (const Entry& entry : m_entries) {
@@ -126,12 +429,160 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
       FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder);
       if (!image)
         continue;
-      const QTransform& t = p_undo ? entry.before : entry.after;
-      FPDFImageObj_SetMatrix(image, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
-      FPDFPage_GenerateHolderContent(page->handle(), holder, true);
-      touched.append(page);
+      applyMatrix(image, p_undo ? entry.before : entry.after);
+      touched.add(page, holder);
       report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
+    touched.regenerate();
+  }
+  target->processChangeReport(&report);
+  target->updateViews(true, false);
+}
+
+// Content --------------------------------------------------------------------------------
+
+ZuPDFImageContentUndoRedoCmd::ZuPDFImageContentUndoRedoCmd(int p_pageIndex,
+                                                           int p_imageId,
+                                                           const QImage& p_before,
+                                                           const QImage& p_after,
+                                                           bool p_beforeAsJpeg,
+                                                           bool p_afterAsJpeg)
+    : m_pageIndex(p_pageIndex),
+      m_imageId(p_imageId),
+      m_before(ZuUndoRedoDataCodec::imageToByteArray(p_before, true)),
+      m_after(ZuUndoRedoDataCodec::imageToByteArray(p_after, true)),
+      m_beforeAsJpeg(p_beforeAsJpeg),
+      m_afterAsJpeg(p_afterAsJpeg) {}
+
+void ZuPDFImageContentUndoRedoCmd::setJpegData(const QByteArray& p_before, const QByteArray& p_after) {
+  m_beforeJpeg = p_before;
+  m_afterJpeg = p_after;
+}
+
+void ZuPDFImageContentUndoRedoCmd::addResourceNames(int p_pageIndex, int p_imageId, const QByteArray& p_before,
+                                                    const QByteArray& p_after) {
+  m_names.append(Names{p_pageIndex, p_imageId, p_before, p_after});
+}
+
+void ZuPDFImageContentUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
+                                                const QTransform& p_after) {
+  m_transforms.append(ZuPDFImageTransformUndoRedoCmd::Entry{p_pageIndex, p_imageId, p_before, p_after});
+}
+
+qint64 ZuPDFImageContentUndoRedoCmd::memoryCost() const {
+  return 184 * m_transforms.size() + m_before.size() + m_after.size() + m_beforeJpeg.size() + m_afterJpeg.size() + 10;
+}
+
+void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
+    return;
+  target->activateTool(kHandEditorTool);
+  const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
+                        ZuReportCategoryPageObject);
+  TouchedHolders touched;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex);
+    if (!page || !page->handle())
+      return;
+    FPDF_PAGEOBJECTHOLDER holder = nullptr;
+    FPDF_PAGEOBJECT image = marking.findById(page->handle(), m_imageId, &holder);
+    if (!image)
+      return;
+    QVector<FPDF_PAGE> pages;
+    document->loadedPageHandles(pages);
+    const QByteArray& jpeg = p_undo ? m_beforeJpeg : m_afterJpeg;
+    int result = ZuPDFImageHelper::SetImageNoJpegData;
+    if (!jpeg.isEmpty())
+      result = ZuPDFImageHelper::setImageObjectJpegData(jpeg, image, pages);
+    if (result != ZuPDFImageHelper::SetImageDone) {
+      const QImage picture = ZuUndoRedoDataCodec::imageFromByteArray(p_undo ? m_before : m_after, true);
+      result = ZuPDFImageHelper::setImageObjectImage(picture, p_undo ? m_beforeAsJpeg : m_afterAsJpeg, image, pages);
+    }
+    if (result != ZuPDFImageHelper::SetImageDone)
+      return;
+    touched.add(page, holder);
+    report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
+    for (const ZuPDFImageTransformUndoRedoCmd::Entry& entry : m_transforms) {
+      QSharedPointer<ZuPDFPage> other = document->page(entry.pageIndex);
+      if (!other || !other->handle())
+        continue;
+      FPDF_PAGEOBJECTHOLDER otherHolder = nullptr;
+      FPDF_PAGEOBJECT shown = marking.findById(other->handle(), entry.imageId, &otherHolder);
+      if (!shown)
+        continue;
+      // Every object that showed the image shows the new one.
+      if (shown != image) {
+        FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), shown);
+        FPDFImageObj_ShareImage(shown, image);
+      }
+      applyMatrix(shown, p_undo ? entry.before : entry.after);
+      touched.add(other, otherHolder);
+      if (shown != image)
+        report.addEntity(new ZuFPDFPageObjectReportEntity(shown, quint64(quintptr(otherHolder)), entry.pageIndex));
+    }
+    touched.regenerate();
+    // The stream is a new object: it takes the name it had in each holder at that state.
+    TouchedHolders again;
+    for (const Names& names : m_names) {
+      QSharedPointer<ZuPDFPage> other = document->page(names.pageIndex);
+      if (!other || !other->handle())
+        continue;
+      const ZuPDFPageObjectLocation where = marking.findWithLocation(other->handle(), names.imageId);
+      if (where.object && renameBack(other->handle(), where.holder, where.object, p_undo ? names.before : names.after)) {
+        again.add(other, where.holder);
+        if (where.formObject)
+          again.add(other, nullptr);
+      }
+    }
+    again.regenerate();
+  }
+  target->processChangeReport(&report);
+  target->updateViews(true, false);
+}
+
+// Clip paths -----------------------------------------------------------------------------
+
+ZuPDFImageRemoveAllClipPathsUndoRedoCmd::ZuPDFImageRemoveAllClipPathsUndoRedoCmd(int p_pageIndex, int p_imageId,
+                                                                                 FPDF_CLIPPATH p_clipPath)
+    : m_pageIndex(p_pageIndex), m_imageId(p_imageId), m_clipPath(p_clipPath) {}
+
+ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  if (m_clipPath)
+    FPDF_DestroyClipPath(&m_clipPath);
+}
+
+void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+  ZuPDFDocument* document = documentOf(target);
+  if (!document)
+    return;
+  target->activateTool(kHandEditorTool);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
+                        ZuReportCategoryPageObject);
+  TouchedHolders touched;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex);
+    if (!page || !page->handle())
+      return;
+    FPDF_PAGEOBJECTHOLDER holder = nullptr;
+    FPDF_PAGEOBJECT image = ZuPDFImageIdMarking().findById(page->handle(), m_imageId, &holder);
+    if (!image)
+      return;
+    if (p_undo) {
+      if (m_clipPath)
+        FPDFPageObj_SetClipPath(image, m_clipPath);
+    } else {
+      FPDFPageObj_RemoveClipPath(image);
+    }
+    touched.add(page, holder);
+    report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
+    touched.regenerate();
   }
   target->processChangeReport(&report);
   target->updateViews(true, false);

@@ -2,6 +2,8 @@
 
 #include "pdf/doc/fpdf_zu_edit.h"
 
+#include <string.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/page/cpdf_shadingobject.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/zu_page_check.h"
 
@@ -194,6 +198,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT p
   if (!pObj)
     return false;
   pObj->m_ClipPath.SetNull();
+  // The content writer rewrites the object's stream only when it is marked changed.
+  pObj->SetDirty(true);
   return true;
 }
 
@@ -212,6 +218,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page
   if (!pObj || !pClip)
     return false;
   pObj->m_ClipPath = *pClip;
+  pObj->SetDirty(true);
   return true;
 }
 
@@ -268,5 +275,80 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE pag
     return false;
   CPDF_PageContentGenerator generator(pHolder, bRegenerateForms != 0);
   generator.GenerateContent();
+  return true;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             int objnum) {
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage || objnum <= 0)
+    return 0;
+  CPDF_Dictionary* resources = ChooseHolder(page, pPage, holder)->GetResources();
+  RetainPtr<CPDF_Dictionary> xobjects = resources ? resources->GetMutableDictFor("XObject") : nullptr;
+  if (!xobjects)
+    return 0;
+  int dropped = 0;
+  for (const ByteString& key : xobjects->GetKeys()) {
+    const CPDF_Object* value = xobjects->GetObjectFor(key);
+    const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
+    if (reference && reference->GetRefObjNum() == static_cast<uint32_t>(objnum)) {
+      xobjects->RemoveFor(key);
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
+namespace {
+
+RetainPtr<CPDF_Dictionary> XObjectsOf(FPDF_PAGE page, FPDF_PAGEOBJECTHOLDER holder) {
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!pPage)
+    return nullptr;
+  CPDF_Dictionary* resources = ChooseHolder(page, pPage, holder)->GetResources();
+  return resources ? resources->GetMutableDictFor("XObject") : nullptr;
+}
+
+bool RefersTo(const CPDF_Object* value, int objnum) {
+  const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
+  return reference && reference->GetRefObjNum() == static_cast<uint32_t>(objnum);
+}
+
+}  // namespace
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
+                                                                         FPDF_PAGEOBJECTHOLDER holder,
+                                                                         int objnum,
+                                                                         char* buffer,
+                                                                         unsigned long length) {
+  RetainPtr<CPDF_Dictionary> xobjects = objnum > 0 ? XObjectsOf(page, holder) : nullptr;
+  if (!xobjects)
+    return 0;
+  for (const ByteString& key : xobjects->GetKeys()) {
+    if (!RefersTo(xobjects->GetObjectFor(key), objnum))
+      continue;
+    const unsigned long needed = static_cast<unsigned long>(key.GetLength()) + 1;
+    if (buffer && length >= needed)
+      memcpy(buffer, key.c_str(), needed);
+    return needed;
+  }
+  return 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE page,
+                                                                     FPDF_PAGEOBJECTHOLDER holder,
+                                                                     int objnum,
+                                                                     FPDF_BYTESTRING name) {
+  RetainPtr<CPDF_Dictionary> xobjects = objnum > 0 && name && *name ? XObjectsOf(page, holder) : nullptr;
+  CPDF_Page* pPage = CheckedPage(page);
+  if (!xobjects || !pPage)
+    return false;
+  const ByteString wanted(name);
+  for (const ByteString& key : xobjects->GetKeys())
+    if (key != wanted && RefersTo(xobjects->GetObjectFor(key), objnum))
+      xobjects->RemoveFor(key);
+  xobjects->SetNewFor<CPDF_Reference>(wanted, pPage->GetDocument(),
+                                      static_cast<uint32_t>(objnum));
   return true;
 }

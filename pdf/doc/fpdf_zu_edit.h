@@ -80,15 +80,16 @@ FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_FindMark(FPDF_PAGEOBJE
 // count); 0 otherwise.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_HasClipPath(FPDF_PAGEOBJECT page_object);
 
-// Removes the object's clip path. 1 on success, also when it had none; 0 for null.
+// Removes the object's clip path and marks the object changed, so that the next content
+// generation writes it. 1 on success, also when it had none; 0 for null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_RemoveClipPath(FPDF_PAGEOBJECT page_object);
 
 // A new caller-owned record sharing the object's clip path as it is now (empty when
 // the object has none), freed with FPDF_DestroyClipPath(); null for null.
 FPDF_EXPORT FPDF_CLIPPATH FPDF_CALLCONV FPDFPageObj_CopyClipPath(FPDF_PAGEOBJECT page_object);
 
-// Gives the object the record's clip path (shared; the record stays the caller's).
-// 1 on success; 0 when either is null.
+// Gives the object the record's clip path (shared; the record stays the caller's) and marks
+// the object changed. 1 on success; 0 when either is null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_SetClipPath(FPDF_PAGEOBJECT page_object,
                                                             FPDF_CLIPPATH clip_path);
 
@@ -101,6 +102,31 @@ FPDF_EXPORT FPDF_PAGEOBJECTHOLDER FPDF_CALLCONV FPDFFormObj_GetHolder(FPDF_PAGEO
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE page,
                                                                    FPDF_PAGEOBJECTHOLDER holder,
                                                                    int bRegenerateForms);
+
+// Removes from the holder's resources (its /XObject dictionary) every name that refers to
+// object |objnum|: an image whose streams were taken out of the document leaves no reference
+// to them behind. The number of names removed; 0 on a failed page check.
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
+                                                             FPDF_PAGEOBJECTHOLDER holder,
+                                                             int objnum);
+
+// The name under which the holder's resources (its /XObject dictionary) refer to object
+// |objnum|, NUL-terminated into |buffer| when |length| suffices; the length it needs, 0 when
+// no name refers to it or the page check fails.
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
+                                                                         FPDF_PAGEOBJECTHOLDER holder,
+                                                                         int objnum,
+                                                                         char* buffer,
+                                                                         unsigned long length);
+
+// Makes |name| the one name of the holder's resources that refers to object |objnum| (other
+// names referring to it are removed; an object |name| referred to before is no longer named).
+// Content written afterwards draws the object under that name. 1 on success; 0 for a failed
+// page check, a holder without /XObject resources, an empty name or a number below 1.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE page,
+                                                                     FPDF_PAGEOBJECTHOLDER holder,
+                                                                     int objnum,
+                                                                     FPDF_BYTESTRING name);
 
 #ifdef __cplusplus
 }

@@ -129,7 +129,28 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_IsSameImage(FPDF_PAGEOBJECT ima
                                                              FPDF_PAGEOBJECT image2) {
   CPDF_ImageObject* a = CPDFImageObjectFromFPDFPageObject(image1);
   CPDF_ImageObject* b = CPDFImageObjectFromFPDFPageObject(image2);
-  return a && b && a->GetImage() == b->GetImage();
+  if (!a || !b)
+    return false;
+  if (a->GetImage() == b->GetImage())
+    return true;
+  // Writing the content gives an object whose image was new a fresh image record over the
+  // same stream: the stream decides.
+  const CPDF_Stream* sa = StreamOf(image1);
+  const CPDF_Stream* sb = StreamOf(image2);
+  return sa && sb && (sa == sb || (sa->GetObjNum() != 0 && sa->GetObjNum() == sb->GetObjNum()));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ShareImage(FPDF_PAGEOBJECT image_object,
+                                                            FPDF_PAGEOBJECT source) {
+  CPDF_ImageObject* target = CPDFImageObjectFromFPDFPageObject(image_object);
+  CPDF_ImageObject* from = CPDFImageObjectFromFPDFPageObject(source);
+  if (!target || !from || !from->GetImage())
+    return false;
+  if (target != from) {
+    target->SetImage(from->GetImage());
+    target->SetDirty(true);
+  }
+  return true;
 }
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetStreamObjNum(FPDF_PAGEOBJECT image_object) {

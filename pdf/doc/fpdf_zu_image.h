@@ -44,9 +44,15 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ResetPageCaches(FPDF_PAGE* page
                                                                  int count,
                                                                  FPDF_PAGEOBJECT image_object);
 
-// 1 when both image objects draw the same image (also on different pages).
+// 1 when both image objects draw the same image (also on different pages): the same image
+// record or the same image stream.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_IsSameImage(FPDF_PAGEOBJECT image1,
                                                              FPDF_PAGEOBJECT image2);
+
+// Makes |image_object| draw the very image record of |source| (both then change together)
+// and marks it changed. 1 on success; 0 when either is not an image object.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ShareImage(FPDF_PAGEOBJECT image_object,
+                                                            FPDF_PAGEOBJECT source);
 
 // Object numbers of the image stream, its "SMask" and its "Metadata" stream: 0 for a
 // stream that is not an indirect object yet, -1 for none or a non-image object.

@@ -47,19 +47,22 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
 
   struct Expected {
     QString path;
-    QColor left;
-    QColor right;
+    QColor left;  // for a turned image: the upper half
+    QColor right;  // for a turned image: the lower half
+    bool turned;
   };
-  // The EXIF orientation is not applied, as the image reader leaves it: the page shows the
-  // pixels as stored, 80 x 40 wide.
-  const QList<Expected> pages{{file("alpha.png"), green, Qt::white},
-                              {file("deep.tif"), red, blue},
-                              {file("cmyk.jpg"), yellow, blue},
-                              {file("turned.jpg"), red, blue},
-                              {file("small.bmp"), blue, red}};
+  // The EXIF orientation is applied: the turned photograph (80 x 40 stored, tag 6, a quarter
+  // turn clockwise) stands 40 x 80 with its left half on top.
+  const QList<Expected> pages{{file("alpha.png"), green, Qt::white, false},
+                              {file("deep.tif"), red, blue, false},
+                              {file("cmyk.jpg"), yellow, blue, false},
+                              {file("turned.jpg"), red, blue, true},
+                              {file("small.bmp"), blue, red, false}};
   for (int i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE(pages[i].path.toStdString());
-    const QSizeF size = pointsOf(pages[i].path);
+    QSizeF size = pointsOf(pages[i].path);
+    if (pages[i].turned)
+      size.transpose();
     QSharedPointer<ZuPDFPage> page = document->page(i, true);
     EXPECT_NEAR(page->width(), size.width(), 0.01);
     EXPECT_NEAR(page->height(), size.height(), 0.01);
@@ -70,13 +73,92 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
     EXPECT_NEAR(m.d, size.height(), 0.01);
     EXPECT_NEAR(m.e, 0, 0.01);
     EXPECT_NEAR(m.f, 0, 0.01);
-    const QColor left = pixelAt(document, i, size.width() * 0.25, size.height() * 0.5);
-    const QColor right = pixelAt(document, i, size.width() * 0.75, size.height() * 0.5);
+    const QPointF first = pages[i].turned ? QPointF(0.5, 0.25) : QPointF(0.25, 0.5);
+    const QPointF second = pages[i].turned ? QPointF(0.5, 0.75) : QPointF(0.75, 0.5);
+    const QColor left = pixelAt(document, i, size.width() * first.x(), size.height() * first.y());
+    const QColor right = pixelAt(document, i, size.width() * second.x(), size.height() * second.y());
     EXPECT_TRUE(near(left, pages[i].left)) << left.name().toStdString();
     EXPECT_TRUE(near(right, pages[i].right)) << right.name().toStdString();
   }
   // 80 x 40 pixels at 225 dpi on average.
   EXPECT_NEAR(pointsOf(file("turned.jpg")).width(), 80 * 72 / 225.0, 0.05);
+}
+
+// A JPEG passed through keeps its bytes and is turned by its placement as its EXIF tag says,
+// for each of the eight orientations; an indexed (palette) image is stored indexed.
+TEST_F(ImagesTest, PassedThroughJpegsStandAsTheirOrientationSaysAndPalettesStayIndexed) {
+  // Stored 64 x 32: red left, blue right. Where the red half lands for each tag, and whether
+  // the page is turned upright (tags 5 to 8).
+  struct Case {
+    int tag;
+    QPointF red;  // in the page's unit square, y down
+    QPointF blue;
+  };
+  const Case cases[] = {{1, {0.25, 0.5}, {0.75, 0.5}}, {2, {0.75, 0.5}, {0.25, 0.5}}, {3, {0.75, 0.5}, {0.25, 0.5}},
+                        {4, {0.25, 0.5}, {0.75, 0.5}}, {5, {0.5, 0.25}, {0.5, 0.75}}, {6, {0.5, 0.25}, {0.5, 0.75}},
+                        {7, {0.5, 0.75}, {0.5, 0.25}}, {8, {0.5, 0.75}, {0.5, 0.25}}};
+  ASSERT_TRUE(fx::halves(64, 32, Qt::red, Qt::blue).save(file("plain.jpg"), "jpg", 95));
+  QFile plain(file("plain.jpg"));
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  const QByteArray bytes = plain.readAll();
+  files.clear();
+  QList<QByteArray> written;
+  for (const Case& c : cases) {
+    const QString path = file(QStringLiteral("tag%1.jpg").arg(c.tag));
+    written << fx::withExifOrientation(bytes, c.tag);
+    ASSERT_TRUE(fx::writeFile(path, written.last()));
+    files << path;
+  }
+  // A palette picture of four colours.
+  QImage palette(40, 20, QImage::Format_Indexed8);
+  palette.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 200, 0), qRgb(250, 250, 0)});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      palette.setPixel(x, y, x < 20 ? 2 : 3);
+  ASSERT_TRUE(palette.save(file("palette.png")));
+  ASSERT_EQ(QImage(file("palette.png")).format(), QImage::Format_Indexed8);
+  files << file("palette.png");
+  DialogDriver driver({addFiles(),
+                       [](ZuPDFImagesScansToPDFWidget* p_dialog) {
+                         p_dialog->imageJPEGCompressCheckBox->setChecked(true);
+                         return true;
+                       },
+                       pressCreate()});
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromImageFiles);
+  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
+  ZuPDFDocument* document = activeDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->pageCount(), 9);
+  for (int i = 0; i < 8; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.tag);
+    QSharedPointer<ZuPDFPage> page = document->page(i, true);
+    const bool upright = c.tag >= 5;
+    const QSizeF size(page->width(), page->height());
+    EXPECT_EQ(size.width() < size.height(), upright);
+    FPDF_PAGEOBJECT object = imageObject(document, i);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(filterOf(object), QStringLiteral("DCTDecode"));
+    EXPECT_EQ(rawData(object), written[i]);
+    const QColor red = pixelAt(document, i, size.width() * c.red.x(), size.height() * c.red.y());
+    const QColor blue = pixelAt(document, i, size.width() * c.blue.x(), size.height() * c.blue.y());
+    EXPECT_TRUE(near(red, Qt::red, 40)) << red.name().toStdString();
+    EXPECT_TRUE(near(blue, Qt::blue, 40)) << blue.name().toStdString();
+  }
+  // The palette picture: an indexed colour space of 8-bit indices, its colours on the page.
+  FPDF_PAGEOBJECT indexed = imageObject(document, 8);
+  ASSERT_NE(indexed, nullptr);
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_IMAGEOBJ_METADATA meta{};
+    QSharedPointer<ZuPDFPage> page = document->page(8, true);
+    ASSERT_TRUE(FPDFImageObj_GetImageMetadata(indexed, page->handle(), &meta));
+    EXPECT_EQ(meta.colorspace, FPDF_COLORSPACE_INDEXED);
+    EXPECT_EQ(meta.bits_per_pixel, 8u);
+  }
+  QSharedPointer<ZuPDFPage> last = document->page(8, true);
+  EXPECT_TRUE(near(pixelAt(document, 8, last->width() * 0.25, last->height() / 2), QColor(0, 200, 0)));
+  EXPECT_TRUE(near(pixelAt(document, 8, last->width() * 0.75, last->height() / 2), QColor(250, 250, 0)));
 }
 
 // With JPEG storage a JPEG file goes in as it is; an image with alpha stays a bitmap with

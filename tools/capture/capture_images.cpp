@@ -1,10 +1,13 @@
 // Screenshots of the new-document dialog with images, the scan options dialog over SANE's test
-// scanner and the image editor, in the main window as the program wires it, on a real X server.
+// scanner, the image editor, and an image of a page with its context menu, edited in the image
+// editor and applied, in the main window as the program wires it, on a real X server.
 //   ZU_CAPTURE_DIR=OUTPUT_DIR zu_capture_images   (run by tools/capture/capture_images.sh; the
 //   folder is not an argument, since the main window opens its arguments as documents)
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include "images/zuimagesservices.h"
 #include "images/zupdfimageeditor.h"
 #include "images/zupdfimagesscanstopdfwidget.h"
+#include "interaction/zupdftool.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdflibrary.h"
 #include "program/zumainwidgetadapter.h"
@@ -28,6 +32,10 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tools/capture/capture_util.h"
+#include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -129,6 +137,80 @@ int main(int argc, char** argv) {
     out << "editor not found\n";
   });
   ZuPDFImageEditor::execDialog(mainWidget, photo(640, 480, skies[0], QColor(70, 140, 60), 300));
+
+  // A document of the three photographs; the first one selected in the hand editor, its
+  // context menu with the compression entries, then the image editor over it from the menu's
+  // Edit, the colours inverted and applied to the page.
+  QTimer::singleShot(500, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = top->findChild<ZuPDFImagesScansToPDFWidget*>();
+      if (!dialog || !top->isVisible())
+        continue;
+      dialog->addImgFilesButton->click();
+      QTimer::singleShot(0, dialog->createButton, &QPushButton::click);
+      return;
+    }
+    out << "dialog not found for the document\n";
+  });
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromImageFiles);
+  auto* view = qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView());
+  ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
+  if (!single) {
+    out << "no document view\n";
+  } else {
+    QTest::qWait(300);
+    ZuActivateToolCommand::Arguments on(true);
+    view->commandManager()->executeCommand(200100 + ZuPDFToolId::HandEditor, &on);
+    QTest::qWait(200);
+    int page = 0;
+    const QPoint inside =
+        single->mapPoint(QPointF(240, 300), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+    QTest::mouseMove(single, inside);
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::qWait(300);
+    QTimer::singleShot(600, [&]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) {
+        out << "no context menu\n";
+        return;
+      }
+      // The compression submenu open beside the menu.
+      for (QAction* action : menu->actions())
+        if (action->menu() && action->menu()->findChild<QAction*>(QStringLiteral("compressJpeg")))
+          menu->setActiveAction(action);
+      QTimer::singleShot(600, [&, menu]() {
+        captureWindow(window.get(), outDir + "/image_context_menu.png", out);
+        // The editor from the menu's Edit: inverted, captured, applied.
+        QTimer::singleShot(800, [&]() {
+          for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* editor = top->findChild<ZuPDFImageEditor*>();
+            if (!editor || !top->isVisible())
+              continue;
+            top->resize(1100, 720);
+            ZuCustomTitlebarWindow::centerOnScreen(top);
+            editor->invertButton()->click();
+            QTest::qWait(200);
+            captureWindow(editor->window(), outDir + "/image_editor_from_page.png", out);
+            editor->applyButton()->click();
+            return;
+          }
+          out << "editor from the page not found\n";
+        });
+        QAction* edit = menu->findChild<QAction*>(QStringLiteral("edit"));
+        menu->close();
+        if (edit && edit->isEnabled())
+          edit->trigger();
+        else
+          out << "edit entry missing or disabled\n";
+      });
+    });
+    QTest::mouseClick(single, Qt::RightButton, Qt::NoModifier, inside);
+    QTest::qWait(300);
+    // A click beside the page ends the selection, so that the page shows the picture alone.
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QTest::qWait(300);
+    captureWindow(window.get(), outDir + "/image_edited_on_page.png", out);
+  }
 
   mainWidget->closeWithoutQuestions();
   app->setMainWindow(nullptr, nullptr);

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Screenshots of the new-document dialog with images, the scan options dialog (over SANE's
-# test scanner, enabled in a private configuration folder) and the image editor, under a
-# virtual X server.
+# test scanner, enabled in a private configuration folder), the image editor, and an image of
+# a page with its context menu, edited in the image editor and applied, under a virtual X
+# server.
 #   tools/capture/capture_images.sh [build-dir] [output-dir]
-# Writes images_to_pdf_dialog.png, scan_options_dialog.png and image_editor.png (default:
+# Writes images_to_pdf_dialog.png, scan_options_dialog.png, image_editor.png,
+# image_context_menu.png, image_editor_from_page.png and image_edited_on_page.png (default:
 # build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-cmake --build "$bdir" -j5 --target zu_capture_images
+cmake --build "$bdir" -j4 --target zu_capture_images
 mkdir -p "$outdir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -344,6 +344,33 @@ BACKGROUNDS = {
     "landing/quillmark_v2/bg_copyright.png": (550, 31, "#dfe9f3", "#c9daea"),
 }
 
+# ---- the image editor and the new-document-from-images dialog ----
+def scanner():
+    return (rect(2, 11, 20, 8, fill=S, rx=1.5) + rect(2, 8, 20, 3, fill=L, rx=1) + line(4, 15, 20, 15, B, 1.6)
+            + circle(18.5, 17.2, 0.6, G, G, 0.8))
+I["img_edit/color_mode"] = ''.join('<circle cx="%g" cy="%g" r="5.2" fill="%s" fill-opacity="0.75" stroke="%s" stroke-width="1"/>' % (x, y, c, D)
+                                   for x, y, c in [(9, 9.5, R), (15, 9.5, G), (12, 14.8, B)])
+I["img_edit/size_cutout"] = (picture(7, 7, 11, 10) + '<path d="M6 2v16h16" stroke="%s" stroke-width="1.8"/>'
+                             '<path d="M2 6h16v16" stroke="%s" stroke-width="1.8"/>' % (D, D))
+I["img_edit/filter_brightness_contrast"] = (circle(12, 12, 5.5, L, D, 1.3) + '<path d="M12 6.5a5.5 5.5 0 0 1 0 11z" fill="%s" stroke="none"/>' % D
+                                            + ''.join(line(12 + 8 * c, 12 + 8 * s_, 12 + 10 * c, 12 + 10 * s_, O, 1.5)
+                                                      for c, s_ in [(1, 0), (-1, 0), (0, 1), (0, -1), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7), (-0.7, -0.7)]))
+I["img_edit/filter_hue_saturation_brightness"] = (
+    '<path d="M12 12L12 3A9 9 0 0 1 19.8 16.5z" fill="%s" stroke="none"/>'
+    '<path d="M12 12L19.8 16.5A9 9 0 0 1 4.2 16.5z" fill="%s" stroke="none"/>'
+    '<path d="M12 12L4.2 16.5A9 9 0 0 1 12 3z" fill="%s" stroke="none"/>' % (R, G, B) + circle(12, 12, 9, "none", D, 1.3)
+    + circle(12, 12, 3, L, D, 1))
+I["img_edit/filter_invert"] = (rect(4, 4, 16, 16, fill=L, width=1.3) + '<path d="M4 20L20 4v16z" fill="%s" stroke="none"/>' % D
+                               + circle(9, 9, 2.2, D, D, 0.8) + circle(15.5, 15.5, 2.2, L, L, 0.8))
+I["img_edit/image_apply_changes"] = picture(2, 3, 15, 12) + circle(17, 17, 5.5, L, G, 1.4) + '<path d="M14.2 17.2l2 2 3.6-4" stroke="%s" stroke-width="1.8"/>' % G
+I["img_edit/image_discard_changes"] = picture(2, 3, 15, 12) + circle(17, 17, 5.5, L, R, 1.4) + line(15, 15, 19, 19, R, 1.8) + line(19, 15, 15, 19, R, 1.8)
+PNG.update({
+    "menu/edit_image_24x24.png": (picture(2, 4, 15, 12) + pen(11, 22, O), 24),
+    "misc/scan_24x24.png": (scanner(), 24),
+    "misc/delete_24x24.png": (I["misc/delete"], 24),
+    "misc/browse_24x24.png": ('<path d="M2.5 6.5h6l2 2h9v11h-17z" fill="%s" stroke="%s" stroke-width="1.3"/>' % (Y, D) + magnifier(15, 14, 3.2), 24),
+})
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "resources", "img")
     for name, body in I.items():

@@ -20,7 +20,10 @@ for qrc in glob.glob(os.path.join(root, "*", "*.qrc")):
         continue
     text = open(qrc).read()
     for prefix, body in re.findall(r'<qresource prefix="([^"]*)">(.*?)</qresource>', text, re.S):
-        for alias in re.findall(r'alias="([^"]*)"', body):
+        for alias, source in re.findall(r'alias="([^"]*)">([^<]*)<', body):
+            # A file of this folder that another list names stays.
+            if "resources/img/" in source:
+                continue
             path = (prefix.strip("/") + "/" + alias).split("img/", 1)
             if prefix.startswith("/img") and len(path) == 2 and os.path.exists(os.path.join(out, path[1])):
                 os.remove(os.path.join(out, path[1]))
