@@ -39,6 +39,8 @@
 #include "panels/zupdfsidepanels.h"
 #include "templates/zutemplateparts.h"
 #include "text/zuftstartup.h"
+#include "text/zupdftexteditor.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfmagnifywindow.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
@@ -209,6 +211,15 @@ void ZuMainWidgetAdapter::registerServices() {
     return tool ? tool->lastImage() : QImage();
   };
   ZuAppCommandServices::install();
+
+  // A text box edited on a page repaints through its single view's own update.
+  ZuPDFTextEditor::setViewRepaintHook([](QWidget* p_widget) {
+    auto* view = qobject_cast<ZuPDFDocumentSingleView*>(p_widget);
+    if (!view)
+      return false;
+    view->updateView(false, false, nullptr);
+    return true;
+  });
 
   // The image dialogs' temporary folder and language are the application's.
   ZuImagesServices& images = ZuImagesServices::instance();
