@@ -11,7 +11,9 @@
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfpageprivatedata.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "commands/framework/zucommandids.h"
 #include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
@@ -253,6 +255,9 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
       });
   // Placed signs keep their records in the pages' own data.
   ZuPDFPagePrivateData::install();
+  ZuRibbonCommandArguments::watermarkTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+    return std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(p_name);
+  };
   ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
     return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name);
   };
@@ -261,6 +266,8 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
   parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
     commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
+    for (int kind : ZuCommandIds::kDocumentWideTextEditKinds)
+      commands << new ZuAddEditDocumentWideTextEditCommand(p_view, kind, &ZuTemplateParts::watermarkTemplateManager);
     return commands;
   };
   ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);
