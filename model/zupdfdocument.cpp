@@ -26,6 +26,7 @@
 #include "fpdfview.h"
 #include "fpdf_doc.h"
 #include "fpdf_formfill.h"
+#include "model/zupdfdocumentfontcache.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
@@ -169,6 +170,8 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_detachedPages.clear();
   delete m_privateData;
   m_privateData = nullptr;
+  delete m_fontCache;
+  m_fontCache = nullptr;
   delete m_formField;
   m_formField = nullptr;
   if (m_document) {
@@ -680,6 +683,18 @@ ZuPDFDocumentPrivateData* ZuPDFDocument::privateData() {
   if (!m_privateData)
     m_privateData = new ZuPDFDocumentPrivateData(m_document);
   return m_privateData;
+}
+
+ZuPDFDocumentFontCache* ZuPDFDocument::fontCache() {
+  if (!m_document)
+    return nullptr;
+  if (m_fontCache && m_fontCache->document() != m_document) {
+    delete m_fontCache;
+    m_fontCache = nullptr;
+  }
+  if (!m_fontCache)
+    m_fontCache = new ZuPDFDocumentFontCache(m_document);
+  return m_fontCache;
 }
 
 const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {

@@ -24,6 +24,7 @@
 #include "pdf/doc/fpdf_zu_pagetree.h"
 
 class QFile;
+class ZuPDFDocumentFontCache;
 class ZuPDFDocumentPrivateData;
 class ZuPDFFormEnvironment;
 class ZuPDFPage;
@@ -248,6 +249,9 @@ class ZuPDFDocument : public ZuDocument {
   // The pages that show a header or footer whose text holds number fields ("{n}", "{N}"),
   // which a change of the page count or order outdates; ascending.
   QVector<int> pagesWithDocumentWideTextNumberFields();
+  // The fonts the text writers use in this document; made on first call, null when the
+  // document isn't loaded.
+  ZuPDFDocumentFontCache* fontCache();
 
   ZuPDFFormEnvironment* formField() const { return m_formField; }
   // Drops the form environment and binds |p_formField| (owned from now on) in its place, so
@@ -415,6 +419,7 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFPlannedSecurity m_plannedSecurity;
   ZuPDFPrintCopies m_printCopies;
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
+  ZuPDFDocumentFontCache* m_fontCache = nullptr;
   quint64 m_contentVersion = 0;
   // Pages whose text has a selection or a highlight, kept loaded.
   QHash<ZuPDFPage*, QSharedPointer<ZuPDFPage>> m_textHolds;

@@ -1,0 +1,405 @@
+// The text-box page writer: glyph runs as marked text objects at the laid-out positions,
+// decoration bars, the watermark image, the stacking order and removal.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QFile>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+#include "fpdf_annot.h"
+#include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_image.h"
+#include "tests/text/fonttestutil.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "text/zutextdocument.h"
+#include "text/zutextline.h"
+
+namespace {
+
+ZuTextCharFormat formatOf(const QString& p_path, double p_size) {
+  ZuTextCharFormat format;
+  const ZuFTFontDBFace* entry = fileFace(p_path);
+  EXPECT_NE(entry, nullptr);
+  format.setFontFace(ZuFTLibrary::instance()->face(entry, true));
+  format.setSize(p_size);
+  format.setColor(QColor(200, 10, 20));
+  return format;
+}
+
+void fill(ZuTextDocument& p_document, const QString& p_text, const ZuTextCharFormat& p_format,
+          const QSizeF& p_size = QSizeF(300, 200)) {
+  p_document.setDefaultCharFormat(p_format);
+  p_document.setPlainText(p_text);
+  p_document.setSizePt(p_size);
+  p_document.layout(true);
+}
+
+struct PageText {
+  explicit PageText(FPDF_PAGE p_page) : text(FPDFText_LoadPage(p_page)) {}
+  ~PageText() { FPDFText_ClosePage(text); }
+  QString all() const {
+    const int count = FPDFText_CountChars(text);
+    QVector<ushort> buffer(count + 1);
+    FPDFText_GetText(text, 0, count, buffer.data());
+    return QString::fromUtf16(buffer.constData(), count);
+  }
+  QPointF origin(int p_index) const {
+    double x = 0, y = 0;
+    FPDFText_GetCharOrigin(text, p_index, &x, &y);
+    return QPointF(x, y);
+  }
+  FPDF_TEXTPAGE text;
+};
+
+class TextWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startedFontLibrary();
+    document = std::make_unique<ZuPDFDocument>(QStringLiteral("writer"), 400, 500, 1);
+    ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
+    page = document->page(0);
+    ASSERT_TRUE(page);
+    locker = std::make_unique<QMutexLocker>(ZuPDFLibrary::instance()->mutex());
+  }
+  void TearDown() override {
+    locker.reset();
+    page.reset();
+    document.reset();
+  }
+  FPDF_PAGE handle() const { return page->handle(); }
+  int count() const { return FPDFPage_CountObjects(handle()); }
+  FPDF_PAGEOBJECT object(int p_index) const { return FPDFPage_GetObject(handle(), p_index); }
+  // A plain path on the page, not part of any box.
+  FPDF_PAGEOBJECT addRect() {
+    FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(10, 10, 20, 20);
+    FPDFPath_SetDrawMode(rect, FPDF_FILLMODE_WINDING, 0);
+    FPDFPage_InsertObject(handle(), rect, 0);
+    return rect;
+  }
+
+  std::unique_ptr<ZuPDFDocument> document;
+  QSharedPointer<ZuPDFPage> page;
+  std::unique_ptr<QMutexLocker> locker;
+  ZuPDFTextDocumentWriter writer;
+};
+
+// Every character stands where the layout put its pen (kerning, spacing and justification
+// included), the text is the document's, and every object carries the box's mark.
+TEST_F(TextWriter, CharactersLandOnTheLaidOutPensWithKerningAndJustification) {
+  struct Case {
+    const char* name;
+    QString text;
+    int alignment;
+    double spacing;
+    QString font = dejaVuSans();
+  };
+  const Case cases[] = {
+      {"kerned latin", QStringLiteral("AVATAR Wave To"), 0, 0},
+      {"greek and cyrillic", QStringLiteral("Καλημέρα Привет"), 0, 0},
+      {"character spacing", QStringLiteral("spaced out"), 0, 0.2},
+      {"justified", QStringLiteral("aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn"), 3, 0},
+      {"cjk", QStringLiteral("汉字文本编辑"), 0, 0, wqyZenHei()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuTextDocument text;
+    ZuTextCharFormat format = formatOf(c.font, 12);
+    format.setCharacterSpacing(c.spacing);
+    fill(text, c.text, format, QSizeF(200, 300));
+    ZuTextBlockFormat block;
+    block.setAlignment(c.alignment);
+    text.setBlockFormatForAll(block);
+    text.layout(true);
+    const int before = count();
+    const QPointF origin(50, 450);
+    const int written = writer.writeTextDocument(page.data(), 7, &text, origin, 0, false, QSizeF(), false,
+                                                 nullptr, false, false, nullptr);
+    EXPECT_GT(written, 0);
+    for (int i = before; i < count(); ++i)
+      EXPECT_EQ(writer.markedId(object(i)), 7);
+    PageText pageText(handle());
+    QString expected = c.text;
+    // The engine's text page breaks the wrapped lines; compare without white space.
+    EXPECT_EQ(pageText.all().remove(QRegularExpression(QStringLiteral("\\s"))),
+              expected.remove(QRegularExpression(QStringLiteral("\\s"))));
+    int charIndex = 0;
+    const QString engineText = pageText.all();
+    for (const ZuTextBlock* b : text.blocks()) {
+      for (const ZuTextLine* line : b->lines()) {
+        for (const ZuTextLine::Run* run : line->runs()) {
+          for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs()) {
+            while (charIndex < engineText.size() && engineText.at(charIndex).isSpace() &&
+                   glyph.index.codePoint != ' ')
+              ++charIndex;  // line breaks the engine adds
+            if (charIndex >= engineText.size())
+              break;
+            if (glyph.index.kind == 1) {
+              const QPointF at = pageText.origin(charIndex);
+              EXPECT_NEAR(at.x(), origin.x() + run->originX + glyph.pen.x(), 0.02) << charIndex;
+              EXPECT_NEAR(at.y(), origin.y() - run->baselineY, 0.02) << charIndex;
+            }
+            ++charIndex;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(writer.removeObjects(page.data(), 7, false), count() - before);
+    EXPECT_EQ(count(), before);
+  }
+}
+
+// Rotation by 90 degrees: a run origin (px, py) lands at (ox + py + V, oy + px) with the text
+// matrix (0, 1, -1, 0, that point); the underline bar stands beside the glyphs along (1, 0).
+TEST_F(TextWriter, QuarterTurnMapsRunOriginsAndBars) {
+  ZuTextDocument text;
+  ZuTextCharFormat format = formatOf(dejaVuSans(), 10);
+  format.setStyle(2, true);
+  fill(text, QStringLiteral("Turn"), format, QSizeF(100, 60));
+  text.setVerticalTextAlignment(2);
+  text.layout(true);
+  const double v = text.verticalOffset();
+  ASSERT_GT(v, 1);
+  const ZuTextLine::Run* run = text.blocks().first()->lines().first()->runs().first();
+  const QPointF origin(100, 100);
+  ASSERT_EQ(writer.writeTextDocument(page.data(), 1, &text, origin, 90, false, QSizeF(), false, nullptr, false,
+                                     false, nullptr),
+            1);
+  ASSERT_EQ(count(), 2);
+  FS_MATRIX m;
+  ASSERT_TRUE(FPDFPageObj_GetMatrix(object(0), &m));
+  EXPECT_NEAR(m.a, 0, 1e-5);
+  EXPECT_NEAR(m.b, 1, 1e-5);
+  EXPECT_NEAR(m.c, -1, 1e-5);
+  EXPECT_NEAR(m.d, 0, 1e-5);
+  EXPECT_NEAR(m.e, origin.x() + run->baselineY + v, 1e-3);
+  EXPECT_NEAR(m.f, origin.y() + run->originX, 1e-3);
+  EXPECT_EQ(FPDFPageObj_GetType(object(1)), FPDF_PAGEOBJ_PATH);
+  const ZuFTDecoration bar = run->glyphRun->decoration(0);
+  float left, bottom, right, top;
+  ASSERT_TRUE(FPDFPageObj_GetBounds(object(1), &left, &bottom, &right, &top));
+  // The bar's centre line lies g beyond the baseline along the page's x axis.
+  EXPECT_NEAR((left + right) / 2, m.e + bar.offset, 0.05);
+  EXPECT_NEAR(top - bottom, bar.length, 0.05);
+}
+
+// Superscript and subscript runs are written at half their size.
+TEST_F(TextWriter, ScriptRunsAtHalfSize) {
+  for (int style : {4, 5, 0}) {
+    SCOPED_TRACE(style);
+    ZuTextDocument text;
+    ZuTextCharFormat format = formatOf(dejaVuSans(), 16);
+    if (style)
+      format.setStyle(style, true);
+    fill(text, QStringLiteral("x2"), format);
+    ASSERT_EQ(writer.writeTextDocument(page.data(), 2, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
+                                       false, false, nullptr),
+              1);
+    float size = 0;
+    ASSERT_TRUE(FPDFTextObj_GetFontSize(object(count() - 1), &size));
+    EXPECT_FLOAT_EQ(size, style ? 8 : 16);
+    writer.removeObjects(page.data(), 2, false);
+  }
+}
+
+// Text, strike-out and underline of one run follow each other; colours carry the opacity.
+TEST_F(TextWriter, DecorationsFollowTheirTextAndAlphaCarriesOpacity) {
+  ZuTextDocument text;
+  ZuTextCharFormat format = formatOf(dejaVuSans(), 12);
+  format.setStyle(2, true);
+  format.setStyle(3, true);
+  format.setOpacity(0.5);
+  fill(text, QStringLiteral("bars"), format);
+  ASSERT_EQ(writer.writeTextDocument(page.data(), 3, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
+                                     true, false, nullptr),
+            1);
+  ASSERT_EQ(count(), 3);
+  EXPECT_EQ(FPDFPageObj_GetType(object(0)), FPDF_PAGEOBJ_TEXT);
+  float l0, b0, r0, t0, l1, b1, r1, t1;
+  ASSERT_TRUE(FPDFPageObj_GetBounds(object(1), &l0, &b0, &r0, &t0));
+  ASSERT_TRUE(FPDFPageObj_GetBounds(object(2), &l1, &b1, &r1, &t1));
+  FS_MATRIX m;
+  ASSERT_TRUE(FPDFPageObj_GetMatrix(object(0), &m));
+  EXPECT_GT(b0, m.f);  // strike-out above the baseline
+  EXPECT_LT(t1, m.f);  // underline below it
+  for (int i = 0; i < 3; ++i) {
+    unsigned r, g, b, a;
+    ASSERT_TRUE(FPDFPageObj_GetFillColor(object(i), &r, &g, &b, &a));
+    EXPECT_EQ(r, 200u);
+    EXPECT_EQ(a, unsigned(QColor::fromRgbF(0, 0, 0, 0.5).alpha()));
+    EXPECT_EQ(writer.markedId(object(i)), 3);
+  }
+  struct Alpha {
+    double opacity;
+    int alpha;
+  };
+  for (const Alpha& a : {Alpha{0.5, 128}, Alpha{1.2, 255}, Alpha{-1, 0}, Alpha{1, 255}, Alpha{0, 0}})
+    EXPECT_EQ(ZuPDFTextDocumentWriter::opacityToAlpha(a.opacity), a.alpha) << a.opacity;
+}
+
+// Insert after: right after an anchor on the page, at the bottom without one, on top for an
+// anchor that isn't on the page; the box's place is found again.
+TEST_F(TextWriter, InsertAfterAnchorsAndFindingTheObjectBefore) {
+  ZuTextDocument text;
+  fill(text, QStringLiteral("one"), formatOf(dejaVuSans(), 12));
+  FPDF_PAGEOBJECT first = addRect();
+  FPDF_PAGEOBJECT second = addRect();
+  FPDF_PAGEOBJECT stray = FPDFPageObj_CreateNewRect(0, 0, 1, 1);
+
+  writer.writeTextDocument(page.data(), 10, &text, QPointF(10, 400), 0, false, QSizeF(), true, first, false, false,
+                           nullptr);
+  EXPECT_EQ(writer.markedId(object(1)), 10);
+  EXPECT_EQ(object(2), second);
+  ZuPDFTextDocumentWriter::ObjectBefore where = writer.findObjectBefore(page.data(), 10);
+  EXPECT_TRUE(where.found);
+  EXPECT_EQ(where.before, first);
+
+  writer.writeTextDocument(page.data(), 11, &text, QPointF(10, 300), 0, false, QSizeF(), true, nullptr, false,
+                           false, nullptr);
+  EXPECT_EQ(writer.markedId(object(0)), 11);
+  where = writer.findObjectBefore(page.data(), 11);
+  EXPECT_TRUE(where.found);
+  EXPECT_EQ(where.before, nullptr);
+
+  writer.writeTextDocument(page.data(), 12, &text, QPointF(10, 200), 0, false, QSizeF(), true, stray, false, false,
+                           nullptr);
+  EXPECT_EQ(writer.markedId(object(count() - 1)), 12);
+
+  where = writer.findObjectBefore(page.data(), 99);
+  EXPECT_FALSE(where.found);
+  EXPECT_EQ(where.before, nullptr);
+  FPDFPageObj_Destroy(stray);
+}
+
+// Unmarked text (empty mark names) is never found or removed; into an annotation's
+// appearance nothing is marked either.
+TEST_F(TextWriter, EmptyMarkNamesAndAnnotationAppearancesWriteUnmarkedText) {
+  ZuTextDocument text;
+  fill(text, QStringLiteral("contents"), formatOf(dejaVuSans(), 12));
+  ZuPDFTextDocumentWriter plain;
+  plain.setMarkNames(QString(), QString());
+  ASSERT_EQ(plain.writeTextDocument(page.data(), 0, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
+                                    false, false, nullptr),
+            1);
+  EXPECT_EQ(FPDFPageObj_CountMarks(object(0)), 0);
+  EXPECT_EQ(writer.markedId(object(0)), -1);
+  EXPECT_FALSE(plain.findObjectBefore(page.data(), 0).found);
+  EXPECT_EQ(plain.removeObjects(page.data(), 0, true), 0);
+  EXPECT_EQ(writer.removeObjects(page.data(), 0, true), 0);
+  EXPECT_EQ(count(), 1);
+
+  FPDF_ANNOTATION stamp = FPDFPage_CreateAnnot(handle(), FPDF_ANNOT_STAMP);
+  ASSERT_NE(stamp, nullptr);
+  FS_RECTF rect{10, 200, 200, 100};
+  FPDFAnnot_SetRect(stamp, &rect);
+  FPDF_ZU_ANNOTATION dict = FPDFAnnot_GetAnnotDict(stamp);
+  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(), false, nullptr,
+                                     false, true, nullptr),
+            0);  // no annotation given
+  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(), false, nullptr,
+                                     false, true, dict),
+            1);
+  EXPECT_EQ(count(), 1);  // nothing went into the page
+  ASSERT_EQ(FPDFAnnot_GetObjectCount(stamp), 1);
+  EXPECT_EQ(FPDFPageObj_CountMarks(FPDFAnnot_GetObject(stamp, 0)), 0);
+  FPDFPage_CloseAnnot(stamp);
+}
+
+// A given size lays the document out at that size while writing; the old size comes back.
+TEST_F(TextWriter, GivenSizeHoldsOnlyWhileWriting) {
+  ZuTextDocument text;
+  fill(text, QStringLiteral("wrap these words please"), formatOf(dejaVuSans(), 12), QSizeF(400, 100));
+  ASSERT_EQ(text.blocks().first()->lines().size(), 1);
+  const int written = writer.writeTextDocument(page.data(), 4, &text, QPointF(10, 400), 0, true, QSizeF(40, 300),
+                                               false, nullptr, false, false, nullptr);
+  EXPECT_GT(written, 2);  // one run per wrapped line
+  EXPECT_EQ(text.sizePt(), QSizeF(400, 100));
+  EXPECT_EQ(text.blocks().first()->lines().size(), 1);
+}
+
+// The watermark image: made once behind the text, moved and updated later, left in place when
+// the box's text is removed, and removed with its streams on request.
+TEST_F(TextWriter, BackgroundImageStaysWhenTheTextGoes) {
+  QTemporaryDir dir;
+  const QString imagePath = dir.filePath(QStringLiteral("mark.png"));
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(imagePath));
+  addRect();
+  EXPECT_FALSE(writer.writeImage(page.data(), 20, QString(), 0.5, picture.size(), QPointF(50, 300), 0,
+                                 QSizeF(200, 200), false, nullptr, false));
+  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 0.5, picture.size(), QPointF(50, 300), 0,
+                                QSizeF(200, 200), false, nullptr, false));
+  FPDF_PAGEOBJECT image = writer.findImageObject(page.data(), 20);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(FPDFPage_GetObjectIndex(handle(), image), 1);
+  unsigned r, g, b, a;
+  ASSERT_TRUE(FPDFPageObj_GetFillColor(image, &r, &g, &b, &a));
+  EXPECT_EQ(a, 128u);
+  // Fitted into the box keeping its aspect ratio, centred: 200 x 100 in the middle.
+  float left, bottom, right, top;
+  ASSERT_TRUE(FPDFPageObj_GetBounds(image, &left, &bottom, &right, &top));
+  EXPECT_NEAR(left, 50, 0.01);
+  EXPECT_NEAR(right, 250, 0.01);
+  EXPECT_NEAR(top, 250, 0.01);
+  EXPECT_NEAR(bottom, 150, 0.01);
+
+  ZuTextDocument text;
+  ZuTextCharFormat format = formatOf(dejaVuSans(), 12);
+  format.setStyle(2, true);
+  fill(text, QStringLiteral("Draft"), format);
+  writer.writeTextDocument(page.data(), 20, &text, QPointF(50, 300), 0, false, QSizeF(), true, image, false, false,
+                           nullptr);
+  EXPECT_EQ(count(), 4);
+  EXPECT_EQ(writer.markedId(object(2)), 20);
+
+  // Rewriting moves the image to the bottom (insert after without anchor) and takes the new
+  // opacity without reading the picture again.
+  QFile::remove(imagePath);
+  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 1.2, picture.size(), QPointF(50, 300), 0,
+                                QSizeF(200, 200), true, nullptr, false));
+  EXPECT_EQ(FPDFPage_GetObjectIndex(handle(), image), 0);
+  ASSERT_TRUE(FPDFPageObj_GetFillColor(image, &r, &g, &b, &a));
+  EXPECT_EQ(a, 255u);
+
+  EXPECT_EQ(writer.removeObjects(page.data(), 20, true), 2);
+  EXPECT_EQ(writer.removeObjects(page.data(), 20, true), 0);
+  image = writer.findImageObject(page.data(), 20);
+  ASSERT_NE(image, nullptr);
+  const int streamNumber = FPDFImageObj_GetStreamObjNum(image);
+  EXPECT_GT(streamNumber, 0);
+  EXPECT_TRUE(writer.removeImageObject(page.data(), 20, true, true));
+  EXPECT_EQ(writer.findImageObject(page.data(), 20), nullptr);
+  EXPECT_FALSE(writer.removeImageObject(page.data(), 20, true, true));
+  EXPECT_EQ(count(), 1);
+}
+
+// The font cache embeds a face once per document and hands the same font out again; a
+// standard face is loaded by name.
+TEST_F(TextWriter, FontCacheEmbedsOncePerFace) {
+  const ZuTextCharFormat format = formatOf(dejaVuSans(), 12);
+  FPDF_FONT font = ZuPDFTextDocumentWriter::fontForFace(document.get(), format.fontFace(), true);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(ZuPDFTextDocumentWriter::fontForFace(document.get(), format.fontFace(), true), font);
+  EXPECT_EQ(document->fontCache()->count(), 1);
+  EXPECT_EQ(ZuPDFTextDocumentWriter::fontForFace(document.get(), nullptr, true), nullptr);
+  const ZuFTFontDBFace* helvetica = ZuFTLibrary::instance()->database()->standardFaces().value(4);
+  ASSERT_NE(helvetica, nullptr);
+  EXPECT_NE(ZuPDFTextDocumentWriter::fontForFace(document.get(), ZuFTLibrary::instance()->face(helvetica, true), false),
+            nullptr);
+  EXPECT_EQ(document->fontCache()->count(), 2);
+}
+
+}  // namespace

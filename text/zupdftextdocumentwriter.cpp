@@ -1,0 +1,503 @@
+#include "text/zupdftextdocumentwriter.h"
+
+#include <QImage>
+#include <QMutexLocker>
+#include <QVector>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fpdf_annot.h"
+#include "fpdf_edit.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
+#include "model/zupdfimagehelper.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_image.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
+#include "pdf/doc/fpdf_zu_text.h"
+#include "services/zuguigeometry.h"
+#include "text/zuftfontdbface.h"
+#include "text/zuftglyphrun.h"
+#include "text/zuftlibrary.h"
+#include "text/zutextblock.h"
+#include "text/zutextdocument.h"
+#include "text/zutextline.h"
+
+#include FT_FREETYPE_H
+
+namespace {
+
+constexpr double DegreesToRadians = 0.017453292519943295;
+
+QRecursiveMutex* engineLock() {
+  return ZuPDFLibrary::instance()->mutex();
+}
+
+void appendCodePoint(std::u16string& p_out, uint p_codePoint) {
+  if (p_codePoint > 0xFFFF) {
+    p_codePoint -= 0x10000;
+    p_out.push_back(char16_t(0xD800 + (p_codePoint >> 10)));
+    p_out.push_back(char16_t(0xDC00 + (p_codePoint & 0x3FF)));
+  } else {
+    p_out.push_back(char16_t(p_codePoint));
+  }
+}
+
+// A character code of the face's charmap above 255.
+bool mapsCodeAbove255(FT_Face p_face) {
+  FT_UInt glyph = 0;
+  for (FT_ULong code = FT_Get_First_Char(p_face, &glyph); glyph != 0;
+       code = FT_Get_Next_Char(p_face, code, &glyph)) {
+    if (code > 255)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ZuPDFTextDocumentWriter::ZuPDFTextDocumentWriter()
+    : m_tag(QByteArrayLiteral("XXZUPDF_TextFrag")), m_key(QByteArrayLiteral("DocId")) {}
+
+void ZuPDFTextDocumentWriter::setMarkNames(const QString& p_tag, const QString& p_key) {
+  m_tag = p_tag.toLatin1();
+  m_key = p_key.toLatin1();
+}
+
+bool ZuPDFTextDocumentWriter::marksWritten(bool p_intoAnnotation) const {
+  return !p_intoAnnotation && !m_tag.isEmpty() && !m_key.isEmpty();
+}
+
+bool ZuPDFTextDocumentWriter::addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const {
+  FPDF_PAGEOBJECTMARK mark = FPDFPageObj_AddMark(p_object, m_tag.constData());
+  return mark && FPDFPageObjMark_SetIntParam(p_document, p_object, mark, m_key.constData(), p_id);
+}
+
+int ZuPDFTextDocumentWriter::markedId(FPDF_PAGEOBJECT p_object) const {
+  if (!p_object || m_tag.isEmpty() || m_key.isEmpty())
+    return -1;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, m_tag.constData());
+  int value = -1;
+  if (!mark || !FPDFPageObjMark_GetParamIntValue(mark, m_key.constData(), &value))
+    return -1;
+  return value;
+}
+
+int ZuPDFTextDocumentWriter::opacityToAlpha(double p_opacity) {
+  const double clamped = std::isnan(p_opacity) ? 0.0 : qBound(0.0, p_opacity, 1.0);
+  return qMin(255, int(clamped * 256));
+}
+
+FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed) {
+  if (!p_document || !p_face || !p_face->dbFace())
+    return nullptr;
+  QMutexLocker locker(engineLock());
+  ZuPDFDocumentFontCache* cache = p_document->fontCache();
+  if (!cache)
+    return nullptr;
+  const ZuFTFontDBFace* entry = p_face->dbFace();
+  if (FPDF_FONT known = cache->cachedFont(entry))
+    return known;
+  ZuPDFDocumentFontCache::FontSource source;
+  if (const ZuFTAdobeStdFontDBFace* standard = entry->asStandardFace()) {
+    source.standardIndex = standard->standardIndex();
+    source.standardName = ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1();
+  } else {
+    QByteArray digest = entry->digest();
+    if (digest.isEmpty())
+      entry->computeDigest(&digest);
+    source.fontId = entry->postScriptName().toLatin1() + '|' + digest.toHex();
+    if (const auto* file = dynamic_cast<const ZuFTFileFontDBFace*>(entry)) {
+      source.filePath = file->path();
+    } else if (const auto* memory = dynamic_cast<const ZuFTMemoryFontDBFace*>(entry)) {
+      source.data = QByteArray(reinterpret_cast<const char*>(memory->data()), int(memory->size()));
+    }
+    source.sfnt = p_face->isSFNT();
+    FT_Face ftFace = p_face->ftFace();
+    source.cid = p_face->isCIDKeyed() || (ftFace && (ftFace->num_glyphs > 256 || mapsCodeAbove255(ftFace)));
+  }
+  return cache->font(entry, source, p_embed);
+}
+
+int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
+                                               int p_id,
+                                               ZuTextDocument* p_textDocument,
+                                               const QPointF& p_origin,
+                                               double p_rotation,
+                                               bool p_useSize,
+                                               const QSizeF& p_size,
+                                               bool p_insertAfter,
+                                               FPDF_PAGEOBJECT p_anchor,
+                                               bool p_regenerate,
+                                               bool p_intoAnnotation,
+                                               FPDF_ZU_ANNOTATION p_annotation) {
+  if (!p_page || !p_textDocument || (p_intoAnnotation && !p_annotation))
+    return 0;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  ZuPDFDocument* document = p_page->document();
+  FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
+  if (!page || !pdfDocument)
+    return 0;
+
+  FPDF_ANNOTATION annotation = nullptr;
+  if (p_intoAnnotation) {
+    const int annotationIndex = FPDFDoc_GetPageAnnotIndex(pdfDocument, p_page->index(), p_annotation);
+    annotation = annotationIndex >= 0 ? FPDFPage_GetAnnot(page, annotationIndex) : nullptr;
+    if (!annotation)
+      return 0;
+  }
+
+  // Insertion point.
+  int insertAt = -1;
+  if (!p_intoAnnotation && p_insertAfter) {
+    const int count = FPDFPage_CountObjects(page);
+    if (!p_anchor) {
+      insertAt = 0;
+    } else {
+      const int anchorIndex = FPDFPage_GetObjectIndex(page, p_anchor);
+      insertAt = anchorIndex >= 0 && anchorIndex < count ? anchorIndex + 1 : count;
+    }
+  }
+  auto insert = [&](FPDF_PAGEOBJECT p_object) {
+    if (p_intoAnnotation) {
+      if (!FPDFAnnot_AppendObject(annotation, p_object))
+        FPDFPageObj_Destroy(p_object);
+    } else if (insertAt < 0) {
+      FPDFPage_InsertObject(page, p_object, 0);
+    } else {
+      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++, 0);
+    }
+  };
+  const bool marked = marksWritten(p_intoAnnotation);
+
+  const QSizeF savedSize = p_textDocument->sizePt();
+  const bool resized = p_useSize && savedSize != p_size;
+  if (resized)
+    p_textDocument->setSizePt(p_size);
+  p_textDocument->layout(true);
+  const double v = p_textDocument->verticalOffset();
+  const double c = std::cos(p_rotation * DegreesToRadians);
+  const double s = std::sin(p_rotation * DegreesToRadians);
+  auto toPage = [&](double p_x, double p_y, double* p_outX, double* p_outY) {
+    *p_outX = p_origin.x() + p_x * c + (p_y + v) * s;
+    *p_outY = p_origin.y() + p_x * s - (p_y + v) * c;
+  };
+
+  int written = 0;
+  std::vector<std::u16string> segments;
+  std::vector<FPDF_WIDESTRING> segmentPointers;
+  std::vector<float> adjustments;
+  for (const ZuTextBlock* block : p_textDocument->blocks()) {
+    for (const ZuTextLine* line : block->lines()) {
+      for (const ZuTextLine::Run* run : line->runs()) {
+        if (!run->glyphRun || run->glyphRun->isEmpty())
+          continue;
+        const ZuTextCharFormat& format = run->format;
+        ZuFTFace* face = format.fontFace();
+        FPDF_FONT font = fontForFace(document, face, true);
+        if (!font)
+          continue;
+        FT_Face ftFace = face->ftFace();
+        if (!ftFace)
+          continue;
+        const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+        const bool kerning = FT_HAS_KERNING(ftFace);
+        const double unitsPerEm = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
+        double fontSize = format.size();
+        if (format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+          fontSize /= 2;
+        if (fontSize <= 0)
+          continue;
+        const ZuFTFaceMetrics metrics(face, fontSize);
+
+        const QVector<ZuFTLaidOutGlyph>& glyphs = run->glyphRun->glyphs();
+        segments.clear();
+        adjustments.clear();
+        int first = -1;
+        int previous = -1;
+        for (int i = 0; i < glyphs.size(); ++i) {
+          const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
+          const bool isWritten = glyph.hasGlyph && (glyph.visible || glyph.index.kind == 2) &&
+                                 glyph.index.glyphIndex > 0 &&
+                                 (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0);
+          if (!isWritten)
+            continue;
+          std::u16string segment;
+          if (symbol)
+            segment.push_back(char16_t(glyph.index.charCode & 0xFFFF));
+          else
+            appendCodePoint(segment, uint(glyph.index.codePoint));
+          if (previous >= 0) {
+            const ZuFTLaidOutGlyph& before = glyphs.at(previous);
+            double adjustment = 0;
+            if (previous == i - 1) {
+              if (kerning) {
+                FT_Vector kern{0, 0};
+                if (FT_Get_Kerning(ftFace, FT_UInt(before.index.glyphIndex), FT_UInt(glyph.index.glyphIndex),
+                                   FT_KERNING_UNSCALED, &kern) == 0) {
+                  adjustment -= 1000.0 * double(kern.x) / unitsPerEm;
+                }
+              }
+              if (before.index.spacing != 0)
+                adjustment -= 1000.0 * before.spacing.x() / fontSize;
+              if (before.index.kind == 2) {
+                // Widened by justification beyond the space's own width.
+                const double extra = before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();
+                if (std::abs(extra) > 1e-9)
+                  adjustment -= 1000.0 * extra / fontSize;
+              }
+            } else {
+              // Records between the two were not written: keep this one where the layout put it.
+              const double natural = before.pen.x() + metrics.advance(before.index.glyphIndex, true).x();
+              adjustment = -1000.0 * (glyph.pen.x() - natural) / fontSize;
+            }
+            adjustments.push_back(float(adjustment));
+          } else {
+            first = i;
+          }
+          segments.push_back(std::move(segment));
+          previous = i;
+        }
+        if (segments.empty())
+          continue;
+
+        FPDF_PAGEOBJECT text = FPDFPageObj_CreateTextObj(pdfDocument, font, float(fontSize));
+        if (!text)
+          continue;
+        segmentPointers.clear();
+        for (const std::u16string& segment : segments)
+          segmentPointers.push_back(reinterpret_cast<FPDF_WIDESTRING>(segment.c_str()));
+        if (!FPDFTextObj_SetSegments(text, int(segmentPointers.size()), segmentPointers.data(),
+                                     adjustments.empty() ? nullptr : adjustments.data())) {
+          FPDFPageObj_Destroy(text);
+          continue;
+        }
+        double x = 0, y = 0;
+        toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
+        FPDFPageObj_Transform(text, c, s, -s, c, x, y);
+        const QColor colour = format.color();
+        FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
+        FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
+        if (marked)
+          addMark(pdfDocument, text, p_id);
+        insert(text);
+
+        // Strike-out, then underline.
+        double runX = 0, runY = 0;
+        toPage(run->originX + glyphs.first().pen.x(), run->baselineY, &runX, &runY);
+        const int decorations[2][2] = {{ZuTextCharFormat::StrikeOutStyle, 1}, {ZuTextCharFormat::UnderlineStyle, 0}};
+        for (const auto& decorationKind : decorations) {
+          if (!(format.flags() & decorationKind[0]))
+            continue;
+          const ZuFTDecoration bar = run->glyphRun->decoration(decorationKind[1], &metrics);
+          if (!bar.valid || bar.thickness <= 0 || bar.length <= 0)
+            continue;
+          FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewRect(0, float(-bar.thickness / 2), float(bar.length),
+                                                           float(bar.thickness));
+          if (!path)
+            continue;
+          FPDFPageObj_Transform(path, c, s, -s, c, runX + bar.offset * s, runY - bar.offset * c);
+          FPDFPageObj_SetFillColor(path, colour.red(), colour.green(), colour.blue(), colour.alpha());
+          FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
+          if (marked)
+            addMark(pdfDocument, path, p_id);
+          insert(path);
+        }
+        ++written;
+      }
+    }
+  }
+
+  if (annotation)
+    FPDFPage_CloseAnnot(annotation);
+  if (written > 0 && p_regenerate && !p_intoAnnotation)
+    regeneratePage(p_page);
+  if (resized) {
+    p_textDocument->setSizePt(savedSize);
+    p_textDocument->layout(true);
+  }
+  return written;
+}
+
+bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
+                                         int p_id,
+                                         const QString& p_imagePath,
+                                         double p_opacity,
+                                         const QSize& p_imageSize,
+                                         const QPointF& p_origin,
+                                         double p_rotation,
+                                         const QSizeF& p_boxSize,
+                                         bool p_insertAfter,
+                                         FPDF_PAGEOBJECT p_anchor,
+                                         bool p_regenerate) {
+  if (!p_page)
+    return false;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  ZuPDFDocument* document = p_page->document();
+  FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
+  if (!page || !pdfDocument)
+    return false;
+
+  auto targetIndex = [&](int p_count) {
+    if (!p_insertAfter)
+      return p_count;
+    if (!p_anchor)
+      return 0;
+    const int anchorIndex = FPDFPage_GetObjectIndex(page, p_anchor);
+    return anchorIndex >= 0 && anchorIndex < p_count ? anchorIndex + 1 : p_count;
+  };
+
+  FPDF_PAGEOBJECT image = findImageObject(p_page, p_id);
+  if (image) {
+    const int h = targetIndex(FPDFPage_CountObjects(page));
+    const int g = FPDFPage_GetObjectIndex(page, image);
+    if (g != h && g >= 0 && FPDFPage_RemoveObject(page, image))
+      FPDFPage_InsertObjectAtIndex(page, image, g < h ? h - 1 : h, 0);
+  } else {
+    if (p_imagePath.isEmpty())
+      return false;
+    const QImage picture(p_imagePath);
+    if (picture.isNull()) {
+      qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read", qUtf8Printable(p_imagePath));
+      return false;
+    }
+    image = FPDFPageObj_NewImageObj(pdfDocument);
+    if (!image)
+      return false;
+    const QVector<FPDF_PAGE> pages{page};
+    if (ZuPDFImageHelper::setImageObjectImage(picture, !ZuPDFImageHelper::hasTransparency(picture), image, pages) !=
+        ZuPDFImageHelper::SetImageDone) {
+      FPDFPageObj_Destroy(image);
+      return false;
+    }
+    if (marksWritten(false))
+      addMark(pdfDocument, image, p_id);
+    const int count = FPDFPage_CountObjects(page);
+    const int h = targetIndex(count);
+    if (h >= count)
+      FPDFPage_InsertObject(page, image, 0);
+    else
+      FPDFPage_InsertObjectAtIndex(page, image, h, 0);
+  }
+
+  const int alpha = opacityToAlpha(p_opacity);
+  FPDFPageObj_SetStrokeColor(image, 255, 255, 255, alpha);
+  FPDFPageObj_SetFillColor(image, 255, 255, 255, alpha);
+
+  const QRectF fitted = ZuGuiUtils::fitRectF(QRectF(0, 0, p_imageSize.width(), p_imageSize.height()),
+                                             QRectF(0, 0, p_boxSize.width(), p_boxSize.height()), 1, true);
+  const double c = std::cos(p_rotation * DegreesToRadians);
+  const double s = std::sin(p_rotation * DegreesToRadians);
+  const double bottom = fitted.top() + fitted.height();
+  const double px = p_origin.x() + fitted.left() * c + bottom * s;
+  const double py = p_origin.y() + fitted.left() * s - bottom * c;
+  const double fw = fitted.width(), fh = fitted.height();
+  FPDFImageObj_SetMatrix(image, fw * c, fw * s, -fh * s, fh * c, px, py);
+  FPDF_PAGE pages[] = {page};
+  FPDFImageObj_ResetPageCaches(pages, 1, image);
+
+  if (p_regenerate)
+    regeneratePage(p_page);
+  return true;
+}
+
+FPDF_PAGEOBJECT ZuPDFTextDocumentWriter::findImageObject(ZuPDFPage* p_page, int p_id) const {
+  if (!p_page || !p_page->handle())
+    return nullptr;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_IMAGE && markedId(object) == p_id)
+      return object;
+  }
+  return nullptr;
+}
+
+ZuPDFTextDocumentWriter::ObjectBefore ZuPDFTextDocumentWriter::findObjectBefore(ZuPDFPage* p_page, int p_id) const {
+  ObjectBefore result;
+  if (!p_page || !p_page->handle())
+    return result;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  const int count = FPDFPage_CountObjects(page);
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    const int type = FPDFPageObj_GetType(object);
+    if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH || type == FPDF_PAGEOBJ_IMAGE) &&
+        markedId(object) == p_id) {
+      result.found = true;
+      result.before = i > 0 ? FPDFPage_GetObject(page, i - 1) : nullptr;
+      break;
+    }
+  }
+  return result;
+}
+
+bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
+                                                int p_id,
+                                                bool p_deleteImageStreams,
+                                                bool p_regenerate) {
+  if (!p_page || !p_page->handle())
+    return false;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  FPDF_PAGEOBJECT image = findImageObject(p_page, p_id);
+  if (!image)
+    return false;
+  QVector<int> numbers;
+  if (p_deleteImageStreams) {
+    numbers << FPDFImageObj_GetStreamObjNum(image) << FPDFImageObj_GetSMaskObjNum(image)
+            << FPDFImageObj_GetMetadataObjNum(image);
+  }
+  FPDF_PAGE pages[] = {page};
+  FPDFImageObj_ResetPageCaches(pages, 1, image);
+  if (!FPDFPage_RemoveObject(page, image))
+    return false;
+  FPDFPageObj_Destroy(image);
+  ZuPDFDocument* document = p_page->document();
+  FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
+  for (int number : qAsConst(numbers)) {
+    if (number != -1 && pdfDocument)
+      FPDF_DeleteIndirectObject(pdfDocument, number, 1, 0);
+  }
+  if (p_regenerate)
+    regeneratePage(p_page);
+  return true;
+}
+
+int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_regenerate) {
+  if (!p_page || !p_page->handle())
+    return 0;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGE page = p_page->handle();
+  int removed = 0;
+  for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+    const int type = FPDFPageObj_GetType(object);
+    if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH) && markedId(object) == p_id &&
+        FPDFPage_RemoveObject(page, object)) {
+      FPDFPageObj_Destroy(object);
+      ++removed;
+    }
+  }
+  if (removed > 0 && p_regenerate)
+    regeneratePage(p_page);
+  return removed;
+}
+
+void ZuPDFTextDocumentWriter::regeneratePage(ZuPDFPage* p_page) {
+  if (!p_page || !p_page->handle())
+    return;
+  QMutexLocker locker(engineLock());
+  FPDFPage_GenerateContent(p_page->handle(), 1);
+  p_page->invalidateText();
+  p_page->resetText();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include "fpdfview.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+
+class ZuFTFace;
+class ZuPDFDocument;
+class ZuPDFPage;
+class ZuTextDocument;
+
+// Writes a text box into page content: one text object per laid-out glyph run (with its
+// kerning adjustments, font, size, matrix and colour), a filled bar per strike-out and
+// underline, and for a watermark an image object behind the text. Every object of one box
+// carries a content mark (tag, then the integer parameter key = the box's id), so that the box
+// can be found, moved in the stacking order or removed again without touching anything else.
+// With empty mark names the text is written unmarked; into an annotation appearance it is never
+// marked.
+//
+// The box's top-left corner O is given in page space (y up) with a rotation θ in degrees,
+// counter-clockwise; a document point (x, y down) lands at O + R(θ)·(x, −y).
+//
+// Every operation holds the engine lock for its whole run.
+class ZuPDFTextDocumentWriter {
+ public:
+  // Where a box sits in the page's object list.
+  struct ObjectBefore {
+    // The page holds at least one object of the box.
+    bool found = false;
+    // The object just below the box's lowest object; null when the box starts at index 0.
+    FPDF_PAGEOBJECT before = nullptr;
+  };
+
+  // Tag "XXZUPDF_TextFrag", key "DocId".
+  ZuPDFTextDocumentWriter();
+
+  void setMarkNames(const QString& p_tag, const QString& p_key);
+  QByteArray markTag() const { return m_tag; }
+  QByteArray markKey() const { return m_key; }
+
+  // Writes the box |p_id| of |p_textDocument| (laid out at |p_size| while writing when
+  // |p_useSize|). Without |p_insertAfter| the objects go on top of the page's list; with it
+  // right after |p_anchor| when that is on the page, at the bottom without an anchor, and on
+  // top for an anchor not on the page. Into an annotation every object is appended to the
+  // annotation's normal appearance. |p_regenerate| regenerates the page content afterwards.
+  // The number of text objects written; 0 when nothing was written or an argument is missing.
+  int writeTextDocument(ZuPDFPage* p_page,
+                        int p_id,
+                        ZuTextDocument* p_textDocument,
+                        const QPointF& p_origin,
+                        double p_rotation,
+                        bool p_useSize,
+                        const QSizeF& p_size,
+                        bool p_insertAfter,
+                        FPDF_PAGEOBJECT p_anchor,
+                        bool p_regenerate,
+                        bool p_intoAnnotation,
+                        FPDF_ZU_ANNOTATION p_annotation);
+
+  // Makes the box's background image from |p_imagePath|, or only moves and updates the one
+  // the page has already (its picture is not read again). False without a page, for an empty
+  // path or a picture that can't be read or stored.
+  bool writeImage(ZuPDFPage* p_page,
+                  int p_id,
+                  const QString& p_imagePath,
+                  double p_opacity,
+                  const QSize& p_imageSize,
+                  const QPointF& p_origin,
+                  double p_rotation,
+                  const QSizeF& p_boxSize,
+                  bool p_insertAfter,
+                  FPDF_PAGEOBJECT p_anchor,
+                  bool p_regenerate);
+
+  // The box's image object (the topmost one); null when none.
+  FPDF_PAGEOBJECT findImageObject(ZuPDFPage* p_page, int p_id) const;
+  ObjectBefore findObjectBefore(ZuPDFPage* p_page, int p_id) const;
+  // Removes the image object, with |p_deleteImageStreams| also its image, soft-mask and
+  // metadata streams from the document. False when the box has none.
+  bool removeImageObject(ZuPDFPage* p_page, int p_id, bool p_deleteImageStreams, bool p_regenerate);
+  // Removes the box's text and path objects (its image stays); how many were removed. The page
+  // is regenerated only when |p_regenerate| and something was removed.
+  int removeObjects(ZuPDFPage* p_page, int p_id, bool p_regenerate);
+  // Regenerates the page content and lets the page's text be made anew.
+  static void regeneratePage(ZuPDFPage* p_page);
+
+  // The id of the object's mark of this writer; -1 when it carries none.
+  int markedId(FPDF_PAGEOBJECT p_object) const;
+
+  // The document's engine font for the face, through the document's font cache (embedding the
+  // face's whole font program when |p_embed| and the document has none yet); null when the face
+  // has no database entry or nothing can be loaded.
+  static FPDF_FONT fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed);
+
+  // 0..255 from an opacity: clamp(opacity, 0, 1) × 256, at most 255.
+  static int opacityToAlpha(double p_opacity);
+
+ private:
+  bool marksWritten(bool p_intoAnnotation) const;
+  bool addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const;
+
+  QByteArray m_tag;
+  QByteArray m_key;
+};
