@@ -1,0 +1,312 @@
+// Header, footer and watermark in the main window as the program wires it: a footer with
+// page number fields on some pages of a generated document and a turned, faded watermark on
+// all of them, saved and read back by the engine and by pdftotext; the footer edited with undo
+// and redo, then pages deleted and inserted while the numbers follow.
+
+#include <gtest/gtest.h>
+
+#include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "interaction/zupdfdocumentwidetextundoredocmds.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "tests/common/text_pdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+#include "text/zuftstartup.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "text/zutextcharformat.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+using Private = ZuPDFDocumentPrivateData;
+using texttest::Line;
+
+namespace {
+
+constexpr int kPages = 20;
+
+// The engine's text of a page.
+QString engineText(FPDF_PAGE p_page) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
+  const int count = FPDFText_CountChars(text);
+  QVector<unsigned short> units(count + 1, 0);
+  const int written = FPDFText_GetText(text, 0, count, units.data());
+  FPDFText_ClosePage(text);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+}
+
+QString pageText(ZuPDFDocument* p_document, int p_index) {
+  const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
+  return page ? engineText(page->handle()) : QString();
+}
+
+QString pdftotext(const QString& p_path, int p_page) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p_page), QStringLiteral("-l"),
+                                               QString::number(p_page), p_path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000))
+    return QStringLiteral("<pdftotext did not finish>");
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Indexes of the page's objects that carry the document-wide text of |p_kind|, and of the
+// page's own (unmarked) text objects.
+struct Layers {
+  QVector<int> marked;
+  QVector<int> own;
+  QVector<FPDF_PAGEOBJECT> markedObjects;
+};
+
+Layers layersOf(ZuPDFPage* p_page, int p_kind) {
+  Layers layers;
+  ZuPDFTextDocumentWriter writer;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const int count = FPDFPage_CountObjects(p_page->handle());
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(p_page->handle(), i);
+    const int id = writer.markedId(object);
+    if (id == p_kind) {
+      layers.marked.append(i);
+      layers.markedObjects.append(object);
+    } else if (id == -1 && FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT) {
+      layers.own.append(i);
+    }
+  }
+  return layers;
+}
+
+class DocumentWideTextWiring : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ZuMainWidgetAdapter::registerServices();
+    // As the program's start-up does after the engine.
+    ASSERT_TRUE(ZuFTStartup::startFontLibrary(nullptr));
+  }
+  static void TearDownTestSuite() { ZuFTStartup::stopFontLibrary(); }
+
+  void SetUp() override {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    window->resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    ZuPDFPageUndoRedoServices::setInsertPagesDialog(nullptr);
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  void open() {
+    std::vector<std::string> contents;
+    for (int i = 0; i < kPages; ++i)
+      contents.push_back(Line(72, 600, "Body text of sheet " + std::to_string(i + 1), 14));
+    path = dir.File("twenty.pdf");
+    testpdf::WriteFile(path, texttest::TextDocument(contents));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), kPages);
+  }
+
+  Private::TextDocumentsItem* texts() {
+    return dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  }
+
+  // Gives the text document new text, as the text box's editor does, recorded as an undo step.
+  void setText(Private::TextDocument* p_record, const QString& p_text, double p_size, double p_opacity) {
+    ZuTextDocument text;
+    text.fromByteArray(p_record->content(), true, 0);
+    ZuTextCharFormat format = text.firstCharFormat();
+    if (!format.fontFace()) {
+      ZuFTLibrary* library = ZuFTLibrary::instance();
+      format.setFontFace(library->face(library->database()->faceById(4), true));
+    }
+    format.setSize(p_size);
+    format.setOpacity(p_opacity);
+    text.setDefaultCharFormat(format);
+    text.setPlainText(p_text);
+    text.setCharFormatForAll(format);
+    auto* command = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(p_record->kind);
+    command->setBefore(p_record);
+    p_record->setContent(text.toByteArray(true));
+    bool changed = false;
+    command->setAfter(p_record, &changed);
+    ASSERT_TRUE(changed);
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(command);
+    view->pushUndoRedoCmd(entry);
+  }
+
+  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command, const QVariantHash& p_extra) {
+    QVariantHash context = view->undoRedoContext();
+    for (auto it = p_extra.begin(); it != p_extra.end(); ++it)
+      context.insert(it.key(), it.value());
+    ASSERT_TRUE(p_command->firstRun(context));
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(p_command);
+    view->pushUndoRedoCmd(entry);
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuPDFDocument* document = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEditedAndRenumbered) {
+  open();
+  ZuCommandManager* commands = view->commandManager();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "the ribbon's footer entry";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0) << "add text watermark";
+  Private::HeaderFooterTextDocument* footer = texts()->footer();
+  Private::WatermarkTextDocument* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  EXPECT_DOUBLE_EQ(watermark->rotation, 45) << "diagonal";
+  setText(footer, QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  setText(watermark, QStringLiteral("Watermark"), 40, 0.3);
+  watermark->setOpacity(0.3);
+  // The footer on pages 2 to 19, the watermark on all pages.
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, true, 1, kPages - 2, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1));
+  for (int i = 0; i < kPages; ++i) {
+    SCOPED_TRACE(i);
+    const QString text = pageText(document, i);
+    EXPECT_EQ(text.contains(QStringLiteral("Page %1 of 20").arg(i + 1)), i > 0 && i < kPages - 1)
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Watermark")));
+  }
+
+  const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  {
+    ZuPDFDocument reopened(saved, QString());
+    ASSERT_EQ(reopened.pageCount(), kPages);
+    for (int i = 0; i < kPages; ++i) {
+      SCOPED_TRACE(i);
+      const QString engine = pageText(&reopened, i);
+      const QString poppler = pdftotext(saved, i + 1);
+      const bool footed = i > 0 && i < kPages - 1;
+      const QString number = QStringLiteral("Page %1 of 20").arg(i + 1);
+      EXPECT_EQ(engine.contains(number), footed) << engine.toStdString();
+      EXPECT_EQ(poppler.contains(number), footed) << poppler.toStdString();
+      EXPECT_EQ(engine.contains(QStringLiteral("Page ")), footed) << "no other page's number";
+      EXPECT_TRUE(poppler.contains(QStringLiteral("Body text of sheet %1").arg(i + 1)));
+      // pdftotext breaks the turned word into pieces on lines of their own.
+      EXPECT_TRUE(QString(poppler).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("Watermark")))
+          << poppler.toStdString();
+      // In front of the page content, as a new watermark is arranged; turned 45 degrees and
+      // drawn at 30 % opacity.
+      const QSharedPointer<ZuPDFPage> page = reopened.page(i, true);
+      const Layers layers = layersOf(page.data(), Private::WatermarkKind);
+      ASSERT_FALSE(layers.marked.isEmpty());
+      ASSERT_FALSE(layers.own.isEmpty());
+      EXPECT_GT(layers.marked.first(), layers.own.last());
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      FS_MATRIX matrix;
+      ASSERT_TRUE(FPDFPageObj_GetMatrix(layers.markedObjects.first(), &matrix));
+      EXPECT_NEAR(std::atan2(matrix.b, matrix.a) * 180 / M_PI, 45, 0.01);
+      unsigned r = 0, g = 0, b = 0, a = 0;
+      ASSERT_TRUE(FPDFPageObj_GetFillColor(layers.markedObjects.first(), &r, &g, &b, &a));
+      EXPECT_NEAR(a, 76, 1);
+    }
+  }
+
+  // Behind the page content once the arrangement says so.
+  watermark->setArrangement(Private::BehindContent);
+  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  {
+    const Layers layers = layersOf(document->page(3, true).data(), Private::WatermarkKind);
+    ASSERT_FALSE(layers.marked.isEmpty());
+    EXPECT_LT(layers.marked.last(), layers.own.first());
+  }
+
+  // A new footer text goes to every page, as a document-wide text does; undo and redo follow.
+  setText(footer, QStringLiteral("Sheet {n}/{N}"), 10, 1.0);
+  view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1);
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Sheet 6/20")));
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/20")));
+  view->undo();
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Page 6 of 20")));
+  EXPECT_FALSE(pageText(document, 5).contains(QStringLiteral("Sheet")));
+  view->redo();
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Sheet 6/20")));
+  EXPECT_FALSE(pageText(document, 5).contains(QStringLiteral("Page 6")));
+
+  // Deleting page 5: the pages after it move up, every footer counts 19 pages.
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{4}}});
+  ASSERT_EQ(document->pageCount(), kPages - 1);
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/19")));
+  EXPECT_TRUE(pageText(document, 4).contains(QStringLiteral("Sheet 5/19")));
+  EXPECT_TRUE(pageText(document, 4).contains(QStringLiteral("sheet 6"))) << "the former sixth page";
+  EXPECT_TRUE(pageText(document, 18).contains(QStringLiteral("Sheet 19/19")));
+
+  // Two empty pages in front: they get footer and watermark, the others are renumbered.
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->width = 400;
+        p_choice->height = 500;
+        p_choice->count = 2;
+        return true;
+      });
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), 0}});
+  ASSERT_EQ(document->pageCount(), kPages + 1);
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/21")));
+  EXPECT_TRUE(pageText(document, 1).contains(QStringLiteral("Watermark")));
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("Sheet 3/21")));
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("sheet 1")));
+  EXPECT_TRUE(pageText(document, 20).contains(QStringLiteral("Sheet 21/21")));
+  for (int i = 0; i < document->pageCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pageText(document, i).count(QStringLiteral("Sheet ")), 1) << "one footer per page";
+  }
+  view->undo();
+  ASSERT_EQ(document->pageCount(), kPages - 1);
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("Sheet 3/19")));
+}
