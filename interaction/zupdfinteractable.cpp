@@ -19,6 +19,7 @@
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdflinkinteractable.h"
+#include "interaction/zupdftexteditinteractable.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -826,7 +827,44 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
                                            &QObject::deleteLater);
 }
 
+namespace {
+ZuPDFInteractableFactory::TextDocumentFactory& documentWideFactorySlot() {
+  static ZuPDFInteractableFactory::TextDocumentFactory s_factory;
+  return s_factory;
+}
+ZuPDFInteractableFactory::DocumentWideTextHitTest& documentWideHitTestSlot() {
+  static ZuPDFInteractableFactory::DocumentWideTextHitTest s_hitTest;
+  return s_hitTest;
+}
+}  // namespace
+
+void ZuPDFInteractableFactory::setDocumentWideTextFactory(const TextDocumentFactory& p_factory) {
+  documentWideFactorySlot() = p_factory;
+}
+
+void ZuPDFInteractableFactory::setDocumentWideTextHitTest(const DocumentWideTextHitTest& p_hitTest) {
+  documentWideHitTestSlot() = p_hitTest;
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::documentWideTextAt(ZuPDFDocumentView* p_view,
+                                                                               int p_pageIndex,
+                                                                               const QPointF& p_point) {
+  const DocumentWideTextHitTest& hitTest = documentWideHitTestSlot();
+  return hitTest ? hitTest(p_view, p_pageIndex, p_point) : QSharedPointer<ZuPDFInteractable>();
+}
+
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forTextDocument(
+    ZuPDFBasePrivateData::BaseTextDocument* p_textDocument, int p_pageIndex) const {
+  if (auto* box = dynamic_cast<ZuPDFPagePrivateData::TextDocument*>(p_textDocument))
+    return ZuPDFTextEditInteractable::create(m_view, box, p_pageIndex);
+  const TextDocumentFactory& factory = documentWideFactorySlot();
+  return factory && p_textDocument ? factory(m_view, p_textDocument, p_pageIndex)
+                                   : QSharedPointer<ZuPDFInteractable>();
+}
+
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
+  if (auto* text = dynamic_cast<const ZuPDFBasePrivateData::BaseTextDocumentReportEntity*>(p_entity))
+    return forTextDocument(text->textDocument, text->pageIndex());
   if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))
     return ZuPDFImageInteractable::forObject(m_view, object->pageIndex(), object->object());
   if (auto* field = dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(p_entity))

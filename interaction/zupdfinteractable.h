@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include "interaction/zupdfinteractablehandle.h"
+#include "model/zupdfbaseprivatedata.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_field.h"
@@ -213,6 +214,21 @@ class ZuPDFInteractableFactory {
       ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
   static void setPageContentFactory(const PageContentFactory& p_factory);
   static const PageContentFactory& pageContentFactory();
+
+  // The interactable of a text document of the private data on a page: a page text box here,
+  // the document-wide texts through the maker their feature registers.
+  QSharedPointer<ZuPDFInteractable> forTextDocument(ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+                                                    int p_pageIndex) const;
+  using TextDocumentFactory = std::function<QSharedPointer<ZuPDFInteractable>(
+      ZuPDFDocumentView* p_view, ZuPDFBasePrivateData::BaseTextDocument* p_textDocument, int p_pageIndex)>;
+  static void setDocumentWideTextFactory(const TextDocumentFactory& p_factory);
+  // The document-wide text box under the pointer (PDF page space), through the maker their
+  // feature registers; null when none is registered or none is hit.
+  using DocumentWideTextHitTest = std::function<QSharedPointer<ZuPDFInteractable>(
+      ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
+  static void setDocumentWideTextHitTest(const DocumentWideTextHitTest& p_hitTest);
+  static QSharedPointer<ZuPDFInteractable> documentWideTextAt(ZuPDFDocumentView* p_view, int p_pageIndex,
+                                                              const QPointF& p_point);
 
  private:
   ZuPDFDocumentView* m_view;

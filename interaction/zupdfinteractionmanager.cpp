@@ -1,4 +1,5 @@
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
 
 #include "model/zupdfacroformfieldhelper.h"
 
@@ -207,6 +208,11 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
       candidate = m_factory.forAnnotation(hit, page);
       break;
     }
+    if (isEditorMode())
+      if ((candidate = ZuPDFTextEditInteractable::atPoint(m_view, page, point)))
+        break;
+    if ((candidate = ZuPDFInteractableFactory::documentWideTextAt(m_view, page, point)))
+      break;
     if (const auto& content = ZuPDFInteractableFactory::pageContentFactory())
       if ((candidate = content(m_view, page, point)))
         break;
@@ -642,6 +648,15 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
     default:
       break;
   }
+}
+
+bool ZuPDFInteractionManager::currentTextEditPermissions(int* p_mask) const {
+  auto* box = qobject_cast<ZuPDFBaseTextEditInteractable*>(m_current.data());
+  if (!box)
+    return false;
+  if (p_mask)
+    *p_mask = box->editorPermissions();
+  return true;
 }
 
 QList<QPair<int, FPDF_ZU_ANNOTATION>> ZuPDFInteractionManager::selectedAnnotations() const {

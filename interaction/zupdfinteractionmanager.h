@@ -34,7 +34,7 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   void releaseSingleView(ZuPDFDocumentSingleView* p_view) override;
   void processChangeReport(const ZuChangeReport* p_report) override;
   void clearSelection() override;
-  bool currentTextEditPermissions(int*) const override { return false; }
+  bool currentTextEditPermissions(int* p_mask) const override;
 
   ZuPDFDocumentSingleView* singleView() const { return m_singleView; }
   QSharedPointer<ZuPDFInteractable> hovered() const { return m_hovered; }

@@ -14,6 +14,7 @@
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdfimagetool.h"
 #include "interaction/zupdflinkrecttool.h"
+#include "interaction/zupdftextedittool.h"
 #include "interaction/zupdfmeasuretool.h"
 #include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
@@ -547,6 +548,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFImageTool(p_view);
     if (!tool && id == ZuPDFToolId::LinkRect)
       tool = new ZuPDFLinkRectTool(p_view);
+    if (!tool && id == ZuPDFToolId::TextBox)
+      tool = new ZuPDFTextEditTool(p_view);
     if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
       tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
     if (!tool)

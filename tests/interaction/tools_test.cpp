@@ -54,7 +54,7 @@ TEST(ToolManager, EveryIdHasItsToolAndOnlyTheBuiltOnesAct) {
     if (tools->tool(id)->isImplemented())
       implemented.append(id);
   }
-  EXPECT_EQ(implemented, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 36, 37, 38, 39, 40, 41, 42}));
+  EXPECT_EQ(implemented, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
   EXPECT_EQ(tools->tool(-1), nullptr);
   EXPECT_EQ(tools->activeToolId(), 0) << "the view starts with the hand";
   EXPECT_TRUE(qobject_cast<ZuPDFCommentToolFormatting*>(tools->toolFormatting(0)));

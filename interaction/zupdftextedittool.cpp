@@ -1,0 +1,168 @@
+#include "interaction/zupdftextedittool.h"
+
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "interaction/zupdftexteditinteractable.h"
+#include "interaction/zupdftexteditundoredocmds.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace S = ZuPDFViewCoordSpace;
+
+ZuPDFTextEditTool::ZuPDFTextEditTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::TextBox, p_view) {}
+
+QPointF ZuPDFTextEditTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const {
+  int page = m_pageIndex;
+  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
+  norm.setX(qBound(0.0, norm.x(), 1.0));
+  norm.setY(qBound(0.0, norm.y(), 1.0));
+  page = m_pageIndex;
+  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
+}
+
+void ZuPDFTextEditTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
+    return;
+  const int page = p_view->pageIndexAt(p_event->localPos());
+  if (page < 0)
+    return;
+  m_drawing = true;
+  m_pageIndex = page;
+  m_first = m_second = clampedPagePointYUp(p_view, p_event->localPos());
+  p_event->accept();
+}
+
+void ZuPDFTextEditTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
+    return;
+  m_second = clampedPagePointYUp(p_view, p_event->localPos());
+  if (p_event->modifiers() & Qt::ShiftModifier) {
+    const QPointF d = m_second - m_first;
+    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
+    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
+  }
+  p_view->updateView(false, false);
+  p_event->accept();
+}
+
+void ZuPDFTextEditTool::selectNewBox(ZuPDFPagePrivateData::TextDocument* p_box, int p_pageIndex) {
+  ZuPDFDocumentView* view = documentView();
+  if (!p_box || !view)
+    return;
+  view->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox),
+                        ZuReportChangeSelection, ZuReportCategoryTextDocument,
+                        {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(p_box, p_pageIndex)});
+  view->processChangeReport(&report);
+}
+
+void ZuPDFTextEditTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  const int page = m_pageIndex;
+  ZuPDFPagePrivateData::TextDocument* box = createTextBox(p_view, QString());
+  resetCreation();
+  updateCursor(p_view);
+  p_view->updateView(true, false);
+  p_event->accept();
+  selectNewBox(box, page);
+}
+
+bool ZuPDFTextEditTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
+                                      const QPoint& p_position) {
+  if (!p_data || p_view != singleView() || !p_data->hasText() || p_data->text().isEmpty() || p_data->hasUrls())
+    return false;
+  const int page = p_view->pageIndexAt(p_position);
+  if (page < 0)
+    return false;
+  m_drawing = true;
+  m_pageIndex = page;
+  m_first = m_second = clampedPagePointYUp(p_view, p_position);
+  ZuPDFPagePrivateData::TextDocument* box = createTextBox(p_view, p_data->text());
+  resetCreation();
+  updateCursor(p_view);
+  p_view->updateView(true, false);
+  selectNewBox(box, page);
+  return true;
+}
+
+ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocumentSingleView* p_view,
+                                                                     const QString& p_text) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!p_view || !document || m_pageIndex < 0)
+    return nullptr;
+  if (p_text.isNull() ? m_first == m_second : p_text.isEmpty())
+    return nullptr;
+  const QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex, true);
+  ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(page.data());
+  if (!item)
+    return nullptr;
+  const QRectF rect = QRectF(m_first, m_second).normalized();
+  QSizeF size = rect.size();
+  int pageNr = m_pageIndex;
+  const QPointF position = p_view->mapPoint(QPointF(rect.left(), rect.bottom()), S::PagePtYUp, S::PdfPage, &pageNr);
+  QByteArray content;
+  if (!p_text.isNull()) {
+    ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+    const ZuFTFontDBFace* entry = database ? database->faceByFamily(QStringLiteral("Arial"), true) : nullptr;
+    if (!entry && database)
+      entry = database->styledFace(nullptr, 0);
+    if (!entry && database)
+      entry = database->faceById(4);
+    ZuFTFace* face = entry ? ZuFTLibrary::instance()->face(entry, true) : nullptr;
+    if (!face)
+      return nullptr;
+    ZuTextDocument text;
+    text.setSizeMode(1);
+    text.setPlainText(p_text);
+    ZuTextCharFormat format = text.defaultCharFormat();
+    format.setFontFace(face);
+    format.setSize(12);
+    format.setColor(Qt::black);
+    text.setDefaultCharFormat(format);
+    text.setCharFormatForAll(format);
+    text.setBlockFormatForAll(ZuTextBlockFormat());
+    text.layout(true);
+    size = text.sizePt() + QSizeF(1, 0);
+    content = text.toByteArray(true);
+  }
+  ZuPDFPagePrivateData::TextDocument* box = item->newTextDocument();
+  box->setPosition(position);
+  box->setSize(size);
+  box->setContentSize(size);
+  box->setRotation(page->rotation() * 90);
+  if (!content.isEmpty())
+    box->setContent(content);
+  document->setModified(true);
+  {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox), ZuReportChangeNew,
+                          ZuReportCategoryTextDocument,
+                          {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box, m_pageIndex)});
+    view->processChangeReport(&report);
+  }
+  if (ZuPDFEditRecording::isUndoRecordingEnabled())
+    ZuPDFEditRecording::push(view, new ZuPDFTextEditCreateUndoRedoCmd(m_pageIndex, box->id()));
+  return box;
+}
+
+void ZuPDFTextEditTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+  if (p_view != singleView() || !m_drawing)
+    return;
+  int a = m_pageIndex, b = m_pageIndex;
+  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
+                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
+  p_painter->save();
+  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+  p_painter->setBrush(Qt::NoBrush);
+  p_painter->drawRect(rect.normalized());
+  p_painter->restore();
+}
