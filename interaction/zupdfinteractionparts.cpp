@@ -2,6 +2,7 @@
 
 #include "interaction/zupdfacroformfieldtool.h"
 #include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "view/zupdfdocumentview.h"
@@ -31,5 +32,7 @@ void ZuInstallInteractionParts() {
     return new ZuPDFCommentPopupManager(p_view);
   };
   ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
+  // The header, footer, page-number and watermark boxes.
+  ZuPDFDocumentWideTextEditInteractable::install();
   ZuInstallFormDesignParts();
 }
