@@ -15,6 +15,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "text/zupdfdocumentwidetextpainter.h"
 #include "text/zupdftextdocumentwriter.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -425,6 +426,7 @@ void ZuPDFHeaderFooterTextEditInteractable::rebuildHandles(int p_mode, const QSi
 }
 
 void ZuPDFHeaderFooterTextEditInteractable::configureEditor(ZuPDFTextEditor* p_editor) {
+  ZuPDFDocumentWideTextPagePainter::ensureFace(p_editor->document());
   p_editor->setPermissions(p_editor->permissions() & ~0x200);
 }
 
@@ -501,6 +503,7 @@ void ZuPDFAutoPageNrTextEditInteractable::rebuildHandles(int p_mode, const QSize
 
 void ZuPDFAutoPageNrTextEditInteractable::configureEditor(ZuPDFTextEditor* p_editor) {
   // Its text is always the page number: formats only, for the whole text.
+  ZuPDFDocumentWideTextPagePainter::ensureFace(p_editor->document());
   p_editor->setSizeMode(1);
   p_editor->setPermissions(0x4FB);
   p_editor->setApplyToWholeDocument(true);
@@ -656,6 +659,7 @@ void ZuPDFWatermarkTextEditInteractable::rebuildHandles(int p_mode, const QSizeF
 }
 
 void ZuPDFWatermarkTextEditInteractable::configureEditor(ZuPDFTextEditor* p_editor) {
+  ZuPDFDocumentWideTextPagePainter::ensureFace(p_editor->document());
   p_editor->setApplyToWholeDocument(true);
 }
 

@@ -1,10 +1,39 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
 #include "model/zupdfpage.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
 #include "text/zutextblock.h"
 #include "text/zutextdocument.h"
 
 using Private = ZuPDFDocumentPrivateData;
+
+namespace {
+ZuFTFace* standardFace() {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library ? library->database() : nullptr;
+  return database ? library->face(database->faceById(4), true) : nullptr;
+}
+}  // namespace
+
+void ZuPDFDocumentWideTextPagePainter::ensureFace(ZuTextDocument* p_text) {
+  ZuTextCharFormat format = p_text->defaultCharFormat();
+  if (format.fontFace())
+    return;
+  if (ZuFTFace* face = standardFace()) {
+    format.setFontFace(face);
+    p_text->setDefaultCharFormat(format);
+  }
+}
+
+void ZuPDFDocumentWideTextPagePainter::fillMissingFace(ZuTextDocument* p_text) {
+  // Text typed into a new box before any font was chosen shows in the standard Helvetica, as
+  // the box showed it.
+  if (p_text->firstCharFormat().fontFace())
+    return;
+  if (ZuFTFace* face = standardFace())
+    p_text->setFontFace(face, 0, p_text->endPosition());
+}
 
 ZuPDFDocumentWideTextPagePainter::ZuPDFDocumentWideTextPagePainter() = default;
 ZuPDFDocumentWideTextPagePainter::~ZuPDFDocumentWideTextPagePainter() = default;
@@ -25,7 +54,9 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
     m_text->setClipMode(0);
     m_text->setTabStopDistance(p_textDocument->tabStopDistance);
     m_text->setVerticalTextAlignment(p_textDocument->verticalAlignment);
+    ensureFace(m_text.get());
     m_text->fromByteArray(p_textDocument->content(), true, 0);
+    fillMissingFace(m_text.get());
     const bool headerOrFooter = p_textDocument->kind == Private::HeaderKind || p_textDocument->kind == Private::FooterKind;
     m_hasFields = headerOrFooter && ZuDocumentWideTextFields::contains(m_text->toPlainText());
   }
@@ -91,6 +122,7 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
       m_text->insertPlainText(0, placement.text, charFormat, blockFormat);
     } else if (m_hasFields) {
       m_text->fromByteArray(m_textDocument->content(), true, 0);
+      fillMissingFace(m_text.get());
       expandFields(m_text.get(), p_pageIndex, p_pageCount);
     }
     m_text->setSizePt(placement.size);

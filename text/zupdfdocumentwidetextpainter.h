@@ -27,6 +27,10 @@ class ZuPDFDocumentWideTextPagePainter : public ZuPDFDocumentWideTextPainter {
   static void expandFields(ZuTextDocument* p_text, int p_pageIndex, int p_pageCount);
 
   static ZuPDFDocumentWideTextPagePainter* instance();
+  // The standard Helvetica as the default format's face when it has none.
+  static void ensureFace(ZuTextDocument* p_text);
+  // The standard Helvetica for text stored without a face.
+  static void fillMissingFace(ZuTextDocument* p_text);
 
  private:
   ZuPDFTextDocumentWriter m_writer;

@@ -22,7 +22,10 @@
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
@@ -309,4 +312,85 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   view->undo();
   ASSERT_EQ(document->pageCount(), kPages - 1);
   EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("Sheet 3/19")));
+}
+
+namespace {
+
+template <typename Box>
+Box* selectedBox(ZuPDFDocumentView* p_view) {
+  auto* manager = qobject_cast<ZuPDFInteractionManager*>(p_view->interactionManager());
+  if (!manager)
+    return nullptr;
+  for (ZuPDFInteractable* selected : manager->selectedInteractables())
+    if (auto* box = qobject_cast<Box*>(selected))
+      return box;
+  return nullptr;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPage) {
+  open();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  single->goToPage(2, 6, true, false, false);
+  settle();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box) << "the new footer opens as a text box";
+  EXPECT_EQ(box->pageIndex(), single->actualPageNr());
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor()) << "painted as current, the box edits in place";
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+  EXPECT_EQ(box->editor()->document()->toPlainText(), QStringLiteral("Page {n} of {N}"));
+  // Closing the box writes the footer on every page.
+  view->interactionManager()->clearSelection();
+  settle();
+  for (int i : {0, 6, kPages - 1})
+    EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Page %1 of 20").arg(i + 1))) << i;
+  view->undo();
+  EXPECT_FALSE(pageText(document, 3).contains(QStringLiteral("Page"))) << "the typing is undone";
+  view->redo();
+  EXPECT_TRUE(pageText(document, 3).contains(QStringLiteral("Page 4 of 20")));
+
+  // The left edge dragged 50 points to the right on another page: a new left margin everywhere.
+  Private::HeaderFooterTextDocument* footer = texts()->footer();
+  const double before = footer->leftMargin;
+  single->goToPage(2, 2, true, false, false);
+  settle();
+  QSharedPointer<ZuPDFInteractable> opened =
+      ZuPDFInteractableFactory(view).forTextDocument(footer, 2);
+  auto* second = qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(opened.data());
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->grips().size(), 8);
+  EXPECT_TRUE(second->grips()[1].active && second->grips()[5].active && second->grips()[3].active);
+  EXPECT_FALSE(second->grips()[7].active) << "a footer's top edge follows its text";
+  const QPointF left = second->grips()[1].position;
+  second->gripDragStarted(single, 1, Qt::NoModifier);
+  const_cast<QList<ZuPDFInteractableHandle>&>(second->grips())[1].position = left + QPointF(50, 0);
+  second->gripDragMoved(single, 1, left, left, Qt::NoModifier);
+  second->gripDragFinished(single, 1, Qt::NoModifier);
+  EXPECT_NEAR(footer->leftMargin, before + 50, 0.01);
+  opened.reset();
+  settle();
+  const QSharedPointer<ZuPDFPage> page = document->page(9, true);
+  const Layers layers = layersOf(page.data(), Private::FooterKind);
+  ASSERT_FALSE(layers.markedObjects.isEmpty());
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    float l = 0, b = 0, r = 0, t = 0;
+    ASSERT_TRUE(FPDFPageObj_GetBounds(layers.markedObjects.first(), &l, &b, &r, &t));
+    EXPECT_NEAR(l, before + 50, 2) << "page 10's footer starts at the new margin";
+  }
+  view->undo();
+  EXPECT_NEAR(footer->leftMargin, before, 0.01) << "the drag is one undo step";
 }
