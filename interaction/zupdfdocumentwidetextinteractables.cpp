@@ -76,7 +76,10 @@ QString anchorLabel(const char* p_label) {
 ZuPDFDocumentWideTextEditInteractable::ZuPDFDocumentWideTextEditInteractable(ZuPDFDocumentView* p_view,
                                                                              Private::TextDocument* p_textDocument,
                                                                              int p_pageIndex)
-    : ZuPDFBaseTextEditInteractable(p_view, p_textDocument, p_pageIndex), m_record(p_textDocument) {
+    : ZuPDFBaseTextEditInteractable(p_view, p_textDocument, p_pageIndex),
+      m_record(p_textDocument),
+      m_kind(p_textDocument ? p_textDocument->kind : 0),
+      m_liveView(p_view) {
   // One undo step for everything the box changes while it is open.
   if (m_record) {
     m_undo = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(m_record->kind);
@@ -87,6 +90,19 @@ ZuPDFDocumentWideTextEditInteractable::ZuPDFDocumentWideTextEditInteractable(ZuP
 ZuPDFDocumentWideTextEditInteractable::~ZuPDFDocumentWideTextEditInteractable() {
   // The subclass is gone: its handles are not laid out any more while the editor closes.
   m_closing = true;
+  // The box may outlive its view or its text (a closed tab, an undone creation): then there is
+  // nothing to write back.
+  if (!recordAlive()) {
+    m_record = nullptr;
+    forgetTextDocument();
+    delete m_undo;
+    m_undo = nullptr;
+    if (ZuPDFTextEditor* editor = takeEditor())
+      delete editor;
+    // Marks the box finished; the write-back below sees no text and does nothing.
+    finishEditing();
+    return;
+  }
   flushPendingUndo();
   finishEditing();
   delete m_undo;
@@ -145,6 +161,13 @@ QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint
 void ZuPDFDocumentWideTextEditInteractable::install() {
   ZuPDFInteractableFactory::setDocumentWideTextFactory(&ZuPDFDocumentWideTextEditInteractable::create);
   ZuPDFInteractableFactory::setDocumentWideTextHitTest(&ZuPDFDocumentWideTextEditInteractable::atPoint);
+}
+
+bool ZuPDFDocumentWideTextEditInteractable::recordAlive() const {
+  if (!m_record || !m_liveView)
+    return false;
+  Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(m_liveView.data());
+  return item && item->textDocument(m_kind) == m_record;
 }
 
 void ZuPDFDocumentWideTextEditInteractable::displayedSize(double* p_width, double* p_height, int* p_rotation) const {
@@ -319,7 +342,7 @@ void ZuPDFDocumentWideTextEditInteractable::writeToPages(bool p_allPages) {
 
 void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
   ZuPDFDocumentView* view = documentView();
-  if (!view || !m_record)
+  if (!view || !recordAlive())
     return;
   bool changed = false;
   if (m_undo) {
@@ -340,7 +363,7 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
 void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
   ZuPDFDocumentView* view = documentView();
   Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
-  if (!view || !m_record || !item)
+  if (!view || !recordAlive() || !item)
     return;
   if (p_dissolve) {
     // The pages keep the text: this page gets it back from the editor's content.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QPolygonF>
 #include <QSharedPointer>
 #include <QSizeF>
@@ -8,6 +9,7 @@
 
 #include "interaction/zupdfbasetexteditinteractable.h"
 #include "model/zupdfdocumentprivatedata.h"
+#include "view/zupdfdocumentview.h"
 
 class ZuPDFDocumentWideTextEditContentUndoRedoCmd;
 
@@ -74,7 +76,12 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   // Writes the text on the pages: all of them after a change, this page otherwise.
   void writeToPages(bool p_allPages);
 
+  // Whether the view is alive and its document still holds the text document.
+  bool recordAlive() const;
+
   ZuPDFDocumentPrivateData::TextDocument* m_record;
+  int m_kind;
+  QPointer<ZuPDFDocumentView> m_liveView;
   ZuPDFDocumentWideTextEditContentUndoRedoCmd* m_undo = nullptr;
   bool m_changed = false;
   bool m_closing = false;

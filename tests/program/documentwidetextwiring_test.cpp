@@ -97,7 +97,7 @@ Layers layersOf(ZuPDFPage* p_page, int p_kind) {
     if (id == p_kind) {
       layers.marked.append(i);
       layers.markedObjects.append(object);
-    } else if (id == -1 && FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT) {
+    } else if (id == -1 && !writer.carriesId(object, -1) && FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT) {
       layers.own.append(i);
     }
   }
@@ -207,6 +207,10 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   ZuCommandManager* commands = view->commandManager();
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "the ribbon's footer entry";
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0) << "add text watermark";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "the ribbon's header entry";
+  // The header's kind is -1, the id an unmarked object reads as: the page's own text stays.
+  setText(texts()->header(), QStringLiteral("Annual report"), 12, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
   Private::HeaderFooterTextDocument* footer = texts()->footer();
   Private::WatermarkTextDocument* watermark =
       static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
@@ -241,6 +245,7 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
       EXPECT_EQ(poppler.contains(number), footed) << poppler.toStdString();
       EXPECT_EQ(engine.contains(QStringLiteral("Page ")), footed) << "no other page's number";
       EXPECT_TRUE(poppler.contains(QStringLiteral("Body text of sheet %1").arg(i + 1)));
+      EXPECT_TRUE(poppler.contains(QStringLiteral("Annual report")));
       // pdftotext breaks the turned word into pieces on lines of their own.
       EXPECT_TRUE(QString(poppler).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("Watermark")))
           << poppler.toStdString();
