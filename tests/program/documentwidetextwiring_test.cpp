@@ -25,6 +25,10 @@
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
+#include "tests/appcommands/boxscript.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -398,4 +402,72 @@ TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPa
   }
   view->undo();
   EXPECT_NEAR(footer->leftMargin, before, 0.01) << "the drag is one undo step";
+}
+
+TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays) {
+  open();
+  ZuCommandManager* commands = view->commandManager();
+  ZuCmdBasedUndoRedoHistory* history = view->undoRedoHistory();
+  const int start = history->entryCount();
+  // The header entry adds a header, then opens the same header: one undo step only.
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  Private::TextDocument* header = texts()->textDocument(Private::HeaderKind);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(history->entryCount(), start + 1);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
+  view->interactionManager()->clearSelection();
+  settle();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  EXPECT_EQ(texts()->textDocument(Private::HeaderKind), header);
+  EXPECT_EQ(history->entryCount(), start + 1) << "opening an existing header records nothing";
+  view->interactionManager()->clearSelection();
+  settle();
+
+  {
+    // Editing a watermark that does not exist.
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(12)), 1);
+    for (int i = 0; i < 50 && boxes.answered() < 1; ++i)
+      QTest::qWait(10);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("No watermark exist in the document, add a new one first to edit it."));
+  }
+  {
+    // An image watermark from a file that is no image.
+    const QString bad = QString::fromStdString(dir.File("not-an-image.png"));
+    testpdf::WriteFile(bad.toStdString(), "this is text");
+    ZuAddEditDocumentWideTextEditCommand::imageChooser() = [bad](QWidget*) { return bad; };
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("Failed to load image from file."));
+    EXPECT_TRUE(boxes.texts[0].contains("Invalid file format."));
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("(%1)").arg(bad)));
+    EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr) << "no watermark is left behind";
+  }
+  // A watermark from the ribbon's template list.
+  auto arguments = std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(QStringLiteral("Draft"));
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10), arguments.get()), 0);
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  EXPECT_DOUBLE_EQ(watermark->rotation, 45);
+  {
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("A watermark already exists in the document"));
+  }
+  view->interactionManager()->clearSelection();
+  settle();
+  // With undo switched off the footer is still made and opened, and nothing is recorded.
+  ZuSettings::application()->setValue(QStringLiteral("undo_redo/disabled"), true);
+  const int before = history->entryCount();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  EXPECT_TRUE(texts()->textDocument(Private::FooterKind));
+  EXPECT_EQ(history->entryCount(), before);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
+  ZuSettings::application()->setValue(QStringLiteral("undo_redo/disabled"), false);
 }
