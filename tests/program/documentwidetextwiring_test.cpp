@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMenu>
 #include <QMutexLocker>
+#include <QtMath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "pdf/doc/fpdf_zu_edit.h"
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -470,4 +474,181 @@ TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays)
   settle();
   EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
   ZuSettings::application()->setValue(QStringLiteral("undo_redo/disabled"), false);
+}
+
+namespace {
+
+// A handle dragged to |p_to| (PDF page space) and let go, as the interaction manager does it.
+void dragGrip(ZuPDFInteractable* p_box, ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_to,
+              Qt::KeyboardModifiers p_modifiers = Qt::NoModifier, bool p_release = true) {
+  const QPointF start = p_box->grips()[p_grip].position;
+  p_box->gripDragStarted(p_view, p_grip, p_modifiers);
+  const_cast<QList<ZuPDFInteractableHandle>&>(p_box->grips())[p_grip].position = p_to;
+  p_box->gripDragMoved(p_view, p_grip, start, start, p_modifiers);
+  if (p_release)
+    p_box->gripDragFinished(p_view, p_grip, p_modifiers);
+}
+
+double angleOf(const QPointF& p_vector) {
+  return std::atan2(p_vector.y(), p_vector.x()) * 180 / M_PI;
+}
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPage) {
+  open();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ZuPDFInteractableFactory factory(view);
+
+  // Page numbers anchored in the middle of the bottom edge move only up and down.
+  Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
+  numbers->setAnchor(Private::CenterBottom);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(numbers, 1);
+    ASSERT_TRUE(box);
+    const QPointF corner = box->grips()[0].position;
+    EXPECT_TRUE(box->grips()[0].active);
+    EXPECT_FALSE(box->grips()[4].active);
+    dragGrip(box.data(), single, 0, corner + QPointF(100, 40));
+    EXPECT_NEAR(box->grips()[0].position.x(), corner.x(), 0.01) << "x stays";
+    EXPECT_NEAR(box->grips()[0].position.y(), corner.y() + 40, 0.01);
+    EXPECT_DOUBLE_EQ(numbers->horizontalMargin, 0) << "the x offset of a centred number is 0";
+    EXPECT_NEAR(numbers->verticalMargin, Private::DefaultMargin + 40, 0.01);
+  }
+  // Dragged past the right edge it stops where the box touches it.
+  numbers->setAnchor(Private::LeftBottom);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(numbers, 1);
+    const double width = box->grips()[4].position.x() - box->grips()[0].position.x();
+    dragGrip(box.data(), single, 0, QPointF(900, 200), Qt::NoModifier, false);
+    EXPECT_NEAR(box->grips()[4].position.x(), 612, 0.01) << "the box's right side on the page's edge";
+    EXPECT_NEAR(box->grips()[0].position.x(), 612 - width, 0.01);
+    box->gripDragFinished(single, 0, Qt::NoModifier);
+  }
+
+  // The header's top edge moves the whole box; its height stays and its bottom margin is 0.
+  Private::HeaderFooterTextDocument* header = texts()->header();
+  setText(header, QStringLiteral("Header line"), 12, 1.0);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(header, 3);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->grips()[7].active && box->grips()[1].active && box->grips()[5].active);
+    EXPECT_FALSE(box->grips()[3].active);
+    const double height = box->grips()[7].position.y() - box->grips()[3].position.y();
+    const QPointF top = box->grips()[7].position;
+    dragGrip(box.data(), single, 7, top - QPointF(0, 30));
+    EXPECT_NEAR(box->grips()[7].position.y() - box->grips()[3].position.y(), height, 0.05);
+    EXPECT_NEAR(header->topMargin, Private::DefaultMargin + 30, 0.05);
+    EXPECT_DOUBLE_EQ(header->bottomMargin, 0);
+  }
+
+  // The watermark: its anchor changed from the menu keeps it in place; turned with Shift it
+  // snaps to 22.5 degrees; sized with Ctrl it keeps its aspect, with Shift it becomes square.
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  QSharedPointer<ZuPDFInteractable> opened = factory.forTextDocument(watermark, 2);
+  auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
+  ASSERT_TRUE(box);
+  const QPolygonF placed = box->placedPolygon(0, QSizeF());
+  QMenu menu;
+  box->onRequestAddContextMenuOptionsExtraActions(&menu);
+  QAction* leftTop = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->menu() && action->text() == QStringLiteral("Anchoring"))
+      for (QAction* entry : action->menu()->actions())
+        if (entry->text() == QStringLiteral("Left Top"))
+          leftTop = entry;
+  ASSERT_TRUE(leftTop);
+  leftTop->trigger();
+  EXPECT_EQ(watermark->anchor, Private::LeftTop);
+  const QPolygonF after = box->placedPolygon(0, QSizeF());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(QLineF(after[i], placed[i]).length(), 0, 0.01) << "corner " << i;
+
+  const QPointF centre = (placed[0] + placed[1] + placed[2] + placed[3]) / 4;
+  dragGrip(box, single, 5, centre + QPointF(std::cos(qDegreesToRadians(100.0)), std::sin(qDegreesToRadians(100.0))) * 80,
+           Qt::ShiftModifier);
+  const double turned = angleOf(box->grips()[3].position - box->grips()[0].position);
+  EXPECT_NEAR(std::remainder(turned, 22.5), 0, 0.01) << turned;
+  EXPECT_NEAR(watermark->rotation, turned, 0.01);
+
+  const auto sides = [box]() {
+    return QSizeF(QLineF(box->grips()[0].position, box->grips()[3].position).length(),
+                  QLineF(box->grips()[0].position, box->grips()[1].position).length());
+  };
+  const QSizeF before = sides();
+  const QPointF far = box->grips()[2].position + (box->grips()[2].position - box->grips()[0].position) * 0.5 +
+                      QPointF(7, -3);
+  dragGrip(box, single, 2, far, Qt::ControlModifier, false);
+  EXPECT_NEAR(sides().width() / sides().height(), before.width() / before.height(), 0.01) << "Ctrl keeps the aspect";
+  dragGrip(box, single, 2, far, Qt::ShiftModifier, false);
+  EXPECT_NEAR(sides().width(), sides().height(), 0.01) << "Shift makes it square";
+  dragGrip(box, single, 2, box->grips()[0].position, Qt::NoModifier);
+  EXPECT_GE(watermark->frameSize.width(), 0.1 - 1e-6);
+  EXPECT_GE(watermark->frameSize.height(), 0.1 - 1e-6);
+}
+
+TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnImageWatermark) {
+  open();
+  Private::HeaderFooterTextDocument* header = texts()->header();
+  setText(header, QStringLiteral("Title page hides me"), 12, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(pageText(document, 0).contains(QStringLiteral("Title page hides me")));
+  header->hideOnTitlePage = true;
+  view->applyDocumentWideText(false, true, {Private::HeaderKind}, true, 0, 4, false, {}, -1);
+  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Title page"))) << "the earlier copy goes";
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(pageText(document, i).count(QStringLiteral("Title page hides me")), 1) << i;
+
+  // The number of page index 9 in the first character format of the stored sample.
+  Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
+  setText(numbers, QStringLiteral("0"), 17, 1.0);
+  view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, true, {9, 9, 3}, -1);
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(9, true);
+    const Layers layers = layersOf(page.data(), Private::PageNumberingKind);
+    ASSERT_EQ(layers.markedObjects.size(), 1);
+    EXPECT_TRUE(pageText(document, 9).contains(QStringLiteral("10")));
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    float size = 0;
+    ASSERT_TRUE(FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size));
+    EXPECT_NEAR(size, 17, 0.01);
+  }
+  EXPECT_EQ(layersOf(document->page(3, true).data(), Private::PageNumberingKind).markedObjects.size(), 1);
+  EXPECT_TRUE(layersOf(document->page(4, true).data(), Private::PageNumberingKind).markedObjects.isEmpty());
+
+  // An image watermark behind the content, then removed alone.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const QString image = QString::fromStdString(dir.File("mark.png"));
+  ASSERT_TRUE(picture.save(image));
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  watermark->setArrangement(Private::BehindContent);
+  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  ZuPDFTextDocumentWriter writer;
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(6, true);
+    FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
+    ASSERT_TRUE(imageObject);
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(FPDFPage_GetObjectIndex(page->handle(), imageObject), 0) << "behind the page content";
+  }
+  view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  for (int i : {0, 6, kPages - 1}) {
+    SCOPED_TRACE(i);
+    const QSharedPointer<ZuPDFPage> page = document->page(i, true);
+    EXPECT_FALSE(writer.findImageObject(page.data(), Private::WatermarkKind));
+    EXPECT_TRUE(layersOf(page.data(), Private::WatermarkKind).marked.isEmpty());
+    if (i > 0 && i <= 4) {
+      EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Title page hides me"))) << "the header stays";
+    }
+  }
 }
