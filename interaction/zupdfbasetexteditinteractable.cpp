@@ -1,5 +1,7 @@
 #include "interaction/zupdfbasetexteditinteractable.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -31,20 +33,47 @@ namespace S = ZuPDFViewCoordSpace;
 ZuPDFBaseTextEditInteractable::ZuPDFBaseTextEditInteractable(ZuPDFDocumentView* p_view,
                                                              ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
                                                              int p_pageIndex)
-    : ZuPDFInteractable(p_view, p_pageIndex), m_textDocument(p_textDocument) {}
+    : ZuPDFInteractable(p_view, p_pageIndex),
+      m_viewGuard(static_cast<QObject*>(p_view)),
+      m_textDocument(p_textDocument) {
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (document)
+    m_pageHold = document->page(p_pageIndex, true);
+}
 
 ZuPDFBaseTextEditInteractable::~ZuPDFBaseTextEditInteractable() {
   finishEditing();
 }
 
 void ZuPDFBaseTextEditInteractable::finishEditing() {
-  if (m_finished)
+  // Once after every editing (and once for a box that was never edited: a subclass may have
+  // changed what its text looks like through its grips).
+  if (m_finishing || (!m_editor && m_writtenBack))
     return;
-  m_finished = true;
+  if (!hasView()) {
+    // The tab closed with the box open: nothing is left to write into.
+    delete takeEditor();
+    m_writtenBack = true;
+    return;
+  }
+  m_finishing = true;
+  aboutToFinishEditing();
   storeEditorContent();
   writeTextIntoPage();
-  delete m_editor;
-  m_editor = nullptr;
+  m_writtenBack = true;
+  if (ZuPDFTextEditor* editor = takeEditor()) {
+    disconnect(editor, nullptr, this, nullptr);
+    editor->deleteLater();
+    if (ZuPDFDocumentView* view = documentView()) {
+      if (ZuPDFDocument* document = view->pdfDocument())
+        disconnect(document, nullptr, this, nullptr);
+      view->updateTextEditCommands();
+      enableInputMethod(view, false);
+    }
+  }
+  if (m_editState == 1)
+    m_editState = 0;
+  m_finishing = false;
 }
 
 ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
@@ -54,6 +83,10 @@ ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
 }
 
 QSharedPointer<ZuPDFPage> ZuPDFBaseTextEditInteractable::page() const {
+  if (m_pageHold && m_pageHold->isLoaded())
+    return m_pageHold;
+  if (!hasView())
+    return QSharedPointer<ZuPDFPage>();
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   return document ? document->page(pageIndex(), true) : QSharedPointer<ZuPDFPage>();
@@ -113,6 +146,7 @@ QPolygonF ZuPDFBaseTextEditInteractable::rectangleHandlePoints(const QPointF& p_
 void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (m_editor || !m_textDocument || m_editState != 0)
     return;
+  m_writtenBack = false;
   liftTextFromPage();
   m_editor = new ZuPDFTextEditor();
   m_editor->setSizeMode(m_sizeMode);
@@ -120,7 +154,16 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   m_editor->setTabStopDistance(m_textDocument->tabStopDistance);
   m_editor->setVerticalTextAlignment(m_textDocument->verticalAlignment);
   configureEditor(m_editor);
-  m_editor->setContent(m_textDocument->content(), true, ExternalSetCause);
+  // The stored content is no edit: loaded without the change notification, so that typing
+  // right after it still becomes an undo step of its own.
+  {
+    ZuTextDocument* document = m_editor->document();
+    const bool blocked = document->blockSignals(true);
+    document->fromByteArray(m_textDocument->content(), true, ExternalSetCause);
+    document->setTabStopDistance(m_textDocument->tabStopDistance);
+    document->setVerticalTextAlignment(m_textDocument->verticalAlignment);
+    document->blockSignals(blocked);
+  }
   reapplyPlacedText();
   m_editor->resetUndoBaseline();
   contentEditingStarted();
@@ -144,8 +187,41 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   connect(m_editor, &ZuPDFTextEditor::sRequestRecordUndoRedoCmd, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd);
   m_editState = 1;
-  if (ZuPDFDocumentView* view = documentView())
+  if (ZuPDFDocumentView* view = documentView()) {
     view->updateTextEditCommands();
+    enableInputMethod(view, true);
+    // A save or print while the box is edited finds its text in the page (and its latest
+    // content in the page's data); editing goes on at the next paint.
+    if (ZuPDFDocument* document = view->pdfDocument()) {
+      connect(document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+      connect(document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+    }
+  }
+}
+
+void ZuPDFBaseTextEditInteractable::onDocumentToBeWritten() {
+  if (!m_editor)
+    return;
+  finishEditing();
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  if (!document)
+    return;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (dynamic_cast<ZuPDFDocumentPrivateData::TextDocument*>(m_textDocument)) {
+    if (ZuPDFDocumentPrivateData* data = document->privateData())
+      data->writeToPdf();
+  } else if (const QSharedPointer<ZuPDFPage> thePage = page()) {
+    thePage->writePrivateData();
+  }
+}
+
+void ZuPDFBaseTextEditInteractable::enableInputMethod(ZuPDFDocumentView* p_view, bool p_on) {
+  if (ZuPDFDocumentSingleView* single = p_view ? p_view->activeSingleView() : nullptr) {
+    single->setAttribute(Qt::WA_InputMethodEnabled, p_on);
+    if (single->hasFocus())
+      QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+  }
 }
 
 void ZuPDFBaseTextEditInteractable::liftTextFromPage() {
@@ -398,6 +474,11 @@ void ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(Q
 // ---- Interactable ----
 
 void ZuPDFBaseTextEditInteractable::interactionStateChanged(int p_old, int p_new, const QVariant& p_info) {
+  // Let go by the interaction manager: the text goes back into the page now.
+  if (p_new == 0) {
+    finishEditing();
+    return;
+  }
   if (p_new != 1 || p_old == 1)
     return;
   m_activation = 2;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 #include <QPolygonF>
 #include <QSizeF>
 #include <QString>
@@ -49,7 +50,11 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void writeTextIntoPage();
   void storeEditorContent();
   virtual void deleteOrDissolve(bool p_dissolve);
-  // Stores the editor's content, writes the box back and lets the editor go; once.
+  // False once the document view is gone (with its document and the box's record).
+  bool hasView() const { return !m_viewGuard.isNull(); }
+  // Stores the editor's content, writes the box back and lets the editor go; the box is
+  // edited again when it is painted as selected later. Runs when the interaction manager lets
+  // the box go and on destruction.
   void finishEditing();
 
   // The four corners of the placed box (top-left, bottom-left, bottom-right, top-right) in PDF
@@ -119,6 +124,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data);
   virtual void onContextMenuClosed() {}
   virtual void onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu);
+  // The document is about to be saved or printed.
+  void onDocumentToBeWritten();
 
  protected:
   // Writes the editor's text into the page at |p_insertion| with the placement of mode 0 and
@@ -129,15 +136,22 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   // The first edit after a box became editable: hook for the subclasses' own undo of the
   // content (document-wide texts).
   virtual void contentEditingStarted() {}
+  // Right before the editor's content is stored and written back.
+  virtual void aboutToFinishEditing() {}
   ZuPDFTextEditor* takeEditor();
   void setEditState(int p_state) { m_editState = p_state; }
   void forgetTextDocument() { m_textDocument = nullptr; }
 
  private:
   ZuTextPlacement placementOnPage(int p_mode, const QSizeF& p_size, bool* p_ok) const;
+  static void enableInputMethod(ZuPDFDocumentView* p_view, bool p_on);
   QTransform editorTransform(ZuPDFDocumentSingleView* p_view) const;
   bool editorTakesEvent(QEvent* p_event, bool p_isManagerView) const;
 
+  // The view may go before an interactable whose deletion was deferred.
+  QPointer<QObject> m_viewGuard;
+  // The page is held while the box lives: its data owns the box's record.
+  QSharedPointer<ZuPDFPage> m_pageHold;
   ZuPDFBasePrivateData::BaseTextDocument* m_textDocument;
   ZuPDFTextDocumentWriter::ObjectBefore m_zAnchor;
   int m_sizeMode = 0;
@@ -146,5 +160,6 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   bool m_syncing = false;
   int m_activation = 0;
   QPoint m_activationPos;
-  bool m_finished = false;
+  bool m_finishing = false;
+  bool m_writtenBack = false;
 };

@@ -1,5 +1,6 @@
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftexteditinteractable.h"
+#include <QInputMethodEvent>
 
 #include "model/zupdfacroformfieldhelper.h"
 
@@ -168,12 +169,15 @@ void ZuPDFInteractionManager::deselect(const ZuPDFInteractable* p_x, const QVari
 void ZuPDFInteractionManager::deselectAll(const QVariant& p_info, bool* p_changed) {
   bool changed = false;
   if (!m_selection.isEmpty()) {
-    for (const auto& entry : m_selection) {
+    // A text box writes itself back into the page when let go, which may report changes:
+    // the selection is empty by then.
+    const QList<QSharedPointer<ZuPDFInteractable>> selection = m_selection;
+    m_selection.clear();
+    m_current.reset();
+    for (const auto& entry : selection) {
       entry->setInteractionState(0, p_info);
       disconnect(entry.data(), nullptr, this, nullptr);
     }
-    m_selection.clear();
-    m_current.reset();
     changed = true;
   }
   if (p_changed)
@@ -648,6 +652,58 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
     default:
       break;
   }
+}
+
+namespace {
+// The current text box while its editor is live.
+ZuPDFTextEditor* liveEditor(const QSharedPointer<ZuPDFInteractable>& p_current) {
+  auto* box = qobject_cast<ZuPDFBaseTextEditInteractable*>(p_current.data());
+  return box && box->editState() == 1 ? box->editor() : nullptr;
+}
+}  // namespace
+
+bool ZuPDFInteractionManager::takesShortcutKey(QKeyEvent* p_event) const {
+  if (!p_event || !liveEditor(m_current))
+    return false;
+  const Qt::KeyboardModifiers modifiers = p_event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  switch (p_event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+      return true;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_X:
+    case Qt::Key_V:
+      if (modifiers == Qt::ControlModifier)
+        return true;
+      break;
+    default:
+      break;
+  }
+  return !(p_event->modifiers() & Qt::ControlModifier) && !p_event->text().isEmpty() && p_event->text().at(0).isPrint();
+}
+
+bool ZuPDFInteractionManager::inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) {
+  ZuPDFTextEditor* editor = liveEditor(m_current);
+  if (!editor || !p_event)
+    return false;
+  editor->handleInputMethodEvent(p_widget, p_event);
+  return true;
+}
+
+QVariant ZuPDFInteractionManager::inputMethodAnswer(Qt::InputMethodQuery p_query) const {
+  ZuPDFTextEditor* editor = liveEditor(m_current);
+  return editor ? editor->inputMethodQuery(p_query) : QVariant();
 }
 
 bool ZuPDFInteractionManager::currentTextEditPermissions(int* p_mask) const {

@@ -35,6 +35,9 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   void processChangeReport(const ZuChangeReport* p_report) override;
   void clearSelection() override;
   bool currentTextEditPermissions(int* p_mask) const override;
+  bool takesShortcutKey(QKeyEvent* p_event) const override;
+  bool inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) override;
+  QVariant inputMethodAnswer(Qt::InputMethodQuery p_query) const override;
 
   ZuPDFDocumentSingleView* singleView() const { return m_singleView; }
   QSharedPointer<ZuPDFInteractable> hovered() const { return m_hovered; }

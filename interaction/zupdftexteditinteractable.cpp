@@ -52,7 +52,6 @@ ZuPDFTextEditInteractable::ZuPDFTextEditInteractable(ZuPDFDocumentView* p_view, 
 }
 
 ZuPDFTextEditInteractable::~ZuPDFTextEditInteractable() {
-  flushPendingUndo();
   finishEditing();
 }
 

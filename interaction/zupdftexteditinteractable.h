@@ -46,6 +46,7 @@ class ZuPDFTextEditInteractable : public ZuPDFBaseTextEditInteractable {
   void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data) override;
 
  private:
+  void aboutToFinishEditing() override { flushPendingUndo(); }
   void setHandlePositions(const QPolygonF& p_points, bool p_describe);
   void push(class ZuUndoRedoCmd* p_command);
 

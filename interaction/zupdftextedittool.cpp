@@ -110,29 +110,36 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
   QSizeF size = rect.size();
   int pageNr = m_pageIndex;
   const QPointF position = p_view->mapPoint(QPointF(rect.left(), rect.bottom()), S::PagePtYUp, S::PdfPage, &pageNr);
+  // The face text is typed or pasted in: Arial, else the database's default face, else the
+  // standard Helvetica.
+  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+  const ZuFTFontDBFace* entry = database ? database->faceByFamily(QStringLiteral("Arial"), true) : nullptr;
+  if (!entry && database)
+    entry = database->styledFace(nullptr, 0);
+  if (!entry && database)
+    entry = database->faceById(4);
+  ZuFTFace* face = entry ? ZuFTLibrary::instance()->face(entry, true) : nullptr;
+  if (!face && !p_text.isNull())
+    return nullptr;
   QByteArray content;
-  if (!p_text.isNull()) {
-    ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
-    const ZuFTFontDBFace* entry = database ? database->faceByFamily(QStringLiteral("Arial"), true) : nullptr;
-    if (!entry && database)
-      entry = database->styledFace(nullptr, 0);
-    if (!entry && database)
-      entry = database->faceById(4);
-    ZuFTFace* face = entry ? ZuFTLibrary::instance()->face(entry, true) : nullptr;
-    if (!face)
-      return nullptr;
+  if (face) {
     ZuTextDocument text;
-    text.setSizeMode(1);
-    text.setPlainText(p_text);
+    text.setSizeMode(p_text.isNull() ? 0 : 1);
     ZuTextCharFormat format = text.defaultCharFormat();
     format.setFontFace(face);
     format.setSize(12);
     format.setColor(Qt::black);
     text.setDefaultCharFormat(format);
+    text.setPlainText(p_text.isNull() ? QString() : p_text);
     text.setCharFormatForAll(format);
+    for (ZuTextBlock* block : text.blocks())
+      block->setCharFormat(format);
     text.setBlockFormatForAll(ZuTextBlockFormat());
-    text.layout(true);
-    size = text.sizePt() + QSizeF(1, 0);
+    if (!p_text.isNull()) {
+      text.layout(true);
+      size = text.sizePt() + QSizeF(1, 0);
+    }
+    // An empty dragged box keeps the format, so that typing into it uses the face.
     content = text.toByteArray(true);
   }
   ZuPDFPagePrivateData::TextDocument* box = item->newTextDocument();

@@ -58,6 +58,19 @@ bool mapsCodeAbove255(FT_Face p_face) {
   return false;
 }
 
+// A character that WinAnsiEncoding holds.
+bool isWinAnsi(uint p_codePoint) {
+  if ((p_codePoint >= 0x20 && p_codePoint <= 0x7E) || (p_codePoint >= 0xA0 && p_codePoint <= 0xFF))
+    return true;
+  static const uint extras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  for (uint extra : extras)
+    if (extra == p_codePoint)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 ZuPDFTextDocumentWriter::ZuPDFTextDocumentWriter()
@@ -104,6 +117,13 @@ int ZuPDFTextDocumentWriter::opacityToAlpha(double p_opacity) {
 }
 
 FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed) {
+  return fontForFace(p_document, p_face, p_embed, false);
+}
+
+FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
+                                               ZuFTFace* p_face,
+                                               bool p_embed,
+                                               bool p_embedStandard) {
   if (!p_document || !p_face || !p_face->dbFace())
     return nullptr;
   QMutexLocker locker(engineLock());
@@ -111,10 +131,21 @@ FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document, ZuFTFa
   if (!cache)
     return nullptr;
   const ZuFTFontDBFace* entry = p_face->dbFace();
-  if (FPDF_FONT known = cache->cachedFont(entry))
+  const ZuFTAdobeStdFontDBFace* standard = entry->asStandardFace();
+  // A standard face embedded with its program has a key of its own beside the one by name.
+  const void* key = standard && p_embedStandard ? static_cast<const void*>(reinterpret_cast<const char*>(entry) + 1)
+                                                : static_cast<const void*>(entry);
+  if (FPDF_FONT known = cache->cachedFont(key))
     return known;
   ZuPDFDocumentFontCache::FontSource source;
-  if (const ZuFTAdobeStdFontDBFace* standard = entry->asStandardFace()) {
+  if (standard && p_embedStandard) {
+    source.fontId = "std|" + ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1() + "|cid";
+    source.data = QByteArray(reinterpret_cast<const char*>(standard->data()), int(standard->size()));
+    source.sfnt = p_face->isSFNT();
+    source.cid = true;
+    return cache->font(key, source, p_embed);
+  }
+  if (standard) {
     source.standardIndex = standard->standardIndex();
     source.standardName = ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1();
   } else {
@@ -210,7 +241,19 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           continue;
         const ZuTextCharFormat& format = run->format;
         ZuFTFace* face = format.fontFace();
-        FPDF_FONT font = fontForFace(document, face, true);
+        // A standard font by name reads its codes as WinAnsi: other characters need the face's
+        // program embedded.
+        bool beyondWinAnsi = false;
+        if (face && face->dbFace() && face->dbFace()->asStandardFace()) {
+          const int standardIndex = face->dbFace()->asStandardFace()->standardIndex();
+          if (standardIndex != 12 && standardIndex != 13)
+            for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs())
+              if (glyph.index.codePoint > 0 && !isWinAnsi(uint(glyph.index.codePoint))) {
+                beyondWinAnsi = true;
+                break;
+              }
+        }
+        FPDF_FONT font = fontForFace(document, face, true, beyondWinAnsi);
         if (!font)
           continue;
         FT_Face ftFace = face->ftFace();

@@ -98,6 +98,9 @@ class ZuPDFTextDocumentWriter {
   // face's whole font program when |p_embed| and the document has none yet); null when the face
   // has no database entry or nothing can be loaded.
   static FPDF_FONT fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed);
+  // The same; with |p_embedStandard| a standard face is embedded with its own program as a
+  // composite font (for characters beyond what its font by name encodes).
+  static FPDF_FONT fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed, bool p_embedStandard);
 
   // 0..255 from an opacity: clamp(opacity, 0, 1) × 256, at most 255.
   static int opacityToAlpha(double p_opacity);

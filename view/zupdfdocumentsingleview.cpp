@@ -779,6 +779,11 @@ bool ZuPDFDocumentSingleView::event(QEvent* p_event) {
   const QEvent::Type type = p_event->type();
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
     QKeyEvent* key = static_cast<QKeyEvent*>(p_event);
+    // A text box being edited keeps its keys from the window's shortcuts.
+    if (type == QEvent::ShortcutOverride && documentView() && documentView()->takesShortcutKey(key)) {
+      key->accept();
+      return true;
+    }
     if (key->key() == Qt::Key_Tab) {
       routeToStages(key, &ZuPDFViewInputHandler::tabKeyPress);
       if (key->isAccepted())
@@ -786,6 +791,17 @@ bool ZuPDFDocumentSingleView::event(QEvent* p_event) {
     }
   }
   return ZuPDFDocumentSingleViewBase::event(p_event);
+}
+
+void ZuPDFDocumentSingleView::inputMethodEvent(QInputMethodEvent* p_event) {
+  if (documentView() && documentView()->inputMethodText(this, p_event))
+    return;
+  ZuPDFDocumentSingleViewBase::inputMethodEvent(p_event);
+}
+
+QVariant ZuPDFDocumentSingleView::inputMethodQuery(Qt::InputMethodQuery p_query) const {
+  const QVariant answer = documentView() ? documentView()->inputMethodAnswer(p_query) : QVariant();
+  return answer.isValid() ? answer : ZuPDFDocumentSingleViewBase::inputMethodQuery(p_query);
 }
 
 void ZuPDFDocumentSingleView::mousePressEvent(QMouseEvent* p_event) {

@@ -135,6 +135,8 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   void paintOverlay(QPainter* p_painter) override;
 
   bool event(QEvent* p_event) override;
+  void inputMethodEvent(QInputMethodEvent* p_event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery p_query) const override;
   void mousePressEvent(QMouseEvent* p_event) override;
   void mouseReleaseEvent(QMouseEvent* p_event) override;
   void mouseDoubleClickEvent(QMouseEvent* p_event) override;

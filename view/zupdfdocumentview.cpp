@@ -954,6 +954,18 @@ void ZuPDFDocumentView::updateFormattingCommands() {
   updateHeadlineTagCommand();
 }
 
+bool ZuPDFDocumentView::takesShortcutKey(QKeyEvent* p_event) const {
+  return m_interactionManager && m_interactionManager->takesShortcutKey(p_event);
+}
+
+bool ZuPDFDocumentView::inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) {
+  return m_interactionManager && m_interactionManager->inputMethodText(p_widget, p_event);
+}
+
+QVariant ZuPDFDocumentView::inputMethodAnswer(Qt::InputMethodQuery p_query) const {
+  return m_interactionManager ? m_interactionManager->inputMethodAnswer(p_query) : QVariant();
+}
+
 void ZuPDFDocumentView::updateTextEditCommands() {
   int mask = 0;
   if (!m_interactionManager->currentTextEditPermissions(&mask))

@@ -154,6 +154,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // ZuPDFDocumentViewHost
   ZuPDFViewInputHandler* activeToolHandler() const override;
   bool isHandToolActive() const override;
+  bool takesShortcutKey(QKeyEvent* p_event) const override;
+  bool inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) override;
+  QVariant inputMethodAnswer(Qt::InputMethodQuery p_query) const override;
   ZuPDFViewInputHandler* commentPopupHandler() const override;
   void paintPageOverlays(ZuPDFDocumentSingleView* p_view,
                          QPainter* p_painter,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -10,6 +12,9 @@ class QPainter;
 class QWidget;
 class ZuPDFDocument;
 class ZuPDFDocumentSingleView;
+class QInputMethodEvent;
+class QKeyEvent;
+class QWidget;
 class ZuPDFViewInputHandler;
 
 // What the single views need of the document view that holds them. The document view
@@ -27,6 +32,13 @@ class ZuPDFDocumentViewHost {
   // Whether the active tool is one of the hand tools (then the cursor wishes of the
   // interaction manager and the form fields count).
   virtual bool isHandToolActive() const;
+  // A text box is being edited on the page and takes this key itself, before the shortcuts of
+  // the window; the base has none.
+  virtual bool takesShortcutKey(QKeyEvent*) const { return false; }
+  // Text of an input method for the text box being edited, and its questions; false and an
+  // invalid value while none is.
+  virtual bool inputMethodText(QWidget*, QInputMethodEvent*) { return false; }
+  virtual QVariant inputMethodAnswer(Qt::InputMethodQuery) const { return QVariant(); }
   // The comment pop-ups' input stage; null when there are none.
   virtual ZuPDFViewInputHandler* commentPopupHandler() const;
 

@@ -1,5 +1,8 @@
 #pragma once
 
+class QInputMethodEvent;
+class QKeyEvent;
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -151,6 +154,11 @@ class ZuPDFInteractionManagerBase : public QObject {
   // The editor permissions of the current interactable when it is a text box (-1 for a text
   // box without editor); false when the current interactable is none.
   virtual bool currentTextEditPermissions(int* p_mask) const;
+  // The text box being edited takes the key before the window's shortcuts; the base has none.
+  virtual bool takesShortcutKey(QKeyEvent*) const { return false; }
+  // Input-method text and questions for the text box being edited; the base has none.
+  virtual bool inputMethodText(QWidget*, QInputMethodEvent*) { return false; }
+  virtual QVariant inputMethodAnswer(Qt::InputMethodQuery) const { return QVariant(); }
 
  signals:
   void sSelectionChanged();

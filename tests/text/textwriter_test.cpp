@@ -402,4 +402,37 @@ TEST_F(TextWriter, FontCacheEmbedsOncePerFace) {
   EXPECT_EQ(document->fontCache()->count(), 2);
 }
 
+// A standard face by name encodes WinAnsi only: a run with other characters gets the face's
+// program embedded, so that no character is written as a wrong one.
+TEST_F(TextWriter, StandardFaceBeyondWinAnsiIsEmbedded) {
+  const ZuFTFontDBFace* helvetica = ZuFTLibrary::instance()->database()->standardFaces().value(4);
+  ASSERT_NE(helvetica, nullptr);
+  ZuTextCharFormat format;
+  format.setFontFace(ZuFTLibrary::instance()->face(helvetica, true));
+  format.setSize(12);
+  struct Case {
+    QString text;
+    int fonts;
+  };
+  for (const Case& c : {Case{QStringLiteral("plain caf\u00e9 \u20ac"), 1}, Case{QStringLiteral("\u0141\u00f3d\u017a \u0151"), 2}}) {
+    ZuTextDocument text;
+    fill(text, c.text, format);
+    ASSERT_EQ(writer.writeTextDocument(page.data(), 30, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
+                                       false, false, nullptr),
+              1);
+    PageText pageText(handle());
+    QString expected = c.text;
+    for (int i = 0; i < expected.size(); ++i) {
+      // Characters the face has no glyph for are left out, never replaced.
+      if (!pageText.all().contains(expected.at(i)))
+        EXPECT_FALSE(pageText.all().contains(QChar(0xFF))) << i;
+    }
+    for (const QChar ch : c.text)
+      if (ch.unicode() < 0x80 && ch.isLetter())
+        EXPECT_TRUE(pageText.all().contains(ch)) << qPrintable(pageText.all());
+    EXPECT_EQ(document->fontCache()->count(), c.fonts);
+    writer.removeObjects(page.data(), 30, false);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,370 @@
+// A text box as a user meets it in the program wired by its own start-up registration: drawn
+// with the text box tool, typed into in four scripts, a word made bold and red, moved by its
+// grip, every step undone and redone, saved, reopened and edited again; poppler and MuPDF read
+// and draw the same text.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
+#include "interaction/zupdftool.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "tests/qpdf/testpdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+
+void settle(int p_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < p_ms)
+    QTest::qWait(10);
+}
+
+// The program's main window with one document open.
+class Program {
+ public:
+  explicit Program(const QString& p_pdf) {
+    ZuPDFViewServices::setSettings(&m_settings);
+    m_settings.setValue(QStringLiteral("view/render_async"), false);
+    m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
+    m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
+    static bool registered = false;
+    if (!registered) {
+      ZuMainWidgetAdapter::registerServices();
+      // The fonts as the start loads them.
+      if (ZuApplication::startupHooks().initFontLibrary)
+        ZuApplication::startupHooks().initFontLibrary(nullptr);
+      ZuFTLibrary::instance()->waitForFontDatabase();
+      registered = true;
+    }
+    const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), p_pdf};
+    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
+    m_window = std::make_unique<ZuCustomTitlebarWindow>();
+    m_adapter = std::make_unique<ZuMainWidgetAdapter>();
+    m_main = qobject_cast<ZuMainWidget*>(m_adapter->widget());
+    m_window->setCentralWidget(m_adapter->widget());
+    m_adapter->buildTitleBarQuickAccess(m_window.get());
+    m_window->resize(1280, 900);
+    m_window->show();
+    QTest::qWaitForWindowExposed(m_window.get());
+    QApplication::setActiveWindow(m_window.get());
+    QTest::qWaitForWindowActive(m_window.get(), 1000);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 &&
+           (!view() || !view()->pdfDocument() ||
+            view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
+      QTest::qWait(20);
+    if (!single())
+      return;
+    single()->changeZoom(3, 1.0, nullptr, false);
+    single()->setScrollPosition(QPointF(0, 0));
+    single()->setFocus();
+    settle(50);
+  }
+  ~Program() {
+    m_window.reset();
+    m_adapter.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFViewServices::setSettings(nullptr);
+  }
+
+  bool ready() const { return single() != nullptr; }
+  ZuPDFDocumentView* view() const { return m_main->findChild<ZuPDFDocumentView*>(); }
+  ZuPDFDocumentSingleView* single() const { return view() ? view()->activeSingleView() : nullptr; }
+  ZuPDFInteractionManager* interaction() const {
+    return qobject_cast<ZuPDFInteractionManager*>(view()->interactionManager());
+  }
+  ZuPDFTextEditInteractable* box() const {
+    return qobject_cast<ZuPDFTextEditInteractable*>(interaction()->current().data());
+  }
+  ZuPDFPagePrivateData::TextDocumentsItem* boxes() const {
+    return ZuPDFTextEditInteractable::itemOf(view()->pdfDocument()->page(0, true).data());
+  }
+  int undoIndex() const { return view()->undoRedoHistory()->currentIndex(); }
+  int historySize() const { return view()->undoRedoHistory()->entries().size(); }
+
+  void activateTool(int p_tool) {
+    ZuActivateToolCommand::Arguments on(true);
+    m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+    QCoreApplication::processEvents();
+  }
+  QPoint at(const QPointF& p_pdf) const {
+    int page = 0;
+    return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
+  }
+  void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(single(), &event);
+  }
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    mouse(QEvent::MouseMove, at(p_from), Qt::NoButton, Qt::NoButton);
+    QApplication::setActiveWindow(m_window.get());
+    single()->setFocus(Qt::MouseFocusReason);
+    mouse(QEvent::MouseButtonPress, at(p_from), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+      mouse(QEvent::MouseMove, at(p_from + (p_to - p_from) * step / 5.0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(p_to), Qt::LeftButton, Qt::NoButton);
+    repaint();
+  }
+  void click(const QPointF& p) { drag(p, p); }
+  void repaint() {
+    single()->repaint();
+    QCoreApplication::processEvents();
+  }
+  void keys(int p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(m_window.get());
+    if (!single()->hasFocus())
+      single()->setFocus();
+    QTest::keyClick(single(), Qt::Key(p_key), p_modifiers);
+    QCoreApplication::processEvents();
+  }
+  // Text as a keyboard (or an input method committing it) types it, one key event a character.
+  void type(const QString& p_text) {
+    for (const QChar c : p_text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(single(), &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(single(), &release);
+    }
+    repaint();
+  }
+  // Text an input method composes and then commits.
+  void compose(const QString& p_preedit, const QString& p_commit) {
+    QInputMethodEvent preedit(p_preedit, {});
+    QCoreApplication::sendEvent(single(), &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(p_commit);
+    QCoreApplication::sendEvent(single(), &commit);
+    repaint();
+  }
+  // Lets the editor's delayed change notification run (it records the undo step).
+  void pause() { settle(650); }
+
+ private:
+  QTemporaryDir m_dir;
+  ZuSettings m_settings;
+  std::unique_ptr<ZuCustomTitlebarWindow> m_window;
+  std::unique_ptr<ZuMainWidgetAdapter> m_adapter;
+  ZuMainWidget* m_main = nullptr;
+};
+
+QString run(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  if (!process.waitForFinished(60000))
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString squeezed(QString p_text) {
+  return p_text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+const QString Latin = QStringLiteral("Hello");
+const QString Greek = QStringLiteral("Καλημέρα");
+const QString Cyrillic = QStringLiteral("Привет");
+const QString Cjk = QStringLiteral("汉字编辑");
+
+TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    const int history0 = program.historySize();
+    const int index0 = program.undoIndex();
+
+    // Draw the box.
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    ZuPDFPagePrivateData::TextDocument* record = program.boxes()->textDocuments().first();
+    EXPECT_NEAR(record->position().x(), 100, 1.5);
+    EXPECT_NEAR(record->position().y(), 700, 1.5);
+    EXPECT_NEAR(record->frameSize().width(), 350, 2);
+    EXPECT_EQ(program.view()->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box);
+    program.repaint();
+    ASSERT_TRUE(box->editor()) << "the selected box is edited in place";
+    EXPECT_EQ(program.historySize(), history0 + 1);
+
+    // Type in four scripts, each in a face that has it, chosen as the font command does.
+    const ZuFTFontDBFace* latinFace = nullptr;
+    const ZuFTFontDBFace* cjkFace = nullptr;
+    for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces()) {
+      if (face->family() == QStringLiteral("DejaVu Sans") && face->style() == QStringLiteral("Book"))
+        latinFace = face;
+      if (face->family().contains(QStringLiteral("WenQuanYi Zen Hei")) && !face->isBold())
+        cjkFace = face;
+    }
+    ASSERT_TRUE(latinFace);
+    ASSERT_TRUE(cjkFace);
+    box->setTextFont(latinFace);
+    program.type(Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' '));
+    box->setTextFont(cjkFace);
+    EXPECT_TRUE(program.single()->testAttribute(Qt::WA_InputMethodEnabled));
+    program.compose(QStringLiteral("hanzi"), Cjk.left(2));
+    program.type(Cjk.mid(2));
+    program.pause();
+    EXPECT_EQ(box->editor()->document()->toPlainText(),
+              Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' ') + Cjk);
+    const int afterTyping = program.historySize();
+    EXPECT_GT(afterTyping, history0 + 1);
+
+    // "Hello" bold and red.
+    program.keys(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < Latin.size(); ++i)
+      program.keys(Qt::Key_Right, Qt::ShiftModifier);
+    box->setTextStyle(0, true);
+    box->setTextColor(QColor(255, 0, 0));
+    program.pause();
+    const ZuTextCharFormat hello = box->editor()->currentCharFormat();
+    EXPECT_TRUE(hello.fontFace() && hello.fontFace()->dbFace()->isBold());
+    EXPECT_EQ(hello.color(), QColor(255, 0, 0));
+    const int afterFormat = program.historySize();
+    EXPECT_GT(afterFormat, afterTyping);
+
+    // Move the box by its top-left grip.
+    program.drag(QPointF(100, 700), QPointF(150, 650));
+    EXPECT_NEAR(record->position().x(), 150, 1.5);
+    EXPECT_NEAR(record->position().y(), 650, 1.5);
+    EXPECT_EQ(program.historySize(), afterFormat + 1);
+
+    // Undo every step down to before the box, then redo every one; each changes what it did.
+    const QByteArray finalContent = box->editor()->content();
+    const int steps = program.historySize() - history0;
+    for (int i = 0; i < steps; ++i) {
+      program.keys(Qt::Key_Z, Qt::ControlModifier);
+      program.repaint();
+    }
+    EXPECT_EQ(program.undoIndex(), index0) << "all steps undone";
+    EXPECT_TRUE(program.boxes()->textDocuments().isEmpty());
+    for (int i = 0; i < steps; ++i) {
+      program.keys(Qt::Key_Y, Qt::ControlModifier);
+      program.repaint();
+      if (i == 0)
+        ASSERT_EQ(program.boxes()->textDocuments().size(), 1) << "redo of the drawing brings the box back";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    record = program.boxes()->textDocuments().first();
+    EXPECT_NEAR(record->position().x(), 150, 1.5);
+    ZuTextDocument redone;
+    redone.fromByteArray(record->content(), true, 0);
+    EXPECT_EQ(redone.toPlainText(), Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic +
+                                        QLatin1Char(' ') + Cjk);
+    EXPECT_EQ(record->content(), finalContent);
+
+    // Leave the box: the text goes into the page; save.
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+      const QSharedPointer<ZuPDFPage> page = program.view()->pdfDocument()->page(0, true);
+      EXPECT_TRUE(squeezed(page->plainText()).contains(squeezed(Latin + Greek + Cyrillic + Cjk)))
+          << qPrintable(page->plainText());
+      EXPECT_TRUE(ZuPDFTextDocumentWriter().findObjectBefore(page.data(), record->id()).found);
+    }
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+
+  // Reopened, the box is a text box again and takes more typing.
+  {
+    Program program(saved);
+    ASSERT_TRUE(program.ready());
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    program.activateTool(ZuPDFToolId::HandEditor);
+    program.click(QPointF(200, 640));
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->editor());
+    EXPECT_TRUE(box->editor()->document()->toPlainText().startsWith(Latin));
+    {
+      const QSharedPointer<ZuPDFPage> page = program.view()->pdfDocument()->page(0, true);
+      EXPECT_FALSE(squeezed(page->plainText()).contains(Cyrillic)) << "the edited box is lifted out of the page";
+    }
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // poppler and MuPDF read the same text and draw the same page.
+  const QString poppler = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
+  const QString mupdf = squeezed(run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"),
+                                                                 QStringLiteral("txt"), saved}));
+  for (const QString& word : {Latin, Greek, Cyrillic, Cjk}) {
+    EXPECT_TRUE(poppler.contains(word)) << qPrintable(word) << " / " << qPrintable(poppler);
+    EXPECT_TRUE(mupdf.contains(word)) << qPrintable(word) << " / " << qPrintable(mupdf);
+  }
+  const QString popplerPng = dir.filePath(QStringLiteral("poppler"));
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                   QStringLiteral("-singlefile"), saved, popplerPng});
+  const QString mupdfPng = dir.filePath(QStringLiteral("mupdf.png"));
+  run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-r"), QStringLiteral("72"),
+                                 QStringLiteral("-o"), mupdfPng, saved});
+  const QImage a = QImage(popplerPng + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  const QImage b = QImage(mupdfPng).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_EQ(a.size(), b.size());
+  // The box's area (moved to 150, 650): ink in both, and few pixels that differ much.
+  const QRect area(150, a.height() - 650, 350, 60);
+  int inkA = 0, inkB = 0, red = 0, differing = 0, total = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+      inkA += ca.lightness() < 128;
+      inkB += cb.lightness() < 128;
+      red += ca.red() > 200 && ca.green() < 80;
+      differing += std::abs(ca.lightness() - cb.lightness()) > 96;
+      ++total;
+    }
+  EXPECT_GT(inkA, 200);
+  EXPECT_GT(red, 20) << "the red word";
+  EXPECT_NEAR(inkA, inkB, inkA * 0.2);
+  EXPECT_LT(differing, total / 20);
+}
+
+}  // namespace
