@@ -356,6 +356,12 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
   }
   // A changed text goes to every page; an unchanged one only back where it was lifted.
   writeToPages(changed || m_changed);
+  m_changed = false;
+  // The box may be edited again while it lives: the next change is the next undo step.
+  if (!m_closing) {
+    m_undo = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(m_kind);
+    m_undo->setBefore(m_record);
+  }
   reportChange(ZuReportChangeChanged);
   view->updateViews(true, false);
 }
