@@ -641,6 +641,29 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     EXPECT_EQ(FPDFPage_GetObjectIndex(page->handle(), imageObject), 0) << "behind the page content";
   }
+  // Opacity changes within 500 ms: the image is rewritten once, with the last value.
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(6, true);
+    const auto imageAlpha = [&]() {
+      FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      unsigned r = 0, g = 0, b = 0, a = 0;
+      FPDFPageObj_GetFillColor(imageObject, &r, &g, &b, &a);
+      return int(a);
+    };
+    const int start = imageAlpha();
+    QSharedPointer<ZuPDFInteractable> opened = ZuPDFInteractableFactory(view).forTextDocument(watermark, 6);
+    auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
+    ASSERT_TRUE(box);
+    for (double opacity : {0.5, 0.6, 0.7}) {
+      box->setTextOpacity(opacity);
+      QTest::qWait(50);
+    }
+    EXPECT_EQ(imageAlpha(), start) << "not yet rewritten";
+    QTest::qWait(600);
+    EXPECT_EQ(imageAlpha(), 179) << "0.7 of 256";
+    EXPECT_DOUBLE_EQ(watermark->opacity, 0.7);
+  }
   view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
   for (int i : {0, 6, kPages - 1}) {
     SCOPED_TRACE(i);
