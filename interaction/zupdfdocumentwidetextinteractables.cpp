@@ -1,6 +1,7 @@
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 
 #include <QActionGroup>
+#include <QLineF>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPainter>
@@ -426,8 +427,47 @@ void ZuPDFDocumentWideTextEditInteractable::paint(ZuPDFDocumentSingleView* p_vie
     p_painter->drawText(QRectF(0, 0, length(widget[3] - widget[0]), length(widget[1] - widget[0])),
                         Qt::AlignCenter, tabLabel());
     p_painter->restore();
+    // Dashed guides from the box to the page edges (or the anchor) it is measured from.
+    p_painter->save();
+    QPen pen(QColor(48, 96, 255));
+    pen.setStyle(Qt::DashLine);
+    pen.setCosmetic(true);
+    p_painter->setPen(pen);
+    for (const QLineF& guide : guides()) {
+      int page = pageIndex();
+      const QPointF a = p_view->mapPoint(guide.p1(), S::PdfPage, S::Widget, &page);
+      page = pageIndex();
+      const QPointF b = p_view->mapPoint(guide.p2(), S::PdfPage, S::Widget, &page);
+      p_painter->drawLine(a, b);
+    }
+    p_painter->restore();
   }
   ZuPDFBaseTextEditInteractable::paint(p_view, p_painter, p_isManagerView);
+}
+
+QList<QLineF> ZuPDFDocumentWideTextEditInteractable::edgeGuides(bool p_top, bool p_bottom, bool p_left,
+                                                                bool p_right) const {
+  // From the middle handles straight to the page's edges, in the page as seen.
+  QList<QLineF> lines;
+  if (grips().size() < 8)
+    return lines;
+  double w = 0, h = 0;
+  int rotation = 0;
+  displayedSize(&w, &h, &rotation);
+  const auto line = [this, &lines](int p_handle, const QPointF& p_edgePoint) {
+    lines.append(QLineF(grips()[p_handle].position, fromDisplayed(p_edgePoint)));
+  };
+  const QPointF top = toDisplayed(grips()[7].position), bottom = toDisplayed(grips()[3].position);
+  const QPointF left = toDisplayed(grips()[1].position), right = toDisplayed(grips()[5].position);
+  if (p_top)
+    line(7, QPointF(top.x(), h));
+  if (p_bottom)
+    line(3, QPointF(bottom.x(), 0));
+  if (p_left)
+    line(1, QPointF(0, left.y()));
+  if (p_right)
+    line(5, QPointF(w, right.y()));
+  return lines;
 }
 
 // ---- header and footer ----
@@ -444,6 +484,10 @@ ZuPDFHeaderFooterTextEditInteractable::~ZuPDFHeaderFooterTextEditInteractable() 
 
 bool ZuPDFHeaderFooterTextEditInteractable::isHeader() const {
   return m_headerFooter && m_headerFooter->kind == Private::HeaderKind;
+}
+
+QList<QLineF> ZuPDFHeaderFooterTextEditInteractable::guides() const {
+  return edgeGuides(isHeader(), !isHeader(), true, true);
 }
 
 QString ZuPDFHeaderFooterTextEditInteractable::tabLabel() const {
@@ -521,6 +565,15 @@ ZuPDFAutoPageNrTextEditInteractable::ZuPDFAutoPageNrTextEditInteractable(
 }
 
 ZuPDFAutoPageNrTextEditInteractable::~ZuPDFAutoPageNrTextEditInteractable() = default;
+
+QList<QLineF> ZuPDFAutoPageNrTextEditInteractable::guides() const {
+  const int a = m_pageNumbering ? m_pageNumbering->anchor : 0;
+  const bool top = a == Private::LeftTop || a == Private::RightTop || a == Private::CenterTop;
+  const bool bottom = a == Private::LeftBottom || a == Private::CenterBottom || a == Private::RightBottom;
+  const bool left = a == Private::LeftTop || a == Private::LeftCenter || a == Private::LeftBottom;
+  const bool right = a == Private::RightBottom || a == Private::RightCenter || a == Private::RightTop;
+  return edgeGuides(top, bottom, left, right);
+}
 
 QString ZuPDFAutoPageNrTextEditInteractable::tabLabel() const {
   return tr("Page nr.");
@@ -677,6 +730,21 @@ ZuPDFWatermarkTextEditInteractable::~ZuPDFWatermarkTextEditInteractable() {
     m_imageTimer.stop();
     writeBackgroundImage();
   }
+}
+
+QList<QLineF> ZuPDFWatermarkTextEditInteractable::guides() const {
+  if (!m_watermark || grips().size() < 8)
+    return {};
+  const QPointF centre = (grips()[0].position + grips()[1].position + grips()[2].position + grips()[3].position) / 4;
+  return {QLineF(centre, fromDisplayed(anchorPoint(m_watermark->anchor, true)))};
+}
+
+void ZuPDFWatermarkTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+                                               bool p_isManagerView) {
+  // The image is written once when the box is first shown as current.
+  if (interactionState() != 0 && !m_imageWritten && m_watermark && !m_watermark->imagePath.isEmpty())
+    writeBackgroundImage();
+  ZuPDFDocumentWideTextEditInteractable::paint(p_view, p_painter, p_isManagerView);
 }
 
 QString ZuPDFWatermarkTextEditInteractable::tabLabel() const {

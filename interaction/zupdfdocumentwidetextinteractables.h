@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
@@ -67,6 +69,9 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   virtual void commitHandles() = 0;
   // The tab's label.
   virtual QString tabLabel() const = 0;
+  // The dashed guides painted while the box is current (PDF page space).
+  virtual QList<QLineF> guides() const = 0;
+  QList<QLineF> edgeGuides(bool p_top, bool p_bottom, bool p_left, bool p_right) const;
   void setHandles(const QPolygonF& p_points, const QList<int>& p_active, int p_shape, bool p_keepInside);
   // The new frame of a rectangle box from its corners in page space.
   static QPolygonF framePoints(const QPolygonF& p_corners);
@@ -110,6 +115,7 @@ class ZuPDFHeaderFooterTextEditInteractable : public ZuPDFDocumentWideTextEditIn
  protected:
   void commitHandles() override;
   QString tabLabel() const override;
+  QList<QLineF> guides() const override;
 
  private:
   ZuPDFDocumentPrivateData::HeaderFooterTextDocument* m_headerFooter;
@@ -139,6 +145,7 @@ class ZuPDFAutoPageNrTextEditInteractable : public ZuPDFDocumentWideTextEditInte
  protected:
   void commitHandles() override;
   QString tabLabel() const override;
+  QList<QLineF> guides() const override;
 
  private:
   ZuPDFDocumentPrivateData::AutoPageNumberingTextDocument* m_pageNumbering;
@@ -163,6 +170,7 @@ class ZuPDFWatermarkTextEditInteractable : public ZuPDFDocumentWideTextEditInter
                      Qt::KeyboardModifiers p_modifiers) override;
   void setTextOpacity(double p_opacity) override;
   void writeBackgroundImage();
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
 
  public slots:
   void onTextEditorSizeChanged(QSizeF p_newSize) override;
@@ -173,6 +181,7 @@ class ZuPDFWatermarkTextEditInteractable : public ZuPDFDocumentWideTextEditInter
  protected:
   void commitHandles() override;
   QString tabLabel() const override;
+  QList<QLineF> guides() const override;
 
  private:
   ZuPDFDocumentPrivateData::WatermarkTextDocument* m_watermark;

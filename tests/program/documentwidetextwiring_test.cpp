@@ -239,10 +239,21 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   }
 
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  document->prepareSave();
   ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
   {
     ZuPDFDocument reopened(saved, QString());
     ASSERT_EQ(reopened.pageCount(), kPages);
+    // The texts themselves come back with the file, so their boxes open again.
+    auto* kept = dynamic_cast<Private::TextDocumentsItem*>(reopened.privateData()->item(Private::TextDocumentsId));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->textDocument(Private::FooterKind));
+    ZuTextDocument footerText;
+    footerText.fromByteArray(kept->textDocument(Private::FooterKind)->content(), true, 0);
+    EXPECT_EQ(footerText.toPlainText(), QStringLiteral("Page {n} of {N}"));
+    ASSERT_TRUE(kept->textDocument(Private::WatermarkKind));
+    EXPECT_DOUBLE_EQ(static_cast<Private::WatermarkTextDocument*>(kept->textDocument(Private::WatermarkKind))->opacity,
+                     0.3);
     for (int i = 0; i < kPages; ++i) {
       SCOPED_TRACE(i);
       const QString engine = pageText(&reopened, i);
@@ -674,4 +685,32 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
       EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Title page hides me"))) << "the header stays";
     }
   }
+}
+
+TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
+  open();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  view->interactionManager()->clearSelection();
+  settle();
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  single->goToPage(2, 0, true, false, false);
+  settle();
+  const QPolygonF corners = [&]() {
+    QSharedPointer<ZuPDFInteractable> box = ZuPDFInteractableFactory(view).forTextDocument(texts()->footer(), 0);
+    return qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(box.data())->placedPolygon(0, QSizeF());
+  }();
+  settle();
+  const QPointF centre = (corners[0] + corners[2]) / 2;
+  EXPECT_TRUE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, centre)) << "the hit test finds the footer";
+  EXPECT_FALSE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, QPointF(300, 400)));
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  int page = 0;
+  const QPoint at = single->mapPoint(centre, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+  ASSERT_TRUE(single->rect().contains(at)) << at.x() << "," << at.y();
+  QTest::mouseMove(single, at);
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view)) << "the click opens the footer's box";
 }

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     ZuPDFWatermarkTemplateManager templates{QString()};
     item->setWatermark(templates.createWatermarkDocument(QStringLiteral("Draft")));
     document.applyDocumentWideText(nullptr, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    // As the save command does: the texts' own data goes into the file with them.
+    document.prepareSave();
     result = document.save(output, 0, nullptr, true, false, 4) == 0 ? 0 : 6;
   }
   ZuFTStartup::stopFontLibrary();
