@@ -1,6 +1,7 @@
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 
 #include <QActionGroup>
+#include <QDataStream>
 #include <QLineF>
 #include <QMenu>
 #include <QMutexLocker>
@@ -331,32 +332,43 @@ void ZuPDFDocumentWideTextEditInteractable::onContextMenuClosed() {
     rebuildHandles(0, QSizeF());
 }
 
-void ZuPDFDocumentWideTextEditInteractable::writeToPages(bool p_allPages) {
+bool ZuPDFDocumentWideTextEditInteractable::writeToPages(bool p_allPages) {
   ZuPDFDocumentView* view = documentView();
   if (!view || !m_record)
-    return;
+    return true;
   if (p_allPages)
-    view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, false, {}, -1);
-  else
-    view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, true, {pageIndex()}, -1);
+    return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, false, {}, -1, true);
+  return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, true, {pageIndex()}, -1);
 }
 
 void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
   ZuPDFDocumentView* view = documentView();
   if (!view || !recordAlive())
     return;
+  const QByteArray before = m_undo ? m_undo->before() : QByteArray();
   bool changed = false;
-  if (m_undo) {
+  if (m_undo)
     m_undo->setAfter(m_record, &changed);
-    if (changed && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+  // A changed text goes to every page (the user may cancel that); an unchanged one only back
+  // where it was lifted.
+  if (!writeToPages(changed || m_changed)) {
+    // Cancelled: every page is as it was, and so the text goes back to what they show.
+    QDataStream stream(before);
+    stream.setVersion(ZuPDFBasePrivateData::StreamVersion);
+    qint32 kind = 0;
+    stream >> kind;
+    if (!before.isEmpty() && kind == m_kind && m_record->read(stream, true, false))
+      m_record->contentChanged();
+    changed = false;
+    writeToPages(false);
+  }
+  if (m_undo) {
+    if (changed && ZuPDFEditRecording::isUndoRecordingEnabled())
       ZuPDFEditRecording::push(view, m_undo);
-    } else {
+    else
       delete m_undo;
-    }
     m_undo = nullptr;
   }
-  // A changed text goes to every page; an unchanged one only back where it was lifted.
-  writeToPages(changed || m_changed);
   m_changed = false;
   // The box may be edited again while it lives: the next change is the next undo step.
   if (!m_closing) {

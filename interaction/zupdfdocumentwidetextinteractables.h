@@ -78,8 +78,9 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   void changedByHandles();
 
  private:
-  // Writes the text on the pages: all of them after a change, this page otherwise.
-  void writeToPages(bool p_allPages);
+  // Writes the text on the pages: all of them after a change (under a progress window that
+  // can be cancelled: false then, every page as it was), this page otherwise.
+  bool writeToPages(bool p_allPages);
 
   // Whether the view is alive and its document still holds the text document.
   bool recordAlive() const;

@@ -26,6 +26,8 @@ class ZuPDFDocumentWideTextEditContentUndoRedoCmd : public ZuUndoRedoCmd {
   void setBefore(const ZuPDFDocumentPrivateData::TextDocument* p_record);
   // |p_changed|: whether the record differs from what setBefore() saw.
   void setAfter(const ZuPDFDocumentPrivateData::TextDocument* p_record, bool* p_changed);
+  // The record as setBefore() saw it (with its kind).
+  QByteArray before() const { return m_before; }
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QtMath>
@@ -713,4 +716,54 @@ TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
   QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
   settle();
   EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view)) << "the click opens the footer's box";
+}
+
+TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWere) {
+  std::vector<std::string> contents;
+  // Enough pages for the run to outlast the 500 ms before its window shows.
+  for (int i = 0; i < 20000; ++i)
+    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
+  path = dir.File("long.pdf");
+  testpdf::WriteFile(path, texttest::TextDocument(contents));
+  window->activateWindow();
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+  for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+    QTest::qWait(20);
+  ASSERT_TRUE(view);
+  for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+    QTest::qWait(20);
+  document = view->pdfDocument();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Never written"));
+  settle();
+  const int entries = view->undoRedoHistory()->entryCount();
+  // The user presses Cancel in the progress window as soon as it shows.
+  bool clicked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&clicked]() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QPushButton* button : top->findChildren<QPushButton*>())
+        if (!clicked && button->isVisible() && button->text() == QStringLiteral("Cancel")) {
+          clicked = true;
+          button->click();
+        }
+  });
+  poll.start(20);
+  view->interactionManager()->clearSelection();
+  settle();
+  poll.stop();
+  ASSERT_TRUE(clicked) << "the progress window offered Cancel";
+  for (int i : {0, 300, 19999})
+    EXPECT_FALSE(pageText(document, i).contains(QStringLiteral("Never written"))) << i;
+  ZuTextDocument stored;
+  stored.fromByteArray(texts()->footer()->content(), true, 0);
+  EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written"))) << "the text went back";
+  EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "no undo step for what did not happen";
 }
