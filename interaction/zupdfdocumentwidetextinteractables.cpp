@@ -291,6 +291,12 @@ bool ZuPDFDocumentWideTextEditInteractable::isSameObject(const ZuPDFInteractable
 
 void ZuPDFDocumentWideTextEditInteractable::contentEditingStarted() {}
 
+void ZuPDFDocumentWideTextEditInteractable::markModifiedByEditor() {
+  // The editor lays its text out when the box opens: only an edit makes the document modified.
+  if (editor() && editor()->isDocumentModified())
+    markDocumentModified();
+}
+
 void ZuPDFDocumentWideTextEditInteractable::changedByHandles() {
   m_changed = true;
   markDocumentModified();
@@ -315,14 +321,14 @@ void ZuPDFDocumentWideTextEditInteractable::onTextEditorSizeChanged(QSizeF p_new
   ZuPDFBaseTextEditInteractable::onTextEditorSizeChanged(p_newSize);
   if (!m_closing && m_record && editState() == 1) {
     rebuildHandles(0, QSizeF());
-    markDocumentModified();
+    markModifiedByEditor();
   }
 }
 
 void ZuPDFDocumentWideTextEditInteractable::onTextEditorOccupiedSizeChanged(QSizeF p_occupiedSize) {
   ZuPDFBaseTextEditInteractable::onTextEditorOccupiedSizeChanged(p_occupiedSize);
   if (!m_closing && m_record && editState() == 1) {
-    markDocumentModified();
+    markModifiedByEditor();
     rebuildHandles(3, p_occupiedSize);
   }
 }
@@ -362,6 +368,8 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
     changed = false;
     writeToPages(false);
   }
+  if (changed)
+    markDocumentModified();
   if (m_undo) {
     if (changed && ZuPDFEditRecording::isUndoRecordingEnabled())
       ZuPDFEditRecording::push(view, m_undo);
@@ -894,7 +902,7 @@ void ZuPDFWatermarkTextEditInteractable::onTextEditorSizeChanged(QSizeF p_newSiz
 void ZuPDFWatermarkTextEditInteractable::onTextEditorOccupiedSizeChanged(QSizeF p_occupiedSize) {
   if (m_watermark && editState() == 1) {
     m_watermark->setContentSize(p_occupiedSize);
-    markDocumentModified();
+    markModifiedByEditor();
   }
 }
 

@@ -76,6 +76,7 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   // The new frame of a rectangle box from its corners in page space.
   static QPolygonF framePoints(const QPolygonF& p_corners);
   void changedByHandles();
+  void markModifiedByEditor();
 
  private:
   // Writes the text on the pages: all of them after a change (under a progress window that
