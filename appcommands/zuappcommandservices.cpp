@@ -94,6 +94,14 @@ void ZuAppCommandServices::install() {
       ZuPDFConverterHelper helper;
       return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
     };
+  if (!services.applyDocumentWideText)
+    services.applyDocumentWideText = [](ZuPDFDocumentView* p_view, const QSet<int>& p_kinds, int p_first,
+                                        int p_last) {
+      p_view->applyDocumentWideText(false, true, p_kinds, true, p_first, p_last, false, {}, -1);
+      // The page numbers followed the pages: so do the number fields of header and footer.
+      if (p_kinds.contains(-3))
+        p_view->refreshDocumentWideTextNumberFields();
+    };
   if (!services.execImagesToPDFDialog)
     services.execImagesToPDFDialog = &ZuPDFImagesScansToPDFWidget::execDialog;
   if (!services.execFileSizeReduceTool)

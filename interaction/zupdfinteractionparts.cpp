@@ -2,6 +2,7 @@
 
 #include "interaction/zupdfacroformfieldtool.h"
 #include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "text/zupdftexteditsgenerator.h"
@@ -32,6 +33,8 @@ void ZuInstallInteractionParts() {
     return new ZuPDFCommentPopupManager(p_view);
   };
   ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
+  // The header, footer, page-number and watermark boxes.
+  ZuPDFDocumentWideTextEditInteractable::install();
   ZuInstallFormDesignParts();
   // Pages rebuild selected text as text boxes with the text floor's reconstructor.
   ZuPDFTextEditsFromFPDFTextReconstructor::install();

@@ -235,6 +235,26 @@ class ZuPDFDocument : public ZuDocument {
 
   // Made on first call; null when the document isn't loaded.
   ZuPDFDocumentPrivateData* privateData();
+  // Makes the copies of the document-wide texts in the page content agree with the text
+  // documents: |p_mode| 0 removes the earlier copy and writes anew, 1 only removes. Only the
+  // kinds of |p_kinds| with |p_onlyKinds|; the pages |p_first| to |p_last| with |p_useRange|,
+  // those of |p_pages| with |p_usePageList| (see zuDocumentWideTextPages), and never
+  // |p_skipPage|. |p_progress| (may be null) gets one step per page and text; when it can be
+  // cancelled and is, every page touched is put back as it was. Does nothing for a document
+  // whose private data was never asked for.
+  void applyDocumentWideText(ZuProgressReportInterface* p_progress,
+                             int p_mode,
+                             bool p_onlyKinds,
+                             const QSet<int>* p_kinds,
+                             bool p_useRange,
+                             int p_first,
+                             int p_last,
+                             bool p_usePageList,
+                             const QVector<int>* p_pages,
+                             int p_skipPage);
+  // The pages that show a header or footer whose text holds number fields ("{n}", "{N}"),
+  // which a change of the page count or order outdates; ascending.
+  QVector<int> pagesWithDocumentWideTextNumberFields();
   // The fonts the text writers use in this document; made on first call, null when the
   // document isn't loaded.
   ZuPDFDocumentFontCache* fontCache();

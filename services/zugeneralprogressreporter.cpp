@@ -144,6 +144,29 @@ ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
 
 ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
   m_generalProgress.destroyWindow();
+  delete m_pollClock;
+}
+
+void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {
+  m_generalProgress.setCancelButtonVisible(p_cancellable);
+  if (p_cancellable)
+    QObject::connect(&m_generalProgress, &ZuGeneralProgress::sCancelRequested, &m_generalProgress,
+                     [this]() { m_cancelRequested = true; }, Qt::UniqueConnection);
+}
+
+bool ZuGeneralProgressReporter::isCancelRequested() {
+  if (m_cancelRequested || !m_generalProgress.isCancelButtonVisible())
+    return m_cancelRequested;
+  if (!m_pollClock) {
+    m_pollClock = new QElapsedTimer();
+    m_pollClock->start();
+  }
+  if (m_pollClock->elapsed() >= 50) {
+    m_pollClock->restart();
+    if (m_generalProgress.window() && m_generalProgress.window()->isVisible())
+      QApplication::processEvents();
+  }
+  return m_cancelRequested;
 }
 
 void ZuGeneralProgressReporter::progressChanged() {

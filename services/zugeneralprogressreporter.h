@@ -64,6 +64,11 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   ~ZuGeneralProgressReporter() override;
 
   ZuGeneralProgress* generalProgress() { return &m_generalProgress; }
+  // Shows a Cancel button; its click (seen when the run asks, which lets pending events through
+  // at most every 50 ms) stops the run.
+  void setCancellable(bool p_cancellable);
+  bool isCancelRequested() override;
+  bool isCancellable() const override { return m_generalProgress.isCancelButtonVisible(); }
 
  protected:
   void progressChanged() override;
@@ -71,6 +76,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
 
  private:
   bool m_windowMade = false;
+  bool m_cancelRequested = false;
+  QElapsedTimer* m_pollClock = nullptr;
   ZuGeneralProgress m_generalProgress;
   QString m_title;
   QString m_text;

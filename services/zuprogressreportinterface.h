@@ -12,6 +12,13 @@ class ZuProgressReportInterface {
   void setProgress(int p_value);
   void setLazyReporting(bool p_enabled, int p_intervalMs);
 
+  // A total for a run whose size is known only once it started.
+  void setTotal(int p_total) { m_total = p_total; }
+  // Whether the user asked to stop the run; a long loop asks between its steps. The base never
+  // does.
+  virtual bool isCancelRequested() { return false; }
+  virtual bool isCancellable() const { return false; }
+
   int total() const { return m_total; }
   int progress() const { return m_progress; }
   bool isLazy() const { return m_lazy; }

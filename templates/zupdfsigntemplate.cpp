@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QTransform>
 
 #include "fpdf_edit.h"
@@ -22,6 +21,7 @@
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zutemplatefile.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftfontdbface.h"
@@ -578,15 +578,12 @@ void ZuPDFSignTemplateManager::load() {
 bool ZuPDFSignTemplateManager::saveIfModified() {
   if (!m_modified || m_saved || m_filePath.isEmpty())
     return false;
-  QSaveFile file(m_filePath);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  QDataStream stream(&file);
-  stream.setVersion(kStreamVersion);
-  stream << qint32(m_templates.size());
-  for (const ZuPDFSignTemplate* entry : m_templates)
-    entry->write(stream, false);
-  if (stream.status() != QDataStream::Ok || !file.commit())
+  const bool written = zuWriteTemplateFile(m_filePath, [this](QDataStream& p_stream) {
+    p_stream << qint32(m_templates.size());
+    for (const ZuPDFSignTemplate* entry : m_templates)
+      entry->write(p_stream, false);
+  });
+  if (!written)
     return false;
   m_saved = true;
   return true;

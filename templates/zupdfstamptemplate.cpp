@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTransform>
 
 #include "templates/zupdfstampdynamictext.h"
+#include "templates/zutemplatefile.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
@@ -432,30 +432,13 @@ void ZuPDFStampTemplateManager::loadUserTemplates(const QString& p_path, int p_k
 }
 
 bool ZuPDFStampTemplateManager::saveUserTemplates() {
-  if (m_filePath.isEmpty())
-    return false;
-  QSaveFile file(m_filePath);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  QDataStream stream(&file);
-  stream.setVersion(kStreamVersion);
-  qint32 count = 0;
-  for (const ZuPDFStampTemplate& stamp : m_templates)
-    count += stamp.kind() == 1 ? 1 : 0;
-  stream << count;
-  for (const ZuPDFStampTemplate& stamp : m_templates)
-    if (stamp.kind() == 1)
-      stamp.write(stream, true);
-  if (stream.status() != QDataStream::Ok) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
-QString zuSetDamagedTemplateFileAside(const QString& p_path) {
-  QString target = p_path + QStringLiteral(".damaged");
-  for (int n = 2; QFileInfo::exists(target) && n < 1000; ++n)
-    target = p_path + QStringLiteral(".damaged-%1").arg(n);
-  return QFile::rename(p_path, target) ? target : QString();
+  return zuWriteTemplateFile(m_filePath, [this](QDataStream& p_stream) {
+    qint32 count = 0;
+    for (const ZuPDFStampTemplate& stamp : m_templates)
+      count += stamp.kind() == 1 ? 1 : 0;
+    p_stream << count;
+    for (const ZuPDFStampTemplate& stamp : m_templates)
+      if (stamp.kind() == 1)
+        stamp.write(p_stream, true);
+  });
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "templates/zupdfstampshape.h"
+#include "templates/zutemplatefile.h"
 
 class QDataStream;
 class ZuFTFace;
@@ -109,7 +110,3 @@ class ZuPDFStampTemplateManager : public QObject {
   QString m_currentTemplateName;
   QString m_loadProblem;
 };
-
-// Renames a damaged template file aside ("<name>.damaged", numbered when taken) and returns
-// the new path; empty when the rename failed.
-QString zuSetDamagedTemplateFileAside(const QString& p_path);

@@ -11,7 +11,9 @@
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfpageprivatedata.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "commands/framework/zucommandids.h"
 #include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
@@ -21,6 +23,11 @@
 #include "view/zupdfdocumentviewparts.h"
 #include "templates/zupdfcommentstamptool.h"
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zupdfwatermarktemplate.h"
+#include "mainwindow/zumainwidget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "text/zutextdocument.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
 #include "view/zupdfdocumentcommands.h"
 #include "widgets/kit/zumessagebox.h"
@@ -40,6 +47,32 @@ std::unique_ptr<ZuPDFSignTemplateManager>& signManagerSlot() {
 std::unique_ptr<ZuPDFStampTemplateManager>& stampManagerSlot() {
   static std::unique_ptr<ZuPDFStampTemplateManager> s_manager;
   return s_manager;
+}
+
+std::unique_ptr<ZuPDFWatermarkTemplateManager>& watermarkManagerSlot() {
+  static std::unique_ptr<ZuPDFWatermarkTemplateManager> s_manager;
+  return s_manager;
+}
+
+// The watermark of the document in the active tab of a main window; null when there is none.
+ZuPDFDocumentPrivateData::WatermarkTextDocument* activeWatermark() {
+  ZuMainWidget* mainWidget = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    ZuMainWidget* found = qobject_cast<ZuMainWidget*>(top);
+    if (!found)
+      found = top->findChild<ZuMainWidget*>();
+    if (found && (!mainWidget || top->isActiveWindow()))
+      mainWidget = found;
+  }
+  auto* view = mainWidget ? qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView()) : nullptr;
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  ZuPDFDocumentPrivateData* data = document ? document->privateData() : nullptr;
+  auto* item = data ? dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
+                          data->item(ZuPDFDocumentPrivateData::TextDocumentsId))
+                    : nullptr;
+  return item ? static_cast<ZuPDFDocumentPrivateData::WatermarkTextDocument*>(
+                    item->textDocument(ZuPDFDocumentPrivateData::WatermarkKind))
+              : nullptr;
 }
 
 bool& installed() {
@@ -71,11 +104,19 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       if (ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager())
         for (const ZuPDFStampTemplate& stamp : manager->templates())
           list.append({stamp.name(), stamp.kind()});
+    if (p_family == Watermark)
+      if (ZuPDFWatermarkTemplateManager* manager = ZuTemplateParts::watermarkTemplateManager())
+        for (const ZuPDFWatermarkTemplateManager::Template& entry : manager->templates())
+          list.append({entry.name, entry.kind});
     return list;
   }
   bool containsDeletable(Family p_family, const QString& p_name) const override {
     if (p_family == Sign)
       return containsTemplate(p_family, p_name);
+    if (p_family == Watermark) {
+      ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager();
+      return watermarks && watermarks->isUserTemplate(p_name);
+    }
     ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->isUserTemplate(p_name);
   }
@@ -83,6 +124,10 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
     if (p_family == Sign) {
       ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
       return signs && signs->containsTemplate(p_name);
+    }
+    if (p_family == Watermark) {
+      ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager();
+      return watermarks && watermarks->containsTemplate(p_name);
     }
     ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->containsTemplate(p_name);
@@ -93,6 +138,9 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
         signs->deleteTemplate(p_name);
     if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteUserTemplate(p_name);
+    if (p_family == Watermark)
+      if (ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager())
+        watermarks->deleteUserTemplate(p_name);
   }
   void deleteAllTemplates(Family p_family) override {
     if (p_family == Sign)
@@ -100,6 +148,9 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
         signs->deleteAllTemplates();
     if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteAllUserTemplates();
+    if (p_family == Watermark)
+      if (ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager())
+        watermarks->deleteAllUserTemplates();
   }
   QImage stampImage(const QString& p_name, double p_scale) const override {
     ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
@@ -117,9 +168,23 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       ZuPDFStampTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::stampTemplateManager());
   }
   bool canCreate(Family p_family) const override { return p_family != Watermark; }
-  quint64 currentWatermark() const override { return 0; }
-  QString watermarkFirstBlockText(quint64) const override { return QString(); }
-  bool addWatermarkUserTemplate(const QString&, quint64) override { return false; }
+  quint64 currentWatermark() const override { return reinterpret_cast<quintptr>(activeWatermark()); }
+  QString watermarkFirstBlockText(quint64 p_watermark) const override {
+    // The reference is trusted only while it is still the active document's watermark.
+    ZuPDFDocumentPrivateData::WatermarkTextDocument* watermark = activeWatermark();
+    if (!watermark || reinterpret_cast<quintptr>(watermark) != p_watermark)
+      return QString();
+    ZuTextDocument text;
+    text.fromByteArray(watermark->content(), true, 0);
+    return text.toPlainText().section(QChar::ParagraphSeparator, 0, 0).section(QLatin1Char('\n'), 0, 0);
+  }
+  bool addWatermarkUserTemplate(const QString& p_name, quint64 p_watermark) override {
+    ZuPDFDocumentPrivateData::WatermarkTextDocument* watermark = activeWatermark();
+    ZuPDFWatermarkTemplateManager* manager = ZuTemplateParts::watermarkTemplateManager();
+    if (!manager || !watermark || reinterpret_cast<quintptr>(watermark) != p_watermark)
+      return false;
+    return manager->addUserTemplate(p_name, watermark);
+  }
 };
 
 }  // namespace
@@ -155,9 +220,25 @@ ZuPDFSignTemplateManager* ZuTemplateParts::signTemplateManager() {
   return slot.get();
 }
 
+ZuPDFWatermarkTemplateManager* ZuTemplateParts::watermarkTemplateManager() {
+  if (!installed())
+    return nullptr;
+  std::unique_ptr<ZuPDFWatermarkTemplateManager>& slot = watermarkManagerSlot();
+  if (!slot) {
+    const QString path = appDataPath() ? appDataPath()(QStringLiteral("watermark.tmpl")) : QString();
+    slot.reset(new ZuPDFWatermarkTemplateManager(path));
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
+                       Qt::UniqueConnection);
+    reportLoadProblem(slot->loadProblem());
+  }
+  return slot.get();
+}
+
 void ZuTemplateParts::releaseManagers() {
   signManagerSlot().reset();
   stampManagerSlot().reset();
+  watermarkManagerSlot().reset();
 }
 
 void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appDataFilePath) {
@@ -174,6 +255,9 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
       });
   // Placed signs keep their records in the pages' own data.
   ZuPDFPagePrivateData::install();
+  ZuRibbonCommandArguments::watermarkTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+    return std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(p_name);
+  };
   ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
     return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name);
   };
@@ -182,6 +266,8 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
   parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
     commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
+    for (int kind : ZuCommandIds::kDocumentWideTextEditKinds)
+      commands << new ZuAddEditDocumentWideTextEditCommand(p_view, kind, &ZuTemplateParts::watermarkTemplateManager);
     return commands;
   };
   ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);

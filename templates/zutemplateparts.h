@@ -6,6 +6,7 @@
 
 class ZuPDFSignTemplateManager;
 class ZuPDFStampTemplateManager;
+class ZuPDFWatermarkTemplateManager;
 
 // Registers the stamp and sign templates with the ribbon's template buttons, the stamp tool
 // with the tool manager, and the saving of changed template files when the application
@@ -16,6 +17,7 @@ namespace ZuTemplateParts {
 // Created on first use; null before ZuInstallTemplateParts().
 ZuPDFStampTemplateManager* stampTemplateManager();
 ZuPDFSignTemplateManager* signTemplateManager();
+ZuPDFWatermarkTemplateManager* watermarkTemplateManager();
 // Saves the changed template files and deletes the managers (at shut-down, and in tests).
 void releaseManagers();
 }  // namespace ZuTemplateParts

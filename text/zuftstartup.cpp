@@ -1,5 +1,7 @@
 #include "text/zuftstartup.h"
 
+#include "text/zupdfdocumentwidetextpainter.h"
+
 #include "text/zuftfontfacesource.h"
 #include "text/zuftfontinspector.h"
 #include "text/zuftlibrary.h"
@@ -13,6 +15,8 @@ bool startFontLibrary(ZuProgressReportInterface* p_progress) {
   ZuFTFontDatabaseFaceSource::install();
   // The texts the document model keeps as bytes are laid out by the rich-text model.
   ZuPDFTextLayout::install(ZuTextDocumentLayout::instance());
+  // The document-wide texts reach the pages through the text-box page writer.
+  ZuPDFDocumentWideTextPainter::install(ZuPDFDocumentWideTextPagePainter::instance());
   return true;
 }
 
@@ -20,6 +24,8 @@ void stopFontLibrary() {
   // The font lists let go of the database's faces before they are freed.
   if (ZuPDFTextLayout::instance() == ZuTextDocumentLayout::instance())
     ZuPDFTextLayout::install(nullptr);
+  if (ZuPDFDocumentWideTextPainter::instance() == ZuPDFDocumentWideTextPagePainter::instance())
+    ZuPDFDocumentWideTextPainter::install(nullptr);
   if (ZuFTFontDatabaseFaceSource::installed())
     ZuFontFaceSource::setInstance(nullptr);
   ZuFTLibrary::instance()->deinit();

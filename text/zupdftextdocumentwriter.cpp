@@ -101,6 +101,16 @@ int ZuPDFTextDocumentWriter::markedId(FPDF_PAGEOBJECT p_object) const {
   return value;
 }
 
+bool ZuPDFTextDocumentWriter::carriesId(FPDF_PAGEOBJECT p_object, int p_id) const {
+  if (!p_object || m_tag.isEmpty() || m_key.isEmpty())
+    return false;
+  QMutexLocker locker(engineLock());
+  FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, m_tag.constData());
+  int value = 0;
+  // An object without the mark never belongs to a box, whatever the id (the header's is -1).
+  return mark && FPDFPageObjMark_GetParamIntValue(mark, m_key.constData(), &value) && value == p_id;
+}
+
 int ZuPDFTextDocumentWriter::opacityToAlpha(double p_opacity) {
   const double clamped = std::isnan(p_opacity) ? 0.0 : qBound(0.0, p_opacity, 1.0);
   return qMin(255, int(clamped * 256));
@@ -458,7 +468,7 @@ FPDF_PAGEOBJECT ZuPDFTextDocumentWriter::findImageObject(ZuPDFPage* p_page, int 
   FPDF_PAGE page = p_page->handle();
   for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
-    if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_IMAGE && markedId(object) == p_id)
+    if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_IMAGE && carriesId(object, p_id))
       return object;
   }
   return nullptr;
@@ -475,7 +485,7 @@ ZuPDFTextDocumentWriter::ObjectBefore ZuPDFTextDocumentWriter::findObjectBefore(
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
     const int type = FPDFPageObj_GetType(object);
     if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH || type == FPDF_PAGEOBJ_IMAGE) &&
-        markedId(object) == p_id) {
+        carriesId(object, p_id)) {
       result.found = true;
       result.before = i > 0 ? FPDFPage_GetObject(page, i - 1) : nullptr;
       break;
@@ -525,7 +535,7 @@ int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_r
   for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
     const int type = FPDFPageObj_GetType(object);
-    if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH) && markedId(object) == p_id &&
+    if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH) && carriesId(object, p_id) &&
         FPDFPage_RemoveObject(page, object)) {
       FPDFPageObj_Destroy(object);
       ++removed;

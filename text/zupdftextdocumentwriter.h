@@ -91,6 +91,8 @@ class ZuPDFTextDocumentWriter {
 
   // The id of the object's mark of this writer; -1 when it carries none.
   int markedId(FPDF_PAGEOBJECT p_object) const;
+  // Whether the object carries this writer's mark with the id |p_id|.
+  bool carriesId(FPDF_PAGEOBJECT p_object, int p_id) const;
 
   // The document's engine font for the face, through the document's font cache (embedding the
   // face's whole font program when |p_embed| and the document has none yet); null when the face

@@ -81,6 +81,23 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void updateViews(bool p_contentChanged, bool p_invalidateAll) override;
   void relayoutViews() override;
   void loadAllPages();
+  // Applies (or with |p_remove| removes) the document-wide texts of |p_kinds| (all with
+  // |p_onlyKinds| unset) on the pages ZuPDFDocument::applyDocumentWideText takes, under a
+  // progress window over the active single view shown after 500 ms. With |p_cancellable| the
+  // window has a Cancel button, and a cancel puts every page back as it was: false then.
+  bool applyDocumentWideText(bool p_remove,
+                             bool p_onlyKinds,
+                             const QSet<int>& p_kinds,
+                             bool p_useRange,
+                             int p_first,
+                             int p_last,
+                             bool p_usePageList,
+                             const QVector<int>& p_pages,
+                             int p_skipPage,
+                             bool p_cancellable = false);
+  // After the pages were renumbered: a header or footer with number fields is written again
+  // on the pages that show it.
+  void refreshDocumentWideTextNumberFields();
   void recreateFormFieldHandler();
   // Takes ownership: re-parents the panel to the view and shows it, or deletes it when its
   // settings key says not to show it.

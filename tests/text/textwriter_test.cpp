@@ -317,6 +317,28 @@ TEST_F(TextWriter, EmptyMarkNamesAndAnnotationAppearancesWriteUnmarkedText) {
   FPDFPage_CloseAnnot(stamp);
 }
 
+// The header's id is -1, the value an unmarked object reads as: the page's own objects are
+// never found, moved or removed as the header's.
+TEST_F(TextWriter, UnmarkedObjectsAreNoBoxOfIdMinusOne) {
+  FPDF_PAGEOBJECT own = addRect();
+  ZuTextDocument text;
+  fill(text, QStringLiteral("header"), formatOf(dejaVuSans(), 12));
+  EXPECT_FALSE(writer.carriesId(own, -1));
+  EXPECT_FALSE(writer.findObjectBefore(page.data(), -1).found);
+  EXPECT_EQ(writer.removeObjects(page.data(), -1, false), 0);
+  EXPECT_EQ(count(), 1);
+  ASSERT_EQ(writer.writeTextDocument(page.data(), -1, &text, QPointF(10, 480), 0, false, QSizeF(), false, nullptr,
+                                     false, false, nullptr),
+            1);
+  EXPECT_TRUE(writer.carriesId(object(1), -1));
+  const ZuPDFTextDocumentWriter::ObjectBefore before = writer.findObjectBefore(page.data(), -1);
+  EXPECT_TRUE(before.found);
+  EXPECT_EQ(before.before, own);
+  EXPECT_EQ(writer.removeObjects(page.data(), -1, false), 1);
+  ASSERT_EQ(count(), 1);
+  EXPECT_EQ(object(0), own) << "the page's own rectangle stays";
+}
+
 // A given size lays the document out at that size while writing; the old size comes back.
 TEST_F(TextWriter, GivenSizeHoldsOnlyWhileWriting) {
   ZuTextDocument text;

@@ -1,0 +1,214 @@
+#include "model/zupdfdocumentwidetext.h"
+
+#include <QHash>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+#include "pdf/doc/fpdf_zu_snapshot.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "services/zuprogressreportinterface.h"
+
+namespace {
+ZuPDFDocumentWideTextPainter*& installedPainter() {
+  static ZuPDFDocumentWideTextPainter* s_painter = nullptr;
+  return s_painter;
+}
+}  // namespace
+
+ZuPDFDocumentWideTextPainter::~ZuPDFDocumentWideTextPainter() = default;
+
+ZuPDFDocumentWideTextPainter* ZuPDFDocumentWideTextPainter::instance() {
+  return installedPainter();
+}
+
+void ZuPDFDocumentWideTextPainter::install(ZuPDFDocumentWideTextPainter* p_painter) {
+  installedPainter() = p_painter;
+}
+
+QVector<int> zuDocumentWideTextPages(int p_pageCount,
+                                     bool p_useRange,
+                                     int p_first,
+                                     int p_last,
+                                     bool p_usePageList,
+                                     const QVector<int>* p_pages) {
+  int first = 0;
+  int last = p_pageCount - 1;
+  if (p_useRange) {
+    if (p_last < p_first || p_last < 0 || p_first >= p_pageCount)
+      return {};
+    first = qBound(0, p_first, p_pageCount - 1);
+    last = qBound(0, p_last, p_pageCount - 1);
+  }
+  if (last < first)
+    return {};
+  QVector<int> result;
+  if (p_usePageList) {
+    if (!p_pages)
+      return {};
+    // The range only serves the checks above; entries outside the document are no pages.
+    QSet<int> distinct;
+    for (int index : *p_pages)
+      if (index >= 0 && index < p_pageCount)
+        distinct.insert(index);
+    result = QVector<int>(distinct.begin(), distinct.end());
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+  result.reserve(last - first + 1);
+  for (int i = first; i <= last; ++i)
+    result.append(i);
+  return result;
+}
+
+QVector<QPair<int, int>> ZuDocumentWideTextFields::find(const QString& p_text) {
+  QVector<QPair<int, int>> fields;
+  static const QRegularExpression kField(QStringLiteral("\\{[nN]\\}"));
+  QRegularExpressionMatchIterator matches = kField.globalMatch(p_text);
+  while (matches.hasNext()) {
+    const QRegularExpressionMatch match = matches.next();
+    fields.append({match.capturedStart(), match.capturedLength()});
+  }
+  return fields;
+}
+
+bool ZuDocumentWideTextFields::contains(const QString& p_text) {
+  return p_text.contains(QLatin1String("{n}")) || p_text.contains(QLatin1String("{N}"));
+}
+
+QString ZuDocumentWideTextFields::expand(const QString& p_text, int p_pageIndex, int p_pageCount) {
+  QString result = p_text;
+  const QVector<QPair<int, int>> fields = find(p_text);
+  for (int i = fields.size() - 1; i >= 0; --i) {
+    const bool count = result.at(fields[i].first + 1) == QLatin1Char('N');
+    result.replace(fields[i].first, fields[i].second, QString::number(count ? p_pageCount : p_pageIndex + 1));
+  }
+  return result;
+}
+
+void ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
+                                          int p_mode,
+                                          bool p_onlyKinds,
+                                          const QSet<int>* p_kinds,
+                                          bool p_useRange,
+                                          int p_first,
+                                          int p_last,
+                                          bool p_usePageList,
+                                          const QVector<int>* p_pages,
+                                          int p_skipPage) {
+  // The private data is not made here: a document without it has no texts to write.
+  if (!m_privateData)
+    return;
+  auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
+      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+  if (!item)
+    return;
+  const int pageCount = this->pageCount();
+  const QVector<int> pages = zuDocumentWideTextPages(pageCount, p_useRange, p_first, p_last, p_usePageList, p_pages);
+  if (pages.isEmpty())
+    return;
+  QList<ZuPDFDocumentPrivateData::TextDocument*> documents;
+  for (ZuPDFDocumentPrivateData::TextDocument* document : item->all()) {
+    if (!document)
+      continue;
+    if (p_onlyKinds && (!p_kinds || !p_kinds->contains(document->kind)))
+      continue;
+    documents.append(document);
+  }
+  if (documents.isEmpty())
+    return;
+  if (p_progress)
+    p_progress->setTotal(pages.size() * documents.size());
+  ZuPDFDocumentWideTextPainter* painter = ZuPDFDocumentWideTextPainter::instance();
+  if (!painter) {
+    qWarning("[ZuPDFDocument::applyDocumentWideText] No text writer is installed.");
+    return;
+  }
+
+  // A run that can be cancelled keeps every page's content as it was before the run touched
+  // it, so that a cancel puts all of them back.
+  QHash<int, FPDF_CONTENTSNAPSHOT> before;
+  bool cancelled = false;
+  for (ZuPDFDocumentPrivateData::TextDocument* document : documents) {
+    painter->begin(document, p_mode);
+    for (int index : pages) {
+      if (index == p_skipPage)
+        continue;
+      if (p_progress && p_progress->isCancelRequested()) {
+        cancelled = true;
+        break;
+      }
+      const QSharedPointer<ZuPDFPage> page = this->page(index, true);
+      if (page && page->handle()) {
+        if (p_progress && p_progress->isCancellable() && !before.contains(index)) {
+          QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+          before.insert(index, FPDFPage_SaveContentSnapshot(page->handle(), 0));
+        }
+        painter->paintPage(page.data(), index, pageCount);
+        notePageContentChanged(index);
+      }
+      if (p_progress)
+        p_progress->addProgress(1);
+    }
+    painter->end();
+    if (cancelled)
+      break;
+  }
+
+  for (auto it = before.begin(); it != before.end(); ++it) {
+    if (cancelled && it.value()) {
+      {
+        const QSharedPointer<ZuPDFPage> page = this->page(it.key(), true);
+        if (page && page->handle()) {
+          QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+          FPDFPage_RestoreContentSnapshot(page->handle(), it.value());
+          page->resetText();
+        }
+      }
+      // The loaded page no longer matches its stored content: it is read afresh.
+      unloadPage(it.key());
+      notePageContentChanged(it.key());
+    }
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_ReleaseContentSnapshot(&it.value());
+  }
+  if (cancelled)
+    qWarning("[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
+             static_cast<int>(before.size()));
+}
+
+QVector<int> ZuPDFDocument::pagesWithDocumentWideTextNumberFields() {
+  ZuPDFDocumentWideTextPainter* painter = ZuPDFDocumentWideTextPainter::instance();
+  if (!m_privateData || !painter)
+    return {};
+  auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
+      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+  if (!item)
+    return {};
+  QVector<int> kinds;
+  for (int kind : {ZuPDFDocumentPrivateData::HeaderKind, ZuPDFDocumentPrivateData::FooterKind}) {
+    const ZuPDFDocumentPrivateData::TextDocument* document = item->textDocument(kind);
+    if (document && painter->hasNumberFields(document))
+      kinds.append(kind);
+  }
+  if (kinds.isEmpty())
+    return {};
+  QVector<int> pages;
+  const int count = pageCount();
+  for (int index = 0; index < count; ++index) {
+    const QSharedPointer<ZuPDFPage> page = this->page(index, true);
+    if (!page)
+      continue;
+    for (int kind : kinds) {
+      if (painter->hasCopy(page.data(), kind)) {
+        pages.append(index);
+        break;
+      }
+    }
+  }
+  return pages;
+}

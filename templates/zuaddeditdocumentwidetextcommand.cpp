@@ -1,0 +1,199 @@
+#include "templates/zuaddeditdocumentwidetextcommand.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+
+#include <memory>
+
+#include "commands/framework/zucommandids.h"
+#include "interaction/zupdfdocumentwidetextundoredocmds.h"
+#include "interaction/zupdftool.h"
+#include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "templates/zupdfwatermarktemplate.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
+
+using Private = ZuPDFDocumentPrivateData;
+
+namespace {
+
+enum Action { AddOrEdit, AddOnly, EditOnly };
+
+struct KindInfo {
+  int target;
+  Action action;
+};
+
+KindInfo infoOf(int p_kind) {
+  if (p_kind >= 0 && p_kind <= 8) {
+    static const int targets[] = {Private::HeaderKind, Private::FooterKind, Private::PageNumberingKind};
+    return {targets[p_kind / 3], static_cast<Action>(p_kind % 3)};
+  }
+  if (p_kind == 9)
+    return {Private::WatermarkKind, AddOrEdit};
+  if (p_kind == 10 || p_kind == 11)
+    return {Private::WatermarkKind, AddOnly};
+  return {Private::WatermarkKind, EditOnly};
+}
+
+QString warningFor(int p_target, bool p_exists) {
+  switch (p_target) {
+    case Private::HeaderKind:
+      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
+                            "A header already exists in the document, remove it first to add a new one.")
+                      : ZuAddEditDocumentWideTextEditCommand::tr(
+                            "No header exist in the document, add a new one first to edit it.");
+    case Private::FooterKind:
+      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
+                            "A footer already exists in the document, remove it first to add a new one.")
+                      : ZuAddEditDocumentWideTextEditCommand::tr(
+                            "No footer exist in the document, add a new one first to edit it.");
+    case Private::PageNumberingKind:
+      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
+                            "Automatic page numbering already exists in the document, remove it first to add new one.")
+                      : ZuAddEditDocumentWideTextEditCommand::tr(
+                            "No automatic page numbering exist in the document, add it first to edit it.");
+    default:
+      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
+                            "A watermark already exists in the document, remove it first to add new one.")
+                      : ZuAddEditDocumentWideTextEditCommand::tr(
+                            "No watermark exist in the document, add a new one first to edit it.");
+  }
+}
+
+bool undoRecordingEnabled() {
+  return ZuPDFEditRecording::isUndoRecordingEnabled();
+}
+
+}  // namespace
+
+ZuAddEditDocumentWideTextEditCommand::ZuAddEditDocumentWideTextEditCommand(
+    ZuCommandContext* p_context,
+    int p_kind,
+    ZuPDFWatermarkTemplateManager* (*p_watermarks)())
+    : ZuCommand(ZuCommandIds::documentWideTextEdit(p_kind), p_context), m_kind(p_kind), m_watermarks(p_watermarks) {}
+
+ZuAddEditDocumentWideTextEditCommand::ImageChooser& ZuAddEditDocumentWideTextEditCommand::imageChooser() {
+  static ImageChooser s_chooser = [](QWidget* p_parent) {
+    return QFileDialog::getOpenFileName(p_parent, tr("Open image file"), QString(),
+                                        tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
+  };
+  return s_chooser;
+}
+
+bool ZuAddEditDocumentWideTextEditCommand::checkImage(const QString& p_path,
+                                                      QWidget* p_parent,
+                                                      int* p_width,
+                                                      int* p_height) const {
+  QImageReader reader(p_path);
+  const QImage image = reader.read();
+  const QString path = QStringLiteral("(%1)").arg(QDir::toNativeSeparators(p_path));
+  if (image.isNull()) {
+    ZuMessageBox::showMessage(p_parent, tr("Error"),
+                              tr("Failed to load image from file.") + QLatin1Char('\n') +
+                                  tr("Invalid file format.") + QLatin1Char('\n') + QLatin1Char('\n') + path,
+                              ZuMessageBox::Ok, ZuMessageBox::Error);
+    return false;
+  }
+  if (image.width() <= 0 || image.height() <= 0) {
+    ZuMessageBox::showMessage(p_parent, tr("Error"),
+                              tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
+                                  QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) +
+                                  QLatin1Char('\n') + QLatin1Char('\n') + path,
+                              ZuMessageBox::Ok, ZuMessageBox::Error);
+    return false;
+  }
+  *p_width = image.width();
+  *p_height = image.height();
+  return true;
+}
+
+int ZuAddEditDocumentWideTextEditCommand::exec() {
+  Arguments* args = nullptr;
+  if (arguments()) {
+    args = dynamic_cast<Arguments*>(arguments());
+    if (!args)
+      return ZuCommandResult::WrongArguments;
+  }
+  auto* view = dynamic_cast<ZuPDFDocumentView*>(context());
+  if (!view)
+    return ZuCommandResult::WrongContext;
+  ZuPDFDocument* document = view->pdfDocument();
+  Private* data = document ? document->privateData() : nullptr;
+  auto* item = data ? dynamic_cast<Private::TextDocumentsItem*>(data->item(Private::TextDocumentsId)) : nullptr;
+  if (!item)
+    return ZuCommandResult::NothingToDoOrFailed;
+  QWidget* parent = view->window();
+
+  const KindInfo info = infoOf(m_kind);
+  const bool existed = item->textDocument(info.target) != nullptr;
+  if ((info.action == AddOnly && existed) || (info.action == EditOnly && !existed)) {
+    ZuMessageBox::showMessage(parent, tr("Warning"), warningFor(info.target, existed), ZuMessageBox::Ok,
+                              ZuMessageBox::Warning);
+    return ZuCommandResult::NothingToDoOrFailed;
+  }
+
+  Private::TextDocument* target = nullptr;
+  switch (info.target) {
+    case Private::HeaderKind:
+      target = item->header();
+      break;
+    case Private::FooterKind:
+      target = item->footer();
+      break;
+    case Private::PageNumberingKind:
+      target = item->pageNumbering();
+      break;
+    default: {
+      const QString templateName = args ? args->templateName : QString();
+      if (!templateName.isEmpty()) {
+        if (existed || m_kind == 12) {
+          target = item->textDocument(Private::WatermarkKind);
+        } else {
+          ZuPDFWatermarkTemplateManager* manager = m_watermarks ? m_watermarks() : nullptr;
+          std::unique_ptr<Private::WatermarkTextDocument> made(
+              manager ? manager->createWatermarkDocument(templateName) : nullptr);
+          if (made && !made->imagePath.isEmpty()) {
+            int width = 0, height = 0;
+            if (!checkImage(made->imagePath, parent, &width, &height))
+              return ZuCommandResult::NothingToDoOrFailed;
+          }
+          if (made) {
+            target = made.get();
+            item->setWatermark(made.release());
+          }
+        }
+      } else if (m_kind == 11) {
+        const QString path = imageChooser() ? imageChooser()(parent) : QString();
+        if (path.isEmpty())
+          return ZuCommandResult::NothingToDoOrFailed;
+        int width = 0, height = 0;
+        if (!checkImage(path, parent, &width, &height))
+          return ZuCommandResult::NothingToDoOrFailed;
+        target = item->watermark(path, width, height);
+      } else {
+        target = item->watermark(tr("Watermark"));
+      }
+      break;
+    }
+  }
+  const bool created = target && !existed && info.action != EditOnly;
+
+  if (created && undoRecordingEnabled())
+    ZuPDFEditRecording::push(view, new ZuPDFDocumentWideTextEditCreateUndoRedoCmd(target->kind));
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  if (target) {
+    if (ZuPDFDocumentSingleView* single = view->activeSingleView()) {
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Command, id()), ZuReportChangeSelection,
+                            ZuReportCategoryTextDocument,
+                            {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(target, single->actualPageNr())});
+      view->processChangeReport(&report);
+      single->setFocus();
+    }
+  }
+  return ZuCommandResult::Done;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QDataStream;
+
+// What the stamp, sign and watermark template files have in common: a QDataStream (version
+// 19) over the whole file, written through a temporary file and a rename, read with bounds so
+// that a damaged or truncated file is never read past its end, and set aside when damaged.
+
+// The data stream version of the template files.
+constexpr int kZuTemplateFileStreamVersion = 19;
+
+// Writes the file through a temporary file that replaces it only when everything was
+// written; false (the old file left as it was) when it could not.
+bool zuWriteTemplateFile(const QString& p_path, const std::function<void(QDataStream&)>& p_write);
+
+// Reads an int32 length and that many bytes into |p_out| (empty for a length of 0 or less);
+// false, with nothing read beyond the length, when the length is more than the stream's
+// device has left or the stream failed.
+bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out);
+// Writes an int32 length and the bytes.
+void zuWriteTemplateBytes(QDataStream& p_stream, const QByteArray& p_bytes);
+// Bytes left to read in the stream's device (0 without a device).
+qint64 zuTemplateBytesLeft(QDataStream& p_stream);
+
+// Renames a damaged template file aside ("<name>.damaged", numbered when taken) and returns
+// the new path; empty when the rename failed.
+QString zuSetDamagedTemplateFileAside(const QString& p_path);

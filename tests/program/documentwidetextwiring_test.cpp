@@ -1,0 +1,769 @@
+// Header, footer and watermark in the main window as the program wires it: a footer with
+// page number fields on some pages of a generated document and a turned, faded watermark on
+// all of them, saved and read back by the engine and by pdftotext; the footer edited with undo
+// and redo, then pages deleted and inserted while the numbers follow.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QTimer>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QtMath>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "appcommands/zuappcommandservices.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "interaction/zupdfdocumentwidetextinteractables.h"
+#include "interaction/zupdfdocumentwidetextundoredocmds.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
+#include "tests/appcommands/boxscript.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "tests/common/text_pdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+#include "text/zuftstartup.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "text/zutextcharformat.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+using Private = ZuPDFDocumentPrivateData;
+using texttest::Line;
+
+namespace {
+
+constexpr int kPages = 20;
+
+// The engine's text of a page.
+QString engineText(FPDF_PAGE p_page) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
+  const int count = FPDFText_CountChars(text);
+  QVector<unsigned short> units(count + 1, 0);
+  const int written = FPDFText_GetText(text, 0, count, units.data());
+  FPDFText_ClosePage(text);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+}
+
+QString pageText(ZuPDFDocument* p_document, int p_index) {
+  const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
+  return page ? engineText(page->handle()) : QString();
+}
+
+QString pdftotext(const QString& p_path, int p_page) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p_page), QStringLiteral("-l"),
+                                               QString::number(p_page), p_path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000))
+    return QStringLiteral("<pdftotext did not finish>");
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Indexes of the page's objects that carry the document-wide text of |p_kind|, and of the
+// page's own (unmarked) text objects.
+struct Layers {
+  QVector<int> marked;
+  QVector<int> own;
+  QVector<FPDF_PAGEOBJECT> markedObjects;
+};
+
+Layers layersOf(ZuPDFPage* p_page, int p_kind) {
+  Layers layers;
+  ZuPDFTextDocumentWriter writer;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const int count = FPDFPage_CountObjects(p_page->handle());
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(p_page->handle(), i);
+    const int id = writer.markedId(object);
+    if (id == p_kind) {
+      layers.marked.append(i);
+      layers.markedObjects.append(object);
+    } else if (id == -1 && !writer.carriesId(object, -1) && FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT) {
+      layers.own.append(i);
+    }
+  }
+  return layers;
+}
+
+class DocumentWideTextWiring : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ZuMainWidgetAdapter::registerServices();
+    // As the program's start-up does after the engine.
+    ASSERT_TRUE(ZuFTStartup::startFontLibrary(nullptr));
+  }
+  static void TearDownTestSuite() { ZuFTStartup::stopFontLibrary(); }
+
+  void SetUp() override {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    app = std::make_unique<ZuApplication>();
+    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    window->resize(1000, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    ZuPDFPageUndoRedoServices::setInsertPagesDialog(nullptr);
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  void open() {
+    std::vector<std::string> contents;
+    for (int i = 0; i < kPages; ++i)
+      contents.push_back(Line(72, 600, "Body text of sheet " + std::to_string(i + 1), 14));
+    path = dir.File("twenty.pdf");
+    testpdf::WriteFile(path, texttest::TextDocument(contents));
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), kPages);
+  }
+
+  Private::TextDocumentsItem* texts() {
+    return dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  }
+
+  // Gives the text document new text, as the text box's editor does, recorded as an undo step.
+  void setText(Private::TextDocument* p_record, const QString& p_text, double p_size, double p_opacity) {
+    ZuTextDocument text;
+    text.fromByteArray(p_record->content(), true, 0);
+    ZuTextCharFormat format = text.firstCharFormat();
+    if (!format.fontFace()) {
+      ZuFTLibrary* library = ZuFTLibrary::instance();
+      format.setFontFace(library->face(library->database()->faceById(4), true));
+    }
+    format.setSize(p_size);
+    format.setOpacity(p_opacity);
+    text.setDefaultCharFormat(format);
+    text.setPlainText(p_text);
+    text.setCharFormatForAll(format);
+    auto* command = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(p_record->kind);
+    command->setBefore(p_record);
+    p_record->setContent(text.toByteArray(true));
+    bool changed = false;
+    command->setAfter(p_record, &changed);
+    ASSERT_TRUE(changed);
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(command);
+    view->pushUndoRedoCmd(entry);
+  }
+
+  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command, const QVariantHash& p_extra) {
+    QVariantHash context = view->undoRedoContext();
+    for (auto it = p_extra.begin(); it != p_extra.end(); ++it)
+      context.insert(it.key(), it.value());
+    ASSERT_TRUE(p_command->firstRun(context));
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(p_command);
+    view->pushUndoRedoCmd(entry);
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuPDFDocument* document = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEditedAndRenumbered) {
+  open();
+  ZuCommandManager* commands = view->commandManager();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "the ribbon's footer entry";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0) << "add text watermark";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "the ribbon's header entry";
+  // The header's kind is -1, the id an unmarked object reads as: the page's own text stays.
+  setText(texts()->header(), QStringLiteral("Annual report"), 12, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  Private::HeaderFooterTextDocument* footer = texts()->footer();
+  Private::WatermarkTextDocument* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  EXPECT_DOUBLE_EQ(watermark->rotation, 45) << "diagonal";
+  setText(footer, QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  setText(watermark, QStringLiteral("Watermark"), 40, 0.3);
+  watermark->setOpacity(0.3);
+  // The footer on pages 2 to 19, the watermark on all pages.
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, true, 1, kPages - 2, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1));
+  for (int i = 0; i < kPages; ++i) {
+    SCOPED_TRACE(i);
+    const QString text = pageText(document, i);
+    EXPECT_EQ(text.contains(QStringLiteral("Page %1 of 20").arg(i + 1)), i > 0 && i < kPages - 1)
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Watermark")));
+  }
+
+  const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  document->prepareSave();
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  {
+    ZuPDFDocument reopened(saved, QString());
+    ASSERT_EQ(reopened.pageCount(), kPages);
+    // The texts themselves come back with the file, so their boxes open again.
+    auto* kept = dynamic_cast<Private::TextDocumentsItem*>(reopened.privateData()->item(Private::TextDocumentsId));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->textDocument(Private::FooterKind));
+    ZuTextDocument footerText;
+    footerText.fromByteArray(kept->textDocument(Private::FooterKind)->content(), true, 0);
+    EXPECT_EQ(footerText.toPlainText(), QStringLiteral("Page {n} of {N}"));
+    ASSERT_TRUE(kept->textDocument(Private::WatermarkKind));
+    EXPECT_DOUBLE_EQ(static_cast<Private::WatermarkTextDocument*>(kept->textDocument(Private::WatermarkKind))->opacity,
+                     0.3);
+    for (int i = 0; i < kPages; ++i) {
+      SCOPED_TRACE(i);
+      const QString engine = pageText(&reopened, i);
+      const QString poppler = pdftotext(saved, i + 1);
+      const bool footed = i > 0 && i < kPages - 1;
+      const QString number = QStringLiteral("Page %1 of 20").arg(i + 1);
+      EXPECT_EQ(engine.contains(number), footed) << engine.toStdString();
+      EXPECT_EQ(poppler.contains(number), footed) << poppler.toStdString();
+      EXPECT_EQ(engine.contains(QStringLiteral("Page ")), footed) << "no other page's number";
+      EXPECT_TRUE(poppler.contains(QStringLiteral("Body text of sheet %1").arg(i + 1)));
+      EXPECT_TRUE(poppler.contains(QStringLiteral("Annual report")));
+      // pdftotext breaks the turned word into pieces on lines of their own.
+      EXPECT_TRUE(QString(poppler).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("Watermark")))
+          << poppler.toStdString();
+      // In front of the page content, as a new watermark is arranged; turned 45 degrees and
+      // drawn at 30 % opacity.
+      const QSharedPointer<ZuPDFPage> page = reopened.page(i, true);
+      const Layers layers = layersOf(page.data(), Private::WatermarkKind);
+      ASSERT_FALSE(layers.marked.isEmpty());
+      ASSERT_FALSE(layers.own.isEmpty());
+      EXPECT_GT(layers.marked.first(), layers.own.last());
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      FS_MATRIX matrix;
+      ASSERT_TRUE(FPDFPageObj_GetMatrix(layers.markedObjects.first(), &matrix));
+      EXPECT_NEAR(std::atan2(matrix.b, matrix.a) * 180 / M_PI, 45, 0.01);
+      unsigned r = 0, g = 0, b = 0, a = 0;
+      ASSERT_TRUE(FPDFPageObj_GetFillColor(layers.markedObjects.first(), &r, &g, &b, &a));
+      EXPECT_NEAR(a, 76, 1);
+    }
+  }
+
+  // Behind the page content once the arrangement says so.
+  watermark->setArrangement(Private::BehindContent);
+  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  {
+    const Layers layers = layersOf(document->page(3, true).data(), Private::WatermarkKind);
+    ASSERT_FALSE(layers.marked.isEmpty());
+    EXPECT_LT(layers.marked.last(), layers.own.first());
+  }
+
+  // A new footer text goes to every page, as a document-wide text does; undo and redo follow.
+  setText(footer, QStringLiteral("Sheet {n}/{N}"), 10, 1.0);
+  view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1);
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Sheet 6/20")));
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/20")));
+  view->undo();
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Page 6 of 20")));
+  EXPECT_FALSE(pageText(document, 5).contains(QStringLiteral("Sheet")));
+  view->redo();
+  EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Sheet 6/20")));
+  EXPECT_FALSE(pageText(document, 5).contains(QStringLiteral("Page 6")));
+
+  // Deleting page 5: the pages after it move up, every footer counts 19 pages.
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{4}}});
+  ASSERT_EQ(document->pageCount(), kPages - 1);
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/19")));
+  EXPECT_TRUE(pageText(document, 4).contains(QStringLiteral("Sheet 5/19")));
+  EXPECT_TRUE(pageText(document, 4).contains(QStringLiteral("sheet 6"))) << "the former sixth page";
+  EXPECT_TRUE(pageText(document, 18).contains(QStringLiteral("Sheet 19/19")));
+
+  // Two empty pages in front: they get footer and watermark, the others are renumbered.
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->width = 400;
+        p_choice->height = 500;
+        p_choice->count = 2;
+        return true;
+      });
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), 0}});
+  ASSERT_EQ(document->pageCount(), kPages + 1);
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/21")));
+  EXPECT_TRUE(pageText(document, 1).contains(QStringLiteral("Watermark")));
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("Sheet 3/21")));
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("sheet 1")));
+  EXPECT_TRUE(pageText(document, 20).contains(QStringLiteral("Sheet 21/21")));
+  for (int i = 0; i < document->pageCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pageText(document, i).count(QStringLiteral("Sheet ")), 1) << "one footer per page";
+  }
+  view->undo();
+  ASSERT_EQ(document->pageCount(), kPages - 1);
+  EXPECT_TRUE(pageText(document, 2).contains(QStringLiteral("Sheet 3/19")));
+}
+
+namespace {
+
+template <typename Box>
+Box* selectedBox(ZuPDFDocumentView* p_view) {
+  auto* manager = qobject_cast<ZuPDFInteractionManager*>(p_view->interactionManager());
+  if (!manager)
+    return nullptr;
+  for (ZuPDFInteractable* selected : manager->selectedInteractables())
+    if (auto* box = qobject_cast<Box*>(selected))
+      return box;
+  return nullptr;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPage) {
+  open();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  single->goToPage(2, 6, true, false, false);
+  settle();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box) << "the new footer opens as a text box";
+  EXPECT_EQ(box->pageIndex(), single->actualPageNr());
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor()) << "painted as current, the box edits in place";
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+  EXPECT_EQ(box->editor()->document()->toPlainText(), QStringLiteral("Page {n} of {N}"));
+  // Closing the box writes the footer on every page.
+  view->interactionManager()->clearSelection();
+  settle();
+  for (int i : {0, 6, kPages - 1})
+    EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Page %1 of 20").arg(i + 1))) << i;
+  view->undo();
+  EXPECT_FALSE(pageText(document, 3).contains(QStringLiteral("Page"))) << "the typing is undone";
+  view->redo();
+  EXPECT_TRUE(pageText(document, 3).contains(QStringLiteral("Page 4 of 20")));
+
+  // The left edge dragged 50 points to the right on another page: a new left margin everywhere.
+  Private::HeaderFooterTextDocument* footer = texts()->footer();
+  const double before = footer->leftMargin;
+  single->goToPage(2, 2, true, false, false);
+  settle();
+  QSharedPointer<ZuPDFInteractable> opened =
+      ZuPDFInteractableFactory(view).forTextDocument(footer, 2);
+  auto* second = qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(opened.data());
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->grips().size(), 8);
+  EXPECT_TRUE(second->grips()[1].active && second->grips()[5].active && second->grips()[3].active);
+  EXPECT_FALSE(second->grips()[7].active) << "a footer's top edge follows its text";
+  const QPointF left = second->grips()[1].position;
+  second->gripDragStarted(single, 1, Qt::NoModifier);
+  const_cast<QList<ZuPDFInteractableHandle>&>(second->grips())[1].position = left + QPointF(50, 0);
+  second->gripDragMoved(single, 1, left, left, Qt::NoModifier);
+  second->gripDragFinished(single, 1, Qt::NoModifier);
+  EXPECT_NEAR(footer->leftMargin, before + 50, 0.01);
+  opened.reset();
+  settle();
+  const QSharedPointer<ZuPDFPage> page = document->page(9, true);
+  const Layers layers = layersOf(page.data(), Private::FooterKind);
+  ASSERT_FALSE(layers.markedObjects.isEmpty());
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    float l = 0, b = 0, r = 0, t = 0;
+    ASSERT_TRUE(FPDFPageObj_GetBounds(layers.markedObjects.first(), &l, &b, &r, &t));
+    EXPECT_NEAR(l, before + 50, 2) << "page 10's footer starts at the new margin";
+  }
+  view->undo();
+  EXPECT_NEAR(footer->leftMargin, before, 0.01) << "the drag is one undo step";
+}
+
+TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays) {
+  open();
+  ZuCommandManager* commands = view->commandManager();
+  ZuCmdBasedUndoRedoHistory* history = view->undoRedoHistory();
+  const int start = history->entryCount();
+  // The header entry adds a header, then opens the same header: one undo step only.
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  Private::TextDocument* header = texts()->textDocument(Private::HeaderKind);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(history->entryCount(), start + 1);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
+  view->interactionManager()->clearSelection();
+  settle();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  EXPECT_EQ(texts()->textDocument(Private::HeaderKind), header);
+  EXPECT_EQ(history->entryCount(), start + 1) << "opening an existing header records nothing";
+  view->interactionManager()->clearSelection();
+  settle();
+
+  {
+    // Editing a watermark that does not exist.
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(12)), 1);
+    for (int i = 0; i < 50 && boxes.answered() < 1; ++i)
+      QTest::qWait(10);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("No watermark exist in the document, add a new one first to edit it."));
+  }
+  {
+    // An image watermark from a file that is no image.
+    const QString bad = QString::fromStdString(dir.File("not-an-image.png"));
+    testpdf::WriteFile(bad.toStdString(), "this is text");
+    ZuAddEditDocumentWideTextEditCommand::imageChooser() = [bad](QWidget*) { return bad; };
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("Failed to load image from file."));
+    EXPECT_TRUE(boxes.texts[0].contains("Invalid file format."));
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("(%1)").arg(bad)));
+    EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr) << "no watermark is left behind";
+  }
+  // A watermark from the ribbon's template list.
+  auto arguments = std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(QStringLiteral("Draft"));
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10), arguments.get()), 0);
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  EXPECT_DOUBLE_EQ(watermark->rotation, 45);
+  {
+    apptest::BoxScript boxes({apptest::clickOk()});
+    EXPECT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("A watermark already exists in the document"));
+  }
+  view->interactionManager()->clearSelection();
+  settle();
+  // With undo switched off the footer is still made and opened, and nothing is recorded.
+  ZuSettings::application()->setValue(QStringLiteral("undo_redo/disabled"), true);
+  const int before = history->entryCount();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  EXPECT_TRUE(texts()->textDocument(Private::FooterKind));
+  EXPECT_EQ(history->entryCount(), before);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
+  ZuSettings::application()->setValue(QStringLiteral("undo_redo/disabled"), false);
+}
+
+namespace {
+
+// A handle dragged to |p_to| (PDF page space) and let go, as the interaction manager does it.
+void dragGrip(ZuPDFInteractable* p_box, ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_to,
+              Qt::KeyboardModifiers p_modifiers = Qt::NoModifier, bool p_release = true) {
+  const QPointF start = p_box->grips()[p_grip].position;
+  p_box->gripDragStarted(p_view, p_grip, p_modifiers);
+  const_cast<QList<ZuPDFInteractableHandle>&>(p_box->grips())[p_grip].position = p_to;
+  p_box->gripDragMoved(p_view, p_grip, start, start, p_modifiers);
+  if (p_release)
+    p_box->gripDragFinished(p_view, p_grip, p_modifiers);
+}
+
+double angleOf(const QPointF& p_vector) {
+  return std::atan2(p_vector.y(), p_vector.x()) * 180 / M_PI;
+}
+
+}  // namespace
+
+TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPage) {
+  open();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ZuPDFInteractableFactory factory(view);
+
+  // Page numbers anchored in the middle of the bottom edge move only up and down.
+  Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
+  numbers->setAnchor(Private::CenterBottom);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(numbers, 1);
+    ASSERT_TRUE(box);
+    const QPointF corner = box->grips()[0].position;
+    EXPECT_TRUE(box->grips()[0].active);
+    EXPECT_FALSE(box->grips()[4].active);
+    dragGrip(box.data(), single, 0, corner + QPointF(100, 40));
+    EXPECT_NEAR(box->grips()[0].position.x(), corner.x(), 0.01) << "x stays";
+    EXPECT_NEAR(box->grips()[0].position.y(), corner.y() + 40, 0.01);
+    EXPECT_DOUBLE_EQ(numbers->horizontalMargin, 0) << "the x offset of a centred number is 0";
+    EXPECT_NEAR(numbers->verticalMargin, Private::DefaultMargin + 40, 0.01);
+  }
+  // Dragged past the right edge it stops where the box touches it.
+  numbers->setAnchor(Private::LeftBottom);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(numbers, 1);
+    const double width = box->grips()[4].position.x() - box->grips()[0].position.x();
+    dragGrip(box.data(), single, 0, QPointF(900, 200), Qt::NoModifier, false);
+    EXPECT_NEAR(box->grips()[4].position.x(), 612, 0.01) << "the box's right side on the page's edge";
+    EXPECT_NEAR(box->grips()[0].position.x(), 612 - width, 0.01);
+    box->gripDragFinished(single, 0, Qt::NoModifier);
+  }
+
+  // The header's top edge moves the whole box; its height stays and its bottom margin is 0.
+  Private::HeaderFooterTextDocument* header = texts()->header();
+  setText(header, QStringLiteral("Header line"), 12, 1.0);
+  {
+    QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(header, 3);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->grips()[7].active && box->grips()[1].active && box->grips()[5].active);
+    EXPECT_FALSE(box->grips()[3].active);
+    const double height = box->grips()[7].position.y() - box->grips()[3].position.y();
+    const QPointF top = box->grips()[7].position;
+    dragGrip(box.data(), single, 7, top - QPointF(0, 30));
+    EXPECT_NEAR(box->grips()[7].position.y() - box->grips()[3].position.y(), height, 0.05);
+    EXPECT_NEAR(header->topMargin, Private::DefaultMargin + 30, 0.05);
+    EXPECT_DOUBLE_EQ(header->bottomMargin, 0);
+  }
+
+  // The watermark: its anchor changed from the menu keeps it in place; turned with Shift it
+  // snaps to 22.5 degrees; sized with Ctrl it keeps its aspect, with Shift it becomes square.
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  QSharedPointer<ZuPDFInteractable> opened = factory.forTextDocument(watermark, 2);
+  auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
+  ASSERT_TRUE(box);
+  const QPolygonF placed = box->placedPolygon(0, QSizeF());
+  QMenu menu;
+  box->onRequestAddContextMenuOptionsExtraActions(&menu);
+  QAction* leftTop = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->menu() && action->text() == QStringLiteral("Anchoring"))
+      for (QAction* entry : action->menu()->actions())
+        if (entry->text() == QStringLiteral("Left Top"))
+          leftTop = entry;
+  ASSERT_TRUE(leftTop);
+  leftTop->trigger();
+  EXPECT_EQ(watermark->anchor, Private::LeftTop);
+  const QPolygonF after = box->placedPolygon(0, QSizeF());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(QLineF(after[i], placed[i]).length(), 0, 0.01) << "corner " << i;
+
+  const QPointF centre = (placed[0] + placed[1] + placed[2] + placed[3]) / 4;
+  dragGrip(box, single, 5, centre + QPointF(std::cos(qDegreesToRadians(100.0)), std::sin(qDegreesToRadians(100.0))) * 80,
+           Qt::ShiftModifier);
+  const double turned = angleOf(box->grips()[3].position - box->grips()[0].position);
+  EXPECT_NEAR(std::remainder(turned, 22.5), 0, 0.01) << turned;
+  EXPECT_NEAR(watermark->rotation, turned, 0.01);
+
+  const auto sides = [box]() {
+    return QSizeF(QLineF(box->grips()[0].position, box->grips()[3].position).length(),
+                  QLineF(box->grips()[0].position, box->grips()[1].position).length());
+  };
+  const QSizeF before = sides();
+  const QPointF far = box->grips()[2].position + (box->grips()[2].position - box->grips()[0].position) * 0.5 +
+                      QPointF(7, -3);
+  dragGrip(box, single, 2, far, Qt::ControlModifier, false);
+  EXPECT_NEAR(sides().width() / sides().height(), before.width() / before.height(), 0.01) << "Ctrl keeps the aspect";
+  dragGrip(box, single, 2, far, Qt::ShiftModifier, false);
+  EXPECT_NEAR(sides().width(), sides().height(), 0.01) << "Shift makes it square";
+  dragGrip(box, single, 2, box->grips()[0].position, Qt::NoModifier);
+  EXPECT_GE(watermark->frameSize.width(), 0.1 - 1e-6);
+  EXPECT_GE(watermark->frameSize.height(), 0.1 - 1e-6);
+}
+
+TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnImageWatermark) {
+  open();
+  Private::HeaderFooterTextDocument* header = texts()->header();
+  setText(header, QStringLiteral("Title page hides me"), 12, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(pageText(document, 0).contains(QStringLiteral("Title page hides me")));
+  header->hideOnTitlePage = true;
+  view->applyDocumentWideText(false, true, {Private::HeaderKind}, true, 0, 4, false, {}, -1);
+  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Title page"))) << "the earlier copy goes";
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(pageText(document, i).count(QStringLiteral("Title page hides me")), 1) << i;
+
+  // The number of page index 9 in the first character format of the stored sample.
+  Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
+  setText(numbers, QStringLiteral("0"), 17, 1.0);
+  view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, true, {9, 9, 3}, -1);
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(9, true);
+    const Layers layers = layersOf(page.data(), Private::PageNumberingKind);
+    ASSERT_EQ(layers.markedObjects.size(), 1);
+    EXPECT_TRUE(pageText(document, 9).contains(QStringLiteral("10")));
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    float size = 0;
+    ASSERT_TRUE(FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size));
+    EXPECT_NEAR(size, 17, 0.01);
+  }
+  EXPECT_EQ(layersOf(document->page(3, true).data(), Private::PageNumberingKind).markedObjects.size(), 1);
+  EXPECT_TRUE(layersOf(document->page(4, true).data(), Private::PageNumberingKind).markedObjects.isEmpty());
+
+  // An image watermark behind the content, then removed alone.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  const QString image = QString::fromStdString(dir.File("mark.png"));
+  ASSERT_TRUE(picture.save(image));
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  watermark->setArrangement(Private::BehindContent);
+  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  ZuPDFTextDocumentWriter writer;
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(6, true);
+    FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
+    ASSERT_TRUE(imageObject);
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    EXPECT_EQ(FPDFPage_GetObjectIndex(page->handle(), imageObject), 0) << "behind the page content";
+  }
+  // Opacity changes within 500 ms: the image is rewritten once, with the last value.
+  {
+    const QSharedPointer<ZuPDFPage> page = document->page(6, true);
+    const auto imageAlpha = [&]() {
+      FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      unsigned r = 0, g = 0, b = 0, a = 0;
+      FPDFPageObj_GetFillColor(imageObject, &r, &g, &b, &a);
+      return int(a);
+    };
+    const int start = imageAlpha();
+    QSharedPointer<ZuPDFInteractable> opened = ZuPDFInteractableFactory(view).forTextDocument(watermark, 6);
+    auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
+    ASSERT_TRUE(box);
+    for (double opacity : {0.5, 0.6, 0.7}) {
+      box->setTextOpacity(opacity);
+      QTest::qWait(50);
+    }
+    EXPECT_EQ(imageAlpha(), start) << "not yet rewritten";
+    QTest::qWait(600);
+    EXPECT_EQ(imageAlpha(), 179) << "0.7 of 256";
+    EXPECT_DOUBLE_EQ(watermark->opacity, 0.7);
+  }
+  view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  for (int i : {0, 6, kPages - 1}) {
+    SCOPED_TRACE(i);
+    const QSharedPointer<ZuPDFPage> page = document->page(i, true);
+    EXPECT_FALSE(writer.findImageObject(page.data(), Private::WatermarkKind));
+    EXPECT_TRUE(layersOf(page.data(), Private::WatermarkKind).marked.isEmpty());
+    if (i > 0 && i <= 4) {
+      EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Title page hides me"))) << "the header stays";
+    }
+  }
+}
+
+TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
+  open();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  view->interactionManager()->clearSelection();
+  settle();
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  single->goToPage(2, 0, true, false, false);
+  settle();
+  const QPolygonF corners = [&]() {
+    QSharedPointer<ZuPDFInteractable> box = ZuPDFInteractableFactory(view).forTextDocument(texts()->footer(), 0);
+    return qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(box.data())->placedPolygon(0, QSizeF());
+  }();
+  settle();
+  const QPointF centre = (corners[0] + corners[2]) / 2;
+  EXPECT_TRUE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, centre)) << "the hit test finds the footer";
+  EXPECT_FALSE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, QPointF(300, 400)));
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  int page = 0;
+  const QPoint at = single->mapPoint(centre, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+  ASSERT_TRUE(single->rect().contains(at)) << at.x() << "," << at.y();
+  QTest::mouseMove(single, at);
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view)) << "the click opens the footer's box";
+}
+
+TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWere) {
+  std::vector<std::string> contents;
+  // Enough pages for the run to outlast the 500 ms before its window shows.
+  for (int i = 0; i < 20000; ++i)
+    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
+  path = dir.File("long.pdf");
+  testpdf::WriteFile(path, texttest::TextDocument(contents));
+  window->activateWindow();
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+  for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+    QTest::qWait(20);
+  ASSERT_TRUE(view);
+  for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+    QTest::qWait(20);
+  document = view->pdfDocument();
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Never written"));
+  settle();
+  const int entries = view->undoRedoHistory()->entryCount();
+  // The user presses Cancel in the progress window as soon as it shows.
+  bool clicked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&clicked]() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QPushButton* button : top->findChildren<QPushButton*>())
+        if (!clicked && button->isVisible() && button->text() == QStringLiteral("Cancel")) {
+          clicked = true;
+          button->click();
+        }
+  });
+  poll.start(20);
+  view->interactionManager()->clearSelection();
+  settle();
+  poll.stop();
+  ASSERT_TRUE(clicked) << "the progress window offered Cancel";
+  for (int i : {0, 300, 19999})
+    EXPECT_FALSE(pageText(document, i).contains(QStringLiteral("Never written"))) << i;
+  ZuTextDocument stored;
+  stored.fromByteArray(texts()->footer()->content(), true, 0);
+  EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written"))) << "the text went back";
+  EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "no undo step for what did not happen";
+}

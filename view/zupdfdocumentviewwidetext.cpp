@@ -1,0 +1,42 @@
+// The document view's side of the header, footer, page-number and watermark texts: the
+// progress window around the document's run.
+
+#include <QSet>
+#include <QVector>
+
+#include "model/zupdfdocument.h"
+#include "services/zugeneralprogressreporter.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
+                                              bool p_onlyKinds,
+                                              const QSet<int>& p_kinds,
+                                              bool p_useRange,
+                                              int p_first,
+                                              int p_last,
+                                              bool p_usePageList,
+                                              const QVector<int>& p_pages,
+                                              int p_skipPage,
+                                              bool p_cancellable) {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document)
+    return true;
+  const QString text = p_remove ? tr("Remove text from all pages.") : tr("Apply text to all pages.");
+  ZuGeneralProgressReporter progress(activeSingleView(), text, -1, 500, Qt::AlignCenter, true, text);
+  progress.setLazyReporting(true, 100);
+  progress.setCancellable(p_cancellable);
+  document->applyDocumentWideText(&progress, p_remove ? 1 : 0, p_onlyKinds, &p_kinds, p_useRange, p_first, p_last,
+                                  p_usePageList, &p_pages, p_skipPage);
+  return !progress.isCancelRequested();
+}
+
+void ZuPDFDocumentView::refreshDocumentWideTextNumberFields() {
+  ZuPDFDocument* document = pdfDocument();
+  if (!document)
+    return;
+  const QVector<int> pages = document->pagesWithDocumentWideTextNumberFields();
+  if (pages.isEmpty())
+    return;
+  applyDocumentWideText(false, true, {-1, -2}, false, -1, -1, true, pages, -1);
+}
