@@ -414,10 +414,10 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   QTest::qWait(20);
   EXPECT_NE(single->viewState(), before) << "Page Down moved the page";
 
-  // While the user types into the search box, a second document arriving leaves the box
-  // with the focus.
+  // While the user types into a field of the ribbon (the search box), a second document
+  // arriving leaves the field with the focus.
   QLineEdit* search = nullptr;
-  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+  for (QLineEdit* edit : ribbon->findChildren<QLineEdit*>()) {
     if (edit->isVisible() && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus && !search)
       search = edit;
   }
