@@ -2,10 +2,12 @@
 // Each program is started on the same file under one X server; the screen is grabbed every
 // ~10 ms, and
 //   mapped      = the first grab that differs from the empty desktop,
-//   first page  = the first grab from which on the screen no longer changes (the settled
-//                 picture: window, tool bars and the page's text all there),
+//   first page  = the first grab from which the page (the largest white area of the settled
+//                 screen, the paper around the text) looks as it does at the end,
+//   settled     = the first grab from which the whole screen no longer changes (tool bars,
+//                 side panels and thumbnails too),
 //   turns       = from the first of N quick Page Down presses (xdotool, paced) until the
-//                 screen has settled on the page they lead to,
+//                 page they lead to shows as it does at the end,
 //   memory      = the program's proportional set size once it has settled after the turns.
 // Programs are run in turn (ours, then each installed peer, then ours again …) so that a
 // loaded machine weighs on all alike; medians are printed with the ratio to ours.
@@ -53,8 +55,75 @@ double msSince(Clock::time_point p_start) {
 // A grab reduced to every fourth pixel in both directions, as luminance.
 struct Frame {
   double at = 0;  // ms after the measured moment
+  int width = 0;  // samples per row
   std::vector<unsigned char> luma;
 };
+
+// A rectangle of samples, right and bottom edges outside.
+struct Area {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  long size() const { return long(x1 - x0) * (y1 - y0); }
+};
+
+// The page on screen: the bounding box of the largest connected area of near-white samples
+// (a page's paper, around its text). Side panels, tool bars and thumbnails are apart from it.
+Area pageArea(const Frame& p_frame) {
+  Area best;
+  const int w = p_frame.width;
+  if (w <= 0)
+    return best;
+  const int h = int(p_frame.luma.size() / size_t(w));
+  std::vector<int> seen(p_frame.luma.size(), 0);
+  std::vector<int> stack;
+  long bestCount = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[size_t(start)] || p_frame.luma[size_t(start)] < 235)
+      continue;
+    Area area{start % w, start / w, start % w + 1, start / w + 1};
+    long count = 0;
+    stack.assign(1, start);
+    seen[size_t(start)] = 1;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++count;
+      const int x = at % w, y = at / w;
+      area.x0 = std::min(area.x0, x);
+      area.x1 = std::max(area.x1, x + 1);
+      area.y0 = std::min(area.y0, y);
+      area.y1 = std::max(area.y1, y + 1);
+      const int next[4] = {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1,
+                           y + 1 < h ? at + w : -1};
+      for (int n : next) {
+        if (n >= 0 && !seen[size_t(n)] && p_frame.luma[size_t(n)] >= 235) {
+          seen[size_t(n)] = 1;
+          stack.push_back(n);
+        }
+      }
+    }
+    if (count > bestCount) {
+      bestCount = count;
+      best = area;
+    }
+  }
+  return best;
+}
+
+// The same picture inside the area (fewer than 0.05 % of its samples differ).
+bool sameIn(const Frame& p_a, const Frame& p_b, const Area& p_area) {
+  if (p_a.luma.size() != p_b.luma.size() || p_a.width != p_b.width || p_area.size() <= 0)
+    return false;
+  long differing = 0;
+  const long allowed = p_area.size() / 2000;
+  for (int y = p_area.y0; y < p_area.y1; ++y) {
+    for (int x = p_area.x0; x < p_area.x1; ++x) {
+      const size_t i = size_t(y) * size_t(p_a.width) + size_t(x);
+      if (std::abs(int(p_a.luma[i]) - int(p_b.luma[i])) > 24 && ++differing > allowed)
+        return false;
+    }
+  }
+  return true;
+}
 
 class ScreenGrabber {
  public:
@@ -107,6 +176,7 @@ class ScreenGrabber {
     frame.at = msSince(p_since);
     if (!image)
       return frame;
+    frame.width = (m_width + 3) / 4;
     frame.luma.reserve(size_t(m_width / 4) * (m_height / 4));
     for (int y = 0; y < m_height; y += 4) {
       const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
@@ -158,6 +228,7 @@ void keep(const Frame& p_frame, int p_width, const std::string& p_name) {
 struct Watch {
   double firstChange = -1;  // first grab unlike the reference
   double settled = -1;      // first grab of the final unchanging run
+  double page = -1;         // first grab from which the page looks as it does at the end
   Frame last;
 };
 
@@ -180,6 +251,11 @@ Watch watch(ScreenGrabber& p_screen, const Frame& p_reference, Clock::time_point
         --start;
       if (now.at - frames[start].at >= p_quietMs) {
         result.settled = frames[start].at;
+        const Area page = pageArea(now);
+        size_t shown = frames.size() - 1;
+        while (shown > 0 && sameIn(frames[shown - 1], now, page))
+          --shown;
+        result.page = frames[shown].at;
         break;
       }
     }
@@ -308,7 +384,8 @@ void pressPageDown(int p_count, int p_paceMs) {
 
 struct Sample {
   double mapped = -1;
-  double firstPage = -1;
+  double firstPage = -1;  // the page's text shown as at the end
+  double settled = -1;    // the whole screen as at the end (panels, thumbnails too)
   double turns = -1;
   double memory = -1;
 };
@@ -324,7 +401,8 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
   Watch opened = watch(p_screen, desktop, started, 1500, 20000);
   sample.mapped = opened.firstChange;
   keep(opened.last, p_screen.reducedWidth(), p_viewer.name + "-opened");
-  sample.firstPage = opened.settled;
+  sample.firstPage = opened.page;
+  sample.settled = opened.settled;
   if (opened.settled >= 0 && p_turns > 0) {
     const Frame before = opened.last;
     const auto pressed = Clock::now();
@@ -334,7 +412,7 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
     keys.join();
     keep(turned.last, p_screen.reducedWidth(), p_viewer.name + "-turned");
     if (turned.settled >= 0 && !same(turned.last, before))
-      sample.turns = turned.settled;
+      sample.turns = turned.page;
   }
   sample.memory = memoryMiB(pid);
   stop(pid);
@@ -420,8 +498,8 @@ int main(int argc, char** argv) {
       }
     }
     const char* name = std::strrchr(file.c_str(), '/');
-    std::printf("\n%s\n%-10s %10s %12s %12s %10s\n", name ? name + 1 : file.c_str(), "",
-                "mapped ms", "1st page ms", "turns ms", "PSS MiB");
+    std::printf("\n%s\n%-10s %10s %12s %11s %12s %10s\n", name ? name + 1 : file.c_str(), "",
+                "mapped ms", "1st page ms", "settled ms", "turns ms", "PSS MiB");
     auto column = [&](const std::string& p_viewer, double Sample::*p_field) {
       std::vector<double> values;
       for (const Sample& s : samples[p_viewer])
@@ -433,8 +511,9 @@ int main(int argc, char** argv) {
     for (const Viewer& viewer : viewers) {
       const double page = column(viewer.name, &Sample::firstPage);
       const double turn = column(viewer.name, &Sample::turns);
-      std::printf("%-10s %10.0f %12.0f %12.0f %10.1f", viewer.name.c_str(),
-                  column(viewer.name, &Sample::mapped), page, turn,
+      std::printf("%-10s %10.0f %12.0f %11.0f %12.0f %10.1f", viewer.name.c_str(),
+                  column(viewer.name, &Sample::mapped), page,
+                  column(viewer.name, &Sample::settled), turn,
                   column(viewer.name, &Sample::memory));
       if (viewer.name != "ours" && page > 0 && oursPage > 0)
         std::printf("   ours/peer: first page %.2f, turns %.2f", oursPage / page,
