@@ -4,6 +4,7 @@
 #include "commands/undocmds/zupdfannotationundoredostep.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zupdfannotationhelper.h"
+#include "model/zupdfdates.h"
 #include "model/zupdfidmarking.h"
 
 namespace {
@@ -184,6 +185,9 @@ void ZuPDFCommentReviewStateCreateUndoRedoCmd::redo(QVariantHash& p_context) {
       m_reviewState);
   if (!state)
     return;
+  // The reply made again is the one undone, with its first creation date.
+  if (m_creationDate.isValid())
+    ZuPDFAnnotationHelper::setCreationDate(state, m_creationDate);
   ZuPDFAnnotationIdMarking::stateReplies().assignId(step.document(), m_pageIndex, state, true,
                                                     m_stateId);
   reportStateChange(step, m_pageIndex, parent);
@@ -200,6 +204,8 @@ void ZuPDFCommentReviewStateCreateUndoRedoCmd::undo(QVariantHash& p_context) {
       step.document(), m_pageIndex, m_stateId);
   if (!state)
     return;
+  if (!m_creationDate.isValid())
+    parsePdfDate(ZuPDFAnnotationHelper::creationDateString(state), m_creationDate);
   ZuPDFAnnotationHelper::removeAnnotationWithDependents(step.document(), state, m_pageIndex, false);
   ZuPDFAnnotationHelper::setModificationDate(parent, m_oldModificationDate);
   reportStateChange(step, m_pageIndex, parent);

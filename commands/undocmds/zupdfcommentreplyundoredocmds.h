@@ -83,4 +83,6 @@ class ZuPDFCommentReviewStateCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRed
   QDateTime m_newModificationDate;
   int m_stateId;
   int m_reviewState;
+  // Of the reply as first made, read when it is first undone.
+  QDateTime m_creationDate;
 };

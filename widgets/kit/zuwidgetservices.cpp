@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -51,7 +52,18 @@ QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
   ensureResources();
   if (services().iconLoader)
     return services().iconLoader(p_path);
-  return p_path.isEmpty() ? QIcon() : QIcon(p_path);
+  if (p_path.isEmpty())
+    return QIcon();
+  // One icon per file: copies share it, so a picture is read and drawn once per size however
+  // many buttons and menus show it (an SVG is parsed when its icon is made and when it is drawn).
+  // Kept to the end of the process: icons must not be destroyed after the application object.
+  static auto* s_icons = new QHash<QString, QIcon>;
+  auto found = s_icons->constFind(p_path);
+  if (found != s_icons->constEnd())
+    return *found;
+  const QIcon icon(p_path);
+  s_icons->insert(p_path, icon);
+  return icon;
 }
 
 QIcon ZuWidgetServices::applicationFileIcon() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <functional>
@@ -411,3 +412,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditCase>& p_info) { return std::string(p_info.param.name); });
 
 }  // namespace
+
+// A review state undone and made again a second later is the reply it was, creation date
+// and all (it was stamped anew, and the redo differed from the edit).
+TEST_F(AnnotationUndo, ARedoneReviewStateKeepsItsCreationDate) {
+  std::unique_ptr<ZuUndoRedoCmd> command =
+      apply(std::make_unique<ZuPDFCommentReviewStateCreateUndoRedoCmd>(
+          0, Line, FPDF_ANNOT_LINE, false, 32, QUuid::createUuid(), kAuthor, kCreated, kChanged,
+          2));
+  ASSERT_TRUE(command);
+  const undotest::DocumentAnnotations after = snapshot(QStringLiteral("after"));
+  command->undo(m_context);
+  QThread::msleep(1100);
+  command->redo(m_context);
+  EXPECT_EQ(undotest::Difference(after, snapshot(QStringLiteral("redo"))), QString());
+}
