@@ -83,7 +83,7 @@ bool isType1Program(FT_Face p_face) {
 }
 
 // Where each glyph of a Type 1 face is written: the part (a simple font of its own) and the
-// code in it. Part 0 gives the characters 32 to 255 their own codes; the other glyphs, by
+// code in it. Part 0 gives the characters of WinAnsiEncoding their codes there; the other glyphs, by
 // their lowest character (glyphs without one last, by index), fill its free codes from 1 and
 // then further parts, codes 1 to 255 each. The same face always gives the same layout, so
 // parts embedded earlier are found again by their id.
@@ -120,11 +120,24 @@ Type1Layout makeType1Layout(FT_Face p_face) {
     return true;
   };
   QVector<bool> used(256, false);
-  // Part 0: the characters below 256 under their own codes.
+  // Part 0: the characters of WinAnsiEncoding under their codes there (32 to 255 as
+  // themselves, the quotes, dashes, euro sign and the like at 128 to 159).
+  static const uint winAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  auto winAnsiCode = [&](uint p_unicode) {
+    if ((p_unicode >= 32 && p_unicode < 127) || (p_unicode >= 160 && p_unicode <= 255))
+      return int(p_unicode);
+    for (int i = 0; i < 32; ++i)
+      if (winAnsiHigh[i] == p_unicode)
+        return 128 + i;
+    return -1;
+  };
   for (int g = 1; g < count; ++g) {
-    const uint u = lowest[g];
-    if (u >= 32 && u <= 255 && !used[int(u)] && place(g, 0, int(u)))
-      used[int(u)] = true;
+    const int code = lowest[g] ? winAnsiCode(lowest[g]) : -1;
+    if (code >= 0 && !used[code] && place(g, 0, code))
+      used[code] = true;
   }
   QVector<int> rest;
   for (int g = 1; g < count; ++g)

@@ -481,10 +481,12 @@ double darkMismatch(const QImage& p_a, const QImage& p_b) {
 }
 
 // A Type 1 face (the URW fonts as PFB and as PFA) is embedded as simple Type1 fonts over its
-// whole program, one per 255 distinct glyphs: a composite font would need a CFF program. The
-// saved file's fonts are valid for other readers, its text reads back, and the engine, poppler
-// and MuPDF draw the same glyphs.
-TEST_F(TextWriter, Type1FaceIsEmbeddedAsSimpleFontsThatEveryReaderDrawsAlike) {
+// whole program, one per 255 distinct glyphs: a composite font would need a CFF program.
+// TrueType and OpenType-CFF faces, and a standard face's own program, are composite fonts over
+// their programs. The saved file's
+// fonts are valid for other readers, its text reads back, and the engine, poppler and MuPDF
+// draw the same glyphs; reopened, the fonts are found again.
+TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike) {
   QString many;
   for (uint u = 0x21; u <= 0x17F; ++u)
     if (u < 0x7F || u > 0xA0)
@@ -494,13 +496,21 @@ TEST_F(TextWriter, Type1FaceIsEmbeddedAsSimpleFontsThatEveryReaderDrawsAlike) {
   struct Case {
     QString path;
     QString text;
-    int parts;  // fonts the box's text needs at least
+    int parts;  // fonts the box's text needs
+    QString type;  // pdffonts' type and encoding of each
   };
   const QString latin = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, caf\u00e9 \u2014 na\u00efve \u00c5se \u0141\u00f3d\u017a");
+  const QString winAnsi = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u201ecaf\u00e9\u201c f\u00fcr 5 \u20ac");
+  const QString type1 = QStringLiteral("Type 1\\s+Custom");
   const Case cases[] = {
-      {urwType1("NimbusSans-Regular.pfb"), latin, 1},
-      {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 1},
-      {urwType1("NimbusSans-Regular.pfb"), many, 2},
+      {urwType1("NimbusSans-Regular.pfb"), winAnsi, 1, type1},
+      {urwType1("NimbusSans-Regular.pfb"), latin, 2, type1},
+      {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 2, type1},
+      {urwType1("NimbusSans-Regular.pfb"), many, 2, type1},
+      {dejaVuSans(), latin, 1, QStringLiteral("CID TrueType\\s+Identity-H")},
+      {urwOpenType("NimbusSans-Regular.otf"), latin, 1, QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H")},
+      {QString(), QStringLiteral("\u0141\u00f3dka und Stra\u00dfe f\u00fcr 5 \u20ac"), 1,
+       QStringLiteral("CID Type 0C\\s+Identity-H")},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -511,26 +521,36 @@ TEST_F(TextWriter, Type1FaceIsEmbeddedAsSimpleFontsThatEveryReaderDrawsAlike) {
     document = std::make_unique<ZuPDFDocument>(QStringLiteral("writer"), 400, 500, 1);
     page = document->page(0);
     ASSERT_TRUE(page);
-    const ZuTextCharFormat format = formatOf(c.path, 14);
+    ZuTextCharFormat format;
+    if (c.path.isEmpty()) {
+      // A standard face with characters beyond WinAnsi: its own program is embedded.
+      format.setFontFace(ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->standardFaces().value(4), true));
+      format.setSize(14);
+    } else {
+      format = formatOf(c.path, 14);
+    }
     ASSERT_TRUE(format.fontFace());
     ZuTextDocument text;
     fill(text, c.text, format, QSizeF(360, 460));
     ASSERT_GT(writer.writeTextDocument(page.data(), 40, &text, QPointF(20, 480), 0, false, QSizeF(), false, nullptr,
                                        true, false, nullptr),
               0);
+    // WinAnsi text needs one font; the other glyphs fill its free codes and further fonts.
     const int parts = document->fontCache()->count();
-    EXPECT_GE(parts, c.parts);
+    if (c.text == many)
+      EXPECT_GE(parts, c.parts);
+    else
+      EXPECT_EQ(parts, c.parts);
     const QString saved = dir.filePath(QStringLiteral("type1_%1.pdf").arg(n));
     ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
 
-    // Every font a simple, embedded Type 1 font.
+    // Every font embedded whole (not a subset) with its characters, as the kind its program makes.
     const QString fonts = runTool(QStringLiteral("pdffonts"), {saved});
     const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), parts) << fonts.toStdString();
     for (const QString& row : rows) {
-      EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\sType 1\\s+Custom\\s+yes\\s+no\\s+yes\\s"))))
+      EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s") + c.type + QStringLiteral("\\s+yes\\s+no\\s+yes\\s"))))
           << row.toStdString();
-      EXPECT_FALSE(row.contains(QStringLiteral("CID"))) << row.toStdString();
     }
     // The text reads back in poppler and MuPDF.
     const QString popplerText = runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
