@@ -98,14 +98,17 @@ Type1Layout makeType1Layout(FT_Face p_face) {
   const int count = int(p_face->num_glyphs);
   layout.glyphSlots.fill(-1, count);
   QVector<uint> lowest(count, 0);
+  // Read through the Unicode charmap; the face's own selection is put back afterwards.
   FT_CharMap saved = p_face->charmap;
-  if (FT_Select_Charmap(p_face, FT_ENCODING_UNICODE) == 0) {
+  const bool unicode = saved && saved->encoding == FT_ENCODING_UNICODE;
+  if (unicode || FT_Select_Charmap(p_face, FT_ENCODING_UNICODE) == 0) {
     FT_UInt glyph = 0;
     for (FT_ULong code = FT_Get_First_Char(p_face, &glyph); glyph != 0; code = FT_Get_Next_Char(p_face, code, &glyph))
       if (int(glyph) < count && (lowest[int(glyph)] == 0 || code < lowest[int(glyph)]))
         lowest[int(glyph)] = uint(code);
   }
-  FT_Set_Charmap(p_face, saved);
+  if (!unicode && saved)
+    FT_Set_Charmap(p_face, saved);
   auto place = [&](int p_glyph, int p_part, int p_code) {
     while (layout.names.size() <= p_part) {
       layout.names.append(QVector<QByteArray>(256));
