@@ -576,6 +576,12 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(800, 1000, FPDFBitmap_BGRA, engine.bits(), engine.bytesPerLine());
     FPDF_RenderPageBitmap(bitmap, reopenedPage, 0, 0, 800, 1000, 0, FPDF_ANNOT);
     FPDFBitmap_Destroy(bitmap);
+    // The engine reads the text back too.
+    {
+      const QString engineText = PageText(reopenedPage).all();
+      const QString compact = QString(engineText).remove(QRegularExpression(QStringLiteral("\\s")));
+      EXPECT_EQ(compact, QString(c.text).remove(QRegularExpression(QStringLiteral("\\s")))) << engineText.toStdString();
+    }
     FPDF_ClosePage(reopenedPage);
     FPDF_CloseDocument(reopened);
     const QString base = dir.filePath(QStringLiteral("poppler_%1").arg(n));
