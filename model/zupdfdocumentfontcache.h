@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 #include "fpdf_edit.h"
 #include "fpdfview.h"
@@ -29,6 +31,12 @@ class ZuPDFDocumentFontCache {
     bool sfnt = false;
     // Embedded as a composite font (CID-keyed, more than 256 glyphs or codes above 255).
     bool cid = false;
+    // A Type 1 program is embedded as simple Type1 fonts of at most 256 codes each, all over
+    // the one program: the part's number (0 on; |fontId| names the part) and, per code, the
+    // name of the glyph it draws (empty: unused) and its character (0: none). -1 otherwise.
+    int type1Part = -1;
+    QVector<QByteArray> glyphNames;
+    QVector<uint> unicodes;
   };
 
   explicit ZuPDFDocumentFontCache(FPDF_DOCUMENT p_document);
@@ -38,17 +46,22 @@ class ZuPDFDocumentFontCache {
 
   FPDF_DOCUMENT document() const { return m_document; }
   // The engine font of the source known by |p_key| (the face's database entry); remembered
-  // by the key. Null when nothing can be loaded; the cache keeps the font's reference.
+  // by the key and the source's Type 1 part. Null when nothing can be loaded; the cache keeps
+  // the font's reference. A part after the first shares the first part's program when that
+  // was loaded before.
   FPDF_FONT font(const void* p_key, const FontSource& p_source, bool p_embed);
-  // The font remembered for |p_key|, without loading anything.
-  FPDF_FONT cachedFont(const void* p_key) const { return m_fonts.value(p_key, nullptr); }
+  // The font remembered for |p_key| (and Type 1 part), without loading anything.
+  FPDF_FONT cachedFont(const void* p_key, int p_type1Part = -1) const {
+    return m_fonts.value(Key(p_key, p_type1Part), nullptr);
+  }
   int count() const { return m_fonts.size(); }
   // Lets every font go (the document keeps what its pages use).
   void clear();
 
  private:
+  using Key = QPair<const void*, int>;
   FPDF_DOCUMENT m_document;
-  QHash<const void*, FPDF_FONT> m_fonts;
+  QHash<Key, FPDF_FONT> m_fonts;
   // Sources whose program could not be embedded: not read again.
-  QSet<const void*> m_failed;
+  QSet<Key> m_failed;
 };

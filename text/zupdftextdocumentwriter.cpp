@@ -1,10 +1,13 @@
 #include "text/zupdftextdocumentwriter.h"
 
+#include <QHash>
 #include <QImage>
 #include <QMutexLocker>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "text/zutextline.h"
 
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 namespace {
 
@@ -69,6 +73,97 @@ bool isWinAnsi(uint p_codePoint) {
     if (extra == p_codePoint)
       return true;
   return false;
+}
+
+// A Type 1 program: embedded as simple Type1 fonts of up to 256 codes over the one program
+// (a composite font needs a CFF program).
+bool isType1Program(FT_Face p_face) {
+  const char* format = p_face ? FT_Get_Font_Format(p_face) : nullptr;
+  return format && !strcmp(format, "Type 1");
+}
+
+// Where each glyph of a Type 1 face is written: the part (a simple font of its own) and the
+// code in it. Part 0 gives the characters of WinAnsiEncoding their codes there; the other glyphs, by
+// their lowest character (glyphs without one last, by index), fill its free codes from 1 and
+// then further parts, codes 1 to 255 each. The same face always gives the same layout, so
+// parts embedded earlier are found again by their id.
+struct Type1Layout {
+  QVector<int> glyphSlots;  // per glyph index: part * 256 + code; -1 for none
+  QVector<QVector<QByteArray>> names;
+  QVector<QVector<uint>> unicodes;
+};
+
+Type1Layout makeType1Layout(FT_Face p_face) {
+  Type1Layout layout;
+  const int count = int(p_face->num_glyphs);
+  layout.glyphSlots.fill(-1, count);
+  QVector<uint> lowest(count, 0);
+  // Read through the Unicode charmap; the face's own selection is put back afterwards.
+  FT_CharMap saved = p_face->charmap;
+  const bool unicode = saved && saved->encoding == FT_ENCODING_UNICODE;
+  if (unicode || FT_Select_Charmap(p_face, FT_ENCODING_UNICODE) == 0) {
+    FT_UInt glyph = 0;
+    for (FT_ULong code = FT_Get_First_Char(p_face, &glyph); glyph != 0; code = FT_Get_Next_Char(p_face, code, &glyph))
+      if (int(glyph) < count && (lowest[int(glyph)] == 0 || code < lowest[int(glyph)]))
+        lowest[int(glyph)] = uint(code);
+  }
+  if (!unicode && saved)
+    FT_Set_Charmap(p_face, saved);
+  auto place = [&](int p_glyph, int p_part, int p_code) {
+    while (layout.names.size() <= p_part) {
+      layout.names.append(QVector<QByteArray>(256));
+      layout.unicodes.append(QVector<uint>(256, 0));
+    }
+    char name[128] = {};
+    if (FT_Get_Glyph_Name(p_face, FT_UInt(p_glyph), name, sizeof(name)) || !name[0])
+      return false;
+    layout.glyphSlots[p_glyph] = p_part * 256 + p_code;
+    layout.names[p_part][p_code] = QByteArray(name);
+    layout.unicodes[p_part][p_code] = lowest[p_glyph];
+    return true;
+  };
+  QVector<bool> used(256, false);
+  // Part 0: the characters of WinAnsiEncoding under their codes there (32 to 255 as
+  // themselves, the quotes, dashes, euro sign and the like at 128 to 159).
+  static const uint winAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  auto winAnsiCode = [&](uint p_unicode) {
+    if ((p_unicode >= 32 && p_unicode < 127) || (p_unicode >= 160 && p_unicode <= 255))
+      return int(p_unicode);
+    for (int i = 0; i < 32; ++i)
+      if (winAnsiHigh[i] == p_unicode)
+        return 128 + i;
+    return -1;
+  };
+  for (int g = 1; g < count; ++g) {
+    const int code = lowest[g] ? winAnsiCode(lowest[g]) : -1;
+    if (code >= 0 && !used[code] && place(g, 0, code))
+      used[code] = true;
+  }
+  QVector<int> rest;
+  for (int g = 1; g < count; ++g)
+    if (layout.glyphSlots[g] < 0)
+      rest.append(g);
+  std::stable_sort(rest.begin(), rest.end(), [&](int a, int b) {
+    const uint ka = lowest[a] ? lowest[a] : 0x110000u + uint(a);
+    const uint kb = lowest[b] ? lowest[b] : 0x110000u + uint(b);
+    return ka < kb;
+  });
+  int part = 0;
+  int code = 1;
+  for (int g : qAsConst(rest)) {
+    while (part == 0 && code < 256 && used[code])
+      ++code;
+    if (code >= 256) {
+      ++part;
+      code = 1;
+    }
+    if (place(g, part, code))
+      ++code;
+  }
+  return layout;
 }
 
 }  // namespace
@@ -160,8 +255,66 @@ FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
     }
     source.sfnt = p_face->isSFNT();
     FT_Face ftFace = p_face->ftFace();
+    if (!source.sfnt && !p_face->isCIDKeyed() && isType1Program(ftFace))
+      return type1PartFont(p_document, p_face, 0, p_embed);
     source.cid = p_face->isCIDKeyed() || (ftFace && (ftFace->num_glyphs > 256 || mapsCodeAbove255(ftFace)));
   }
+  return cache->font(entry, source, p_embed);
+}
+
+namespace {
+
+// The layouts of the Type 1 faces written so far, by font id; used under the engine lock.
+QHash<QByteArray, Type1Layout>& type1Layouts() {
+  static QHash<QByteArray, Type1Layout> layouts;
+  return layouts;
+}
+
+QByteArray faceFontId(const ZuFTFontDBFace* p_entry) {
+  QByteArray digest = p_entry->digest();
+  if (digest.isEmpty())
+    p_entry->computeDigest(&digest);
+  return p_entry->postScriptName().toLatin1() + '|' + digest.toHex();
+}
+
+const Type1Layout* type1LayoutOf(ZuFTFace* p_face) {
+  if (!p_face || !p_face->dbFace() || p_face->dbFace()->asStandardFace() || p_face->isSFNT() ||
+      p_face->isCIDKeyed() || !isType1Program(p_face->ftFace()))
+    return nullptr;
+  const QByteArray id = faceFontId(p_face->dbFace());
+  QHash<QByteArray, Type1Layout>& layouts = type1Layouts();
+  auto it = layouts.find(id);
+  if (it == layouts.end())
+    it = layouts.insert(id, makeType1Layout(p_face->ftFace()));
+  return &it.value();
+}
+
+}  // namespace
+
+FPDF_FONT ZuPDFTextDocumentWriter::type1PartFont(ZuPDFDocument* p_document, ZuFTFace* p_face, int p_part, bool p_embed) {
+  if (!p_document || !p_face || !p_face->dbFace() || p_part < 0)
+    return nullptr;
+  QMutexLocker locker(engineLock());
+  ZuPDFDocumentFontCache* cache = p_document->fontCache();
+  const Type1Layout* layout = type1LayoutOf(p_face);
+  if (!cache || !layout || p_part >= layout->names.size())
+    return nullptr;
+  const ZuFTFontDBFace* entry = p_face->dbFace();
+  if (FPDF_FONT known = cache->cachedFont(entry, p_part))
+    return known;
+  // The first part first: the others share its program.
+  if (p_part > 0 && !cache->cachedFont(entry, 0))
+    type1PartFont(p_document, p_face, 0, p_embed);
+  ZuPDFDocumentFontCache::FontSource source;
+  source.fontId = faceFontId(entry) + "|t1part" + QByteArray::number(p_part);
+  if (const auto* file = dynamic_cast<const ZuFTFileFontDBFace*>(entry)) {
+    source.filePath = file->path();
+  } else if (const auto* memory = dynamic_cast<const ZuFTMemoryFontDBFace*>(entry)) {
+    source.data = QByteArray(reinterpret_cast<const char*>(memory->data()), int(memory->size()));
+  }
+  source.type1Part = p_part;
+  source.glyphNames = layout->names.at(p_part);
+  source.unicodes = layout->unicodes.at(p_part);
   return cache->font(entry, source, p_embed);
 }
 
@@ -259,6 +412,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
         FT_Face ftFace = face->ftFace();
         if (!ftFace)
           continue;
+        // A Type 1 face writes codes of its own, each glyph in the part that holds it; a run
+        // over several parts becomes one text object per stretch of one part.
+        const Type1Layout* type1 = beyondWinAnsi ? nullptr : type1LayoutOf(face);
         const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
         const bool kerning = FT_HAS_KERNING(ftFace);
         const double unitsPerEm = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
@@ -268,21 +424,71 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
         if (fontSize <= 0)
           continue;
         const ZuFTFaceMetrics metrics(face, fontSize);
+        const QColor colour = format.color();
 
         const QVector<ZuFTLaidOutGlyph>& glyphs = run->glyphRun->glyphs();
-        segments.clear();
-        adjustments.clear();
+        std::vector<uint32_t> codes;
         int first = -1;
         int previous = -1;
+        int piecePart = -1;
+        bool anyWritten = false;
+        // One text object of the glyphs collected since |first|.
+        auto flush = [&]() {
+          if (first < 0)
+            return;
+          FPDF_FONT pieceFont = type1 ? type1PartFont(document, face, piecePart, true) : font;
+          FPDF_PAGEOBJECT text = pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize)) : nullptr;
+          bool set = false;
+          if (text && type1) {
+            set = FPDFTextObj_SetCharCodes(text, int(codes.size()), codes.data(),
+                                           adjustments.empty() ? nullptr : adjustments.data());
+          } else if (text) {
+            segmentPointers.clear();
+            for (const std::u16string& segment : segments)
+              segmentPointers.push_back(reinterpret_cast<FPDF_WIDESTRING>(segment.c_str()));
+            set = FPDFTextObj_SetSegments(text, int(segmentPointers.size()), segmentPointers.data(),
+                                          adjustments.empty() ? nullptr : adjustments.data());
+          }
+          if (text && set) {
+            double x = 0, y = 0;
+            toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
+            FPDFPageObj_Transform(text, c, s, -s, c, x, y);
+            FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
+            FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
+            if (marked)
+              addMark(pdfDocument, text, p_id);
+            insert(text);
+            anyWritten = true;
+          } else if (text) {
+            FPDFPageObj_Destroy(text);
+          }
+          segments.clear();
+          codes.clear();
+          adjustments.clear();
+          first = -1;
+          previous = -1;
+        };
+        segments.clear();
+        adjustments.clear();
         for (int i = 0; i < glyphs.size(); ++i) {
           const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
+          const int slot = type1 && glyph.index.glyphIndex > 0 && glyph.index.glyphIndex < type1->glyphSlots.size()
+                               ? type1->glyphSlots.at(glyph.index.glyphIndex)
+                               : -1;
           const bool isWritten = glyph.hasGlyph && (glyph.visible || glyph.index.kind == 2) &&
                                  glyph.index.glyphIndex > 0 &&
-                                 (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0);
+                                 (type1 ? slot >= 0
+                                        : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
           if (!isWritten)
             continue;
+          if (type1 && slot / 256 != piecePart) {
+            flush();
+            piecePart = slot / 256;
+          }
           std::u16string segment;
-          if (symbol)
+          if (type1)
+            codes.push_back(uint32_t(slot % 256));
+          else if (symbol)
             segment.push_back(char16_t(glyph.index.charCode & 0xFFFF));
           else
             appendCodePoint(segment, uint(glyph.index.codePoint));
@@ -317,29 +523,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           segments.push_back(std::move(segment));
           previous = i;
         }
-        if (segments.empty())
+        flush();
+        if (!anyWritten)
           continue;
-
-        FPDF_PAGEOBJECT text = FPDFPageObj_CreateTextObj(pdfDocument, font, float(fontSize));
-        if (!text)
-          continue;
-        segmentPointers.clear();
-        for (const std::u16string& segment : segments)
-          segmentPointers.push_back(reinterpret_cast<FPDF_WIDESTRING>(segment.c_str()));
-        if (!FPDFTextObj_SetSegments(text, int(segmentPointers.size()), segmentPointers.data(),
-                                     adjustments.empty() ? nullptr : adjustments.data())) {
-          FPDFPageObj_Destroy(text);
-          continue;
-        }
-        double x = 0, y = 0;
-        toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
-        FPDFPageObj_Transform(text, c, s, -s, c, x, y);
-        const QColor colour = format.color();
-        FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
-        FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
-        if (marked)
-          addMark(pdfDocument, text, p_id);
-        insert(text);
 
         // Strike-out, then underline.
         double runX = 0, runY = 0;

@@ -106,6 +106,9 @@ class ZuPDFTextDocumentWriter {
   static int opacityToAlpha(double p_opacity);
 
  private:
+  // The part |p_part| of a Type 1 face, embedded as a simple font of its own (see the font
+  // cache); null for another face or a part the face doesn't have.
+  static FPDF_FONT type1PartFont(ZuPDFDocument* p_document, ZuFTFace* p_face, int p_part, bool p_embed);
   bool marksWritten(bool p_intoAnnotation) const;
   bool addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const;
 

@@ -34,8 +34,11 @@ ZuPDFViewRenderer::ZuPDFViewRenderer(ZuPDFDocumentSingleViewBase* p_view) : m_vi
 ZuPDFViewRenderer::~ZuPDFViewRenderer() = default;
 
 void ZuPDFViewRenderer::addDirtyRects(const QList<QRectF>* p_rects) {
+  // No rectangles while not up to date means the whole view: a pending full repaint stays
+  // one when parts are added to it.
+  const bool wholePending = !m_upToDate && m_dirtyRects.isEmpty();
   m_upToDate = false;
-  if (p_rects)
+  if (p_rects && !wholePending)
     m_dirtyRects.append(*p_rects);
   else
     m_dirtyRects.clear();
@@ -323,12 +326,21 @@ bool ZuPDFViewAsyncRenderer::isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& 
 void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job) {
   if (!m_view)
     return;
-  if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) &&
-      !m_pixmap.isNull() && isCurrent(p_job)) {
-    QPainter painter(&m_pixmap);
-    setRenderHints(&painter);
-    painter.drawImage(p_job.targetRect.topLeft(), p_job.image);
-    notePagePainted();
+  if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) && !m_pixmap.isNull()) {
+    if (isCurrent(p_job)) {
+      QPainter painter(&m_pixmap);
+      setRenderHints(&painter);
+      painter.drawImage(p_job.targetRect.topLeft(), p_job.image);
+      notePagePainted();
+    } else if (p_job.groupId == m_pageRenderer->currentGroupId()) {
+      // The page changed while it was rendered (a field or link repainting its rectangle, say)
+      // and no newer full repaint has taken over: its part of the view is rendered again, or it
+      // would stay blank behind the small repaint that came with the change.
+      const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
+      const QList<QRectF> area{p_job.targetRect.intersected(viewRect)};
+      if (!area.first().isEmpty())
+        addDirtyRects(&area);
+    }
   }
   emit sRequestRender();
 }

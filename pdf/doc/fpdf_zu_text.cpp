@@ -2,10 +2,14 @@
 
 #include "pdf/doc/fpdf_zu_text.h"
 
+#include <ctype.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <deque>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,8 +23,14 @@
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_name.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
+#include "core/fxge/fx_freetype.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include FT_FONT_FORMATS_H
 
 namespace {
 
@@ -29,7 +39,267 @@ CPDF_TextObject* TextObjectOf(FPDF_PAGEOBJECT object) {
   return page_object ? page_object->AsText() : nullptr;
 }
 
+// The three portions of a Type 1 program as PDF stores it: clear text up to and including
+// "eexec" and its line end, the encrypted portion in binary, and the trailer of zeros and
+// "cleartomark". PFB segments are joined; a PFA's hexadecimal portion is decoded. False when
+// the data has neither form.
+bool Type1Portions(pdfium::span<const uint8_t> p_data,
+                   std::vector<uint8_t>* p_out,
+                   size_t* p_length1,
+                   size_t* p_length2) {
+  p_out->clear();
+  const uint8_t* d = p_data.data();
+  const size_t n = p_data.size();
+  if (n > 6 && d[0] == 0x80) {
+    size_t at = 0;
+    size_t portion = 0;
+    size_t lengths[3] = {0, 0, 0};
+    while (at + 2 <= n && d[at] == 0x80 && d[at + 1] != 3) {
+      if (at + 6 > n)
+        return false;
+      const int type = d[at + 1];
+      const size_t length = size_t(d[at + 2]) | size_t(d[at + 3]) << 8 | size_t(d[at + 4]) << 16 |
+                            size_t(d[at + 5]) << 24;
+      at += 6;
+      if (length > n - at)
+        return false;
+      // Clear text, binary, clear text: each change of type starts the next portion.
+      if (type == 2 && portion == 0)
+        portion = 1;
+      else if (type == 1 && portion == 1)
+        portion = 2;
+      p_out->insert(p_out->end(), d + at, d + at + length);
+      lengths[portion] += length;
+      at += length;
+    }
+    *p_length1 = lengths[0];
+    *p_length2 = lengths[1];
+    return lengths[0] > 0 && lengths[1] > 0;
+  }
+  const std::string text(reinterpret_cast<const char*>(d), n);
+  size_t eexec = text.find("eexec");
+  if (text.compare(0, 2, "%!") != 0 || eexec == std::string::npos)
+    return false;
+  // One line end after "eexec", then the encrypted portion: hexadecimal or binary.
+  size_t start = eexec + 5;
+  while (start < n && (text[start] == ' ' || text[start] == '\t'))
+    ++start;
+  if (start < n && text[start] == '\r')
+    ++start;
+  if (start < n && text[start] == '\n')
+    ++start;
+  bool hexadecimal = start + 4 <= n;
+  for (size_t i = start; i < start + 4 && i < n; ++i)
+    hexadecimal = hexadecimal && isxdigit(static_cast<unsigned char>(text[i]));
+  // The trailer: the zeros before "cleartomark".
+  size_t trailer = text.rfind("cleartomark");
+  if (trailer == std::string::npos || trailer < start)
+    trailer = n;
+  while (trailer > start && (text[trailer - 1] == '0' || isspace(static_cast<unsigned char>(text[trailer - 1]))))
+    --trailer;
+  if (!hexadecimal) {
+    p_out->assign(d, d + n);
+    *p_length1 = start;
+    *p_length2 = trailer - start;
+    return *p_length2 > 0;
+  }
+  while (start < n && isspace(static_cast<unsigned char>(text[start])))
+    ++start;
+  p_out->assign(d, d + start);
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  int high = -1;
+  for (size_t i = start; i < trailer; ++i) {
+    const int v = hex(text[i]);
+    if (v < 0) {
+      if (isspace(static_cast<unsigned char>(text[i])))
+        continue;
+      return false;  // a binary portion after all: not a PFA
+    }
+    if (high < 0) {
+      high = v;
+    } else {
+      p_out->push_back(static_cast<uint8_t>(high << 4 | v));
+      high = -1;
+    }
+  }
+  *p_length1 = start;
+  *p_length2 = p_out->size() - start;
+  p_out->push_back('\n');
+  p_out->insert(p_out->end(), d + trailer, d + n);
+  return *p_length2 > 0;
+}
+
 }  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_SetCharCodes(FPDF_PAGEOBJECT text_object,
+                                                             int count,
+                                                             const uint32_t* codes,
+                                                             const float* kernings) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text || count < 1 || !codes)
+    return false;
+  RetainPtr<CPDF_Font> font = text->GetFont();
+  if (!font)
+    return false;
+  std::vector<ByteString> items(count);
+  for (int i = 0; i < count; ++i)
+    font->AppendChar(&items[i], codes[i]);
+  std::vector<float> kerns(count - 1, 0.0f);
+  if (kernings)
+    kerns.assign(kernings, kernings + count - 1);
+  text->SetSegments(items.data(), kerns, count);
+  return true;
+}
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT document,
+                                                               const uint8_t* data,
+                                                               uint32_t size,
+                                                               const char* const* glyph_names,
+                                                               const uint32_t* unicodes,
+                                                               int count,
+                                                               const char* id,
+                                                               int id_length,
+                                                               FPDF_FONT sibling) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || !data || size == 0 || !glyph_names || count < 1 || count > 256)
+    return nullptr;
+  const auto span = pdfium::make_span(data, size);
+  auto program = std::make_unique<CFX_Font>();
+  if (!program->LoadEmbedded(span, /*force_vertical=*/false, /*object_tag=*/0))
+    return nullptr;
+  FXFT_FaceRec* face = program->GetFaceRec();
+  const char* format = face ? FT_Get_Font_Format(face) : nullptr;
+  if (!format || strcmp(format, "Type 1") != 0)
+    return nullptr;
+
+  int first = -1, last = -1;
+  std::vector<int> widths(count, 0);
+  for (int c = 0; c < count; ++c) {
+    if (!glyph_names[c] || !glyph_names[c][0])
+      continue;
+    const FT_UInt glyph = FT_Get_Name_Index(face, const_cast<FT_String*>(glyph_names[c]));
+    widths[c] = glyph ? program->GetGlyphWidth(glyph) : 0;
+    if (first < 0)
+      first = c;
+    last = c;
+  }
+  if (first < 0)
+    return nullptr;
+
+  // The descriptor and program of the sibling part, or new ones.
+  uint32_t descriptor_number = 0;
+  CPDF_Font* sibling_font = sibling ? CPDFFontFromFPDFFont(sibling) : nullptr;
+  if (sibling_font && sibling_font->GetFontDict()) {
+    const CPDF_Object* ref = sibling_font->GetFontDict()->GetObjectFor("FontDescriptor");
+    if (ref && ref->AsReference())
+      descriptor_number = ref->AsReference()->GetRefObjNum();
+  }
+  ByteString name = program->GetPsName();
+  if (name.IsEmpty())
+    name = CFX_Font::kUntitledFontName;
+  if (!descriptor_number) {
+    std::vector<uint8_t> portions;
+    size_t length1 = 0, length2 = 0;
+    if (!Type1Portions(span, &portions, &length1, &length2))
+      return nullptr;
+    CPDF_Dictionary* descriptor = doc->NewIndirect<CPDF_Dictionary>();
+    descriptor->SetNewFor<CPDF_Name>("Type", "FontDescriptor");
+    descriptor->SetNewFor<CPDF_Name>("FontName", name);
+    int flags = FXFONT_NONSYMBOLIC;
+    if (FXFT_Is_Face_fixedwidth(face))
+      flags |= FXFONT_FIXED_PITCH;
+    if (FXFT_Is_Face_Italic(face))
+      flags |= FXFONT_ITALIC;
+    descriptor->SetNewFor<CPDF_Number>("Flags", flags);
+    descriptor->SetRectFor("FontBBox", CFX_FloatRect(program->GetBBox().value_or(FX_RECT())));
+    descriptor->SetNewFor<CPDF_Number>("ItalicAngle", program->IsItalic() ? -12 : 0);
+    descriptor->SetNewFor<CPDF_Number>("Ascent", program->GetAscent());
+    descriptor->SetNewFor<CPDF_Number>("Descent", program->GetDescent());
+    descriptor->SetNewFor<CPDF_Number>("CapHeight", program->GetAscent());
+    descriptor->SetNewFor<CPDF_Number>("StemV", program->IsBold() ? 120 : 70);
+    CPDF_Stream* stream = doc->NewIndirect<CPDF_Stream>();
+    stream->SetData(portions);
+    stream->GetDict()->SetNewFor<CPDF_Number>("Length1", static_cast<int>(length1));
+    stream->GetDict()->SetNewFor<CPDF_Number>("Length2", static_cast<int>(length2));
+    stream->GetDict()->SetNewFor<CPDF_Number>("Length3", static_cast<int>(portions.size() - length1 - length2));
+    descriptor->SetNewFor<CPDF_Reference>("FontFile", doc, stream->GetObjNum());
+    descriptor_number = descriptor->GetObjNum();
+  }
+
+  CPDF_Dictionary* font = doc->NewIndirect<CPDF_Dictionary>();
+  if (id && id_length > 0)
+    font->SetNewFor<CPDF_String>("ZUPDF_FontID", ByteString(id, id_length), /*bHex=*/true);
+  font->SetNewFor<CPDF_Name>("Type", "Font");
+  font->SetNewFor<CPDF_Name>("Subtype", "Type1");
+  font->SetNewFor<CPDF_Name>("BaseFont", name);
+  font->SetNewFor<CPDF_Number>("FirstChar", first);
+  font->SetNewFor<CPDF_Number>("LastChar", last);
+  CPDF_Array* width_array = font->SetNewFor<CPDF_Array>("Widths");
+  CPDF_Dictionary* encoding = font->SetNewFor<CPDF_Dictionary>("Encoding");
+  encoding->SetNewFor<CPDF_Name>("Type", "Encoding");
+  CPDF_Array* differences = encoding->SetNewFor<CPDF_Array>("Differences");
+  int expected = -1;
+  ByteString cmap;
+  int mapped = 0;
+  for (int c = first; c <= last; ++c) {
+    width_array->AppendNew<CPDF_Number>(widths[c]);
+    if (!glyph_names[c] || !glyph_names[c][0])
+      continue;
+    if (c != expected)
+      differences->AppendNew<CPDF_Number>(c);
+    differences->AppendNew<CPDF_Name>(glyph_names[c]);
+    expected = c + 1;
+    const uint32_t u = unicodes ? unicodes[c] : 0;
+    if (u == 0 || u > 0x10FFFF)
+      continue;
+    char entry[40];
+    if (u > 0xFFFF) {
+      const uint32_t v = u - 0x10000;
+      snprintf(entry, sizeof(entry), "<%02X> <%04X%04X>\n", c, 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+    } else {
+      snprintf(entry, sizeof(entry), "<%02X> <%04X>\n", c, u);
+    }
+    // At most 100 entries a block.
+    if (mapped % 100 == 0) {
+      if (mapped)
+        cmap += "endbfchar\n";
+      cmap += "@@beginbfchar\n";
+    }
+    cmap += entry;
+    ++mapped;
+  }
+  if (mapped) {
+    cmap += "endbfchar\n";
+    // Each block's count is filled in now that the blocks are known.
+    ByteString counted;
+    int left = mapped;
+    for (size_t at = 0;;) {
+      const auto found = cmap.Find("@@beginbfchar", at);
+      if (!found.has_value()) {
+        counted += cmap.Substr(at);
+        break;
+      }
+      counted += cmap.Substr(at, found.value() - at);
+      counted += ByteString::Format("%d beginbfchar", std::min(left, 100));
+      left -= std::min(left, 100);
+      at = found.value() + 13;
+    }
+    ByteString body =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    body += counted;
+    body += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    CPDF_Stream* to_unicode = doc->NewIndirect<CPDF_Stream>();
+    to_unicode->SetData(body.raw_span());
+    font->SetNewFor<CPDF_Reference>("ToUnicode", doc, to_unicode->GetObjNum());
+  }
+  font->SetNewFor<CPDF_Reference>("FontDescriptor", doc, descriptor_number);
+  return FPDFFontFromCPDFFont(CPDF_DocPageData::FromDocument(doc)->GetFont(font).Leak());
+}
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_SetSegments(FPDF_PAGEOBJECT text_object,
                                                             int count,

@@ -58,6 +58,33 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
                                                           const char* id,
                                                           int length);
 
+// Sets the object's items to |count| character codes, each an item of its own, a kerning
+// marker between each two holding kernings[i] as FPDFTextObj_SetSegments does. For fonts
+// whose codes are chosen by the caller (FPDFText_LoadType1FontPart). 1 on success; 0 for a
+// null or non-text object, a count below 1, null codes or an object without font.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_SetCharCodes(FPDF_PAGEOBJECT text_object,
+                                                             int count,
+                                                             const uint32_t* codes,
+                                                             const float* kernings);
+
+// A simple Type1 font over the whole Type 1 font program |data| (PFA or PFB; stored under
+// FontFile in its binary form with Length1/2/3) whose code c (0 <= c < |count| <= 256) draws
+// the glyph named |glyph_names|[c] (null or empty: unused) and reads as |unicodes|[c] (0:
+// none) through its ToUnicode map; the Encoding's Differences name every used code, the
+// Widths come from the program. A face with more glyphs than one font holds is embedded as
+// several such parts: with |sibling| (an earlier part of the same program) the new part shares
+// its font descriptor and program stream. |id| as for FPDFText_LoadFont. Null for a program
+// that is not Type 1, no used code or a bad argument; the caller owns the font's reference.
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT document,
+                                                               const uint8_t* data,
+                                                               uint32_t size,
+                                                               const char* const* glyph_names,
+                                                               const uint32_t* unicodes,
+                                                               int count,
+                                                               const char* id,
+                                                               int id_length,
+                                                               FPDF_FONT sibling);
+
 // Standard fonts by name (alternative names such as "Arial" included, any case): 1 when
 // the name is one; its number 0 to 13 (-1 when none); its built-in font program, owned by
 // the engine (each pointer written only when not null). 0 or -1 for a null name.

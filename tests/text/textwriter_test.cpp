@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QFile>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentfontcache.h"
 #include "model/zupdflibrary.h"
@@ -454,6 +456,192 @@ TEST_F(TextWriter, StandardFaceBeyondWinAnsiIsEmbedded) {
         EXPECT_TRUE(pageText.all().contains(ch)) << qPrintable(pageText.all());
     EXPECT_EQ(document->fontCache()->count(), c.fonts);
     writer.removeObjects(page.data(), 30, false);
+  }
+}
+
+// What an outside program prints for the arguments; empty when it fails.
+QString runTool(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Share of the dark pixels of either picture with no dark pixel near them in the other: the
+// same glyphs in the same places agree up to their edges.
+double darkMismatch(const QImage& p_a, const QImage& p_b) {
+  const QImage a = p_a.convertToFormat(QImage::Format_Grayscale8);
+  const QImage b = p_b.convertToFormat(QImage::Format_Grayscale8);
+  if (a.size() != b.size() || a.isNull())
+    return 1.0;
+  auto dark = [](const QImage& p_image, int p_x, int p_y) {
+    return p_x >= 0 && p_y >= 0 && p_x < p_image.width() && p_y < p_image.height() &&
+           p_image.constScanLine(p_y)[p_x] < 128;
+  };
+  auto near = [&](const QImage& p_image, int p_x, int p_y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (dark(p_image, p_x + dx, p_y + dy))
+          return true;
+    return false;
+  };
+  qint64 darkCount = 0, lonely = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (dark(a, x, y)) {
+        ++darkCount;
+        lonely += !near(b, x, y);
+      }
+      if (dark(b, x, y)) {
+        ++darkCount;
+        lonely += !near(a, x, y);
+      }
+    }
+  }
+  return darkCount ? double(lonely) / double(darkCount) : 1.0;
+}
+
+// A Type 1 face (the URW fonts as PFB and as PFA) is embedded as simple Type1 fonts over its
+// whole program, one per 255 distinct glyphs: a composite font would need a CFF program.
+// TrueType and OpenType-CFF faces, and a standard face's own program, are composite fonts over
+// their programs. The saved file's
+// fonts are valid for other readers, its text reads back, and the engine, poppler and MuPDF
+// draw the same glyphs; reopened, the fonts are found again.
+TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike) {
+  QString many;
+  for (uint u = 0x21; u <= 0x17F; ++u)
+    if (u < 0x7F || u > 0xA0)
+      many += QChar(u);
+  for (uint u = 0x410; u <= 0x44F; ++u)
+    many += QChar(u);
+  struct Case {
+    QString path;
+    QString text;
+    int parts;  // fonts the box's text needs
+    QString type;  // pdffonts' type and encoding of each
+  };
+  const QString latin = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, caf\u00e9 \u2014 na\u00efve \u00c5se \u0141\u00f3d\u017a");
+  const QString winAnsi = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u201ecaf\u00e9\u201c f\u00fcr 5 \u20ac");
+  const QString type1 = QStringLiteral("Type 1\\s+Custom");
+  const Case cases[] = {
+      {urwType1("NimbusSans-Regular.pfb"), winAnsi, 1, type1},
+      {urwType1("NimbusSans-Regular.pfb"), latin, 2, type1},
+      {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 2, type1},
+      {urwType1("NimbusSans-Regular.pfb"), many, 2, type1},
+      {dejaVuSans(), latin, 1, QStringLiteral("CID TrueType\\s+Identity-H")},
+      {urwOpenType("NimbusSans-Regular.otf"), latin, 1, QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H")},
+      {QString(), QStringLiteral("\u0141\u00f3dka und Stra\u00dfe f\u00fcr 5 \u20ac"), 1,
+       QStringLiteral("CID Type 0C\\s+Identity-H")},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " " + std::to_string(c.text.size()));
+    ++n;
+    document = std::make_unique<ZuPDFDocument>(QStringLiteral("writer"), 400, 500, 1);
+    page = document->page(0);
+    ASSERT_TRUE(page);
+    ZuTextCharFormat format;
+    if (c.path.isEmpty()) {
+      // A standard face with characters beyond WinAnsi: its own program is embedded.
+      format.setFontFace(ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->standardFaces().value(4), true));
+      format.setSize(14);
+    } else {
+      format = formatOf(c.path, 14);
+    }
+    ASSERT_TRUE(format.fontFace());
+    ZuTextDocument text;
+    fill(text, c.text, format, QSizeF(360, 460));
+    ASSERT_GT(writer.writeTextDocument(page.data(), 40, &text, QPointF(20, 480), 0, false, QSizeF(), false, nullptr,
+                                       true, false, nullptr),
+              0);
+    // WinAnsi text needs one font; the other glyphs fill its free codes and further fonts.
+    const int parts = document->fontCache()->count();
+    if (c.text == many)
+      EXPECT_GE(parts, c.parts);
+    else
+      EXPECT_EQ(parts, c.parts);
+    const QString saved = dir.filePath(QStringLiteral("type1_%1.pdf").arg(n));
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+
+    // Every font embedded whole (not a subset) with its characters, as the kind its program makes.
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {saved});
+    const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), parts) << fonts.toStdString();
+    for (const QString& row : rows) {
+      EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s") + c.type + QStringLiteral("\\s+yes\\s+no\\s+yes\\s"))))
+          << row.toStdString();
+    }
+    // The text reads back in poppler and MuPDF.
+    const QString popplerText = runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
+    const QString mupdfText = runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
+                                                                 QStringLiteral("-F"), QStringLiteral("txt"), saved});
+    for (const QString& word : c.text.split(QLatin1Char(' '))) {
+      if (c.text == many)
+        break;
+      EXPECT_TRUE(popplerText.contains(word)) << word.toStdString() << " in " << popplerText.toStdString();
+      EXPECT_TRUE(mupdfText.contains(word)) << word.toStdString() << " in " << mupdfText.toStdString();
+    }
+    if (c.text == many) {
+      const QString compact = QString(popplerText).remove(QRegularExpression(QStringLiteral("\\s")));
+      EXPECT_EQ(compact, QString(many).remove(QRegularExpression(QStringLiteral("\\s"))));
+    }
+
+    // The engine, poppler and MuPDF draw the same.
+    FPDF_DOCUMENT reopened = FPDF_LoadDocument(saved.toUtf8().constData(), nullptr);
+    ASSERT_TRUE(reopened);
+    FPDF_PAGE reopenedPage = FPDF_LoadPage(reopened, 0);
+    QImage engine(800, 1000, QImage::Format_ARGB32);
+    engine.fill(Qt::white);
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(800, 1000, FPDFBitmap_BGRA, engine.bits(), engine.bytesPerLine());
+    FPDF_RenderPageBitmap(bitmap, reopenedPage, 0, 0, 800, 1000, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(bitmap);
+    // The engine reads the text back too.
+    {
+      const QString engineText = PageText(reopenedPage).all();
+      const QString compact = QString(engineText).remove(QRegularExpression(QStringLiteral("\\s")));
+      EXPECT_EQ(compact, QString(c.text).remove(QRegularExpression(QStringLiteral("\\s")))) << engineText.toStdString();
+    }
+    FPDF_ClosePage(reopenedPage);
+    FPDF_CloseDocument(reopened);
+    const QString base = dir.filePath(QStringLiteral("poppler_%1").arg(n));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), saved, base});
+    const QString mupdfPng = dir.filePath(QStringLiteral("mupdf_%1.png").arg(n));
+    runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                                       QStringLiteral("144"), QStringLiteral("-o"), mupdfPng, saved});
+    const QImage poppler(base + QStringLiteral(".png"));
+    const QImage mupdf(mupdfPng);
+    ASSERT_FALSE(poppler.isNull());
+    ASSERT_FALSE(mupdf.isNull());
+    EXPECT_LT(darkMismatch(engine, poppler), 0.03);
+    EXPECT_LT(darkMismatch(engine, mupdf), 0.03);
+    EXPECT_LT(darkMismatch(poppler, mupdf), 0.03);
+    // Reopened, the same box written again finds the fonts embedded before: one program in the file.
+    {
+      ZuPDFDocument again(saved, QString());
+      ASSERT_EQ(again.status(), ZuPDFDocument::Loaded);
+      QSharedPointer<ZuPDFPage> againPage = again.page(0);
+      ASSERT_TRUE(againPage);
+      ASSERT_GT(writer.writeTextDocument(againPage.data(), 41, &text, QPointF(20, 240), 0, false, QSizeF(), false,
+                                         nullptr, true, false, nullptr),
+                0);
+      EXPECT_EQ(again.fontCache()->count(), parts);
+      const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
+      ASSERT_EQ(again.save(resaved, 0, nullptr, true, false, 4), 0);
+      QFile file(resaved);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll().count("/FontFile"), 1);
+      EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(),
+                parts + 2);
+    }
+    if (qEnvironmentVariableIsSet("ZU_KEEP")) {
+      QFile::copy(saved, qEnvironmentVariable("ZU_KEEP") + QStringLiteral("/type1_%1.pdf").arg(n));
+      engine.save(qEnvironmentVariable("ZU_KEEP") + QStringLiteral("/engine_%1.png").arg(n));
+    }
+    page.reset();
   }
 }
 
