@@ -1,6 +1,5 @@
 #include "view/zupdfdocumentview.h"
 
-#include <QApplication>
 
 #include <QAction>
 #include <QCursor>
@@ -315,7 +314,9 @@ void ZuPDFDocumentView::afterFirstShown() {
   // A reader's keys (Page Down, arrows, Home, End) work on a document as soon as it shows,
   // unless the user is typing into a field of the window meanwhile.
   if (view && !isHidden()) {
-    const QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget: it is the one that has the keys again when the window is
+    // active again (a file handed over by a second start comes while another window is).
+    const QWidget* focus = window() ? window()->focusWidget() : nullptr;
     const bool typing = focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") ||
                                   focus->inherits("QPlainTextEdit") ||
                                   focus->inherits("QAbstractSpinBox") ||

@@ -427,5 +427,5 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   ASSERT_TRUE(typing == search || typing == search->focusProxy() ||
               (typing && typing->isAncestorOf(search)));
   open(QStringLiteral("second.pdf"));
-  EXPECT_EQ(QApplication::focusWidget(), typing);
+  EXPECT_EQ(window->focusWidget(), typing);
 }
