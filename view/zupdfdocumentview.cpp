@@ -1,6 +1,5 @@
 #include "view/zupdfdocumentview.h"
 
-
 #include <QAction>
 #include <QCursor>
 #include <QHBoxLayout>

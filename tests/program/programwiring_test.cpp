@@ -403,14 +403,16 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   ASSERT_NE(view, nullptr);
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   ASSERT_NE(single, nullptr);
-  EXPECT_EQ(QApplication::focusWidget(), single);
+  // The window's focus widget: it has the keys whenever the window is the active one.
+  ASSERT_EQ(window->focusWidget(), single);
+  auto key = [&](Qt::Key p_key) { QTest::keyClick(window->focusWidget(), p_key); };
   EXPECT_EQ(single->actualPageNr(), 0);
-  press(QKeySequence(Qt::Key_End));
+  key(Qt::Key_End);
   EXPECT_EQ(single->actualPageNr(), 2);
-  press(QKeySequence(Qt::Key_Home));
+  key(Qt::Key_Home);
   EXPECT_EQ(single->actualPageNr(), 0);
   const ZuPDFViewState before = single->viewState();
-  press(QKeySequence(Qt::Key_PageDown));
+  key(Qt::Key_PageDown);
   QTest::qWait(20);
   EXPECT_NE(single->viewState(), before) << "Page Down moved the page";
 
@@ -423,7 +425,7 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   }
   ASSERT_NE(search, nullptr);
   search->setFocus();
-  QWidget* typing = QApplication::focusWidget();  // an editable box's own widget takes it
+  QWidget* typing = window->focusWidget();  // an editable box's own widget takes it
   ASSERT_TRUE(typing == search || typing == search->focusProxy() ||
               (typing && typing->isAncestorOf(search)));
   open(QStringLiteral("second.pdf"));
