@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -28,17 +29,11 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-double length(const QPointF& p_vector) {
-  return std::hypot(p_vector.x(), p_vector.y());
-}
+using ZuPDFBoxGrips::degrees;
+using ZuPDFBoxGrips::length;
 
 QPointF unit(const QPointF& p_vector) {
-  const double l = length(p_vector);
-  return l > 0 ? p_vector / l : QPointF(1, 0);
-}
-
-double degrees(const QPointF& p_vector) {
-  return qRadiansToDegrees(std::atan2(p_vector.y(), p_vector.x()));
+  return ZuPDFBoxGrips::unit(p_vector, QPointF(1, 0));
 }
 
 // The watermark's handle points: the corners, the middle of the top edge, the turning point
@@ -557,9 +552,7 @@ void ZuPDFHeaderFooterTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleVie
   const QPolygonF corners({fromDisplayed(QPointF(left, top)), fromDisplayed(QPointF(left, bottom)),
                            fromDisplayed(QPointF(right, bottom)), fromDisplayed(QPointF(right, top))});
   const QPolygonF points = framePoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFHeaderFooterTextEditInteractable::commitHandles() {
@@ -640,9 +633,7 @@ void ZuPDFAutoPageNrTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*
   const QPolygonF corners({fromDisplayed(QPointF(x, y)), fromDisplayed(QPointF(x, y - bh)),
                            fromDisplayed(QPointF(x + bw, y - bh)), fromDisplayed(QPointF(x + bw, y))});
   const QPolygonF points = framePoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFAutoPageNrTextEditInteractable::commitHandles() {
@@ -795,58 +786,14 @@ void ZuPDFWatermarkTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
     rebuildHandles(0, QSizeF());
     return;
   }
-  const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
-  const double side = length(q[0] - q[1]);
-  double ratio = side > 0 ? length(q[3] - q[0]) / side : 1;
-  const double angle = degrees(q[3] - q[0]);
-  QTransform back, forward;
-  back.rotate(-angle);
-  forward.rotate(angle);
-  QRectF box = back.map(q).boundingRect();
-  const QPointF pointer = grips()[p_grip].position;
-  const bool shift = p_modifiers & Qt::ShiftModifier, ctrl = p_modifiers & Qt::ControlModifier;
-  QPolygonF corners;
-  if (p_grip == 5) {
-    double turn = degrees(pointer - centre);
-    if (shift)
-      turn = std::round((turn + 180) / 22.5) * 22.5 - 180;
-    turn -= 90;
-    QTransform t;
-    t.rotate(turn);
-    const double r = qDegreesToRadians(turn);
-    const QPointF x(std::cos(r), std::sin(r)), y(std::sin(r), -std::cos(r));
-    const QPointF corner = centre + t.map(QPointF(-box.width() / 2, box.height() / 2));
-    corners = QPolygonF({corner, corner + y * box.height(), corner + y * box.height() + x * box.width(),
-                         corner + x * box.width()});
-  } else {
-    if (p_grip == 0) {
-      const QPointF m = back.map(pointer);
-      box.moveTo(m.x(), m.y() - box.height());
-    } else {
-      const QPointF a = back.map(q[0]);
-      QPointF p = back.map(pointer);
-      if (shift && !ctrl)
-        ratio = 1;
-      if (shift || ctrl) {
-        const double dx = p.x() - a.x(), dy = p.y() - a.y();
-        if (std::abs(dx) > std::abs(dy))
-          p.setX(a.x() + std::copysign(std::abs(dy) * ratio, dx));
-        else if (std::abs(dx) < std::abs(dy))
-          p.setY(a.y() + std::copysign(std::abs(dx) / ratio, dy));
-      }
-      p.setX(std::max(p.x(), a.x() + 0.1));
-      p.setY(std::min(p.y(), a.y() - 0.1));
-      box = QRectF(QPointF(a.x(), p.y()), QPointF(p.x(), a.y())).normalized();
-      box.moveCenter(back.map(m_centreAtHandleStart));
-    }
-    box = box.normalized();
-    corners = QPolygonF({forward.map(QPointF(box.left(), box.bottom())), forward.map(QPointF(box.left(), box.top())),
-                         forward.map(QPointF(box.right(), box.top())), forward.map(QPointF(box.right(), box.bottom()))});
-  }
+  // Sizing keeps the centre the box had when the drag began.
+  ZuPDFBoxGrips::Frame f;
+  ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers,
+                              p_grip == 2 ? &m_centreAtHandleStart : nullptr, &f);
+  const QPointF bottomLeft = f.origin + f.down * f.height;
+  const QPolygonF corners({f.origin, bottomLeft, bottomLeft + f.right * f.width, f.origin + f.right * f.width});
   const QPolygonF points = watermarkPoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFWatermarkTextEditInteractable::commitHandles() {
