@@ -39,10 +39,8 @@ ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTe
 
 ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  for (Page& page : m_pages)
+    page.release();
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(int p_pageIndex) {
@@ -59,7 +57,7 @@ qint64 ZuPDFTextEditReconstructUndoRedoCmd::memoryCost() const {
   qint64 bytes = 28 * qint64(m_pages.size());
   for (const Page& page : m_pages) {
     bytes += 12 * qint64(page.boxes.size());
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
+    bytes += page.size();
     for (const Box& box : page.boxes)
       bytes += box.stash.size();
   }
@@ -113,15 +111,11 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
         box.stash = ZuPDFTextEditCreateUndoRedoCmd::stash(record);
         delete record;
       }
-      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
-      entry.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentBefore);
+      entry.restoreContent(page->handle(), true);
       document->reloadPageContent(entry.pageIndex);
     } else {
-      if (!entry.contentAfter)
+      if (!entry.restoreContent(page->handle(), false))
         continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentAfter);
-      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
       document->reloadPageContent(entry.pageIndex);
       ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                             ZuReportCategoryTextDocument);

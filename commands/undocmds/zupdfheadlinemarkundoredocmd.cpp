@@ -25,16 +25,14 @@ ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::ZuPDFTableOfContentHeadlineMark
 }
 
 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  for (Page& page : m_pages)
+    page.release();
 }
 
 qint64 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::memoryCost() const {
   qint64 bytes = 28 * m_pages.size() + 9;
   for (const Page& page : m_pages)
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
+    bytes += page.size();
   return bytes;
 }
 
@@ -58,16 +56,8 @@ void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_cont
     const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
     if (!page || !page->handle())
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
+    if (!record.restoreContent(page->handle(), p_undo))
+      continue;
     // The loaded page no longer matches its stored content: it is read afresh.
     page->resetText();
     document->unloadPage(record.pageIndex);

@@ -35,16 +35,14 @@ ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult&
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  for (Page& page : m_pages)
+    page.release();
 }
 
 qint64 ZuPDFTextBlackenUndoRedoCmd::memoryCost() const {
   qint64 bytes = 28 * qint64(m_pages.size());
   for (const Page& page : m_pages)
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
+    bytes += page.size();
   return bytes;
 }
 
@@ -70,16 +68,8 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
     const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
     if (!page || !page->handle())
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
+    if (!record.restoreContent(page->handle(), p_undo))
+      continue;
     // The loaded page reads its stored content again, wherever it is held.
     document->reloadPageContent(record.pageIndex);
     report.addEntity(new ZuPageAssociatedReportEntity(record.pageIndex));

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "pdf/doc/fpdf_zu_snapshot.h"
+
+// The content of one page before an edit and, once the edit is undone, after it: what the
+// undo commands of edits to page content (blackening, headline marks, text reconstruction)
+// keep for each page they changed. The caller holds the library's lock.
+struct ZuPDFPageContentSnapshots {
+  int pageIndex = -1;
+  FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
+  FPDF_CONTENTSNAPSHOT contentAfter = nullptr;
+
+  // Undo keeps the page's content as it is now and puts back the one from before; redo puts
+  // back the content kept by the undo. False (and nothing done) for a redo without it.
+  bool restoreContent(FPDF_PAGE p_page, bool p_undo);
+  void release();
+  qint64 size() const;
+};
