@@ -53,10 +53,8 @@ void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_cont
   step.view()->clearHoveredAndSelection();
   step.view()->activateTool(m_marking ? kMarkHeadlineTool : kEraseHeadlineTool);
   for (Page& record : m_pages) {
-    const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
-    if (!page || !page->handle())
-      continue;
-    if (!record.restoreContent(page->handle(), p_undo))
+    const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
+    if (!page)
       continue;
     // The loaded page no longer matches its stored content: it is read afresh.
     page->resetText();

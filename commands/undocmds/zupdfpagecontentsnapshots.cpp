@@ -1,5 +1,8 @@
 #include "commands/undocmds/zupdfpagecontentsnapshots.h"
 
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+
 bool ZuPDFPageContentSnapshots::restoreContent(FPDF_PAGE p_page, bool p_undo) {
   if (p_undo) {
     FPDF_ReleaseContentSnapshot(&contentAfter);
@@ -12,6 +15,13 @@ bool ZuPDFPageContentSnapshots::restoreContent(FPDF_PAGE p_page, bool p_undo) {
   FPDFPage_RestoreContentSnapshot(p_page, contentAfter);
   FPDF_ReleaseContentSnapshot(&contentAfter);
   return true;
+}
+
+QSharedPointer<ZuPDFPage> ZuPDFPageContentSnapshots::restoreContent(ZuPDFDocument* p_document, bool p_undo) {
+  QSharedPointer<ZuPDFPage> page = p_document->page(pageIndex, true);
+  if (!page || !page->handle() || !restoreContent(page->handle(), p_undo))
+    return {};
+  return page;
 }
 
 void ZuPDFPageContentSnapshots::release() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSharedPointer>
 #include <QtGlobal>
 
 #include "pdf/doc/fpdf_zu_snapshot.h"
@@ -7,6 +8,9 @@
 // The content of one page before an edit and, once the edit is undone, after it: what the
 // undo commands of edits to page content (blackening, headline marks, text reconstruction)
 // keep for each page they changed. The caller holds the library's lock.
+class ZuPDFDocument;
+class ZuPDFPage;
+
 struct ZuPDFPageContentSnapshots {
   int pageIndex = -1;
   FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
@@ -15,6 +19,9 @@ struct ZuPDFPageContentSnapshots {
   // Undo keeps the page's content as it is now and puts back the one from before; redo puts
   // back the content kept by the undo. False (and nothing done) for a redo without it.
   bool restoreContent(FPDF_PAGE p_page, bool p_undo);
+  // The same on the document's page (loaded for it); the page, or null when it is missing or
+  // nothing was done.
+  QSharedPointer<ZuPDFPage> restoreContent(ZuPDFDocument* p_document, bool p_undo);
   void release();
   qint64 size() const;
 };

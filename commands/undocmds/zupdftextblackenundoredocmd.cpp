@@ -65,10 +65,8 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageText);
   for (Page& record : m_pages) {
-    const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
-    if (!page || !page->handle())
-      continue;
-    if (!record.restoreContent(page->handle(), p_undo))
+    const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
+    if (!page)
       continue;
     // The loaded page reads its stored content again, wherever it is held.
     document->reloadPageContent(record.pageIndex);
