@@ -407,12 +407,7 @@ void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
     ZuPDFEditRecording::push(view, new ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(record, p_dissolve));
   item->takeTextDocument(record);
   delete record;
-  markDocumentModified();
-  view->updateViews(true, false);
-  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
-    manager->clearHovered();
-    manager->clearSelection();
-  }
+  finishRemoval();
 }
 
 void ZuPDFDocumentWideTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view,

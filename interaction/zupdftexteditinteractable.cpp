@@ -235,10 +235,5 @@ void ZuPDFTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
     ZuPDFEditRecording::push(view, new ZuPDFTextEditDeleteUndoRedoCmd(pageIndex(), record, thePage->handle(),
                                                                        zAnchor(), p_dissolve));
   delete record;
-  markDocumentModified();
-  view->updateViews(true, false);
-  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
-    manager->clearHovered();
-    manager->clearSelection();
-  }
+  finishRemoval();
 }
