@@ -25,16 +25,7 @@ ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTe
     box.id = made.first->id();
     page->boxes.append(box);
   }
-  for (auto& entry : p_result.snapshots) {
-    if (!entry.first)
-      continue;
-    Page* page = pageEntry(entry.second);
-    if (page->contentBefore && page->contentBefore != entry.first)
-      FPDF_ReleaseContentSnapshot(&page->contentBefore);
-    page->contentBefore = entry.first;
-    entry.first = nullptr;
-  }
-  p_result.snapshots.clear();
+  ZuPDFTakeOverContentSnapshots(&p_result.snapshots, &m_pages);
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {

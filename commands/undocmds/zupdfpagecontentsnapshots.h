@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSharedPointer>
 #include <QtGlobal>
 
@@ -25,3 +27,30 @@ struct ZuPDFPageContentSnapshots {
   void release();
   qint64 size() const;
 };
+
+// Takes the contents before an edit (snapshot, page index) over into the records of |p_pages|,
+// one a page (made as needed; a page named twice keeps its last one); the list is left empty.
+template <typename Page>
+void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_snapshots, QList<Page>* p_pages) {
+  for (auto& entry : *p_snapshots) {
+    if (!entry.first)
+      continue;
+    Page* page = nullptr;
+    for (Page& known : *p_pages) {
+      if (known.pageIndex == entry.second) {
+        page = &known;
+        break;
+      }
+    }
+    if (!page) {
+      p_pages->append(Page());
+      page = &p_pages->last();
+      page->pageIndex = entry.second;
+    } else if (page->contentBefore && page->contentBefore != entry.first) {
+      FPDF_ReleaseContentSnapshot(&page->contentBefore);
+    }
+    page->contentBefore = entry.first;
+    entry.first = nullptr;
+  }
+  p_snapshots->clear();
+}

@@ -12,25 +12,7 @@
 #include "model/zupdftextblackener.h"
 
 ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult& p_result) {
-  for (auto& entry : p_result.snapshots) {
-    if (!entry.first)
-      continue;
-    Page* page = nullptr;
-    for (Page& known : m_pages) {
-      if (known.pageIndex == entry.second)
-        page = &known;
-    }
-    if (!page) {
-      m_pages.append(Page());
-      page = &m_pages.last();
-      page->pageIndex = entry.second;
-    } else if (page->contentBefore != entry.first) {
-      FPDF_ReleaseContentSnapshot(&page->contentBefore);
-    }
-    page->contentBefore = entry.first;
-    entry.first = nullptr;
-  }
-  p_result.snapshots.clear();
+  ZuPDFTakeOverContentSnapshots(&p_result.snapshots, &m_pages);
 }
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
