@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <functional>
 
 #include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
@@ -64,6 +65,35 @@ const AnchorEntry kAnchors[] = {
 
 QString anchorLabel(const char* p_label) {
   return QCoreApplication::translate("ZuPDFDocumentWideTextEditInteractable", p_label);
+}
+
+using Choices = QList<QPair<int, QString>>;
+
+// The anchors as menu choices, the centre first when |p_withCenter|.
+Choices anchorChoices(bool p_withCenter) {
+  Choices choices;
+  if (p_withCenter)
+    choices.append(
+        {Private::Center, anchorLabel(QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center"))});
+  for (const AnchorEntry& entry : kAnchors)
+    choices.append({entry.anchor, anchorLabel(entry.label)});
+  return choices;
+}
+
+// A submenu of choices of which one holds, |p_current| checked; choosing one calls |p_choose|
+// with its value (|p_context| ends the connection).
+void addChoiceMenu(QMenu* p_parent, const QString& p_title, const Choices& p_choices, int p_current,
+                   QObject* p_context, const std::function<void(int)>& p_choose) {
+  QMenu* menu = p_parent->addMenu(p_title);
+  auto* group = new QActionGroup(menu);
+  for (const auto& choice : p_choices) {
+    QAction* action = menu->addAction(choice.second);
+    action->setCheckable(true);
+    action->setChecked(p_current == choice.first);
+    group->addAction(action);
+    const int value = choice.first;
+    QObject::connect(action, &QAction::triggered, p_context, [p_choose, value]() { p_choose(value); });
+  }
 }
 
 }  // namespace
@@ -675,40 +705,21 @@ void ZuPDFAutoPageNrTextEditInteractable::onRequestAddContextMenuOptionsExtraAct
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_pageNumbering)
     return;
-  QMenu* format = p_optionsMenu->addMenu(tr("Number format"));
-  auto* formats = new QActionGroup(format);
-  const struct {
-    int value;
-    QString label;
-  } entries[] = {{Private::ArabicNumerals, tr("Arabic numerals")}, {Private::RomanNumerals, tr("Roman numerals")}};
-  for (const auto& entry : entries) {
-    QAction* action = format->addAction(entry.label);
-    action->setCheckable(true);
-    action->setChecked(m_pageNumbering->numberFormat == entry.value);
-    formats->addAction(action);
-    const int value = entry.value;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_pageNumbering && m_pageNumbering->numberFormat != value) {
-        m_pageNumbering->setNumberFormat(value);
-        changedByHandles();
-      }
-    });
-  }
-  QMenu* anchoring = p_optionsMenu->addMenu(tr("Anchoring"));
-  auto* anchors = new QActionGroup(anchoring);
-  for (const AnchorEntry& entry : kAnchors) {
-    QAction* action = anchoring->addAction(anchorLabel(entry.label));
-    action->setCheckable(true);
-    action->setChecked(m_pageNumbering->anchor == entry.anchor);
-    anchors->addAction(action);
-    const int value = entry.anchor;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_pageNumbering && m_pageNumbering->anchor != value) {
-        m_pageNumbering->setAnchor(value);
-        changedByHandles();
-      }
-    });
-  }
+  addChoiceMenu(p_optionsMenu, tr("Number format"),
+                {{Private::ArabicNumerals, tr("Arabic numerals")}, {Private::RomanNumerals, tr("Roman numerals")}},
+                m_pageNumbering->numberFormat, this, [this](int p_value) {
+                  if (m_pageNumbering && m_pageNumbering->numberFormat != p_value) {
+                    m_pageNumbering->setNumberFormat(p_value);
+                    changedByHandles();
+                  }
+                });
+  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(false), m_pageNumbering->anchor, this,
+                [this](int p_value) {
+                  if (m_pageNumbering && m_pageNumbering->anchor != p_value) {
+                    m_pageNumbering->setAnchor(p_value);
+                    changedByHandles();
+                  }
+                });
 }
 
 void ZuPDFAutoPageNrTextEditInteractable::onContextMenuClosed() {
@@ -852,45 +863,22 @@ void ZuPDFWatermarkTextEditInteractable::onRequestAddContextMenuOptionsExtraActi
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_watermark)
     return;
-  QMenu* arrangement = p_optionsMenu->addMenu(tr("Arrangement"));
-  auto* arrangements = new QActionGroup(arrangement);
-  const struct {
-    int value;
-    QString label;
-  } entries[] = {{Private::InFrontOfContent, tr("In front of the page content")},
-                 {Private::BehindContent, tr("Behind page content")}};
-  for (const auto& entry : entries) {
-    QAction* action = arrangement->addAction(entry.label);
-    action->setCheckable(true);
-    action->setChecked(m_watermark->arrangement == entry.value);
-    arrangements->addAction(action);
-    const int value = entry.value;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_watermark && m_watermark->arrangement != value) {
-        m_watermark->setArrangement(value);
-        changedByHandles();
-      }
-    });
-  }
-  QMenu* anchoring = p_optionsMenu->addMenu(tr("Anchoring"));
-  auto* anchors = new QActionGroup(anchoring);
-  QList<AnchorEntry> list = {{Private::Center, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center")}};
-  for (const AnchorEntry& entry : kAnchors)
-    list.append(entry);
-  for (const AnchorEntry& entry : list) {
-    QAction* action = anchoring->addAction(anchorLabel(entry.label));
-    action->setCheckable(true);
-    action->setChecked(m_watermark->anchor == entry.anchor);
-    anchors->addAction(action);
-    const int value = entry.anchor;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (!m_watermark || m_watermark->anchor == value)
-        return;
-      // The watermark stays where it is on the page.
-      m_watermark->setPosition(m_watermark->position + anchorPoint(m_watermark->anchor, true) -
-                               anchorPoint(value, true));
-      m_watermark->setAnchor(value);
-      changedByHandles();
-    });
-  }
+  addChoiceMenu(p_optionsMenu, tr("Arrangement"),
+                {{Private::InFrontOfContent, tr("In front of the page content")},
+                 {Private::BehindContent, tr("Behind page content")}},
+                m_watermark->arrangement, this, [this](int p_value) {
+                  if (m_watermark && m_watermark->arrangement != p_value) {
+                    m_watermark->setArrangement(p_value);
+                    changedByHandles();
+                  }
+                });
+  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(true), m_watermark->anchor, this, [this](int p_value) {
+    if (!m_watermark || m_watermark->anchor == p_value)
+      return;
+    // The watermark stays where it is on the page.
+    m_watermark->setPosition(m_watermark->position + anchorPoint(m_watermark->anchor, true) -
+                             anchorPoint(p_value, true));
+    m_watermark->setAnchor(p_value);
+    changedByHandles();
+  });
 }
