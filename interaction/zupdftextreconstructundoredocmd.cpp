@@ -30,8 +30,7 @@ ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTe
 
 ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages)
-    page.release();
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(int p_pageIndex) {
@@ -45,10 +44,9 @@ ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::
 }
 
 qint64 ZuPDFTextEditReconstructUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * qint64(m_pages.size());
+  qint64 bytes = ZuPDFContentSnapshotsCost(m_pages);
   for (const Page& page : m_pages) {
     bytes += 12 * qint64(page.boxes.size());
-    bytes += page.size();
     for (const Box& box : page.boxes)
       bytes += box.stash.size();
   }

@@ -25,15 +25,11 @@ ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::ZuPDFTableOfContentHeadlineMark
 }
 
 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
-  for (Page& page : m_pages)
-    page.release();
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 qint64 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * m_pages.size() + 9;
-  for (const Page& page : m_pages)
-    bytes += page.size();
-  return bytes;
+  return ZuPDFContentSnapshotsCost(m_pages) + 9;
 }
 
 void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::redo(QVariantHash& p_context) {

@@ -54,3 +54,19 @@ void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_sn
   }
   p_snapshots->clear();
 }
+
+// Frees the contents the records of |p_pages| hold.
+template <typename Page>
+void ZuPDFReleaseContentSnapshots(QList<Page>* p_pages) {
+  for (Page& page : *p_pages)
+    page.release();
+}
+
+// What the records of |p_pages| cost in memory: their contents and 28 bytes each.
+template <typename Page>
+qint64 ZuPDFContentSnapshotsCost(const QList<Page>& p_pages) {
+  qint64 bytes = 28 * qint64(p_pages.size());
+  for (const Page& page : p_pages)
+    bytes += page.size();
+  return bytes;
+}

@@ -17,15 +17,11 @@ ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult&
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages)
-    page.release();
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 qint64 ZuPDFTextBlackenUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * qint64(m_pages.size());
-  for (const Page& page : m_pages)
-    bytes += page.size();
-  return bytes;
+  return ZuPDFContentSnapshotsCost(m_pages);
 }
 
 void ZuPDFTextBlackenUndoRedoCmd::redo(QVariantHash& p_context) {
