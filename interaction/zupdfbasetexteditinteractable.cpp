@@ -290,6 +290,18 @@ void ZuPDFBaseTextEditInteractable::markDocumentModified() {
     document->setModified(true);
 }
 
+void ZuPDFBaseTextEditInteractable::finishRemoval() {
+  markDocumentModified();
+  ZuPDFDocumentView* view = documentView();
+  if (!view)
+    return;
+  view->updateViews(true, false);
+  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
+    manager->clearHovered();
+    manager->clearSelection();
+  }
+}
+
 int ZuPDFBaseTextEditInteractable::editorPermissions() const {
   return m_editor ? m_editor->permissions() : -1;
 }

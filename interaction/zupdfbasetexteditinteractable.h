@@ -67,6 +67,9 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   void applyVerticalTextAlignment(int p_alignment);
   void flushPendingUndo();
   void markDocumentModified();
+  // After the box left its page or document: the document modified, the views repainted,
+  // nothing hovered or selected.
+  void finishRemoval();
   // -1 (every bit) without an editor.
   int editorPermissions() const;
   static QPolygonF rectangleHandlePoints(const QPointF& p_origin,

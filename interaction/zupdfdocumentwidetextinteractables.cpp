@@ -9,7 +9,9 @@
 #include <QtMath>
 
 #include <cmath>
+#include <functional>
 
+#include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -28,17 +30,11 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-double length(const QPointF& p_vector) {
-  return std::hypot(p_vector.x(), p_vector.y());
-}
+using ZuPDFBoxGrips::degrees;
+using ZuPDFBoxGrips::length;
 
 QPointF unit(const QPointF& p_vector) {
-  const double l = length(p_vector);
-  return l > 0 ? p_vector / l : QPointF(1, 0);
-}
-
-double degrees(const QPointF& p_vector) {
-  return qRadiansToDegrees(std::atan2(p_vector.y(), p_vector.x()));
+  return ZuPDFBoxGrips::unit(p_vector, QPointF(1, 0));
 }
 
 // The watermark's handle points: the corners, the middle of the top edge, the turning point
@@ -69,6 +65,35 @@ const AnchorEntry kAnchors[] = {
 
 QString anchorLabel(const char* p_label) {
   return QCoreApplication::translate("ZuPDFDocumentWideTextEditInteractable", p_label);
+}
+
+using Choices = QList<QPair<int, QString>>;
+
+// The anchors as menu choices, the centre first when |p_withCenter|.
+Choices anchorChoices(bool p_withCenter) {
+  Choices choices;
+  if (p_withCenter)
+    choices.append(
+        {Private::Center, anchorLabel(QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center"))});
+  for (const AnchorEntry& entry : kAnchors)
+    choices.append({entry.anchor, anchorLabel(entry.label)});
+  return choices;
+}
+
+// A submenu of choices of which one holds, |p_current| checked; choosing one calls |p_choose|
+// with its value (|p_context| ends the connection).
+void addChoiceMenu(QMenu* p_parent, const QString& p_title, const Choices& p_choices, int p_current,
+                   QObject* p_context, const std::function<void(int)>& p_choose) {
+  QMenu* menu = p_parent->addMenu(p_title);
+  auto* group = new QActionGroup(menu);
+  for (const auto& choice : p_choices) {
+    QAction* action = menu->addAction(choice.second);
+    action->setCheckable(true);
+    action->setChecked(p_current == choice.first);
+    group->addAction(action);
+    const int value = choice.first;
+    QObject::connect(action, &QAction::triggered, p_context, [p_choose, value]() { p_choose(value); });
+  }
 }
 
 }  // namespace
@@ -412,12 +437,7 @@ void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
     ZuPDFEditRecording::push(view, new ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(record, p_dissolve));
   item->takeTextDocument(record);
   delete record;
-  markDocumentModified();
-  view->updateViews(true, false);
-  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
-    manager->clearHovered();
-    manager->clearSelection();
-  }
+  finishRemoval();
 }
 
 void ZuPDFDocumentWideTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view,
@@ -557,9 +577,7 @@ void ZuPDFHeaderFooterTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleVie
   const QPolygonF corners({fromDisplayed(QPointF(left, top)), fromDisplayed(QPointF(left, bottom)),
                            fromDisplayed(QPointF(right, bottom)), fromDisplayed(QPointF(right, top))});
   const QPolygonF points = framePoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFHeaderFooterTextEditInteractable::commitHandles() {
@@ -640,9 +658,7 @@ void ZuPDFAutoPageNrTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*
   const QPolygonF corners({fromDisplayed(QPointF(x, y)), fromDisplayed(QPointF(x, y - bh)),
                            fromDisplayed(QPointF(x + bw, y - bh)), fromDisplayed(QPointF(x + bw, y))});
   const QPolygonF points = framePoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFAutoPageNrTextEditInteractable::commitHandles() {
@@ -689,40 +705,21 @@ void ZuPDFAutoPageNrTextEditInteractable::onRequestAddContextMenuOptionsExtraAct
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_pageNumbering)
     return;
-  QMenu* format = p_optionsMenu->addMenu(tr("Number format"));
-  auto* formats = new QActionGroup(format);
-  const struct {
-    int value;
-    QString label;
-  } entries[] = {{Private::ArabicNumerals, tr("Arabic numerals")}, {Private::RomanNumerals, tr("Roman numerals")}};
-  for (const auto& entry : entries) {
-    QAction* action = format->addAction(entry.label);
-    action->setCheckable(true);
-    action->setChecked(m_pageNumbering->numberFormat == entry.value);
-    formats->addAction(action);
-    const int value = entry.value;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_pageNumbering && m_pageNumbering->numberFormat != value) {
-        m_pageNumbering->setNumberFormat(value);
-        changedByHandles();
-      }
-    });
-  }
-  QMenu* anchoring = p_optionsMenu->addMenu(tr("Anchoring"));
-  auto* anchors = new QActionGroup(anchoring);
-  for (const AnchorEntry& entry : kAnchors) {
-    QAction* action = anchoring->addAction(anchorLabel(entry.label));
-    action->setCheckable(true);
-    action->setChecked(m_pageNumbering->anchor == entry.anchor);
-    anchors->addAction(action);
-    const int value = entry.anchor;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_pageNumbering && m_pageNumbering->anchor != value) {
-        m_pageNumbering->setAnchor(value);
-        changedByHandles();
-      }
-    });
-  }
+  addChoiceMenu(p_optionsMenu, tr("Number format"),
+                {{Private::ArabicNumerals, tr("Arabic numerals")}, {Private::RomanNumerals, tr("Roman numerals")}},
+                m_pageNumbering->numberFormat, this, [this](int p_value) {
+                  if (m_pageNumbering && m_pageNumbering->numberFormat != p_value) {
+                    m_pageNumbering->setNumberFormat(p_value);
+                    changedByHandles();
+                  }
+                });
+  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(false), m_pageNumbering->anchor, this,
+                [this](int p_value) {
+                  if (m_pageNumbering && m_pageNumbering->anchor != p_value) {
+                    m_pageNumbering->setAnchor(p_value);
+                    changedByHandles();
+                  }
+                });
 }
 
 void ZuPDFAutoPageNrTextEditInteractable::onContextMenuClosed() {
@@ -795,58 +792,14 @@ void ZuPDFWatermarkTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
     rebuildHandles(0, QSizeF());
     return;
   }
-  const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
-  const double side = length(q[0] - q[1]);
-  double ratio = side > 0 ? length(q[3] - q[0]) / side : 1;
-  const double angle = degrees(q[3] - q[0]);
-  QTransform back, forward;
-  back.rotate(-angle);
-  forward.rotate(angle);
-  QRectF box = back.map(q).boundingRect();
-  const QPointF pointer = grips()[p_grip].position;
-  const bool shift = p_modifiers & Qt::ShiftModifier, ctrl = p_modifiers & Qt::ControlModifier;
-  QPolygonF corners;
-  if (p_grip == 5) {
-    double turn = degrees(pointer - centre);
-    if (shift)
-      turn = std::round((turn + 180) / 22.5) * 22.5 - 180;
-    turn -= 90;
-    QTransform t;
-    t.rotate(turn);
-    const double r = qDegreesToRadians(turn);
-    const QPointF x(std::cos(r), std::sin(r)), y(std::sin(r), -std::cos(r));
-    const QPointF corner = centre + t.map(QPointF(-box.width() / 2, box.height() / 2));
-    corners = QPolygonF({corner, corner + y * box.height(), corner + y * box.height() + x * box.width(),
-                         corner + x * box.width()});
-  } else {
-    if (p_grip == 0) {
-      const QPointF m = back.map(pointer);
-      box.moveTo(m.x(), m.y() - box.height());
-    } else {
-      const QPointF a = back.map(q[0]);
-      QPointF p = back.map(pointer);
-      if (shift && !ctrl)
-        ratio = 1;
-      if (shift || ctrl) {
-        const double dx = p.x() - a.x(), dy = p.y() - a.y();
-        if (std::abs(dx) > std::abs(dy))
-          p.setX(a.x() + std::copysign(std::abs(dy) * ratio, dx));
-        else if (std::abs(dx) < std::abs(dy))
-          p.setY(a.y() + std::copysign(std::abs(dx) / ratio, dy));
-      }
-      p.setX(std::max(p.x(), a.x() + 0.1));
-      p.setY(std::min(p.y(), a.y() - 0.1));
-      box = QRectF(QPointF(a.x(), p.y()), QPointF(p.x(), a.y())).normalized();
-      box.moveCenter(back.map(m_centreAtHandleStart));
-    }
-    box = box.normalized();
-    corners = QPolygonF({forward.map(QPointF(box.left(), box.bottom())), forward.map(QPointF(box.left(), box.top())),
-                         forward.map(QPointF(box.right(), box.top())), forward.map(QPointF(box.right(), box.bottom()))});
-  }
+  // Sizing keeps the centre the box had when the drag began.
+  ZuPDFBoxGrips::Frame f;
+  ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers,
+                              p_grip == 2 ? &m_centreAtHandleStart : nullptr, &f);
+  const QPointF bottomLeft = f.origin + f.down * f.height;
+  const QPolygonF corners({f.origin, bottomLeft, bottomLeft + f.right * f.width, f.origin + f.right * f.width});
   const QPolygonF points = watermarkPoints(corners);
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  for (int i = 0; i < handles.size() && i < points.size(); ++i)
-    handles[i].position = points[i];
+  ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
 
 void ZuPDFWatermarkTextEditInteractable::commitHandles() {
@@ -910,45 +863,22 @@ void ZuPDFWatermarkTextEditInteractable::onRequestAddContextMenuOptionsExtraActi
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_watermark)
     return;
-  QMenu* arrangement = p_optionsMenu->addMenu(tr("Arrangement"));
-  auto* arrangements = new QActionGroup(arrangement);
-  const struct {
-    int value;
-    QString label;
-  } entries[] = {{Private::InFrontOfContent, tr("In front of the page content")},
-                 {Private::BehindContent, tr("Behind page content")}};
-  for (const auto& entry : entries) {
-    QAction* action = arrangement->addAction(entry.label);
-    action->setCheckable(true);
-    action->setChecked(m_watermark->arrangement == entry.value);
-    arrangements->addAction(action);
-    const int value = entry.value;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (m_watermark && m_watermark->arrangement != value) {
-        m_watermark->setArrangement(value);
-        changedByHandles();
-      }
-    });
-  }
-  QMenu* anchoring = p_optionsMenu->addMenu(tr("Anchoring"));
-  auto* anchors = new QActionGroup(anchoring);
-  QList<AnchorEntry> list = {{Private::Center, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center")}};
-  for (const AnchorEntry& entry : kAnchors)
-    list.append(entry);
-  for (const AnchorEntry& entry : list) {
-    QAction* action = anchoring->addAction(anchorLabel(entry.label));
-    action->setCheckable(true);
-    action->setChecked(m_watermark->anchor == entry.anchor);
-    anchors->addAction(action);
-    const int value = entry.anchor;
-    connect(action, &QAction::triggered, this, [this, value]() {
-      if (!m_watermark || m_watermark->anchor == value)
-        return;
-      // The watermark stays where it is on the page.
-      m_watermark->setPosition(m_watermark->position + anchorPoint(m_watermark->anchor, true) -
-                               anchorPoint(value, true));
-      m_watermark->setAnchor(value);
-      changedByHandles();
-    });
-  }
+  addChoiceMenu(p_optionsMenu, tr("Arrangement"),
+                {{Private::InFrontOfContent, tr("In front of the page content")},
+                 {Private::BehindContent, tr("Behind page content")}},
+                m_watermark->arrangement, this, [this](int p_value) {
+                  if (m_watermark && m_watermark->arrangement != p_value) {
+                    m_watermark->setArrangement(p_value);
+                    changedByHandles();
+                  }
+                });
+  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(true), m_watermark->anchor, this, [this](int p_value) {
+    if (!m_watermark || m_watermark->anchor == p_value)
+      return;
+    // The watermark stays where it is on the page.
+    m_watermark->setPosition(m_watermark->position + anchorPoint(m_watermark->anchor, true) -
+                             anchorPoint(p_value, true));
+    m_watermark->setAnchor(p_value);
+    changedByHandles();
+  });
 }

@@ -31,6 +31,18 @@ void applyToAllPages(ZuPDFDocumentView* p_view, int p_kind, bool p_remove) {
   p_view->applyDocumentWideText(p_remove, true, {p_kind}, false, -1, -1, false, {}, -1);
 }
 
+// The view of an undo step and its document's text documents, with the hand editor made the
+// active tool; null when the view or the document's data is gone.
+Private::TextDocumentsItem* prepareStep(const QVariantHash& p_context, ZuPDFDocumentView** p_view) {
+  ZuPDFDocumentView* view = ZuPDFDocumentWideTextUndo::viewFromContext(p_context);
+  Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
+  if (!item)
+    return nullptr;
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  *p_view = view;
+  return item;
+}
+
 }  // namespace
 
 QByteArray ZuPDFDocumentWideTextUndo::stash(const Private::TextDocument* p_record) {
@@ -98,11 +110,10 @@ qint64 ZuPDFDocumentWideTextEditContentUndoRedoCmd::memoryCost() const {
 }
 
 void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context, const QByteArray& p_stash) {
-  ZuPDFDocumentView* view = ZuPDFDocumentWideTextUndo::viewFromContext(p_context);
-  Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
+  ZuPDFDocumentView* view = nullptr;
+  Private::TextDocumentsItem* item = prepareStep(p_context, &view);
   if (!item)
     return;
-  view->setActiveTool(ZuPDFToolId::HandEditor);
   Private::TextDocument* record = item->textDocument(m_kind);
   if (!record)
     return;
@@ -126,11 +137,10 @@ void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::restore(QVariantHash& p_context
                                                          int p_kind,
                                                          QByteArray* p_stash,
                                                          bool p_dissolved) {
-  ZuPDFDocumentView* view = ZuPDFDocumentWideTextUndo::viewFromContext(p_context);
-  Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
+  ZuPDFDocumentView* view = nullptr;
+  Private::TextDocumentsItem* item = prepareStep(p_context, &view);
   if (!item)
     return;
-  view->setActiveTool(ZuPDFToolId::HandEditor);
   std::unique_ptr<Private::TextDocument> record(ZuPDFDocumentWideTextUndo::unstash(*p_stash));
   if (!record || record->kind != p_kind)
     return;
@@ -148,11 +158,10 @@ void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(QVariantHash& p_context
                                                          int p_kind,
                                                          QByteArray* p_stash,
                                                          bool p_dissolved) {
-  ZuPDFDocumentView* view = ZuPDFDocumentWideTextUndo::viewFromContext(p_context);
-  Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
+  ZuPDFDocumentView* view = nullptr;
+  Private::TextDocumentsItem* item = prepareStep(p_context, &view);
   if (!item)
     return;
-  view->setActiveTool(ZuPDFToolId::HandEditor);
   if (ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context))
     target->clearHoveredAndSelection();
   Private::TextDocument* record = item->textDocument(p_kind);

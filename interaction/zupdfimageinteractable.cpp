@@ -75,26 +75,26 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
                                            &QObject::deleteLater);
 }
 
-QTransform ZuPDFImageInteractable::formMatrix() const {
+ZuPDFPageObjectLocation ZuPDFImageInteractable::locateImage(QSharedPointer<ZuPDFPage>* p_page) const {
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (!document || !document->handle())
-    return QTransform();
+    return {};
+  *p_page = document->page(pageIndex());
+  if (!*p_page || !(*p_page)->handle())
+    return {};
+  return ZuPDFImageIdMarking().findWithLocation((*p_page)->handle(), m_imageId);
+}
+
+QTransform ZuPDFImageInteractable::formMatrix() const {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
-  if (!page || !page->handle())
-    return QTransform();
-  return formMatrixOf(ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId).formObject);
+  QSharedPointer<ZuPDFPage> page;
+  return formMatrixOf(locateImage(&page).formObject);
 }
 
 QTransform ZuPDFImageInteractable::placement() const {
-  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
-  if (!document || !document->handle())
-    return QTransform();
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
-  if (!page || !page->handle())
-    return QTransform();
-  const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), m_imageId);
+  QSharedPointer<ZuPDFPage> page;
+  const ZuPDFPageObjectLocation where = locateImage(&page);
   return matrixOf(where.object) * formMatrixOf(where.formObject);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QSharedPointer>
 #include <QTransform>
 
 #include <functional>
 
 #include "interaction/zupdfinteractable.h"
+#include "model/zupdfidmarking.h"
+
+class ZuPDFPage;
 
 class QMenu;
 
@@ -91,6 +95,9 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
                        bool p_skipRegeneratePageContent = false);
 
  private:
+  // The image's place on its page, which |p_page| then holds; an empty place without the
+  // page or the image. The caller holds the library's lock while it uses the place.
+  ZuPDFPageObjectLocation locateImage(QSharedPointer<ZuPDFPage>* p_page) const;
   void setPlacement(const QTransform& p_before, const QTransform& p_after);
   void placeGrips(const QTransform& p_placement);
   void showError(const QString& p_text) const;

@@ -195,22 +195,16 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
 }
 
 bool ZuPDFImageInteractable::isJpeg() const {
-  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
-  if (!document)
-    return false;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
-  FPDF_PAGEOBJECT object = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_imageId) : nullptr;
+  QSharedPointer<ZuPDFPage> page;
+  const FPDF_PAGEOBJECT object = locateImage(&page).object;
   return object && (FPDFImageObj_HasSingleFilter(object, "DCTDecode") || FPDFImageObj_HasSingleFilter(object, "JPXDecode"));
 }
 
 bool ZuPDFImageInteractable::hasClipPath() const {
-  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
-  if (!document)
-    return false;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
-  FPDF_PAGEOBJECT object = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_imageId) : nullptr;
+  QSharedPointer<ZuPDFPage> page;
+  const FPDF_PAGEOBJECT object = locateImage(&page).object;
   return object && FPDFPageObj_HasClipPath(object);
 }
 

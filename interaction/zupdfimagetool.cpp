@@ -95,49 +95,12 @@ void ZuPDFImageTool::setErrorPresenter(ErrorPresenter p_presenter) {
   errorPresenter() = std::move(p_presenter);
 }
 
-QPointF ZuPDFImageTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
-                                            const QPointF& p_widgetPoint) const {
-  int page = p_pageIndex;
-  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
-  norm.setX(qBound(0.0, norm.x(), 1.0));
-  norm.setY(qBound(0.0, norm.y(), 1.0));
-  page = p_pageIndex;
-  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
-}
-
-void ZuPDFImageTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
-    return;
-  const int page = p_view->pageIndexAt(p_event->localPos());
-  if (page < 0)
-    return;
-  m_drawing = true;
-  m_pageIndex = page;
-  m_first = m_second = clampedPagePointYUp(p_view, page, p_event->localPos());
-  p_event->accept();
-}
-
-void ZuPDFImageTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
-    return;
-  m_second = clampedPagePointYUp(p_view, m_pageIndex, p_event->localPos());
-  if (p_event->modifiers() & Qt::ShiftModifier) {
-    const QPointF d = m_second - m_first;
-    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
-    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
-  }
-  p_view->updateView(false, false);
-  p_event->accept();
-}
-
 void ZuPDFImageTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (p_view != singleView() || !m_drawing)
     return;
   m_selectPage = m_pageIndex;
   FPDF_PAGEOBJECT placed = insertImage(p_view, QString(), QImage(), true, false);
-  resetCreation();
-  updateCursor(p_view);
-  p_view->updateView(true, false);
+  finishCreation(p_view);
   p_event->accept();
   finishPlacement(placed);
 }
@@ -165,16 +128,8 @@ void ZuPDFImageTool::finishPlacement(FPDF_PAGEOBJECT p_last) {
 }
 
 void ZuPDFImageTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  if (p_view != singleView() || !m_drawing)
-    return;
-  int a = m_pageIndex, b = m_pageIndex;
-  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
-                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
-  p_painter->save();
-  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  p_painter->setBrush(QColor(48, 96, 255, 96));
-  p_painter->drawRect(rect.normalized());
-  p_painter->restore();
+  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
+                   QColor(48, 96, 255, 96));
 }
 
 void ZuPDFImageTool::showError(const QString& p_prefix, const QString& p_reason, const QString& p_path) const {
@@ -384,9 +339,8 @@ bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleV
   const int page = p_view->pageIndexAt(p_position);
   if (page < 0)
     return false;
-  m_drawing = true;
-  m_pageIndex = m_selectPage = page;
-  m_first = m_second = clampedPagePointYUp(p_view, page, p_position);
+  startCreation(p_view, page, p_position);
+  m_selectPage = page;
   FPDF_PAGEOBJECT last = nullptr;
   if (!p_data->urls().isEmpty()) {
     QStringList files;
@@ -413,9 +367,7 @@ bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleV
     if (!image.isNull())
       last = insertImage(p_view, QString(), image, true, false);
   }
-  resetCreation();
-  updateCursor(p_view);
-  p_view->updateView(true, false);
+  finishCreation(p_view);
   finishPlacement(last);
   return true;
 }

@@ -35,13 +35,10 @@ class ZuPDFImageTool : public ZuPDFDragCreationTool {
                               bool p_generateContent, bool p_mergeUndo);
   bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) override;
 
-  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
-  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
  private:
-  QPointF clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, int p_pageIndex, const QPointF& p_widgetPoint) const;
   void showError(const QString& p_prefix, const QString& p_reason, const QString& p_path) const;
   void finishPlacement(FPDF_PAGEOBJECT p_last);
 

@@ -20,48 +20,12 @@ namespace S = ZuPDFViewCoordSpace;
 
 ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::LinkRect, p_view) {}
 
-QPointF ZuPDFLinkRectTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const {
-  int page = m_pageIndex;
-  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
-  norm.setX(qBound(0.0, norm.x(), 1.0));
-  norm.setY(qBound(0.0, norm.y(), 1.0));
-  page = m_pageIndex;
-  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
-}
-
-void ZuPDFLinkRectTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
-    return;
-  const int page = p_view->pageIndexAt(p_event->localPos());
-  if (page < 0)
-    return;
-  m_drawing = true;
-  m_pageIndex = page;
-  m_first = m_second = clampedPagePointYUp(p_view, p_event->localPos());
-  p_event->accept();
-}
-
-void ZuPDFLinkRectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
-    return;
-  m_second = clampedPagePointYUp(p_view, p_event->localPos());
-  if (p_event->modifiers() & Qt::ShiftModifier) {
-    const QPointF d = m_second - m_first;
-    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
-    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
-  }
-  p_view->updateView(false, false);
-  p_event->accept();
-}
-
 void ZuPDFLinkRectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (p_view != singleView() || !m_drawing)
     return;
   const int page = m_pageIndex;
   FPDF_ZU_ANNOTATION link = createLink(p_view);
-  resetCreation();
-  updateCursor(p_view);
-  p_view->updateView(true, false);
+  finishCreation(p_view);
   p_event->accept();
   if (link && documentView()) {
     documentView()->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
@@ -71,16 +35,8 @@ void ZuPDFLinkRectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEven
 }
 
 void ZuPDFLinkRectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  if (p_view != singleView() || !m_drawing)
-    return;
-  int a = m_pageIndex, b = m_pageIndex;
-  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
-                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
-  p_painter->save();
-  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  p_painter->setBrush(QColor(48, 96, 255, 96));
-  p_painter->drawRect(rect.normalized());
-  p_painter->restore();
+  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
+                   QColor(48, 96, 255, 96));
 }
 
 FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view) {

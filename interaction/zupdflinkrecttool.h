@@ -16,12 +16,6 @@ class ZuPDFLinkRectTool : public ZuPDFDragCreationTool {
   // The new link from the dragged rectangle; null for a click without dragging.
   FPDF_ZU_ANNOTATION createLink(ZuPDFDocumentSingleView* p_view);
 
-  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
-  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
-
- private:
-  QPointF clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const;
-
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdftexteditundoredocmds.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -18,19 +19,8 @@
 namespace {
 
 using Record = ZuPDFPagePrivateData::TextDocument;
-
-double length(const QPointF& p_v) {
-  return std::hypot(p_v.x(), p_v.y());
-}
-
-QPointF unit(const QPointF& p_v) {
-  const double l = length(p_v);
-  return l > 0 ? p_v / l : QPointF();
-}
-
-double degrees(const QPointF& p_v) {
-  return qRadiansToDegrees(std::atan2(p_v.y(), p_v.x()));
-}
+using ZuPDFBoxGrips::degrees;
+using ZuPDFBoxGrips::length;
 
 // The grips from the top-left corner P, the unit vectors R (along the top) and D (down the
 // left side) and the side lengths: P, bottom-left, bottom-right, top-right, top middle, the
@@ -42,6 +32,10 @@ QPolygonF gripFrame(const QPointF& p_origin, const QPointF& p_right, const QPoin
   const QPointF top = p_origin + p_right * (p_width / 2);
   return QPolygonF(
       {p_origin, bottomLeft, bottomLeft + p_right * p_width, topRight, top, top - p_down * 10, top, p_origin});
+}
+
+QPolygonF gripFrame(const ZuPDFBoxGrips::Frame& p_frame) {
+  return gripFrame(p_frame.origin, p_frame.right, p_frame.down, p_frame.width, p_frame.height);
 }
 
 }  // namespace
@@ -88,24 +82,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::atPoint(ZuPDFDocume
 }
 
 void ZuPDFTextEditInteractable::setHandlePositions(const QPolygonF& p_points, bool p_describe) {
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  if (p_describe) {
-    handles.clear();
-    for (int i = 0; i < 8; ++i) {
-      const bool live = i == 0 || (i == 2 && sizeMode() == 0) || i == 5;
-      const ZuCursor cursor = i == 0 || i == 7 ? ZuCursor::named(QStringLiteral("interactMove"))
-                              : i == 2       ? ZuCursor::named(QStringLiteral("interactResize"))
-                              : i == 5       ? ZuCursor::named(QStringLiteral("rotate"))
-                                             : ZuCursor::shaped(Qt::ArrowCursor);
-      handles.append(ZuPDFInteractableHandle(QPointF(), cursor, i, 1,
-                                             i == 0   ? ZuPDFInteractableHandle::LineToNext
-                                             : i == 7 ? ZuPDFInteractableHandle::LineFromPrevious
-                                                      : ZuPDFInteractableHandle::BothLines,
-                                             i == 5 ? 10.0 : 8.0, 10.0, live, live, false));
-    }
-  }
-  for (int i = 0; i < handles.size() && i < p_points.size(); ++i)
-    handles[i].position = p_points[i];
+  if (p_describe)
+    ZuPDFBoxGrips::describeGrips(&gripList(), sizeMode() == 0);
+  ZuPDFBoxGrips::placeGrips(&gripList(), p_points);
 }
 
 void ZuPDFTextEditInteractable::rebuildHandles() {
@@ -164,55 +143,9 @@ void ZuPDFTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_gr
   const QPointF p0 = m_record->position();
   const QPolygonF q({p0, p0 + down * size.height(), p0 + down * size.height() + right * size.width(),
                      p0 + right * size.width()});
-  const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
-  const double side = length(q[0] - q[1]);
-  double u = side > 0 ? length(q[3] - q[0]) / side : 1;
-  const double c = degrees(q[3] - q[0]);
-  QTransform toBox, fromBox;
-  toBox.rotate(-c);
-  fromBox.rotate(c);
-  QRectF box = toBox.map(q).boundingRect();
-  const QPointF position = grips()[p_grip].position;
-  const bool shift = p_modifiers & Qt::ShiftModifier, ctrl = p_modifiers & Qt::ControlModifier;
-  if (p_grip == 5) {
-    double theta = degrees(position - centre);
-    if (shift)
-      theta = std::round((theta + 180) / 22.5) * 22.5 - 180;
-    theta -= 90;
-    QTransform t;
-    t.rotate(theta);
-    const double r = qDegreesToRadians(theta);
-    const QPointF corner = centre + t.map(QPointF(-box.width() / 2, box.height() / 2));
-    setHandlePositions(gripFrame(corner, QPointF(std::cos(r), std::sin(r)), QPointF(std::sin(r), -std::cos(r)),
-                                 box.width(), box.height()),
-                       false);
-    return;
-  }
-  if (p_grip == 0) {
-    const QPointF m = toBox.map(position);
-    box.moveTo(m.x(), m.y() - box.height());
-  } else {
-    QPointF g = toBox.map(position);
-    const QPointF t = toBox.map(q[0]);
-    if (shift && !ctrl)
-      u = 1;
-    if (shift || ctrl) {
-      const double dx = g.x() - t.x(), dy = g.y() - t.y();
-      if (std::abs(dx) > std::abs(dy))
-        g.setX(t.x() + std::copysign(std::abs(dy) * u, dx));
-      else if (std::abs(dx) < std::abs(dy))
-        g.setY(t.y() + std::copysign(std::abs(dx) / u, dy));
-    }
-    g.setX(std::max(g.x(), t.x() + 0.1));
-    g.setY(std::min(g.y(), t.y() - 0.1));
-    box = QRectF(QPointF(t.x(), g.y()), QPointF(g.x(), t.y()));
-  }
-  box = box.normalized();
-  // Back into page space: the top-left corner is the box's left edge at its largest y.
-  const QPointF e0 = fromBox.map(QPointF(box.left(), box.bottom()));
-  const QPointF e1 = fromBox.map(QPointF(box.left(), box.top()));
-  const QPointF e3 = fromBox.map(QPointF(box.right(), box.bottom()));
-  setHandlePositions(gripFrame(e0, unit(e3 - e0), unit(e1 - e0), length(e3 - e0), length(e1 - e0)), false);
+  ZuPDFBoxGrips::Frame frame;
+  if (ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers, nullptr, &frame))
+    setHandlePositions(gripFrame(frame), false);
 }
 
 void ZuPDFTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
@@ -302,10 +235,5 @@ void ZuPDFTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
     ZuPDFEditRecording::push(view, new ZuPDFTextEditDeleteUndoRedoCmd(pageIndex(), record, thePage->handle(),
                                                                        zAnchor(), p_dissolve));
   delete record;
-  markDocumentModified();
-  view->updateViews(true, false);
-  if (ZuPDFInteractionManagerBase* manager = view->interactionManager()) {
-    manager->clearHovered();
-    manager->clearSelection();
-  }
+  finishRemoval();
 }

@@ -19,40 +19,6 @@ namespace S = ZuPDFViewCoordSpace;
 
 ZuPDFTextEditTool::ZuPDFTextEditTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::TextBox, p_view) {}
 
-QPointF ZuPDFTextEditTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const {
-  int page = m_pageIndex;
-  QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
-  norm.setX(qBound(0.0, norm.x(), 1.0));
-  norm.setY(qBound(0.0, norm.y(), 1.0));
-  page = m_pageIndex;
-  return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
-}
-
-void ZuPDFTextEditTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || p_event->button() != Qt::LeftButton)
-    return;
-  const int page = p_view->pageIndexAt(p_event->localPos());
-  if (page < 0)
-    return;
-  m_drawing = true;
-  m_pageIndex = page;
-  m_first = m_second = clampedPagePointYUp(p_view, p_event->localPos());
-  p_event->accept();
-}
-
-void ZuPDFTextEditTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
-    return;
-  m_second = clampedPagePointYUp(p_view, p_event->localPos());
-  if (p_event->modifiers() & Qt::ShiftModifier) {
-    const QPointF d = m_second - m_first;
-    const double side = qMax(qAbs(d.x()), qAbs(d.y()));
-    m_second = m_first + QPointF(d.x() < 0 ? -side : side, d.y() < 0 ? -side : side);
-  }
-  p_view->updateView(false, false);
-  p_event->accept();
-}
-
 void ZuPDFTextEditTool::selectNewBox(ZuPDFPagePrivateData::TextDocument* p_box, int p_pageIndex) {
   ZuPDFDocumentView* view = documentView();
   if (!p_box || !view)
@@ -69,9 +35,7 @@ void ZuPDFTextEditTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEven
     return;
   const int page = m_pageIndex;
   ZuPDFPagePrivateData::TextDocument* box = createTextBox(p_view, QString());
-  resetCreation();
-  updateCursor(p_view);
-  p_view->updateView(true, false);
+  finishCreation(p_view);
   p_event->accept();
   selectNewBox(box, page);
 }
@@ -83,13 +47,9 @@ bool ZuPDFTextEditTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSing
   const int page = p_view->pageIndexAt(p_position);
   if (page < 0)
     return false;
-  m_drawing = true;
-  m_pageIndex = page;
-  m_first = m_second = clampedPagePointYUp(p_view, p_position);
+  startCreation(p_view, page, p_position);
   ZuPDFPagePrivateData::TextDocument* box = createTextBox(p_view, p_data->text());
-  resetCreation();
-  updateCursor(p_view);
-  p_view->updateView(true, false);
+  finishCreation(p_view);
   selectNewBox(box, page);
   return true;
 }
@@ -162,14 +122,6 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
 }
 
 void ZuPDFTextEditTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  if (p_view != singleView() || !m_drawing)
-    return;
-  int a = m_pageIndex, b = m_pageIndex;
-  const QRectF rect(p_view->mapPoint(m_first, S::PagePtYUp, S::Widget, &a),
-                    p_view->mapPoint(m_second, S::PagePtYUp, S::Widget, &b));
-  p_painter->save();
-  p_painter->setPen(QPen(QColor(48, 96, 255), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
-  p_painter->setBrush(Qt::NoBrush);
-  p_painter->drawRect(rect.normalized());
-  p_painter->restore();
+  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin),
+                   Qt::NoBrush);
 }

@@ -22,12 +22,9 @@ class ZuPDFTextEditTool : public ZuPDFDragCreationTool {
   ZuPDFPagePrivateData::TextDocument* createTextBox(ZuPDFDocumentSingleView* p_view, const QString& p_text);
   bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) override;
 
-  void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
-  void mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;
 
  private:
-  QPointF clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const;
   void selectNewBox(ZuPDFPagePrivateData::TextDocument* p_box, int p_pageIndex);
 };

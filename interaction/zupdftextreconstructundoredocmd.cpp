@@ -25,24 +25,12 @@ ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTe
     box.id = made.first->id();
     page->boxes.append(box);
   }
-  for (auto& entry : p_result.snapshots) {
-    if (!entry.first)
-      continue;
-    Page* page = pageEntry(entry.second);
-    if (page->contentBefore && page->contentBefore != entry.first)
-      FPDF_ReleaseContentSnapshot(&page->contentBefore);
-    page->contentBefore = entry.first;
-    entry.first = nullptr;
-  }
-  p_result.snapshots.clear();
+  ZuPDFTakeOverContentSnapshots(&p_result.snapshots, &m_pages);
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(int p_pageIndex) {
@@ -56,10 +44,9 @@ ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::
 }
 
 qint64 ZuPDFTextEditReconstructUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * qint64(m_pages.size());
+  qint64 bytes = ZuPDFContentSnapshotsCost(m_pages);
   for (const Page& page : m_pages) {
     bytes += 12 * qint64(page.boxes.size());
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
     for (const Box& box : page.boxes)
       bytes += box.stash.size();
   }
@@ -113,15 +100,11 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
         box.stash = ZuPDFTextEditCreateUndoRedoCmd::stash(record);
         delete record;
       }
-      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
-      entry.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentBefore);
+      entry.restoreContent(page->handle(), true);
       document->reloadPageContent(entry.pageIndex);
     } else {
-      if (!entry.contentAfter)
+      if (!entry.restoreContent(page->handle(), false))
         continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), entry.contentAfter);
-      FPDF_ReleaseContentSnapshot(&entry.contentAfter);
       document->reloadPageContent(entry.pageIndex);
       ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
                             ZuReportCategoryTextDocument);

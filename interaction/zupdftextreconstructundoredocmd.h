@@ -4,7 +4,7 @@
 #include <QList>
 
 #include "commands/undo/zuundoredocmd.h"
-#include "pdf/doc/fpdf_zu_snapshot.h"
+#include "commands/undocmds/zupdfpagecontentsnapshots.h"
 
 struct ZuPDFTextReconstructResult;
 
@@ -27,11 +27,8 @@ class ZuPDFTextEditReconstructUndoRedoCmd : public ZuUndoRedoCmd {
     int id = -1;
     QByteArray stash;
   };
-  struct Page {
-    int pageIndex = -1;
-    FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
+  struct Page : ZuPDFPageContentSnapshots {
     QList<Box> boxes;
-    FPDF_CONTENTSNAPSHOT contentAfter = nullptr;
   };
   Page* pageEntry(int p_pageIndex);
   void apply(QVariantHash& p_context, bool p_undo);

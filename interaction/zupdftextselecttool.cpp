@@ -725,6 +725,26 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
 
 // ---- Blackening ----
 
+namespace {
+
+// The widget a long step of the tool shows its progress window over.
+QWidget* progressParentOf(ZuPDFDocumentView* p_view) {
+  QWidget* parent = p_view->activeSingleView();
+  return parent ? parent : p_view;
+}
+
+// A run over the selection of the document (a dry one first, to check it) under a progress
+// window titled |p_title|; its result.
+template <typename Result>
+Result runOnSelection(QWidget* p_parent, const QString& p_title, ZuPDFDocument* p_document,
+                      Result (ZuPDFDocument::*p_run)(bool, bool, ZuProgressReportInterface*), bool p_dryRun,
+                      bool p_withSnapshots) {
+  ZuGeneralProgressReporter reporter(p_parent, p_title, -1, 500.0, 33, false, p_title);
+  return (p_document->*p_run)(p_dryRun, p_withSnapshots, &reporter);
+}
+
+}  // namespace
+
 void ZuPDFTextSelectTool::blackenSelection() {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* doc = document();
@@ -732,15 +752,9 @@ void ZuPDFTextSelectTool::blackenSelection() {
     resetSelection();
     return;
   }
-  QWidget* progressParent = view->activeSingleView();
-  if (!progressParent)
-    progressParent = view;
-  ZuPDFTextBlackenResult check;
-  {
-    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text blackening ..."), -1, 500.0, 33, false,
-                                       tr("Prepare text blackening ..."));
-    check = doc->blackenSelection(true, false, &reporter);
-  }
+  QWidget* progressParent = progressParentOf(view);
+  ZuPDFTextBlackenResult check = runOnSelection(progressParent, tr("Prepare text blackening ..."), doc,
+                                                &ZuPDFDocument::blackenSelection, true, false);
   if (check.status != 1) {
     QWidget* parent = view->window();
     const QString hint = tr("Hint: Dissolve the text area in order\nto be able to blacken the text of it.");
@@ -772,12 +786,8 @@ void ZuPDFTextSelectTool::blackenSelection() {
     }
   }
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
-  ZuPDFTextBlackenResult result;
-  {
-    ZuGeneralProgressReporter reporter(progressParent, tr("Blacken text ..."), -1, 500.0, 33, false,
-                                       tr("Blacken text ..."));
-    result = doc->blackenSelection(false, recording, &reporter);
-  }
+  ZuPDFTextBlackenResult result = runOnSelection(progressParent, tr("Blacken text ..."), doc,
+                                                 &ZuPDFDocument::blackenSelection, false, recording);
   if (result.boxCount < 1) {
     result.releaseSnapshots();
   } else {
@@ -806,16 +816,10 @@ void ZuPDFTextSelectTool::reconstructSelection() {
     resetSelection();
     return;
   }
-  QWidget* progressParent = view->activeSingleView();
-  if (!progressParent)
-    progressParent = view;
+  QWidget* progressParent = progressParentOf(view);
   QWidget* parent = view->window();
-  ZuPDFTextReconstructResult check;
-  {
-    ZuGeneralProgressReporter reporter(progressParent, tr("Prepare text reconstruction ..."), -1, 500.0, 33, false,
-                                       tr("Prepare text reconstruction ..."));
-    check = doc->reconstructSelection(true, false, &reporter);
-  }
+  ZuPDFTextReconstructResult check = runOnSelection(progressParent, tr("Prepare text reconstruction ..."), doc,
+                                                    &ZuPDFDocument::reconstructSelection, true, false);
   if (check.status != 1) {
     if (check.status == 0 || check.allReportsHaveCode(0)) {
       ZuMessageBox::showMessage(parent, tr("Information"),
@@ -888,12 +892,8 @@ void ZuPDFTextSelectTool::reconstructSelection() {
     }
   }
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
-  ZuPDFTextReconstructResult result;
-  {
-    ZuGeneralProgressReporter reporter(progressParent, tr("Reconstruct text ..."), -1, 500.0, 33, false,
-                                       tr("Reconstruct text ..."));
-    result = doc->reconstructSelection(false, recording, &reporter);
-  }
+  ZuPDFTextReconstructResult result = runOnSelection(progressParent, tr("Reconstruct text ..."), doc,
+                                                     &ZuPDFDocument::reconstructSelection, false, recording);
   const bool made = !result.textDocuments.isEmpty();
   if (!made) {
     result.releaseSnapshots();

@@ -14,6 +14,7 @@
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
@@ -30,19 +31,9 @@ namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 using Sign = ZuPDFPagePrivateData::Sign;
-
-double length(const QPointF& p_v) {
-  return std::hypot(p_v.x(), p_v.y());
-}
-
-QPointF unit(const QPointF& p_v) {
-  const double l = length(p_v);
-  return l > 0 ? p_v / l : QPointF();
-}
-
-double degrees(const QPointF& p_v) {
-  return qRadiansToDegrees(std::atan2(p_v.y(), p_v.x()));
-}
+using ZuPDFBoxGrips::degrees;
+using ZuPDFBoxGrips::length;
+using ZuPDFBoxGrips::unit;
 
 // The eight handle points: P0, P1, P2, P3, top middle, rotation, top middle, P0.
 QPolygonF signHandleFrame(const QPointF& p_origin, const QPointF& p_u, const QPointF& p_v, double p_lengthU,
@@ -126,24 +117,9 @@ bool ZuPDFSignInteractable::isSameObject(const ZuPDFInteractable* p_other) const
 }
 
 void ZuPDFSignInteractable::setHandlePositions(const QPolygonF& p_points, bool p_describe) {
-  QList<ZuPDFInteractableHandle>& handles = gripList();
-  if (p_describe) {
-    handles.clear();
-    for (int i = 0; i < 8; ++i) {
-      const bool live = i == 0 || i == 2 || i == 5;
-      const ZuCursor cursor = i == 0 || i == 7 ? ZuCursor::named(QStringLiteral("interactMove"))
-                              : i == 2       ? ZuCursor::named(QStringLiteral("interactResize"))
-                              : i == 5       ? ZuCursor::named(QStringLiteral("rotate"))
-                                             : ZuCursor::shaped(Qt::ArrowCursor);
-      handles.append(ZuPDFInteractableHandle(QPointF(), cursor, i, 1,
-                                             i == 0   ? ZuPDFInteractableHandle::LineToNext
-                                             : i == 7 ? ZuPDFInteractableHandle::LineFromPrevious
-                                                      : ZuPDFInteractableHandle::BothLines,
-                                             i == 5 ? 10.0 : 8.0, 10.0, live, live, false));
-    }
-  }
-  for (int i = 0; i < handles.size() && i < p_points.size(); ++i)
-    handles[i].position = p_points[i];
+  if (p_describe)
+    ZuPDFBoxGrips::describeGrips(&gripList(), true);
+  ZuPDFBoxGrips::placeGrips(&gripList(), p_points);
 }
 
 void ZuPDFSignInteractable::rebuildHandles() {
@@ -159,59 +135,10 @@ void ZuPDFSignInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, 
                                           Qt::KeyboardModifiers p_modifiers) {
   if (!m_sign || p_grip < 0 || p_grip >= grips().size())
     return;
-  const QPolygonF q = signPolygon(*m_sign);
-  const double side = length(q[1] - q[0]);
-  double k = side > 0 ? length(q[3] - q[0]) / side : 1;
-  const QPointF centre = (q[0] + q[1] + q[2] + q[3]) / 4;
-  const double alpha = degrees(q[3] - q[0]);
-  QTransform toBox, fromBox;
-  toBox.rotate(-alpha);
-  fromBox.rotate(alpha);
-  QRectF box = toBox.map(q).boundingRect();
-  const QPointF position = grips()[p_grip].position;
-  const bool shift = p_modifiers & Qt::ShiftModifier, ctrl = p_modifiers & Qt::ControlModifier;
-  QPolygonF frame;
-  if (p_grip == 5) {
-    double theta = degrees(position - centre);
-    if (shift)
-      theta = std::round((theta + 180) / 22.5) * 22.5 - 180;
-    theta -= 90;
-    QTransform t;
-    t.rotate(theta);
-    const double r = qDegreesToRadians(theta);
-    box = box.normalized();
-    frame = signHandleFrame(centre + t.map(QPointF(-box.width() / 2, box.height() / 2)),
-                            QPointF(std::sin(r), -std::cos(r)), QPointF(std::cos(r), std::sin(r)), box.height(),
-                            box.width());
-  } else {
-    if (p_grip == 0) {
-      const QPointF m = toBox.map(position);
-      box.moveTo(m.x(), m.y() - box.height());
-    } else if (p_grip == 2) {
-      QPointF m = toBox.map(position);
-      const QPointF n = toBox.map(grips()[0].position);
-      if (shift && !ctrl)
-        k = 1;
-      if (shift || ctrl) {
-        const double dx = m.x() - n.x(), dy = m.y() - n.y();
-        if (std::abs(dx) > std::abs(dy))
-          m.setX(n.x() + std::copysign(std::abs(dy) * k, dx));
-        else if (std::abs(dx) < std::abs(dy))
-          m.setY(n.y() + std::copysign(std::abs(dx) / k, dy));
-      }
-      m.setX(std::max(m.x(), n.x() + 0.1));
-      m.setY(std::min(m.y(), n.y() - 0.1));
-      box = QRectF(m, n);
-    } else {
-      return;
-    }
-    box = box.normalized();
-    const QPointF e0 = fromBox.map(QPointF(box.left(), box.bottom()));
-    const QPointF e1 = fromBox.map(QPointF(box.left(), box.top()));
-    const QPointF e3 = fromBox.map(QPointF(box.right(), box.bottom()));
-    frame = signHandleFrame(e0, unit(e1 - e0), unit(e3 - e0), length(e1 - e0), length(e3 - e0));
-  }
-  setHandlePositions(frame, false);
+  ZuPDFBoxGrips::Frame f;
+  if (ZuPDFBoxGrips::draggedFrame(signPolygon(*m_sign), p_grip, grips()[p_grip].position, grips()[0].position,
+                                  p_modifiers, nullptr, &f))
+    setHandlePositions(signHandleFrame(f.origin, f.down, f.right, f.height, f.width), false);
 }
 
 void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset, bool p_mergeIntoSelectionMove,

@@ -25,17 +25,11 @@ ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::ZuPDFTableOfContentHeadlineMark
 }
 
 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 qint64 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * m_pages.size() + 9;
-  for (const Page& page : m_pages)
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
-  return bytes;
+  return ZuPDFContentSnapshotsCost(m_pages) + 9;
 }
 
 void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::redo(QVariantHash& p_context) {
@@ -55,19 +49,9 @@ void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_cont
   step.view()->clearHoveredAndSelection();
   step.view()->activateTool(m_marking ? kMarkHeadlineTool : kEraseHeadlineTool);
   for (Page& record : m_pages) {
-    const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
-    if (!page || !page->handle())
+    const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
+    if (!page)
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
     // The loaded page no longer matches its stored content: it is read afresh.
     page->resetText();
     document->unloadPage(record.pageIndex);

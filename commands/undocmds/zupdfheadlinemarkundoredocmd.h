@@ -4,7 +4,7 @@
 #include <QPair>
 
 #include "commands/undo/zuundoredocmd.h"
-#include "pdf/doc/fpdf_zu_snapshot.h"
+#include "commands/undocmds/zupdfpagecontentsnapshots.h"
 
 // Takes back and repeats the marking or erasing of headline marks on the text objects of
 // pages: the content of every changed page as it was before, and after an undo as it was
@@ -23,11 +23,7 @@ class ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd : public ZuUndoRedoCmd {
   qint64 memoryCost() const override;
 
  private:
-  struct Page {
-    int pageIndex;
-    FPDF_CONTENTSNAPSHOT contentBefore;
-    FPDF_CONTENTSNAPSHOT contentAfter;
-  };
+  using Page = ZuPDFPageContentSnapshots;
   void apply(QVariantHash& p_context, bool p_undo);
 
   bool m_marking;

@@ -79,4 +79,19 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
                           QByteArray* p_data);
   // Frees every record still held; the pages stay out for good.
   static void freeRecords(QVector<FPDF_REMOVEDPAGE>* p_records);
+  // Takes the p_count pages from p_first on out, the last first, into fresh records and data
+  // (the old records freed). Returns the size of the saved data; *p_removed is how many went.
+  static qint64 takeRangeOut(ZuPDFDocument* p_document,
+                             int p_first,
+                             int p_count,
+                             QVector<FPDF_REMOVEDPAGE>* p_records,
+                             QVector<QByteArray>* p_data,
+                             int* p_removed);
+  // Puts the pages of the records back from p_first on, in their order; a page that cannot go
+  // back leaves no gap. Returns how many came back.
+  static int putRangeBack(ZuPDFDocument* p_document,
+                          int p_first,
+                          int p_count,
+                          QVector<FPDF_REMOVEDPAGE>* p_records,
+                          QVector<QByteArray>* p_data);
 };

@@ -12,40 +12,16 @@
 #include "model/zupdftextblackener.h"
 
 ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult& p_result) {
-  for (auto& entry : p_result.snapshots) {
-    if (!entry.first)
-      continue;
-    Page* page = nullptr;
-    for (Page& known : m_pages) {
-      if (known.pageIndex == entry.second)
-        page = &known;
-    }
-    if (!page) {
-      m_pages.append(Page());
-      page = &m_pages.last();
-      page->pageIndex = entry.second;
-    } else if (page->contentBefore != entry.first) {
-      FPDF_ReleaseContentSnapshot(&page->contentBefore);
-    }
-    page->contentBefore = entry.first;
-    entry.first = nullptr;
-  }
-  p_result.snapshots.clear();
+  ZuPDFTakeOverContentSnapshots(&p_result.snapshots, &m_pages);
 }
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  for (Page& page : m_pages) {
-    FPDF_ReleaseContentSnapshot(&page.contentBefore);
-    FPDF_ReleaseContentSnapshot(&page.contentAfter);
-  }
+  ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
 qint64 ZuPDFTextBlackenUndoRedoCmd::memoryCost() const {
-  qint64 bytes = 28 * qint64(m_pages.size());
-  for (const Page& page : m_pages)
-    bytes += qint64(FPDFContentSnapshot_GetSize(page.contentBefore) + FPDFContentSnapshot_GetSize(page.contentAfter));
-  return bytes;
+  return ZuPDFContentSnapshotsCost(m_pages);
 }
 
 void ZuPDFTextBlackenUndoRedoCmd::redo(QVariantHash& p_context) {
@@ -67,19 +43,9 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageText);
   for (Page& record : m_pages) {
-    const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
-    if (!page || !page->handle())
+    const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
+    if (!page)
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
     // The loaded page reads its stored content again, wherever it is held.
     document->reloadPageContent(record.pageIndex);
     report.addEntity(new ZuPageAssociatedReportEntity(record.pageIndex));

@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "commands/undo/zuundoredocmd.h"
-#include "pdf/doc/fpdf_zu_snapshot.h"
+#include "commands/undocmds/zupdfpagecontentsnapshots.h"
 
 struct ZuPDFTextBlackenResult;
 
@@ -23,11 +23,7 @@ class ZuPDFTextBlackenUndoRedoCmd : public ZuUndoRedoCmd {
   int pageCount() const { return m_pages.size(); }
 
  private:
-  struct Page {
-    int pageIndex = -1;
-    FPDF_CONTENTSNAPSHOT contentBefore = nullptr;
-    FPDF_CONTENTSNAPSHOT contentAfter = nullptr;
-  };
+  using Page = ZuPDFPageContentSnapshots;
   void apply(QVariantHash& p_context, bool p_undo);
 
   QList<Page> m_pages;
