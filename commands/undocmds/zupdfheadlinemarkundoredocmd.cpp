@@ -3,6 +3,7 @@
 #include <QSharedPointer>
 
 #include "commands/undocmds/zupdfannotationundoredostep.h"
+#include "commands/undocmds/zupdfpagecontentswap.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
@@ -58,16 +59,8 @@ void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_cont
     const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
     if (!page || !page->handle())
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
+    if (!zuSwapPageContentSnapshots(page->handle(), &record.contentBefore, &record.contentAfter, p_undo))
+      continue;
     // The loaded page no longer matches its stored content: it is read afresh.
     page->resetText();
     document->unloadPage(record.pageIndex);

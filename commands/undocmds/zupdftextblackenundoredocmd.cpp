@@ -4,6 +4,7 @@
 #include <QSharedPointer>
 
 #include "commands/undocmds/zupdfannotationundoredostep.h"
+#include "commands/undocmds/zupdfpagecontentswap.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
@@ -70,16 +71,8 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
     const QSharedPointer<ZuPDFPage> page = document->page(record.pageIndex, true);
     if (!page || !page->handle())
       continue;
-    if (p_undo) {
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-      record.contentAfter = FPDFPage_SaveContentSnapshot(page->handle(), 0);
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentBefore);
-    } else {
-      if (!record.contentAfter)
-        continue;
-      FPDFPage_RestoreContentSnapshot(page->handle(), record.contentAfter);
-      FPDF_ReleaseContentSnapshot(&record.contentAfter);
-    }
+    if (!zuSwapPageContentSnapshots(page->handle(), &record.contentBefore, &record.contentAfter, p_undo))
+      continue;
     // The loaded page reads its stored content again, wherever it is held.
     document->reloadPageContent(record.pageIndex);
     report.addEntity(new ZuPageAssociatedReportEntity(record.pageIndex));
