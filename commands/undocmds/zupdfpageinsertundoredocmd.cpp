@@ -100,16 +100,8 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
 void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_target,
                                                 ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
-  freeRecords(&m_records);
-  m_savedBytes = 0;
-  m_records = QVector<FPDF_REMOVEDPAGE>(m_insertedCount, nullptr);
-  m_privateData = QVector<QByteArray>(m_insertedCount);
-  int removed = 0;
-  for (int j = m_insertedCount - 1; j >= 0; --j) {
-    m_savedBytes += takePageOut(p_document, m_insertIndex + j, &m_records[j], &m_privateData[j]);
-    if (m_records[j])
-      ++removed;
-  }
+  const int removed =
+      takePageRunOut(p_document, m_insertIndex, m_insertedCount, &m_records, &m_privateData, &m_savedBytes);
   renumberAndReport(p_target, m_insertIndex, count - removed, removed >= 1,
                     qMax(0, m_insertIndex - 1));
 }
@@ -117,14 +109,7 @@ void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_targe
 void ZuPDFPageInsertUndoRedoCmd::putInsertedBack(ZuPDFPageUndoRedoTarget* p_target,
                                                  ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
-  int restored = 0;
-  int offset = 0;
-  for (int j = 0; j < m_insertedCount && j < m_records.size(); ++j) {
-    if (putPageBack(p_document, m_insertIndex + j + offset, &m_records[j], &m_privateData[j]))
-      ++restored;
-    else
-      --offset;
-  }
+  const int restored = putPageRunBack(p_document, m_insertIndex, m_insertedCount, &m_records, &m_privateData);
   m_savedBytes = 0;
   renumberAndReport(p_target, m_insertIndex, count + restored, restored >= 1,
                     m_insertIndex + restored - 1);

@@ -154,3 +154,38 @@ void ZuPDFPageUndoRedoCmdBase::freeRecords(QVector<FPDF_REMOVEDPAGE>* p_records)
       FPDFPage_FreeRemovedPageRecord(&record);
   }
 }
+
+int ZuPDFPageUndoRedoCmdBase::takePageRunOut(ZuPDFDocument* p_document,
+                                             int p_first,
+                                             int p_count,
+                                             QVector<FPDF_REMOVEDPAGE>* p_records,
+                                             QVector<QByteArray>* p_data,
+                                             qint64* p_bytes) {
+  freeRecords(p_records);
+  *p_bytes = 0;
+  *p_records = QVector<FPDF_REMOVEDPAGE>(p_count, nullptr);
+  *p_data = QVector<QByteArray>(p_count);
+  int removed = 0;
+  for (int j = p_count - 1; j >= 0; --j) {
+    *p_bytes += takePageOut(p_document, p_first + j, &(*p_records)[j], &(*p_data)[j]);
+    if ((*p_records)[j])
+      ++removed;
+  }
+  return removed;
+}
+
+int ZuPDFPageUndoRedoCmdBase::putPageRunBack(ZuPDFDocument* p_document,
+                                             int p_first,
+                                             int p_count,
+                                             QVector<FPDF_REMOVEDPAGE>* p_records,
+                                             QVector<QByteArray>* p_data) {
+  int restored = 0;
+  int offset = 0;
+  for (int j = 0; j < p_count && j < p_records->size(); ++j) {
+    if (putPageBack(p_document, p_first + j + offset, &(*p_records)[j], &(*p_data)[j]))
+      ++restored;
+    else
+      --offset;
+  }
+  return restored;
+}

@@ -79,4 +79,20 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
                           QByteArray* p_data);
   // Frees every record still held; the pages stay out for good.
   static void freeRecords(QVector<FPDF_REMOVEDPAGE>* p_records);
+  // Takes the p_count pages from p_first on out, the last first, into new records and data in
+  // *p_records and *p_data (the records held before are freed); *p_bytes is the size of the saved
+  // data. Returns how many pages went.
+  static int takePageRunOut(ZuPDFDocument* p_document,
+                            int p_first,
+                            int p_count,
+                            QVector<FPDF_REMOVEDPAGE>* p_records,
+                            QVector<QByteArray>* p_data,
+                            qint64* p_bytes);
+  // Puts the pages of a run taken out from p_first on back in their order; a page that could not
+  // go back leaves no gap for the next. Returns how many came back.
+  static int putPageRunBack(ZuPDFDocument* p_document,
+                            int p_first,
+                            int p_count,
+                            QVector<FPDF_REMOVEDPAGE>* p_records,
+                            QVector<QByteArray>* p_data);
 };

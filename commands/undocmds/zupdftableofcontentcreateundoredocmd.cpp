@@ -88,17 +88,8 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_conte
 void ZuPDFTableOfContentCreateUndoRedoCmd::takePagesOut(ZuPDFPageUndoRedoTarget* p_target,
                                                         ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
-  freeRecords(&m_removedPages);
-  m_privateDataBytes = 0;
-  m_removedPages = QVector<FPDF_REMOVEDPAGE>(m_pageCount, nullptr);
-  m_pagePrivateData = QVector<QByteArray>(m_pageCount);
-  int removed = 0;
-  for (int j = m_firstPage + m_pageCount - 1; j >= m_firstPage; --j) {
-    const int k = j - m_firstPage;
-    m_privateDataBytes += takePageOut(p_document, j, &m_removedPages[k], &m_pagePrivateData[k]);
-    if (m_removedPages[k])
-      ++removed;
-  }
+  const int removed = takePageRunOut(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData,
+                                     &m_privateDataBytes);
   if (removed == m_pageCount)
     takeObjectsOut(p_document);
   renumberAndReport(p_target, m_firstPage, count - removed, removed >= 1, 0);
@@ -114,14 +105,7 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget*
     renumberAndReport(p_target, m_firstPage, count, false, -1);
     return;
   }
-  int restored = 0;
-  int offset = 0;
-  for (int k = 0; k < m_pageCount && k < m_removedPages.size(); ++k) {
-    if (putPageBack(p_document, m_firstPage + k + offset, &m_removedPages[k], &m_pagePrivateData[k]))
-      ++restored;
-    else
-      --offset;
-  }
+  const int restored = putPageRunBack(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData);
   m_privateDataBytes = 0;
   renumberAndReport(p_target, m_firstPage, count + restored, restored >= 1, m_firstPage);
 }
