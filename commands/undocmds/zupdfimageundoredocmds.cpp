@@ -218,19 +218,19 @@ void releaseHeld(FPDF_DOCUMENT p_document, QList<ZuPDFImagePlacementEntry>& p_en
 
 }  // namespace
 
-// Create ---------------------------------------------------------------------------------
-
-ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  releaseHeld(m_document, m_entries);
-}
-
-void ZuPDFImageCreateUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
+void ZuPDFImagePlacementsUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
   ZuPDFImagePlacementEntry entry;
   entry.pageIndex = p_pageIndex;
   entry.imageId = p_imageId;
   entry.placement = p_placement;
   m_entries.append(entry);
+}
+
+// Create ---------------------------------------------------------------------------------
+
+ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  releaseHeld(m_document, m_entries);
 }
 
 void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
@@ -308,14 +308,6 @@ ZuPDFImageDeleteUndoRedoCmd::~ZuPDFImageDeleteUndoRedoCmd() {
   if (m_document)
     removeStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum, false);
   releaseHeld(nullptr, m_entries);
-}
-
-void ZuPDFImageDeleteUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
-  ZuPDFImagePlacementEntry entry;
-  entry.pageIndex = p_pageIndex;
-  entry.imageId = p_imageId;
-  entry.placement = p_placement;
-  m_entries.append(entry);
 }
 
 bool ZuPDFImageDeleteUndoRedoCmd::removedAny() const {

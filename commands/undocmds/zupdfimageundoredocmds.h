@@ -29,39 +29,44 @@ struct ZuPDFImagePlacementEntry {
   QByteArray resourceName;  // the name its holder's resources gave its stream
 };
 
+// The images an image command puts into or takes out of page content, with where each was.
+class ZuPDFImagePlacementsUndoRedoCmd : public ZuUndoRedoCmd {
+ public:
+  void addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement);
+  const QList<ZuPDFImagePlacementEntry>& entries() const { return m_entries; }
+
+ protected:
+  QList<ZuPDFImagePlacementEntry> m_entries;
+};
+
 // Images put into page content. Undo takes them out of their holders (the command holds
 // them while they are out) and takes their image, soft-mask and metadata streams out of the
 // document's objects, kept for restoring; redo puts streams and objects back where they were,
 // with their ids and placements.
-class ZuPDFImageCreateUndoRedoCmd : public ZuUndoRedoCmd {
+class ZuPDFImageCreateUndoRedoCmd : public ZuPDFImagePlacementsUndoRedoCmd {
  public:
   ZuPDFImageCreateUndoRedoCmd() = default;
   ~ZuPDFImageCreateUndoRedoCmd() override;
 
-  void addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement);
-  const QList<ZuPDFImagePlacementEntry>& entries() const { return m_entries; }
 
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return 128 * m_entries.size() + m_dataSize; }
 
  private:
-  QList<ZuPDFImagePlacementEntry> m_entries;
   FPDF_DOCUMENT m_document = nullptr;  // while it holds removed streams
   qint64 m_dataSize = 0;
 };
 
 // Image objects taken out of the page content. With the all-occurrences flag every object
 // showing one image was taken, and the image's streams with them.
-class ZuPDFImageDeleteUndoRedoCmd : public ZuUndoRedoCmd {
+class ZuPDFImageDeleteUndoRedoCmd : public ZuPDFImagePlacementsUndoRedoCmd {
  public:
   ZuPDFImageDeleteUndoRedoCmd() = default;
   ~ZuPDFImageDeleteUndoRedoCmd() override;
 
   void setAllOccurrences(bool p_all) { m_allOccurrences = p_all; }
   bool allOccurrences() const { return m_allOccurrences; }
-  void addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement);
-  const QList<ZuPDFImagePlacementEntry>& entries() const { return m_entries; }
   // True when the last redo took at least one image out.
   bool removedAny() const;
 
@@ -76,7 +81,6 @@ class ZuPDFImageDeleteUndoRedoCmd : public ZuUndoRedoCmd {
   int m_smaskObjNum = -1;
   int m_metadataObjNum = -1;
   qint64 m_dataSize = 0;
-  QList<ZuPDFImagePlacementEntry> m_entries;
 };
 
 // Moves, scales or rotates of images: each entry sets the image's placement back (undo) or
