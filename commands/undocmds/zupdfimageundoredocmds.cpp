@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <functional>
+
 #include "commands/undo/zuundoredodatacodec.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "fpdf_edit.h"
@@ -186,6 +188,32 @@ FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_en
   return image;
 }
 
+// Puts the images of the entries that are out back, in the reverse order of their removal so
+// that each lands at its old position, and names each in |p_report|. |p_before| (when set) runs
+// for each entry before its image goes back, |p_after| for each that went back. The caller holds
+// the lock.
+void attachAll(ZuPDFDocument* p_document,
+               QList<ZuPDFImagePlacementEntry>& p_entries,
+               TouchedHolders& p_touched,
+               ZuChangeReport* p_report,
+               const std::function<void(ZuPDFImagePlacementEntry&)>& p_before,
+               const std::function<void(ZuPDFImagePlacementEntry&)>& p_after) {
+  for (int i = p_entries.size() - 1; i >= 0; --i) {
+    ZuPDFImagePlacementEntry& entry = p_entries[i];
+    if (!entry.detached)
+      continue;
+    if (p_before)
+      p_before(entry);
+    FPDF_PAGEOBJECTHOLDER holder = nullptr;
+    FPDF_PAGEOBJECT image = attach(p_document, entry, p_touched, &holder);
+    if (!image)
+      continue;
+    if (p_after)
+      p_after(entry);
+    p_report->addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+  }
+}
+
 // After the holders were written: each image put back gets the name its stream had, and the
 // holders that changed for it are written again.
 void restoreNames(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries) {
@@ -279,19 +307,11 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   TouchedHolders touched;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    // Back in the reverse order of their removal, so that each lands at its old position.
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-      ZuPDFImagePlacementEntry& entry = m_entries[i];
-      if (!entry.detached)
-        continue;
-      restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum);
-      FPDF_PAGEOBJECTHOLDER holder = nullptr;
-      FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder);
-      if (!image)
-        continue;
-      entry.streamObjNum = entry.smaskObjNum = entry.metadataObjNum = -1;
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
-    }
+    attachAll(document, m_entries, touched, &report, [document](ZuPDFImagePlacementEntry& p_entry) {
+      restoreStreams(document->handle(), p_entry.streamObjNum, p_entry.smaskObjNum, p_entry.metadataObjNum);
+    }, [](ZuPDFImagePlacementEntry& p_entry) {
+      p_entry.streamObjNum = p_entry.smaskObjNum = p_entry.metadataObjNum = -1;
+    });
     m_document = nullptr;
     m_dataSize = 0;
     touched.regenerate();
@@ -380,13 +400,7 @@ void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
       m_streamObjNum = m_smaskObjNum = m_metadataObjNum = -1;
       m_dataSize = 0;
     }
-    // Back in the reverse order of their removal, so that each lands at its old position.
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-      ZuPDFImagePlacementEntry& entry = m_entries[i];
-      FPDF_PAGEOBJECTHOLDER holder = nullptr;
-      if (FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder))
-        report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
-    }
+    attachAll(document, m_entries, touched, &report, {}, {});
     touched.regenerate();
     restoreNames(document, m_entries);
   }
