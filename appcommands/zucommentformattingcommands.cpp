@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "appcommands/zudocumentviewcommandrun.h"
 #include "commands/framework/zucommandids.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zukitutils.h"
@@ -50,29 +51,18 @@ int runFormatting(ZuCommand* p_command,
                   const std::function<void(ArgumentsT*)>& p_fromData,
                   const std::function<void(const ArgumentsT&, ZuPDFCommentToolFormattingBase*,
                                            ZuPDFDocumentView*)>& p_apply) {
-  std::unique_ptr<ArgumentsT> temporary;
-  ArgumentsT* arguments = nullptr;
-  if (p_command->arguments()) {
-    arguments = dynamic_cast<ArgumentsT*>(p_command->arguments());
-    if (!arguments)
-      return ZuCommandResult::WrongArguments;
-  } else {
-    temporary = std::make_unique<ArgumentsT>();
-    p_fromData(temporary.get());
-    arguments = temporary.get();
-  }
-  auto* view = dynamic_cast<ZuPDFDocumentView*>(p_command->context());
-  if (!view)
-    return ZuCommandResult::WrongContext;
-  ZuPDFToolManagerBase* tools = view->toolManager();
-  ZuPDFCommentToolFormattingBase* formatting = tools ? tools->commentFormattingSetters() : nullptr;
-  if (!formatting)
-    return ZuCommandResult::Done;
-  p_apply(*arguments, formatting, view);
-  view->updateCommentFormattingCommands();
-  if (tools->isHandTool(tools->activeToolId()))
-    view->updateViews(true, false);
-  return ZuCommandResult::Done;
+  return zuRunDocumentViewCommand<ArgumentsT>(
+      p_command, p_fromData, [&](const ArgumentsT& p_arguments, ZuPDFDocumentView* p_view) {
+        ZuPDFToolManagerBase* tools = p_view->toolManager();
+        ZuPDFCommentToolFormattingBase* formatting = tools ? tools->commentFormattingSetters() : nullptr;
+        if (!formatting)
+          return int(ZuCommandResult::Done);
+        p_apply(p_arguments, formatting, p_view);
+        p_view->updateCommentFormattingCommands();
+        if (tools->isHandTool(tools->activeToolId()))
+          p_view->updateViews(true, false);
+        return int(ZuCommandResult::Done);
+      });
 }
 
 void readColorArguments(const ZuCommand* p_command, ZuCommentColorArguments* p_arguments) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "appcommands/zudocumentviewcommandrun.h"
 #include "commands/framework/zucommandids.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "view/zupdfdocumentview.h"
@@ -16,26 +17,15 @@ template <typename ArgumentsT>
 int runPopupText(ZuCommand* p_command,
                  const std::function<void(ArgumentsT*)>& p_fromData,
                  const std::function<void(const ArgumentsT&, ZuPDFCommentPopupManager*)>& p_apply) {
-  std::unique_ptr<ArgumentsT> temporary;
-  ArgumentsT* arguments = nullptr;
-  if (p_command->arguments()) {
-    arguments = dynamic_cast<ArgumentsT*>(p_command->arguments());
-    if (!arguments)
-      return ZuCommandResult::WrongArguments;
-  } else {
-    temporary = std::make_unique<ArgumentsT>();
-    p_fromData(temporary.get());
-    arguments = temporary.get();
-  }
-  auto* view = dynamic_cast<ZuPDFDocumentView*>(p_command->context());
-  if (!view)
-    return ZuCommandResult::WrongContext;
-  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(view->commentPopupManager());
-  if (!popups)
-    return ZuCommandResult::Done;
-  p_apply(*arguments, popups);
-  view->updateViews(true, false);
-  return ZuCommandResult::Done;
+  return zuRunDocumentViewCommand<ArgumentsT>(
+      p_command, p_fromData, [&](const ArgumentsT& p_arguments, ZuPDFDocumentView* p_view) {
+        auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(p_view->commentPopupManager());
+        if (!popups)
+          return int(ZuCommandResult::Done);
+        p_apply(p_arguments, popups);
+        p_view->updateViews(true, false);
+        return int(ZuCommandResult::Done);
+      });
 }
 
 }  // namespace

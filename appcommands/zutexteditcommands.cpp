@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "appcommands/zudocumentviewcommandrun.h"
 #include "commands/framework/zucommandids.h"
 #include "interaction/zupdfinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -33,28 +34,17 @@ int runTextEdit(ZuCommand* p_command,
                 const std::function<void(ArgumentsT*)>& p_fromData,
                 const std::function<bool(const ArgumentsT&)>& p_wanted,
                 const std::function<void(const ArgumentsT&, ZuPDFBaseTextEditInteractable*)>& p_apply) {
-  std::unique_ptr<ArgumentsT> temporary;
-  ArgumentsT* arguments = nullptr;
-  if (p_command->arguments()) {
-    arguments = dynamic_cast<ArgumentsT*>(p_command->arguments());
-    if (!arguments)
-      return ZuCommandResult::WrongArguments;
-  } else {
-    temporary = std::make_unique<ArgumentsT>();
-    p_fromData(temporary.get());
-    arguments = temporary.get();
-  }
-  auto* view = dynamic_cast<ZuPDFDocumentView*>(p_command->context());
-  if (!view)
-    return ZuCommandResult::WrongContext;
-  if (p_wanted && !p_wanted(*arguments))
-    return ZuCommandResult::Done;
-  ZuPDFBaseTextEditInteractable* box = editedTextBox(view);
-  if (!box)
-    return ZuCommandResult::Done;
-  p_apply(*arguments, box);
-  view->updateViews(true, false);
-  return ZuCommandResult::Done;
+  return zuRunDocumentViewCommand<ArgumentsT>(
+      p_command, p_fromData, [&](const ArgumentsT& p_arguments, ZuPDFDocumentView* p_view) {
+        if (p_wanted && !p_wanted(p_arguments))
+          return int(ZuCommandResult::Done);
+        ZuPDFBaseTextEditInteractable* box = editedTextBox(p_view);
+        if (!box)
+          return int(ZuCommandResult::Done);
+        p_apply(p_arguments, box);
+        p_view->updateViews(true, false);
+        return int(ZuCommandResult::Done);
+      });
 }
 
 }  // namespace

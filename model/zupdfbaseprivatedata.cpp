@@ -48,6 +48,17 @@ bool writeDictionaryBytes(FPDF_DICTIONARY p_dict,
 
 // Item ----------------------------------------------------------------------------------------
 
+double zuVerticalAlignmentOffset(int p_verticalAlignment, double p_frameHeight, double p_contentHeight) {
+  switch (p_verticalAlignment) {
+    case 1:
+      return p_frameHeight / 2 - p_contentHeight / 2;
+    case 2:
+      return p_frameHeight - p_contentHeight;
+    default:
+      return 0;
+  }
+}
+
 ZuPDFBasePrivateData::Item::~Item() = default;
 
 void ZuPDFBasePrivateData::Item::read(const QByteArray&, bool) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QPointF>
 #include <QPolygonF>
@@ -24,6 +25,25 @@ struct ZuTextPlacement {
   bool hasText = false;
   QString text;
 };
+
+// How far below the top of its frame a box's content starts for |p_verticalAlignment|
+// (0 top, 1 centre, 2 bottom).
+double zuVerticalAlignmentOffset(int p_verticalAlignment, double p_frameHeight, double p_contentHeight);
+
+// Puts |p_item| into |p_items|, which are in ascending id order, after those of an equal id;
+// nothing when it is there already. True when it is in the list afterwards.
+template <typename T>
+bool zuInsertById(QList<T*>& p_items, T* p_item) {
+  if (!p_item)
+    return false;
+  if (p_items.contains(p_item))
+    return true;
+  int at = 0;
+  while (at < p_items.size() && p_items[at]->id() <= p_item->id())
+    ++at;
+  p_items.insert(at, p_item);
+  return true;
+}
 
 // The program's own data inside a PDF: numbered, named items, each stored as a string under its
 // name in the "ZUPDF" entry of the "PieceInfo" dictionary of a page or of the catalog. Items are

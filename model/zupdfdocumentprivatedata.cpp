@@ -249,14 +249,7 @@ void ZuPDFDocumentPrivateData::WatermarkTextDocument::setOpacity(double p_opacit
 }
 
 double ZuPDFDocumentPrivateData::WatermarkTextDocument::alignmentOffset() const {
-  switch (verticalAlignment) {
-    case 1:
-      return frameSize.height() / 2 - contentSize.height() / 2;
-    case 2:
-      return frameSize.height() - contentSize.height();
-    default:
-      return 0;
-  }
+  return zuVerticalAlignmentOffset(verticalAlignment, frameSize.height(), contentSize.height());
 }
 
 ZuTextPlacement ZuPDFDocumentPrivateData::WatermarkTextDocument::placement(int,

@@ -311,6 +311,28 @@ bool ZuPDFDocument::findNextAnnotationText(ZuPDFAnnotationTextSearch::SearchStat
 
 // ---- Blackening ----
 
+namespace {
+
+// Runs |p_run| on every loaded page and merges the pages' results into |p_result|; a page with
+// a text selection counts as one step of |p_progress|, and sets |*p_ran|.
+template <typename ResultT, typename RunT>
+void runOnSelectionPages(const QList<QSharedPointer<ZuPDFPage>>& p_pages,
+                         ZuProgressReportInterface* p_progress,
+                         ResultT* p_result,
+                         bool* p_ran,
+                         RunT p_run) {
+  for (const QSharedPointer<ZuPDFPage>& page : p_pages) {
+    ZuPDFPageText* text = page->existingPageText();
+    const bool counts = text && text->hasSelection();
+    p_result->merge(p_run(page.data()));
+    *p_ran = *p_ran || counts;
+    if (counts && p_progress)
+      p_progress->addProgress(1);
+  }
+}
+
+}  // namespace
+
 ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
                                                        bool p_withSnapshots,
                                                        ZuProgressReportInterface* p_progress) {
@@ -319,14 +341,9 @@ ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
   if (m_status != Loaded)
     return result;
   bool ran = false;
-  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
-    ZuPDFPageText* text = page->existingPageText();
-    const bool counts = text && text->hasSelection();
-    result.merge(page->blackenSelection(p_dryRun, p_withSnapshots));
-    ran = ran || counts;
-    if (counts && p_progress)
-      p_progress->addProgress(1);
-  }
+  runOnSelectionPages(loadedPages(), p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
+    return p_page->blackenSelection(p_dryRun, p_withSnapshots);
+  });
   if (!p_dryRun && ran)
     setModified(true);
   return result;
@@ -340,14 +357,9 @@ ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(bool p_dryRun,
   if (m_status != Loaded)
     return result;
   bool ran = false;
-  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
-    ZuPDFPageText* text = page->existingPageText();
-    const bool counts = text && text->hasSelection();
-    result.merge(page->reconstructSelection(p_dryRun, p_withSnapshots));
-    ran = ran || counts;
-    if (counts && p_progress)
-      p_progress->addProgress(1);
-  }
+  runOnSelectionPages(loadedPages(), p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
+    return p_page->reconstructSelection(p_dryRun, p_withSnapshots);
+  });
   if (!p_dryRun && ran)
     setModified(true);
   return result;

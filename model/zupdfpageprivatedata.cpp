@@ -29,14 +29,7 @@ bool ZuPDFPagePrivateData::Sign::read(QDataStream& p_stream, bool p_noId) {
 // TextDocument --------------------------------------------------------------------------------
 
 double ZuPDFPagePrivateData::TextDocument::alignmentOffset() const {
-  switch (verticalAlignment) {
-    case 1:
-      return m_frameSize.height() / 2 - m_contentSize.height() / 2;
-    case 2:
-      return m_frameSize.height() - m_contentSize.height();
-    default:
-      return 0;
-  }
+  return zuVerticalAlignmentOffset(verticalAlignment, m_frameSize.height(), m_contentSize.height());
 }
 
 ZuTextPlacement ZuPDFPagePrivateData::TextDocument::placement(int,
@@ -151,15 +144,7 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFPagePrivateData::TextDocumentsItem::new
 }
 
 bool ZuPDFPagePrivateData::TextDocumentsItem::insert(TextDocument* p_textDocument) {
-  if (!p_textDocument)
-    return false;
-  if (m_textDocuments.contains(p_textDocument))
-    return true;
-  int at = 0;
-  while (at < m_textDocuments.size() && m_textDocuments[at]->id() <= p_textDocument->id())
-    ++at;
-  m_textDocuments.insert(at, p_textDocument);
-  return true;
+  return zuInsertById(m_textDocuments, p_textDocument);
 }
 
 bool ZuPDFPagePrivateData::TextDocumentsItem::take(TextDocument* p_textDocument) {
@@ -250,14 +235,8 @@ bool ZuPDFPagePrivateData::SignsItem::take(Sign* p_sign) {
 }
 
 bool ZuPDFPagePrivateData::SignsItem::insert(Sign* p_sign) {
-  if (!p_sign)
+  if (!zuInsertById(m_signs, p_sign))
     return false;
-  if (m_signs.contains(p_sign))
-    return true;
-  int at = 0;
-  while (at < m_signs.size() && m_signs[at]->id() <= p_sign->id())
-    ++at;
-  m_signs.insert(at, p_sign);
   if (p_sign->id() >= m_nextId)
     m_nextId = p_sign->id() + 1;
   return true;

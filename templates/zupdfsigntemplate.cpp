@@ -30,39 +30,12 @@
 
 namespace {
 
-constexpr int kStreamVersion = 19;
 constexpr qint32 kMaxTemplates = 10000;
 const char kMarkName[] = "XXZUPDF_Sign";
 const char kIdKey[] = "SignId";
 // Images for signs: checked for size before any pixel memory is allocated.
 constexpr qint64 kMaxImagePixels = 64LL * 1024 * 1024;
 constexpr int kMaxImageSide = 20000;
-
-qint64 remaining(QDataStream& p_stream) {
-  QIODevice* device = p_stream.device();
-  return device ? device->size() - device->pos() : 0;
-}
-
-bool readString(QDataStream& p_stream, QByteArray* p_out) {
-  qint32 length = 0;
-  p_stream >> length;
-  if (p_stream.status() != QDataStream::Ok)
-    return false;
-  if (length <= 0) {
-    p_out->clear();
-    return true;
-  }
-  if (length > remaining(p_stream))
-    return false;
-  p_out->resize(length);
-  return p_stream.readRawData(p_out->data(), length) == length;
-}
-
-void writeString(QDataStream& p_stream, const QByteArray& p_bytes) {
-  p_stream << qint32(p_bytes.size());
-  if (!p_bytes.isEmpty())
-    p_stream.writeRawData(p_bytes.constData(), p_bytes.size());
-}
 
 bool hasSignMark(FPDF_PAGEOBJECT p_object, int p_signId) {
   const int count = FPDFPageObj_CountMarks(p_object);
@@ -201,7 +174,7 @@ bool ZuPDFSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
     p_stream >> kind;
   }
   QByteArray name;
-  if (!readString(p_stream, &name))
+  if (!zuReadTemplateBytes(p_stream, &name))
     return false;
   m_name = QString::fromUtf8(name);
   double w = 0, h = 0;
@@ -213,7 +186,7 @@ bool ZuPDFSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
 void ZuPDFSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
   if (!p_omitKind)
     p_stream << qint32(kind());
-  writeString(p_stream, m_name.toUtf8());
+  zuWriteTemplateBytes(p_stream, m_name.toUtf8());
   p_stream << m_size.width() << m_size.height();
 }
 
@@ -221,7 +194,7 @@ bool ZuPDFImageSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead)
   if (!ZuPDFSignTemplate::read(p_stream, p_kindAlreadyRead))
     return false;
   QByteArray path;
-  if (!readString(p_stream, &path))
+  if (!zuReadTemplateBytes(p_stream, &path))
     return false;
   m_imagePath = QString::fromUtf8(path);
   qint32 w = 0, h = 0;
@@ -232,7 +205,7 @@ bool ZuPDFImageSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead)
 
 void ZuPDFImageSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
   ZuPDFSignTemplate::write(p_stream, p_omitKind);
-  writeString(p_stream, m_imagePath.toUtf8());
+  zuWriteTemplateBytes(p_stream, m_imagePath.toUtf8());
   p_stream << qint32(m_imageSize.width()) << qint32(m_imageSize.height());
 }
 
@@ -240,18 +213,18 @@ bool ZuPDFTextSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) 
   if (!ZuPDFSignTemplate::read(p_stream, p_kindAlreadyRead))
     return false;
   QByteArray text;
-  if (!readString(p_stream, &text))
+  if (!zuReadTemplateBytes(p_stream, &text))
     return false;
   m_text = QString::fromUtf8(text);
   p_stream >> m_color >> m_fontSize;
-  return readString(p_stream, &m_fontId) && p_stream.status() == QDataStream::Ok;
+  return zuReadTemplateBytes(p_stream, &m_fontId) && p_stream.status() == QDataStream::Ok;
 }
 
 void ZuPDFTextSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
   ZuPDFSignTemplate::write(p_stream, p_omitKind);
-  writeString(p_stream, m_text.toUtf8());
+  zuWriteTemplateBytes(p_stream, m_text.toUtf8());
   p_stream << m_color << m_fontSize;
-  writeString(p_stream, m_fontId);
+  zuWriteTemplateBytes(p_stream, m_fontId);
 }
 
 bool ZuPDFVectorSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
@@ -260,12 +233,12 @@ bool ZuPDFVectorSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead
     return false;
   qint32 strokeCount = 0;
   p_stream >> strokeCount;
-  if (p_stream.status() != QDataStream::Ok || strokeCount > remaining(p_stream) / 4)
+  if (p_stream.status() != QDataStream::Ok || strokeCount > zuTemplateBytesLeft(p_stream) / 4)
     return false;
   for (qint32 i = 0; i < strokeCount; ++i) {
     qint32 pointCount = 0;
     p_stream >> pointCount;
-    if (p_stream.status() != QDataStream::Ok || pointCount > remaining(p_stream) / 16)
+    if (p_stream.status() != QDataStream::Ok || pointCount > zuTemplateBytesLeft(p_stream) / 16)
       return false;
     QVector<QPointF> stroke(qMax(0, pointCount));
     for (QPointF& point : stroke) {
@@ -302,7 +275,7 @@ ZuPDFSignTemplate* ZuPDFSignTemplate::createByKind(int p_kind) {
 QByteArray ZuPDFSignTemplate::toByteArray() const {
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
-  stream.setVersion(kStreamVersion);
+  stream.setVersion(kZuTemplateFileStreamVersion);
   write(stream, false);
   return bytes;
 }
@@ -312,7 +285,7 @@ ZuPDFSignTemplate* ZuPDFSignTemplate::fromByteArray(const QByteArray& p_bytes) {
   buffer.setData(p_bytes);
   buffer.open(QIODevice::ReadOnly);
   QDataStream stream(&buffer);
-  stream.setVersion(kStreamVersion);
+  stream.setVersion(kZuTemplateFileStreamVersion);
   qint32 kind = -1;
   stream >> kind;
   ZuPDFSignTemplate* made = stream.status() == QDataStream::Ok ? createByKind(kind) : nullptr;
@@ -532,7 +505,7 @@ void ZuPDFSignTemplateManager::load() {
   if (!file.open(QIODevice::ReadOnly))
     return;
   QDataStream stream(&file);
-  stream.setVersion(kStreamVersion);
+  stream.setVersion(kZuTemplateFileStreamVersion);
   qint32 count = 0;
   stream >> count;
   bool ok = stream.status() == QDataStream::Ok && count >= 0 && count <= kMaxTemplates;

@@ -33,28 +33,6 @@ const ZuFTFontDBFace* standardFace(int p_index) {
   return database->standardFaces().at(p_index);
 }
 
-// Reads a length-prefixed byte string of at most |p_available| bytes.
-bool readBytes(QDataStream& p_stream, qint64 p_available, QByteArray* p_out) {
-  qint32 length = 0;
-  p_stream >> length;
-  if (p_stream.status() != QDataStream::Ok)
-    return false;
-  if (length <= 0) {
-    p_out->clear();
-    return true;
-  }
-  if (length > p_available)
-    return false;
-  p_out->resize(length);
-  return p_stream.readRawData(p_out->data(), length) == length;
-}
-
-void writeBytes(QDataStream& p_stream, const QByteArray& p_bytes) {
-  p_stream << static_cast<qint32>(p_bytes.size());
-  if (!p_bytes.isEmpty())
-    p_stream.writeRawData(p_bytes.constData(), p_bytes.size());
-}
-
 qint64 remaining(QDataStream& p_stream, qint64 p_available) {
   QIODevice* device = p_stream.device();
   if (!device)
@@ -105,7 +83,7 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
     p_stream >> kind;
   }
   QByteArray bytes;
-  if (!readBytes(p_stream, remaining(p_stream, p_available), &bytes))
+  if (!zuReadTemplateBytes(p_stream, &bytes, remaining(p_stream, p_available)))
     return false;
   m_name = QString::fromUtf8(bytes);
   double width = 0, height = 0;
@@ -148,10 +126,10 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
     double x = 0, y = 0;
     p_stream >> x >> y;
     item.position = QPointF(x, y);
-    if (!readBytes(p_stream, remaining(p_stream, p_available), &bytes))
+    if (!zuReadTemplateBytes(p_stream, &bytes, remaining(p_stream, p_available)))
       return false;
     item.text = QString::fromUtf8(bytes);
-    if (!readBytes(p_stream, remaining(p_stream, p_available), &item.fontId))
+    if (!zuReadTemplateBytes(p_stream, &item.fontId, remaining(p_stream, p_available)))
       return false;
     p_stream >> item.fontSize >> item.color;
     m_texts.append(item);
@@ -162,7 +140,7 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
 void ZuPDFStampTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
   if (!p_omitKind)
     p_stream << static_cast<qint32>(m_kind);
-  writeBytes(p_stream, m_name.toUtf8());
+  zuWriteTemplateBytes(p_stream, m_name.toUtf8());
   p_stream << m_size.width() << m_size.height() << m_rotation;
   p_stream << static_cast<qint32>(m_shapes.size());
   for (const ZuPDFStampShape& shape : m_shapes) {
@@ -177,8 +155,8 @@ void ZuPDFStampTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
   p_stream << static_cast<qint32>(m_texts.size());
   for (const ZuPDFStampTextItem& item : m_texts) {
     p_stream << item.position.x() << item.position.y();
-    writeBytes(p_stream, item.text.toUtf8());
-    writeBytes(p_stream, item.fontId);
+    zuWriteTemplateBytes(p_stream, item.text.toUtf8());
+    zuWriteTemplateBytes(p_stream, item.fontId);
     p_stream << item.fontSize << item.color;
   }
 }

@@ -21,6 +21,7 @@
 #include "services/zumeasureunit.h"
 #include "templates/zupdfstampdynamictext.h"
 #include "templates/zupdfstampshape.h"
+#include "templates/zutemplateeditorutils.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftfontfacesource.h"
@@ -40,57 +41,6 @@
 #include "widgets/window/zuslider.h"
 
 namespace {
-
-constexpr int kPointUnit = 4;
-
-double pixelsPerPoint() {
-  const double ppp = ZuPDFViewServices::pixelsPerPoint();
-  return ppp > 0 ? ppp : 1.0;
-}
-
-ZuFTFontDatabase* fontDatabase() {
-  ZuFTLibrary* library = ZuFTLibrary::instance();
-  return library ? library->database() : nullptr;
-}
-
-ZuFTFace* openFace(const ZuFTFontDBFace* p_dbFace) {
-  ZuFTLibrary* library = ZuFTLibrary::instance();
-  return library && p_dbFace ? library->face(p_dbFace, true) : nullptr;
-}
-
-const ZuFTFontDBFace* dbFaceOf(const ZuFontFaceEntry* p_entry) {
-  if (!p_entry)
-    return nullptr;
-  if (ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed())
-    if (const ZuFTFontDBFace* face = source->dbFace(p_entry))
-      return face;
-  ZuFTFontDatabase* database = fontDatabase();
-  return database ? database->faceByFamily(p_entry->familyName, 1) : nullptr;
-}
-
-const ZuFontFaceEntry* entryOf(const ZuFTFontDBFace* p_dbFace) {
-  ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
-  return source && p_dbFace ? source->entryOf(p_dbFace) : nullptr;
-}
-
-int settingsUnit() {
-  const QVariant value = ZuPDFViewServices::setting(QStringLiteral("measure/unit"));
-  const int unit = value.isValid() ? value.toInt() : 1;
-  return unit >= 0 && unit < ZuMeasureUnit::UnitCount ? unit : 1;
-}
-
-QComboBox* unitBox(int p_unit) {
-  auto* box = new QComboBox;
-  for (const char* name : {QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "m"),
-                           QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "cm"),
-                           QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "mm"),
-                           QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "in"),
-                           QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "pt"),
-                           QT_TRANSLATE_NOOP("ZuPDFStampTemplateEditor", "pica")})
-    box->addItem(QCoreApplication::translate("ZuPDFStampTemplateEditor", name));
-  box->setCurrentIndex(p_unit);
-  return box;
-}
 
 ZuSlider* slider(int p_min, int p_max, int p_page, int p_value) {
   auto* s = new ZuSlider(Qt::Horizontal);
@@ -156,18 +106,6 @@ void addRow(QGroupBox* p_group, const QString& p_label, QWidget* p_control, QWid
     grid->addWidget(p_extra, row, 2);
 }
 
-QBrush checkerboard() {
-  QPixmap tile(QStringLiteral(":/img/img_edit/checkerboard_brush.png"));
-  if (tile.isNull()) {
-    tile = QPixmap(16, 16);
-    tile.fill(Qt::white);
-    QPainter painter(&tile);
-    painter.fillRect(0, 0, 8, 8, QColor(204, 204, 204));
-    painter.fillRect(8, 8, 8, 8, QColor(204, 204, 204));
-  }
-  return QBrush(tile);
-}
-
 // A layer is visible when it has a path and an outline or a fill that shows.
 bool isVisibleLayer(const QGraphicsPathItem* p_item) {
   if (p_item->path().isEmpty())
@@ -183,6 +121,8 @@ void showLayer(QGraphicsPathItem* p_item, const ZuPDFStampShapePath& p_layer) {
 }
 
 }  // namespace
+
+using namespace ZuTemplateEditorUtils;
 
 // ---- text item ----
 
@@ -382,8 +322,8 @@ QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
   m_name->setMaxLength(32);
   m_width = number(0, 10000000, 4, ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
   m_height = number(0, 10000000, 4, ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
-  m_widthUnit = unitBox(m_unit);
-  m_heightUnit = unitBox(m_unit);
+  m_widthUnit = unitBox(nullptr, m_unit);
+  m_heightUnit = unitBox(nullptr, m_unit);
   m_rotation = number(-180, 180, 2, 0);
   addRow(general, tr("Name"), m_name);
   addRow(general, tr("Width"), m_width, m_widthUnit);
@@ -437,7 +377,7 @@ QWidget* ZuPDFStampTemplateEditor::buildShapePage() {
   m_strokeColor->setPickedColor(QColor(48, 128, 255));
   m_strokeOpacity = slider(0, 255, 8, 255);
   m_strokeWidth = number(0, 10000000, 4, ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_unit));
-  m_strokeWidthUnit = unitBox(m_unit);
+  m_strokeWidthUnit = unitBox(nullptr, m_unit);
   addRow(m_stroke, tr("Color"), m_strokeColor);
   addRow(m_stroke, tr("Opacity"), m_strokeOpacity);
   addRow(m_stroke, tr("Width"), m_strokeWidth, m_strokeWidthUnit);

@@ -30,6 +30,10 @@ qint64 zuTemplateBytesLeft(QDataStream& p_stream) {
 }
 
 bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out) {
+  return zuReadTemplateBytes(p_stream, p_out, -1);
+}
+
+bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out, qint64 p_limit) {
   qint32 length = 0;
   p_stream >> length;
   if (p_stream.status() != QDataStream::Ok)
@@ -38,7 +42,7 @@ bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out) {
     p_out->clear();
     return true;
   }
-  if (length > zuTemplateBytesLeft(p_stream))
+  if (length > (p_limit < 0 ? zuTemplateBytesLeft(p_stream) : p_limit))
     return false;
   p_out->resize(length);
   return p_stream.readRawData(p_out->data(), length) == length;

@@ -22,6 +22,9 @@ bool zuWriteTemplateFile(const QString& p_path, const std::function<void(QDataSt
 // false, with nothing read beyond the length, when the length is more than the stream's
 // device has left or the stream failed.
 bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out);
+// The same with the length bounded by |p_limit| (a record's own bound) instead; a |p_limit|
+// below 0 is what the device has left after the length.
+bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out, qint64 p_limit);
 // Writes an int32 length and the bytes.
 void zuWriteTemplateBytes(QDataStream& p_stream, const QByteArray& p_bytes);
 // Bytes left to read in the stream's device (0 without a device).

@@ -187,52 +187,36 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
   }
 };
 
-}  // namespace
-
-ZuPDFStampTemplateManager* ZuTemplateParts::stampTemplateManager() {
+// The manager of |p_slot|, made on first use over the file |p_fileName| of the
+// application-data folder; null before the parts are installed.
+template <typename ManagerT>
+ManagerT* installedManager(std::unique_ptr<ManagerT>& p_slot, const char* p_fileName) {
   if (!installed())
     return nullptr;
-  std::unique_ptr<ZuPDFStampTemplateManager>& slot = stampManagerSlot();
-  if (!slot) {
-    const QString path = appDataPath() ? appDataPath()(QStringLiteral("stamp.tmpl")) : QString();
-    slot.reset(new ZuPDFStampTemplateManager(path));
+  if (!p_slot) {
+    const QString path = appDataPath() ? appDataPath()(QString::fromLatin1(p_fileName)) : QString();
+    p_slot.reset(new ManagerT(path));
     // The user's changes are written when the application quits.
     if (QCoreApplication* app = QCoreApplication::instance())
       QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
                        Qt::UniqueConnection);
-    reportLoadProblem(slot->loadProblem());
+    reportLoadProblem(p_slot->loadProblem());
   }
-  return slot.get();
+  return p_slot.get();
+}
+
+}  // namespace
+
+ZuPDFStampTemplateManager* ZuTemplateParts::stampTemplateManager() {
+  return installedManager(stampManagerSlot(), "stamp.tmpl");
 }
 
 ZuPDFSignTemplateManager* ZuTemplateParts::signTemplateManager() {
-  if (!installed())
-    return nullptr;
-  std::unique_ptr<ZuPDFSignTemplateManager>& slot = signManagerSlot();
-  if (!slot) {
-    const QString path = appDataPath() ? appDataPath()(QStringLiteral("signs.tmpl")) : QString();
-    slot.reset(new ZuPDFSignTemplateManager(path));
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
-                       Qt::UniqueConnection);
-    reportLoadProblem(slot->loadProblem());
-  }
-  return slot.get();
+  return installedManager(signManagerSlot(), "signs.tmpl");
 }
 
 ZuPDFWatermarkTemplateManager* ZuTemplateParts::watermarkTemplateManager() {
-  if (!installed())
-    return nullptr;
-  std::unique_ptr<ZuPDFWatermarkTemplateManager>& slot = watermarkManagerSlot();
-  if (!slot) {
-    const QString path = appDataPath() ? appDataPath()(QStringLiteral("watermark.tmpl")) : QString();
-    slot.reset(new ZuPDFWatermarkTemplateManager(path));
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QObject::connect(app, &QCoreApplication::aboutToQuit, app, &ZuTemplateParts::releaseManagers,
-                       Qt::UniqueConnection);
-    reportLoadProblem(slot->loadProblem());
-  }
-  return slot.get();
+  return installedManager(watermarkManagerSlot(), "watermark.tmpl");
 }
 
 void ZuTemplateParts::releaseManagers() {
