@@ -8,16 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 python3 - "$work/report.pdf" <<'PY'
 import sys
 objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
@@ -44,8 +37,7 @@ out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R /Info 7 0 R >>\nstartxref\n
 open(sys.argv[1], "wb").write(out)
 PY
 cat > "$work/steps.sh" <<'SH'
-window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
-xdotool windowfocus --sync "$window"
+focus_window
 # The main button sits at the ribbon's left end, under the title bar.
 xdotool mousemove 30 50 click 1
 sleep 1.5
@@ -55,8 +47,5 @@ xdotool mousemove 90 194
 sleep 1.5
 "$grabber" --grab-screen "${picture%.png}_recently.png"
 SH
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
+capture_program 1280x800 "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/steps.sh"
 echo "$outdir/file_menu_document_info.png"

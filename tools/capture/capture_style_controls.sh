@@ -56,17 +56,10 @@ fi
 
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 outdir=$(cd "$outdir" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 # One page with two lines of text; qpdf writes the cross-reference table.
 content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The rectangle marks the passage to check.) Tj ET'
 {
@@ -80,8 +73,7 @@ content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The
   printf 'trailer\n<< /Root 1 0 R >>\n%%%%EOF\n'
 } > "$work/draft.pdf"
 qpdf "$work/draft.pdf" "$work/review.pdf" || [ $? -eq 3 ]
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$bdir/program/PDFQuillmark2" \
+QT_LOGGING_RULES="zu.startup.info=true" capture_xvfb 1280x900 bash "$0" --inside "$bdir/program/PDFQuillmark2" \
   "$work/review.pdf" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/style_controls_drawn.png"
 echo "$outdir/style_controls_rectangle.png"

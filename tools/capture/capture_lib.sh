@@ -1,0 +1,67 @@
+# The steps the capture scripts share, sourced by them once they have set $root (the source
+# tree), $bdir (the build folder) and $outdir (where the pictures go).
+
+# capture_build TARGET...: configures the build folder when it has no build yet and builds the
+# targets.
+capture_build() {
+  if [ ! -f "$bdir/build.ninja" ]; then
+    "$root/tools/build.sh" "$bdir"
+  fi
+  cmake --build "$bdir" -j4 --target "$@"
+}
+
+# capture_work: makes the output folder and a private work folder $work, removed on exit, that
+# is HOME, the XDG folders and TMPDIR of everything started afterwards.
+capture_work() {
+  mkdir -p "$outdir"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+}
+
+# capture_xvfb SCREEN COMMAND...: runs the command on a virtual X server of SCREEN (such as
+# 1280x800) pixels.
+capture_xvfb() {
+  local screen=$1
+  shift
+  env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+}
+
+# capture_program SCREEN DOCUMENT PICTURE [STEPS [LOG]]: the real program on the document on a
+# virtual X server, through run_program.sh (which takes the picture, or runs the steps).
+capture_program() {
+  local screen=$1 document=$2 picture=$3 steps=${4:-} log=${5:-$work/log}
+  QT_LOGGING_RULES="zu.startup.info=true" capture_xvfb "$screen" bash "$root/tools/capture/run_program.sh" \
+    "$bdir/program/PDFQuillmark2" "$document" "$picture" "$log" "$bdir/tests/shell/zu_capture_shell" \
+    ${steps:+"$steps"}
+}
+
+# capture_text_pdf PATH TOP LINE...: one A4 page of lines in Helvetica, 30 points apart from
+# TOP down, the first 20 points high and the others 14.
+capture_text_pdf() {
+  python3 - "$@" <<'PY'
+import sys
+top = int(sys.argv[2])
+lines = sys.argv[3:]
+content = "".join(f"BT /F1 {20 if i == 0 else 14} Tf 72 {top - 30 * i} Td ({t}) Tj ET\n" for i, t in enumerate(lines)).encode()
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        None,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+out = b"%PDF-1.4\n"; offs = []
+for i, o in enumerate(objs):
+    offs.append(len(out))
+    if o is None:
+        out += f"{i+1} 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
+    else:
+        out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
+x = len(out)
+out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
+out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
+open(sys.argv[1], "wb").write(out)
+PY
+}
