@@ -8,17 +8,12 @@
 # Writes formdesign_*.png (default output folder build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tools/capture/capture_lib.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   # Runs under xvfb-run: PROGRAM DOCUMENT OUTDIR LOG GRABBER
   program=$2 document=$3 outdir=$4 log=$5 grabber=$6
-  setsid "$program" "$document" 2> "$log" &
-  pid=$!
-  for _ in $(seq 150); do
-    grep -q "first page painted" "$log" && break
-    sleep 0.1
-  done
-  sleep 1
+  capture_session_start "$program" "$document" "$log"
   grab() { sleep 0.8; "$grabber" --grab-screen "$outdir/formdesign_$1.png"; }
   # The screen is 1280 x 900; the window fills it and the ribbon's places are fixed there.
   xdotool mousemove 344 652 click 1         # the hint about highlighted fields
@@ -53,19 +48,12 @@ if [ "${1:-}" = "--inside" ]; then
   grab props_form
   xdotool mousemove 111 222 click 1
   grab props_group
-  kill -TERM "$pid"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
+  capture_session_end
   exit 0
 fi
 
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-. "$root/tools/capture/capture_lib.sh"
 capture_build zu_capture_shell PDFQuillmark2
 capture_work
 outdir=$(cd "$outdir" && pwd)

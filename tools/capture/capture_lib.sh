@@ -65,3 +65,28 @@ out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n
 open(sys.argv[1], "wb").write(out)
 PY
 }
+
+# capture_session_start PROGRAM DOCUMENT LOG: starts the program in a session of its own (the
+# program ends its process group when it quits) and waits until its first page is painted, 15
+# seconds at most; $pid is the program.
+capture_session_start() {
+  setsid "$1" "$2" 2> "$3" &
+  pid=$!
+  for _ in $(seq 150); do
+    grep -q "first page painted" "$3" && break
+    sleep 0.1
+  done
+  sleep 1
+}
+
+# capture_session_end: asks the program started by capture_session_start to end; a changed
+# document may hold it at its save question, so after five seconds it is killed.
+capture_session_end() {
+  kill -TERM "$pid"
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+}

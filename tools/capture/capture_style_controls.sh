@@ -7,18 +7,12 @@
 # Writes the PNG files into output-dir (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tools/capture/capture_lib.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   # Runs under xvfb-run: PROGRAM DOCUMENT OUTDIR LOG GRABBER
   program=$2 document=$3 outdir=$4 log=$5 grabber=$6
-  # A session of its own: the program ends its process group when it quits.
-  setsid "$program" "$document" 2> "$log" &
-  pid=$!
-  for _ in $(seq 150); do
-    grep -q "first page painted" "$log" && break
-    sleep 0.1
-  done
-  sleep 1
+  capture_session_start "$program" "$document" "$log"
   # The window fills the screen of 1280 x 900 pixels; the ribbon's places are fixed there.
   xdotool mousemove 197 44 click 1          # the Comment tab
   sleep 0.8
@@ -43,20 +37,12 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool mousemove 800 600
   sleep 0.8
   "$grabber" --grab-screen "$outdir/style_controls_rectangle.png"
-  # The changed document may hold the program at its save question: it gets five seconds.
-  kill -TERM "$pid"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
+  capture_session_end
   exit 0
 fi
 
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-. "$root/tools/capture/capture_lib.sh"
 capture_build zu_capture_shell PDFQuillmark2
 capture_work
 outdir=$(cd "$outdir" && pwd)
