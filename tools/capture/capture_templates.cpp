@@ -63,6 +63,17 @@ void drawStroke(ZuPDFSignTemplateEditor* p_editor, const QList<QPointF>& p_point
   send(viewport, QEvent::MouseButtonRelease, at(p_points.last()), Qt::LeftButton, Qt::NoButton);
 }
 
+// Shows the content in the window (given the title unless it is empty) at the size; false if
+// the window does not come up.
+bool showIn(ZuCustomTitlebarWindow& p_window, QWidget* p_content, const QString& p_title, const QSize& p_size) {
+  p_window.setCentralWidget(p_content);
+  if (!p_title.isEmpty())
+    p_window.setWindowTitle(p_title);
+  p_window.resize(p_size);
+  p_window.show();
+  return QTest::qWaitForWindowExposed(&p_window);
+}
+
 QList<QPointF> wave(double p_x0, double p_y0, double p_length, double p_height) {
   QList<QPointF> points;
   for (int i = 0; i <= 40; ++i)
@@ -99,11 +110,7 @@ int main(int argc, char** argv) {
     // The editor with three strokes.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Sign Template"));
-    window.resize(960, 540);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Sign Template"), QSize(960, 540)))
       return 5;
     settle(500);
     drawStroke(editor, wave(15, 55, 120, 25));
@@ -120,11 +127,7 @@ int main(int argc, char** argv) {
     // The editor typing a text sign in the sign face.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Sign Template"));
-    window.resize(960, 540);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Sign Template"), QSize(960, 540)))
       return 5;
     settle(300);
     editor->typeButtons()[1]->click();
@@ -142,11 +145,7 @@ int main(int argc, char** argv) {
     // The stamp editor with an octagon, rounded corners and a date text.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFStampTemplateEditor(&window, ZuTemplateParts::stampTemplateManager());
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Stamp Template"));
-    window.resize(1100, 720);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Stamp Template"), QSize(1100, 720)))
       return 5;
     settle(300);
     editor->pageButtons()[1]->click();
@@ -171,10 +170,7 @@ int main(int argc, char** argv) {
   {
     ZuCustomTitlebarWindow window;
     auto* mainWidget = new ZuMainWidget;
-    window.setCentralWidget(mainWidget);
-    window.resize(1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, mainWidget, QString(), QSize(1280, 800)))
       return 5;
     settle(1500);
     auto* view = mainWidget->findChild<ZuPDFDocumentView*>();
