@@ -11,8 +11,9 @@ outdir=${2:-$bdir/capture}
 . "$root/tools/capture/capture_lib.sh"
 capture_build zu_capture_shell PDFQuillmark2
 capture_work
-python3 - "$work/report.pdf" <<'PY'
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/report.pdf" <<'PY'
 import sys
+from capture_pdf import write_pdf
 objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
@@ -24,17 +25,7 @@ objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
         "/Keywords (sales, quarter, report) /Creator (Report writer 3.1) /Producer (tests) "
         "/CreationDate (D:20240305102030+01'00') /ModDate (D:20240917081500Z) >>"]
 content = b"BT /F1 24 Tf 72 760 Td (Quarterly report 2024) Tj ET"
-out = b"%PDF-1.4\n"; offs = []
-for i, o in enumerate(objs):
-    offs.append(len(out))
-    if o is None:
-        out += f"{i+1} 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
-    else:
-        out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
-x = len(out)
-out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
-out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R /Info 7 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs, content, " /Info 7 0 R")
 PY
 cat > "$work/steps.sh" <<'SH'
 focus_window

@@ -41,8 +41,9 @@ capture_program() {
 # capture_text_pdf PATH TOP LINE...: one A4 page of lines in Helvetica, 30 points apart from
 # TOP down, the first 20 points high and the others 14.
 capture_text_pdf() {
-  python3 - "$@" <<'PY'
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$@" <<'PY'
 import sys
+from capture_pdf import write_pdf
 top = int(sys.argv[2])
 lines = sys.argv[3:]
 content = "".join(f"BT /F1 {20 if i == 0 else 14} Tf 72 {top - 30 * i} Td ({t}) Tj ET\n" for i, t in enumerate(lines)).encode()
@@ -52,17 +53,7 @@ objs = ["<< /Type /Catalog /Pages 2 0 R >>",
         "/Resources << /Font << /F1 5 0 R >> >> >>",
         None,
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-out = b"%PDF-1.4\n"; offs = []
-for i, o in enumerate(objs):
-    offs.append(len(out))
-    if o is None:
-        out += f"{i+1} 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
-    else:
-        out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
-x = len(out)
-out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
-out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs, content)
 PY
 }
 
