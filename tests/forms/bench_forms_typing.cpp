@@ -19,12 +19,15 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "tests/common/bench_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 
 namespace {
+
+using benchutil::median;
 
 std::string hundredFields() {
   testpdf::Builder b;
@@ -47,16 +50,10 @@ std::string hundredFields() {
   return b.Build();
 }
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchutil::offscreenUnlessAsked();
   QApplication app(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;

@@ -28,6 +28,7 @@
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
+#include "tests/common/bench_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
@@ -38,6 +39,8 @@
 #include "view/zupdfviewservices.h"
 
 namespace {
+
+using benchutil::median;
 
 // One page with one text field at the top.
 std::string pageWithField() {
@@ -63,11 +66,6 @@ QString twoThousandCharacters() {
   return text.left(2000);
 }
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
-
 template <typename F>
 std::vector<double> timed(int p_runs, F p_work) {
   std::vector<double> times;
@@ -83,8 +81,7 @@ std::vector<double> timed(int p_runs, F p_work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchutil::offscreenUnlessAsked();
   QApplication app(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
