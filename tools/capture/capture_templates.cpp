@@ -31,6 +31,7 @@
 #include "templates/zutemplateparts.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftlibrary.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -41,13 +42,6 @@
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 void send(QWidget* p_widget, QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
   QMouseEvent event(p_type, p_pos, p_widget->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
