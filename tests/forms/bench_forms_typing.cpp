@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/common/bench_util.h"
+#include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -59,22 +60,13 @@ int main(int argc, char** argv) {
     return 2;
   ZuSettings settings;
   ZuPDFViewServices::setSettings(&settings);
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("fields.pdf"));
-  testpdf::WriteFile(path.toStdString(), hundredFields());
-  ZuCommandManager root(nullptr);
-  auto* form = new ZuPDFDocumentViewFormField;
-  auto* document = new ZuPDFDocument(path, QString(), form);
   std::vector<double> ours;
   std::vector<double> raw;
   {
-    ZuPDFDocumentView view(nullptr, document, &root);
-    view.resize(900, 900);
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    view.afterFirstShown();
-    QTest::qWait(200);
-    ZuPDFDocumentSingleView* single = view.activeSingleView();
+    benchutil::ShownFormView shown(hundredFields(), QStringLiteral("fields.pdf"), QSize(900, 900));
+    ZuPDFDocumentViewFormField* form = shown.form;
+    ZuPDFDocument* document = shown.document;
+    ZuPDFDocumentSingleView* single = shown.single;
     int page = 0;
     const QPoint field = single->mapPoint(QPointF(80, 770), ZuPDFViewCoordSpace::PdfPage,
                                           ZuPDFViewCoordSpace::Widget, &page).toPoint();

@@ -29,6 +29,7 @@
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "tests/common/bench_util.h"
+#include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
@@ -92,21 +93,13 @@ int main(int argc, char** argv) {
   ZuFTLibrary::instance()->waitForFontDatabase();
   ZuSettings settings;
   ZuPDFViewServices::setSettings(&settings);
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("box.pdf"));
-  testpdf::WriteFile(path.toStdString(), pageWithField());
-  ZuCommandManager root(nullptr);
-  auto* form = new ZuPDFDocumentViewFormField;
-  auto* document = new ZuPDFDocument(path, QString(), form);
   std::vector<double> box, field, raw;
   {
-    ZuPDFDocumentView view(nullptr, document, &root);
-    view.resize(900, 1000);
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    view.afterFirstShown();
-    QTest::qWait(200);
-    ZuPDFDocumentSingleView* single = view.activeSingleView();
+    benchutil::ShownFormView shown(pageWithField(), QStringLiteral("box.pdf"), QSize(900, 1000));
+    ZuPDFDocumentView& view = *shown.view;
+    ZuPDFDocumentViewFormField* form = shown.form;
+    ZuPDFDocument* document = shown.document;
+    ZuPDFDocumentSingleView* single = shown.single;
     int pageNr = 0;
     auto at = [&](const QPointF& p_pdf) {
       int page = 0;
