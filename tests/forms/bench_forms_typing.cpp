@@ -19,12 +19,16 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "tests/common/bench_util.h"
+#include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 
 namespace {
+
+using benchutil::median;
 
 std::string hundredFields() {
   testpdf::Builder b;
@@ -47,37 +51,22 @@ std::string hundredFields() {
   return b.Build();
 }
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchutil::offscreenUnlessAsked();
   QApplication app(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
   ZuSettings settings;
   ZuPDFViewServices::setSettings(&settings);
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("fields.pdf"));
-  testpdf::WriteFile(path.toStdString(), hundredFields());
-  ZuCommandManager root(nullptr);
-  auto* form = new ZuPDFDocumentViewFormField;
-  auto* document = new ZuPDFDocument(path, QString(), form);
   std::vector<double> ours;
   std::vector<double> raw;
   {
-    ZuPDFDocumentView view(nullptr, document, &root);
-    view.resize(900, 900);
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    view.afterFirstShown();
-    QTest::qWait(200);
-    ZuPDFDocumentSingleView* single = view.activeSingleView();
+    benchutil::ShownFormView shown(hundredFields(), QStringLiteral("fields.pdf"), QSize(900, 900));
+    ZuPDFDocumentViewFormField* form = shown.form;
+    ZuPDFDocument* document = shown.document;
+    ZuPDFDocumentSingleView* single = shown.single;
     int page = 0;
     const QPoint field = single->mapPoint(QPointF(80, 770), ZuPDFViewCoordSpace::PdfPage,
                                           ZuPDFViewCoordSpace::Widget, &page).toPoint();

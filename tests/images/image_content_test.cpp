@@ -563,15 +563,6 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     ASSERT_TRUE(FPDFPage_GenerateContent(held->handle(), 1));
   }
-  auto contents = [this](const QString& p_name, int p_page) {
-    const QString path = file(p_name);
-    EXPECT_EQ(view()->pdfDocument()->save(path, 0, nullptr, true, false, 0), 0);
-    QProcess show;
-    show.start(QStringLiteral("mutool"), {QStringLiteral("show"), QStringLiteral("-b"), path,
-                                          QStringLiteral("pages/%1/Contents").arg(p_page + 1)});
-    show.waitForFinished(20000);
-    return show.readAllStandardOutput();
-  };
   QImage wide(400, 100, QImage::Format_RGB32);
   wide.fill(QColor(250, 200, 0));
   ASSERT_TRUE(wide.save(file("wide.png")));
@@ -593,7 +584,7 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QByteArray before[2] = {contents(QStringLiteral("b0.pdf"), 0), contents(QStringLiteral("b1.pdf"), 1)};
+    const QByteArray before[2] = {savedContents(QStringLiteral("b0.pdf"), 0), savedContents(QStringLiteral("b1.pdf"), 1)};
     ASSERT_FALSE(before[0].isEmpty());
     answers = {c.reply};
     const int history = view()->undoRedoHistory()->currentIndex();
@@ -609,10 +600,10 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
       ASSERT_TRUE(menuEntry(c.page, c.at, c.action));
     }
     ASSERT_EQ(view()->undoRedoHistory()->currentIndex(), history + 1);
-    EXPECT_NE(contents(QStringLiteral("c0.pdf"), 0), before[0]);
+    EXPECT_NE(savedContents(QStringLiteral("c0.pdf"), 0), before[0]);
     view()->undo();
-    EXPECT_EQ(contents(QStringLiteral("u0.pdf"), 0), before[0]);
-    EXPECT_EQ(contents(QStringLiteral("u1.pdf"), 1), before[1]);
+    EXPECT_EQ(savedContents(QStringLiteral("u0.pdf"), 0), before[0]);
+    EXPECT_EQ(savedContents(QStringLiteral("u1.pdf"), 1), before[1]);
   }
 }
 

@@ -195,6 +195,12 @@ class ImagesTest : public ::testing::Test {
       return true;
     };
   }
+  static DialogDriver::Step compressAsJpeg() {
+    return [](ZuPDFImagesScansToPDFWidget* p_dialog) {
+      p_dialog->imageJPEGCompressCheckBox->setChecked(true);
+      return true;
+    };
+  }
   static DialogDriver::Step pressCreate() {
     return [](ZuPDFImagesScansToPDFWidget* p_dialog) {
       QTimer::singleShot(0, p_dialog->createButton, &QPushButton::click);

@@ -118,12 +118,7 @@ TEST_F(ImagesTest, PassedThroughJpegsStandAsTheirOrientationSaysAndPalettesStayI
   ASSERT_TRUE(palette.save(file("palette.png")));
   ASSERT_EQ(QImage(file("palette.png")).format(), QImage::Format_Indexed8);
   files << file("palette.png");
-  DialogDriver driver({addFiles(),
-                       [](ZuPDFImagesScansToPDFWidget* p_dialog) {
-                         p_dialog->imageJPEGCompressCheckBox->setChecked(true);
-                         return true;
-                       },
-                       pressCreate()});
+  DialogDriver driver({addFiles(), compressAsJpeg(), pressCreate()});
   mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromImageFiles);
   EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
   ZuPDFDocument* document = activeDocument();
@@ -169,12 +164,7 @@ TEST_F(ImagesTest, JpegStoragePassesJpegFilesThrough) {
                   .save(file("alpha.png")));
   ASSERT_TRUE(fx::halves(40, 40, Qt::green, Qt::blue).save(file("opaque.png")));
   files = QStringList{file("photo.jpg"), file("alpha.png"), file("opaque.png")};
-  DialogDriver driver({addFiles(),
-                       [](ZuPDFImagesScansToPDFWidget* p_dialog) {
-                         p_dialog->imageJPEGCompressCheckBox->setChecked(true);
-                         return true;
-                       },
-                       pressCreate()});
+  DialogDriver driver({addFiles(), compressAsJpeg(), pressCreate()});
   mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromImageFiles);
   EXPECT_TRUE(driver.messages.isEmpty());
   ZuPDFDocument* document = activeDocument();

@@ -29,6 +29,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
+#include "tests/common/messageboxanswer.h"
 #include "tests/common/text_pdf.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
@@ -54,29 +55,7 @@ const std::string kContent =
     "/XXZUPDF_TextFrag << /DocId 0 >> BDC BT /F1 12 Tf 20 50 Td (Framed TTBOX) Tj ET EMC\n" +
     Line(150, 50, "Loose SSFREE");
 
-// Answers the next message box with |p_button| and keeps its text.
-void answerNextMessageBox(int p_button, QString* p_text) {
-  auto* timer = new QTimer();
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, p_button, p_text]() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<ZuMessageBox*>(widget);
-      if (!box || !box->isVisible())
-        continue;
-      timer->stop();
-      timer->deleteLater();
-      *p_text = box->textLabel()->text();
-      box->button(p_button)->click();
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "no message box opened";
-    }
-  });
-  timer->start(10);
-}
+using boxtest::answerNextMessageBox;
 
 QString run(const QString& p_program, const QStringList& p_arguments) {
   QProcess process;

@@ -37,6 +37,7 @@
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
+#include "tests/interaction/roadprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -47,31 +48,15 @@
 
 namespace {
 
-namespace S = ZuPDFViewCoordSpace;
 namespace Key = ZuCommandDataKey;
 
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(10);
-}
+using roadtest::settle;
 
 // The program's main window with one document open.
-class Program {
+class Program : public roadtest::RoadProgram {
  public:
   // Opens a two-page document, or the given PDF bytes.
   explicit Program(const QByteArray& p_pdf = QByteArray()) {
-    ZuPDFViewServices::setSettings(&m_settings);
-    m_settings.setValue(QStringLiteral("view/render_async"), false);
-    m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
-    m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
-    // What the program registers at start-up, and nothing in its place.
-    static bool registered = false;
-    if (!registered) {
-      ZuMainWidgetAdapter::registerServices();
-      registered = true;
-    }
     const QString pdf = m_dir.filePath(QStringLiteral("comments.pdf"));
     if (p_pdf.isEmpty()) {
       writeTestPdf(pdf, 2);
@@ -80,49 +65,10 @@ class Program {
       if (file.open(QIODevice::WriteOnly))
         file.write(p_pdf);
     }
-    const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), pdf};
-    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
-    // The main window as the start makes it, around the program's main widget.
-    m_window = std::make_unique<ZuCustomTitlebarWindow>();
-    m_adapter = std::make_unique<ZuMainWidgetAdapter>();
-    m_main = qobject_cast<ZuMainWidget*>(m_adapter->widget());
-    m_window->setCentralWidget(m_adapter->widget());
-    m_adapter->buildTitleBarQuickAccess(m_window.get());
-    m_window->resize(1280, 900);
-    m_window->show();
-    QTest::qWaitForWindowExposed(m_window.get());
-    // The window has the keyboard, as the user's window has.
-    QApplication::setActiveWindow(m_window.get());
-    QTest::qWaitForWindowActive(m_window.get(), 1000);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000 &&
-           (!view() || !view()->pdfDocument() ||
-            view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
-      QTest::qWait(20);
-    if (!single())
-      return;
-    single()->changeZoom(3, 1.0, nullptr, false);
-    single()->setScrollPosition(QPointF(0, 0));
-    single()->setFocus();
-    settle(50);
-  }
-  ~Program() {
-    m_window.reset();
-    m_adapter.reset();
-    ZuPDFViewServices::setSettings(nullptr);
+    start(pdf, Fonts::NotStarted);
   }
 
-  bool ready() const { return single() != nullptr; }
-  ZuMainWidget* main() const { return m_main; }
-  ZuPDFDocumentView* view() const { return m_main->findChild<ZuPDFDocumentView*>(); }
-  ZuPDFDocumentSingleView* single() const { return view() ? view()->activeSingleView() : nullptr; }
-  ZuPDFInteractionManager* interaction() const {
-    return qobject_cast<ZuPDFInteractionManager*>(view()->interactionManager());
-  }
   FPDF_DOCUMENT handle() const { return view()->pdfDocument()->handle(); }
-  int historySize() const { return view()->undoRedoHistory()->entries().size(); }
-  ZuSettings& settings() { return m_settings; }
 
   // The action of a Style control of the ribbon for the command.
   ZuCommandAction* ribbonAction(int p_id) const {
@@ -150,10 +96,6 @@ class Program {
     QCoreApplication::processEvents();
   }
 
-  QPoint at(const QPointF& p_pdf) const {
-    int page = 0;
-    return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
-  }
   void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button,
              Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
     QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, p_modifiers);
@@ -189,15 +131,6 @@ class Program {
     mouse(QEvent::MouseButtonDblClick, at(p), Qt::LeftButton, Qt::LeftButton);
     release(at(p));
   }
-  // A key typed as the keyboard does, through the application's shortcut handling.
-  void keys(int p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
-    // The window has the keyboard, as the user's window has, and the page has the focus.
-    QApplication::setActiveWindow(m_window.get());
-    if (!single()->hasFocus())
-      single()->setFocus();
-    QTest::keyClick(single(), Qt::Key(p_key), p_modifiers);
-    QCoreApplication::processEvents();
-  }
 
   QList<FPDF_ZU_ANNOTATION> annotations(int p_subtype = -1) const {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
@@ -213,13 +146,6 @@ class Program {
     auto* comment = qobject_cast<ZuPDFCommentInteractable*>(interaction()->current().data());
     return comment ? comment->annotation() : nullptr;
   }
-
- private:
-  QTemporaryDir m_dir;
-  ZuSettings m_settings;
-  std::unique_ptr<ZuCustomTitlebarWindow> m_window;
-  std::unique_ptr<ZuMainWidgetAdapter> m_adapter;
-  ZuMainWidget* m_main = nullptr;
 };
 
 // ---- Readers of one comment, under the engine lock ----

@@ -36,6 +36,7 @@
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
+#include "tests/interaction/roadprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
@@ -49,70 +50,18 @@
 
 namespace {
 
-namespace S = ZuPDFViewCoordSpace;
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(10);
-}
+using roadtest::settle;
 
 // The program's main window with one document open.
-class Program {
+class Program : public roadtest::RoadProgram {
  public:
-  explicit Program(const QString& p_pdf) {
-    ZuPDFViewServices::setSettings(&m_settings);
-    m_settings.setValue(QStringLiteral("view/render_async"), false);
-    m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
-    m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
-    static bool registered = false;
-    if (!registered) {
-      ZuMainWidgetAdapter::registerServices();
-      // The fonts as the start loads them.
-      if (ZuApplication::startupHooks().initFontLibrary)
-        ZuApplication::startupHooks().initFontLibrary(nullptr);
-      ZuFTLibrary::instance()->waitForFontDatabase();
-      registered = true;
-    }
-    const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), p_pdf};
-    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
-    m_window = std::make_unique<ZuCustomTitlebarWindow>();
-    m_adapter = std::make_unique<ZuMainWidgetAdapter>();
-    m_main = qobject_cast<ZuMainWidget*>(m_adapter->widget());
-    m_window->setCentralWidget(m_adapter->widget());
-    m_adapter->buildTitleBarQuickAccess(m_window.get());
-    m_window->resize(1280, 900);
-    m_window->show();
-    QTest::qWaitForWindowExposed(m_window.get());
-    QApplication::setActiveWindow(m_window.get());
-    QTest::qWaitForWindowActive(m_window.get(), 1000);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000 &&
-           (!view() || !view()->pdfDocument() ||
-            view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
-      QTest::qWait(20);
-    if (!single())
-      return;
-    single()->changeZoom(3, 1.0, nullptr, false);
-    single()->setScrollPosition(QPointF(0, 0));
-    single()->setFocus();
-    settle(50);
-  }
+  explicit Program(const QString& p_pdf) { start(p_pdf, Fonts::Started); }
   ~Program() {
     m_window.reset();
     m_adapter.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ZuPDFViewServices::setSettings(nullptr);
   }
 
-  bool ready() const { return single() != nullptr; }
-  ZuPDFDocumentView* view() const { return m_main->findChild<ZuPDFDocumentView*>(); }
-  ZuPDFDocumentSingleView* single() const { return view() ? view()->activeSingleView() : nullptr; }
-  ZuPDFInteractionManager* interaction() const {
-    return qobject_cast<ZuPDFInteractionManager*>(view()->interactionManager());
-  }
   ZuPDFTextEditInteractable* box() const {
     return qobject_cast<ZuPDFTextEditInteractable*>(interaction()->current().data());
   }
@@ -120,16 +69,11 @@ class Program {
     return ZuPDFTextEditInteractable::itemOf(view()->pdfDocument()->page(0, true).data());
   }
   int undoIndex() const { return view()->undoRedoHistory()->currentIndex(); }
-  int historySize() const { return view()->undoRedoHistory()->entries().size(); }
 
   void activateTool(int p_tool) {
     ZuActivateToolCommand::Arguments on(true);
     m_main->commandManager()->executeCommand(200100 + p_tool, &on);
     QCoreApplication::processEvents();
-  }
-  QPoint at(const QPointF& p_pdf) const {
-    int page = 0;
-    return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
   }
   void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
     QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
@@ -148,13 +92,6 @@ class Program {
   void click(const QPointF& p) { drag(p, p); }
   void repaint() {
     single()->repaint();
-    QCoreApplication::processEvents();
-  }
-  void keys(int p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
-    QApplication::setActiveWindow(m_window.get());
-    if (!single()->hasFocus())
-      single()->setFocus();
-    QTest::keyClick(single(), Qt::Key(p_key), p_modifiers);
     QCoreApplication::processEvents();
   }
   // Text as a keyboard (or an input method committing it) types it, one key event a character.
@@ -178,13 +115,6 @@ class Program {
   }
   // Lets the editor's delayed change notification run (it records the undo step).
   void pause() { settle(650); }
-
- private:
-  QTemporaryDir m_dir;
-  ZuSettings m_settings;
-  std::unique_ptr<ZuCustomTitlebarWindow> m_window;
-  std::unique_ptr<ZuMainWidgetAdapter> m_adapter;
-  ZuMainWidget* m_main = nullptr;
 };
 
 QString run(const QString& p_program, const QStringList& p_arguments) {

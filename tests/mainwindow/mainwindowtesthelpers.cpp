@@ -28,35 +28,6 @@ QString PdfFiles::path(const QString& p_name) const {
   return QString::fromStdString(m_dir.File(p_name.toStdString()));
 }
 
-void answerNextMessageBox(int p_button, QString* p_text, int* p_count) {
-  auto* timer = new QTimer();
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, p_button, p_text, p_count]() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<ZuMessageBox*>(widget);
-      if (!box || !box->isVisible())
-        continue;
-      timer->stop();
-      timer->deleteLater();
-      if (p_text)
-        *p_text = box->textLabel()->text();
-      if (p_count)
-        ++*p_count;
-      if (p_button == 0)
-        box->close();
-      else
-        box->button(p_button)->click();
-      return;
-    }
-    if (++*tries > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "no message box opened";
-    }
-  });
-  timer->start(10);
-}
-
 void settle(int p_ms) {
   QTest::qWait(p_ms);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,6 +15,7 @@
 #include "commands/framework/zucommand.h"
 #include "mainwindow/zudocumentview.h"
 #include "mainwindow/zuplaindocumentview.h"
+#include "tests/common/messageboxanswer.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -93,9 +94,7 @@ class PdfFiles {
   testpdf::TempDir m_dir;
 };
 
-// Answers the next message box that opens with p_button (a ZuMessageBox::Button flag); the
-// box's text is stored in *p_text when given. Polls for up to five seconds.
-void answerNextMessageBox(int p_button, QString* p_text = nullptr, int* p_count = nullptr);
+using boxtest::answerNextMessageBox;
 
 // Lets deferred deletes and queued calls run.
 void settle(int p_ms = 0);

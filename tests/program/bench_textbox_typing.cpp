@@ -28,6 +28,8 @@
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
+#include "tests/common/bench_util.h"
+#include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
@@ -38,6 +40,8 @@
 #include "view/zupdfviewservices.h"
 
 namespace {
+
+using benchutil::median;
 
 // One page with one text field at the top.
 std::string pageWithField() {
@@ -63,11 +67,6 @@ QString twoThousandCharacters() {
   return text.left(2000);
 }
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
-
 template <typename F>
 std::vector<double> timed(int p_runs, F p_work) {
   std::vector<double> times;
@@ -83,8 +82,7 @@ std::vector<double> timed(int p_runs, F p_work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchutil::offscreenUnlessAsked();
   QApplication app(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
@@ -95,21 +93,13 @@ int main(int argc, char** argv) {
   ZuFTLibrary::instance()->waitForFontDatabase();
   ZuSettings settings;
   ZuPDFViewServices::setSettings(&settings);
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("box.pdf"));
-  testpdf::WriteFile(path.toStdString(), pageWithField());
-  ZuCommandManager root(nullptr);
-  auto* form = new ZuPDFDocumentViewFormField;
-  auto* document = new ZuPDFDocument(path, QString(), form);
   std::vector<double> box, field, raw;
   {
-    ZuPDFDocumentView view(nullptr, document, &root);
-    view.resize(900, 1000);
-    view.show();
-    QTest::qWaitForWindowExposed(&view);
-    view.afterFirstShown();
-    QTest::qWait(200);
-    ZuPDFDocumentSingleView* single = view.activeSingleView();
+    benchutil::ShownFormView shown(pageWithField(), QStringLiteral("box.pdf"), QSize(900, 1000));
+    ZuPDFDocumentView& view = *shown.view;
+    ZuPDFDocumentViewFormField* form = shown.form;
+    ZuPDFDocument* document = shown.document;
+    ZuPDFDocumentSingleView* single = shown.single;
     int pageNr = 0;
     auto at = [&](const QPointF& p_pdf) {
       int page = 0;

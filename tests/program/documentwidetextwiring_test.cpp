@@ -48,6 +48,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
@@ -115,51 +116,30 @@ Layers layersOf(ZuPDFPage* p_page, int p_kind) {
   return layers;
 }
 
-class DocumentWideTextWiring : public ::testing::Test {
+class DocumentWideTextWiring : public programtest::MainWindowTest {
  protected:
   static void SetUpTestSuite() {
-    ZuMainWidgetAdapter::registerServices();
+    MainWindowTest::SetUpTestSuite();
     // As the program's start-up does after the engine.
     ASSERT_TRUE(ZuFTStartup::startFontLibrary(nullptr));
   }
   static void TearDownTestSuite() { ZuFTStartup::stopFontLibrary(); }
 
   void SetUp() override {
-    ZuAppCommandServices::instance().openHelpWebsite = []() {};
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-    window->resize(1000, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
   }
 
   void TearDown() override {
     ZuPDFPageUndoRedoServices::setInsertPagesDialog(nullptr);
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
+    MainWindowTest::TearDown();
   }
 
   void open() {
     std::vector<std::string> contents;
     for (int i = 0; i < kPages; ++i)
       contents.push_back(Line(72, 600, "Body text of sheet " + std::to_string(i + 1), 14));
-    path = dir.File("twenty.pdf");
-    testpdf::WriteFile(path, texttest::TextDocument(contents));
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
+    ASSERT_NO_FATAL_FAILURE(openDocument("twenty.pdf", texttest::TextDocument(contents), 0));
     ASSERT_EQ(document->pageCount(), kPages);
   }
 
@@ -201,14 +181,6 @@ class DocumentWideTextWiring : public ::testing::Test {
     entry->addCmd(p_command);
     view->pushUndoRedoCmd(entry);
   }
-
-  testpdf::TempDir dir;
-  std::string path;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
-  ZuPDFDocumentView* view = nullptr;
-  ZuPDFDocument* document = nullptr;
 };
 
 }  // namespace
@@ -723,17 +695,7 @@ TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWer
   // Enough pages for the run to outlast the 500 ms before its window shows.
   for (int i = 0; i < 20000; ++i)
     contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
-  path = dir.File("long.pdf");
-  testpdf::WriteFile(path, texttest::TextDocument(contents));
-  window->activateWindow();
-  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-  for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-    QTest::qWait(20);
-  ASSERT_TRUE(view);
-  for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-    QTest::qWait(20);
-  document = view->pdfDocument();
-  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
   settle();
   ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);

@@ -48,6 +48,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -142,47 +143,18 @@ class Reopened {
   QMutexLocker m_lock;
 };
 
-class FormWiringTest : public ::testing::Test {
+class FormWiringTest : public programtest::MainWindowTest {
  protected:
-  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
-
   void SetUp() override {
-    ZuAppCommandServices::instance().openHelpWebsite = []() {};
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    auto* settings = new ZuSettings(QString::fromStdString(dir.File("settings.json")));
-    settings->setValue(QStringLiteral("view/render_async"), false);
-    settings->setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
-    app->adoptSettings(settings);
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-    window->resize(1280, 900);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  void TearDown() override {
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1280, 900), [](ZuSettings* p_settings) {
+      p_settings->setValue(QStringLiteral("view/render_async"), false);
+      p_settings->setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+    }));
   }
 
   void open(const std::string& p_pdf) {
-    path = dir.File("form.pdf");
-    testpdf::WriteFile(path, p_pdf);
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    single = view->activeSingleView();
-    ASSERT_TRUE(single);
-    QTest::qWait(100);
-    ASSERT_TRUE(view->pdfDocument());
+    ASSERT_NO_FATAL_FAILURE(openDocument("form.pdf", p_pdf, 100));
     props = nullptr;
     auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
     for (int i = 0; stack && i < stack->count(); ++i)
@@ -252,13 +224,6 @@ class FormWiringTest : public ::testing::Test {
     return saved;
   }
 
-  testpdf::TempDir dir;
-  std::string path;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
-  ZuPDFDocumentView* view = nullptr;
-  ZuPDFDocumentSingleView* single = nullptr;
   ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
 };
 

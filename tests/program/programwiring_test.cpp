@@ -30,6 +30,7 @@
 #include "model/zupdfdocument.h"
 #include "program/zumainwidgetadapter.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/ribbon/zuribbon.h"
@@ -61,10 +62,8 @@ class ModalCloser {
   QTimer m_timer;
 };
 
-class ProgramWiringTest : public ::testing::Test {
+class ProgramWiringTest : public programtest::MainWindowTest {
  protected:
-  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
-
   void SetUp() override {
     // Nothing leaves the test: the help website, the update dialog and the file dialogs are
     // counted instead.
@@ -76,23 +75,10 @@ class ProgramWiringTest : public ::testing::Test {
     ZuAppCommandServices::instance().getSaveFileName =
         [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
     ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    auto* adapter = static_cast<ZuMainWidgetAdapter*>(app->mainWidget());
-    mainWidget = adapter->mainWidget();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The window keeps the size the program gives it.
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize()));
     ribbon = mainWidget->ribbonArea()->findChild<ZuRibbonMenu*>();
     ASSERT_NE(ribbon, nullptr);
-  }
-
-  void TearDown() override {
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
   }
 
   void open(const QString& p_name) {
@@ -125,10 +111,6 @@ class ProgramWiringTest : public ::testing::Test {
     QTest::keyClick(target, key, modifiers);
   }
 
-  testpdf::TempDir dir;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
   ZuRibbonMenu* ribbon = nullptr;
   int helpOpened = 0;
   int fileDialogs = 0;

@@ -40,6 +40,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftexteditor.h"
@@ -54,10 +55,10 @@ namespace {
 
 using texttest::Line;
 
-class TextEditCommandsTest : public ::testing::Test {
+class TextEditCommandsTest : public programtest::MainWindowTest {
  protected:
   static void SetUpTestSuite() {
-    ZuMainWidgetAdapter::registerServices();
+    MainWindowTest::SetUpTestSuite();
     // The font library as the program's start brings it up.
     if (!ZuFTFontDatabaseFaceSource::installed() && ZuApplication::startupHooks().initFontLibrary)
       ZuApplication::startupHooks().initFontLibrary(nullptr);
@@ -65,25 +66,9 @@ class TextEditCommandsTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    ZuAppCommandServices::instance().openHelpWebsite = []() {};
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-    window->resize(1000, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    path = dir.File("text.pdf");
-    testpdf::WriteFile(path, texttest::TextDocument({Line(20, 150, "page")}, {}, "0 0 300 200"));
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view->activeSingleView());
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
+    ASSERT_NO_FATAL_FAILURE(openDocument("text.pdf", texttest::TextDocument({Line(20, 150, "page")}, {}, "0 0 300 200"), 0));
     item = mainWidget->findChild<ZuEditTextFormatCustomRibbonItem*>();
     ASSERT_TRUE(item);
     manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
@@ -95,11 +80,7 @@ class TextEditCommandsTest : public ::testing::Test {
     // The window closes with a box still being edited, as a user may close it.
     box = nullptr;
     editor = nullptr;
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
+    MainWindowTest::TearDown();
   }
 
   // The ribbon item's action bound to a command.
@@ -166,12 +147,6 @@ class TextEditCommandsTest : public ::testing::Test {
     return editor->document()->blocks().first()->unit(p_index)->charFormat();
   }
 
-  testpdf::TempDir dir;
-  std::string path;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
-  ZuPDFDocumentView* view = nullptr;
   ZuEditTextFormatCustomRibbonItem* item = nullptr;
   ZuPDFInteractionManager* manager = nullptr;
   ZuPDFBaseTextEditInteractable* box = nullptr;

@@ -35,6 +35,7 @@
 #include "shell/zumain.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -70,46 +71,16 @@ void sendMouse(QWidget* p_widget, QEvent::Type p_type, const QPointF& p_point, Q
   QApplication::sendEvent(p_widget, &event);
 }
 
-class TextWiringTest : public ::testing::Test {
+class TextWiringTest : public programtest::MainWindowTest {
  protected:
-  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
-
   void SetUp() override {
-    ZuAppCommandServices::instance().openHelpWebsite = []() {};
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-    window->resize(1000, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  void TearDown() override {
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
   }
 
   // Opens small pages (300 x 200 points) so that two of them show at once.
   void open(const std::vector<std::string>& p_contents) {
-    path = dir.File("text.pdf");
-    testpdf::WriteFile(path, texttest::TextDocument(p_contents, {}, "0 0 300 200"));
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    single = view->activeSingleView();
-    ASSERT_TRUE(single);
-    QTest::qWait(100);
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
+    openDocument("text.pdf", texttest::TextDocument(p_contents, {}, "0 0 300 200"), 100);
   }
 
   QPointF widgetPoint(int p_page, const QPointF& p_pdfPoint) {
@@ -132,15 +103,6 @@ class TextWiringTest : public ::testing::Test {
       sendMouse(single, QEvent::MouseMove, p_from + step * i, Qt::LeftButton);
     sendMouse(single, QEvent::MouseButtonRelease, p_to, Qt::NoButton);
   }
-
-  testpdf::TempDir dir;
-  std::string path;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
-  ZuPDFDocumentView* view = nullptr;
-  ZuPDFDocumentSingleView* single = nullptr;
-  ZuPDFDocument* document = nullptr;
 };
 
 }  // namespace

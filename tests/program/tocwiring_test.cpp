@@ -45,6 +45,7 @@
 #include "templates/zupdftocoptionseditwidget.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/mainwindowtest.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -91,10 +92,10 @@ void expectEntriesInOrder(const QString& p_text, const std::vector<Headline>& p_
   }
 }
 
-class TOCWiringTest : public ::testing::Test {
+class TOCWiringTest : public programtest::MainWindowTest {
  protected:
   static void SetUpTestSuite() {
-    ZuMainWidgetAdapter::registerServices();
+    MainWindowTest::SetUpTestSuite();
     if (!ZuFTLibrary::instance()->database()) {
       ZuFTStartup::startFontLibrary(nullptr);
       ZuFTLibrary::instance()->waitForFontDatabase();
@@ -102,41 +103,14 @@ class TOCWiringTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    ZuAppCommandServices::instance().openHelpWebsite = []() {};
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
-    app = std::make_unique<ZuApplication>();
-    app->adoptSettings(new ZuSettings(QString::fromStdString(dir.File("settings.json"))));
-    ZuSettings::application()->setValue(QStringLiteral("measure/unit"), 4);
-    window.reset(ZuMain::createMainWindow(app.get()));
-    ASSERT_TRUE(window);
-    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-    window->resize(1000, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  void TearDown() override {
-    if (mainWidget)
-      mainWidget->closeWithoutQuestions();
-    app->setMainWindow(nullptr, nullptr);
-    window.reset();
-    app.reset();
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800), [](ZuSettings* p_settings) {
+      p_settings->setValue(QStringLiteral("measure/unit"), 4);
+    }));
   }
 
   void open(const std::vector<std::string>& p_contents) {
-    path = dir.File("toc.pdf");
-    testpdf::WriteFile(path, texttest::TextDocument(p_contents));
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    single = view->activeSingleView();
-    ASSERT_TRUE(single);
-    QTest::qWait(50);
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
+    openDocument("toc.pdf", texttest::TextDocument(p_contents), 50);
   }
 
   // The pages of the headlines, each headline a line of its own, with a body line per page.
@@ -271,15 +245,6 @@ class TOCWiringTest : public ::testing::Test {
       bytes.replace(id, 72, QByteArray(72, 'x'));
     return bytes;
   }
-
-  testpdf::TempDir dir;
-  std::string path;
-  std::unique_ptr<ZuApplication> app;
-  std::unique_ptr<ZuCustomTitlebarWindow> window;
-  ZuMainWidget* mainWidget = nullptr;
-  ZuPDFDocumentView* view = nullptr;
-  ZuPDFDocumentSingleView* single = nullptr;
-  ZuPDFDocument* document = nullptr;
 };
 
 // 40 headlines on three levels over 30 pages, one on the last page and one long enough to wrap.

@@ -21,15 +21,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/common/bench_util.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
+using benchutil::median;
 
 QProcessEnvironment isolated(const QString& p_root) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -38,6 +38,13 @@ class TemplateEditors : public ::testing::Test {
     ZuTemplateParts::releaseManagers();
   }
 
+  // Shows the editor at the size of its window and waits until it is on the screen.
+  static void show(QWidget& p_editor) {
+    p_editor.resize(900, 500);
+    p_editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p_editor));
+  }
+
   QTemporaryDir m_appData;
   ZuSettings m_settings;
 };
@@ -78,9 +85,7 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
 
   m_settings.setValue(QStringLiteral("measure/unit"), 2);
   ZuPDFSignTemplateEditor editor(nullptr, ZuTemplateParts::signTemplateManager());
-  editor.resize(900, 500);
-  editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  ASSERT_NO_FATAL_FAILURE(show(editor));
   // The height's unit box, stepped with the keyboard from mm to in: both boxes follow.
   editor.heightUnit()->setFocus();
   QTest::keyClick(editor.heightUnit(), Qt::Key_Down);
@@ -113,9 +118,7 @@ TEST_F(TemplateEditors, ATextSignIsTypedIntoTheAreaInTheSignFontColourAndSize) {
   m_settings.setValue(QStringLiteral("measure/unit"), 4);
   ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
   ZuPDFSignTemplateEditor editor(nullptr, manager);
-  editor.resize(900, 500);
-  editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  ASSERT_NO_FATAL_FAILURE(show(editor));
   ASSERT_EQ(editor.typeButtons().size(), 3);
   QTest::qWait(50);
   EXPECT_TRUE(editor.toolbar()->tabArea()->isVisible()) << "the Tools tab is open after the first show";
@@ -170,9 +173,7 @@ TEST_F(TemplateEditors, StrokesTakeTheWidthAndColourOfTheStyleCategory) {
   m_settings.setValue(QStringLiteral("measure/unit"), 4);
   ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
   ZuPDFSignTemplateEditor editor(nullptr, manager);
-  editor.resize(900, 500);
-  editor.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  ASSERT_NO_FATAL_FAILURE(show(editor));
   retype(editor.strokeWidthItem()->widthBox()->lineEdit(), QStringLiteral("3"));
   EXPECT_EQ(editor.strokeWidth(), 3);
   EXPECT_DOUBLE_EQ(editor.scene()->strokesItem->pen().widthF(), 3 * ppp());

@@ -18,6 +18,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_text.h"
+#include "tests/common/bench_util.h"
 #include "tests/text/fonttestutil.h"
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextdocument.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-double median(std::vector<double> p_values) {
-  std::sort(p_values.begin(), p_values.end());
-  return p_values.empty() ? 0 : p_values[p_values.size() / 2];
-}
+using benchutil::median;
 
 QString twoThousandCharacters() {
   const QString words = QStringLiteral(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
+#include "text/zutextcharformat.h"
 
 // Font files the set-up installs (fonts-dejavu-core, fonts-liberation, fonts-wqy-zenhei,
 // fonts-urw-base35).
@@ -46,6 +49,16 @@ inline const ZuFTFontDBFace* fileFace(const QString& p_path) {
       return face;
   }
   return nullptr;
+}
+
+// The format of one font file's face (a family name alone may pick any of its styles).
+inline ZuTextCharFormat fileFormat(const QString& p_path, double p_size) {
+  ZuTextCharFormat format;
+  const ZuFTFontDBFace* entry = fileFace(p_path);
+  EXPECT_NE(entry, nullptr);
+  format.setFontFace(ZuFTLibrary::instance()->face(entry, true));
+  format.setSize(p_size);
+  return format;
 }
 
 // A FreeType face opened straight from the file, for comparing with what the library says.

@@ -63,16 +63,6 @@ class Expected {
   int m_upem = 0;
 };
 
-// The format of one font file's face (a family name alone may pick any of its styles).
-ZuTextCharFormat formatOf(const QString& p_path, double p_size) {
-  ZuTextCharFormat format;
-  const ZuFTFontDBFace* entry = fileFace(p_path);
-  EXPECT_NE(entry, nullptr);
-  format.setFontFace(ZuFTLibrary::instance()->face(entry, true));
-  format.setSize(p_size);
-  return format;
-}
-
 void fill(ZuTextDocument& p_document, const QString& p_text, const ZuTextCharFormat& p_format, double p_width) {
   p_document.setDefaultCharFormat(p_format);
   p_document.setPlainText(p_text);
@@ -86,7 +76,7 @@ TEST(TextLayout, LatinOnOneLineAtFreeTypesAdvancesAndKerning) {
   startedFontLibrary();
   ZuTextDocument document;
   const QString text = QStringLiteral("AVATAR Wave");
-  fill(document, text, formatOf(dejaVuSans(), 12), 1000);
+  fill(document, text, fileFormat(dejaVuSans(), 12), 1000);
   const Expected expected(dejaVuSans(), 12);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->lines().size(), 1);
@@ -118,7 +108,7 @@ TEST(TextLayout, WrappingJustificationAndLineSpacing) {
   // Room for "aaa bbb" but not for the "c" after it.
   const double width = pens[7] - lsb + 1;
   ZuTextDocument document;
-  fill(document, text, formatOf(dejaVuSans(), 10), width);
+  fill(document, text, fileFormat(dejaVuSans(), 10), width);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->lines().size(), 2);
   EXPECT_EQ(block->lines()[0]->first(), 0);
@@ -153,7 +143,7 @@ TEST(TextLayout, TabsReachTheNextStopAtLeastOnePointOn) {
   startedFontLibrary();
   const Expected expected(dejaVuSans(), 12);
   ZuTextDocument document;
-  fill(document, QStringLiteral("a\tb\tc"), formatOf(dejaVuSans(), 12), 1000);
+  fill(document, QStringLiteral("a\tb\tc"), fileFormat(dejaVuSans(), 12), 1000);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->lines().size(), 1);
   EXPECT_NEAR(block->unit(2)->rect().left(), 30 + expected.left('b'), kEps);
@@ -173,7 +163,7 @@ TEST(TextLayout, CjkBreaksBetweenIdeographs) {
   ZuTextDocument document;
   const double advance = expected.advance(text.at(0).unicode());
   EXPECT_DOUBLE_EQ(advance, 12);
-  fill(document, text, formatOf(wqyZenHei(), 12), 3.5 * advance);
+  fill(document, text, fileFormat(wqyZenHei(), 12), 3.5 * advance);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->lines().size(), 3);
   EXPECT_EQ(block->lines()[0]->last(), 2);
@@ -187,7 +177,7 @@ TEST(TextLayout, CombiningMarksAndScripts) {
   startedFontLibrary();
   const Expected expected(dejaVuSans(), 12);
   ZuTextDocument document;
-  fill(document, QString::fromUtf8("e\xCC\x81x"), formatOf(dejaVuSans(), 12), 1000);
+  fill(document, QString::fromUtf8("e\xCC\x81x"), fileFormat(dejaVuSans(), 12), 1000);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->unitCount(), 2);
   EXPECT_EQ(block->unit(0)->glyphs().size(), 2);
@@ -197,7 +187,7 @@ TEST(TextLayout, CombiningMarksAndScripts) {
 
   // A superscript at half size, raised by three quarters of the full size's cap height.
   ZuTextDocument scripts;
-  fill(scripts, QStringLiteral("xX"), formatOf(dejaVuSans(), 12), 1000);
+  fill(scripts, QStringLiteral("xX"), fileFormat(dejaVuSans(), 12), 1000);
   scripts.setStyle(4, true, 1, 1);
   scripts.layout(true);
   const ZuTextLine* line = scripts.blocks().first()->lines().first();
@@ -221,7 +211,7 @@ TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
   const QString text = QStringLiteral("aaa bbb ccc");
   const QVector<double> pens = expected.pens(text);
   ZuTextDocument document;
-  fill(document, text, formatOf(dejaVuSans(), 10), pens[7] - expected.left('a') + 1);
+  fill(document, text, fileFormat(dejaVuSans(), 10), pens[7] - expected.left('a') + 1);
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->lines().size(), 2);
   const double firstLineY = block->lines()[0]->rect().center().y();
@@ -235,14 +225,14 @@ TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
 
   // Right alignment puts the line's right edge at the width.
   ZuTextDocument right;
-  fill(right, QStringLiteral("ab"), formatOf(dejaVuSans(), 10), 200);
+  fill(right, QStringLiteral("ab"), fileFormat(dejaVuSans(), 10), 200);
   right.setAlignment(2, 0, 2);
   right.layout(true);
   EXPECT_NEAR(right.blocks().first()->lines().first()->rect().right(), 200, kEps);
 
   // Fit to content: an empty document is a square one line high.
   ZuTextDocument empty;
-  empty.setDefaultCharFormat(formatOf(dejaVuSans(), 10));
+  empty.setDefaultCharFormat(fileFormat(dejaVuSans(), 10));
   empty.setPlainText(QString());
   empty.setSizeMode(1);
   empty.layout(true);
@@ -251,7 +241,7 @@ TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
 
   // Bottom alignment of overflowing text gives a negative offset.
   ZuTextDocument tall;
-  fill(tall, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), formatOf(dejaVuSans(), 12), 100);
+  fill(tall, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), fileFormat(dejaVuSans(), 12), 100);
   tall.setSizePt(QSizeF(100, 100));
   tall.setVerticalTextAlignment(2);
   tall.layout(true);
@@ -262,7 +252,7 @@ TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
 TEST(TextLayout, PaintingDrawsInTheFormatsColour) {
   startedFontLibrary();
   ZuTextDocument document;
-  ZuTextCharFormat format = formatOf(dejaVuSans(), 20);
+  ZuTextCharFormat format = fileFormat(dejaVuSans(), 20);
   format.setColor(QColor(200, 0, 0));
   fill(document, QStringLiteral("Hello"), format, 120);
   QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);

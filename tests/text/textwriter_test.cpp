@@ -31,12 +31,9 @@
 
 namespace {
 
+// The format of one font file's face, in a red that shows in the written page.
 ZuTextCharFormat formatOf(const QString& p_path, double p_size) {
-  ZuTextCharFormat format;
-  const ZuFTFontDBFace* entry = fileFace(p_path);
-  EXPECT_NE(entry, nullptr);
-  format.setFontFace(ZuFTLibrary::instance()->face(entry, true));
-  format.setSize(p_size);
+  ZuTextCharFormat format = fileFormat(p_path, p_size);
   format.setColor(QColor(200, 10, 20));
   return format;
 }

@@ -8,12 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=$(mkdir -p "${2:-$bdir/capture}" && cd "${2:-$bdir/capture}" && pwd)
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2 ZuPDFConverter
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2 ZuPDFConverter
+capture_work
 python3 - "$work/letter.pdf" <<'PY'
 import sys
 lines = [b"BT /F1 20 Tf 72 760 Td (A letter to convert) Tj ET"] + [
@@ -45,9 +42,6 @@ xdotool key Return
 sleep 4
 "\$grabber" --grab-screen "\$picture"
 STEPS
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/letter.pdf" "$outdir/convert_done.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
+capture_program 1280x800 "$work/letter.pdf" "$outdir/convert_done.png" "$work/steps.sh"
 test -s "$outdir/letter.txt"
 echo "$outdir/convert_dialog.png $outdir/convert_done.png $outdir/letter.txt"

@@ -14,6 +14,7 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdflibrary.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -50,13 +51,6 @@ QString writeSample(const QString& p_folder) {
 }
 
 // Lets the background renderer finish the visible pages.
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

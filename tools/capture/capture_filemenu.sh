@@ -8,18 +8,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
-python3 - "$work/report.pdf" <<'PY'
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/report.pdf" <<'PY'
 import sys
+from capture_pdf import write_pdf
 objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
@@ -31,21 +25,10 @@ objs = ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
         "/Keywords (sales, quarter, report) /Creator (Report writer 3.1) /Producer (tests) "
         "/CreationDate (D:20240305102030+01'00') /ModDate (D:20240917081500Z) >>"]
 content = b"BT /F1 24 Tf 72 760 Td (Quarterly report 2024) Tj ET"
-out = b"%PDF-1.4\n"; offs = []
-for i, o in enumerate(objs):
-    offs.append(len(out))
-    if o is None:
-        out += f"{i+1} 0 obj\n<< /Length {len(content)} >>\nstream\n".encode() + content + b"\nendstream\nendobj\n"
-    else:
-        out += f"{i+1} 0 obj\n{o}\nendobj\n".encode()
-x = len(out)
-out += f"xref\n0 {len(objs)+1}\n0000000000 65535 f \n".encode() + b"".join(f"{o:010d} 00000 n \n".encode() for o in offs)
-out += f"trailer\n<< /Size {len(objs)+1} /Root 1 0 R /Info 7 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs, content, " /Info 7 0 R")
 PY
 cat > "$work/steps.sh" <<'SH'
-window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
-xdotool windowfocus --sync "$window"
+focus_window
 # The main button sits at the ribbon's left end, under the title bar.
 xdotool mousemove 30 50 click 1
 sleep 1.5
@@ -55,8 +38,5 @@ xdotool mousemove 90 194
 sleep 1.5
 "$grabber" --grab-screen "${picture%.png}_recently.png"
 SH
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
+capture_program 1280x800 "$work/report.pdf" "$outdir/file_menu_document_info.png" "$work/steps.sh"
 echo "$outdir/file_menu_document_info.png"

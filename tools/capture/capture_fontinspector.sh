@@ -8,13 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 python3 - "$work/sample.pdf" <<'PY'
 import sys
 objs = ["<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -42,8 +38,5 @@ xdotool mousemove 359 168 click 1 sleep 3
 xdotool mousemove 600 480 click 1 sleep 1.5
 "$grabber" --grab-screen "$picture"
 STEPS
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/font_inspector.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
+capture_program 1280x800 "$work/sample.pdf" "$outdir/font_inspector.png" "$work/steps.sh"
 echo "$outdir/font_inspector.png"

@@ -8,17 +8,12 @@
 # Writes formdesign_*.png (default output folder build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tools/capture/capture_lib.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   # Runs under xvfb-run: PROGRAM DOCUMENT OUTDIR LOG GRABBER
   program=$2 document=$3 outdir=$4 log=$5 grabber=$6
-  setsid "$program" "$document" 2> "$log" &
-  pid=$!
-  for _ in $(seq 150); do
-    grep -q "first page painted" "$log" && break
-    sleep 0.1
-  done
-  sleep 1
+  capture_session_start "$program" "$document" "$log"
   grab() { sleep 0.8; "$grabber" --grab-screen "$outdir/formdesign_$1.png"; }
   # The screen is 1280 x 900; the window fills it and the ribbon's places are fixed there.
   xdotool mousemove 344 652 click 1         # the hint about highlighted fields
@@ -53,29 +48,15 @@ if [ "${1:-}" = "--inside" ]; then
   grab props_form
   xdotool mousemove 111 222 click 1
   grab props_group
-  kill -TERM "$pid"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
+  capture_session_end
   exit 0
 fi
 
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j4 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 outdir=$(cd "$outdir" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 # A form made elsewhere: a text field, a radio group of two and a combo box.
 python3 - "$work/form.pdf" <<'PY'
 import sys
@@ -116,8 +97,7 @@ out += b"xref\n0 14\n0000000000 65535 f \n" + b"".join(f"{offs[n]:010d} 00000 n 
 out += f"trailer\n<< /Size 14 /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
 open(sys.argv[1], "wb").write(out)
 PY
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x900x24" bash "$root/tools/capture/capture_formdesign.sh" --inside \
+QT_LOGGING_RULES="zu.startup.info=true" capture_xvfb 1280x900 bash "$root/tools/capture/capture_formdesign.sh" --inside \
   "$bdir/program/PDFQuillmark2" "$work/form.pdf" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
 for f in props_text props_text_look props_radio actions_editor choice_editor props_form props_group; do
   echo "$outdir/formdesign_$f.png"

@@ -53,6 +53,20 @@ QImage photo(int p_width, int p_height, const QColor& p_sky, const QColor& p_gro
   return image;
 }
 
+// The image editor of the visible window that holds one, resized and centred on the screen
+// for its picture; none when no such window is shown.
+ZuPDFImageEditor* shownImageEditor() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* editor = top->findChild<ZuPDFImageEditor*>();
+    if (!editor || !top->isVisible())
+      continue;
+    top->resize(1100, 720);
+    ZuCustomTitlebarWindow::centerOnScreen(top);
+    return editor;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,20 +135,16 @@ int main(int argc, char** argv) {
 
   // The image editor with the brightness and contrast panel open and a cut-out preview.
   QTimer::singleShot(500, [&]() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* editor = top->findChild<ZuPDFImageEditor*>();
-      if (!editor || !top->isVisible())
-        continue;
-      top->resize(1100, 720);
-      ZuCustomTitlebarWindow::centerOnScreen(top);
-      editor->setTool(ZuPDFImageEditor::BrightnessContrastTool);
-      QTest::qWait(200);
-      captureWindow(editor->window(), outDir + "/image_editor.png", out);
-      editor->setTool(ZuPDFImageEditor::HandTool);
-      editor->onDiscardChangesButtonClicked();
+    ZuPDFImageEditor* editor = shownImageEditor();
+    if (!editor) {
+      out << "editor not found\n";
       return;
     }
-    out << "editor not found\n";
+    editor->setTool(ZuPDFImageEditor::BrightnessContrastTool);
+    QTest::qWait(200);
+    captureWindow(editor->window(), outDir + "/image_editor.png", out);
+    editor->setTool(ZuPDFImageEditor::HandTool);
+    editor->onDiscardChangesButtonClicked();
   });
   ZuPDFImageEditor::execDialog(mainWidget, photo(640, 480, skies[0], QColor(70, 140, 60), 300));
 
@@ -182,19 +192,15 @@ int main(int argc, char** argv) {
         captureWindow(window.get(), outDir + "/image_context_menu.png", out);
         // The editor from the menu's Edit: inverted, captured, applied.
         QTimer::singleShot(800, [&]() {
-          for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* editor = top->findChild<ZuPDFImageEditor*>();
-            if (!editor || !top->isVisible())
-              continue;
-            top->resize(1100, 720);
-            ZuCustomTitlebarWindow::centerOnScreen(top);
-            editor->invertButton()->click();
-            QTest::qWait(200);
-            captureWindow(editor->window(), outDir + "/image_editor_from_page.png", out);
-            editor->applyButton()->click();
+          ZuPDFImageEditor* editor = shownImageEditor();
+          if (!editor) {
+            out << "editor from the page not found\n";
             return;
           }
-          out << "editor from the page not found\n";
+          editor->invertButton()->click();
+          QTest::qWait(200);
+          captureWindow(editor->window(), outDir + "/image_editor_from_page.png", out);
+          editor->applyButton()->click();
         });
         QAction* edit = menu->findChild<QAction*>(QStringLiteral("edit"));
         menu->close();

@@ -22,6 +22,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "tests/qpdf/testpdf.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -29,13 +30,6 @@
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 class Driver {
  public:

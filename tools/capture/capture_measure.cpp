@@ -19,6 +19,7 @@
 #include "model/zupdflibrary.h"
 #include "panels/zupdfsidepanels.h"
 #include "tests/qpdf/testpdf.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -26,13 +27,6 @@
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 void send(ZuPDFDocumentSingleView* p_view, QEvent::Type p_type, const QPointF& p_pdf,
           Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {

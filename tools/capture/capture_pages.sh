@@ -9,13 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 python3 - "$work/twelve.pdf" <<'PY'
 import sys
 n = 12
@@ -64,19 +60,10 @@ out += b"".join(("%010d 00000 n \n" % o).encode() for o in offs)
 out += ("trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, x)).encode()
 open(sys.argv[1], "wb").write(out)
 PY
-cat > "$work/run.sh" <<'SH'
-set -eu
-program=$1 document=$2 picture=$3 log=$4 grabber=$5
-"$program" "$document" 2> "$log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "first page painted" "$log" && break
-  sleep 0.1
-done
-sleep 2
+cat > "$work/steps.sh" <<'SH'
+sleep 1
 "$grabber" --grab-screen "$picture"
-window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
-xdotool windowfocus --sync "$window" || true
+focus_window || true
 # The bookmarks tab sits under the pages tab at the window's left edge; then a bookmark.
 xdotool mousemove 24 224 click 1
 sleep 1.5
@@ -91,13 +78,8 @@ sleep 1.5
 xdotool mousemove 1130 420 click 1
 sleep 1
 "$grabber" --grab-screen "${picture%pages.png}actiontree.png"
-kill -TERM "$pid"
-wait "$pid" || true
 SH
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/twelve.pdf" "$outdir/panels_pages.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell"
+capture_program 1280x800 "$work/twelve.pdf" "$outdir/panels_pages.png" "$work/steps.sh"
 echo "$outdir/panels_pages.png"
 echo "$outdir/panels_bookmarks.png"
 echo "$outdir/panels_actiontree.png"

@@ -22,18 +22,12 @@
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdfsidepanels.h"
 #include "tests/panels/panels_fixtures.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 bool writeFile(const QString& p_path, const QByteArray& p_bytes) {
   QFile file(p_path);

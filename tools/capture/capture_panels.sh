@@ -8,14 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-cmake --build "$bdir" -j5 --target zu_capture_panels
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/panels/zu_capture_panels" "$outdir"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_panels
+capture_work
+capture_xvfb 1280x800 "$bdir/tests/panels/zu_capture_panels" "$outdir"
 echo "$outdir/panels_comments.png"
 echo "$outdir/panels_signatures.png"

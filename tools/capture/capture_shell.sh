@@ -7,18 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j8 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/shell/zu_capture_shell" "$outdir"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
+capture_xvfb 1280x800 "$bdir/tests/shell/zu_capture_shell" "$outdir"
 
 # The real program with a document on its command line, taken from the screen once its first
 # page is painted.
@@ -40,8 +32,5 @@ out += b"xref\n0 6\n0000000000 65535 f \n" + b"".join(f"{o:010d} 00000 n \n".enc
 out += f"trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n{x}\n%%EOF\n".encode()
 open(sys.argv[1], "wb").write(out)
 PY
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/sample.pdf" "$outdir/program_start.png" "$work/log" \
-  "$bdir/tests/shell/zu_capture_shell"
+capture_program 1280x800 "$work/sample.pdf" "$outdir/program_start.png"
 echo "$outdir/program_start.png"

@@ -10,16 +10,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" "$work/docs" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
+mkdir -p "$work/docs"
 python3 - "$work/docs" <<'PY'
 import sys
 def doc(path, n, rgb):
@@ -108,8 +102,7 @@ sleep 4
 kill -TERM "$pid"
 wait "$pid" || true
 SH
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/run.sh" \
+capture_xvfb 1280x800 bash "$work/run.sh" \
   "$bdir/program/PDFQuillmark2" "$work/docs" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
 ls "$work/docs"
 echo "$outdir/split_merge_files.png"

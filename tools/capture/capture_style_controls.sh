@@ -7,18 +7,12 @@
 # Writes the PNG files into output-dir (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tools/capture/capture_lib.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   # Runs under xvfb-run: PROGRAM DOCUMENT OUTDIR LOG GRABBER
   program=$2 document=$3 outdir=$4 log=$5 grabber=$6
-  # A session of its own: the program ends its process group when it quits.
-  setsid "$program" "$document" 2> "$log" &
-  pid=$!
-  for _ in $(seq 150); do
-    grep -q "first page painted" "$log" && break
-    sleep 0.1
-  done
-  sleep 1
+  capture_session_start "$program" "$document" "$log"
   # The window fills the screen of 1280 x 900 pixels; the ribbon's places are fixed there.
   xdotool mousemove 197 44 click 1          # the Comment tab
   sleep 0.8
@@ -43,30 +37,15 @@ if [ "${1:-}" = "--inside" ]; then
   xdotool mousemove 800 600
   sleep 0.8
   "$grabber" --grab-screen "$outdir/style_controls_rectangle.png"
-  # The changed document may hold the program at its save question: it gets five seconds.
-  kill -TERM "$pid"
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
+  capture_session_end
   exit 0
 fi
 
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-if [ ! -f "$bdir/build.ninja" ]; then
-  "$root/tools/build.sh" "$bdir"
-fi
-cmake --build "$bdir" -j5 --target zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
+capture_build zu_capture_shell PDFQuillmark2
+capture_work
 outdir=$(cd "$outdir" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
 # One page with two lines of text; qpdf writes the cross-reference table.
 content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The rectangle marks the passage to check.) Tj ET'
 {
@@ -80,8 +59,7 @@ content='BT /F1 24 Tf 72 720 Td (Review notes) Tj ET BT /F1 12 Tf 72 690 Td (The
   printf 'trailer\n<< /Root 1 0 R >>\n%%%%EOF\n'
 } > "$work/draft.pdf"
 qpdf "$work/draft.pdf" "$work/review.pdf" || [ $? -eq 3 ]
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$bdir/program/PDFQuillmark2" \
+QT_LOGGING_RULES="zu.startup.info=true" capture_xvfb 1280x900 bash "$0" --inside "$bdir/program/PDFQuillmark2" \
   "$work/review.pdf" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
 echo "$outdir/style_controls_drawn.png"
 echo "$outdir/style_controls_rectangle.png"

@@ -31,6 +31,7 @@
 #include "templates/zutemplateparts.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftlibrary.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -41,13 +42,6 @@
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 void send(QWidget* p_widget, QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
   QMouseEvent event(p_type, p_pos, p_widget->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
@@ -61,6 +55,17 @@ void drawStroke(ZuPDFSignTemplateEditor* p_editor, const QList<QPointF>& p_point
   for (const QPointF& p : p_points)
     send(viewport, QEvent::MouseMove, at(p), Qt::NoButton, Qt::LeftButton);
   send(viewport, QEvent::MouseButtonRelease, at(p_points.last()), Qt::LeftButton, Qt::NoButton);
+}
+
+// Shows the content in the window (given the title unless it is empty) at the size; false if
+// the window does not come up.
+bool showIn(ZuCustomTitlebarWindow& p_window, QWidget* p_content, const QString& p_title, const QSize& p_size) {
+  p_window.setCentralWidget(p_content);
+  if (!p_title.isEmpty())
+    p_window.setWindowTitle(p_title);
+  p_window.resize(p_size);
+  p_window.show();
+  return QTest::qWaitForWindowExposed(&p_window);
 }
 
 QList<QPointF> wave(double p_x0, double p_y0, double p_length, double p_height) {
@@ -99,11 +104,7 @@ int main(int argc, char** argv) {
     // The editor with three strokes.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Sign Template"));
-    window.resize(960, 540);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Sign Template"), QSize(960, 540)))
       return 5;
     settle(500);
     drawStroke(editor, wave(15, 55, 120, 25));
@@ -120,11 +121,7 @@ int main(int argc, char** argv) {
     // The editor typing a text sign in the sign face.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFSignTemplateEditor(&window, signs);
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Sign Template"));
-    window.resize(960, 540);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Sign Template"), QSize(960, 540)))
       return 5;
     settle(300);
     editor->typeButtons()[1]->click();
@@ -142,11 +139,7 @@ int main(int argc, char** argv) {
     // The stamp editor with an octagon, rounded corners and a date text.
     ZuCustomTitlebarWindow window;
     auto* editor = new ZuPDFStampTemplateEditor(&window, ZuTemplateParts::stampTemplateManager());
-    window.setCentralWidget(editor);
-    window.setWindowTitle(QObject::tr("Create Stamp Template"));
-    window.resize(1100, 720);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, editor, QObject::tr("Create Stamp Template"), QSize(1100, 720)))
       return 5;
     settle(300);
     editor->pageButtons()[1]->click();
@@ -171,10 +164,7 @@ int main(int argc, char** argv) {
   {
     ZuCustomTitlebarWindow window;
     auto* mainWidget = new ZuMainWidget;
-    window.setCentralWidget(mainWidget);
-    window.resize(1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showIn(window, mainWidget, QString(), QSize(1280, 800)))
       return 5;
     settle(1500);
     auto* view = mainWidget->findChild<ZuPDFDocumentView*>();

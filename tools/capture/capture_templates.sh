@@ -13,20 +13,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
-cmake --build "$bdir" -j4 --target zu_capture_templates zu_capture_shell PDFQuillmark2
-mkdir -p "$outdir"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x800x24" "$bdir/tests/templates/zu_capture_templates" "$work"
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_templates zu_capture_shell PDFQuillmark2
+capture_work
+capture_xvfb 1280x800 "$bdir/tests/templates/zu_capture_templates" "$work"
 cp "$work"/templates_*.png "$outdir/"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x1000x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/StampedAndSigned.pdf" "$outdir/templates_program.png" \
-  "$work/log" "$bdir/tests/shell/zu_capture_shell"
+capture_program 1280x1000 "$work/StampedAndSigned.pdf" "$outdir/templates_program.png"
 
 # The real program again, on a fresh profile, with the steps of a user (1280 x 800 screen).
 rm -rf "$work/data" "$work/config" "$work/Documents"
@@ -52,8 +44,5 @@ xdotool mousemove 260 145 click 1 sleep 1
 "$grabber" --grab-screen "${picture%.png}_stamp_editor.png"
 xdotool mousemove 867 145 click 1 sleep 1
 STEPS
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$root/tools/capture/run_program.sh" \
-  "$bdir/program/PDFQuillmark2" "$work/StampedAndSigned.pdf" "$outdir/templates_program.png" \
-  "$work/log2" "$bdir/tests/shell/zu_capture_shell" "$work/steps.sh"
+capture_program 1280x800 "$work/StampedAndSigned.pdf" "$outdir/templates_program.png" "$work/steps.sh" "$work/log2"
 ls "$outdir"/templates_*.png

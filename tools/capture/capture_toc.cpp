@@ -31,19 +31,13 @@
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
+#include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
-
-void settle(int p_ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < p_ms)
-    QTest::qWait(20);
-}
 
 struct Mark {
   int page;

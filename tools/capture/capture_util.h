@@ -1,11 +1,20 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
 #include <QString>
 #include <QTest>
 #include <QTextStream>
 #include <QWidget>
+
+// Lets the event loop run for p_ms milliseconds.
+inline void settle(int p_ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < p_ms)
+    QTest::qWait(20);
+}
 
 // Shows the window in front, waits until it is painted and takes it from the screen (from the
 // widget itself when the screen can't give it); saves the picture to p_path.

@@ -1,0 +1,96 @@
+// The fixture of the tests that drive the main window as the program wires it at start-up
+// (ZuMainWidgetAdapter::registerServices and ZuMain::createMainWindow), with a document handed
+// over to it as a second start would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSize>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "appcommands/zuappcommandservices.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfdocument.h"
+#include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/window/zucustomtitlebarwindow.h"
+
+namespace programtest {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
+
+  // Nothing leaves the test: the help website opens nowhere and the update dialog is not shown.
+  static void keepEverythingInside() {
+    ZuAppCommandServices::instance().openHelpWebsite = []() {};
+    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+  }
+
+  // Makes the application with its settings in the test's folder (given values by
+  // |p_configure| before the window is made) and its main window, resized to |p_size| unless
+  // that is empty, and waits until the window is shown.
+  void startProgram(const QSize& p_size, const std::function<void(ZuSettings*)>& p_configure = {}) {
+    app = std::make_unique<ZuApplication>();
+    auto* settings = new ZuSettings(QString::fromStdString(dir.File("settings.json")));
+    app->adoptSettings(settings);
+    if (p_configure)
+      p_configure(settings);
+    window.reset(ZuMain::createMainWindow(app.get()));
+    ASSERT_TRUE(window);
+    mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
+    if (!p_size.isEmpty())
+      window->resize(p_size);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  void TearDown() override {
+    if (mainWidget)
+      mainWidget->closeWithoutQuestions();
+    app->setMainWindow(nullptr, nullptr);
+    window.reset();
+    app.reset();
+  }
+
+  // Writes |p_pdf| to |p_name| in the test's folder and hands it to the running program, as a
+  // second start with the file would; waits for its view and active page view, then |p_settleMs|.
+  void openDocument(const std::string& p_name, const std::string& p_pdf, int p_settleMs) {
+    path = dir.File(p_name);
+    testpdf::WriteFile(path, p_pdf);
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 100 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+    if (p_settleMs > 0)
+      QTest::qWait(p_settleMs);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+  }
+
+  testpdf::TempDir dir;
+  std::string path;
+  std::unique_ptr<ZuApplication> app;
+  std::unique_ptr<ZuCustomTitlebarWindow> window;
+  ZuMainWidget* mainWidget = nullptr;
+  ZuPDFDocumentView* view = nullptr;
+  ZuPDFDocumentSingleView* single = nullptr;
+  ZuPDFDocument* document = nullptr;
+};
+
+}  // namespace programtest
