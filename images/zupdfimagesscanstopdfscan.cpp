@@ -195,8 +195,6 @@ void ZuPDFImagesScansToPDFWidget::scanWithHelperProgram() {
 }
 
 void ZuPDFImagesScansToPDFWidget::scanInProcess() {
-  if (!qobject_cast<ZuCustomTitlebarWindow*>(parentWidget()))
-    return;
   if (!prepareScan())
     return;
   ZuTWAINLibrary* library = ZuTWAINLibrary::instance();
