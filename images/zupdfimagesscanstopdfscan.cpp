@@ -195,6 +195,8 @@ void ZuPDFImagesScansToPDFWidget::scanWithHelperProgram() {
 }
 
 void ZuPDFImagesScansToPDFWidget::scanInProcess() {
+  if (!qobject_cast<ZuCustomTitlebarWindow*>(parentWidget()))
+    return;
   if (!prepareScan())
     return;
   ZuTWAINLibrary* library = ZuTWAINLibrary::instance();

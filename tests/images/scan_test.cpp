@@ -183,28 +183,32 @@ TEST_F(ScanTest, FailedHelperScansAddNothingAndLeaveNoFiles) {
 TEST_F(ScanTest, InProcessScanWithoutHelper) {
   ScanEnvironment scanner(QStringLiteral("test\n"),
                           QStringLiteral("mode=Gray;resolution=75;scans=2"));
-  QStringList afterFirst, afterSecond;
-  DialogDriver driver({waitForItems(2),
-                       [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
-                         afterFirst = names(p_dialog);
-                         EXPECT_TRUE(p_dialog->helperProgramPath().isEmpty());
-                         scanner.setOptions(QStringLiteral("mode=Gray;resolution=75;scans=1"));
-                         p_dialog->addScanButton->click();
-                         return true;
-                       },
-                       waitForItems(3),
-                       [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
-                         afterSecond = names(p_dialog);
-                         scanFolder = p_dialog->temporaryFolderPath();
-                         return true;
-                       },
-                       pressCancel()});
-  mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromScannedPages);
-  EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join('|').toStdString();
-  EXPECT_EQ(afterFirst, (QStringList{"scan1.png", "scan2.png"}));
-  EXPECT_EQ(afterSecond, (QStringList{"scan1.png", "scan2.png", "scan3.png"}));
-  EXPECT_FALSE(scanFolder.isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(scanFolder));
+  {
+    // The first dialog's driver ends with this block: left running, it would answer the
+    // second dialog's message box in the place of the second driver.
+    QStringList afterFirst, afterSecond;
+    DialogDriver driver({waitForItems(2),
+                         [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
+                           afterFirst = names(p_dialog);
+                           EXPECT_TRUE(p_dialog->helperProgramPath().isEmpty());
+                           scanner.setOptions(QStringLiteral("mode=Gray;resolution=75;scans=1"));
+                           p_dialog->addScanButton->click();
+                           return true;
+                         },
+                         waitForItems(3),
+                         [&](ZuPDFImagesScansToPDFWidget* p_dialog) {
+                           afterSecond = names(p_dialog);
+                           scanFolder = p_dialog->temporaryFolderPath();
+                           return true;
+                         },
+                         pressCancel()});
+    mainWidget->commandManager()->executeCommand(ZuCommandIds::NewDocumentFromScannedPages);
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join('|').toStdString();
+    EXPECT_EQ(afterFirst, (QStringList{"scan1.png", "scan2.png"}));
+    EXPECT_EQ(afterSecond, (QStringList{"scan1.png", "scan2.png", "scan3.png"}));
+    EXPECT_FALSE(scanFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(scanFolder));
+  }
   // In-process without a scanner: the session's message.
   ScanEnvironment none(QString(), QStringLiteral("mode=Gray"));
   // The dialog scans once it is up: wait for its message (at most 10 s) before cancelling.
