@@ -611,7 +611,12 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   const pid_t otherFirst = startAsNobody(otherProgram, other.environment(), {}, otherLog, other.path(""));
   ASSERT_GT(otherFirst, 0);
   auto readLog = [](const QString& p_path) { return QString::fromUtf8(fileBytes(p_path)); };
-  const bool otherShown = waitFor([&]() { return readLog(otherLog).contains(kShown); }, 20000);
+  // A fresh account's first start builds its font caches: on a loaded machine that takes a
+  // while. Without its first instance up, the second start would become one and never end.
+  const bool otherShown = waitFor([&]() { return readLog(otherLog).contains(kShown); }, 60000);
+  if (!otherShown)
+    ::kill(otherFirst, SIGKILL);
+  ASSERT_TRUE(otherShown) << readLog(otherLog).toStdString();
 
   // The other account's second start, then root's.
   const QString secondLog = other.path("tmp/second.log");
@@ -620,12 +625,17 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   const pid_t otherSecond =
       startAsNobody(otherProgram, other.environment(), {other.path("a.pdf")}, secondLog, other.path(""));
   int status = 0;
-  ::waitpid(otherSecond, &status, 0);
+  const bool ended = waitFor([&]() { return ::waitpid(otherSecond, &status, WNOHANG) == otherSecond; }, 30000);
   const qint64 otherSecondMs = clock.elapsed();
+  if (!ended) {
+    ::kill(otherSecond, SIGKILL);
+    ::waitpid(otherSecond, &status, 0);
+  }
+  EXPECT_TRUE(ended) << "the other account's second start did not hand over and end: "
+                     << readLog(secondLog).toStdString();
   ProgramRun second(root, {root.path("b.pdf")});
   EXPECT_EQ(second.waitForExit(), 255);
 
-  ASSERT_TRUE(otherShown) << readLog(otherLog).toStdString();
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255) << readLog(secondLog).toStdString();
   EXPECT_LT(otherSecondMs, 3000);
