@@ -162,8 +162,6 @@ class ScreenGrabber {
       XCloseDisplay(m_display);
   }
 
-  int reducedWidth() const { return (m_width + 3) / 4; }
-
   Frame grab(Clock::time_point p_since) {
     Frame frame;
     XImage* image = m_image;
@@ -203,25 +201,20 @@ class ScreenGrabber {
 // Two grabs show the same picture when fewer than 0.05 % of their samples differ by more than
 // a little (antialiasing noise, a blinking caret far from the page do not count).
 bool same(const Frame& p_a, const Frame& p_b) {
-  if (p_a.luma.size() != p_b.luma.size() || p_a.luma.empty())
+  if (p_a.width <= 0)
     return false;
-  size_t differing = 0;
-  const size_t allowed = p_a.luma.size() / 2000;
-  for (size_t i = 0; i < p_a.luma.size(); ++i) {
-    if (std::abs(int(p_a.luma[i]) - int(p_b.luma[i])) > 24 && ++differing > allowed)
-      return false;
-  }
-  return true;
+  return sameIn(p_a, p_b, Area{0, 0, p_a.width, int(p_a.luma.size() / size_t(p_a.width))});
 }
 
 // With BENCH_ONSCREEN_SHOTS set to a folder, the settled pictures are kept there (reduced, grey)
 // to check what was measured.
-void keep(const Frame& p_frame, int p_width, const std::string& p_name) {
+void keep(const Frame& p_frame, const std::string& p_name) {
   const char* folder = getenv("BENCH_ONSCREEN_SHOTS");
-  if (!folder || p_frame.luma.empty())
+  if (!folder || p_frame.luma.empty() || p_frame.width <= 0)
     return;
+  const int width = p_frame.width;
   std::ofstream out(std::string(folder) + "/" + p_name + ".pgm", std::ios::binary);
-  out << "P5\n" << p_width << " " << p_frame.luma.size() / size_t(p_width) << "\n255\n";
+  out << "P5\n" << width << " " << p_frame.luma.size() / size_t(width) << "\n255\n";
   out.write(reinterpret_cast<const char*>(p_frame.luma.data()), std::streamsize(p_frame.luma.size()));
 }
 
@@ -400,7 +393,7 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
     return sample;
   Watch opened = watch(p_screen, desktop, started, 1500, 20000);
   sample.mapped = opened.firstChange;
-  keep(opened.last, p_screen.reducedWidth(), p_viewer.name + "-opened");
+  keep(opened.last, p_viewer.name + "-opened");
   sample.firstPage = opened.page;
   sample.settled = opened.settled;
   if (opened.settled >= 0 && p_turns > 0) {
@@ -410,7 +403,7 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
     // the last key goes out after (turns - 1) * pace: nothing counts as settled before it
     Watch turned = watch(p_screen, before, pressed, 1000, 30000, double(p_turns - 1) * p_pace);
     keys.join();
-    keep(turned.last, p_screen.reducedWidth(), p_viewer.name + "-turned");
+    keep(turned.last, p_viewer.name + "-turned");
     if (turned.settled >= 0 && !same(turned.last, before))
       sample.turns = turned.page;
   }
