@@ -1,6 +1,7 @@
-// The bookmark properties page of the right side menu in the main window as the program wires
-// it: a bookmark selected in the bookmarks panel, its label and target page changed in the
-// properties page and applied as one undo step, undone, redone, saved and read back.
+// The bookmark and link properties pages of the right side menu in the main window as the
+// program wires it: a bookmark selected in the bookmarks panel, its label and target page
+// changed in the properties page and applied as one undo step, undone, redone, saved and read
+// back; a link opened for editing from the links panel given a target, saved and read back.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <string>
 
 #include "commands/undo/zucmdbasedundoredohistory.h"
+#include "fpdf_annot.h"
 #include "fpdf_doc.h"
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
@@ -23,6 +26,8 @@
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
+#include "panels/zupdflinkssidemenu.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zutreeview.h"
@@ -59,6 +64,40 @@ std::string firstBookmark(const std::string& p_file) {
   }
   FPDF_CloseDocument(document);
   return out;
+}
+
+// Three pages; a link without a target on the first.
+std::string linkedDocument() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [6 0 R] >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+  b.Object(5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+  b.Object(6, "<< /Type /Annot /Subtype /Link /Rect [20 300 120 320] >>");
+  return b.Build();
+}
+
+// The target page of the first page's first link in the file; -1 without one.
+int firstLinkTarget(const std::string& p_file) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT document = FPDF_LoadDocument(p_file.c_str(), nullptr);
+  if (!document)
+    return -2;
+  int target = -1;
+  FPDF_PAGE page = FPDF_LoadPage(document, 0);
+  if (FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, 0)) {
+    FPDF_LINK link = FPDFAnnot_GetLink(annotation);
+    FPDF_DEST dest = link ? FPDFLink_GetDest(document, link) : nullptr;
+    if (!dest && link)
+      if (FPDF_ACTION action = FPDFLink_GetAction(link))
+        dest = FPDFAction_GetDest(document, action);
+    target = dest ? FPDFDest_GetDestPageIndex(document, dest) : -1;
+    FPDFPage_CloseAnnot(annotation);
+  }
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(document);
+  return target;
 }
 
 class PropertyPanelsWiring : public programtest::MainWindowTest {
@@ -128,6 +167,48 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   const std::string redone = dir.File("redone.pdf");
   ASSERT_EQ(document->save(QString::fromStdString(redone), 0, nullptr, true, false, 4), 0);
   EXPECT_EQ(firstBookmark(redone), "Third page>2");
+}
+
+TEST_F(PropertyPanelsWiring, LinkTargetAppliedSavedAndReadBack) {
+  ASSERT_NO_FATAL_FAILURE(openDocument("links.pdf", linkedDocument(), 200));
+  view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
+  QTest::qWait(50);
+  auto* panel = qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
+  ASSERT_TRUE(panel);
+  QTreeWidget* tree = panel->treeWidget();
+  for (int i = 0; i < 50 && tree->topLevelItemCount() == 0; ++i)
+    QTest::qWait(20);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  QAction* edit = panel->action(QStringLiteral("edit"));
+  ASSERT_TRUE(edit);
+  ASSERT_TRUE(edit->isEnabled());
+  edit->trigger();
+  auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+  ASSERT_TRUE(stack);
+  auto* page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->linkProperties());
+  EXPECT_EQ(page->linkTypeComboBox()->currentIndex(), 0) << "no target";
+
+  // A destination on page 3.
+  const int entries = view->undoRedoHistory()->entryCount();
+  page->linkTypeComboBox()->setCurrentIndex(1);
+  page->destinationEditor()->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"))->setValue(3);
+  QTest::qWait(50);
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+  QTest::qWait(50);
+  EXPECT_TRUE(document->isModified());
+  EXPECT_FALSE(page->applyButton()->isEnabled());
+  EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "link targets are no undo step";
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Link [Destination]"));
+
+  const std::string saved = dir.File("linked.pdf");
+  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4), 0);
+  EXPECT_EQ(firstLinkTarget(saved), 2);
+  EXPECT_EQ(firstLinkTarget(path), -1) << "the opened file is left as it was";
 }
 
 }  // namespace
