@@ -26,6 +26,7 @@
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/window/zusidemenu.h"
 
 using texttest::Line;
 using Edit = ZuPDFPageEditActionButtonGraphicItem;
@@ -120,19 +121,35 @@ class PageWiring : public programtest::MainWindowTest {
       panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(true, QStringLiteral("pages")));
     if (!panel)
       return nullptr;
+    if (!panel->isVisible()) {
+      view->leftSideMenu()->setTabOpen(QStringLiteral("pages"), true);
+      QTest::qWait(50);
+    }
     if (!panel->isEditMode())
       panel->editAction()->trigger();
     return panel;
   }
 
-  // A click on an edit button of the page |p_page| with no other page selected.
-  void click(Edit::EditActionType p_action, int p_page) {
+  // A click on an edit button of the page |p_page| with no other page selected, or with the
+  // pages |p_selected| selected.
+  void click(Edit::EditActionType p_action, int p_page, const QList<int>& p_selected = {}) {
     ZuPDFPagesSideMenu* panel = pagesPanel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->isEditMode());
     ASSERT_TRUE(panel->pagesView()->pagesScene());
     ZuPDFPagesScene* scene = panel->pagesView()->pagesScene();
     scene->clearSelection(true);
+    // Selected as the user does: a click on the first, Ctrl+clicks on the others.
+    for (int selected : p_selected) {
+      ZuPDFPageGraphicItem* item = scene->pageItem(selected);
+      ASSERT_TRUE(item);
+      panel->pagesView()->ensureVisible(item);
+      QTest::qWait(20);
+      const QPoint at = panel->pagesView()->mapFromScene(item->sceneBoundingRect().center());
+      QTest::mouseClick(panel->pagesView()->viewport(), Qt::LeftButton,
+                        selected == p_selected.first() ? Qt::NoModifier : Qt::ControlModifier, at);
+    }
+    ASSERT_EQ(scene->selectedPageIndices().size(), p_selected.size());
     const int entries = view->undoRedoHistory()->entryCount();
     // What the button's click sends to the panel.
     emit scene->sPageEditActionButtonClicked(p_action, p_page);
@@ -207,6 +224,24 @@ TEST_F(PageWiring, RotateDeleteMoveInsertUndoneRedoneSavedAndReopened) {
   }
   EXPECT_EQ(shown(), original);
   EXPECT_EQ(savedAndReopened("undone.pdf"), original);
+}
+
+TEST_F(PageWiring, SelectedPagesGoWithTheClickedOneInOneStep) {
+  ASSERT_NO_FATAL_FAILURE(openDocument("pages.pdf", fivePages(), 200));
+  const std::string original = "A0 B0 C180 D0 E0";
+  ASSERT_EQ(shown(), original);
+
+  // A and C selected, the button of E clicked: all three turned, then all three deleted.
+  click(Edit::RotateRight, 4, {0, 2});
+  EXPECT_EQ(shown(), "A90 B0 C270 D0 E90");
+  undoRedo(original, "A90 B0 C270 D0 E90");
+  click(Edit::Delete, 4, {0, 2});
+  EXPECT_EQ(shown(), "B0 D0");
+  undoRedo("A90 B0 C270 D0 E90", "B0 D0");
+  EXPECT_EQ(savedAndReopened("two.pdf"), "B0 D0");
+  view->undo();
+  QTest::qWait(50);
+  EXPECT_EQ(savedAndReopened("five.pdf"), "A90 B0 C270 D0 E90");
 }
 
 }  // namespace
