@@ -1,0 +1,247 @@
+// The page commands in the main window as the program wires them: pages rotated, deleted,
+// moved and inserted through the pages side panel's edit buttons (the signal their clicks send),
+// each undone and redone through the document view's history, then saved and read back by the
+// engine: page count, order (told apart by their text) and rotation after every step.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMutexLocker>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "fpdfview.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
+#include "tests/common/text_pdf.h"
+#include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/window/zusidemenu.h"
+
+using texttest::Line;
+using Edit = ZuPDFPageEditActionButtonGraphicItem;
+
+namespace {
+
+// Five pages "Sheet A" to "Sheet E"; the third is turned by 180 degrees already.
+std::string fivePages() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [10 0 R 12 0 R 14 0 R 16 0 R 18 0 R] /Count 5 >>");
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (int p = 0; p < 5; ++p) {
+    const int obj = 10 + 2 * p;
+    b.Object(obj, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                      std::to_string(obj + 1) + " 0 R /Resources << /Font << /F1 3 0 R >> >>" +
+                      (p == 2 ? " /Rotate 180" : "") + " >>");
+    b.Stream(obj + 1, "", Line(60, 700, std::string("Sheet ") + char('A' + p)));
+  }
+  return b.Build();
+}
+
+// The letter of a page's "Sheet X" text, '-' for a page without one.
+char letterOf(FPDF_PAGE p_page) {
+  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
+  const int count = FPDFText_CountChars(text);
+  QVector<unsigned short> units(count + 1, 0);
+  const int written = FPDFText_GetText(text, 0, count, units.data());
+  FPDFText_ClosePage(text);
+  const QString all = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                                         std::max(written - 1, 0));
+  const int at = all.indexOf(QStringLiteral("Sheet "));
+  return at >= 0 && at + 6 < all.size() ? all.at(at + 6).toLatin1() : '-';
+}
+
+// "A0 B90 ..." : the pages' letters and rotations in degrees.
+std::string describe(FPDF_DOCUMENT p_document) {
+  std::string out;
+  for (int i = 0; i < FPDF_GetPageCount(p_document); ++i) {
+    FPDF_PAGE page = FPDF_LoadPage(p_document, i);
+    out += (out.empty() ? "" : " ") + std::string(1, letterOf(page)) +
+           std::to_string(FPDFPage_GetRotation(page) * 90);
+    FPDF_ClosePage(page);
+  }
+  return out;
+}
+
+class PageWiring : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
+  }
+
+  void TearDown() override {
+    // The program's own insert-pages dialog again.
+    ZuPDFPagesSideMenu::installInsertPagesDialog();
+    MainWindowTest::TearDown();
+  }
+
+  // The document in the view as it stands.
+  std::string shown() {
+    std::string out;
+    for (int i = 0; i < document->pageCount(); ++i) {
+      const QSharedPointer<ZuPDFPage> page = document->page(i, true);
+      if (!page)
+        return out + " <no page " + std::to_string(i) + ">";
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      out += (out.empty() ? "" : " ") + std::string(1, letterOf(page->handle())) +
+             std::to_string(FPDFPage_GetRotation(page->handle()) * 90);
+    }
+    return out;
+  }
+
+  // Saved to |p_name| and read back by the engine.
+  std::string savedAndReopened(const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File(p_name).c_str(), nullptr);
+    if (!reopened)
+      return "<not reopened>";
+    const std::string out = describe(reopened);
+    FPDF_CloseDocument(reopened);
+    return out;
+  }
+
+  // The pages panel in its edit mode, as the user opens it.
+  ZuPDFPagesSideMenu* pagesPanel() {
+    auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+    if (!panel)
+      panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(true, QStringLiteral("pages")));
+    if (!panel)
+      return nullptr;
+    if (!panel->isVisible()) {
+      view->leftSideMenu()->setTabOpen(QStringLiteral("pages"), true);
+      QTest::qWait(50);
+    }
+    if (!panel->isEditMode())
+      panel->editAction()->trigger();
+    return panel;
+  }
+
+  // A click on an edit button of the page |p_page| with no other page selected, or with the
+  // pages |p_selected| selected.
+  void click(Edit::EditActionType p_action, int p_page, const QList<int>& p_selected = {}) {
+    ZuPDFPagesSideMenu* panel = pagesPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isEditMode());
+    ASSERT_TRUE(panel->pagesView()->pagesScene());
+    ZuPDFPagesScene* scene = panel->pagesView()->pagesScene();
+    scene->clearSelection(true);
+    // Selected as the user does: a click on the first, Ctrl+clicks on the others.
+    for (int selected : p_selected) {
+      ZuPDFPageGraphicItem* item = scene->pageItem(selected);
+      ASSERT_TRUE(item);
+      panel->pagesView()->ensureVisible(item);
+      QTest::qWait(20);
+      const QPoint at = panel->pagesView()->mapFromScene(item->sceneBoundingRect().center());
+      QTest::mouseClick(panel->pagesView()->viewport(), Qt::LeftButton,
+                        selected == p_selected.first() ? Qt::NoModifier : Qt::ControlModifier, at);
+    }
+    ASSERT_EQ(scene->selectedPageIndices().size(), p_selected.size());
+    const int entries = view->undoRedoHistory()->entryCount();
+    // What the button's click sends to the panel.
+    emit scene->sPageEditActionButtonClicked(p_action, p_page);
+    QTest::qWait(50);
+    EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries + 1) << "one undo step";
+  }
+
+  // Undo gives |p_before|, redo |p_after| again, as the view shows it.
+  void undoRedo(const std::string& p_before, const std::string& p_after) {
+    view->undo();
+    QTest::qWait(50);
+    EXPECT_EQ(shown(), p_before) << "undone";
+    view->redo();
+    QTest::qWait(50);
+    EXPECT_EQ(shown(), p_after) << "redone";
+  }
+};
+
+TEST_F(PageWiring, RotateDeleteMoveInsertUndoneRedoneSavedAndReopened) {
+  ASSERT_NO_FATAL_FAILURE(openDocument("pages.pdf", fivePages(), 200));
+  const std::string original = "A0 B0 C180 D0 E0";
+  ASSERT_EQ(shown(), original);
+
+  // B turned right, C (already upside down) turned left.
+  click(Edit::RotateRight, 1);
+  EXPECT_EQ(shown(), "A0 B90 C180 D0 E0");
+  undoRedo(original, "A0 B90 C180 D0 E0");
+  click(Edit::RotateLeft, 2);
+  EXPECT_EQ(shown(), "A0 B90 C90 D0 E0");
+  undoRedo("A0 B90 C180 D0 E0", "A0 B90 C90 D0 E0");
+  EXPECT_EQ(savedAndReopened("rotated.pdf"), "A0 B90 C90 D0 E0");
+
+  // D deleted.
+  click(Edit::Delete, 3);
+  EXPECT_EQ(shown(), "A0 B90 C90 E0");
+  undoRedo("A0 B90 C90 D0 E0", "A0 B90 C90 E0");
+  EXPECT_EQ(savedAndReopened("deleted.pdf"), "A0 B90 C90 E0");
+
+  // C one place up, then E one place down at the end does nothing, A one down.
+  click(Edit::MoveUp, 2);
+  EXPECT_EQ(shown(), "A0 C90 B90 E0");
+  undoRedo("A0 B90 C90 E0", "A0 C90 B90 E0");
+  click(Edit::MoveDown, 0);
+  EXPECT_EQ(shown(), "C90 A0 B90 E0");
+  undoRedo("A0 C90 B90 E0", "C90 A0 B90 E0");
+  EXPECT_EQ(savedAndReopened("moved.pdf"), "C90 A0 B90 E0");
+
+  // Two blank pages before B (the dialog's answer given here).
+  QSizeF offered;
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [&offered](QWidget*, const QSizeF& p_size, ZuPDFInsertPagesChoice* p_choice) {
+        offered = p_size;
+        p_choice->width = 300;
+        p_choice->height = 400;
+        p_choice->count = 2;
+        return true;
+      });
+  click(Edit::Insert, 2);
+  EXPECT_EQ(shown(), "C90 A0 -0 -0 B90 E0");
+  undoRedo("C90 A0 B90 E0", "C90 A0 -0 -0 B90 E0");
+  ASSERT_EQ(document->pageCount(), 6);
+  double width = 0, height = 0;
+  EXPECT_TRUE(document->pageSize(2, &width, &height));
+  EXPECT_NEAR(width, 300, 1);
+  EXPECT_NEAR(height, 400, 1);
+  EXPECT_EQ(savedAndReopened("inserted.pdf"), "C90 A0 -0 -0 B90 E0");
+
+  // Everything undone step by step gives the document as it was opened.
+  for (int i = 0; i < 7; ++i) {
+    view->undo();
+    QTest::qWait(30);
+  }
+  EXPECT_EQ(shown(), original);
+  EXPECT_EQ(savedAndReopened("undone.pdf"), original);
+}
+
+TEST_F(PageWiring, SelectedPagesGoWithTheClickedOneInOneStep) {
+  ASSERT_NO_FATAL_FAILURE(openDocument("pages.pdf", fivePages(), 200));
+  const std::string original = "A0 B0 C180 D0 E0";
+  ASSERT_EQ(shown(), original);
+
+  // A and C selected, the button of E clicked: all three turned, then all three deleted.
+  click(Edit::RotateRight, 4, {0, 2});
+  EXPECT_EQ(shown(), "A90 B0 C270 D0 E90");
+  undoRedo(original, "A90 B0 C270 D0 E90");
+  click(Edit::Delete, 4, {0, 2});
+  EXPECT_EQ(shown(), "B0 D0");
+  undoRedo("A90 B0 C270 D0 E90", "B0 D0");
+  EXPECT_EQ(savedAndReopened("two.pdf"), "B0 D0");
+  view->undo();
+  QTest::qWait(50);
+  EXPECT_EQ(savedAndReopened("five.pdf"), "A90 B0 C270 D0 E90");
+}
+
+}  // namespace
