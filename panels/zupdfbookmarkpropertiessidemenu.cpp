@@ -45,25 +45,11 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
     : QWidget(p_parent),
       ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::BookmarkProperties, p_view, kBookmarkKind) {
   setWindowTitle(tr("Bookmark properties"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  // A side menu narrower than the form still reaches every field.
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setWidgetResizable(true);
-  scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* contents = new QWidget(scroll);
-  // Group titles get room of their own above the fields.
-  contents->setStyleSheet(QStringLiteral(
-      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  QScrollArea* scroll = nullptr;
+  QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, true, &scroll);
   auto* layout = new QVBoxLayout(contents);
-  auto* general = new QGroupBox(tr("General"), contents);
-  general->setObjectName(QStringLiteral("generalGroupBox"));
-  auto* grid = new QGridLayout(general);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 3);
+  QGridLayout* grid = ZuPDFLinkTargetForm::createGeneralGrid(contents, tr("General"));
+  QWidget* general = grid->parentWidget();
   auto label = [general](const QString& p_text, const QString& p_name) {
     auto* result = new QLabel(p_text, general);
     result->setObjectName(p_name);
@@ -100,7 +86,6 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
                                                       &m_applyButton, &m_revertButton));
   layout->addStretch(1);
   scroll->setWidget(contents);
-  outer->addWidget(scroll);
 
   QMetaObject::connectSlotsByName(this);
   connect(m_colorButton, &ZuColorPickButton::sPickedColorChanged, this,

@@ -38,24 +38,11 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
                                                          ZuPDFDocumentView* p_view)
     : QWidget(p_parent),
       ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::LinkProperties, p_view, kLinkKind) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  // A side menu narrower than the form still reaches every field.
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setWidgetResizable(true);
-  auto* contents = new QWidget(scroll);
-  // Group titles get room of their own above the fields.
-  contents->setStyleSheet(QStringLiteral(
-      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  QScrollArea* scroll = nullptr;
+  QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, false, &scroll);
   auto* layout = new QVBoxLayout(contents);
-  auto* general = new QGroupBox(tr("General"), contents);
-  general->setObjectName(QStringLiteral("generalGroupBox"));
-  auto* grid = new QGridLayout(general);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 3);
+  QGridLayout* grid = ZuPDFLinkTargetForm::createGeneralGrid(contents, tr("General"));
+  QWidget* general = grid->parentWidget();
   auto* typeLabel = new QLabel(tr("Link type:"), general);
   typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
   typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,7 +61,6 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
                                                       &m_applyButton, &m_revertButton));
   layout->addStretch(1);
   scroll->setWidget(contents);
-  outer->addWidget(scroll);
   QMetaObject::connectSlotsByName(this);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);

@@ -1,9 +1,11 @@
 #include "panels/zupdflinktargetform.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -88,4 +90,33 @@ QHBoxLayout* ZuPDFLinkTargetForm::createButtons(QWidget* p_parent,
   *p_apply = apply;
   *p_revert = revert;
   return buttons;
+}
+
+QWidget* ZuPDFLinkTargetForm::createScrolledForm(QWidget* p_owner,
+                                                 bool p_alignTopLeft,
+                                                 QScrollArea** p_scroll) {
+  auto* outer = new QVBoxLayout(p_owner);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(p_owner);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setWidgetResizable(true);
+  if (p_alignTopLeft)
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  outer->addWidget(scroll);
+  auto* contents = new QWidget(scroll);
+  contents->setStyleSheet(QStringLiteral(
+      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  *p_scroll = scroll;
+  return contents;
+}
+
+QGridLayout* ZuPDFLinkTargetForm::createGeneralGrid(QWidget* p_form, const QString& p_title) {
+  auto* general = new QGroupBox(p_title, p_form);
+  general->setObjectName(QStringLiteral("generalGroupBox"));
+  auto* grid = new QGridLayout(general);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 3);
+  return grid;
 }

@@ -1,6 +1,7 @@
-// The parts the bookmark and link pages of the properties side menu share: the "Link" group
-// that edits where the item leads (nothing, a page destination, a named destination or an
-// action), the Apply / Revert button row, and the loading of a target into the group.
+// The parts the bookmark and link pages of the properties side menu share: the scrolled frame
+// and general grid of the form, the "Link" group that edits where the item leads (nothing, a
+// page destination, a named destination or an action) with the loading of a target into it,
+// and the Apply / Revert button row.
 
 #pragma once
 
@@ -10,9 +11,11 @@
 #include "fpdf_formfill.h"
 #include "model/zupdfdestination.h"
 
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 class ZuPDFActionTreeEditWidget;
 class ZuPDFDestinationEditWidget;
@@ -42,6 +45,14 @@ struct ZuPDFLinkTargetForm {
             FPDF_ACTION p_action);
   // Forgets the document and the action.
   void clear();
+
+  // The frame of a properties page: a scroll area filling |p_owner| (a side menu narrower
+  // than the form still reaches every field), aligned top left when |p_alignTopLeft|, and the
+  // form's widget, whose groups get room for their titles. The caller fills the form's
+  // layout, then puts the form into |*p_scroll|.
+  static QWidget* createScrolledForm(QWidget* p_owner, bool p_alignTopLeft, QScrollArea** p_scroll);
+  // The two-column grid of a group box titled |p_title| on |p_form| (the grid's parent widget).
+  static QGridLayout* createGeneralGrid(QWidget* p_form, const QString& p_title);
 
   // The row of the Apply and Revert buttons (texts |p_applyText|, |p_revertText|) on |p_parent|.
   static QHBoxLayout* createButtons(QWidget* p_parent,
