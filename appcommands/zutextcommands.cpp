@@ -42,19 +42,30 @@ void showPageRect(ZuPDFDocumentSingleView* p_view, int p_page, const QRectF& p_p
 
 }  // namespace
 
+template <typename T>
+ZuPDFDocumentView* ZuTextViewCommand::checkedView(int* p_result) const {
+  bool ok = true;
+  argumentsAs<T>(&ok);
+  if (!ok) {
+    *p_result = ZuCommandResult::WrongArguments;
+    return nullptr;
+  }
+  auto* view = contextAs<ZuPDFDocumentView>();
+  if (!view)
+    *p_result = ZuCommandResult::WrongContext;
+  return view;
+}
+
 // ---- Search ----
 
 ZuSearchTextCommand::ZuSearchTextCommand(ZuCommandContext* p_context, int p_variant)
-    : ZuCommand(Ids::searchText(p_variant), p_context), m_variant(p_variant) {}
+    : ZuTextViewCommand(Ids::searchText(p_variant), p_context), m_variant(p_variant) {}
 
 int ZuSearchTextCommand::exec() {
-  bool ok = true;
-  argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* view = contextAs<ZuPDFDocumentView>();
+  int result = 0;
+  auto* view = checkedView<Arguments>(&result);
   if (!view)
-    return ZuCommandResult::WrongContext;
+    return result;
   ZuCommandManager* manager = view->commandManager();
   switch (m_variant) {
     case 0:
@@ -193,16 +204,13 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
 // ---- Copy ----
 
 ZuCopySelectedTextToClipboardCommand::ZuCopySelectedTextToClipboardCommand(ZuCommandContext* p_context)
-    : ZuCommand(Ids::CopySelectedTextToClipboard, p_context) {}
+    : ZuTextViewCommand(Ids::CopySelectedTextToClipboard, p_context) {}
 
 int ZuCopySelectedTextToClipboardCommand::exec() {
-  bool ok = true;
-  argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* view = contextAs<ZuPDFDocumentView>();
+  int result = 0;
+  auto* view = checkedView<Arguments>(&result);
   if (!view)
-    return ZuCommandResult::WrongContext;
+    return result;
   if (ZuPDFDocument* document = view->pdfDocument())
     document->copySelectedText();
   return 0;
@@ -211,16 +219,13 @@ int ZuCopySelectedTextToClipboardCommand::exec() {
 // ---- Select all, deselect all ----
 
 ZuSelectDeselectAllTextCommand::ZuSelectDeselectAllTextCommand(ZuCommandContext* p_context, bool p_select)
-    : ZuCommand(p_select ? Ids::SelectAllText : Ids::DeselectAllText, p_context), m_select(p_select) {}
+    : ZuTextViewCommand(p_select ? Ids::SelectAllText : Ids::DeselectAllText, p_context), m_select(p_select) {}
 
 int ZuSelectDeselectAllTextCommand::exec() {
-  bool ok = true;
-  argumentsAs<Arguments>(&ok);
-  if (!ok)
-    return ZuCommandResult::WrongArguments;
-  auto* view = contextAs<ZuPDFDocumentView>();
+  int result = 0;
+  auto* view = checkedView<Arguments>(&result);
   if (!view)
-    return ZuCommandResult::WrongContext;
+    return result;
   ZuPDFToolManagerBase* tools = view->toolManager();
   if (tools && tools->selectAllWithTextTool(m_select))
     return 0;

@@ -9,7 +9,19 @@ class ZuPDFDocumentView;
 // selected text (200300) and selecting or deselecting all text (200400, 200401). None of them
 // records anything for undo.
 
-class ZuSearchTextCommand : public ZuCommand {
+// What the commands below share: the argument record of the command's own kind and a document
+// view as the context.
+class ZuTextViewCommand : public ZuCommand {
+ protected:
+  using ZuCommand::ZuCommand;
+
+  // The document view to work on, or null with |*p_result| the command's answer: wrong
+  // arguments when a record of another kind than T was passed, wrong context without a view.
+  template <typename T>
+  ZuPDFDocumentView* checkedView(int* p_result) const;
+};
+
+class ZuSearchTextCommand : public ZuTextViewCommand {
   Q_OBJECT
 
  public:
@@ -24,7 +36,7 @@ class ZuSearchTextCommand : public ZuCommand {
   int m_variant;
 };
 
-class ZuCopySelectedTextToClipboardCommand : public ZuCommand {
+class ZuCopySelectedTextToClipboardCommand : public ZuTextViewCommand {
   Q_OBJECT
 
  public:
@@ -35,7 +47,7 @@ class ZuCopySelectedTextToClipboardCommand : public ZuCommand {
   int exec() override;
 };
 
-class ZuSelectDeselectAllTextCommand : public ZuCommand {
+class ZuSelectDeselectAllTextCommand : public ZuTextViewCommand {
   Q_OBJECT
 
  public:

@@ -99,37 +99,42 @@ bool ZuImageFilter::intValue(const QVariant& p_value, int p_minimum, int p_maxim
   return true;
 }
 
+// ---- One delta parameter ----
+
+ZuDeltaImageFilter::ZuDeltaImageFilter(const char* p_name, int p_delta)
+    : m_name(p_name), m_delta(qBound(-255, p_delta, 255)) {}
+
+QVariant ZuDeltaImageFilter::parameter(const QString& p_name) const {
+  return is(p_name, m_name) ? QVariant(m_delta) : QVariant();
+}
+
+void ZuDeltaImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
+  if (is(p_name, m_name))
+    intValue(p_value, -255, 255, &m_delta);
+}
+
+void ZuDeltaImageFilter::resetParameter(const QString& p_name) {
+  if (is(p_name, m_name))
+    m_delta = 0;
+}
+
 // ---- Brightness ----
 
 ZuBrightnessImageFilter::ZuBrightnessImageFilter(int p_deltaBrightness)
-    : m_deltaBrightness(qBound(-255, p_deltaBrightness, 255)) {}
+    : ZuDeltaImageFilter("delta_brightness", p_deltaBrightness) {}
 
 bool ZuBrightnessImageFilter::apply(const QImage& p_source, QImage& p_destination) {
   if (!ZuImageFilter::apply(p_source, p_destination))
     return false;
-  const int d = m_deltaBrightness;
+  const int d = delta();
   mapChannels(p_source, p_destination, [d](uchar p_v) { return clamp255(p_v + d); });
   return true;
-}
-
-QVariant ZuBrightnessImageFilter::parameter(const QString& p_name) const {
-  return is(p_name, "delta_brightness") ? QVariant(m_deltaBrightness) : QVariant();
-}
-
-void ZuBrightnessImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
-  if (is(p_name, "delta_brightness"))
-    intValue(p_value, -255, 255, &m_deltaBrightness);
-}
-
-void ZuBrightnessImageFilter::resetParameter(const QString& p_name) {
-  if (is(p_name, "delta_brightness"))
-    m_deltaBrightness = 0;
 }
 
 // ---- Contrast ----
 
 ZuContrastImageFilter::ZuContrastImageFilter(int p_deltaContrast)
-    : m_deltaContrast(qBound(-255, p_deltaContrast, 255)) {}
+    : ZuDeltaImageFilter("delta_contrast", p_deltaContrast) {}
 
 double ZuContrastImageFilter::meanGrayLevel(const QImage& p_image) {
   if (p_image.isNull() || p_image.width() <= 0 || p_image.height() <= 0)
@@ -168,7 +173,7 @@ bool ZuContrastImageFilter::apply(const QImage& p_source, QImage& p_destination)
   const double mean = meanGrayLevel(p_source);
   if (!ZuImageFilter::apply(p_source, p_destination))
     return false;
-  const int d = m_deltaContrast;
+  const int d = delta();
   const double factor =
       d < 255 ? (255.0 + d) / (255.0 - d) : std::numeric_limits<double>::infinity();
   mapChannels(p_source, p_destination, [mean, factor](uchar p_v) {
@@ -178,20 +183,6 @@ bool ZuContrastImageFilter::apply(const QImage& p_source, QImage& p_destination)
     return uchar(x > 0 ? int(x) : 0);
   });
   return true;
-}
-
-QVariant ZuContrastImageFilter::parameter(const QString& p_name) const {
-  return is(p_name, "delta_contrast") ? QVariant(m_deltaContrast) : QVariant();
-}
-
-void ZuContrastImageFilter::setParameter(const QString& p_name, const QVariant& p_value) {
-  if (is(p_name, "delta_contrast"))
-    intValue(p_value, -255, 255, &m_deltaContrast);
-}
-
-void ZuContrastImageFilter::resetParameter(const QString& p_name) {
-  if (is(p_name, "delta_contrast"))
-    m_deltaContrast = 0;
 }
 
 // ---- Hue, saturation, brightness ----

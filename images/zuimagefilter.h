@@ -29,34 +29,39 @@ class ZuImageFilter {
   static bool intValue(const QVariant& p_value, int p_minimum, int p_maximum, int* p_result);
 };
 
-// Adds "delta_brightness" (-255 ... 255) to every colour channel.
-class ZuBrightnessImageFilter : public ZuImageFilter {
+// A filter with a single int parameter, a delta of -255 ... 255 that resets to 0.
+class ZuDeltaImageFilter : public ZuImageFilter {
  public:
-  explicit ZuBrightnessImageFilter(int p_deltaBrightness);
-  bool apply(const QImage& p_source, QImage& p_destination) override;
   QVariant parameter(const QString& p_name) const override;
   void setParameter(const QString& p_name, const QVariant& p_value) override;
   void resetParameter(const QString& p_name) override;
 
+ protected:
+  ZuDeltaImageFilter(const char* p_name, int p_delta);
+  ~ZuDeltaImageFilter() = default;
+  int delta() const { return m_delta; }
+
  private:
-  int m_deltaBrightness;
+  const char* m_name;
+  int m_delta;
+};
+
+// Adds "delta_brightness" (-255 ... 255) to every colour channel.
+class ZuBrightnessImageFilter : public ZuDeltaImageFilter {
+ public:
+  explicit ZuBrightnessImageFilter(int p_deltaBrightness);
+  bool apply(const QImage& p_source, QImage& p_destination) override;
 };
 
 // Stretches every colour channel around the image's mean grey level by "delta_contrast"
 // (-255 ... 255).
-class ZuContrastImageFilter : public ZuImageFilter {
+class ZuContrastImageFilter : public ZuDeltaImageFilter {
  public:
   explicit ZuContrastImageFilter(int p_deltaContrast);
   bool apply(const QImage& p_source, QImage& p_destination) override;
-  QVariant parameter(const QString& p_name) const override;
-  void setParameter(const QString& p_name, const QVariant& p_value) override;
-  void resetParameter(const QString& p_name) override;
   // The mean of (11 red + 16 green + 5 blue) >> 5 over the pixels of an ARGB32 or BGR888
   // image, of the bytes of a Grayscale8 one; 0 for every other image.
   static double meanGrayLevel(const QImage& p_image);
-
- private:
-  int m_deltaContrast;
 };
 
 // Shifts hue ("delta_hue", -359 ... 359), saturation and lightness ("delta_saturation",

@@ -359,7 +359,11 @@ bool ZuPDFPageText::wordAt(double p_position, double* p_start, double* p_end) co
   return true;
 }
 
-double ZuPDFPageText::nextCharPosition(double p_position, bool* p_edge) const {
+// The common first steps of the moves by character and word: clears |*p_edge| and gives -1
+// unless the text is loaded and |p_position| lies on it; else |p_move| (called with the
+// character count, under the lock) gives the result.
+template <typename F>
+double ZuPDFPageText::moveInText(double p_position, bool* p_edge, F p_move) const {
   if (p_edge)
     *p_edge = false;
   if (m_loadState != Loaded)
@@ -368,95 +372,83 @@ double ZuPDFPageText::nextCharPosition(double p_position, bool* p_edge) const {
   const int n = charCount();
   if (p_position < 0 || p_position >= n)
     return -1;
-  const double c = std::floor(p_position);
-  if (p_position - c <= 0.5)
-    return c + RightSide;
-  double x = p_position + 1;
-  while (x <= n) {
-    const int k = int(std::floor(x));
-    if (k >= n || !isGenerated(k))
-      return x;
-    x = k + 1;
-  }
-  if (p_edge)
-    *p_edge = true;
-  return -1;
+  return p_move(n);
+}
+
+double ZuPDFPageText::nextCharPosition(double p_position, bool* p_edge) const {
+  return moveInText(p_position, p_edge, [&](int n) -> double {
+    const double c = std::floor(p_position);
+    if (p_position - c <= 0.5)
+      return c + RightSide;
+    double x = p_position + 1;
+    while (x <= n) {
+      const int k = int(std::floor(x));
+      if (k >= n || !isGenerated(k))
+        return x;
+      x = k + 1;
+    }
+    if (p_edge)
+      *p_edge = true;
+    return -1;
+  });
 }
 
 double ZuPDFPageText::previousCharPosition(double p_position, bool* p_edge) const {
-  if (p_edge)
-    *p_edge = false;
-  if (m_loadState != Loaded)
+  return moveInText(p_position, p_edge, [&](int n) -> double {
+    const double c = std::floor(p_position);
+    if (p_position - c > 0.5)
+      return c;
+    double r = p_position - 1;
+    while (r >= 0) {
+      const int k = int(std::floor(r));
+      if (!isGenerated(k))
+        return r;
+      r = k + RightSide - 1;
+    }
+    if (p_edge)
+      *p_edge = true;
     return -1;
-  ZU_TEXT_LOCK;
-  const int n = charCount();
-  if (p_position < 0 || p_position >= n)
-    return -1;
-  const double c = std::floor(p_position);
-  if (p_position - c > 0.5)
-    return c;
-  double r = p_position - 1;
-  while (r >= 0) {
-    const int k = int(std::floor(r));
-    if (!isGenerated(k))
-      return r;
-    r = k + RightSide - 1;
-  }
-  if (p_edge)
-    *p_edge = true;
-  return -1;
+  });
 }
 
 double ZuPDFPageText::nextWordPosition(double p_position, bool* p_edge) const {
-  if (p_edge)
-    *p_edge = false;
-  if (m_loadState != Loaded)
-    return -1;
-  ZU_TEXT_LOCK;
-  const int n = charCount();
-  if (p_position < 0 || p_position >= n)
-    return -1;
-  const int i = qRound(p_position);
-  if (i == n) {
-    if (p_edge)
-      *p_edge = true;
-    return -1;
-  }
-  bool seenSpace = false;
-  for (int k = i; k < n; ++k) {
-    const bool space = isSpaceOrGenerated(k);
-    if (space)
-      seenSpace = true;
-    else if (seenSpace)
-      return k;
-  }
-  return n - 0.00001;
+  return moveInText(p_position, p_edge, [&](int n) -> double {
+    const int i = qRound(p_position);
+    if (i == n) {
+      if (p_edge)
+        *p_edge = true;
+      return -1;
+    }
+    bool seenSpace = false;
+    for (int k = i; k < n; ++k) {
+      const bool space = isSpaceOrGenerated(k);
+      if (space)
+        seenSpace = true;
+      else if (seenSpace)
+        return k;
+    }
+    return n - 0.00001;
+  });
 }
 
 double ZuPDFPageText::previousWordPosition(double p_position, bool* p_edge) const {
-  if (p_edge)
-    *p_edge = false;
-  if (m_loadState != Loaded)
-    return -1;
-  ZU_TEXT_LOCK;
-  const int n = charCount();
-  if (p_position < 0 || p_position >= n)
-    return -1;
-  const int k = qRound(p_position);
-  if (k == 0) {
-    if (p_edge)
-      *p_edge = true;
-    return -1;
-  }
-  bool seenWord = false;
-  for (int j = k - 1; j >= 0; --j) {
-    const bool space = isSpaceOrGenerated(j);
-    if (!space)
-      seenWord = true;
-    else if (seenWord)
-      return j + 1;
-  }
-  return 0;
+  return moveInText(p_position, p_edge, [&](int n) -> double {
+    const int k = qRound(p_position);
+    if (k == 0) {
+      if (p_edge)
+        *p_edge = true;
+      return -1;
+    }
+    bool seenWord = false;
+    for (int j = k - 1; j >= 0; --j) {
+      const bool space = isSpaceOrGenerated(j);
+      if (!space)
+        seenWord = true;
+      else if (seenWord)
+        return j + 1;
+    }
+    return 0;
+  });
 }
 
 int ZuPDFPageText::runIndexOf(int p_charIndex) const {
@@ -481,39 +473,16 @@ double angleDistanceDegrees(double p_a, double p_b) {
 }  // namespace
 
 double ZuPDFPageText::nextLinePosition(double p_position, bool* p_edge) const {
-  if (p_edge)
-    *p_edge = false;
-  if (m_loadState != Loaded || p_position < 0)
-    return -1;
-  ZU_TEXT_LOCK;
-  const int r = runIndexOf(int(std::floor(p_position)));
-  const QList<Run*>& runs = pageRuns();
-  if (r < 0)
-    return -1;
-  if (r == runs.size() - 1) {
-    if (p_edge)
-      *p_edge = true;
-    return -1;
-  }
-  const Run& next = *runs.at(r + 1);
-  if (angleDistanceDegrees(next.angle, runs.at(r)->angle) < 20) {
-    QLineF caret;
-    if (caretLine(p_position, &caret)) {
-      const QLineF centre((next.polygon.at(0) + next.polygon.at(3)) / 2,
-                          (next.polygon.at(1) + next.polygon.at(2)) / 2);
-      QPointF meet;
-      if (caret.intersects(centre, &meet) != QLineF::NoIntersection) {
-        const double result = positionAt(meet, true, true, nullptr);
-        if (result >= 0)
-          return result;
-      }
-    }
-  }
-  const int k = firstRealChar(next);
-  return k >= 0 ? k : -1;
+  return neighbourLinePosition(p_position, p_edge, true);
 }
 
 double ZuPDFPageText::previousLinePosition(double p_position, bool* p_edge) const {
+  return neighbourLinePosition(p_position, p_edge, false);
+}
+
+// The position in the run after (p_next) or before the run of |p_position|: below or above
+// the caret when the two runs run alike, else the run's first or last real character.
+double ZuPDFPageText::neighbourLinePosition(double p_position, bool* p_edge, bool p_next) const {
   if (p_edge)
     *p_edge = false;
   if (m_loadState != Loaded || p_position < 0)
@@ -523,17 +492,17 @@ double ZuPDFPageText::previousLinePosition(double p_position, bool* p_edge) cons
   const QList<Run*>& runs = pageRuns();
   if (r < 0)
     return -1;
-  if (r == 0) {
+  if (p_next ? r == runs.size() - 1 : r == 0) {
     if (p_edge)
       *p_edge = true;
     return -1;
   }
-  const Run& previous = *runs.at(r - 1);
-  if (angleDistanceDegrees(previous.angle, runs.at(r)->angle) < 20) {
+  const Run& neighbour = *runs.at(p_next ? r + 1 : r - 1);
+  if (angleDistanceDegrees(neighbour.angle, runs.at(r)->angle) < 20) {
     QLineF caret;
     if (caretLine(p_position, &caret)) {
-      const QLineF centre((previous.polygon.at(0) + previous.polygon.at(3)) / 2,
-                          (previous.polygon.at(1) + previous.polygon.at(2)) / 2);
+      const QLineF centre((neighbour.polygon.at(0) + neighbour.polygon.at(3)) / 2,
+                          (neighbour.polygon.at(1) + neighbour.polygon.at(2)) / 2);
       QPointF meet;
       if (caret.intersects(centre, &meet) != QLineF::NoIntersection) {
         const double result = positionAt(meet, true, true, nullptr);
@@ -542,7 +511,11 @@ double ZuPDFPageText::previousLinePosition(double p_position, bool* p_edge) cons
       }
     }
   }
-  const int k = lastRealChar(previous);
+  if (p_next) {
+    const int k = firstRealChar(neighbour);
+    return k >= 0 ? k : -1;
+  }
+  const int k = lastRealChar(neighbour);
   return k >= 0 ? k + RightSide : -1;
 }
 

@@ -152,6 +152,9 @@ class ZuPDFPageText {
   int firstRealChar(const Run& p_run) const;
   int lastRealChar(const Run& p_run) const;
   int runIndexOf(int p_charIndex) const;
+  template <typename F>
+  double moveInText(double p_position, bool* p_edge, F p_move) const;
+  double neighbourLinePosition(double p_position, bool* p_edge, bool p_next) const;
   void ensureSelectionRuns() const;
   void mergeRanges();
   void noteStateChange();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include "panels/zupdflinktargetform.h"
 #include "panels/zupdfsidemenu.h"
 
 class QComboBox;
@@ -48,11 +49,11 @@ class ZuPDFBookmarkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSi
 
  private:
   void setEdited();
-  static int pageOfKind(int p_kind);
 
   ZuPDFBookmarkProperties* m_properties = nullptr;
   bool m_loading = false;
   int m_loadedKind = 0;
+  ZuPDFLinkTargetForm m_target;
   QLineEdit* m_labelLineEdit = nullptr;
   ZuColorPickButton* m_colorButton = nullptr;
   QComboBox* m_styleComboBox = nullptr;

@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdflinktargetform.h"
 #include "panels/zupdfproperties.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "pdf/doc/fpdf_zu_link.h"
@@ -31,34 +32,17 @@
 namespace {
 constexpr int kLinkKind = 2;
 constexpr int kActionKind = 3;
-
-int pageOfKind(int p_kind) {
-  return p_kind == 1 || p_kind == 2 ? 1 : (p_kind == kActionKind ? 2 : 0);
-}
 }  // namespace
 
 ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
                                                          ZuPDFDocumentView* p_view)
     : QWidget(p_parent),
       ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::LinkProperties, p_view, kLinkKind) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  // A side menu narrower than the form still reaches every field.
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setWidgetResizable(true);
-  auto* contents = new QWidget(scroll);
-  // Group titles get room of their own above the fields.
-  contents->setStyleSheet(QStringLiteral(
-      "QGroupBox { margin-top: 1.4em; padding-top: 2px; } "
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }"));
+  QScrollArea* scroll = nullptr;
+  QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, false, &scroll);
   auto* layout = new QVBoxLayout(contents);
-  auto* general = new QGroupBox(tr("General"), contents);
-  general->setObjectName(QStringLiteral("generalGroupBox"));
-  auto* grid = new QGridLayout(general);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 3);
+  QGridLayout* grid = ZuPDFLinkTargetForm::createGeneralGrid(contents, tr("General"));
+  QWidget* general = grid->parentWidget();
   auto* typeLabel = new QLabel(tr("Link type:"), general);
   typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
   typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -69,45 +53,14 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   grid->addWidget(typeLabel, 0, 0);
   grid->addWidget(m_linkTypeComboBox, 0, 1);
   layout->addWidget(general);
-  auto* linkGroup = new QGroupBox(tr("Link"), contents);
-  linkGroup->setObjectName(QStringLiteral("linkGroupBox"));
-  auto* linkLayout = new QVBoxLayout(linkGroup);
-  m_linkStackedWidget = new ZuStackedWidget(linkGroup);
-  m_linkStackedWidget->setObjectName(QStringLiteral("linkStackedWidget"));
-  m_linkStackedWidget->setSizeToCurrent(false, true);
-  auto* none = new QLabel(QStringLiteral("---"), m_linkStackedWidget);
-  none->setObjectName(QStringLiteral("noneLabel"));
-  none->setAlignment(Qt::AlignCenter);
-  m_destEditWidget = new ZuPDFDestinationEditWidget(m_linkStackedWidget);
-  m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
-  auto* action = new ZuPDFActionTreeEditWidget(m_linkStackedWidget, true);
-  action->setObjectName(QStringLiteral("actionTreeEditWidget"));
-  m_actionTreeEditWidget = action;
-  m_linkStackedWidget->addWidget(none);
-  m_linkStackedWidget->addWidget(m_destEditWidget);
-  m_linkStackedWidget->addWidget(action);
-  linkLayout->addWidget(m_linkStackedWidget);
-  layout->addWidget(linkGroup);
-  auto* buttons = new QHBoxLayout;
-  buttons->setObjectName(QStringLiteral("botHL"));
-  buttons->addStretch(1);
-  m_applyButton = new QPushButton(tr("Apply"), contents);
-  m_applyButton->setObjectName(QStringLiteral("applyButton"));
-  m_applyButton->setIcon(
-      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")));
-  m_revertButton = new QPushButton(tr("Revert"), contents);
-  m_revertButton->setObjectName(QStringLiteral("revertButton"));
-  m_revertButton->setIcon(
-      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/revert_24x24.png")));
-  for (QPushButton* button : {m_applyButton, m_revertButton}) {
-    button->setFixedHeight(30);
-    button->setIconSize(QSize(24, 24));
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+  layout->addWidget(m_target.createGroup(contents, tr("Link")));
+  m_linkStackedWidget = m_target.stack;
+  m_destEditWidget = m_target.destination;
+  m_actionTreeEditWidget = m_target.action;
+  layout->addLayout(ZuPDFLinkTargetForm::createButtons(contents, tr("Apply"), tr("Revert"),
+                                                      &m_applyButton, &m_revertButton));
   layout->addStretch(1);
   scroll->setWidget(contents);
-  outer->addWidget(scroll);
   QMetaObject::connectSlotsByName(this);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
@@ -133,7 +86,7 @@ void ZuPDFLinkPropertiesSideMenu::setEdited() {
 void ZuPDFLinkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
   if (m_loading)
     return;
-  m_linkStackedWidget->setCurrentIndex(pageOfKind(p_index));
+  m_linkStackedWidget->setCurrentIndex(ZuPDFLinkTargetForm::pageOfKind(p_index));
   m_destEditWidget->setLinkType(p_index);
   setEdited();
 }
@@ -152,22 +105,11 @@ void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties
     FPDF_LINK link = m_properties->link();
     const int kind = FPDFLink_GetTargetType(link);
     m_linkTypeComboBox->setCurrentIndex(kind);
-    m_linkStackedWidget->setCurrentIndex(pageOfKind(kind));
     const ZuPDFDestination destination = ZuPDFDestinationHelper::linkDestination(document, link);
     const QString name = kind == 2 ? ZuPDFDestinationHelper::linkNamedDestination(link) : QString();
-    m_destEditWidget->setChangesSilenced(true);
-    m_destEditWidget->setDocument(document);
-    m_destEditWidget->setLinkType(kind);
-    m_destEditWidget->setNamedDestination(name);
-    m_destEditWidget->setDestination(destination);
-    m_destEditWidget->setChangesSilenced(false);
-    m_destEditWidget->discardPendingChanges();
     FPDF_ACTION dictionary = kind == kActionKind ? FPDFLink_GetAction(link) : nullptr;
-    std::unique_ptr<ZuPDFAction> model(
-        dictionary ? ZuPDFAction::create(document, m_properties->formHandle(), dictionary)
-                   : nullptr);
-    m_actionTreeEditWidget->setAction(document, m_properties->pageCount(), model.get());
-    m_actionTreeEditWidget->discardPendingChanges();
+    m_target.load(document, m_properties->formHandle(), m_properties->pageCount(), kind,
+                  destination, name, dictionary);
   }
   m_loading = false;
   m_applyButton->setEnabled(false);
@@ -185,9 +127,7 @@ void ZuPDFLinkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
       on_applyButton_clicked();
   }
   m_properties = nullptr;
-  m_destEditWidget->setDocument(nullptr);
-  m_actionTreeEditWidget->clearAction();
-  m_actionTreeEditWidget->discardPendingChanges();
+  m_target.clear();
   m_applyButton->setEnabled(false);
   m_revertButton->setEnabled(false);
 }

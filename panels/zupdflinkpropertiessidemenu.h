@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "panels/zupdflinktargetform.h"
 #include "panels/zupdfsidemenu.h"
 
 class QComboBox;
@@ -45,6 +46,7 @@ class ZuPDFLinkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSideMe
 
   ZuPDFLinkProperties* m_properties = nullptr;
   bool m_loading = false;
+  ZuPDFLinkTargetForm m_target;
   QComboBox* m_linkTypeComboBox = nullptr;
   ZuStackedWidget* m_linkStackedWidget = nullptr;
   ZuPDFDestinationEditWidget* m_destEditWidget = nullptr;

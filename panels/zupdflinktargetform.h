@@ -1,0 +1,63 @@
+// The parts the bookmark and link pages of the properties side menu share: the scrolled frame
+// and general grid of the form, the "Link" group that edits where the item leads (nothing, a
+// page destination, a named destination or an action) with the loading of a target into it,
+// and the Apply / Revert button row.
+
+#pragma once
+
+#include <QString>
+
+#include "fpdfview.h"
+#include "fpdf_formfill.h"
+#include "model/zupdfdestination.h"
+
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+class ZuPDFActionTreeEditWidget;
+class ZuPDFDestinationEditWidget;
+class ZuStackedWidget;
+
+struct ZuPDFLinkTargetForm {
+  // The target kinds, as the link type combo box lists them.
+  enum Kind { None = 0, Destination = 1, NamedDestination = 2, Action = 3 };
+
+  ZuStackedWidget* stack = nullptr;
+  ZuPDFDestinationEditWidget* destination = nullptr;
+  ZuPDFActionTreeEditWidget* action = nullptr;
+
+  // The group box titled |p_title| on |p_parent|, its stack showing "---", the destination
+  // editor and the action editor.
+  QGroupBox* createGroup(QWidget* p_parent, const QString& p_title);
+  // The stack page that edits a target of kind |p_kind|.
+  static int pageOfKind(int p_kind);
+  // Shows a target of kind |p_kind| (the destination, the name of a named destination, the
+  // action dictionary of an action) without announcing changes.
+  void load(FPDF_DOCUMENT p_document,
+            FPDF_FORMHANDLE p_formHandle,
+            int p_pageCount,
+            int p_kind,
+            const ZuPDFDestination& p_destination,
+            const QString& p_name,
+            FPDF_ACTION p_action);
+  // Forgets the document and the action.
+  void clear();
+
+  // The frame of a properties page: a scroll area filling |p_owner| (a side menu narrower
+  // than the form still reaches every field), aligned top left when |p_alignTopLeft|, and the
+  // form's widget, whose groups get room for their titles. The caller fills the form's
+  // layout, then puts the form into |*p_scroll|.
+  static QWidget* createScrolledForm(QWidget* p_owner, bool p_alignTopLeft, QScrollArea** p_scroll);
+  // The two-column grid of a group box titled |p_title| on |p_form| (the grid's parent widget).
+  static QGridLayout* createGeneralGrid(QWidget* p_form, const QString& p_title);
+
+  // The row of the Apply and Revert buttons (texts |p_applyText|, |p_revertText|) on |p_parent|.
+  static QHBoxLayout* createButtons(QWidget* p_parent,
+                                    const QString& p_applyText,
+                                    const QString& p_revertText,
+                                    QPushButton** p_apply,
+                                    QPushButton** p_revert);
+};
