@@ -1,4 +1,5 @@
 #include "shell/zuapplication.h"
+#include "shell/zusharedblock.h"
 
 #include <QAudioDeviceInfo>
 #include <QSoundEffect>
@@ -21,9 +22,10 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
-#include <QSharedMemory>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
 #include <QTimer>
 #include <QTranslator>
 
@@ -257,12 +259,15 @@ void ZuApplication::adoptSettings(ZuSettings* p_settings) {
 }
 
 void ZuApplication::createHandOverBlock() {
-  auto* block = new QSharedMemory(handOverKey(), this);
+  auto* block = new ZuSharedBlock(handOverKey());
   // A block left behind by an instance that crashed is taken over as it is.
-  if (!block->create(ZuHandOverBlock::Size, QSharedMemory::ReadWrite) &&
-      !block->attach(QSharedMemory::ReadWrite)) {
-    delete block;
-    return;
+  if (!block->create(ZuHandOverBlock::Size)) {
+    if (block->error() != ZuSharedBlock::AlreadyExists || !block->attach()) {
+      qWarning("[ZuApplication::createHandOverBlock] No hand-over block: %s", qPrintable(block->errorString()));
+      delete block;
+      return;
+    }
+    block->takeOver();
   }
   if (block->size() < ZuHandOverBlock::Size) {
     block->detach();
@@ -537,16 +542,18 @@ bool ZuHandOverCommandLine(ZuApplication* p_app) {
 
 bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
                            int p_timeoutMs) {
+  // The block is found by its key alone.
+  Q_UNUSED(p_app)
   QElapsedTimer clock;
   clock.start();
-  auto* block = new QSharedMemory(ZuApplication::handOverKey(), p_app);
+  auto block = std::make_unique<ZuSharedBlock>(ZuApplication::handOverKey());
   bool attached = false;
   for (;;) {
-    if (block->attach(QSharedMemory::ReadWrite)) {
+    if (block->attach()) {
       attached = true;
       break;
     }
-    if (block->error() != QSharedMemory::NotFound) {
+    if (block->error() != ZuSharedBlock::NotFound) {
       qWarning("[ZuHandOverCommandLine] The running instance's block can't be reached: %s",
                qPrintable(block->errorString()));
       break;
@@ -575,7 +582,6 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
     }
     block->detach();
   }
-  delete block;
   return written;
 }
 
@@ -584,7 +590,7 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
     return;
   ZuCustomTitlebarWindow* window = p_app->mainWindow();
   ZuMainWidgetInterface* mainWidget = p_app->mainWidget();
-  QSharedMemory* block = p_app->handOverBlock();
+  ZuSharedBlock* block = p_app->handOverBlock();
   if (!window || !mainWidget || !block)
     return;
   if (!block->lock())

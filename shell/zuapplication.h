@@ -23,7 +23,7 @@ class QSoundEffect;
 class QKeyEvent;
 class QKeySequence;
 class QSessionManager;
-class QSharedMemory;
+class ZuSharedBlock;
 class QTimer;
 class QTranslator;
 class QWidget;
@@ -176,7 +176,7 @@ class ZuApplication : public QObject {
   ZuMainWidgetInterface* mainWidget() const;
   QWidget* mainWidgetWidget() const;
 
-  QSharedMemory* handOverBlock() const { return m_handOverBlock; }
+  ZuSharedBlock* handOverBlock() const { return m_handOverBlock; }
   QTimer* handOverTimer() const { return m_handOverTimer; }
   // The key of the hand-over block: one block per user, as the instance lock is.
   static QString handOverKey();
@@ -225,7 +225,7 @@ class ZuApplication : public QObject {
   QString m_tempFolder;
   QString m_desktopFolder;
   ZuSettings* m_settings = nullptr;
-  QSharedMemory* m_handOverBlock = nullptr;
+  ZuSharedBlock* m_handOverBlock = nullptr;
   QTimer* m_handOverTimer = nullptr;
   ZuUndoRedoGlobalLimiter m_undoLimiter;
   QVector<ZuLanguage> m_languages;

@@ -10,7 +10,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QScreen>
-#include <QSharedMemory>
+#include "shell/zusharedblock.h"
 #include <QTemporaryDir>
 
 #include <algorithm>
