@@ -255,14 +255,8 @@ bool checkedByOthers(const QString& p_path, QString* p_why) {
     const QByteArray output = process.readAll();
     bool fine = process.exitCode() == 0;
     if (run.first() == QLatin1String("qpdf")) {
-      // The save leaves the trailer's object count at the document's count when the highest
-      // numbers were taken out (objects removed by an undo): qpdf warns, the file is sound.
-      for (const QByteArray& line : output.split('\n'))
-        if (line.contains("WARNING") && !line.contains("is not one plus the highest object number"))
-          fine = false;
-      fine = fine || process.exitCode() == 3;
-      fine = fine && (output.contains("No syntax or stream encoding errors") ||
-                      output.contains("operation succeeded with warnings"));
+      // Neither errors nor warnings, also when an undo took the newest objects out.
+      fine = fine && output.contains("No syntax or stream encoding errors") && !output.contains("WARNING");
     } else {
       fine = fine && !output.contains("rror");
     }

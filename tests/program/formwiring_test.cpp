@@ -102,20 +102,10 @@ QList<QJsonObject> qpdfFields(const std::string& p_path, const QString& p_fullNa
   return fields;
 }
 
-// qpdf finds nothing wrong. |p_sizeBeyondLast|: a group move that was undone and redone
-// last gave up the newest object number, and the full save still counts it in /Size (the
-// store never hands numbers back); qpdf's one warning about that is allowed, nothing else.
-bool qpdfClean(const std::string& p_path, bool p_sizeBeyondLast = false) {
+// qpdf finds nothing wrong: neither errors nor warnings.
+bool qpdfClean(const std::string& p_path) {
   int code = -1;
   const std::string output = testpdf::RunCapture({"qpdf", "--check", p_path}, &code);
-  if (p_sizeBeyondLast && code == 3) {
-    int warnings = 0;
-    for (size_t at = output.find("WARNING"); at != std::string::npos; at = output.find("WARNING", at + 1))
-      ++warnings;
-    const bool onlySize = warnings == 1 && output.find("is not one plus the highest object number") != std::string::npos;
-    EXPECT_TRUE(onlySize) << output;
-    return onlySize;
-  }
   EXPECT_EQ(code, 0) << output;
   return code == 0;
 }
@@ -452,8 +442,10 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   view->redo();
   EXPECT_EQ(H::onStateName(handle(), first, true), QStringLiteral("Visa"));
 
+  // The group move undone and redone above gave up the newest object number: the full save
+  // does not count it.
   const std::string saved = save("radios.pdf");
-  EXPECT_TRUE(qpdfClean(saved, true));
+  EXPECT_TRUE(qpdfClean(saved));
   {
     Reopened file(saved);
     ASSERT_TRUE(file.document);

@@ -247,6 +247,18 @@ class TOCWiringTest : public programtest::MainWindowTest {
   }
 };
 
+// What "qpdf --check" says of a saved file when it finds errors or warnings; empty when it
+// finds none.
+QString qpdfComplaints(const std::string& p_path) {
+  QProcess qpdf;
+  qpdf.setProcessChannelMode(QProcess::MergedChannels);
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), QString::fromStdString(p_path)});
+  if (!qpdf.waitForFinished(60000))
+    return QStringLiteral("qpdf did not finish");
+  const QString output = QString::fromLocal8Bit(qpdf.readAll());
+  return qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0 ? QString() : output;
+}
+
 // 40 headlines on three levels over 30 pages, one on the last page and one long enough to wrap.
 std::vector<Headline> fortyHeadlines() {
   std::vector<Headline> headlines;
@@ -324,6 +336,7 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   // Saved and read by pdftotext.
   const QByteArray withToc = saved("toc.pdf");
   ASSERT_FALSE(withToc.isEmpty());
+  EXPECT_EQ(qpdfComplaints(dir.File("toc.pdf")).toStdString(), "");
   {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
@@ -347,11 +360,22 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   EXPECT_EQ(document->pageCount(), 30);
   EXPECT_TRUE(linkTargets(document->handle(), 0, 29).empty());
   EXPECT_TRUE(saved("undone.pdf") == before) << "undo gives the document before the table";
-  // Redo puts them back.
+  EXPECT_EQ(qpdfComplaints(dir.File("undone.pdf")).toStdString(), "");
+  // Redo puts them back, also after that save.
   view->redo();
   EXPECT_EQ(document->pageCount(), 30 + tocPages);
   EXPECT_EQ(linkTargets(document->handle(), 0, tocPages - 1), expectedTargets);
   expectEntriesInOrder(engineText(document->handle(), 0, tocPages - 1), headlines, numbers, "engine after redo");
+  ASSERT_FALSE(saved("redone.pdf").isEmpty());
+  EXPECT_EQ(qpdfComplaints(dir.File("redone.pdf")).toStdString(), "");
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File("redone.pdf").c_str(), nullptr);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(FPDF_GetPageCount(reopened), 30 + tocPages);
+    EXPECT_EQ(linkTargets(reopened, 0, tocPages - 1), expectedTargets);
+    FPDF_CloseDocument(reopened);
+  }
 }
 
 TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {

@@ -1,9 +1,12 @@
-// Saving: full saves leave out deleted numbers, incremental saves append only what changed;
-// the program's private data in "PieceInfo" round-trips byte for byte; dictionary values
-// and the key rename with a copy.
+// Saving: full saves leave out deleted numbers, incremental saves append only what changed,
+// the trailer counts the numbers in use; the program's private data in "PieceInfo"
+// round-trips byte for byte; dictionary values and the key rename with a copy.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -235,6 +238,125 @@ TEST(Saving, IncrementalSavesStayValidWithAndWithoutObjectStreams) {
       ASSERT_NE(size, std::string::npos);
       EXPECT_EQ(std::stoi(tail.substr(size + 6)), xref_num + 1);
     }
+  }
+}
+
+// qpdf's report on |pdf|, empty when it finds neither errors nor warnings.
+std::string QpdfComplaints(const std::string& pdf) {
+  testpdf::TempDir dir;
+  const std::string path = dir.File("check.pdf");
+  if (!testpdf::WriteFile(path, pdf))
+    return "<not written>";
+  int code = -1;
+  const std::string output = testpdf::RunCapture({"qpdf", "--check", path}, &code);
+  return code == 0 ? std::string() : output;
+}
+
+// The trailer's /Size of the last section of |pdf|; -1 without one.
+int TrailerSize(const std::string& pdf) {
+  const size_t at = pdf.rfind("/Size ");
+  return at == std::string::npos ? -1 : std::atoi(pdf.c_str() + at + 6);
+}
+
+// The highest number of an object written in |pdf| (a cross-reference stream included).
+int HighestWrittenNumber(const std::string& pdf) {
+  static const std::regex kObject("(^|[\\r\\n ])([0-9]+) 0 obj");
+  int highest = 0;
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), kObject); it != std::sregex_iterator();
+       ++it) {
+    highest = std::max(highest, std::stoi((*it)[2].str()));
+  }
+  return highest;
+}
+
+struct GivenUpCase {
+  const char* name;
+  bool object_streams;  // the file has a cross-reference stream
+  bool drop_file_top;   // the file's own highest object (6) is deleted too
+  bool keep_for_redo;   // the added objects are kept for a restore
+  bool reset_counter;   // the last number handed out goes back to what it was
+};
+
+// Objects added and then taken out again leave their numbers unused: a full save counts
+// only what it writes, an update counts at least what the file counted before.
+TEST(Saving, SizeCountsOnlyNumbersInUseAfterNewestObjectsAreTakenOut) {
+  const GivenUpCase cases[] = {
+      {"added then deleted for good", false, false, false, false},
+      {"added then kept for a redo", false, false, true, false},
+      {"kept for a redo, counter reset", false, false, true, true},
+      {"file's highest deleted too", false, true, false, false},
+      {"cross-reference stream, added then deleted", true, false, false, false},
+      {"cross-reference stream, file's highest deleted too", true, true, true, false},
+  };
+  for (const GivenUpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string original =
+        c.object_streams ? testpdf::WithObjectStreams(TwoExtraObjects()) : TwoExtraObjects();
+    ASSERT_FALSE(original.empty());
+    ASSERT_EQ(QpdfComplaints(original), "");
+    const int original_size = TrailerSize(original);
+    OpenDoc src(original);
+    ASSERT_TRUE(src.doc);
+    ASSERT_TRUE(src.store()->GetOrParseIndirectObject(6));
+    const int before = FPDF_GetLastIndirectObjectNumber(src.doc);
+    ASSERT_GE(before, 6);
+
+    // Two new objects: the first one is referenced from the catalog while it lives.
+    CPDF_Dictionary* kept = src.store()->NewIndirect<CPDF_Dictionary>();
+    kept->SetNewFor<CPDF_String>("Marker", "kept", false);
+    CPDF_Dictionary* other = src.store()->NewIndirect<CPDF_Dictionary>();
+    other->SetNewFor<CPDF_Name>("Type", "Other");
+    const int first = static_cast<int>(kept->GetObjNum());
+    const int second = static_cast<int>(other->GetObjNum());
+    ASSERT_EQ(second, FPDF_GetLastIndirectObjectNumber(src.doc));
+    CPDF_Array* extra = src.store()->GetRoot()->GetArrayFor("Extra");
+    extra->AppendNew<CPDF_Reference>(src.store(), first);
+    const std::string with_new = testpdf::SaveToString(src.doc);
+    EXPECT_EQ(TrailerSize(with_new), second + 1);
+
+    // Taken out again.
+    extra->RemoveAt(extra->size() - 1);
+    for (int number : {second, first})
+      ASSERT_TRUE(FPDF_DeleteIndirectObject(src.doc, number, !c.reset_counter, c.keep_for_redo));
+    if (c.reset_counter)
+      ASSERT_TRUE(FPDF_SetLastIndirectObjectNumber(src.doc, before));
+    if (c.drop_file_top) {
+      extra->RemoveAt(1);
+      ASSERT_TRUE(FPDF_DeleteIndirectObject(src.doc, 6, 1, 0));
+    }
+
+    const std::string full = testpdf::SaveToString(src.doc);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(QpdfComplaints(full), "");
+    EXPECT_EQ(TrailerSize(full), HighestWrittenNumber(full) + 1);
+    EXPECT_EQ(full.find("(kept)"), std::string::npos);
+    OpenDoc reopened(full);
+    ASSERT_TRUE(reopened.doc);
+    EXPECT_EQ(FPDF_GetPageCount(reopened.doc), 1);
+
+    const std::string update = testpdf::SaveToString(src.doc, FPDF_INCREMENTAL);
+    ASSERT_FALSE(update.empty());
+    EXPECT_EQ(update.compare(0, original.size(), original), 0);
+    EXPECT_EQ(QpdfComplaints(update), "");
+    EXPECT_GE(TrailerSize(update), original_size);
+    EXPECT_TRUE(OpenDoc(update).doc);
+
+    // The saves keep the numbers handed out: a redo finds its numbers free, and the next
+    // new object takes a number of its own.
+    if (c.keep_for_redo) {
+      if (c.reset_counter)
+        ASSERT_TRUE(FPDF_SetLastIndirectObjectNumber(src.doc, second));
+      for (int number : {first, second})
+        ASSERT_TRUE(FPDF_RestoreIndirectObject(src.doc, number));
+      ASSERT_TRUE(FPDF_HasLiveIndirectObject(src.doc, first));
+      extra->AppendNew<CPDF_Reference>(src.store(), first);
+      const std::string redone = testpdf::SaveToString(src.doc);
+      EXPECT_EQ(QpdfComplaints(redone), "");
+      EXPECT_EQ(TrailerSize(redone), second + 1);
+      EXPECT_NE(redone.find("(kept)"), std::string::npos);
+    }
+    const int fresh = static_cast<int>(src.store()->NewIndirect<CPDF_Dictionary>()->GetObjNum());
+    EXPECT_GT(fresh, c.reset_counter && !c.keep_for_redo ? before : second);
   }
 }
 
