@@ -246,6 +246,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
     m_unitBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("UnitComboBox"));
     m_unitBoxes[i]->addItems({QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("in"),
                               QStringLiteral("pt"), QStringLiteral("pica")});
+    m_unitBoxes[i]->setMinimumWidth(m_unitBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("pica")) + 40);
     p->addWidget(label, i, 0);
     p->addWidget(m_rectBoxes[i], i, 1);
     p->addWidget(m_unitBoxes[i], i, 2);

@@ -3,7 +3,8 @@
 // and options, the question before a field made by another program is redrawn, the pages
 // of the whole form and of a group, and the field selection's reference column. Every Apply
 // is one undo step of one record per changed property; each is undone, redone, saved and
-// read back through the layer and qpdf.
+// read back through the layer and qpdf. The position, size and turn boxes, the text dialogs
+// and the hovered and pressed captions of push buttons are driven the same way.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfformenvironment.h"
+#include "model/zupdfpage.h"
 #include "model/zupdflibrary.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfformfieldselectionwidget.h"
@@ -1030,4 +1033,134 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
       EXPECT_EQ(field.toObject().value("defaultvalue").toString(), QStringLiteral("u:"));
       EXPECT_EQ(field.toObject().value("value").toString(), QStringLiteral("u:"));
     }
+}
+
+namespace {
+
+// A push button's three faces as the engine of the view draws them: untouched, with the
+// mouse over it and pressed (the engine's own mouse events), each the button's area of the
+// page at 72 dpi.
+QList<QImage> engineFaces(ZuPDFDocument* p_document, FPDF_ZU_ACROFORM_FIELD p_button) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QList<QImage> faces;
+  FPDF_FORMHANDLE form = p_document->formField() ? p_document->formField()->formHandle() : nullptr;
+  QSharedPointer<ZuPDFPage> page = p_document->page(0);
+  FS_RECTF r{};
+  if (!form || !page || !FPDFField_GetRect(p_button, &r))
+    return faces;
+  const QRect area(int(r.left), int(792 - r.top), int(r.right - r.left), int(r.top - r.bottom));
+  const QPointF inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const auto draw = [&] {
+    QImage image(612, 792, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+    FPDF_FFLDraw(form, bitmap, page->handle(), 0, 0, 612, 792, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(bitmap);
+    faces.append(image.copy(area));
+  };
+  FORM_OnMouseMove(form, page->handle(), 0, 1, 1);
+  draw();
+  FORM_OnMouseMove(form, page->handle(), 0, inside.x(), inside.y());
+  draw();
+  FORM_OnLButtonDown(form, page->handle(), 0, inside.x(), inside.y());
+  draw();
+  FORM_OnLButtonUp(form, page->handle(), 0, inside.x(), inside.y());
+  FORM_OnMouseMove(form, page->handle(), 0, 1, 1);
+  return faces;
+}
+
+}  // namespace
+
+// A push button's hovered and pressed captions: written as the rollover and down captions of
+// its appearance characteristics, one record each, and drawn by the engine when the mouse is
+// over the button and when it is pressed, in the modern look and in the engine's own; the file
+// keeps them with the rollover and down appearances other readers draw.
+TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEitherLook) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 700, 160, -40));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(props->heading()->text(), QStringLiteral("[ Push button ]"));
+  ASSERT_FALSE(props->captionsBox()->isHidden());
+  const QList<QImage> plain = engineFaces(document, button);
+  ASSERT_EQ(plain.size(), 3);
+
+  const QString captions[3] = {QStringLiteral("Send"), QStringLiteral("Go on"), QStringLiteral("Sent")};
+  for (int state = 0; state < 3; ++state) {
+    props->captionCheck(state)->setChecked(true);
+    EXPECT_TRUE(props->captionEdit(state)->isEnabled());
+    props->captionEdit(state)->setText(captions[state]);
+  }
+  EXPECT_EQ(props->captionEdit(1)->toolTip(), QStringLiteral("The label or caption of the button if the mouse is over it."));
+  int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionNormal, Recorder::CaptionRollover, Recorder::CaptionDown}));
+  for (int state = 0; state < 3; ++state) {
+    EXPECT_TRUE(FPDFField_HasCaption(button, state));
+    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+    EXPECT_EQ(props->captionEdit(state)->text(), captions[state]) << "filled again from the field";
+  }
+  const QList<QImage> modern = engineFaces(document, button);
+  ASSERT_EQ(modern.size(), 3);
+  EXPECT_NE(modern[0], plain[0]) << "the normal caption is drawn";
+  EXPECT_NE(modern[1], modern[0]) << "the hovered face has its own caption";
+  EXPECT_NE(modern[2], modern[1]) << "the pressed face has its own caption";
+
+  view->undo();
+  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
+  EXPECT_FALSE(FPDFField_HasCaption(button, 2));
+  EXPECT_FALSE(props->captionCheck(1)->isChecked()) << "the page follows the undo";
+  view->redo();
+  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+  EXPECT_EQ(engineFaces(document, button), modern) << "redo draws the same faces";
+
+  // Without a hovered caption the hovered face shows the normal one.
+  props->showField(button, 0);
+  props->captionCheck(1)->setChecked(false);
+  EXPECT_FALSE(props->captionEdit(1)->isEnabled());
+  props->applyButton()->click();
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionRollover}));
+  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
+  const QList<QImage> noHover = engineFaces(document, button);
+  EXPECT_NE(noHover[1], modern[1]);
+  view->undo();
+  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+
+  // The engine's own look draws the three captions too.
+  props->showField(button, 0);
+  props->lookBox()->setCurrentIndex(0);
+  EXPECT_FALSE(props->captionsBox()->isHidden()) << "push buttons keep their captions in either look";
+  props->applyButton()->click();
+  EXPECT_EQ(FPDFField_GetUIStyle(button), 0);
+  for (int state = 0; state < 3; ++state)
+    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+  const QList<QImage> simple = engineFaces(document, button);
+  ASSERT_EQ(simple.size(), 3);
+  EXPECT_NE(simple[1], simple[0]);
+  EXPECT_NE(simple[2], simple[1]);
+
+  const std::string saved = save("captions.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  {
+    Reopened file(saved);
+    ASSERT_TRUE(file.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> found = file.named(H::partialName(button));
+    ASSERT_EQ(found.size(), 1);
+    for (int state = 0; state < 3; ++state)
+      EXPECT_EQ(H::buttonCaption(found.first(), state), captions[state]);
+  }
+  QString ref;
+  for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
+    if (field.toObject().value("fieldtype").toString() == QLatin1String("/Btn"))
+      ref = field.toObject().value("annotation").toObject().value("object").toString();
+  ASSERT_FALSE(ref.isEmpty());
+  const QJsonObject widget = qpdfObject(saved, ref);
+  const QJsonObject mk = widget.value("/MK").toObject();
+  EXPECT_EQ(mk.value("/CA").toString(), QStringLiteral("u:Send"));
+  EXPECT_EQ(mk.value("/RC").toString(), QStringLiteral("u:Go on"));
+  EXPECT_EQ(mk.value("/AC").toString(), QStringLiteral("u:Sent"));
+  EXPECT_EQ(widget.value("/H").toString(), QStringLiteral("/P")) << "readers show the faces on push";
+  const QJsonObject ap = widget.value("/AP").toObject();
+  for (const char* key : {"/N", "/R", "/D"})
+    EXPECT_TRUE(ap.contains(QLatin1String(key))) << key << " " << QJsonDocument(ap).toJson().toStdString();
 }
