@@ -42,6 +42,7 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdfpage.h"
@@ -1163,4 +1164,89 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   const QJsonObject ap = widget.value("/AP").toObject();
   for (const char* key : {"/N", "/R", "/D"})
     EXPECT_TRUE(ap.contains(QLatin1String(key))) << key << " " << QJsonDocument(ap).toJson().toStdString();
+}
+
+// A field whose appearance another program made: moving and resizing it through the boxes
+// keeps that appearance and asks nothing, and every reader draws it in its new place; turning
+// it needs a new appearance, which is asked for first.
+TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOnlyAfterTheQuestion) {
+  const std::string ap = "0 0 1 rg 0 0 200 20 re f";
+  testpdf::Builder builder;
+  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
+      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
+                 "/F 4 /DA (/Helv 10 Tf 0 g) /AP << /N 5 0 R >> >>")
+      .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", ap);
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
+  open(builder.Build());
+  ASSERT_EQ(widgets().size(), 1u);
+  FPDF_ZU_ACROFORM_FIELD field = widgets().first();
+  props->showField(field, 0);
+  ASSERT_EQ(props->holder()->widget, field);
+  EXPECT_EQ(props->rectBox(1)->value(), 72.0) << "720 from the bottom is 72 from the top";
+  {
+    BoxAnswerer answerer(ZuMessageBox::No);
+    props->rectBox(0)->setValue(300);
+    props->rectBox(1)->setValue(400);
+    props->rectBox(2)->setValue(100);
+    props->rectBox(3)->setValue(40);
+    props->applyButton()->click();
+    EXPECT_TRUE(answerer.titles.isEmpty()) << "a move needs no new appearance";
+  }
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
+  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field));
+  EXPECT_EQ(ZuPDFAnnotationHelper::appearanceStreamText(reinterpret_cast<FPDF_ZU_ANNOTATION>(field), 0),
+            QString::fromStdString(ap));
+  FS_RECTF rect{};
+  FPDFField_GetRect(field, &rect);
+  EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
+            QRectF(QPointF(300, 792 - 440), QPointF(400, 792 - 400)));
+  // The view's form environment finds the field in its new place only.
+  const auto fieldAt = [this](double p_x, double p_y) {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(0);
+    return FPDFPage_HasFormFieldAtPoint(document->formField()->formHandle(), page->handle(), p_x, p_y);
+  };
+  EXPECT_EQ(fieldAt(350, 372), FPDF_FORMFIELD_TEXTFIELD);
+  EXPECT_EQ(fieldAt(172, 710), -1);
+
+  const std::string saved = save("foreign-moved.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  const QString png = QString::fromStdString(dir.File("foreign"));
+  int code = -1;
+  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
+  ASSERT_EQ(code, 0);
+  const QImage poppler(png + QStringLiteral("-1.png"));
+  const QImage ours = engineRendering(saved);
+  ASSERT_FALSE(poppler.isNull() || ours.isNull());
+  // The other program's blue face, stretched over the new rectangle by both.
+  const QRect expected(300, 400, 100, 40);
+  for (const QImage* image : {&poppler, &ours}) {
+    const QRect area = inkedArea(*image, image->rect());
+    EXPECT_LE(std::abs(area.left() - expected.left()), 1) << area.x() << "," << area.y();
+    EXPECT_LE(std::abs(area.top() - expected.top()), 1) << area.x() << "," << area.y();
+    EXPECT_LE(std::abs(area.width() - expected.width()), 2) << area.width() << "x" << area.height();
+    EXPECT_LE(std::abs(area.height() - expected.height()), 2) << area.width() << "x" << area.height();
+    EXPECT_EQ(QColor(image->pixel(expected.center())), QColor(Qt::blue));
+  }
+
+  view->undo();
+  FPDFField_GetRect(field, &rect);
+  EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
+            QRectF(QPointF(72, 700), QPointF(272, 720)));
+  EXPECT_EQ(props->rectBox(0)->value(), 72.0);
+  EXPECT_EQ(fieldAt(172, 710), FPDF_FORMFIELD_TEXTFIELD);
+  EXPECT_EQ(fieldAt(350, 372), -1);
+  view->redo();
+
+  {
+    BoxAnswerer answerer(ZuMessageBox::No);
+    props->rotationBox()->setCurrentIndex(2);
+    props->applyButton()->click();
+    EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")}) << "a turn is drawn anew";
+  }
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rotation}));
+  EXPECT_EQ(FPDFField_GetRotation(field), 180);
+  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field)) << "No keeps the other program's appearance";
 }
