@@ -775,6 +775,7 @@ class InputAnswerer : public QObject {
         } else {
           initial = box->lineEdit()->text();
           password = box->lineEdit()->echoMode() == QLineEdit::Password;
+          maxLength = box->lineEdit()->maxLength();
           box->lineEdit()->setText(m_text);
         }
         box->okButton()->click();
@@ -787,6 +788,7 @@ class InputAnswerer : public QObject {
   QString initial;
   bool multiLine = false;
   bool password = false;
+  int maxLength = -1;
 
  private:
   QString m_text;
@@ -997,6 +999,15 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
     EXPECT_FALSE(answerer.multiLine);
     EXPECT_EQ(answerer.initial, QStringLiteral("First line"));
   }
+  // The field's maximum length holds in the dialog too.
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(true);
+  {
+    InputAnswerer answerer(QStringLiteral("One line"));
+    control<QPushButton>("tfTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_EQ(answerer.maxLength, 10);
+  }
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(false);
   props->applyButton()->click();
   EXPECT_EQ(H::textValue(text), QStringLiteral("One line"));
 
