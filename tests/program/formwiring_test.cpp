@@ -1261,3 +1261,33 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
   EXPECT_EQ(FPDFField_GetRotation(field), 180);
   EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field)) << "No keeps the other program's appearance";
 }
+
+// On a turned page the boxes go by the page as shown: a field 200 wide and 24 high in the file
+// shows 24 wide and 200 high, and moving it 10 points to the right as shown moves it along the
+// file's y axis, its size kept.
+TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
+  open(testpdf::SimpleDocument(1, "[0 0 612 792]", "/Rotate 90"));
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 300, 24, 200));
+  ASSERT_TRUE(text);
+  ASSERT_EQ(props->holder()->widget, text);
+  FS_RECTF before{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &before));
+  const double width = before.right - before.left, height = before.top - before.bottom;
+  ASSERT_LT(width * 2, height) << width << "x" << height;
+  EXPECT_NEAR(props->rectBox(2)->value(), height, 0.01) << "the file's height runs across the shown page";
+  EXPECT_NEAR(props->rectBox(3)->value(), width, 0.01);
+  props->rectBox(0)->setValue(props->rectBox(0)->value() + 10);
+  props->applyButton()->click();
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
+  FS_RECTF after{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &after));
+  EXPECT_NEAR(after.right - after.left, width, 0.01);
+  EXPECT_NEAR(after.top - after.bottom, height, 0.01);
+  EXPECT_NEAR(after.left, before.left, 0.01);
+  EXPECT_NEAR(std::abs(after.bottom - before.bottom), 10, 0.01);
+  view->undo();
+  FS_RECTF undone{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &undone));
+  EXPECT_NEAR(undone.bottom, before.bottom, 0.001);
+}
