@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -36,7 +37,12 @@
 #include "pdf/annot/fpdf_zu_field_calc.h"
 #include "pdf/annot/fpdf_zu_field_colors.h"
 #include "services/zuguiutils.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zumessagebox.h"
 
 namespace H = ZuPDFAcroFormFieldHelper;
@@ -115,7 +121,16 @@ ZuPDFAcroFormFieldPropertiesSideMenu::ZuPDFAcroFormFieldPropertiesSideMenu(QWidg
                                                                            ZuPDFDocumentView* p_view)
     : QWidget(p_parent), ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::AcroFormFieldProperties, p_view, 3) {
   setObjectName(QStringLiteral("acroformFieldProperties"));
+  if (ZuSettings* settings = ZuPDFViewServices::settings()) {
+    const int unit = settings->value(QStringLiteral("measure/unit")).toInt();
+    if (unit >= 0 && unit < ZuMeasureUnit::UnitCount)
+      m_unit = unit;
+  }
   buildUi();
+  m_filling = true;
+  for (QComboBox* box : m_unitBoxes)
+    box->setCurrentIndex(m_unit);
+  m_filling = false;
   setEnabled(false);
 }
 
@@ -213,6 +228,39 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   for (QCheckBox* box : {m_readOnly, m_required, m_noExport, m_print})
     f->addWidget(box);
   generalLayout->addWidget(flags);
+  auto* position = new QGroupBox(tr("Position / Size / Rotation"));
+  position->setObjectName(QStringLiteral("posSizeRotGroupBox"));
+  m_posSizeRot = position;
+  auto* p = new QGridLayout(position);
+  const QString rectTexts[4] = {tr("Left:"), tr("Top:"), tr("Width:"), tr("Height:")};
+  const char* rectNames[4] = {"left", "top", "width", "height"};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(rectTexts[i]);
+    label->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("Label"));
+    m_rectBoxes[i] = new QDoubleSpinBox;
+    m_rectBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("DoubleSpinBox"));
+    m_rectBoxes[i]->setDecimals(4);
+    m_rectBoxes[i]->setRange(0, 10000000);
+    m_rectBoxes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_unitBoxes[i] = new QComboBox;
+    m_unitBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("UnitComboBox"));
+    m_unitBoxes[i]->addItems({QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("in"),
+                              QStringLiteral("pt"), QStringLiteral("pica")});
+    m_unitBoxes[i]->setMinimumWidth(m_unitBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("pica")) + 40);
+    p->addWidget(label, i, 0);
+    p->addWidget(m_rectBoxes[i], i, 1);
+    p->addWidget(m_unitBoxes[i], i, 2);
+  }
+  auto* rotationLabel = new QLabel(tr("Rotation:"));
+  rotationLabel->setObjectName(QStringLiteral("rotLabel"));
+  m_rotation = new QComboBox;
+  m_rotation->setObjectName(QStringLiteral("rotComboBox"));
+  m_rotation->addItems({tr("0° counterclockwise"), tr("90° counterclockwise"), tr("180° counterclockwise"),
+                        tr("270° counterclockwise")});
+  p->addWidget(rotationLabel, 4, 0);
+  p->addWidget(m_rotation, 4, 1, 1, 2);
+  p->setColumnStretch(1, 1);
+  generalLayout->addWidget(position);
   generalLayout->addStretch(1);
   m_tabs->addTab(general, tr("General"));
 
@@ -351,9 +399,31 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_kindPages->addWidget(check);
   auto* text = new QWidget;
   auto* t = new QFormLayout(text);
-  m_defaultText = new QLineEdit;
-  m_defaultText->setObjectName(QStringLiteral("tfDefaultTextLineEdit"));
-  t->addRow(tr("Default:"), m_defaultText);
+  // The values are shown by their first line and edited in a dialog of their own.
+  const auto textRow = [this, t](const QString& p_label, const char* p_name, const QString& p_tip,
+                                 void (ZuPDFAcroFormFieldPropertiesSideMenu::*p_slot)()) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QLineEdit;
+    line->setObjectName(QStringLiteral("tf%1LineEdit").arg(QLatin1String(p_name)));
+    line->setReadOnly(true);
+    line->setProperty("real-text", QString());
+    auto* button = new QPushButton(QStringLiteral("..."));
+    button->setObjectName(QStringLiteral("tf%1EditButton").arg(QLatin1String(p_name)));
+    button->setToolTip(p_tip);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    connect(button, &QPushButton::clicked, this, p_slot);
+    h->addWidget(line, 1);
+    h->addWidget(button);
+    auto* label = new QLabel(p_label);
+    label->setObjectName(QStringLiteral("tf%1Label").arg(QLatin1String(p_name)));
+    t->addRow(label, row);
+    return line;
+  };
+  m_text = textRow(tr("Text:"), "Text", tr("Edit text ..."), &ZuPDFAcroFormFieldPropertiesSideMenu::onEditTextClicked);
+  m_defaultText = textRow(tr("Default:"), "DefaultText", tr("Edit default text ..."),
+                          &ZuPDFAcroFormFieldPropertiesSideMenu::onEditDefaultTextClicked);
   m_hasMaxLen = new QCheckBox(tr("Max. length:"));
   m_hasMaxLen->setObjectName(QStringLiteral("tfMaxLenCheckBox"));
   m_maxLen = new QSpinBox;
@@ -409,8 +479,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   bottom->addWidget(m_revert);
   layout->addLayout(bottom);
 
-  for (QLineEdit* edit : {m_name, m_tooltip, m_mapping, m_defaultText, m_captionEdits[0], m_captionEdits[1],
-                          m_captionEdits[2]})
+  for (QLineEdit* edit : {m_name, m_tooltip, m_mapping, m_captionEdits[0], m_captionEdits[1], m_captionEdits[2]})
     connect(edit, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   for (QCheckBox* box : {m_hasTooltip, m_hasMapping, m_required, m_readOnly, m_noExport, m_print, m_hasMaxLen,
                          m_multiline, m_password, m_editable, m_multiSelect, m_canToggleOff, m_unison,
@@ -431,6 +500,19 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
           &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   connect(m_maxLen, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  for (int i = 0; i < 4; ++i) {
+    connect(m_rectBoxes[i], QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ZuPDFAcroFormFieldPropertiesSideMenu::onRectValueChanged);
+    connect(m_unitBoxes[i], QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZuPDFAcroFormFieldPropertiesSideMenu::onUnitChanged);
+  }
+  connect(m_rotation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  // A multi-line text shows that more lines follow.
+  connect(m_multiline, &QCheckBox::toggled, this, [this] {
+    for (QLineEdit* line : {m_text, m_defaultText})
+      setRealText(line, realText(line));
+  });
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::showKind(int p_kind) {
@@ -452,6 +534,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::showPage() {
   if (group)
     m_tabs->setCurrentIndex(0);
   m_fieldFlags->setVisible(!group);
+  m_posSizeRot->setVisible(!group);
   // A check box or radio button is named by its group (the group name box).
   m_name->setEnabled(!cbrb);
 }
@@ -507,6 +590,125 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillCaptions() {
     m_captionEdits[i]->setText(has ? H::buttonCaption(widget, i) : QString());
     m_captionEdits[i]->setEnabled(has);
   }
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::fillPosition() {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
+  FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
+  FS_RECTF rect{};
+  if (!single || !widget || m_holder.groupFlag || m_holder.pageIndex < 0 || !FPDFField_GetRect(widget, &rect))
+    return;
+  namespace S = ZuPDFViewCoordSpace;
+  const QRectF pdf = QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)).normalized();
+  int page = m_holder.pageIndex;
+  const QPointF a = single->mapPoint(pdf.topLeft(), S::PdfPage, S::PagePt, &page);
+  page = m_holder.pageIndex;
+  const QPointF b = single->mapPoint(pdf.bottomRight(), S::PdfPage, S::PagePt, &page);
+  const QRectF shown = QRectF(a, b).normalized();
+  const double values[4] = {shown.left(), shown.top(), shown.width(), shown.height()};
+  const bool filling = m_filling;
+  m_filling = true;
+  for (int i = 0; i < 4; ++i) {
+    m_unitBoxes[i]->setCurrentIndex(m_unit);
+    m_rectBoxes[i]->setValue(ZuMeasureUnit::convert(values[i], 4, m_unit));
+  }
+  m_filling = filling;
+}
+
+bool ZuPDFAcroFormFieldPropertiesSideMenu::editedRect(FS_RECTF* p_rect) const {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
+  if (!single || m_holder.pageIndex < 0)
+    return false;
+  namespace S = ZuPDFViewCoordSpace;
+  double v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = ZuMeasureUnit::convert(m_rectBoxes[i]->value(), m_unit, 4);
+  int page = m_holder.pageIndex;
+  const QPointF a = single->mapPoint(QPointF(v[0], v[1]), S::PagePt, S::PdfPage, &page);
+  page = m_holder.pageIndex;
+  const QPointF b = single->mapPoint(QPointF(v[0] + v[2], v[1] + v[3]), S::PagePt, S::PdfPage, &page);
+  const QRectF r = QRectF(a, b).normalized();
+  *p_rect = FS_RECTF{float(r.left()), float(r.bottom()), float(r.right()), float(r.top())};
+  return true;
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onRectValueChanged() {
+  if (m_filling || m_converting)
+    return;
+  m_rectEdited = true;
+  onEdited();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onUnitChanged(int p_index) {
+  if (m_filling || m_converting || p_index < 0 || p_index == m_unit)
+    return;
+  convertUnits(p_index);
+}
+
+// The unit is the page's own: the setting stays, and the page is not modified by it.
+void ZuPDFAcroFormFieldPropertiesSideMenu::convertUnits(int p_unit) {
+  m_converting = true;
+  const bool edited = m_rectEdited;
+  for (QComboBox* box : m_unitBoxes)
+    if (box->currentIndex() != p_unit)
+      box->setCurrentIndex(p_unit);
+  for (QDoubleSpinBox* box : m_rectBoxes)
+    box->setValue(ZuMeasureUnit::convert(box->value(), m_unit, p_unit));
+  m_rectEdited = edited;
+  m_unit = p_unit;
+  m_converting = false;
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::setRealText(QLineEdit* p_line, const QString& p_text) {
+  p_line->setProperty("real-text", p_text);
+  QString shown = ZuGuiUtils::firstLines(p_text, 1);
+  if (m_multiline->isChecked() && ZuGuiUtils::lineCount(p_text) > 1)
+    shown += QStringLiteral(" ...");
+  p_line->setText(shown);
+  p_line->setCursorPosition(0);
+}
+
+QString ZuPDFAcroFormFieldPropertiesSideMenu::realText(const QLineEdit* p_line) {
+  return p_line->property("real-text").toString();
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onEditTextClicked() {
+  editText(m_text, tr("Edit text"));
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onEditDefaultTextClicked() {
+  editText(m_defaultText, tr("Edit default text"));
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::editText(QLineEdit* p_line, const QString& p_title) {
+  ZuPDFDocumentView* view = documentView();
+  if (!view || !currentProperties())
+    return;
+  const bool multiline = m_multiline->isChecked();
+  const bool password = m_password->isChecked();
+  const int maxLength = m_hasMaxLen->isChecked() ? m_maxLen->value() : -1;
+  QString initial = realText(p_line);
+  if (!multiline)
+    initial = ZuGuiUtils::firstLines(initial, 1);
+  const ZuMessageInputBox::InputResult result =
+      ZuMessageInputBox::getText(view->window(), p_title, QString(), initial, 0, multiline, multiline ? 5 : 1,
+                                 maxLength, Qt::AutoText, password);
+  if (result.cancelled)
+    return;
+  QString text = result.text;
+  m_filling = true;
+  if (password) {
+    ZuMessageBox::showMessage(view, tr("Warning"),
+                              tr("For security reason the password is never stored in the PDF and is therefore "
+                                 "discarded."),
+                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+    text.clear();
+  }
+  setRealText(p_line, text);
+  m_filling = false;
+  onEdited();
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
@@ -683,11 +885,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
       m_optionNamesEdited = true;
     }
   }
-  m_defaultText->setText(r.defaultText);
   m_hasMaxLen->setChecked(r.maxLen > 0);
   m_maxLen->setValue(r.maxLen > 0 ? r.maxLen : 10);
   m_multiline->setChecked(r.multiline);
   m_password->setChecked(r.password);
+  setRealText(m_text, r.textValue);
+  setRealText(m_defaultText, r.defaultText);
   m_editable->setChecked(r.editable);
   m_multiSelect->setChecked(r.multiSelect);
   m_entries = r.entries;
@@ -697,6 +900,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   applyLookRules(m_look->currentIndex());
   m_filling = false;
   onEdited();
+}
+
+// The border width as its box shows it: two decimals within the box's range. A width the box
+// cannot show is no edit.
+double ZuPDFAcroFormFieldPropertiesSideMenu::shownBorderWidth(double p_width) const {
+  return qBound(m_borderWidth->minimum(), std::round(p_width * 100) / 100, m_borderWidth->maximum());
 }
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() const {
@@ -729,7 +938,8 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   if (r.kind == 2 || r.kind == 3)
     r.exportValue = m_exportValue->text();
   if (r.kind == 6) {
-    r.defaultText = m_defaultText->text();
+    r.textValue = realText(m_text);
+    r.defaultText = realText(m_defaultText);
     r.maxLen = m_hasMaxLen->isChecked() ? m_maxLen->value() : 0;
     r.multiline = m_multiline->isChecked();
     r.password = m_password->isChecked();
@@ -746,7 +956,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   // Unless the look was chosen too, new colours switch to the simple look.
   if (look == 1 && (m_record.uiStyle != 0) &&
       (r.borderColor != m_record.borderColor || r.backgroundColor != m_record.backgroundColor ||
-       r.textColor != m_record.textColor || std::abs(r.borderWidth - m_record.borderWidth) > 0.001f))
+       r.textColor != m_record.textColor || !ZuGuiUtils::fuzzyEqual(r.borderWidth, shownBorderWidth(m_record.borderWidth), 3)))
     r.uiStyle = 0;
   return r;
 }
@@ -787,6 +997,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
   setEditedRecord(m_record);
   m_filling = true;
   fillCaptions();
+  {
+    const int angle = FPDFField_GetRotation(m_holder.widget);
+    m_rotation->setCurrentIndex(angle == 90 ? 1 : (angle == 180 ? 2 : (angle == 270 ? 3 : 0)));
+  }
+  fillPosition();
+  m_rectEdited = false;
   m_filling = false;
   showPage();
   m_groupNameEdited = false;
@@ -809,6 +1025,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   }
   m_groupNameEdited = false;
   m_optionNamesEdited = false;
+  m_rectEdited = false;
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
   setEnabled(false);
@@ -872,8 +1089,22 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
     case ZuReportChangeChanged:
       // Changes made elsewhere (undo, redo, a move on the page) show at once.
       if (widget && widget == m_holder.widget && currentProperties() &&
-          !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu && p_report->origin().id == sideMenuId()))
-        attachProperties(&m_holder);
+          !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu && p_report->origin().id == sideMenuId())) {
+        // A field moved or resized on the page shows its new place; edits still pending
+        // stay, and the move alone does not make the page modified.
+        auto* infos = dynamic_cast<ZuFPDFZuAcroFormFieldReportExtraInfos*>(p_report->extraInfos());
+        if (infos && infos->changes() == 0x1 && !m_holder.formFlag) {
+          const bool modified = m_apply->isEnabled();
+          {
+            QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+            fillPosition();
+          }
+          m_apply->setEnabled(modified);
+          m_revert->setEnabled(modified);
+        } else {
+          attachProperties(&m_holder);
+        }
+      }
       break;
     default:
       break;
@@ -1128,8 +1359,22 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
 
   // Text fields: the default text. List and combo boxes: the entries.
   if (kind == 6 && !group) {
+    // A single-line field keeps the first line; a password is never stored.
+    const auto shownText = [&](const QString& p_text) {
+      if (m_password->isChecked())
+        return QString();
+      return edited.multiline ? p_text : ZuGuiUtils::firstLines(p_text, 1);
+    };
+    const QString oldText = H::textValue(field);
+    const QString newText = shownText(edited.textValue);
+    if (oldText != newText) {
+      H::setTextValue(field, newText);
+      affects(0x400);
+      if (recording)
+        recorder.recordTextValue(false, oldText, newText);
+    }
     const QString old = H::textDefaultValue(field);
-    const QString text = m_password->isChecked() ? QString() : edited.defaultText;
+    const QString text = shownText(edited.defaultText);
     if (old != text) {
       H::setTextDefaultValue(field, text);
       affects(0x800);
@@ -1186,6 +1431,33 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
         refresh = true;
         if (recording)
           recorder.recordTriggerScript(trigger, old, script);
+      }
+    }
+
+    // The rectangle, typed in page points from the page's top-left corner, and the turn.
+    // The engine's widgets keep their rectangle, so a moved field needs the handler anew.
+    FS_RECTF newRect{};
+    if (m_rectEdited && editedRect(&newRect)) {
+      FS_RECTF oldRect{};
+      if (!FPDFField_GetRect(field, &oldRect))
+        oldRect = newRect;
+      if (oldRect.left != newRect.left || oldRect.top != newRect.top || oldRect.right != newRect.right ||
+          oldRect.bottom != newRect.bottom) {
+        FPDFField_SetRect(field, &newRect);
+        affects(0x1, false);
+        refresh = true;
+        if (recording)
+          recorder.recordRect(oldRect, newRect);
+      }
+    }
+    {
+      const int oldAngle = FPDFField_GetRotation(field);
+      const int newAngle = std::max(0, m_rotation->currentIndex()) * 90;
+      if (oldAngle != newAngle) {
+        FPDFField_SetRotation(field, newAngle);
+        affects(0x2);
+        if (recording)
+          recorder.recordRotation(oldAngle, newAngle);
       }
     }
 
@@ -1270,8 +1542,7 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
       const float oldWidth = FPDFAnnotDict_GetBorderWidth(annotation);
       // The box shows the width with two decimals in its range: a width it cannot show is
       // not changed by showing it.
-      const double shownWidth = qBound(m_borderWidth->minimum(), std::round(double(oldWidth) * 100) / 100,
-                                       m_borderWidth->maximum());
+      const double shownWidth = shownBorderWidth(oldWidth);
       if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
         FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
         affects(0x1000);

@@ -86,6 +86,16 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QCheckBox* captionCheck(int p_state) const { return m_captionChecks[p_state]; }
   QLineEdit* captionEdit(int p_state) const { return m_captionEdits[p_state]; }
   QWidget* captionsBox() const { return m_captions; }
+  QWidget* positionBox() const { return m_posSizeRot; }
+  // 0 left, 1 top, 2 width, 3 height.
+  QDoubleSpinBox* rectBox(int p_which) const { return m_rectBoxes[p_which]; }
+  QComboBox* unitBox(int p_which) const { return m_unitBoxes[p_which]; }
+  QComboBox* rotationBox() const { return m_rotation; }
+  // The unit of the position and size boxes (0 m, 1 cm, 2 mm, 3 in, 4 pt, 5 pica).
+  int unit() const { return m_unit; }
+  bool rectEdited() const { return m_rectEdited; }
+  QLineEdit* textEdit() const { return m_text; }
+  QLineEdit* defaultTextEdit() const { return m_defaultText; }
 
  public slots:
   void onApplyClicked();
@@ -97,6 +107,10 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   void onGroupNameEdited(const QString& p_text);
   void onOptionNamesEdited();
   void onExportNameClicked(bool p_checked);
+  void onRectValueChanged();
+  void onUnitChanged(int p_index);
+  void onEditTextClicked();
+  void onEditDefaultTextClicked();
 
  protected:
   void attachProperties(ZuPDFProperties* p_properties) override;
@@ -109,6 +123,16 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   void fillCheckBoxRadioButtonPage(bool p_keepGroupList);
   void fillOptionBoxes();
   void fillCaptions();
+  // The field's rectangle in the four boxes, in page points from the page's top-left corner
+  // as shown, converted to the unit of the boxes; nothing for a whole group.
+  void fillPosition();
+  // The rectangle of the four boxes in PDF space; false without a view to map it.
+  bool editedRect(FS_RECTF* p_rect) const;
+  void convertUnits(int p_unit);
+  void editText(QLineEdit* p_line, const QString& p_title);
+  void setRealText(QLineEdit* p_line, const QString& p_text);
+  static QString realText(const QLineEdit* p_line);
+  double shownBorderWidth(double p_width) const;
   void applyLookRules(int p_look);
   bool textPropertiesAvailable(int p_look) const;
   void refreshEntries();
@@ -128,6 +152,9 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   bool m_filling = false;
   bool m_groupNameEdited = false;
   bool m_optionNamesEdited = false;
+  bool m_rectEdited = false;
+  bool m_converting = false;
+  int m_unit = 4;
 
   QLabel* m_heading = nullptr;
   QTabWidget* m_tabs = nullptr;
@@ -147,7 +174,12 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QComboBox* m_alignment = nullptr;
   QStackedWidget* m_kindPages = nullptr;
   QLineEdit* m_exportValue = nullptr;
+  QLineEdit* m_text = nullptr;
   QLineEdit* m_defaultText = nullptr;
+  QWidget* m_posSizeRot = nullptr;
+  QDoubleSpinBox* m_rectBoxes[4] = {};
+  QComboBox* m_unitBoxes[4] = {};
+  QComboBox* m_rotation = nullptr;
   QCheckBox* m_hasMaxLen = nullptr;
   QSpinBox* m_maxLen = nullptr;
   QCheckBox* m_multiline = nullptr;

@@ -124,6 +124,25 @@ void closeHostWindow(QWidget* p_widget) {
     p_widget->close();
 }
 
+namespace {
+QStringList linesOf(const QString& p_text) {
+  QString text = p_text;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text.split(QLatin1Char('\n'));
+}
+}  // namespace
+
+QString firstLines(const QString& p_text, int p_count) {
+  if (p_count <= 0)
+    return QString();
+  return linesOf(p_text).mid(0, p_count).join(QLatin1Char('\n'));
+}
+
+int lineCount(const QString& p_text) {
+  return p_text.isEmpty() ? 0 : linesOf(p_text).size();
+}
+
 bool fuzzyEqual(double p_a, double p_b, int p_decimals) {
   const double factor = std::pow(10.0, p_decimals);
   return std::llround(p_a * factor) == std::llround(p_b * factor);

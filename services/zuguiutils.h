@@ -49,4 +49,9 @@ double distanceToRect(const QPointF& p_point, const QRectF& p_rect);
 // is dropped when it is all zeros ("2.00" gives "2", "1.50" stays).
 QString formatNumber(double p_value, char p_format, int p_precision);
 
+// The first |p_count| lines of a text (lines end at "\n", "\r\n" or "\r"), joined by "\n".
+QString firstLines(const QString& p_text, int p_count);
+// The number of lines of a text; 0 for an empty one.
+int lineCount(const QString& p_text);
+
 }  // namespace ZuGuiUtils

@@ -3,13 +3,15 @@
 // and options, the question before a field made by another program is redrawn, the pages
 // of the whole form and of a group, and the field selection's reference column. Every Apply
 // is one undo step of one record per changed property; each is undone, redone, saved and
-// read back through the layer and qpdf.
+// read back through the layer and qpdf. The position, size and turn boxes, the text dialogs
+// and the hovered and pressed captions of push buttons are driven the same way.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -32,12 +35,17 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "interaction/zupdfacroformfieldtool.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfformenvironment.h"
+#include "model/zupdfpage.h"
 #include "model/zupdflibrary.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfformfieldselectionwidget.h"
@@ -53,6 +61,7 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -682,4 +691,595 @@ TEST_F(FormWiringTest, TypedFontSizesAreReadAsTheEditorShowsThem) {
   ASSERT_TRUE(props->apply());
   EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), 0.0f) << "an empty box keeps the size";
   EXPECT_EQ(history(), steps);
+}
+
+namespace {
+
+// The value of one object of a saved file in qpdf's JSON ("12 0 R" as the acroform part
+// names it).
+QJsonObject qpdfObject(const std::string& p_path, const QString& p_ref) {
+  const QString number = p_ref.section(QLatin1Char(' '), 0, 0);
+  const std::string json = testpdf::RunCapture(
+      {"qpdf", "--json", "--json-key=qpdf", "--json-object=" + number.toStdString(), p_path}, nullptr, false);
+  const QJsonArray parts = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("qpdf").toArray();
+  for (const QJsonValue& part : parts) {
+    const QJsonValue object = part.toObject().value(QStringLiteral("obj:") + p_ref);
+    if (object.isObject())
+      return object.toObject().value("value").toObject();
+  }
+  return {};
+}
+
+// The part of |p_region| of a page picture that is not white, in pixels.
+QRect inkedArea(const QImage& p_image, const QRect& p_region) {
+  QRect area;
+  const QRect region = p_region & p_image.rect();
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x)
+      if (QColor(p_image.pixel(x, y)).lightness() < 230)
+        area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+// The first page of a saved file as the engine draws it with its annotations, at 72 dpi.
+QImage engineRendering(const std::string& p_path) {
+  Reopened file(p_path);
+  if (!file.document)
+    return {};
+  FPDF_PAGE page = FPDF_LoadPage(file.document, 0);
+  if (!page)
+    return {};
+  const int width = int(FPDF_GetPageWidthF(page)), height = int(FPDF_GetPageHeightF(page));
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  // The page, then its fields through a form environment of their own, as the view draws.
+  FPDF_FORMFILLINFO host{};
+  host.version = 2;
+  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(file.document, &host);
+  FORM_OnAfterLoadPage(page, form);
+  FPDF_SetFormFieldHighlightAlpha(form, 0);
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(width, height, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+  FPDF_RenderPageBitmap(bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT);
+  FPDF_FFLDraw(form, bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT);
+  FPDFBitmap_Destroy(bitmap);
+  FORM_OnBeforeClosePage(page, form);
+  FPDFDOC_ExitFormFillEnvironment(form);
+  FPDF_ClosePage(page);
+  return image;
+}
+
+// Answers the next text input box: remembers its title and whether it asks for several lines
+// or a password, replaces its text by |p_text| and presses OK.
+class InputAnswerer : public QObject {
+ public:
+  explicit InputAnswerer(const QString& p_text) : m_text(p_text) {
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageInputBox*>(w);
+        if (!box || !box->isVisible() || answered)
+          continue;
+        answered = true;
+        title = box->windowTitle();
+        multiLine = box->textEdit() != nullptr;
+        if (box->textEdit()) {
+          initial = box->textEdit()->toPlainText();
+          box->textEdit()->setPlainText(m_text);
+        } else {
+          initial = box->lineEdit()->text();
+          password = box->lineEdit()->echoMode() == QLineEdit::Password;
+          maxLength = box->lineEdit()->maxLength();
+          box->lineEdit()->setText(m_text);
+        }
+        box->okButton()->click();
+      }
+    });
+    m_timer.start(20);
+  }
+  bool answered = false;
+  QString title;
+  QString initial;
+  bool multiLine = false;
+  bool password = false;
+  int maxLength = -1;
+
+ private:
+  QString m_text;
+  QTimer m_timer;
+};
+
+}  // namespace
+
+// The position, size and turn boxes: shown in the unit of the settings from the page's top-left
+// corner, converted all at once by a unit box without making the page modified, applied as one
+// step of a rectangle and a rotation record, undone and redone; saved, the field sits where the
+// boxes said for the layer, qpdf, poppler and the engine alike. A move on the page shows in the
+// boxes without touching pending edits.
+TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 2);
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 720, 200, -24));
+  ASSERT_TRUE(text);
+  ASSERT_EQ(props->holder()->widget, text);
+  EXPECT_FALSE(props->positionBox()->isHidden());
+  EXPECT_EQ(props->unit(), 2) << "millimetres from the settings";
+  FS_RECTF drawn{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &drawn));
+  const double inPt[4] = {drawn.left, 792 - drawn.top, drawn.right - drawn.left, drawn.top - drawn.bottom};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(props->unitBox(i)->currentText(), QStringLiteral("mm"));
+    EXPECT_NEAR(props->rectBox(i)->value(), inPt[i] * 25.4 / 72, 0.001) << i;
+  }
+  EXPECT_EQ(props->rotationBox()->currentIndex(), 0);
+  EXPECT_EQ(props->rotationBox()->itemText(1), QStringLiteral("90° counterclockwise"));
+
+  props->unitBox(2)->setCurrentIndex(4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(props->unitBox(i)->currentText(), QStringLiteral("pt")) << "every unit box follows";
+    EXPECT_NEAR(props->rectBox(i)->value(), inPt[i], 0.01) << i;
+  }
+  EXPECT_FALSE(props->applyButton()->isEnabled()) << "a unit is no edit";
+  EXPECT_FALSE(props->rectEdited());
+  ZuSettings* settings = ZuPDFViewServices::settings();
+  EXPECT_EQ(settings->value(QStringLiteral("measure/unit")).toInt(), 2) << "the setting stays";
+
+  props->rectBox(0)->setValue(100);
+  props->rectBox(1)->setValue(150);
+  props->rectBox(2)->setValue(180);
+  props->rectBox(3)->setValue(30);
+  props->rotationBox()->setCurrentIndex(1);
+  EXPECT_TRUE(props->rectEdited() && props->applyButton()->isEnabled());
+  const int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect, Recorder::Rotation}));
+  const auto rectOf = [](FPDF_ZU_ACROFORM_FIELD p_widget) {
+    FS_RECTF r{};
+    FPDFField_GetRect(p_widget, &r);
+    return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top));
+  };
+  const QRectF moved(QPointF(100, 792 - 180), QPointF(280, 792 - 150));
+  EXPECT_EQ(rectOf(text), moved);
+  EXPECT_EQ(FPDFField_GetRotation(text), 90);
+  EXPECT_NEAR(props->rectBox(0)->value(), 100, 0.0001) << "the page is filled again in points";
+  EXPECT_FALSE(props->applyButton()->isEnabled());
+
+  view->undo();
+  EXPECT_EQ(rectOf(text), QRectF(QPointF(drawn.left, drawn.bottom), QPointF(drawn.right, drawn.top)));
+  EXPECT_EQ(FPDFField_GetRotation(text), 0);
+  EXPECT_NEAR(props->rectBox(0)->value(), inPt[0], 0.01) << "the boxes follow the undo";
+  EXPECT_EQ(props->rotationBox()->currentIndex(), 0);
+  view->redo();
+  EXPECT_EQ(rectOf(text), moved);
+  EXPECT_EQ(FPDFField_GetRotation(text), 90);
+  EXPECT_EQ(props->rotationBox()->currentIndex(), 1);
+
+  // A move on the page (the transform step's undo and redo report the rectangle alone): the
+  // boxes show it, a pending edit stays pending.
+  props->showField(text, 0);
+  control<QCheckBox>("ffRequiredCheckBox")->setChecked(true);
+  {
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
+                          ZuReportCategoryFormField);
+    {
+      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const FS_RECTF shifted{110, 792 - 150, 290, 792 - 180};
+      FPDFField_SetRect(text, &shifted);
+    }
+    report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(text, 0));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(1));
+    view->processChangeReport(&report);
+  }
+  EXPECT_NEAR(props->rectBox(0)->value(), 110, 0.0001);
+  EXPECT_TRUE(control<QCheckBox>("ffRequiredCheckBox")->isChecked());
+  EXPECT_TRUE(props->applyButton()->isEnabled());
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const FS_RECTF back{100, 792 - 150, 280, 792 - 180};
+    FPDFField_SetRect(text, &back);
+  }
+  props->onRevertClicked();
+
+  // A value so that every reader draws something inside the field.
+  {
+    InputAnswerer answerer(QStringLiteral("Moved here"));
+    control<QPushButton>("tfTextEditButton")->click();
+    EXPECT_TRUE(answerer.answered);
+  }
+  props->applyButton()->click();
+  const std::string saved = save("moved.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  {
+    Reopened file(saved);
+    ASSERT_TRUE(file.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> found = file.named(H::partialName(text));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(rectOf(found.first()), moved);
+    EXPECT_EQ(FPDFField_GetRotation(found.first()), 90);
+  }
+  QString ref;
+  for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
+    if (field.toObject().value("fieldtype").toString() == QLatin1String("/Tx"))
+      ref = field.toObject().value("annotation").toObject().value("object").toString();
+  ASSERT_FALSE(ref.isEmpty());
+  const QJsonObject widget = qpdfObject(saved, ref);
+  const QJsonArray rect = widget.value("/Rect").toArray();
+  ASSERT_EQ(rect.size(), 4) << QJsonDocument(widget).toJson().toStdString();
+  EXPECT_EQ(QRectF(QPointF(rect[0].toDouble(), rect[1].toDouble()), QPointF(rect[2].toDouble(), rect[3].toDouble())),
+            moved);
+  EXPECT_EQ(widget.value("/MK").toObject().value("/R").toInt(), 90);
+
+  // Poppler and the engine draw the field at the same place, inside its new rectangle.
+  const QString png = QString::fromStdString(dir.File("moved"));
+  int code = -1;
+  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
+  ASSERT_EQ(code, 0);
+  const QImage poppler(png + QStringLiteral("-1.png"));
+  ASSERT_FALSE(poppler.isNull());
+  const QImage ours = engineRendering(saved);
+  ASSERT_FALSE(ours.isNull());
+  // Around the field, away from the page's own drawing.
+  const QRect expected(100, 150, 180, 30);
+  const QRect popplerArea = inkedArea(poppler, expected.adjusted(-40, -40, 40, 40));
+  const QRect ourArea = inkedArea(ours, expected.adjusted(-40, -40, 40, 40));
+  ASSERT_FALSE(ourArea.isEmpty());
+  ASSERT_FALSE(popplerArea.isEmpty());
+  EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(ourArea)) << ourArea.x() << "," << ourArea.y() << " "
+                                                                 << ourArea.width() << "x" << ourArea.height();
+  EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(popplerArea))
+      << popplerArea.x() << "," << popplerArea.y() << " " << popplerArea.width() << "x" << popplerArea.height();
+  for (int edge = 0; edge < 4; ++edge) {
+    const int a[4] = {ourArea.left(), ourArea.top(), ourArea.right(), ourArea.bottom()};
+    const int b[4] = {popplerArea.left(), popplerArea.top(), popplerArea.right(), popplerArea.bottom()};
+    EXPECT_NEAR(a[edge], b[edge], 3) << "edge " << edge;
+  }
+}
+
+// The text and default text of a text field are edited in their own dialogs: several lines
+// for a multi-line field (the line shows the first one and " ..."), one line otherwise; a
+// password field warns and keeps nothing. Each Apply is one step with the text's own record.
+TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 700, 200, -60));
+  ASSERT_TRUE(text);
+  QLineEdit* value = props->textEdit();
+  QLineEdit* byDefault = props->defaultTextEdit();
+  EXPECT_TRUE(value->isReadOnly() && byDefault->isReadOnly());
+  EXPECT_EQ(control<QPushButton>("tfTextEditButton")->text(), QStringLiteral("..."));
+  EXPECT_EQ(control<QPushButton>("tfTextEditButton")->toolTip(), QStringLiteral("Edit text ..."));
+  EXPECT_EQ(control<QPushButton>("tfDefaultTextEditButton")->toolTip(), QStringLiteral("Edit default text ..."));
+
+  control<QCheckBox>("textMultilineCheckBox")->setChecked(true);
+  {
+    InputAnswerer answerer(QStringLiteral("First line\nSecond\nThird"));
+    control<QPushButton>("tfTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_EQ(answerer.title, QStringLiteral("Edit text"));
+    EXPECT_TRUE(answerer.multiLine) << "a multi-line field gets a box of several lines";
+  }
+  EXPECT_EQ(value->text(), QStringLiteral("First line ..."));
+  EXPECT_EQ(value->property("real-text").toString(), QStringLiteral("First line\nSecond\nThird"));
+  EXPECT_TRUE(props->applyButton()->isEnabled());
+  {
+    InputAnswerer answerer(QStringLiteral("Default one"));
+    control<QPushButton>("tfDefaultTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_EQ(answerer.title, QStringLiteral("Edit default text"));
+  }
+  int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TextValue, Recorder::TextDefaultValue, Recorder::FieldTextFlags}));
+  EXPECT_EQ(H::textValue(text), QStringLiteral("First line\nSecond\nThird"));
+  EXPECT_EQ(H::textDefaultValue(text), QStringLiteral("Default one"));
+  EXPECT_EQ(value->text(), QStringLiteral("First line ...")) << "filled again from the field";
+  view->undo();
+  EXPECT_TRUE(H::textValue(text).isEmpty());
+  EXPECT_TRUE(H::textDefaultValue(text).isEmpty());
+  EXPECT_TRUE(value->text().isEmpty());
+  view->redo();
+  EXPECT_EQ(H::textValue(text), QStringLiteral("First line\nSecond\nThird"));
+
+  // A single-line field: the dialog starts with the first line only, and the value is cut
+  // to its first line.
+  props->showField(text, 0);
+  control<QCheckBox>("textMultilineCheckBox")->setChecked(false);
+  EXPECT_EQ(value->text(), QStringLiteral("First line"));
+  {
+    InputAnswerer answerer(QStringLiteral("One line"));
+    control<QPushButton>("tfTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_FALSE(answerer.multiLine);
+    EXPECT_EQ(answerer.initial, QStringLiteral("First line"));
+  }
+  // The field's maximum length holds in the dialog too.
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(true);
+  {
+    InputAnswerer answerer(QStringLiteral("One line"));
+    control<QPushButton>("tfTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_EQ(answerer.maxLength, 10);
+  }
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(false);
+  props->applyButton()->click();
+  EXPECT_EQ(H::textValue(text), QStringLiteral("One line"));
+
+  // A password is never stored: the dialog hides what is typed, a warning follows, the text
+  // stays empty.
+  control<QCheckBox>("tfPasswordCheckBox")->setChecked(true);
+  {
+    BoxAnswerer boxes(ZuMessageBox::Ok);
+    InputAnswerer answerer(QStringLiteral("secret"));
+    control<QPushButton>("tfTextEditButton")->click();
+    ASSERT_TRUE(answerer.answered);
+    EXPECT_TRUE(answerer.password);
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Warning")});
+    EXPECT_TRUE(boxes.texts.contains(
+        QStringLiteral("For security reason the password is never stored in the PDF and is therefore discarded.")));
+  }
+  EXPECT_TRUE(value->text().isEmpty());
+  steps = history();
+  props->applyButton()->click();
+  EXPECT_EQ(history(), steps + 1);
+  EXPECT_TRUE(H::textValue(text).isEmpty());
+  EXPECT_TRUE(H::textDefaultValue(text).isEmpty()) << "nor as the default";
+  int password = 0;
+  FPDFField_GetTextFlag(text, 1, &password);
+  EXPECT_EQ(password, 1);
+  view->undo();
+  EXPECT_EQ(H::textValue(text), QStringLiteral("One line"));
+  EXPECT_EQ(H::textDefaultValue(text), QStringLiteral("Default one"));
+  view->redo();
+
+  const std::string saved = save("texts.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
+    if (field.toObject().value("fieldtype").toString() == QLatin1String("/Tx")) {
+      EXPECT_EQ(field.toObject().value("defaultvalue").toString(), QStringLiteral("u:"));
+      EXPECT_EQ(field.toObject().value("value").toString(), QStringLiteral("u:"));
+    }
+}
+
+namespace {
+
+// A push button's three faces as the engine of the view draws them: untouched, with the
+// mouse over it and pressed (the engine's own mouse events), each the button's area of the
+// page at 72 dpi.
+QList<QImage> engineFaces(ZuPDFDocument* p_document, FPDF_ZU_ACROFORM_FIELD p_button) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  QList<QImage> faces;
+  FPDF_FORMHANDLE form = p_document->formField() ? p_document->formField()->formHandle() : nullptr;
+  QSharedPointer<ZuPDFPage> page = p_document->page(0);
+  FS_RECTF r{};
+  if (!form || !page || !FPDFField_GetRect(p_button, &r))
+    return faces;
+  const QRect area(int(r.left), int(792 - r.top), int(r.right - r.left), int(r.top - r.bottom));
+  const QPointF inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const auto draw = [&] {
+    QImage image(612, 792, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+    FPDF_FFLDraw(form, bitmap, page->handle(), 0, 0, 612, 792, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(bitmap);
+    faces.append(image.copy(area));
+  };
+  FORM_OnMouseMove(form, page->handle(), 0, 1, 1);
+  draw();
+  FORM_OnMouseMove(form, page->handle(), 0, inside.x(), inside.y());
+  draw();
+  FORM_OnLButtonDown(form, page->handle(), 0, inside.x(), inside.y());
+  draw();
+  FORM_OnLButtonUp(form, page->handle(), 0, inside.x(), inside.y());
+  FORM_OnMouseMove(form, page->handle(), 0, 1, 1);
+  return faces;
+}
+
+}  // namespace
+
+// A push button's hovered and pressed captions: written as the rollover and down captions of
+// its appearance characteristics, one record each, and drawn by the engine when the mouse is
+// over the button and when it is pressed, in the modern look and in the engine's own; the file
+// keeps them with the rollover and down appearances other readers draw.
+TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEitherLook) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 700, 160, -40));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(props->heading()->text(), QStringLiteral("[ Push button ]"));
+  ASSERT_FALSE(props->captionsBox()->isHidden());
+  const QList<QImage> plain = engineFaces(document, button);
+  ASSERT_EQ(plain.size(), 3);
+
+  const QString captions[3] = {QStringLiteral("Send"), QStringLiteral("Go on"), QStringLiteral("Sent")};
+  for (int state = 0; state < 3; ++state) {
+    props->captionCheck(state)->setChecked(true);
+    EXPECT_TRUE(props->captionEdit(state)->isEnabled());
+    props->captionEdit(state)->setText(captions[state]);
+  }
+  EXPECT_EQ(props->captionEdit(1)->toolTip(), QStringLiteral("The label or caption of the button if the mouse is over it."));
+  int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionNormal, Recorder::CaptionRollover, Recorder::CaptionDown}));
+  for (int state = 0; state < 3; ++state) {
+    EXPECT_TRUE(FPDFField_HasCaption(button, state));
+    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+    EXPECT_EQ(props->captionEdit(state)->text(), captions[state]) << "filled again from the field";
+  }
+  const QList<QImage> modern = engineFaces(document, button);
+  ASSERT_EQ(modern.size(), 3);
+  EXPECT_NE(modern[0], plain[0]) << "the normal caption is drawn";
+  EXPECT_NE(modern[1], modern[0]) << "the hovered face has its own caption";
+  EXPECT_NE(modern[2], modern[1]) << "the pressed face has its own caption";
+
+  view->undo();
+  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
+  EXPECT_FALSE(FPDFField_HasCaption(button, 2));
+  EXPECT_FALSE(props->captionCheck(1)->isChecked()) << "the page follows the undo";
+  view->redo();
+  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+  EXPECT_EQ(engineFaces(document, button), modern) << "redo draws the same faces";
+
+  // Without a hovered caption the hovered face shows the normal one.
+  props->showField(button, 0);
+  props->captionCheck(1)->setChecked(false);
+  EXPECT_FALSE(props->captionEdit(1)->isEnabled());
+  props->applyButton()->click();
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionRollover}));
+  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
+  const QList<QImage> noHover = engineFaces(document, button);
+  EXPECT_NE(noHover[1], modern[1]);
+  view->undo();
+  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+
+  // The engine's own look draws the three captions too.
+  props->showField(button, 0);
+  props->lookBox()->setCurrentIndex(0);
+  EXPECT_FALSE(props->captionsBox()->isHidden()) << "push buttons keep their captions in either look";
+  props->applyButton()->click();
+  EXPECT_EQ(FPDFField_GetUIStyle(button), 0);
+  for (int state = 0; state < 3; ++state)
+    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+  const QList<QImage> simple = engineFaces(document, button);
+  ASSERT_EQ(simple.size(), 3);
+  EXPECT_NE(simple[1], simple[0]);
+  EXPECT_NE(simple[2], simple[1]);
+
+  const std::string saved = save("captions.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  {
+    Reopened file(saved);
+    ASSERT_TRUE(file.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> found = file.named(H::partialName(button));
+    ASSERT_EQ(found.size(), 1);
+    for (int state = 0; state < 3; ++state)
+      EXPECT_EQ(H::buttonCaption(found.first(), state), captions[state]);
+  }
+  QString ref;
+  for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
+    if (field.toObject().value("fieldtype").toString() == QLatin1String("/Btn"))
+      ref = field.toObject().value("annotation").toObject().value("object").toString();
+  ASSERT_FALSE(ref.isEmpty());
+  const QJsonObject widget = qpdfObject(saved, ref);
+  const QJsonObject mk = widget.value("/MK").toObject();
+  EXPECT_EQ(mk.value("/CA").toString(), QStringLiteral("u:Send"));
+  EXPECT_EQ(mk.value("/RC").toString(), QStringLiteral("u:Go on"));
+  EXPECT_EQ(mk.value("/AC").toString(), QStringLiteral("u:Sent"));
+  EXPECT_EQ(widget.value("/H").toString(), QStringLiteral("/P")) << "readers show the faces on push";
+  const QJsonObject ap = widget.value("/AP").toObject();
+  for (const char* key : {"/N", "/R", "/D"})
+    EXPECT_TRUE(ap.contains(QLatin1String(key))) << key << " " << QJsonDocument(ap).toJson().toStdString();
+}
+
+// A field whose appearance another program made: moving and resizing it through the boxes
+// keeps that appearance and asks nothing, and every reader draws it in its new place; turning
+// it needs a new appearance, which is asked for first.
+TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOnlyAfterTheQuestion) {
+  const std::string ap = "0 0 1 rg 0 0 200 20 re f";
+  testpdf::Builder builder;
+  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
+      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
+                 "/F 4 /DA (/Helv 10 Tf 0 g) /AP << /N 5 0 R >> >>")
+      .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", ap);
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
+  open(builder.Build());
+  ASSERT_EQ(widgets().size(), 1u);
+  FPDF_ZU_ACROFORM_FIELD field = widgets().first();
+  props->showField(field, 0);
+  ASSERT_EQ(props->holder()->widget, field);
+  EXPECT_EQ(props->rectBox(1)->value(), 72.0) << "720 from the bottom is 72 from the top";
+  {
+    BoxAnswerer answerer(ZuMessageBox::No);
+    props->rectBox(0)->setValue(300);
+    props->rectBox(1)->setValue(400);
+    props->rectBox(2)->setValue(100);
+    props->rectBox(3)->setValue(40);
+    props->applyButton()->click();
+    EXPECT_TRUE(answerer.titles.isEmpty()) << "a move needs no new appearance";
+  }
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
+  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field));
+  EXPECT_EQ(ZuPDFAnnotationHelper::appearanceStreamText(reinterpret_cast<FPDF_ZU_ANNOTATION>(field), 0),
+            QString::fromStdString(ap));
+  FS_RECTF rect{};
+  FPDFField_GetRect(field, &rect);
+  EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
+            QRectF(QPointF(300, 792 - 440), QPointF(400, 792 - 400)));
+  // The view's form environment finds the field in its new place only.
+  const auto fieldAt = [this](double p_x, double p_y) {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QSharedPointer<ZuPDFPage> page = document->page(0);
+    return FPDFPage_HasFormFieldAtPoint(document->formField()->formHandle(), page->handle(), p_x, p_y);
+  };
+  EXPECT_EQ(fieldAt(350, 372), FPDF_FORMFIELD_TEXTFIELD);
+  EXPECT_EQ(fieldAt(172, 710), -1);
+
+  const std::string saved = save("foreign-moved.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  const QString png = QString::fromStdString(dir.File("foreign"));
+  int code = -1;
+  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
+  ASSERT_EQ(code, 0);
+  const QImage poppler(png + QStringLiteral("-1.png"));
+  const QImage ours = engineRendering(saved);
+  ASSERT_FALSE(poppler.isNull() || ours.isNull());
+  // The other program's blue face, stretched over the new rectangle by both.
+  const QRect expected(300, 400, 100, 40);
+  for (const QImage* image : {&poppler, &ours}) {
+    const QRect area = inkedArea(*image, image->rect());
+    EXPECT_LE(std::abs(area.left() - expected.left()), 1) << area.x() << "," << area.y();
+    EXPECT_LE(std::abs(area.top() - expected.top()), 1) << area.x() << "," << area.y();
+    EXPECT_LE(std::abs(area.width() - expected.width()), 2) << area.width() << "x" << area.height();
+    EXPECT_LE(std::abs(area.height() - expected.height()), 2) << area.width() << "x" << area.height();
+    EXPECT_EQ(QColor(image->pixel(expected.center())), QColor(Qt::blue));
+  }
+
+  view->undo();
+  FPDFField_GetRect(field, &rect);
+  EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
+            QRectF(QPointF(72, 700), QPointF(272, 720)));
+  EXPECT_EQ(props->rectBox(0)->value(), 72.0);
+  EXPECT_EQ(fieldAt(172, 710), FPDF_FORMFIELD_TEXTFIELD);
+  EXPECT_EQ(fieldAt(350, 372), -1);
+  view->redo();
+
+  {
+    BoxAnswerer answerer(ZuMessageBox::No);
+    props->rotationBox()->setCurrentIndex(2);
+    props->applyButton()->click();
+    EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")}) << "a turn is drawn anew";
+  }
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rotation}));
+  EXPECT_EQ(FPDFField_GetRotation(field), 180);
+  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field)) << "No keeps the other program's appearance";
+}
+
+// On a turned page the boxes go by the page as shown: a field 200 wide and 24 high in the file
+// shows 24 wide and 200 high, and moving it 10 points to the right as shown moves it along the
+// file's y axis, its size kept.
+TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
+  ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
+  open(testpdf::SimpleDocument(1, "[0 0 612 792]", "/Rotate 90"));
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 300, 24, 200));
+  ASSERT_TRUE(text);
+  ASSERT_EQ(props->holder()->widget, text);
+  FS_RECTF before{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &before));
+  const double width = before.right - before.left, height = before.top - before.bottom;
+  ASSERT_LT(width * 2, height) << width << "x" << height;
+  EXPECT_NEAR(props->rectBox(2)->value(), height, 0.01) << "the file's height runs across the shown page";
+  EXPECT_NEAR(props->rectBox(3)->value(), width, 0.01);
+  props->rectBox(0)->setValue(props->rectBox(0)->value() + 10);
+  props->applyButton()->click();
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
+  FS_RECTF after{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &after));
+  EXPECT_NEAR(after.right - after.left, width, 0.01);
+  EXPECT_NEAR(after.top - after.bottom, height, 0.01);
+  EXPECT_NEAR(after.left, before.left, 0.01);
+  EXPECT_NEAR(std::abs(after.bottom - before.bottom), 10, 0.01);
+  view->undo();
+  FS_RECTF undone{};
+  ASSERT_TRUE(FPDFField_GetRect(text, &undone));
+  EXPECT_NEAR(undone.bottom, before.bottom, 0.001);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -58,6 +60,9 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     if (mainWidget)
       mainWidget->closeWithoutQuestions();
+    // The closed tabs' views go now, with the threads that draw their pages and thumbnails,
+    // while the engine is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->setMainWindow(nullptr, nullptr);
     window.reset();
     app.reset();

@@ -193,3 +193,29 @@ TEST(GuiUtilsTest, MemoryPathsAndNumbers) {
   EXPECT_EQ(ZuGuiUtils::trailingNumber("button"), -1);
   EXPECT_EQ(ZuGuiUtils::byteSizeText(1536), QStringLiteral("1.50 KiB"));
 }
+
+// The first lines of a text and its line count, whatever ends its lines.
+TEST(GuiUtilsTest, FirstLinesAndLineCountTakeEveryLineEnd) {
+  struct Case {
+    const char* text;
+    int lines;
+    const char* first;
+    const char* firstTwo;
+  };
+  const Case cases[] = {
+      {"", 0, "", ""},
+      {"one", 1, "one", "one"},
+      {"one\ntwo\nthree", 3, "one", "one\ntwo"},
+      {"one\r\ntwo", 2, "one", "one\ntwo"},
+      {"one\rtwo\r", 3, "one", "one\ntwo"},
+      {"\nafter", 2, "", "\nafter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromLatin1(c.text);
+    EXPECT_EQ(ZuGuiUtils::lineCount(text), c.lines);
+    EXPECT_EQ(ZuGuiUtils::firstLines(text, 1), QLatin1String(c.first));
+    EXPECT_EQ(ZuGuiUtils::firstLines(text, 2), QLatin1String(c.firstTwo));
+  }
+  EXPECT_TRUE(ZuGuiUtils::firstLines(QStringLiteral("a\nb"), 0).isEmpty());
+}
