@@ -224,6 +224,10 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
 }
 
 void ZuApplication::shutdown() {
+  // Views closed last (a tab, the window) go now, with the threads that draw their pages and
+  // thumbnails, while the libraries they use are still there.
+  if (QCoreApplication::instance())
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (m_viewDatabaseLoaded && startupHooks().saveViewDatabase)
     startupHooks().saveViewDatabase();
   m_viewDatabaseLoaded = false;
