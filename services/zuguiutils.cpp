@@ -19,16 +19,20 @@ QString instanceLockName() {
   return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd.lock");
 }
 
+QString instanceLockFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
 bool isAnotherInstanceRunning() {
   // Kept for the whole life of the process, as the instance mutex is.
   static std::unique_ptr<QLockFile> lock;
   if (lock && lock->isLocked())
     return false;
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  const QString folder = instanceLockFolder();
   QString name = instanceLockName();
-  if (folder.isEmpty()) {
+  if (QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty()) {
     // The temporary folder may be shared by every account: the lock names its user.
-    folder = QDir::tempPath();
     name = QStringLiteral("%1.%2").arg(name).arg(uint(::getuid()));
   }
   QDir().mkpath(folder);

@@ -14,6 +14,8 @@ namespace ZuGuiUtils {
 
 // Name of the per-user instance lock file (inside the runtime folder).
 QString instanceLockName();
+// The folder the instance lock lies in: the account's runtime folder, else the temporary one.
+QString instanceLockFolder();
 // The lock that keeps the program to one instance per user, held from the first call until
 // the process ends (it dies with the process, so a crashed instance never blocks a new start;
 // a lock file left behind by a dead process is taken over). True when another living instance

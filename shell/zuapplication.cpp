@@ -131,10 +131,11 @@ void ZuApplication::setStartupHooks(const ZuStartupHooks& p_hooks) {
 }
 
 QString ZuApplication::handOverKey() {
-  // The key file of the block lies in the temporary folder, which every account may share;
-  // the user id in the key gives each account a block of its own beside its own instance.
-  return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd_shared_%1")
-      .arg(uint(::getuid()));
+  // One block beside each instance lock: per account (the user id) and per folder the lock
+  // lies in, so that a program started with another runtime folder is an instance of its own.
+  return QStringLiteral("PDF Quillmark Plus 2ad0d2ea7-bac7-45d9-bb05-3fa2299a86bd_shared_%1@%2")
+      .arg(uint(::getuid()))
+      .arg(ZuGuiUtils::instanceLockFolder());
 }
 
 void ZuApplication::splashMessage(ZuSplashScreen* p_splash, const QString& p_text) {

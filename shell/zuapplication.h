@@ -178,7 +178,7 @@ class ZuApplication : public QObject {
 
   ZuSharedBlock* handOverBlock() const { return m_handOverBlock; }
   QTimer* handOverTimer() const { return m_handOverTimer; }
-  // The key of the hand-over block: one block per user, as the instance lock is.
+  // The key of the hand-over block: one block per instance lock (user and its folder).
   static QString handOverKey();
   // Command lines read from the block that wait to be opened (program path first each).
   void queueHandOver(const QStringList& p_arguments);
