@@ -16,10 +16,11 @@ bool is(const QString& p_name, const char* p_parameter) {
   return p_name.compare(QLatin1String(p_parameter), Qt::CaseInsensitive) == 0;
 }
 
-// Runs p_channel over bytes 0..2 of every ARGB32 / BGR888 pixel and every Grayscale8 byte,
-// and over red, green and blue of every colour-table entry of an Indexed8 image.
-template <typename Channel>
-void mapChannels(const QImage& p_source, QImage& p_destination, Channel p_channel) {
+// Runs p_rgb (red, green, blue in; a colour out, its alpha unused) over every ARGB32 / BGR888
+// pixel and every colour-table entry of an Indexed8 image, p_gray over every Grayscale8 byte;
+// alpha stays as it was.
+template <typename Rgb, typename Gray>
+void mapColours(const QImage& p_source, QImage& p_destination, Rgb p_rgb, Gray p_gray) {
   const int width = p_source.width();
   switch (p_source.format()) {
     case QImage::Format_ARGB32:
@@ -29,11 +30,14 @@ void mapChannels(const QImage& p_source, QImage& p_destination, Channel p_channe
         const uchar* in = p_source.constScanLine(y);
         uchar* out = p_destination.scanLine(y);
         for (int x = 0; x < width; ++x) {
-          out[x * step] = p_channel(in[x * step]);
-          out[x * step + 1] = p_channel(in[x * step + 1]);
-          out[x * step + 2] = p_channel(in[x * step + 2]);
+          const uchar* pixel = in + x * step;
+          uchar* target = out + x * step;
+          const QRgb colour = p_rgb(pixel[2], pixel[1], pixel[0]);
           if (step == 4)
-            out[x * step + 3] = in[x * step + 3];
+            target[3] = pixel[3];
+          target[0] = uchar(qBlue(colour));
+          target[1] = uchar(qGreen(colour));
+          target[2] = uchar(qRed(colour));
         }
       }
       break;
@@ -43,20 +47,32 @@ void mapChannels(const QImage& p_source, QImage& p_destination, Channel p_channe
         const uchar* in = p_source.constScanLine(y);
         uchar* out = p_destination.scanLine(y);
         for (int x = 0; x < width; ++x)
-          out[x] = p_channel(in[x]);
+          out[x] = p_gray(in[x]);
       }
       break;
     case QImage::Format_Indexed8: {
       QVector<QRgb> table = p_source.colorTable();
-      for (QRgb& entry : table)
-        entry = qRgba(p_channel(uchar(qRed(entry))), p_channel(uchar(qGreen(entry))),
-                      p_channel(uchar(qBlue(entry))), qAlpha(entry));
+      for (QRgb& entry : table) {
+        const QRgb colour = p_rgb(uchar(qRed(entry)), uchar(qGreen(entry)), uchar(qBlue(entry)));
+        entry = qRgba(qRed(colour), qGreen(colour), qBlue(colour), qAlpha(entry));
+      }
       p_destination.setColorTable(table);
       break;
     }
     default:
       break;
   }
+}
+
+// Runs p_channel over red, green and blue (or the gray byte) of every pixel alike.
+template <typename Channel>
+void mapChannels(const QImage& p_source, QImage& p_destination, Channel p_channel) {
+  mapColours(
+      p_source, p_destination,
+      [&p_channel](uchar p_red, uchar p_green, uchar p_blue) {
+        return qRgb(p_channel(p_red), p_channel(p_green), p_channel(p_blue));
+      },
+      p_channel);
 }
 
 }  // namespace
@@ -208,43 +224,10 @@ bool ZuHueSaturationBrightnessImageFilter::apply(const QImage& p_source, QImage&
       h -= 360;
     return QColor::fromHsl(h, clamp255(s + ds), clamp255(l + dl), 255);
   };
-  const int width = p_source.width();
-  switch (p_source.format()) {
-    case QImage::Format_ARGB32:
-    case QImage::Format_BGR888: {
-      const int step = p_source.format() == QImage::Format_ARGB32 ? 4 : 3;
-      for (int y = 0; y < p_source.height(); ++y) {
-        const uchar* in = p_source.constScanLine(y);
-        uchar* out = p_destination.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-          const uchar* pixel = in + x * step;
-          const QColor c = shift(pixel[2], pixel[1], pixel[0]);
-          uchar* target = out + x * step;
-          const uchar alpha = step == 4 ? pixel[3] : 0;
-          target[0] = uchar(c.blue());
-          target[1] = uchar(c.green());
-          target[2] = uchar(c.red());
-          if (step == 4)
-            target[3] = alpha;
-        }
-      }
-      break;
-    }
-    case QImage::Format_Grayscale8:
-      mapChannels(p_source, p_destination, [dl](uchar p_v) { return clamp255(p_v + dl); });
-      break;
-    case QImage::Format_Indexed8: {
-      QVector<QRgb> table = p_source.colorTable();
-      for (QRgb& entry : table) {
-        const QColor c = shift(qRed(entry), qGreen(entry), qBlue(entry));
-        entry = qRgba(c.red(), c.green(), c.blue(), qAlpha(entry));
-      }
-      p_destination.setColorTable(table);
-      break;
-    }
-    default:
-      break;
-  }
+  mapColours(
+      p_source, p_destination,
+      [&shift](uchar p_red, uchar p_green, uchar p_blue) { return shift(p_red, p_green, p_blue).rgb(); },
+      [dl](uchar p_v) { return clamp255(p_v + dl); });
   return true;
 }
 
