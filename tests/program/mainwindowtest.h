@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -60,6 +62,9 @@ class MainWindowTest : public ::testing::Test {
       mainWidget->closeWithoutQuestions();
     app->setMainWindow(nullptr, nullptr);
     window.reset();
+    // What the closing left to the event loop (the document views with their render threads)
+    // goes now, while the application and the engine are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
   }
 
