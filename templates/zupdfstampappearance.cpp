@@ -291,9 +291,8 @@ FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uui
   GraphicsStates states;
   const QString shapes = drawing(*p_template, &states);
   const QString texts = writtenTexts(p_page, document, annot, *p_template, &states);
-  const QString header =
-      ZuPDFStampAppearance::header(qRound(w), qRound(h), matrix, false);
-  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, false, content(header, shapes + texts)))
+  const QString head = header(qRound(w), qRound(h), matrix, false);
+  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, false, content(head, shapes + texts)))
     qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the appearance could not be written");
   for (auto it = states.cbegin(); it != states.cend(); ++it)
     if (!FPDFAnnotDict_SetAPExtGState(annot, 0, it.key().constData(), it.value().first / 255.0f,
