@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "fpdf_edit.h"
-#include "images/zuimagefileprobe.h"
+#include "model/zuimagefileprobe.h"
 #include "images/zuimagefilter.h"
 #include "images/zuimagesservices.h"
 #include "images/zupdfimageeditor.h"

@@ -1,5 +1,6 @@
 #include "templates/zupdfcommentstampcreateundoredocmd.h"
 
+#include "model/zupdfpage.h"
 #include "templates/zupdfstampappearance.h"
 #include "templates/zupdfstamptemplate.h"
 
@@ -28,7 +29,7 @@ ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentStampCreateUndoR
   ZuPDFStampTemplate stamp(m_templateName, m_templateKind);
   if (m_templateData.isEmpty() || !stamp.fromByteArray(m_templateData))
     return {};
-  return {ZuPDFStampAppearance::createStampFromTemplate(p_document, p_pageIndex, p_uuid, p_author, p_date, m_point,
-                                                        &stamp),
-          nullptr};
+  if (!page() || !p_document || page()->index() != p_pageIndex)
+    return {};
+  return {ZuPDFStampAppearance::createStampFromTemplate(page(), p_uuid, p_author, p_date, m_point, &stamp), nullptr};
 }

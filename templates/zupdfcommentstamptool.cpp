@@ -8,7 +8,9 @@
 
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "templates/zupdfcommentstampcreateundoredocmd.h"
 #include "templates/zupdfstampappearance.h"
 #include "templates/zupdfstamptemplate.h"
@@ -77,12 +79,13 @@ FPDF_ZU_ANNOTATION ZuPDFCommentStampTool::createStamp(int p_pageIndex, const QPo
   if (!stamp)
     return nullptr;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT document = documentHandle();
-  if (!document)
+  ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
+  const QSharedPointer<ZuPDFPage> page = document ? document->page(p_pageIndex, true) : nullptr;
+  if (!page)
     return nullptr;
   const Stamp who = newStamp();
   FPDF_ZU_ANNOTATION annotation = ZuPDFStampAppearance::createStampFromTemplate(
-      document, p_pageIndex, who.uuid, who.author, who.date, p_point, stamp);
+      page.data(), who.uuid, who.author, who.date, p_point, stamp);
   if (!annotation)
     return nullptr;
   const int id = markAnnotationForUndo(p_pageIndex, annotation);

@@ -206,6 +206,16 @@ void ZuPDFSignInteractable::replaceOnPage() {
   }
 }
 
+void ZuPDFSignInteractable::setGeometry(const QPointF& p_position, const QSizeF& p_size, double p_rotation) {
+  if (!m_sign)
+    return;
+  m_sign->setPosition(p_position);
+  m_sign->setSize(p_size);
+  m_sign->setRotation(p_rotation);
+  rebuildHandles();
+  replaceOnPage();
+}
+
 void ZuPDFSignInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
   commitTransform(QPointF(), false);
   replaceOnPage();

@@ -42,6 +42,9 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
   void changeReported(ZuReportExtraInfos*) override { rebuildHandles(); }
 
   void rebuildHandles();
+  // Gives the sign this geometry: its record, its handles and its content on the page, with
+  // the change reported (as the transform undo step asks of a selected sign).
+  void setGeometry(const QPointF& p_position, const QSizeF& p_size, double p_rotation);
   // Removes the sign: its content too unless dissolving; one undo step.
   void removeSign(bool p_dissolve);
 

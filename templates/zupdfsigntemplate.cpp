@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -33,9 +34,6 @@ namespace {
 constexpr qint32 kMaxTemplates = 10000;
 const char kMarkName[] = "XXZUPDF_Sign";
 const char kIdKey[] = "SignId";
-// Images for signs: checked for size before any pixel memory is allocated.
-constexpr qint64 kMaxImagePixels = 64LL * 1024 * 1024;
-constexpr int kMaxImageSide = 20000;
 
 bool hasSignMark(FPDF_PAGEOBJECT p_object, int p_signId) {
   const int count = FPDFPageObj_CountMarks(p_object);
@@ -133,14 +131,13 @@ FPDF_PAGEOBJECT vectorPath(const ZuPDFVectorSignTemplate* p_template) {
 FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document, FPDF_PAGE p_page, const QString& p_path, QSize* p_pixels) {
   if (p_path.isEmpty())
     return nullptr;
-  QImageReader reader(p_path);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide ||
-      qint64(size.width()) * size.height() > kMaxImagePixels) {
+  // Checked as every image put into a document is, before any pixel memory is allocated.
+  if (!ZuImageFileProbe::probe(p_path).ok) {
     qWarning("[ZuPDFSignTemplate::placeOnPage] The sign image \"%s\" is unreadable or too large.",
              qPrintable(QDir::toNativeSeparators(p_path)));
     return nullptr;
   }
+  QImageReader reader(p_path);
   QImage image = reader.read();
   if (image.isNull())
     return nullptr;

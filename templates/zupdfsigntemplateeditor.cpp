@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGridLayout>
@@ -30,6 +29,8 @@
 #include "text/zuftlibrary.h"
 #include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
+#include "model/zuimagefileprobe.h"
+#include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zukitutils.h"
@@ -488,8 +489,7 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   connect(m_heightSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
           &ZuPDFSignTemplateEditor::onHeightDoubleSpinBoxValueChanged);
   connect(m_view, &ZuPDFSignTemplateEditorGraphicsView::sImageRequested, this, [this]() {
-    const QString path = QFileDialog::getOpenFileName(window(), tr("Open image file"), QString(),
-                                                      tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
+    const QString path = ZuPDFImageHelper().getOpenImageFileName(window());
     if (!path.isEmpty())
       loadImage(path);
   });
@@ -681,14 +681,19 @@ void ZuPDFSignTemplateEditor::onTextFontSizeChanged(double p_sizePt) {
 }
 
 bool ZuPDFSignTemplateEditor::loadImage(const QString& p_path) {
-  QImageReader reader(p_path);
-  const QSize size = reader.size();
   const QString where = QStringLiteral("\n\n(") + p_path + QLatin1Char(')');
-  // The size is checked before any pixel memory is allocated.
-  if (size.isValid() && (size.width() > 20000 || size.height() > 20000 ||
-                         qint64(size.width()) * size.height() > 64LL * 1024 * 1024)) {
-    showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
-              QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()) + where);
+  // The file is checked as every image put into a document is, before any pixel memory is
+  // allocated: its structure and its size from its header.
+  const ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path);
+  QImageReader reader(p_path);
+  if (!probe.ok) {
+    // The size the header states, for the message.
+    const QSize size = probe.size.isValid() ? probe.size : reader.size();
+    if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size))
+      showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
+                QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()) + where);
+    else
+      showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid file format.") + where);
     return false;
   }
   const QImage image = reader.read();

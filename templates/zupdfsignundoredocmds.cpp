@@ -8,13 +8,17 @@
 #include "commands/undocmds/zupdfannotationundoredostep.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditundoredocmds.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
 #include "pdf/doc/fpdf_zu_edit.h"
+#include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
+#include "view/zupdfdocumentview.h"
 
 namespace {
 
@@ -153,12 +157,30 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
   if (!step.ok())
     return;
   step.view()->activateTool(ZuPDFToolId::HandEditor);
+  ZuPDFDocumentView* view = ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context);
+  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
   QList<Record> order = m_records;
   if (p_useOld)
     std::reverse(order.begin(), order.end());
   for (const Record& r : order) {
-    if (!applyGeometry(step.pdfDocument(), r.pageIndex, r.signId, p_useOld ? r.oldPosition : r.newPosition,
-                       p_useOld ? r.oldSize : r.newSize, p_useOld ? r.oldRotation : r.newRotation))
+    const QPointF position = p_useOld ? r.oldPosition : r.newPosition;
+    const QSizeF size = p_useOld ? r.oldSize : r.newSize;
+    const double rotation = p_useOld ? r.oldRotation : r.newRotation;
+    // A selected sign takes the geometry itself: record, handles and content, reported.
+    ZuPDFSignInteractable* live = nullptr;
+    for (ZuPDFInteractable* selected : manager ? manager->selectedInteractables() : QList<ZuPDFInteractable*>()) {
+      auto* sign = qobject_cast<ZuPDFSignInteractable*>(selected);
+      if (sign && sign->pageIndex() == r.pageIndex && sign->sign() && sign->sign()->id() == r.signId) {
+        live = sign;
+        break;
+      }
+    }
+    if (live) {
+      live->setGeometry(position, size, rotation);
+      step.view()->updateViews(true, false);
+      continue;
+    }
+    if (!applyGeometry(step.pdfDocument(), r.pageIndex, r.signId, position, size, rotation))
       continue;
     const QSharedPointer<ZuPDFPage> page = step.pdfDocument()->page(r.pageIndex, true);
     ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());

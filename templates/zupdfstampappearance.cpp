@@ -4,18 +4,17 @@
 #include "fpdf_edit.h"
 #include <QRectF>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_GLYPH_H
-
 #include <cmath>
 
 #include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "templates/zupdfstampdynamictext.h"
 #include "templates/zupdfstamptemplate.h"
 #include "text/zuftlibrary.h"
+#include "text/zupdftextdocumentwriter.h"
+#include "text/zutextdocument.h"
 
 namespace ZuPDFStampAppearance {
 
@@ -28,103 +27,6 @@ QString colorOperands(const QColor& p_color) {
 // Local coordinates of a template point.
 QPointF local(const QPointF& p_point, const QSizeF& p_size) {
   return QPointF(p_point.x() - p_size.width() / 2, p_size.height() / 2 - p_point.y());
-}
-
-struct OutlineWriter {
-  QString* out;
-  double scale;
-  QPointF origin;  // local position of the glyph origin
-  QPointF last;
-  QPointF map(const FT_Vector* p_v) const {
-    return QPointF(origin.x() + p_v->x * scale, origin.y() + p_v->y * scale);
-  }
-  void point(const QPointF& p_p) { *out += number(p_p.x()) + QLatin1Char(' ') + number(p_p.y()); }
-};
-
-int moveTo(const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<OutlineWriter*>(p_user);
-  w->last = w->map(p_to);
-  w->point(w->last);
-  *w->out += QStringLiteral(" m\n");
-  return 0;
-}
-
-int lineTo(const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<OutlineWriter*>(p_user);
-  w->last = w->map(p_to);
-  w->point(w->last);
-  *w->out += QStringLiteral(" l\n");
-  return 0;
-}
-
-int conicTo(const FT_Vector* p_control, const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<OutlineWriter*>(p_user);
-  const QPointF c = w->map(p_control), e = w->map(p_to);
-  const QPointF c1 = w->last + (c - w->last) * (2.0 / 3.0);
-  const QPointF c2 = e + (c - e) * (2.0 / 3.0);
-  w->point(c1);
-  *w->out += QLatin1Char(' ');
-  w->point(c2);
-  *w->out += QLatin1Char(' ');
-  w->point(e);
-  *w->out += QStringLiteral(" c\n");
-  w->last = e;
-  return 0;
-}
-
-int cubicTo(const FT_Vector* p_c1, const FT_Vector* p_c2, const FT_Vector* p_to, void* p_user) {
-  auto* w = static_cast<OutlineWriter*>(p_user);
-  w->point(w->map(p_c1));
-  *w->out += QLatin1Char(' ');
-  w->point(w->map(p_c2));
-  *w->out += QLatin1Char(' ');
-  w->last = w->map(p_to);
-  w->point(w->last);
-  *w->out += QStringLiteral(" c\n");
-  return 0;
-}
-
-// The text's glyph outlines, lines one below the other from the box's top.
-QString textOutlines(const ZuPDFStampTextItem& p_item, const QString& p_text, const QSizeF& p_size) {
-  ZuFTFace* face = ZuPDFStampTemplate::textFace(p_item.fontId);
-  if (!face || p_item.fontSize <= 0 || p_item.color.alpha() <= 0)
-    return QString();
-  FT_Face ftFace = face->ftFace();
-  if (!ftFace || ftFace->units_per_EM == 0)
-    return QString();
-  const ZuFTFaceMetrics metrics(face, p_item.fontSize);
-  const int unitsPerEm = ftFace->units_per_EM;
-  // The outlines come from the glyph cache at one pixel per font unit (26.6 fixed point).
-  const double scale = p_item.fontSize / unitsPerEm / 64.0;
-  FT_Outline_Funcs funcs = {};
-  funcs.move_to = moveTo;
-  funcs.line_to = lineTo;
-  funcs.conic_to = conicTo;
-  funcs.cubic_to = cubicTo;
-  QString out;
-  const QStringList lines = p_text.split(QLatin1Char('\n'));
-  for (int lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
-    QVector<ZuFTGlyphIndex> glyphs;
-    face->mapString(lines[lineIndex], glyphs, nullptr);
-    double x = p_item.position.x();
-    const double baseline = p_item.position.y() + metrics.ascender() + lineIndex * metrics.height();
-    for (const ZuFTGlyphIndex& glyph : glyphs) {
-      if (glyph.glyphIndex > 0 && glyph.kind == 1) {
-        ZuFTCachedGlyph cached =
-            face->glyph(glyph.glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, unitsPerEm * 64, 0, 72, 72);
-        if (cached.isValid() && cached.glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-          OutlineWriter writer{&out, scale, local(QPointF(x, baseline), p_size), QPointF()};
-          FT_Outline_Decompose(&reinterpret_cast<FT_OutlineGlyph>(cached.glyph)->outline, &funcs, &writer);
-        }
-        cached.release();
-      }
-      if (glyph.glyphIndex >= 0)
-        x += metrics.advance(glyph.glyphIndex, false).x() + glyph.spacing * p_item.fontSize;
-    }
-  }
-  if (out.isEmpty())
-    return out;
-  return colorOperands(p_item.color) + QStringLiteral(" rg\n") + out + QStringLiteral("f\n");
 }
 
 }  // namespace
@@ -203,18 +105,11 @@ QString drawing(const ZuPDFStampTemplate& p_template, GraphicsStates* p_states) 
     out += path + (fill && stroke ? QStringLiteral("B\n") : fill ? QStringLiteral("f\n") : QStringLiteral("S\n"));
     out += QStringLiteral("Q\n");
   }
-  ZuPDFStampDynamicTextRealizer realizer;
-  for (const ZuPDFStampTextItem& item : p_template.texts()) {
-    const QString text = textOutlines(item, realizer.realize(item.text), size);
-    if (!text.isEmpty())
-      out += QStringLiteral("q\n") + selectOpacity(255, item.color.alpha(), p_states) + text + QStringLiteral("Q\n");
-  }
   return out;
 }
 
-QString content(const ZuPDFStampTemplate& p_template, const QTransform& p_matrix, GraphicsStates* p_states) {
-  return header(qRound(p_template.size().width()), qRound(p_template.size().height()), p_matrix, false) +
-         drawing(p_template, p_states) + QStringLiteral("\nQ");
+QString content(const QString& p_header, const QString& p_body) {
+  return p_header + p_body + QStringLiteral("\nQ");
 }
 
 QTransform placement(const QPointF& p_point, int p_pageQuarterTurns, double p_templateRotation) {
@@ -322,23 +217,61 @@ bool parseInfo(const QString& p_text, ZuPDFStampInfo* p_info) {
   return true;
 }
 
-FPDF_ZU_ANNOTATION createStampFromTemplate(FPDF_DOCUMENT p_document, int p_pageIndex, const QUuid& p_uuid,
-                                           const QString& p_author, const QDateTime& p_date,
-                                           const QPointF& p_point, const ZuPDFStampTemplate* p_template) {
-  if (!p_document || !p_template || p_author.isEmpty() || p_template->size().isEmpty())
+namespace {
+
+// The template's texts, realized now, as text objects of the appearance in its local
+// coordinates: each laid out as the template draws it and written by the text-box writer into
+// the annotation (fonts in the appearance's own resources, embedded as page text embeds
+// them), then taken out of the stream again and wrapped with the text's opacity. The
+// appearance's stream is left empty.
+QString writtenTexts(ZuPDFPage* p_page, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annot,
+                     const ZuPDFStampTemplate& p_template, GraphicsStates* p_states) {
+  QString out;
+  ZuPDFTextDocumentWriter writer;
+  writer.setMarkNames(QString(), QString());
+  ZuPDFStampDynamicTextRealizer realizer;
+  for (const ZuPDFStampTextItem& item : p_template.texts()) {
+    ZuFTFace* face = ZuPDFStampTemplate::textFace(item.fontId);
+    const QString text = realizer.realize(item.text);
+    if (!face || item.fontSize <= 0 || item.color.alpha() <= 0 || text.trimmed().isEmpty())
+      continue;
+    QColor opaque = item.color;
+    opaque.setAlpha(255);
+    ZuTextDocument document;
+    ZuPDFStampTemplate::setUpTextDocument(&document, face, item, text, opaque);
+    if (!ZuPDFAnnotationHelper::setAppearanceStream(p_document, p_annot, 0, false, QString()))
+      break;
+    if (writer.writeTextDocument(p_page, 0, &document, local(item.position, p_template.size()), 0, false, QSizeF(),
+                                 false, nullptr, false, true, p_annot) <= 0) {
+      qWarning("[ZuPDFStampAppearance::writtenTexts] the text \"%s\" could not be written", qUtf8Printable(text));
+      continue;
+    }
+    const QString written = ZuPDFAnnotationHelper::appearanceStreamText(p_annot, 0).trimmed();
+    if (!written.isEmpty())
+      out += QStringLiteral("q\n") + selectOpacity(255, item.color.alpha(), p_states) + written +
+             QStringLiteral("\nQ\n");
+  }
+  ZuPDFAnnotationHelper::setAppearanceStream(p_document, p_annot, 0, false, QString());
+  return out;
+}
+
+}  // namespace
+
+FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uuid, const QString& p_author,
+                                           const QDateTime& p_date, const QPointF& p_point,
+                                           const ZuPDFStampTemplate* p_template) {
+  if (!p_page || !p_template || p_author.isEmpty() || p_template->size().isEmpty())
     return nullptr;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  int quarterTurns = 0;
-  if (FPDF_PAGE page = FPDF_LoadPage(p_document, p_pageIndex)) {
-    quarterTurns = FPDFPage_GetRotation(page);
-    FPDF_ClosePage(page);
-  } else {
+  ZuPDFDocument* pdfDocument = p_page->document();
+  FPDF_DOCUMENT document = pdfDocument ? pdfDocument->handle() : nullptr;
+  FPDF_PAGE page = p_page->handle();
+  if (!document || !page)
     return nullptr;
-  }
-  const QTransform matrix = placement(p_point, quarterTurns, p_template->rotation());
+  const QTransform matrix = placement(p_point, FPDFPage_GetRotation(page), p_template->rotation());
   const double w = p_template->size().width(), h = p_template->size().height();
   const QRectF box = matrix.mapRect(QRectF(-w / 2, -h / 2, w, h));
-  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, 13);
+  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(document, p_page->index(), 13);
   if (!annot)
     return nullptr;
   ZuPDFAnnotationHelper::setUniqueName(annot, p_uuid.toString());
@@ -349,19 +282,25 @@ FPDF_ZU_ANNOTATION createStampFromTemplate(FPDF_DOCUMENT p_document, int p_pageI
   const FS_RECTF rect{static_cast<float>(box.left()), static_cast<float>(box.bottom()),
                       static_cast<float>(box.right()), static_cast<float>(box.top())};
   FPDFAnnotDict_SetRect(annot, &rect);
-  GraphicsStates states;
-  if (!ZuPDFAnnotationHelper::setAppearanceStream(p_document, annot, 0, true,
-                                                  content(*p_template, matrix, &states))) {
+  // An empty appearance with resources of its own first: the texts are written into it.
+  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, true, QString()) ||
+      !FPDFAnnotDict_SetAPOwnResources(annot, 0)) {
     qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the appearance could not be written");
     return annot;
   }
+  GraphicsStates states;
+  const QString shapes = drawing(*p_template, &states);
+  const QString texts = writtenTexts(p_page, document, annot, *p_template, &states);
+  const QString head = header(qRound(w), qRound(h), matrix, false);
+  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, false, content(head, shapes + texts)))
+    qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the appearance could not be written");
   for (auto it = states.cbegin(); it != states.cend(); ++it)
     if (!FPDFAnnotDict_SetAPExtGState(annot, 0, it.key().constData(), it.value().first / 255.0f,
                                       it.value().second / 255.0f))
       qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the opacity %s could not be stored",
                it.key().constData());
   FPDFAnnotDict_SetAPBBox(annot, 0, &rect);
-  FPDFAnnotDict_SetHasGeneratedAP(p_document, annot);
+  FPDFAnnotDict_SetHasGeneratedAP(document, annot);
   return annot;
 }
 

@@ -71,6 +71,22 @@ ZuFTFace* ZuPDFStampTemplate::textFace(const QByteArray& p_fontId) {
   return dbFace ? library->face(dbFace, true) : nullptr;
 }
 
+void ZuPDFStampTemplate::setUpTextDocument(ZuTextDocument* p_document, ZuFTFace* p_face,
+                                           const ZuPDFStampTextItem& p_item, const QString& p_text,
+                                           const QColor& p_color) {
+  p_document->setSizeMode(1);
+  p_document->setClipMode(0);
+  p_document->setTabStopDistance(30);
+  p_document->setVerticalTextAlignment(0);
+  p_document->setPlainText(p_text);
+  ZuTextCharFormat format;
+  format.setColor(p_color);
+  format.setFontFace(p_face);
+  format.setSize(p_item.fontSize);
+  p_document->setCharFormatForAll(format);
+  p_document->layout(true);
+}
+
 void ZuPDFStampTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
   readChecked(p_stream, p_kindAlreadyRead, -1);
 }
@@ -216,17 +232,7 @@ QImage ZuPDFStampTemplate::toImage(double p_scale, const QColor& p_background, d
     if (!face)
       continue;
     ZuTextDocument document;
-    document.setSizeMode(1);
-    document.setClipMode(0);
-    document.setTabStopDistance(30);
-    document.setVerticalTextAlignment(0);
-    document.setPlainText(realizer.realize(item.text));
-    ZuTextCharFormat format;
-    format.setColor(faded(item.color));
-    format.setFontFace(face);
-    format.setSize(item.fontSize);
-    document.setCharFormatForAll(format);
-    document.layout(true);
+    setUpTextDocument(&document, face, item, realizer.realize(item.text), faded(item.color));
     QTransform transform;
     transform.translate(p_scale * item.position.x(), p_scale * item.position.y());
     transform.scale(p_scale, p_scale);

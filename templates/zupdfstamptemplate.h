@@ -14,6 +14,7 @@
 
 class QDataStream;
 class ZuFTFace;
+class ZuTextDocument;
 
 // One text box of a stamp; the text keeps its field markers unexpanded.
 struct ZuPDFStampTextItem {
@@ -52,6 +53,11 @@ class ZuPDFStampTemplate {
   // The face a text item is drawn with: its font id, else "ArialMT", else the standard
   // Helvetica; null without the font library.
   static ZuFTFace* textFace(const QByteArray& p_fontId);
+  // Lays out |p_text| as a text item is drawn (fitted to its content, tab stops every 30
+  // points, top-aligned, one format over all of it) in |p_face| and |p_color|; the document
+  // is then painted or written at the item's position.
+  static void setUpTextDocument(ZuTextDocument* p_document, ZuFTFace* p_face, const ZuPDFStampTextItem& p_item,
+                                const QString& p_text, const QColor& p_color);
 
   // Reads one record with bounds on every count and length; false on damaged input.
   bool readChecked(QDataStream& p_stream, bool p_kindAlreadyRead, qint64 p_available);

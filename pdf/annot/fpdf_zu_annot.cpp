@@ -925,6 +925,38 @@ float ClampedAlpha(float alpha) {
 
 }  // namespace
 
+namespace {
+
+// The resources of the stream's dictionary, made its own: a shared (referenced) dictionary
+// is copied first and anything else under the key is replaced, so that only this stream
+// changes; created empty when there are none.
+CPDF_Dictionary* OwnResources(CPDF_Dictionary* stream_dict) {
+  CPDF_Object* resources_object = stream_dict->GetObjectFor("Resources");
+  if (resources_object && resources_object->IsReference()) {
+    CPDF_Dictionary* shared = resources_object->GetDict();
+    if (shared)
+      stream_dict->SetFor("Resources", shared->Clone());
+    else
+      stream_dict->RemoveFor("Resources");
+  } else if (resources_object && !resources_object->IsDictionary()) {
+    stream_dict->RemoveFor("Resources");
+  }
+  return GetOrCreateDict(stream_dict, "Resources");
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPOwnResources(FPDF_ZU_ANNOTATION annot, int mode) {
+  CPDF_Dictionary* dict = AnnotDict(annot);
+  if (!dict || !ValidMode(mode))
+    return 0;
+  CPDF_Stream* stream = ModeStream(dict, mode);
+  CPDF_Dictionary* stream_dict = stream ? stream->GetDict() : nullptr;
+  if (!stream_dict)
+    return 0;
+  return OwnResources(stream_dict) ? 1 : 0;
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPExtGState(FPDF_ZU_ANNOTATION annot,
                                                                  int mode,
                                                                  FPDF_BYTESTRING name,
@@ -937,18 +969,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPExtGState(FPDF_ZU_ANNOTAT
   CPDF_Dictionary* stream_dict = stream ? stream->GetDict() : nullptr;
   if (!stream_dict)
     return 0;
-  // Resources shared with other streams are copied first, so that only this stream changes.
-  CPDF_Object* resources_object = stream_dict->GetObjectFor("Resources");
-  if (resources_object && resources_object->IsReference()) {
-    CPDF_Dictionary* shared = resources_object->GetDict();
-    if (shared)
-      stream_dict->SetFor("Resources", shared->Clone());
-    else
-      stream_dict->RemoveFor("Resources");
-  } else if (resources_object && !resources_object->IsDictionary()) {
-    stream_dict->RemoveFor("Resources");
-  }
-  CPDF_Dictionary* resources = GetOrCreateDict(stream_dict, "Resources");
+  CPDF_Dictionary* resources = OwnResources(stream_dict);
   CPDF_Object* states_object = resources->GetObjectFor("ExtGState");
   if (states_object && states_object->IsReference()) {
     CPDF_Dictionary* shared = states_object->GetDict();

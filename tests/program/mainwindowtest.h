@@ -60,11 +60,11 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     if (mainWidget)
       mainWidget->closeWithoutQuestions();
-    // The closed tabs' views go now, with the threads that draw their pages and thumbnails,
-    // while the engine is still there.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->setMainWindow(nullptr, nullptr);
     window.reset();
+    // What the closing left to the event loop (the document views with their render threads)
+    // goes now, while the application and the engine are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app.reset();
   }
 

@@ -16,6 +16,7 @@
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "templates/zupdfstampappearance.h"
 #include "templates/zupdfstampshape.h"
@@ -102,10 +103,27 @@ TEST(StampOpacity, TheAppearanceSelectsAGraphicsStateForEveryColourThatIsNotOpaq
   const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), QColor(0, 0, 0, 64));
   const QString drawing = ZuPDFStampAppearance::drawing(stamp, &states);
   EXPECT_TRUE(drawing.contains(QStringLiteral("/ZuGSs255f128 gs\n1 0 0 rg"))) << drawing.left(120).toStdString();
-  EXPECT_TRUE(drawing.contains(QStringLiteral("/ZuGSs255f64 gs\n0 0 0 rg"))) << "the text's opacity";
-  ASSERT_EQ(states.size(), 2);
+  ASSERT_EQ(states.size(), 1);
   EXPECT_EQ(states.value("ZuGSs255f128"), qMakePair(255, 128));
-  EXPECT_EQ(states.value("ZuGSs255f64"), qMakePair(255, 64));
+
+  // The text is written when the stamp is made, under a state of its own opacity.
+  Tab tab(1);
+  FPDF_ZU_ANNOTATION annot = ZuPDFStampAppearance::createStampFromTemplate(
+      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
+      QPointF(300, 400), &stamp);
+  ASSERT_TRUE(annot);
+  const QString appearance = interactiontest::appearanceOf(annot);
+  const int text = appearance.indexOf(QStringLiteral("BT "));
+  ASSERT_GT(text, 0) << appearance.toStdString();
+  EXPECT_GT(text, appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text)) << "the text's opacity";
+  EXPECT_GT(appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text), appearance.indexOf(QStringLiteral(" f\n")))
+      << "after the shape";
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    float strokeAlpha = 0, fillAlpha = 0;
+    ASSERT_TRUE(FPDFAnnotDict_GetAPExtGState(annot, 0, "ZuGSs255f64", &strokeAlpha, &fillAlpha));
+    EXPECT_NEAR(fillAlpha, 64 / 255.0, 1e-4);
+  }
 
   // Opaque colours select nothing.
   states.clear();
@@ -130,7 +148,7 @@ TEST(StampOpacity, TheLayerKeepsAnAppearancesGraphicsStatesAndRefusesUnusableNam
   Tab tab(1);
   const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), Qt::black);
   FPDF_ZU_ANNOTATION annot = ZuPDFStampAppearance::createStampFromTemplate(
-      tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
+      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
       QPointF(300, 400), &stamp);
   ASSERT_TRUE(annot);
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
@@ -166,6 +184,12 @@ TEST(StampOpacity, TheLayerKeepsAnAppearancesGraphicsStatesAndRefusesUnusableNam
   }
   // The earlier state is still there next to the new ones.
   EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(annot, 0, "ZuGSs255f128", &strokeAlpha, &fillAlpha));
+  // Making the resources its own again keeps what they hold.
+  EXPECT_TRUE(FPDFAnnotDict_SetAPOwnResources(annot, 0));
+  EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(annot, 0, "A1", &strokeAlpha, &fillAlpha));
+  EXPECT_FALSE(FPDFAnnotDict_SetAPOwnResources(nullptr, 0));
+  EXPECT_FALSE(FPDFAnnotDict_SetAPOwnResources(annot, 7));
+  EXPECT_FALSE(FPDFAnnotDict_SetAPOwnResources(annot, 1)) << "no rollover appearance";
   EXPECT_FALSE(FPDFAnnotDict_SetAPExtGState(nullptr, 0, "A3", 1, 1));
   EXPECT_FALSE(FPDFAnnotDict_SetAPExtGState(annot, 7, "A3", 1, 1));
   EXPECT_FALSE(FPDFAnnotDict_SetAPExtGState(annot, 0, nullptr, 1, 1));
@@ -188,7 +212,7 @@ TEST(StampOpacity, EveryReaderBlendsATransparentStampWithThePageBeneath) {
   for (const Case& c : cases) {
     const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Red%1").arg(c.alpha), QColor(255, 0, 0, c.alpha),
                                                  QColor(0, 0, 0, c.alpha));
-    ASSERT_TRUE(ZuPDFStampAppearance::createStampFromTemplate(tab.handle(), 0, QUuid::createUuid(),
+    ASSERT_TRUE(ZuPDFStampAppearance::createStampFromTemplate(tab.document()->page(0).data(), QUuid::createUuid(),
                                                               QStringLiteral("Tester"),
                                                               QDateTime::currentDateTime(), QPointF(306, c.y), &stamp));
   }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QMenu>
 #include <QMutexLocker>
@@ -17,6 +20,7 @@
 
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
+#include "fpdfview.h"
 #include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "templates/zupdfcommentstampinteractable.h"
@@ -26,6 +30,9 @@
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplateparts.h"
 #include "tests/interaction/interaction_test_util.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftfontdbface.h"
+#include "text/zuftlibrary.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
 #include "widgets/ribbonitems/zutemplatebuttons.h"
 
@@ -89,6 +96,18 @@ QImage render(const QString& p_reader, const QString& p_pdf, int p_page, const Q
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QImage();
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The text MuPDF finds on page |p_page| (1-based), the texts of annotations' appearances
+// included.
+QString textOf(const QString& p_pdf, int p_page) {
+  QProcess process;
+  process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                           QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), p_pdf,
+                                           QString::number(p_page)});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The share of pixels in the box (PDF points, y up, on a 792-point page) that are not white.
@@ -164,16 +183,16 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
   EXPECT_NEAR(info.matrix.m12(), std::sin(qDegreesToRadians(10.0)), 1e-5);
   EXPECT_TRUE(first.endsWith(QStringLiteral("\nQ")));
 
-  // The date stamp shows the date of placing in the day.month.year form.
-  ZuPDFStampTemplate literal = dated;
-  ZuPDFStampTextItem today = text;
-  today.text = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-  literal.setTexts({today});
+  // The date stamp draws its frame, then its text as text (the date itself is read back from the
+  // saved file below).
   const QString datedAppearance = interactiontest::appearanceOf(stampsOf(tab, 1).last());
   ZuPDFStampInfo datedInfo;
   ASSERT_TRUE(ZuPDFStampAppearance::parseInfo(datedAppearance, &datedInfo));
-  EXPECT_EQ(datedAppearance.mid(datedInfo.bodyStart),
-            QStringLiteral("\n") + ZuPDFStampAppearance::drawing(literal) + QStringLiteral("\nQ"));
+  const QString datedBody = datedAppearance.mid(datedInfo.bodyStart);
+  EXPECT_TRUE(datedBody.startsWith(QStringLiteral("\n") + ZuPDFStampAppearance::drawing(dated)))
+      << datedBody.toStdString();
+  EXPECT_TRUE(datedBody.contains(QRegExp(QStringLiteral("BT .* Tm /\\S+ 16 Tf .* T[jJ] ET"))))
+      << datedBody.toStdString();
 
   // Undo takes the last stamp away, redo draws it again.
   tab.view()->undo();
@@ -190,6 +209,9 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
   EXPECT_EQ(interactiontest::appearanceOf(stampsOf(reopened, 0).first()), first);
 
   QTemporaryDir out;
+  // The date stamp's text is the date of placing in the day.month.year form, found as text.
+  EXPECT_TRUE(textOf(saved, 2).contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+      << textOf(saved, 2).toStdString();
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     const QImage poppler = render(QStringLiteral("pdftoppm"), saved, page, out.path());
@@ -303,4 +325,201 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
   EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(stamp, 0, "ZuGSs224f255", &strokeAlpha, &fillAlpha));
   EXPECT_NEAR(strokeAlpha, 224 / 255.0, 1e-4);
   EXPECT_TRUE(interactiontest::appearanceOf(stamp).contains(QStringLiteral("/ZuGSs255f224 gs\n")));
+}
+
+namespace {
+
+// The engine's own drawing of page |p_page| with its annotations, at 72 dpi.
+QImage renderWithEngine(FPDF_DOCUMENT p_document, int p_page) {
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
+  if (!page)
+    return QImage();
+  QImage image(612, 792, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, image.bits(), image.bytesPerLine());
+  FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
+  FPDFBitmap_Destroy(bitmap);
+  FPDF_ClosePage(page);
+  return image;
+}
+
+// Where the pixels of one hue in the area lie: their bounding box and centre.
+struct Ink {
+  int count = 0;
+  QRect box;
+  QPointF centre;
+};
+
+Ink inkOf(const QImage& p_image, const QRect& p_area, bool (*p_is)(QRgb)) {
+  Ink ink;
+  double sx = 0, sy = 0;
+  const QRect area = p_area.intersected(p_image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (p_is(p_image.pixel(x, y))) {
+        ++ink.count;
+        sx += x;
+        sy += y;
+        ink.box = ink.box.united(QRect(x, y, 1, 1));
+      }
+  if (ink.count)
+    ink.centre = QPointF(sx / ink.count, sy / ink.count);
+  return ink;
+}
+
+bool isBlue(QRgb p_pixel) {
+  return qBlue(p_pixel) > 150 && qRed(p_pixel) < 120 && qGreen(p_pixel) < 120;
+}
+
+// The half-transparent green over white.
+bool isGreen(QRgb p_pixel) {
+  return qGreen(p_pixel) > 150 && qRed(p_pixel) < 215 && qBlue(p_pixel) < 215 && qGreen(p_pixel) - qRed(p_pixel) > 30;
+}
+
+// The fonts a saved Stamp annotation's appearance names in its resources, as qpdf reads
+// the file: resource name -> whether the font's program is embedded.
+QMap<QString, bool> stampFonts(const QString& p_path) {
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
+  qpdf.waitForFinished(30000);
+  const QJsonObject all = QJsonDocument::fromJson(qpdf.readAllStandardOutput())
+                              .object()
+                              .value(QStringLiteral("qpdf"))
+                              .toArray()
+                              .at(1)
+                              .toObject();
+  auto object = [&](const QJsonValue& p_value) {
+    if (p_value.isObject())
+      return p_value.toObject();
+    const QJsonObject entry = all.value(QStringLiteral("obj:") + p_value.toString()).toObject();
+    if (entry.contains(QStringLiteral("stream")))
+      return entry.value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject();
+    return entry.value(QStringLiteral("value")).toObject();
+  };
+  auto embedded = [&](const QJsonObject& p_font) {
+    QJsonObject font = p_font;
+    if (font.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Type0"))
+      font = object(font.value(QStringLiteral("/DescendantFonts")).toArray().at(0));
+    const QJsonObject descriptor = object(font.value(QStringLiteral("/FontDescriptor")));
+    return descriptor.contains(QStringLiteral("/FontFile2")) || descriptor.contains(QStringLiteral("/FontFile3")) ||
+           descriptor.contains(QStringLiteral("/FontFile"));
+  };
+  QMap<QString, bool> fonts;
+  for (auto it = all.begin(); it != all.end(); ++it) {
+    const QJsonObject annot = it.value().toObject().value(QStringLiteral("value")).toObject();
+    if (annot.value(QStringLiteral("/Subtype")).toString() != QLatin1String("/Stamp"))
+      continue;
+    const QJsonObject normal = object(object(annot.value(QStringLiteral("/AP"))).value(QStringLiteral("/N")));
+    const QJsonObject resources = object(normal.value(QStringLiteral("/Resources")));
+    const QJsonObject list = object(resources.value(QStringLiteral("/Font")));
+    for (auto font = list.begin(); font != list.end(); ++font)
+      fonts.insert(font.key(), embedded(object(font.value())));
+  }
+  return fonts;
+}
+
+int run(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  if (!process.waitForFinished(60000))
+    return -1;
+  return process.exitCode();
+}
+
+// A face from a font file of the system, which is embedded when written.
+QByteArray systemFontId() {
+  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+  for (const char* family : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"})
+    if (const ZuFTFontDBFace* face = database ? database->faceByFamily(QLatin1String(family), 1) : nullptr)
+      return face->key();
+  return QByteArray();
+}
+
+}  // namespace
+
+TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderDrawsInOnePlace) {
+  const QByteArray fontId = systemFontId();
+  ASSERT_FALSE(fontId.isEmpty()) << "a font file of the system";
+  ZuPDFStampTemplate checked(QStringLiteral("Checked"), 1);
+  checked.setSize(QSizeF(220, 70));
+  checked.setRotation(-30);
+  ZuPDFStampTextItem title;
+  title.text = QStringLiteral("Checked $Year$");
+  title.position = QPointF(12, 6);
+  title.fontSize = 22;
+  title.color = QColor(0, 0, 255);
+  title.fontId = fontId;
+  ZuPDFStampTextItem date = title;
+  date.text = QStringLiteral("on $Date$");
+  date.position = QPointF(12, 38);
+  date.fontSize = 16;
+  date.color = QColor(0, 160, 0, 128);
+  checked.setTexts({title, date});
+  ASSERT_TRUE(ZuTemplateParts::stampTemplateManager()->addUserTemplate(checked));
+
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Checked"), 0, QPointF(300, 420));
+  ASSERT_EQ(stampsOf(tab, 0).size(), 1);
+  const QString appearance = interactiontest::appearanceOf(stampsOf(tab, 0).first());
+  ZuPDFStampInfo info;
+  ASSERT_TRUE(ZuPDFStampAppearance::parseInfo(appearance, &info));
+  EXPECT_NEAR(turnOf(info), 30.0, 1e-4);
+  // Two text objects, each under its colour's opacity, and no glyph drawn as a path.
+  const QString body = appearance.mid(info.bodyStart);
+  EXPECT_EQ(body.count(QRegExp(QStringLiteral("BT [^\\n]* Tm /\\S+ \\d+ Tf [^\\n]* T[jJ] ET"))), 2) << body.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("/ZuGSs255f128 gs\n"))) << body.toStdString();
+  EXPECT_FALSE(body.contains(QStringLiteral(" c\n"))) << "no outlines";
+  EXPECT_FALSE(body.contains(QStringLiteral("XXZUPDF_TextFrag"))) << "the texts carry no text-box mark";
+
+  // Moved by the mouse, it keeps its texts and their fonts.
+  tab.click(tab.at(0, QPointF(300, 420)));
+  ASSERT_EQ(tab.currentAnnotation(), stampsOf(tab, 0).first());
+  tab.drag(tab.at(0, QPointF(300, 420)), tab.at(0, QPointF(320, 400)));
+  const QString moved = interactiontest::appearanceOf(stampsOf(tab, 0).first());
+  ZuPDFStampInfo movedInfo;
+  ASSERT_TRUE(ZuPDFStampAppearance::parseInfo(moved, &movedInfo));
+  EXPECT_NEAR(movedInfo.matrix.dx(), 320, 1.0);
+  EXPECT_EQ(moved.mid(movedInfo.bodyStart), body);
+
+  const QString saved = tab.path() + QStringLiteral(".checked.pdf");
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), saved}), 0);
+  const QMap<QString, bool> fonts = stampFonts(saved);
+  ASSERT_FALSE(fonts.isEmpty()) << "the fonts are in the appearance's own resources";
+  for (auto it = fonts.cbegin(); it != fonts.cend(); ++it)
+    EXPECT_TRUE(it.value()) << it.key().toStdString() << " is embedded";
+  const QString found = textOf(saved, 1);
+  EXPECT_TRUE(found.contains(QStringLiteral("Checked ") + QString::number(QDate::currentDate().year())))
+      << found.toStdString();
+  EXPECT_TRUE(found.contains(QStringLiteral("on ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+      << found.toStdString();
+
+  Tab reopened(0, saved);
+  ASSERT_EQ(stampsOf(reopened, 0).size(), 1);
+  EXPECT_EQ(interactiontest::appearanceOf(stampsOf(reopened, 0).first()), moved);
+  QTemporaryDir out;
+  const QImage engine = renderWithEngine(reopened.handle(), 0);
+  const QList<QPair<QString, QImage>> readers = {
+      {QStringLiteral("poppler"), render(QStringLiteral("pdftoppm"), saved, 1, out.path())},
+      {QStringLiteral("mupdf"), render(QStringLiteral("mutool"), saved, 1, out.path())},
+  };
+  // The page's own drawing lies elsewhere; the stamp around the clicked point.
+  const QRect area(320 - 160, 792 - 400 - 120, 320, 240);
+  for (bool (*hue)(QRgb) : {isBlue, isGreen}) {
+    const Ink ours = inkOf(engine, area, hue);
+    ASSERT_GT(ours.count, 100);
+    EXPECT_LT(std::hypot(ours.centre.x() - 320, ours.centre.y() - (792 - 400)), 40);
+    for (const auto& reader : readers) {
+      SCOPED_TRACE(reader.first.toStdString());
+      ASSERT_FALSE(reader.second.isNull());
+      const Ink theirs = inkOf(reader.second, area, hue);
+      EXPECT_NEAR(theirs.count, ours.count, ours.count * 0.35);
+      EXPECT_LT(std::hypot(theirs.centre.x() - ours.centre.x(), theirs.centre.y() - ours.centre.y()), 1.5);
+      EXPECT_LE(std::abs(theirs.box.left() - ours.box.left()), 2);
+      EXPECT_LE(std::abs(theirs.box.right() - ours.box.right()), 2);
+      EXPECT_LE(std::abs(theirs.box.top() - ours.box.top()), 2);
+      EXPECT_LE(std::abs(theirs.box.bottom() - ours.box.bottom()), 2);
+    }
+  }
 }

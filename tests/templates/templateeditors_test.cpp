@@ -5,6 +5,14 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QGraphicsPathItem>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +20,7 @@
 #include <QTest>
 
 #include "services/zusettings.h"
+#include "tests/appcommands/boxscript.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zutemplateparts.h"
@@ -326,4 +335,131 @@ TEST_F(TemplateEditors, StampTextsAreAddedThenMovedDeletedAndFormattedOnThePrevi
   QTest::keyClick(editor.view(), Qt::Key_Delete);
   EXPECT_TRUE(editor.scene()->textItems().isEmpty());
   EXPECT_FALSE(editor.scene()->isStampEmpty()) << "the shape is still there";
+}
+
+namespace {
+
+// Answers the image file dialogs that open, one answer each: a file to choose, or an empty
+// text to cancel. Keeps the title and the selected filter of every dialog.
+class FileDialogScript {
+ public:
+  explicit FileDialogScript(QStringList p_answers) : m_answers(std::move(p_answers)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
+    m_timer.start(10);
+  }
+  ~FileDialogScript() { EXPECT_TRUE(m_answers.isEmpty()) << "dialogs answered"; }
+  QStringList titles;
+  QStringList filters;
+
+ private:
+  void poll() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      // A warning of the dialog itself would wait for ever.
+      if (auto* warning = qobject_cast<QMessageBox*>(widget)) {
+        if (warning->isVisible()) {
+          ADD_FAILURE() << "the file dialog warned: " << warning->text().toStdString();
+          warning->reject();
+        }
+        continue;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible() || m_handled.contains(dialog))
+        continue;
+      m_handled.append(dialog);
+      titles << dialog->windowTitle();
+      filters << dialog->selectedNameFilter();
+      if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "a dialog more than expected";
+        dialog->reject();
+        return;
+      }
+      const QString answer = m_answers.takeFirst();
+      if (answer.isEmpty()) {
+        dialog->reject();
+      } else {
+        // Typed as a whole path, as a user may type it: the dialog's listing of the folder is
+        // read in the background and need not be there yet.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        if (QAbstractItemView* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+          list->clearSelection();
+        name->setText(answer);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible()) {
+          ADD_FAILURE() << "the dialog took no " << answer.toStdString();
+          dialog->reject();
+        }
+      }
+      return;
+    }
+  }
+
+  QStringList m_answers;
+  QList<QPointer<QFileDialog>> m_handled;
+  QTimer m_timer;
+};
+
+}  // namespace
+
+TEST_F(TemplateEditors, AnImageSignIsChosenInTheImageFileDialogAndIsCheckedBeforeItsPixelsAreRead) {
+  QTemporaryDir files;
+  const QString small = files.filePath(QStringLiteral("sign.png"));
+  QImage picture(40, 20, QImage::Format_ARGB32);
+  picture.fill(QColor(0, 0, 90));
+  ASSERT_TRUE(picture.save(small));
+  // A PNG whose header claims 30000 x 30000 pixels, and a file that is no image.
+  const QString huge = files.filePath(QStringLiteral("huge.png"));
+  const QString broken = files.filePath(QStringLiteral("broken.png"));
+  for (const auto& file : {qMakePair(huge, QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000753000007530080600"
+                                                                "00006627f8ba0000000b49444154789c6360800100000a00017f80"
+                                                                "745e0000000049454e44ae426082")),
+                           qMakePair(broken, QByteArray("no picture in here"))}) {
+    QFile out(file.first);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file.second);
+  }
+
+  ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
+  ZuPDFSignTemplateEditor editor(nullptr, manager);
+  ASSERT_NO_FATAL_FAILURE(show(editor));
+  QTest::mouseClick(editor.typeButtons()[2], Qt::LeftButton);
+  ASSERT_EQ(editor.mode(), 0) << "Image sign";
+  const QPoint inside = editor.view()->mapFromScene(editor.scene()->areaItem->rect().center());
+  auto clickArea = [&]() { QTest::mouseClick(editor.view()->viewport(), Qt::LeftButton, Qt::NoModifier, inside); };
+  QGraphicsPixmapItem* image = editor.scene()->imageItem;
+
+  {
+    FileDialogScript dialogs({small, huge, broken, QString()});
+    apptest::BoxScript boxes({apptest::clickOk(), apptest::clickOk()});
+    clickArea();
+    EXPECT_EQ(image->data(257).toString(), small);
+    EXPECT_EQ(image->data(258).toSize(), QSize(40, 20));
+    clickArea();
+    clickArea();
+    // A cancelled dialog changes nothing.
+    clickArea();
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Failed to load image from file.\nInvalid image size: 30000x30000")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("(") + huge + QStringLiteral(")")));
+    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("Failed to load image from file.\nInvalid file format.")))
+        << boxes.texts[1].toStdString();
+    // The dialog is the layer's image file dialog, opened on its images filter.
+    ASSERT_EQ(dialogs.titles.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(dialogs.titles[i], QStringLiteral("Open image file"));
+      EXPECT_TRUE(dialogs.filters[i].startsWith(QStringLiteral("Image Files (")) && dialogs.filters[i].contains(QStringLiteral("*.png")))
+          << dialogs.filters[i].toStdString();
+    }
+  }
+  // The refused files left the first image as it was.
+  EXPECT_EQ(image->data(257).toString(), small);
+  EXPECT_EQ(image->data(258).toSize(), QSize(40, 20));
+
+  editor.nameEdit()->setText(QStringLiteral("Stamped picture"));
+  editor.findChild<QPushButton*>(QStringLiteral("add"))->click();
+  auto* added = dynamic_cast<ZuPDFImageSignTemplate*>(manager->templateByName(QStringLiteral("Stamped picture")));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->imagePath(), small);
+  EXPECT_EQ(added->imageSize(), QSize(40, 20));
 }

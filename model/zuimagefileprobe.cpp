@@ -1,4 +1,4 @@
-#include "images/zuimagefileprobe.h"
+#include "model/zuimagefileprobe.h"
 
 #include <QCoreApplication>
 #include <QFile>

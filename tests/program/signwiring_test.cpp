@@ -1,0 +1,195 @@
+// A placed sign in the main window as the program wires it: moved, resized and turned with the
+// mouse in the hand editor, each an undo step that undo and redo take back and forth while the
+// sign stays selected, its record, handles and drawing on the page agreeing at every step.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtMath>
+
+#include <cmath>
+#include <memory>
+
+#include "fpdf_edit.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsigntemplate.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "tests/program/mainwindowtest.h"
+
+namespace {
+
+using Sign = ZuPDFPagePrivateData::Sign;
+namespace S = ZuPDFViewCoordSpace;
+
+struct Geometry {
+  QPointF position;
+  QSizeF size;
+  double rotation = 0;
+};
+
+class SignWiring : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
+    ASSERT_NO_FATAL_FAILURE(openDocument("sign.pdf", testpdf::SimpleDocument(1), 0));
+    manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
+    ASSERT_TRUE(manager);
+    for (int i = 0; i < 100 && !document->page(0, false); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(document->page(0, false));
+    // The user's sign template, kept in a folder of the test's own.
+    signs = std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
+    auto* drawn = new ZuPDFVectorSignTemplate();
+    drawn->setName(QStringLiteral("Initials"));
+    drawn->setSize(QSizeF(210, 100));
+    drawn->setStrokeWidth(3);
+    drawn->setColor(QColor(0, 0, 160));
+    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{110, 80}, {160, 20}, {200, 80}}, {{20, 50}, {190, 50}}});
+    ASSERT_TRUE(signs->addTemplate(drawn));
+  }
+
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    signs.reset();
+  }
+
+  QPoint at(const QPointF& p_pdf) const {
+    int page = 0;
+    return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
+  }
+
+  void drag(const QPointF& p_from, const QPointF& p_to, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    const QPoint from = at(p_from), to = at(p_to);
+    QTest::mouseMove(single, from);
+    QTest::mousePress(single, Qt::LeftButton, p_modifiers, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint through = from + (to - from) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton, Qt::LeftButton,
+                       p_modifiers);
+      QApplication::sendEvent(single, &move);
+    }
+    QTest::mouseRelease(single, Qt::LeftButton, p_modifiers, to);
+  }
+
+  Sign* sign() const {
+    const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+    auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
+    ZuPDFPagePrivateData::SignsItem* item = data ? data->signsItem() : nullptr;
+    return item && item->signs().size() == 1 ? item->signs().first() : nullptr;
+  }
+
+  ZuPDFSignInteractable* selected() const {
+    const QList<ZuPDFInteractable*> selection = manager->selectedInteractables();
+    return selection.size() == 1 ? qobject_cast<ZuPDFSignInteractable*>(selection.first()) : nullptr;
+  }
+
+  // Record, selected interactable and drawing on the page all show |p_expected|.
+  void expectGeometry(const Geometry& p_expected, double p_tolerance, const char* p_step) {
+    SCOPED_TRACE(p_step);
+    Sign* record = sign();
+    ASSERT_TRUE(record);
+    EXPECT_NEAR(record->position().x(), p_expected.position.x(), p_tolerance);
+    EXPECT_NEAR(record->position().y(), p_expected.position.y(), p_tolerance);
+    EXPECT_NEAR(record->size().width(), p_expected.size.width(), p_tolerance);
+    EXPECT_NEAR(record->size().height(), p_expected.size.height(), p_tolerance);
+    EXPECT_NEAR(record->rotation(), p_expected.rotation, 1e-6 + p_tolerance / 10);
+    ZuPDFSignInteractable* interactable = selected();
+    ASSERT_TRUE(interactable) << "the sign stays selected";
+    EXPECT_EQ(interactable->sign(), record);
+    ASSERT_GE(interactable->grips().size(), 8);
+    const QPolygonF corners = ZuPDFSignInteractable::signPolygon(*record);
+    for (int i : {0, 2}) {
+      EXPECT_NEAR(interactable->grips()[i].position.x(), corners[i].x(), 1e-6) << "handle " << i;
+      EXPECT_NEAR(interactable->grips()[i].position.y(), corners[i].y(), 1e-6) << "handle " << i;
+    }
+    // The stroke path on the page is placed by the record's geometry.
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), record->id());
+    ASSERT_TRUE(found.found);
+    const int index = found.previous ? FPDFPage_GetObjectIndex(page->handle(), found.previous) + 1 : 0;
+    FPDF_PAGEOBJECT path = FPDFPage_GetObject(page->handle(), index);
+    ASSERT_TRUE(path);
+    FS_MATRIX matrix{};
+    ASSERT_TRUE(FPDFPageObj_GetMatrix(path, &matrix));
+    double m[6];
+    ZuPDFSignTemplate::placementMatrix(QSizeF(210, 100), record->position(), record->rotation(), record->size(), m);
+    const float actual[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(actual[i], m[i], 1e-3) << "matrix number " << i;
+  }
+
+  int historySize() const { return view->undoRedoHistory()->entries().size(); }
+
+  QTemporaryDir appData;
+  std::unique_ptr<ZuPDFSignTemplateManager> signs;
+  ZuPDFInteractionManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SignWiring, MoveResizeAndTurnOfAPlacedSignAreUndoneAndRedoneWhileItStaysSelected) {
+  ASSERT_GE(ZuAddSignTemplateToDocumentCommand::addSign(view, signs.get(), QStringLiteral("Initials"), 0), 0);
+  ASSERT_TRUE(sign());
+  const Geometry placed{QPointF(306 - 105, 396 + 50), QSizeF(210, 100), 0};
+  EXPECT_EQ(sign()->position(), placed.position) << "centred on the page at its natural size";
+  const int start = historySize();
+
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  const QPointF centre(306, 396);
+  QTest::mouseMove(single, at(centre));
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(centre));
+  ASSERT_TRUE(selected()) << "a click in the hand editor selects the sign";
+  expectGeometry(placed, 1e-6, "placed");
+
+  // Moved by its body.
+  drag(centre, centre + QPointF(50, -40));
+  const Geometry moved{placed.position + QPointF(50, -40), placed.size, 0};
+  expectGeometry(moved, 1.0, "moved");
+  // Resized by its lower-right handle.
+  const QPointF corner = selected()->grips()[2].position;
+  drag(corner, corner + QPointF(105, -50));
+  const Geometry resized{moved.position, QSizeF(315, 150), 0};
+  expectGeometry(resized, 1.5, "resized");
+  // Turned by the handle above its top side; Shift snaps to 22.5 degrees.
+  const QPointF handle = selected()->grips()[5].position;
+  const QPolygonF box = ZuPDFSignInteractable::signPolygon(*sign());
+  const QPointF middle = (box[0] + box[1] + box[2] + box[3]) / 4;
+  const double turn = qDegreesToRadians(115.0);
+  drag(handle, middle + 120 * QPointF(std::cos(turn), std::sin(turn)), Qt::ShiftModifier);
+  ASSERT_NEAR(sign()->rotation(), 22.5, 1e-6);
+  ASSERT_EQ(historySize(), start + 3) << "one step each";
+  const Geometry turned{sign()->position(), sign()->size(), 22.5};
+  EXPECT_NEAR(turned.size.width(), 315, 1.5) << "turning keeps the size";
+  expectGeometry(turned, 1e-6, "turned");
+
+  // Undo takes the steps back one by one, exactly; redo brings them again.
+  view->undo();
+  expectGeometry({sign()->position(), resized.size, 0}, 1.5, "turn undone");
+  const Geometry resizedExact{sign()->position(), sign()->size(), 0};
+  view->undo();
+  expectGeometry({resizedExact.position, placed.size, 0}, 1e-6, "resize undone");
+  EXPECT_NEAR(sign()->position().x(), moved.position.x(), 1.0);
+  const Geometry movedExact{sign()->position(), sign()->size(), 0};
+  view->undo();
+  expectGeometry(placed, 1e-6, "move undone");
+  view->redo();
+  expectGeometry(movedExact, 1e-6, "move redone");
+  view->redo();
+  expectGeometry(resizedExact, 1e-6, "resize redone");
+  view->redo();
+  expectGeometry(turned, 1e-6, "turn redone");
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+}
