@@ -68,6 +68,14 @@ namespace {
 
 namespace H = ZuPDFAcroFormFieldHelper;
 namespace S = ZuPDFViewCoordSpace;
+
+// The test reads and writes the engine as the program does, under the engine lock: the page
+// thumbnails are drawn on a thread of their own meanwhile.
+template <typename F>
+auto locked(F p_call) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return p_call();
+}
 using Recorder = ZuPDFAcroformFieldChangeRecorder;
 
 // Answers every message box with one button and remembers titles and texts.
@@ -123,16 +131,17 @@ bool qpdfClean(const std::string& p_path) {
 class Reopened {
  public:
   explicit Reopened(const std::string& p_path) : m_lock(ZuPDFLibrary::instance()->mutex()) {
-    document = FPDF_LoadDocument(p_path.c_str(), nullptr);
+    document = locked([&] { return FPDF_LoadDocument(p_path.c_str(), nullptr); });
   }
   ~Reopened() {
     if (document)
-      FPDF_CloseDocument(document);
+      locked([&] { return FPDF_CloseDocument(document); });
   }
   QList<FPDF_ZU_ACROFORM_FIELD> named(const QString& p_name) const {
     QList<FPDF_ZU_ACROFORM_FIELD> list;
-    for (const H::WidgetRef& ref : H::allWidgets(document, FPDF_GetPageCount(document)))
-      if (H::partialName(ref.widget) == p_name)
+    for (const H::WidgetRef& ref :
+         locked([&] { return H::allWidgets(document, FPDF_GetPageCount(document)); }))
+      if (locked([&] { return H::partialName(ref.widget); }) == p_name)
         list.append(ref.widget);
     return list;
   }
@@ -167,7 +176,8 @@ class FormWiringTest : public programtest::MainWindowTest {
 
   QList<FPDF_ZU_ACROFORM_FIELD> widgets() const {
     QList<FPDF_ZU_ACROFORM_FIELD> list;
-    for (const H::WidgetRef& ref : H::allWidgets(handle(), view->pdfDocument()->pageCount()))
+    for (const H::WidgetRef& ref :
+         locked([&] { return H::allWidgets(handle(), view->pdfDocument()->pageCount()); }))
       list.append(ref.widget);
     return list;
   }
@@ -278,7 +288,7 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   ASSERT_TRUE(text);
   ASSERT_EQ(props->holder()->widget, text) << "the drawn field's properties show";
   EXPECT_EQ(props->heading()->text(), QStringLiteral("[ Text field ]"));
-  const int startLook = FPDFField_GetUIStyle(text);
+  const int startLook = locked([&] { return FPDFField_GetUIStyle(text); });
   ASSERT_EQ(startLook, 1) << "our fields start in the modern look";
   props->lookBox()->setCurrentIndex(0);
   EXPECT_TRUE(props->applyButton()->isEnabled());
@@ -289,16 +299,16 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   props->applyButton()->click();
   ASSERT_EQ(history(), steps + 1);
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::FieldFlags, Recorder::UIStyle})) << "both flags merge into one";
-  EXPECT_EQ(FPDFField_GetUIStyle(text), 0);
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(text); }), 0);
   EXPECT_FALSE(props->applyButton()->isEnabled());
   view->undo();
-  EXPECT_EQ(FPDFField_GetUIStyle(text), 1);
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(text); }), 1);
   int value = 1;
-  FPDFField_GetCommonFlag(text, 1, &value);
+  locked([&] { return FPDFField_GetCommonFlag(text, 1, &value); });
   EXPECT_EQ(value, 0);
   view->redo();
-  EXPECT_EQ(FPDFField_GetUIStyle(text), 0);
-  FPDFField_GetCommonFlag(text, 1, &value);
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(text); }), 0);
+  locked([&] { return FPDFField_GetCommonFlag(text, 1, &value); });
   EXPECT_EQ(value, 1);
 
   FPDF_ZU_ACROFORM_FIELD check = draw(2, QRectF(72, 650, 20, -20));
@@ -314,7 +324,7 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   props->checkShapeBox()->setCurrentIndex(6);
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::UIStyle, Recorder::CheckShape}));
-  EXPECT_EQ(FPDFField_GetCheckStyle(check), 6);
+  EXPECT_EQ(locked([&] { return FPDFField_GetCheckStyle(check); }), 6);
   props->lookBox()->setCurrentIndex(1);
   EXPECT_FALSE(props->captionsBox()->isHidden());
   EXPECT_FALSE(props->checkShapeBox()->isEnabled());
@@ -323,16 +333,16 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   props->applyButton()->click();
   // The text properties come with the modern look: the alignment is written with it.
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::UIStyle, Recorder::Alignment, Recorder::CaptionNormal}));
-  EXPECT_EQ(H::buttonCaption(check, 0), QStringLiteral("Yes!"));
+  EXPECT_EQ(locked([&] { return H::buttonCaption(check, 0); }), QStringLiteral("Yes!"));
   view->undo();
-  EXPECT_EQ(FPDFField_GetUIStyle(check), 0);
-  EXPECT_FALSE(FPDFField_HasCaption(check, 0));
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(check); }), 0);
+  EXPECT_FALSE(locked([&] { return FPDFField_HasCaption(check, 0); }));
   EXPECT_EQ(props->lookBox()->currentIndex(), 0) << "the page follows the undo";
   view->undo();
-  EXPECT_EQ(FPDFField_GetUIStyle(check), 1);
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(check); }), 1);
   view->redo();
   view->redo();
-  EXPECT_EQ(H::buttonCaption(check, 0), QStringLiteral("Yes!"));
+  EXPECT_EQ(locked([&] { return H::buttonCaption(check, 0); }), QStringLiteral("Yes!"));
 
   const std::string saved = save("look.pdf");
   EXPECT_TRUE(qpdfClean(saved));
@@ -340,15 +350,15 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
     Reopened file(saved);
     ASSERT_TRUE(file.document);
     bool sawText = false, sawCheck = false;
-    for (const H::WidgetRef& ref : H::allWidgets(file.document, 1)) {
-      const int kind = FPDFField_GetType(ref.widget);
+    for (const H::WidgetRef& ref : locked([&] { return H::allWidgets(file.document, 1); })) {
+      const int kind = locked([&] { return FPDFField_GetType(ref.widget); });
       if (kind == 6) {
         sawText = true;
-        EXPECT_EQ(FPDFField_GetUIStyle(ref.widget), 0);
+        EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(ref.widget); }), 0);
       } else if (kind == 2) {
         sawCheck = true;
-        EXPECT_EQ(FPDFField_GetUIStyle(ref.widget), 1);
-        EXPECT_EQ(H::buttonCaption(ref.widget, 0), QStringLiteral("Yes!"));
+        EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(ref.widget); }), 1);
+        EXPECT_EQ(locked([&] { return H::buttonCaption(ref.widget, 0); }), QStringLiteral("Yes!"));
       }
     }
     EXPECT_TRUE(sawText && sawCheck);
@@ -369,8 +379,8 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   FPDF_ZU_ACROFORM_FIELD first = draw(3, QRectF(72, 700, 20, -20));
   FPDF_ZU_ACROFORM_FIELD second = draw(3, QRectF(120, 700, 20, -20));
   ASSERT_TRUE(first && second);
-  const QString groupName = H::partialName(first);
-  const QString ownName = H::partialName(second);
+  const QString groupName = locked([&] { return H::partialName(first); });
+  const QString ownName = locked([&] { return H::partialName(second); });
   ASSERT_NE(groupName, ownName);
   ASSERT_EQ(props->holder()->widget, second);
   EXPECT_TRUE(props->toggleOffCheck()->isEnabled()) << "radio buttons have the flags";
@@ -386,7 +396,8 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
     EXPECT_TRUE(answerer.texts.contains(QStringLiteral("The option name \"Off\" is reserved and can not be used.")));
     EXPECT_EQ(history(), steps);
     props->onRevertClicked();
-    EXPECT_EQ(props->optionNameEdit()->text(), H::onStateName(handle(), second, false));
+    EXPECT_EQ(props->optionNameEdit()->text(),
+              locked([&] { return H::onStateName(handle(), second, false); }));
   }
 
   // Typing the first group's name moves the second button there and locks the rest.
@@ -396,22 +407,23 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   EXPECT_FALSE(props->toggleOffCheck()->isEnabled());
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::GroupName}));
-  EXPECT_EQ(H::partialName(second), groupName);
-  ASSERT_EQ(H::groupKids(first).size(), 2);
-  EXPECT_NE(H::onStateName(handle(), first, false), H::onStateName(handle(), second, false))
+  EXPECT_EQ(locked([&] { return H::partialName(second); }), groupName);
+  ASSERT_EQ(locked([&] { return H::groupKids(first); }).size(), 2);
+  EXPECT_NE(locked([&] { return H::onStateName(handle(), first, false); }),
+            locked([&] { return H::onStateName(handle(), second, false); }))
       << "the moved button's option name is made unique";
   view->undo();
-  EXPECT_EQ(H::partialName(second), ownName);
-  EXPECT_EQ(H::groupKids(first).size(), 1);
+  EXPECT_EQ(locked([&] { return H::partialName(second); }), ownName);
+  EXPECT_EQ(locked([&] { return H::groupKids(first); }).size(), 1);
   view->redo();
-  ASSERT_EQ(H::groupKids(first).size(), 2);
+  ASSERT_EQ(locked([&] { return H::groupKids(first); }).size(), 2);
 
   // The group's flags and options, on the first widget.
   props->showField(first, 0);
   ASSERT_EQ(props->holder()->widget, first);
   int noToggle = 0, unison = 0;
-  FPDFField_GetNoToggleToOff(first, &noToggle);
-  FPDFField_GetRadiosInUnison(first, &unison);
+  locked([&] { return FPDFField_GetNoToggleToOff(first, &noToggle); });
+  locked([&] { return FPDFField_GetRadiosInUnison(first, &unison); });
   const int noToggleBefore = noToggle, unisonBefore = unison;
   ASSERT_FALSE(noToggleBefore && unisonBefore);
   props->toggleOffCheck()->setChecked(false);
@@ -421,19 +433,22 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   props->defaultBox()->setCurrentIndex(1);
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::RadioButtonFlags, Recorder::CurrentOption, Recorder::DefaultOption}));
-  FPDFField_GetNoToggleToOff(first, &noToggle);
-  FPDFField_GetRadiosInUnison(first, &unison);
+  locked([&] { return FPDFField_GetNoToggleToOff(first, &noToggle); });
+  locked([&] { return FPDFField_GetRadiosInUnison(first, &unison); });
   EXPECT_TRUE(noToggle && unison);
-  EXPECT_EQ(FPDFField_GetGroupCheckedKid(first), H::groupKids(first).at(1));
-  EXPECT_EQ(FPDFField_GetGroupDefaultKid(first), H::groupKids(first).at(0));
+  EXPECT_EQ(locked([&] { return FPDFField_GetGroupCheckedKid(first); }),
+            locked([&] { return H::groupKids(first); }).at(1));
+  EXPECT_EQ(locked([&] { return FPDFField_GetGroupDefaultKid(first); }),
+            locked([&] { return H::groupKids(first); }).at(0));
   view->undo();
-  FPDFField_GetNoToggleToOff(first, &noToggle);
-  FPDFField_GetRadiosInUnison(first, &unison);
+  locked([&] { return FPDFField_GetNoToggleToOff(first, &noToggle); });
+  locked([&] { return FPDFField_GetRadiosInUnison(first, &unison); });
   EXPECT_EQ(noToggle, noToggleBefore);
   EXPECT_EQ(unison, unisonBefore);
-  EXPECT_EQ(FPDFField_GetGroupCheckedKid(first), nullptr);
+  EXPECT_EQ(locked([&] { return FPDFField_GetGroupCheckedKid(first); }), nullptr);
   view->redo();
-  EXPECT_EQ(FPDFField_GetGroupCheckedKid(first), H::groupKids(first).at(1));
+  EXPECT_EQ(locked([&] { return FPDFField_GetGroupCheckedKid(first); }),
+            locked([&] { return H::groupKids(first); }).at(1));
 
   // An export name of its own: the group switches to export values.
   props->showField(first, 0);
@@ -444,12 +459,12 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   props->exportNameEdit()->setText(QStringLiteral("Visa"));
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::UseOpt, Recorder::ExportName}));
-  EXPECT_TRUE(FPDFField_HasOptExportValues(first));
-  EXPECT_EQ(H::onStateName(handle(), first, true), QStringLiteral("Visa"));
+  EXPECT_TRUE(locked([&] { return FPDFField_HasOptExportValues(first); }));
+  EXPECT_EQ(locked([&] { return H::onStateName(handle(), first, true); }), QStringLiteral("Visa"));
   view->undo();
-  EXPECT_FALSE(FPDFField_HasOptExportValues(first));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasOptExportValues(first); }));
   view->redo();
-  EXPECT_EQ(H::onStateName(handle(), first, true), QStringLiteral("Visa"));
+  EXPECT_EQ(locked([&] { return H::onStateName(handle(), first, true); }), QStringLiteral("Visa"));
 
   // The group move undone and redone above gave up the newest object number: the full save
   // does not count it.
@@ -461,10 +476,11 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
     const QList<FPDF_ZU_ACROFORM_FIELD> group = file.named(groupName);
     ASSERT_EQ(group.size(), 2);
     EXPECT_TRUE(file.named(ownName).isEmpty());
-    FPDFField_GetNoToggleToOff(group.first(), &noToggle);
-    FPDFField_GetRadiosInUnison(group.first(), &unison);
+    locked([&] { return FPDFField_GetNoToggleToOff(group.first(), &noToggle); });
+    locked([&] { return FPDFField_GetRadiosInUnison(group.first(), &unison); });
     EXPECT_TRUE(noToggle && unison);
-    EXPECT_EQ(H::onStateName(file.document, group.first(), true), QStringLiteral("Visa"));
+    EXPECT_EQ(locked([&] { return H::onStateName(file.document, group.first(), true); }),
+              QStringLiteral("Visa"));
   }
   const QList<QJsonObject> fields = qpdfFields(saved, groupName);
   ASSERT_EQ(fields.size(), 2) << "both widgets under one name in qpdf's view";
@@ -490,7 +506,7 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereIsRedrawnOnlyAfterTheQuestion) {
   FPDF_ZU_ACROFORM_FIELD field = widgets().first();
   props->showField(field, 0);
   ASSERT_EQ(props->holder()->widget, field);
-  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }));
   const QString question =
       QStringLiteral("The changes you made require a regeneration of the field's appearance, but the field was "
                      "created in another application. Regenerating will change the look of the field matching the "
@@ -502,8 +518,9 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereIsRedrawnOnlyAfterTheQuestion) {
     props->applyButton()->click();
     EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")});
     EXPECT_TRUE(answerer.texts.contains(question));
-    EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field)) << "No keeps the other program's appearance";
-    EXPECT_EQ(FPDFField_GetAlignment(field), 2);
+    EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }))
+        << "No keeps the other program's appearance";
+    EXPECT_EQ(locked([&] { return FPDFField_GetAlignment(field); }), 2);
     EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Alignment}));
   }
   {
@@ -519,12 +536,13 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereIsRedrawnOnlyAfterTheQuestion) {
     control<QComboBox>("textHAlignComboBox")->setCurrentIndex(1);
     props->applyButton()->click();
     EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")});
-    EXPECT_TRUE(FPDFField_HasGeneratedAP(handle(), field)) << "Yes redraws it our way";
+    EXPECT_TRUE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }))
+        << "Yes redraws it our way";
   }
   view->undo();
-  EXPECT_EQ(FPDFField_GetAlignment(field), 2);
+  EXPECT_EQ(locked([&] { return FPDFField_GetAlignment(field); }), 2);
   view->redo();
-  EXPECT_EQ(FPDFField_GetAlignment(field), 1);
+  EXPECT_EQ(locked([&] { return FPDFField_GetAlignment(field); }), 1);
   const std::string saved = save("foreign.pdf");
   EXPECT_TRUE(qpdfClean(saved));
   const QList<QJsonObject> fields = qpdfFields(saved, QStringLiteral("Renamed"));
@@ -543,10 +561,10 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   ASSERT_TRUE(first && second && text);
   ASSERT_EQ(props->holder()->widget, text);
   props->showField(second, 0);
-  props->groupNameBox()->setEditText(H::partialName(first));
+  props->groupNameBox()->setEditText(locked([&] { return H::partialName(first); }));
   props->applyButton()->click();
-  ASSERT_EQ(H::groupKids(first).size(), 2);
-  const QString groupName = H::partialName(first);
+  ASSERT_EQ(locked([&] { return H::groupKids(first); }).size(), 2);
+  const QString groupName = locked([&] { return H::partialName(first); });
 
   auto* fields = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(fields);
@@ -574,10 +592,10 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   props->nameEdit()->setText(QStringLiteral("Payment"));
   EXPECT_TRUE(props->apply());
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::PartialName}));
-  EXPECT_EQ(H::partialName(first), QStringLiteral("Payment"));
-  EXPECT_EQ(H::partialName(second), QStringLiteral("Payment"));
+  EXPECT_EQ(locked([&] { return H::partialName(first); }), QStringLiteral("Payment"));
+  EXPECT_EQ(locked([&] { return H::partialName(second); }), QStringLiteral("Payment"));
   view->undo();
-  EXPECT_EQ(H::partialName(second), groupName);
+  EXPECT_EQ(locked([&] { return H::partialName(second); }), groupName);
   view->redo();
   const std::string saved = save("group.pdf");
   EXPECT_TRUE(qpdfClean(saved));
@@ -626,7 +644,7 @@ TEST_F(FormWiringTest, PendingEditsAreOfferedOnLeavingAndRecordingCanBeOff) {
   ASSERT_TRUE(first && second);
   const auto flag = [](FPDF_ZU_ACROFORM_FIELD p_widget, int p_index) {
     int value = 0;
-    FPDFField_GetCommonFlag(p_widget, p_index, &value);
+    locked([&] { return FPDFField_GetCommonFlag(p_widget, p_index, &value); });
     return value;
   };
   props->showField(first, 0);
@@ -674,14 +692,14 @@ TEST_F(FormWiringTest, TypedFontSizesAreReadAsTheEditorShowsThem) {
   const Case cases[] = {{"12,5", 12.5f}, {"250", 100.0f}, {"0", 0.0f}, {"14", 14.0f}, {"Automatic", 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const float before = FPDFField_GetFontSize(handle(), text);
+    const float before = locked([&] { return FPDFField_GetFontSize(handle(), text); });
     control<QComboBox>("fontSizeComboBox")->setEditText(QString::fromLatin1(c.typed));
     ASSERT_TRUE(props->apply());
-    EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), c.written);
+    EXPECT_FLOAT_EQ(locked([&] { return FPDFField_GetFontSize(handle(), text); }), c.written);
     if (before != c.written) {
       EXPECT_EQ(lastCodes(), (QList<int>{Recorder::FontSize}));
       view->undo();
-      EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), before);
+      EXPECT_FLOAT_EQ(locked([&] { return FPDFField_GetFontSize(handle(), text); }), before);
       view->redo();
       props->showField(text, 0);
     }
@@ -689,7 +707,8 @@ TEST_F(FormWiringTest, TypedFontSizesAreReadAsTheEditorShowsThem) {
   const int steps = history();
   control<QComboBox>("fontSizeComboBox")->setEditText(QString());
   ASSERT_TRUE(props->apply());
-  EXPECT_FLOAT_EQ(FPDFField_GetFontSize(handle(), text), 0.0f) << "an empty box keeps the size";
+  EXPECT_FLOAT_EQ(locked([&] { return FPDFField_GetFontSize(handle(), text); }), 0.0f)
+      << "an empty box keeps the size";
   EXPECT_EQ(history(), steps);
 }
 
@@ -726,25 +745,29 @@ QImage engineRendering(const std::string& p_path) {
   Reopened file(p_path);
   if (!file.document)
     return {};
-  FPDF_PAGE page = FPDF_LoadPage(file.document, 0);
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(file.document, 0); });
   if (!page)
     return {};
-  const int width = int(FPDF_GetPageWidthF(page)), height = int(FPDF_GetPageHeightF(page));
+  const int width = int(locked([&] { return FPDF_GetPageWidthF(page); })),
+            height = int(locked([&] { return FPDF_GetPageHeightF(page); }));
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(Qt::white);
   // The page, then its fields through a form environment of their own, as the view draws.
   FPDF_FORMFILLINFO host{};
   host.version = 2;
-  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(file.document, &host);
+  FPDF_FORMHANDLE form =
+      locked([&] { return FPDFDOC_InitFormFillEnvironment(file.document, &host); });
   FORM_OnAfterLoadPage(page, form);
-  FPDF_SetFormFieldHighlightAlpha(form, 0);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(width, height, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
-  FPDF_RenderPageBitmap(bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT);
-  FPDF_FFLDraw(form, bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT);
-  FPDFBitmap_Destroy(bitmap);
+  locked([&] { return FPDF_SetFormFieldHighlightAlpha(form, 0); });
+  FPDF_BITMAP bitmap = locked([&] {
+    return FPDFBitmap_CreateEx(width, height, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+  });
+  locked([&] { return FPDF_RenderPageBitmap(bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT); });
+  locked([&] { return FPDF_FFLDraw(form, bitmap, page, 0, 0, width, height, 0, FPDF_ANNOT); });
+  locked([&] { return FPDFBitmap_Destroy(bitmap); });
   FORM_OnBeforeClosePage(page, form);
-  FPDFDOC_ExitFormFillEnvironment(form);
-  FPDF_ClosePage(page);
+  locked([&] { return FPDFDOC_ExitFormFillEnvironment(form); });
+  locked([&] { return FPDF_ClosePage(page); });
   return image;
 }
 
@@ -803,7 +826,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   EXPECT_FALSE(props->positionBox()->isHidden());
   EXPECT_EQ(props->unit(), 2) << "millimetres from the settings";
   FS_RECTF drawn{};
-  ASSERT_TRUE(FPDFField_GetRect(text, &drawn));
+  ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &drawn); }));
   const double inPt[4] = {drawn.left, 792 - drawn.top, drawn.right - drawn.left, drawn.top - drawn.bottom};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(props->unitBox(i)->currentText(), QStringLiteral("mm"));
@@ -834,23 +857,23 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect, Recorder::Rotation}));
   const auto rectOf = [](FPDF_ZU_ACROFORM_FIELD p_widget) {
     FS_RECTF r{};
-    FPDFField_GetRect(p_widget, &r);
+    locked([&] { return FPDFField_GetRect(p_widget, &r); });
     return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top));
   };
   const QRectF moved(QPointF(100, 792 - 180), QPointF(280, 792 - 150));
   EXPECT_EQ(rectOf(text), moved);
-  EXPECT_EQ(FPDFField_GetRotation(text), 90);
+  EXPECT_EQ(locked([&] { return FPDFField_GetRotation(text); }), 90);
   EXPECT_NEAR(props->rectBox(0)->value(), 100, 0.0001) << "the page is filled again in points";
   EXPECT_FALSE(props->applyButton()->isEnabled());
 
   view->undo();
   EXPECT_EQ(rectOf(text), QRectF(QPointF(drawn.left, drawn.bottom), QPointF(drawn.right, drawn.top)));
-  EXPECT_EQ(FPDFField_GetRotation(text), 0);
+  EXPECT_EQ(locked([&] { return FPDFField_GetRotation(text); }), 0);
   EXPECT_NEAR(props->rectBox(0)->value(), inPt[0], 0.01) << "the boxes follow the undo";
   EXPECT_EQ(props->rotationBox()->currentIndex(), 0);
   view->redo();
   EXPECT_EQ(rectOf(text), moved);
-  EXPECT_EQ(FPDFField_GetRotation(text), 90);
+  EXPECT_EQ(locked([&] { return FPDFField_GetRotation(text); }), 90);
   EXPECT_EQ(props->rotationBox()->currentIndex(), 1);
 
   // A move on the page (the transform step's undo and redo report the rectangle alone): the
@@ -863,7 +886,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
     {
       QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
       const FS_RECTF shifted{110, 792 - 150, 290, 792 - 180};
-      FPDFField_SetRect(text, &shifted);
+      locked([&] { return FPDFField_SetRect(text, &shifted); });
     }
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(text, 0));
     report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(1));
@@ -875,7 +898,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     const FS_RECTF back{100, 792 - 150, 280, 792 - 180};
-    FPDFField_SetRect(text, &back);
+    locked([&] { return FPDFField_SetRect(text, &back); });
   }
   props->onRevertClicked();
 
@@ -891,10 +914,11 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   {
     Reopened file(saved);
     ASSERT_TRUE(file.document);
-    const QList<FPDF_ZU_ACROFORM_FIELD> found = file.named(H::partialName(text));
+    const QList<FPDF_ZU_ACROFORM_FIELD> found =
+        file.named(locked([&] { return H::partialName(text); }));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(rectOf(found.first()), moved);
-    EXPECT_EQ(FPDFField_GetRotation(found.first()), 90);
+    EXPECT_EQ(locked([&] { return FPDFField_GetRotation(found.first()); }), 90);
   }
   QString ref;
   for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
@@ -969,15 +993,17 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
   props->applyButton()->click();
   ASSERT_EQ(history(), steps + 1);
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TextValue, Recorder::TextDefaultValue, Recorder::FieldTextFlags}));
-  EXPECT_EQ(H::textValue(text), QStringLiteral("First line\nSecond\nThird"));
-  EXPECT_EQ(H::textDefaultValue(text), QStringLiteral("Default one"));
+  EXPECT_EQ(locked([&] { return H::textValue(text); }),
+            QStringLiteral("First line\nSecond\nThird"));
+  EXPECT_EQ(locked([&] { return H::textDefaultValue(text); }), QStringLiteral("Default one"));
   EXPECT_EQ(value->text(), QStringLiteral("First line ...")) << "filled again from the field";
   view->undo();
-  EXPECT_TRUE(H::textValue(text).isEmpty());
-  EXPECT_TRUE(H::textDefaultValue(text).isEmpty());
+  EXPECT_TRUE(locked([&] { return H::textValue(text); }).isEmpty());
+  EXPECT_TRUE(locked([&] { return H::textDefaultValue(text); }).isEmpty());
   EXPECT_TRUE(value->text().isEmpty());
   view->redo();
-  EXPECT_EQ(H::textValue(text), QStringLiteral("First line\nSecond\nThird"));
+  EXPECT_EQ(locked([&] { return H::textValue(text); }),
+            QStringLiteral("First line\nSecond\nThird"));
 
   // A single-line field: the dialog starts with the first line only, and the value is cut
   // to its first line.
@@ -1001,7 +1027,7 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
   }
   control<QCheckBox>("tfMaxLenCheckBox")->setChecked(false);
   props->applyButton()->click();
-  EXPECT_EQ(H::textValue(text), QStringLiteral("One line"));
+  EXPECT_EQ(locked([&] { return H::textValue(text); }), QStringLiteral("One line"));
 
   // A password is never stored: the dialog hides what is typed, a warning follows, the text
   // stays empty.
@@ -1020,14 +1046,14 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
   steps = history();
   props->applyButton()->click();
   EXPECT_EQ(history(), steps + 1);
-  EXPECT_TRUE(H::textValue(text).isEmpty());
-  EXPECT_TRUE(H::textDefaultValue(text).isEmpty()) << "nor as the default";
+  EXPECT_TRUE(locked([&] { return H::textValue(text); }).isEmpty());
+  EXPECT_TRUE(locked([&] { return H::textDefaultValue(text); }).isEmpty()) << "nor as the default";
   int password = 0;
-  FPDFField_GetTextFlag(text, 1, &password);
+  locked([&] { return FPDFField_GetTextFlag(text, 1, &password); });
   EXPECT_EQ(password, 1);
   view->undo();
-  EXPECT_EQ(H::textValue(text), QStringLiteral("One line"));
-  EXPECT_EQ(H::textDefaultValue(text), QStringLiteral("Default one"));
+  EXPECT_EQ(locked([&] { return H::textValue(text); }), QStringLiteral("One line"));
+  EXPECT_EQ(locked([&] { return H::textDefaultValue(text); }), QStringLiteral("Default one"));
   view->redo();
 
   const std::string saved = save("texts.pdf");
@@ -1050,16 +1076,19 @@ QList<QImage> engineFaces(ZuPDFDocument* p_document, FPDF_ZU_ACROFORM_FIELD p_bu
   FPDF_FORMHANDLE form = p_document->formField() ? p_document->formField()->formHandle() : nullptr;
   QSharedPointer<ZuPDFPage> page = p_document->page(0);
   FS_RECTF r{};
-  if (!form || !page || !FPDFField_GetRect(p_button, &r))
+  if (!form || !page || !locked([&] { return FPDFField_GetRect(p_button, &r); }))
     return faces;
   const QRect area(int(r.left), int(792 - r.top), int(r.right - r.left), int(r.top - r.bottom));
   const QPointF inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   const auto draw = [&] {
     QImage image(612, 792, QImage::Format_ARGB32);
     image.fill(Qt::white);
-    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
-    FPDF_FFLDraw(form, bitmap, page->handle(), 0, 0, 612, 792, 0, FPDF_ANNOT);
-    FPDFBitmap_Destroy(bitmap);
+    FPDF_BITMAP bitmap = locked([&] {
+      return FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+    });
+    locked(
+        [&] { return FPDF_FFLDraw(form, bitmap, page->handle(), 0, 0, 612, 792, 0, FPDF_ANNOT); });
+    locked([&] { return FPDFBitmap_Destroy(bitmap); });
     faces.append(image.copy(area));
   };
   FORM_OnMouseMove(form, page->handle(), 0, 1, 1);
@@ -1100,8 +1129,8 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   ASSERT_EQ(history(), steps + 1);
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionNormal, Recorder::CaptionRollover, Recorder::CaptionDown}));
   for (int state = 0; state < 3; ++state) {
-    EXPECT_TRUE(FPDFField_HasCaption(button, state));
-    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+    EXPECT_TRUE(locked([&] { return FPDFField_HasCaption(button, state); }));
+    EXPECT_EQ(locked([&] { return H::buttonCaption(button, state); }), captions[state]);
     EXPECT_EQ(props->captionEdit(state)->text(), captions[state]) << "filled again from the field";
   }
   const QList<QImage> modern = engineFaces(document, button);
@@ -1111,11 +1140,11 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   EXPECT_NE(modern[2], modern[1]) << "the pressed face has its own caption";
 
   view->undo();
-  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
-  EXPECT_FALSE(FPDFField_HasCaption(button, 2));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasCaption(button, 1); }));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasCaption(button, 2); }));
   EXPECT_FALSE(props->captionCheck(1)->isChecked()) << "the page follows the undo";
   view->redo();
-  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+  EXPECT_EQ(locked([&] { return H::buttonCaption(button, 1); }), captions[1]);
   EXPECT_EQ(engineFaces(document, button), modern) << "redo draws the same faces";
 
   // Without a hovered caption the hovered face shows the normal one.
@@ -1124,20 +1153,20 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   EXPECT_FALSE(props->captionEdit(1)->isEnabled());
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionRollover}));
-  EXPECT_FALSE(FPDFField_HasCaption(button, 1));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasCaption(button, 1); }));
   const QList<QImage> noHover = engineFaces(document, button);
   EXPECT_NE(noHover[1], modern[1]);
   view->undo();
-  EXPECT_EQ(H::buttonCaption(button, 1), captions[1]);
+  EXPECT_EQ(locked([&] { return H::buttonCaption(button, 1); }), captions[1]);
 
   // The engine's own look draws the three captions too.
   props->showField(button, 0);
   props->lookBox()->setCurrentIndex(0);
   EXPECT_FALSE(props->captionsBox()->isHidden()) << "push buttons keep their captions in either look";
   props->applyButton()->click();
-  EXPECT_EQ(FPDFField_GetUIStyle(button), 0);
+  EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(button); }), 0);
   for (int state = 0; state < 3; ++state)
-    EXPECT_EQ(H::buttonCaption(button, state), captions[state]);
+    EXPECT_EQ(locked([&] { return H::buttonCaption(button, state); }), captions[state]);
   const QList<QImage> simple = engineFaces(document, button);
   ASSERT_EQ(simple.size(), 3);
   EXPECT_NE(simple[1], simple[0]);
@@ -1148,10 +1177,11 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   {
     Reopened file(saved);
     ASSERT_TRUE(file.document);
-    const QList<FPDF_ZU_ACROFORM_FIELD> found = file.named(H::partialName(button));
+    const QList<FPDF_ZU_ACROFORM_FIELD> found =
+        file.named(locked([&] { return H::partialName(button); }));
     ASSERT_EQ(found.size(), 1);
     for (int state = 0; state < 3; ++state)
-      EXPECT_EQ(H::buttonCaption(found.first(), state), captions[state]);
+      EXPECT_EQ(locked([&] { return H::buttonCaption(found.first(), state); }), captions[state]);
   }
   QString ref;
   for (const QJsonValue& field : qpdfJson(saved).value("fields").toArray())
@@ -1198,18 +1228,21 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
     EXPECT_TRUE(answerer.titles.isEmpty()) << "a move needs no new appearance";
   }
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
-  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field));
+  EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }));
   EXPECT_EQ(ZuPDFAnnotationHelper::appearanceStreamText(reinterpret_cast<FPDF_ZU_ANNOTATION>(field), 0),
             QString::fromStdString(ap));
   FS_RECTF rect{};
-  FPDFField_GetRect(field, &rect);
+  locked([&] { return FPDFField_GetRect(field, &rect); });
   EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
             QRectF(QPointF(300, 792 - 440), QPointF(400, 792 - 400)));
   // The view's form environment finds the field in its new place only.
   const auto fieldAt = [this](double p_x, double p_y) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     QSharedPointer<ZuPDFPage> page = document->page(0);
-    return FPDFPage_HasFormFieldAtPoint(document->formField()->formHandle(), page->handle(), p_x, p_y);
+    return locked([&] {
+      return FPDFPage_HasFormFieldAtPoint(document->formField()->formHandle(), page->handle(), p_x,
+                                          p_y);
+    });
   };
   EXPECT_EQ(fieldAt(350, 372), FPDF_FORMFIELD_TEXTFIELD);
   EXPECT_EQ(fieldAt(172, 710), -1);
@@ -1235,7 +1268,7 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
   }
 
   view->undo();
-  FPDFField_GetRect(field, &rect);
+  locked([&] { return FPDFField_GetRect(field, &rect); });
   EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
             QRectF(QPointF(72, 700), QPointF(272, 720)));
   EXPECT_EQ(props->rectBox(0)->value(), 72.0);
@@ -1250,8 +1283,9 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
     EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")}) << "a turn is drawn anew";
   }
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rotation}));
-  EXPECT_EQ(FPDFField_GetRotation(field), 180);
-  EXPECT_FALSE(FPDFField_HasGeneratedAP(handle(), field)) << "No keeps the other program's appearance";
+  EXPECT_EQ(locked([&] { return FPDFField_GetRotation(field); }), 180);
+  EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }))
+      << "No keeps the other program's appearance";
 }
 
 // On a turned page the boxes go by the page as shown: a field 200 wide and 24 high in the file
@@ -1264,7 +1298,7 @@ TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
   ASSERT_TRUE(text);
   ASSERT_EQ(props->holder()->widget, text);
   FS_RECTF before{};
-  ASSERT_TRUE(FPDFField_GetRect(text, &before));
+  ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &before); }));
   const double width = before.right - before.left, height = before.top - before.bottom;
   ASSERT_LT(width * 2, height) << width << "x" << height;
   EXPECT_NEAR(props->rectBox(2)->value(), height, 0.01) << "the file's height runs across the shown page";
@@ -1273,13 +1307,13 @@ TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
   props->applyButton()->click();
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
   FS_RECTF after{};
-  ASSERT_TRUE(FPDFField_GetRect(text, &after));
+  ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &after); }));
   EXPECT_NEAR(after.right - after.left, width, 0.01);
   EXPECT_NEAR(after.top - after.bottom, height, 0.01);
   EXPECT_NEAR(after.left, before.left, 0.01);
   EXPECT_NEAR(std::abs(after.bottom - before.bottom), 10, 0.01);
   view->undo();
   FS_RECTF undone{};
-  ASSERT_TRUE(FPDFField_GetRect(text, &undone));
+  ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &undone); }));
   EXPECT_NEAR(undone.bottom, before.bottom, 0.001);
 }
