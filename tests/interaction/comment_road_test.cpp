@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
@@ -37,6 +36,8 @@
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "tests/interaction/roadprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
@@ -45,6 +46,8 @@
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -135,9 +138,9 @@ class Program : public roadtest::RoadProgram {
   QList<FPDF_ZU_ANNOTATION> annotations(int p_subtype = -1) const {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     QList<FPDF_ZU_ANNOTATION> list;
-    for (int i = 0; i < FPDFDoc_GetPageAnnotCount(handle(), 0); ++i) {
-      FPDF_ZU_ANNOTATION a = FPDFDoc_GetPageAnnot(handle(), 0, i);
-      if (a && (p_subtype < 0 || FPDFAnnotDict_GetSubtype(a) == p_subtype))
+    for (int i = 0; i < locked([&] { return FPDFDoc_GetPageAnnotCount(handle(), 0); }); ++i) {
+      FPDF_ZU_ANNOTATION a = locked([&] { return FPDFDoc_GetPageAnnot(handle(), 0, i); });
+      if (a && (p_subtype < 0 || locked([&] { return FPDFAnnotDict_GetSubtype(a); }) == p_subtype))
         list.append(a);
     }
     return list;
@@ -166,25 +169,28 @@ Look lookOf(FPDF_ZU_ANNOTATION p_annotation) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   Look look;
   unsigned r = 0, g = 0, b = 0, a = 0;
-  look.hasStroke = FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a);
+  look.hasStroke = locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a); });
   look.stroke = QColor(int(r), int(g), int(b));
-  look.hasFill = FPDFAnnotDict_GetColor(p_annotation, 1, &r, &g, &b, &a);
+  look.hasFill = locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 1, &r, &g, &b, &a); });
   look.fill = QColor(int(r), int(g), int(b));
   unsigned alpha = 255;
-  if (FPDFAnnotDict_GetOpacity(p_annotation, &alpha))
+  if (locked([&] { return FPDFAnnotDict_GetOpacity(p_annotation, &alpha); }))
     look.opacity = alpha / 255.0;
-  look.width = FPDFAnnotDict_GetBorderWidth(p_annotation);
-  if (FPDFAnnotDict_IsBorderDashed(p_annotation)) {
-    look.dashes.resize(FPDFAnnotDict_GetBorderDashCount(p_annotation));
-    FPDFAnnotDict_GetBorderDashes(p_annotation, look.dashes.data());
+  look.width = locked([&] { return FPDFAnnotDict_GetBorderWidth(p_annotation); });
+  if (locked([&] { return FPDFAnnotDict_IsBorderDashed(p_annotation); })) {
+    look.dashes.resize(locked([&] { return FPDFAnnotDict_GetBorderDashCount(p_annotation); }));
+    locked([&] { return FPDFAnnotDict_GetBorderDashes(p_annotation, look.dashes.data()); });
   }
-  const int subtype = FPDFAnnotDict_GetSubtype(p_annotation);
+  const int subtype = locked([&] { return FPDFAnnotDict_GetSubtype(p_annotation); });
   if (subtype == FPDF_ANNOT_LINE)
-    FPDFAnnotDict_GetLineEndings(p_annotation, &look.lineStart, &look.lineEnd);
+    locked(
+        [&] { return FPDFAnnotDict_GetLineEndings(p_annotation, &look.lineStart, &look.lineEnd); });
   else if (subtype == FPDF_ANNOT_POLYLINE)
-    FPDFAnnotDict_GetPolyLineEndings(p_annotation, &look.lineStart, &look.lineEnd);
+    locked([&] {
+      return FPDFAnnotDict_GetPolyLineEndings(p_annotation, &look.lineStart, &look.lineEnd);
+    });
   char name[64] = {};
-  if (FPDFAnnotDict_GetIcon(p_annotation, name, sizeof name) > 0)
+  if (locked([&] { return FPDFAnnotDict_GetIcon(p_annotation, name, sizeof name); }) > 0)
     look.icon = QString::fromLatin1(name);
   return look;
 }
@@ -261,7 +267,7 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   ASSERT_TRUE(comment) << "the new comment is selected";
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    ASSERT_EQ(FPDFAnnotDict_GetSubtype(comment), kind.subtype);
+    ASSERT_EQ(locked([&] { return FPDFAnnotDict_GetSubtype(comment); }), kind.subtype);
   }
   const Look look = lookOf(comment);
 
@@ -432,9 +438,9 @@ FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_
     QVector<FS_POINTF> stroke;
     for (const QPointF& p : points)
       stroke.append(FS_POINTF{float(p.x()), float(p.y())});
-    FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
+    locked([&] { return FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size()); });
   }
-  FPDFAnnotDict_UpdateInkRect(ink);
+  locked([&] { return FPDFAnnotDict_UpdateInkRect(ink); });
   ZuPDFAnnotationHelper::regenerateAppearance(p_program.handle(), ink, false);
   return ink;
 }
@@ -442,8 +448,8 @@ FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_
 QList<int> strokeSizes(FPDF_ZU_ANNOTATION p_ink) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   QList<int> sizes;
-  for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(p_ink); ++i)
-    sizes.append(FPDFAnnotDict_GetInkStrokePointCount(p_ink, i));
+  for (int i = 0; i < locked([&] { return FPDFAnnotDict_GetInkStrokeCount(p_ink); }); ++i)
+    sizes.append(locked([&] { return FPDFAnnotDict_GetInkStrokePointCount(p_ink, i); }));
   return sizes;
 }
 
@@ -574,7 +580,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   const FS_RECTF before = [&] {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     FS_RECTF r{};
-    FPDFAnnotDict_GetRect(square, &r);
+    locked([&] { return FPDFAnnotDict_GetRect(square, &r); });
     return r;
   }();
   auto* interactable = program.interaction()->current().data();
@@ -595,7 +601,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   FS_RECTF after{};
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    FPDFAnnotDict_GetRect(square, &after);
+    locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_EQ(program.historySize(), entries) << "nothing recorded";
   EXPECT_FLOAT_EQ(after.left, before.left);
@@ -605,7 +611,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   program.drag({{200, 600}, {260, 580}, {300, 570}}, Qt::ShiftModifier);
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    FPDFAnnotDict_GetRect(square, &after);
+    locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
   EXPECT_EQ(program.historySize(), entries + 1);
@@ -634,7 +640,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
   FS_POINTF start{}, end{};
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    FPDFAnnotDict_GetLine(line, &start, &end);
+    locked([&] { return FPDFAnnotDict_GetLine(line, &start, &end); });
   }
   EXPECT_NEAR(end.y, 600, 1.0);
   EXPECT_NEAR(end.x, 100 + std::hypot(90.0, 30.0), 1.5);
@@ -653,7 +659,7 @@ TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
   };
   const auto isOpen = [&](FPDF_ZU_ANNOTATION p_popup) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    return bool(FPDFAnnotDict_GetPopupOpen(p_popup));
+    return bool(locked([&] { return FPDFAnnotDict_GetPopupOpen(p_popup); }));
   };
   ASSERT_FALSE(popupOf());
   const int entries = program.historySize();

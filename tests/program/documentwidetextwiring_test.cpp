@@ -22,31 +22,31 @@
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
-#include "pdf/doc/fpdf_zu_edit.h"
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
-#include "templates/zuaddeditdocumentwidetextcommand.h"
-#include "tests/appcommands/boxscript.h"
-#include "commands/undo/zucmdbasedundoredohistory.h"
-#include "view/zupdfdocumentsingleview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_edit.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zuftfontdatabase.h"
@@ -55,8 +55,11 @@
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextcharformat.h"
 #include "text/zutextdocument.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+using testengine::locked;
 
 using Private = ZuPDFDocumentPrivateData;
 using texttest::Line;
@@ -68,11 +71,11 @@ constexpr int kPages = 20;
 // The engine's text of a page.
 QString engineText(FPDF_PAGE p_page) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
-  const int count = FPDFText_CountChars(text);
+  FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(p_page); });
+  const int count = locked([&] { return FPDFText_CountChars(text); });
   QVector<unsigned short> units(count + 1, 0);
-  const int written = FPDFText_GetText(text, 0, count, units.data());
-  FPDFText_ClosePage(text);
+  const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
+  locked([&] { return FPDFText_ClosePage(text); });
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
 }
 
@@ -102,14 +105,15 @@ Layers layersOf(ZuPDFPage* p_page, int p_kind) {
   Layers layers;
   ZuPDFTextDocumentWriter writer;
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  const int count = FPDFPage_CountObjects(p_page->handle());
+  const int count = locked([&] { return FPDFPage_CountObjects(p_page->handle()); });
   for (int i = 0; i < count; ++i) {
-    FPDF_PAGEOBJECT object = FPDFPage_GetObject(p_page->handle(), i);
+    FPDF_PAGEOBJECT object = locked([&] { return FPDFPage_GetObject(p_page->handle(), i); });
     const int id = writer.markedId(object);
     if (id == p_kind) {
       layers.marked.append(i);
       layers.markedObjects.append(object);
-    } else if (id == -1 && !writer.carriesId(object, -1) && FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT) {
+    } else if (id == -1 && !writer.carriesId(object, -1) &&
+               locked([&] { return FPDFPageObj_GetType(object); }) == FPDF_PAGEOBJ_TEXT) {
       layers.own.append(i);
     }
   }
@@ -252,10 +256,12 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
       EXPECT_GT(layers.marked.first(), layers.own.last());
       QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
       FS_MATRIX matrix;
-      ASSERT_TRUE(FPDFPageObj_GetMatrix(layers.markedObjects.first(), &matrix));
+      ASSERT_TRUE(
+          locked([&] { return FPDFPageObj_GetMatrix(layers.markedObjects.first(), &matrix); }));
       EXPECT_NEAR(std::atan2(matrix.b, matrix.a) * 180 / M_PI, 45, 0.01);
       unsigned r = 0, g = 0, b = 0, a = 0;
-      ASSERT_TRUE(FPDFPageObj_GetFillColor(layers.markedObjects.first(), &r, &g, &b, &a));
+      ASSERT_TRUE(locked(
+          [&] { return FPDFPageObj_GetFillColor(layers.markedObjects.first(), &r, &g, &b, &a); }));
       EXPECT_NEAR(a, 76, 1);
     }
   }
@@ -387,7 +393,8 @@ TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPa
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     float l = 0, b = 0, r = 0, t = 0;
-    ASSERT_TRUE(FPDFPageObj_GetBounds(layers.markedObjects.first(), &l, &b, &r, &t));
+    ASSERT_TRUE(locked(
+        [&] { return FPDFPageObj_GetBounds(layers.markedObjects.first(), &l, &b, &r, &t); }));
     EXPECT_NEAR(l, before + 50, 2) << "page 10's footer starts at the new margin";
   }
   view->undo();
@@ -600,7 +607,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     EXPECT_TRUE(pageText(document, 9).contains(QStringLiteral("10")));
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     float size = 0;
-    ASSERT_TRUE(FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size));
+    ASSERT_TRUE(
+        locked([&] { return FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size); }));
     EXPECT_NEAR(size, 17, 0.01);
   }
   EXPECT_EQ(layersOf(document->page(3, true).data(), Private::PageNumberingKind).markedObjects.size(), 1);
@@ -625,7 +633,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
     ASSERT_TRUE(imageObject);
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    EXPECT_EQ(FPDFPage_GetObjectIndex(page->handle(), imageObject), 0) << "behind the page content";
+    EXPECT_EQ(locked([&] { return FPDFPage_GetObjectIndex(page->handle(), imageObject); }), 0)
+        << "behind the page content";
   }
   // Opacity changes within 500 ms: the image is rewritten once, with the last value.
   {
@@ -634,7 +643,7 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
       FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
       QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
       unsigned r = 0, g = 0, b = 0, a = 0;
-      FPDFPageObj_GetFillColor(imageObject, &r, &g, &b, &a);
+      locked([&] { return FPDFPageObj_GetFillColor(imageObject, &r, &g, &b, &a); });
       return int(a);
     };
     const int start = imageAlpha();

@@ -45,8 +45,8 @@
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
-#include "model/zupdfpage.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfformfieldselectionwidget.h"
 #include "panels/zupdfformfieldssidemenu.h"
@@ -55,6 +55,7 @@
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
+#include "tests/common/enginelock.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -68,14 +69,7 @@ namespace {
 
 namespace H = ZuPDFAcroFormFieldHelper;
 namespace S = ZuPDFViewCoordSpace;
-
-// The test reads and writes the engine as the program does, under the engine lock: the page
-// thumbnails are drawn on a thread of their own meanwhile.
-template <typename F>
-auto locked(F p_call) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  return p_call();
-}
+using testengine::locked;
 using Recorder = ZuPDFAcroformFieldChangeRecorder;
 
 // Answers every message box with one button and remembers titles and texts.

@@ -23,10 +23,13 @@
 #include "model/zupdfpage.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
+#include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zusidemenu.h"
+
+using testengine::locked;
 
 using texttest::Line;
 using Edit = ZuPDFPageEditActionButtonGraphicItem;
@@ -51,11 +54,11 @@ std::string fivePages() {
 
 // The letter of a page's "Sheet X" text, '-' for a page without one.
 char letterOf(FPDF_PAGE p_page) {
-  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page);
-  const int count = FPDFText_CountChars(text);
+  FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(p_page); });
+  const int count = locked([&] { return FPDFText_CountChars(text); });
   QVector<unsigned short> units(count + 1, 0);
-  const int written = FPDFText_GetText(text, 0, count, units.data());
-  FPDFText_ClosePage(text);
+  const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
+  locked([&] { return FPDFText_ClosePage(text); });
   const QString all = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
                                          std::max(written - 1, 0));
   const int at = all.indexOf(QStringLiteral("Sheet "));
@@ -65,11 +68,11 @@ char letterOf(FPDF_PAGE p_page) {
 // "A0 B90 ..." : the pages' letters and rotations in degrees.
 std::string describe(FPDF_DOCUMENT p_document) {
   std::string out;
-  for (int i = 0; i < FPDF_GetPageCount(p_document); ++i) {
-    FPDF_PAGE page = FPDF_LoadPage(p_document, i);
+  for (int i = 0; i < locked([&] { return FPDF_GetPageCount(p_document); }); ++i) {
+    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, i); });
     out += (out.empty() ? "" : " ") + std::string(1, letterOf(page)) +
-           std::to_string(FPDFPage_GetRotation(page) * 90);
-    FPDF_ClosePage(page);
+           std::to_string(locked([&] { return FPDFPage_GetRotation(page); }) * 90);
+    locked([&] { return FPDF_ClosePage(page); });
   }
   return out;
 }
@@ -96,7 +99,7 @@ class PageWiring : public programtest::MainWindowTest {
         return out + " <no page " + std::to_string(i) + ">";
       QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
       out += (out.empty() ? "" : " ") + std::string(1, letterOf(page->handle())) +
-             std::to_string(FPDFPage_GetRotation(page->handle()) * 90);
+             std::to_string(locked([&] { return FPDFPage_GetRotation(page->handle()); }) * 90);
     }
     return out;
   }
@@ -106,11 +109,12 @@ class PageWiring : public programtest::MainWindowTest {
     const QString file = QString::fromStdString(dir.File(p_name));
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File(p_name).c_str(), nullptr);
+    FPDF_DOCUMENT reopened =
+        locked([&] { return FPDF_LoadDocument(dir.File(p_name).c_str(), nullptr); });
     if (!reopened)
       return "<not reopened>";
     const std::string out = describe(reopened);
-    FPDF_CloseDocument(reopened);
+    locked([&] { return FPDF_CloseDocument(reopened); });
     return out;
   }
 

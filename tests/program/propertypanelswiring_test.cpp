@@ -28,10 +28,13 @@
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
+#include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zutreeview.h"
 #include "widgets/window/zusidemenu.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -50,19 +53,22 @@ std::string outlinedDocument() {
 // "title>page" of the first bookmark of the file, as the engine reads it.
 std::string firstBookmark(const std::string& p_file) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT document = FPDF_LoadDocument(p_file.c_str(), nullptr);
+  FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return "<not opened>";
   std::string out = "<no bookmark>";
-  if (FPDF_BOOKMARK bookmark = FPDFBookmark_GetFirstChild(document, nullptr)) {
-    const unsigned long bytes = FPDFBookmark_GetTitle(bookmark, nullptr, 0);
+  if (FPDF_BOOKMARK bookmark =
+          locked([&] { return FPDFBookmark_GetFirstChild(document, nullptr); })) {
+    const unsigned long bytes = locked([&] { return FPDFBookmark_GetTitle(bookmark, nullptr, 0); });
     QVector<unsigned short> units(bytes / 2 + 1, 0);
-    FPDFBookmark_GetTitle(bookmark, units.data(), bytes);
-    FPDF_DEST dest = FPDFBookmark_GetDest(document, bookmark);
-    out = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())).toStdString() + ">" +
-          std::to_string(dest ? FPDFDest_GetDestPageIndex(document, dest) : -1);
+    locked([&] { return FPDFBookmark_GetTitle(bookmark, units.data(), bytes); });
+    FPDF_DEST dest = locked([&] { return FPDFBookmark_GetDest(document, bookmark); });
+    out = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())).toStdString() +
+          ">" +
+          std::to_string(dest ? locked([&] { return FPDFDest_GetDestPageIndex(document, dest); })
+                              : -1);
   }
-  FPDF_CloseDocument(document);
+  locked([&] { return FPDF_CloseDocument(document); });
   return out;
 }
 
@@ -81,22 +87,22 @@ std::string linkedDocument() {
 // The target page of the first page's first link in the file; -1 without one.
 int firstLinkTarget(const std::string& p_file) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT document = FPDF_LoadDocument(p_file.c_str(), nullptr);
+  FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return -2;
   int target = -1;
-  FPDF_PAGE page = FPDF_LoadPage(document, 0);
-  if (FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, 0)) {
-    FPDF_LINK link = FPDFAnnot_GetLink(annotation);
-    FPDF_DEST dest = link ? FPDFLink_GetDest(document, link) : nullptr;
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(document, 0); });
+  if (FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, 0); })) {
+    FPDF_LINK link = locked([&] { return FPDFAnnot_GetLink(annotation); });
+    FPDF_DEST dest = link ? locked([&] { return FPDFLink_GetDest(document, link); }) : nullptr;
     if (!dest && link)
-      if (FPDF_ACTION action = FPDFLink_GetAction(link))
-        dest = FPDFAction_GetDest(document, action);
-    target = dest ? FPDFDest_GetDestPageIndex(document, dest) : -1;
-    FPDFPage_CloseAnnot(annotation);
+      if (FPDF_ACTION action = locked([&] { return FPDFLink_GetAction(link); }))
+        dest = locked([&] { return FPDFAction_GetDest(document, action); });
+    target = dest ? locked([&] { return FPDFDest_GetDestPageIndex(document, dest); }) : -1;
+    locked([&] { return FPDFPage_CloseAnnot(annotation); });
   }
-  FPDF_ClosePage(page);
-  FPDF_CloseDocument(document);
+  locked([&] { return FPDF_ClosePage(page); });
+  locked([&] { return FPDF_CloseDocument(document); });
   return target;
 }
 

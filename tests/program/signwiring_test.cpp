@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "commands/undo/zucmdbasedundoredohistory.h"
 #include "fpdf_edit.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -23,8 +24,10 @@
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
-#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -118,11 +121,14 @@ class SignWiring : public programtest::MainWindowTest {
     const QSharedPointer<ZuPDFPage> page = document->page(0, true);
     const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), record->id());
     ASSERT_TRUE(found.found);
-    const int index = found.previous ? FPDFPage_GetObjectIndex(page->handle(), found.previous) + 1 : 0;
-    FPDF_PAGEOBJECT path = FPDFPage_GetObject(page->handle(), index);
+    const int index =
+        found.previous
+            ? locked([&] { return FPDFPage_GetObjectIndex(page->handle(), found.previous); }) + 1
+            : 0;
+    FPDF_PAGEOBJECT path = locked([&] { return FPDFPage_GetObject(page->handle(), index); });
     ASSERT_TRUE(path);
     FS_MATRIX matrix{};
-    ASSERT_TRUE(FPDFPageObj_GetMatrix(path, &matrix));
+    ASSERT_TRUE(locked([&] { return FPDFPageObj_GetMatrix(path, &matrix); }));
     double m[6];
     ZuPDFSignTemplate::placementMatrix(QSizeF(210, 100), record->position(), record->rotation(), record->size(), m);
     const float actual[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};

@@ -25,20 +25,21 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfbasetexteditinteractable.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractable.h"
-#include "model/zupdfannotationhelper.h"
-#include "interaction/zupdftool.h"
-#include "model/zupdflibrary.h"
 #include "interaction/zupdfinteractionmanager.h"
-#include "interaction/zupdfbasetexteditinteractable.h"
+#include "interaction/zupdftool.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
+#include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zuftfontfacesource.h"
@@ -50,6 +51,8 @@
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/ribbonitems/zutextformatitems.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -315,11 +318,12 @@ namespace {
 
 int imageCount(FPDF_DOCUMENT p_document, int p_page) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p_page); });
   int count = 0;
-  for (int i = 0; i < FPDFPage_CountObjects(page); ++i)
-    count += FPDFPageObj_GetType(FPDFPage_GetObject(page, i)) == FPDF_PAGEOBJ_IMAGE;
-  FPDF_ClosePage(page);
+  for (int i = 0; i < locked([&] { return FPDFPage_CountObjects(page); }); ++i)
+    count += locked([&] { return FPDFPageObj_GetType(FPDFPage_GetObject(page, i)); }) ==
+             FPDF_PAGEOBJ_IMAGE;
+  locked([&] { return FPDF_ClosePage(page); });
   return count;
 }
 

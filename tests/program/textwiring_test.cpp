@@ -25,15 +25,16 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
-#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -41,6 +42,8 @@
 #include "view/zupdfdocumentviewparts.h"
 #include "widgets/ribbonitems/zusearchtextitem.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -56,11 +59,11 @@ QString folded(QString p_text) {
 // The engine's own text of characters |p_first| to |p_last| of the page.
 QString engineRangeText(ZuPDFPage* p_page, int p_first, int p_last) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page->handle());
+  FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(p_page->handle()); });
   const int count = p_last - p_first + 1;
   QVector<unsigned short> units(count + 1, 0);
-  const int written = FPDFText_GetText(text, p_first, count, units.data());
-  FPDFText_ClosePage(text);
+  const int written = locked([&] { return FPDFText_GetText(text, p_first, count, units.data()); });
+  locked([&] { return FPDFText_ClosePage(text); });
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
 }
 
@@ -152,10 +155,10 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
     int count = 0;
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     QSharedPointer<ZuPDFPage> page = document->page(0);
-    for (int i = 0; i < FPDFPage_GetAnnotCount(page->handle()); ++i) {
-      FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page->handle(), i);
-      count += FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_HIGHLIGHT;
-      FPDFPage_CloseAnnot(annotation);
+    for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page->handle()); }); ++i) {
+      FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page->handle(), i); });
+      count += locked([&] { return FPDFAnnot_GetSubtype(annotation); }) == FPDF_ANNOT_HIGHLIGHT;
+      locked([&] { return FPDFPage_CloseAnnot(annotation); });
     }
     return count;
   };
@@ -178,18 +181,19 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
 
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_DOCUMENT reopened = FPDF_LoadDocument(saved.toUtf8().constData(), nullptr);
+    FPDF_DOCUMENT reopened =
+        locked([&] { return FPDF_LoadDocument(saved.toUtf8().constData(), nullptr); });
     ASSERT_TRUE(reopened);
-    FPDF_PAGE page = FPDF_LoadPage(reopened, 0);
+    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
     int highlights = 0;
-    for (int i = 0; i < FPDFPage_GetAnnotCount(page); ++i) {
-      FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);
-      if (FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_HIGHLIGHT) {
+    for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
+      FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+      if (locked([&] { return FPDFAnnot_GetSubtype(annotation); }) == FPDF_ANNOT_HIGHLIGHT) {
         ++highlights;
-        ASSERT_EQ(FPDFAnnot_CountAttachmentPoints(annotation), 2u);
+        ASSERT_EQ(locked([&] { return FPDFAnnot_CountAttachmentPoints(annotation); }), 2u);
         for (int q = 0; q < 2; ++q) {
           FS_QUADPOINTSF quad;
-          ASSERT_TRUE(FPDFAnnot_GetAttachmentPoints(annotation, q, &quad));
+          ASSERT_TRUE(locked([&] { return FPDFAnnot_GetAttachmentPoints(annotation, q, &quad); }));
           const QPolygonF& c = polygons[q];
           EXPECT_NEAR(quad.x1, c[3].x(), 0.01);
           EXPECT_NEAR(quad.y1, c[3].y(), 0.01);
@@ -201,11 +205,11 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
           EXPECT_NEAR(quad.y4, c[1].y(), 0.01);
         }
       }
-      FPDFPage_CloseAnnot(annotation);
+      locked([&] { return FPDFPage_CloseAnnot(annotation); });
     }
     EXPECT_EQ(highlights, 1);
-    FPDF_ClosePage(page);
-    FPDF_CloseDocument(reopened);
+    locked([&] { return FPDF_ClosePage(page); });
+    locked([&] { return FPDF_CloseDocument(reopened); });
   }
   // Two other readers open the file.
   QProcess poppler;
@@ -312,7 +316,7 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
   EXPECT_EQ(state.match.start, 13);
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    EXPECT_TRUE(FPDFAnnotDict_GetPopupOpen(popup));
+    EXPECT_TRUE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
   }
   // Neither page text nor comments: the warning.
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);

@@ -44,6 +44,7 @@
 #include "templates/zupdftableofcontentsgenerator.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zuftlibrary.h"
@@ -52,6 +53,8 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -128,14 +131,18 @@ class TOCWiringTest : public programtest::MainWindowTest {
   QPair<int, int> find(int p_page, const std::string& p_text) {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     QSharedPointer<ZuPDFPage> page = document->page(p_page);
-    FPDF_TEXTPAGE text = FPDFText_LoadPage(page->handle());
+    FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(page->handle()); });
     const std::u16string needle(p_text.begin(), p_text.end());
-    FPDF_SCHHANDLE search = FPDFText_FindStart(text, reinterpret_cast<FPDF_WIDESTRING>(needle.c_str()), 0, 0);
+    FPDF_SCHHANDLE search = locked([&] {
+      return FPDFText_FindStart(text, reinterpret_cast<FPDF_WIDESTRING>(needle.c_str()), 0, 0);
+    });
     QPair<int, int> range(-1, -1);
-    if (FPDFText_FindNext(search))
-      range = {FPDFText_GetSchResultIndex(search), FPDFText_GetSchResultIndex(search) + FPDFText_GetSchCount(search) - 1};
-    FPDFText_FindClose(search);
-    FPDFText_ClosePage(text);
+    if (locked([&] { return FPDFText_FindNext(search); }))
+      range = {locked([&] { return FPDFText_GetSchResultIndex(search); }),
+               locked([&] { return FPDFText_GetSchResultIndex(search); }) +
+                   locked([&] { return FPDFText_GetSchCount(search); }) - 1};
+    locked([&] { return FPDFText_FindClose(search); });
+    locked([&] { return FPDFText_ClosePage(text); });
     return range;
   }
 
@@ -200,15 +207,15 @@ class TOCWiringTest : public programtest::MainWindowTest {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     QString all;
     for (int p = p_first; p <= p_last; ++p) {
-      FPDF_PAGE page = FPDF_LoadPage(p_document, p);
-      FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
-      const int count = FPDFText_CountChars(text);
+      FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p); });
+      FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(page); });
+      const int count = locked([&] { return FPDFText_CountChars(text); });
       QVector<unsigned short> units(count + 1, 0);
-      const int written = FPDFText_GetText(text, 0, count, units.data());
+      const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
       all += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0)) +
              QLatin1Char('\n');
-      FPDFText_ClosePage(text);
-      FPDF_ClosePage(page);
+      locked([&] { return FPDFText_ClosePage(text); });
+      locked([&] { return FPDF_ClosePage(page); });
     }
     return all;
   }
@@ -218,17 +225,19 @@ class TOCWiringTest : public programtest::MainWindowTest {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     std::vector<int> targets;
     for (int p = p_first; p <= p_last; ++p) {
-      FPDF_PAGE page = FPDF_LoadPage(p_document, p);
-      for (int i = 0; i < FPDFPage_GetAnnotCount(page); ++i) {
-        FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);
-        if (FPDFAnnot_GetSubtype(annotation) == FPDF_ANNOT_LINK) {
-          FPDF_LINK link = FPDFAnnot_GetLink(annotation);
-          FPDF_DEST dest = link ? FPDFLink_GetDest(p_document, link) : nullptr;
-          targets.push_back(dest ? FPDFDest_GetDestPageIndex(p_document, dest) : -2);
+      FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p); });
+      for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
+        FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+        if (locked([&] { return FPDFAnnot_GetSubtype(annotation); }) == FPDF_ANNOT_LINK) {
+          FPDF_LINK link = locked([&] { return FPDFAnnot_GetLink(annotation); });
+          FPDF_DEST dest =
+              link ? locked([&] { return FPDFLink_GetDest(p_document, link); }) : nullptr;
+          targets.push_back(
+              dest ? locked([&] { return FPDFDest_GetDestPageIndex(p_document, dest); }) : -2);
         }
-        FPDFPage_CloseAnnot(annotation);
+        locked([&] { return FPDFPage_CloseAnnot(annotation); });
       }
-      FPDF_ClosePage(page);
+      locked([&] { return FPDF_ClosePage(page); });
     }
     return targets;
   }
@@ -348,11 +357,12 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   }
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File("toc.pdf").c_str(), nullptr);
+    FPDF_DOCUMENT reopened =
+        locked([&] { return FPDF_LoadDocument(dir.File("toc.pdf").c_str(), nullptr); });
     ASSERT_TRUE(reopened);
-    EXPECT_EQ(FPDF_GetPageCount(reopened), 30 + tocPages);
+    EXPECT_EQ(locked([&] { return FPDF_GetPageCount(reopened); }), 30 + tocPages);
     EXPECT_EQ(linkTargets(reopened, 0, tocPages - 1), expectedTargets);
-    FPDF_CloseDocument(reopened);
+    locked([&] { return FPDF_CloseDocument(reopened); });
   }
 
   // Undo takes pages and links out: the document is the one before, byte for byte.
@@ -370,11 +380,12 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   EXPECT_EQ(qpdfComplaints(dir.File("redone.pdf")).toStdString(), "");
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_DOCUMENT reopened = FPDF_LoadDocument(dir.File("redone.pdf").c_str(), nullptr);
+    FPDF_DOCUMENT reopened =
+        locked([&] { return FPDF_LoadDocument(dir.File("redone.pdf").c_str(), nullptr); });
     ASSERT_TRUE(reopened);
-    EXPECT_EQ(FPDF_GetPageCount(reopened), 30 + tocPages);
+    EXPECT_EQ(locked([&] { return FPDF_GetPageCount(reopened); }), 30 + tocPages);
     EXPECT_EQ(linkTargets(reopened, 0, tocPages - 1), expectedTargets);
-    FPDF_CloseDocument(reopened);
+    locked([&] { return FPDF_CloseDocument(reopened); });
   }
 }
 
