@@ -11,23 +11,26 @@
 #include <functional>
 #include <memory>
 
-#include "services/zusettings.h"
 #include "appcommands/zucommentformattingcommands.h"
 #include "appcommands/zudocumentcommands.h"
-#include "interaction/zupdfselectedcommentsformatting.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
+#include "interaction/zupdfselectedcommentsformatting.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -211,20 +214,22 @@ QString layerValue(FPDF_ZU_ANNOTATION p_annotation, Property p_property) {
   switch (p_property) {
     case Property::StrokeColor:
     case Property::FillColor:
-      if (!FPDFAnnotDict_GetColor(p_annotation, p_property == Property::StrokeColor ? 0 : 1, &r,
-                                  &g, &b, &a))
+      if (!locked([&] {
+            return FPDFAnnotDict_GetColor(p_annotation, p_property == Property::StrokeColor ? 0 : 1,
+                                          &r, &g, &b, &a);
+          }))
         return QStringLiteral("none");
       return QColor(int(r), int(g), int(b)).name();
     case Property::Opacity:
-      FPDFAnnotDict_GetOpacity(p_annotation, &a);
+      locked([&] { return FPDFAnnotDict_GetOpacity(p_annotation, &a); });
       return QString::number(a);
     case Property::StrokeWidth:
-      return QString::number(FPDFAnnotDict_GetBorderWidth(p_annotation));
+      return QString::number(locked([&] { return FPDFAnnotDict_GetBorderWidth(p_annotation); }));
     case Property::DashPattern: {
-      if (!FPDFAnnotDict_IsBorderDashed(p_annotation))
+      if (!locked([&] { return FPDFAnnotDict_IsBorderDashed(p_annotation); }))
         return QStringLiteral("solid");
-      QVector<float> dashes(FPDFAnnotDict_GetBorderDashCount(p_annotation));
-      FPDFAnnotDict_GetBorderDashes(p_annotation, dashes.data());
+      QVector<float> dashes(locked([&] { return FPDFAnnotDict_GetBorderDashCount(p_annotation); }));
+      locked([&] { return FPDFAnnotDict_GetBorderDashes(p_annotation, dashes.data()); });
       QStringList parts;
       for (float dash : dashes)
         parts << QString::number(dash);
@@ -233,10 +238,10 @@ QString layerValue(FPDF_ZU_ANNOTATION p_annotation, Property p_property) {
     case Property::LineStartStyle:
     case Property::LineEndStyle: {
       int start = -1, end = -1;
-      if (FPDFAnnotDict_GetSubtype(p_annotation) == FPDF_ANNOT_LINE)
-        FPDFAnnotDict_GetLineEndings(p_annotation, &start, &end);
+      if (locked([&] { return FPDFAnnotDict_GetSubtype(p_annotation); }) == FPDF_ANNOT_LINE)
+        locked([&] { return FPDFAnnotDict_GetLineEndings(p_annotation, &start, &end); });
       else
-        FPDFAnnotDict_GetPolyLineEndings(p_annotation, &start, &end);
+        locked([&] { return FPDFAnnotDict_GetPolyLineEndings(p_annotation, &start, &end); });
       return QString::number(p_property == Property::LineStartStyle ? start : end);
     }
     case Property::Icon:
@@ -351,7 +356,8 @@ TEST_F(CommentFormattingCommands, EachCommandChangesEverySelectedCommentAsOneUnd
     QMap<FPDF_ZU_ANNOTATION, QString> before;
     for (FPDF_ZU_ANNOTATION annotation : {square, line, note}) {
       before.insert(annotation, layerValue(annotation, c.property));
-      if (ZuPDFCommentFormattingEdit::takes(FPDFAnnotDict_GetSubtype(annotation), c.property))
+      if (ZuPDFCommentFormattingEdit::takes(
+              locked([&] { return FPDFAnnotDict_GetSubtype(annotation); }), c.property))
         taking << annotation;
     }
     ASSERT_FALSE(taking.isEmpty());
@@ -365,7 +371,7 @@ TEST_F(CommentFormattingCommands, EachCommandChangesEverySelectedCommentAsOneUnd
     for (FPDF_ZU_ANNOTATION annotation : {square, line, note}) {
       const QString expected = taking.contains(annotation) ? c.expected : before.value(annotation);
       EXPECT_EQ(layerValue(annotation, c.property), expected)
-          << FPDFAnnotDict_GetSubtype(annotation);
+          << locked([&] { return FPDFAnnotDict_GetSubtype(annotation); });
     }
     // The view shows the first selected comment that takes the property.
     selection()->select({{0, taking.first()}});

@@ -44,6 +44,9 @@
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+#include "tests/common/enginelock.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -195,11 +198,13 @@ class FormsTest : public ::testing::Test {
   QString fieldValue(ZuPDFDocument* p_document, int p_annot) {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     QSharedPointer<ZuPDFPage> page = p_document->page(0);
-    FPDF_ANNOTATION annot = FPDFPage_GetAnnot(page->handle(), p_annot);
+    FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page->handle(), p_annot); });
     unsigned short buffer[256] = {};
-    FPDFAnnot_GetFormFieldValue(p_document->formField()->formHandle(), annot,
-                                reinterpret_cast<FPDF_WCHAR*>(buffer), sizeof(buffer));
-    FPDFPage_CloseAnnot(annot);
+    locked([&] {
+      return FPDFAnnot_GetFormFieldValue(p_document->formField()->formHandle(), annot,
+                                         reinterpret_cast<FPDF_WCHAR*>(buffer), sizeof(buffer));
+    });
+    locked([&] { return FPDFPage_CloseAnnot(annot); });
     return QString::fromUtf16(buffer);
   }
 
@@ -1010,11 +1015,15 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
     QSharedPointer<ZuPDFPage> pdfPage = view->pdfDocument()->page(0);
     expected.fill(Qt::white);
-    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
-                                             expected.bits(), expected.bytesPerLine());
-    FPDF_RenderPageBitmap(bitmap, pdfPage->handle(), 0, 0, expected.width(), expected.height(), 0,
-                          FPDF_ANNOT);
-    FPDFBitmap_Destroy(bitmap);
+    FPDF_BITMAP bitmap = locked([&] {
+      return FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
+                                 expected.bits(), expected.bytesPerLine());
+    });
+    locked([&] {
+      return FPDF_RenderPageBitmap(bitmap, pdfPage->handle(), 0, 0, expected.width(),
+                                   expected.height(), 0, FPDF_ANNOT);
+    });
+    locked([&] { return FPDFBitmap_Destroy(bitmap); });
   }
   // Compared where the page's own content is: a sample grid over the blue rectangle and the
   // white paper around it, away from the field and its highlight.
@@ -1136,13 +1145,18 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
     FPDF_BOOKMARK bookmark = nullptr;
     {
       QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-      link = FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
-      bookmark = FPDFBookmark_GetFirstChild(view->pdfDocument()->handle(), nullptr);
+      link = locked([&] {
+        return FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
+      });
+      bookmark = locked(
+          [&] { return FPDFBookmark_GetFirstChild(view->pdfDocument()->handle(), nullptr); });
     }
     ASSERT_TRUE(link && bookmark);
-    view->activeSingleView()->executeActions(FPDFLink_GetAction(link), ZuPDFActionSource::fromLink(link));
-    view->activeSingleView()->executeActions(FPDFBookmark_GetAction(bookmark),
-                                             ZuPDFActionSource::fromBookmark(bookmark));
+    view->activeSingleView()->executeActions(locked([&] { return FPDFLink_GetAction(link); }),
+                                             ZuPDFActionSource::fromLink(link));
+    view->activeSingleView()->executeActions(
+        locked([&] { return FPDFBookmark_GetAction(bookmark); }),
+        ZuPDFActionSource::fromBookmark(bookmark));
     QTest::qWait(50);
     EXPECT_EQ(fieldValue(view->pdfDocument(), 0), c.expected);
     EXPECT_EQ(prompts, c.prompts);
@@ -1164,10 +1178,13 @@ TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
   auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   for (int i = 0; i < 2; ++i) {
-    FPDF_ZU_ANNOTATION widget = FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i);
+    FPDF_ZU_ANNOTATION widget =
+        locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i); });
     ASSERT_TRUE(widget);
     int count = 0;
-    EXPECT_TRUE(FPDFField_GetGroupKidCount(reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget), &count)) << i;
+    EXPECT_TRUE(locked([&] {
+      return FPDFField_GetGroupKidCount(reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget), &count);
+    })) << i;
     EXPECT_EQ(count, 1) << i;
   }
 }
@@ -1234,7 +1251,9 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   EXPECT_EQ(seen.origin, ZuChangeReportOrigin::FormFieldEnvironment);
   EXPECT_EQ(seen.page, 0);
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  EXPECT_EQ(seen.widget, FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0)) << "field A";
+  EXPECT_EQ(seen.widget,
+            locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0); }))
+      << "field A";
 }
 
 // ---- Pages loaded on another thread ----

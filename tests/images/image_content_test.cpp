@@ -13,20 +13,23 @@
 #include <QUrl>
 #include <QMouseEvent>
 
+#include "images/zupdfimageeditor.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
-#include "images/zupdfimageeditor.h"
-#include "widgets/ribbon/zuribbon.h"
 #include "model/zupdfidmarking.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
+#include "tests/common/enginelock.h"
 #include "tests/images/images_fixture.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/ribbon/zuribbon.h"
+
+using testengine::locked;
 
 using namespace imagestest;
 
@@ -131,7 +134,7 @@ class ImageContentTest : public ImagesTest {
     ZuPDFWalkPageObjects(page->handle(), [&](const ZuPDFPageObjectLocation& p_where) {
       if (p_where.type == FPDF_PAGEOBJ_IMAGE) {
         float l, b, r, t;
-        FPDFPageObj_GetBounds(p_where.object, &l, &b, &r, &t);
+        locked([&] { return FPDFPageObj_GetBounds(p_where.object, &l, &b, &r, &t); });
         found.append({p_where.object, QRectF(QPointF(l, b), QPointF(r, t)).normalized(), p_where.formObject != nullptr});
       }
       return false;
@@ -234,9 +237,10 @@ class ImageContentTest : public ImagesTest {
 
 QByteArray rawOf(FPDF_PAGEOBJECT p_object) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  const unsigned long size = FPDFImageObj_GetImageDataDecoded(p_object, nullptr, 0);
+  const unsigned long size =
+      locked([&] { return FPDFImageObj_GetImageDataDecoded(p_object, nullptr, 0); });
   QByteArray data(int(size), '\0');
-  FPDFImageObj_GetImageDataDecoded(p_object, data.data(), size);
+  locked([&] { return FPDFImageObj_GetImageDataDecoded(p_object, data.data(), size); });
   return data;
 }
 
@@ -398,7 +402,7 @@ TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) 
   };
   const int streamObj = [&]() {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    return FPDFImageObj_GetStreamObjNum(images(0)[0].object);
+    return locked([&] { return FPDFImageObj_GetStreamObjNum(images(0)[0].object); });
   }();
   ASSERT_GT(streamObj, 0);
   for (const Case& c : cases) {
@@ -458,8 +462,8 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   int stream = 0, smask = 0;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    stream = FPDFImageObj_GetStreamObjNum(placed);
-    smask = FPDFImageObj_GetSMaskObjNum(placed);
+    stream = locked([&] { return FPDFImageObj_GetStreamObjNum(placed); });
+    smask = locked([&] { return FPDFImageObj_GetSMaskObjNum(placed); });
   }
   ASSERT_GT(stream, 0);
   ASSERT_GT(smask, 0);
@@ -523,7 +527,10 @@ TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolutio
     {
       QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
       FPDF_IMAGEOBJ_METADATA meta{};
-      ASSERT_TRUE(FPDFImageObj_GetImageMetadata(object, view()->pdfDocument()->page(0)->handle(), &meta));
+      ASSERT_TRUE(locked([&] {
+        return FPDFImageObj_GetImageMetadata(object, view()->pdfDocument()->page(0)->handle(),
+                                             &meta);
+      }));
       width = meta.width;
       height = meta.height;
     }
@@ -555,7 +562,7 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
     QSharedPointer<ZuPDFPage> held = view()->pdfDocument()->page(page, true);
     keptPages << held;
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    ASSERT_TRUE(FPDFPage_GenerateContent(held->handle(), 1));
+    ASSERT_TRUE(locked([&] { return FPDFPage_GenerateContent(held->handle(), 1); }));
   }
   QImage wide(400, 100, QImage::Format_RGB32);
   wide.fill(QColor(250, 200, 0));

@@ -18,11 +18,14 @@
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "tests/common/enginelock.h"
 #include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+
+using testengine::locked;
 
 namespace interactiontest {
 
@@ -171,10 +174,10 @@ void Tab::type(const QString& p_text) {
 QList<FPDF_ZU_ANNOTATION> Tab::annotations(int p_page, int p_subtype) const {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   QList<FPDF_ZU_ANNOTATION> list;
-  const int count = FPDFDoc_GetPageAnnotCount(handle(), p_page);
+  const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(handle(), p_page); });
   for (int i = 0; i < count; ++i) {
-    FPDF_ZU_ANNOTATION a = FPDFDoc_GetPageAnnot(handle(), p_page, i);
-    if (a && (p_subtype < 0 || FPDFAnnotDict_GetSubtype(a) == p_subtype))
+    FPDF_ZU_ANNOTATION a = locked([&] { return FPDFDoc_GetPageAnnot(handle(), p_page, i); });
+    if (a && (p_subtype < 0 || locked([&] { return FPDFAnnotDict_GetSubtype(a); }) == p_subtype))
       list.append(a);
   }
   return list;
@@ -196,7 +199,7 @@ QList<FPDF_ZU_ANNOTATION> Tab::selectedAnnotations() const {
 FS_RECTF rectOf(FPDF_ZU_ANNOTATION p_annotation) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   FS_RECTF r{};
-  FPDFAnnotDict_GetRect(p_annotation, &r);
+  locked([&] { return FPDFAnnotDict_GetRect(p_annotation, &r); });
   return r;
 }
 
@@ -208,19 +211,21 @@ QString appearanceOf(FPDF_ZU_ANNOTATION p_annotation) {
 QColor strokeColorOf(FPDF_ZU_ANNOTATION p_annotation) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   unsigned r = 0, g = 0, b = 0, a = 0;
-  if (!FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a))
+  if (!locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a); }))
     return QColor();
   return QColor(int(r), int(g), int(b));
 }
 
 int idOf(FPDF_ZU_ANNOTATION p_annotation) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  return ZuPDFAnnotationIdMarking::topLevel(FPDFAnnotDict_GetSubtype(p_annotation)).idOf(p_annotation);
+  return ZuPDFAnnotationIdMarking::topLevel(
+             locked([&] { return FPDFAnnotDict_GetSubtype(p_annotation); }))
+      .idOf(p_annotation);
 }
 
 int strokeCountOf(FPDF_ZU_ANNOTATION p_annotation) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  return FPDFAnnotDict_GetInkStrokeCount(p_annotation);
+  return locked([&] { return FPDFAnnotDict_GetInkStrokeCount(p_annotation); });
 }
 
 bool sameRect(const FS_RECTF& p_a, const FS_RECTF& p_b, double p_tolerance) {

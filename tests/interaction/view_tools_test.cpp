@@ -29,6 +29,7 @@
 #include "panels/zupdfmeasuretoolsidemenu.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentmagnifyview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -36,6 +37,8 @@
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfmagnifywindow.h"
 #include "view/zupdfviewservices.h"
+
+using testengine::locked;
 
 using interactiontest::Tab;
 namespace S = ZuPDFViewCoordSpace;
@@ -93,7 +96,7 @@ QPointF widgetPoint(ZuPDFDocumentSingleView* p_view, int p_page, const QPointF& 
 QRectF linkRect(FPDF_ZU_ANNOTATION p_link) {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   FS_RECTF r{};
-  FPDFAnnotDict_GetRect(p_link, &r);
+  locked([&] { return FPDFAnnotDict_GetRect(p_link, &r); });
   return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
 }
 
@@ -439,9 +442,9 @@ TEST_F(LinkTest, TheHandEditorMovesResizesAndDeletesALinkWithUndo) {
   EXPECT_NEAR(moved.width(), original.width(), 1e-3);
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    ASSERT_EQ(FPDFAnnotDict_CountQuadPoints(link), 1u);
+    ASSERT_EQ(locked([&] { return FPDFAnnotDict_CountQuadPoints(link); }), 1u);
     FS_QUADPOINTSF q{};
-    FPDFAnnotDict_GetQuadPoints(link, 0, &q);
+    locked([&] { return FPDFAnnotDict_GetQuadPoints(link, 0, &q); });
     // Upper left, upper right, lower left, lower right of the moved rectangle.
     EXPECT_NEAR(q.x1, moved.left(), 1e-3);
     EXPECT_NEAR(q.y1, moved.bottom(), 1e-3);
@@ -530,7 +533,7 @@ TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   int pages = 0;
   {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    pages = FPDF_GetPageCount(document);
+    pages = locked([&] { return FPDF_GetPageCount(document); });
   }
   ASSERT_GT(pages, 100);
   // The index is at the end: the first link of the last page with links that goes to a page.
@@ -538,26 +541,27 @@ TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   QRectF area;
   for (int p = pages - 1; p > pages - 20 && indexPage < 0; --p) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    FPDF_PAGE page = FPDF_LoadPage(document, p);
+    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(document, p); });
     int start = 0;
     FPDF_LINK link = nullptr;
-    while (FPDFLink_Enumerate(page, &start, &link)) {
-      FPDF_DEST dest = FPDFLink_GetDest(document, link);
+    while (locked([&] { return FPDFLink_Enumerate(page, &start, &link); })) {
+      FPDF_DEST dest = locked([&] { return FPDFLink_GetDest(document, link); });
       if (!dest) {
-        FPDF_ACTION action = FPDFLink_GetAction(link);
-        if (action && FPDFAction_GetType(action) == PDFACTION_GOTO)
-          dest = FPDFAction_GetDest(document, action);
+        FPDF_ACTION action = locked([&] { return FPDFLink_GetAction(link); });
+        if (action && locked([&] { return FPDFAction_GetType(action); }) == PDFACTION_GOTO)
+          dest = locked([&] { return FPDFAction_GetDest(document, action); });
       }
-      const int index = dest ? FPDFDest_GetDestPageIndex(document, dest) : -1;
+      const int index =
+          dest ? locked([&] { return FPDFDest_GetDestPageIndex(document, dest); }) : -1;
       FS_RECTF r{};
-      if (index >= 0 && index < p - 5 && FPDFLink_GetAnnotRect(link, &r)) {
+      if (index >= 0 && index < p - 5 && locked([&] { return FPDFLink_GetAnnotRect(link, &r); })) {
         indexPage = p;
         target = index;
         area = QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
         break;
       }
     }
-    FPDF_ClosePage(page);
+    locked([&] { return FPDF_ClosePage(page); });
   }
   ASSERT_GE(indexPage, 0);
   ZuPDFDocumentSingleView* view = tab.single();

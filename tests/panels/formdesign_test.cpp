@@ -26,12 +26,10 @@
 
 #include <memory>
 
+#include <QTreeWidget>
 #include "appcommands/zuformfieldcommands.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "panels/zupdfformfieldselectionwidget.h"
-#include "panels/zupdfformfieldssidemenu.h"
-#include <QTreeWidget>
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
@@ -47,16 +45,21 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "pdf/annot/fpdf_zu_field_calc.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdfformfieldselectionwidget.h"
+#include "panels/zupdfformfieldssidemenu.h"
 #include "panels/zupdfsidepanels.h"
+#include "pdf/annot/fpdf_zu_field_calc.h"
 #include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
+
+using testengine::locked;
 
 namespace H = ZuPDFAcroFormFieldHelper;
 namespace S = ZuPDFViewCoordSpace;
@@ -168,7 +171,7 @@ class FormDesignTest : public ::testing::Test {
   }
   QList<FPDF_ZU_ACROFORM_FIELD> widgets(int p_page = 0) const {
     QList<FPDF_ZU_ACROFORM_FIELD> list;
-    for (const H::WidgetRef& ref : H::allWidgets(handle(), 2))
+    for (const H::WidgetRef& ref : locked([&] { return H::allWidgets(handle(), 2); }))
       if (ref.pageIndex == p_page)
         list.append(ref.widget);
     return list;
@@ -176,7 +179,7 @@ class FormDesignTest : public ::testing::Test {
   static QRectF rectOf(FPDF_ZU_ACROFORM_FIELD p_widget) {
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     FS_RECTF r{};
-    FPDFField_GetRect(p_widget, &r);
+    locked([&] { return FPDFField_GetRect(p_widget, &r); });
     return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
   }
   // Draws a field with the tool of |p_kind| over the rectangle (PDF space of page 0).
@@ -265,7 +268,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
   for (const Edit& e : kEdits) {
     FPDF_ZU_ACROFORM_FIELD widget = draw(e.kind, e.rect);
     ASSERT_TRUE(widget) << e.kind;
-    EXPECT_EQ(FPDFField_GetType(widget), e.kind);
+    EXPECT_EQ(locked([&] { return FPDFField_GetType(widget); }), e.kind);
     EXPECT_EQ(tools()->activeToolId(), ZuPDFToolId::HandEditor) << "the hand editor takes over";
     auto* current = qobject_cast<ZuPDFAcroFormFieldInteractable*>(interaction()->current().data());
     ASSERT_TRUE(current) << "the new field is selected";
@@ -281,7 +284,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
       renamed.name = e.name;
       panel->setEditedRecord(renamed);
       ASSERT_TRUE(panel->apply());
-      EXPECT_EQ(H::partialName(widget), e.name);
+      EXPECT_EQ(locked([&] { return H::partialName(widget); }), e.name);
     }
     // Every property through the editors and Apply, one undo step.
     const int steps = history();
@@ -325,12 +328,14 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
   undo();
   FPDF_ZU_ACROFORM_FIELD text = nullptr;
   for (FPDF_ZU_ACROFORM_FIELD w : widgets())
-    if (FPDFField_GetType(w) == 6)
+    if (locked([&] { return FPDFField_GetType(w); }) == 6)
       text = w;
   ASSERT_TRUE(text);
-  EXPECT_TRUE(H::triggerScript(text, ZuPDFFieldTrigger::Calculate).isEmpty());
+  EXPECT_TRUE(
+      locked([&] { return H::triggerScript(text, ZuPDFFieldTrigger::Calculate); }).isEmpty());
   redo();
-  EXPECT_EQ(H::triggerScript(text, ZuPDFFieldTrigger::Calculate), QStringLiteral("event.value = 6 * 7;"));
+  EXPECT_EQ(locked([&] { return H::triggerScript(text, ZuPDFFieldTrigger::Calculate); }),
+            QStringLiteral("event.value = 6 * 7;"));
 
   // Save, reopen, read back through the layer.
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
@@ -381,17 +386,17 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
     FPDF_ZU_ACROFORM_FIELD answer = nullptr;
     for (FPDF_ZU_ACROFORM_FIELD w : reopened)
-      if (FPDFField_GetType(w) == 6)
+      if (locked([&] { return FPDFField_GetType(w); }) == 6)
         answer = w;
     ASSERT_TRUE(answer);
-    EXPECT_TRUE(FPDFField_IsInCalculationOrder(handle(), answer));
+    EXPECT_TRUE(locked([&] { return FPDFField_IsInCalculationOrder(handle(), answer); }));
   }
   // Typing into the reopened text field through the form environment: the keystroke
   // script lets digits through, the calculate script (in the calculation order) sets 42.
   {
     FPDF_ZU_ACROFORM_FIELD answer = nullptr;
     for (FPDF_ZU_ACROFORM_FIELD w : widgets())
-      if (FPDFField_GetType(w) == 6)
+      if (locked([&] { return FPDFField_GetType(w); }) == 6)
         answer = w;
     ASSERT_TRUE(answer);
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
@@ -404,7 +409,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     for (char c : {'1', '2'})
       FORM_OnChar(form, page->handle(), c, 0);
     FORM_ForceToKillFocus(form);
-    const QString value = H::textValue(answer);
+    const QString value = locked([&] { return H::textValue(answer); });
     EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00")) << value.toStdString();
     lock.unlock();
     // A press on the field in the view reaches the form environment through the hand tool.
@@ -465,7 +470,7 @@ TEST_F(FormDesignTest, BadNamesAreRefusedWithTheirMessageAndAClashGetsASuffix) {
   ASSERT_TRUE(panel->apply());
   FPDF_ZU_ACROFORM_FIELD second = draw(6, QRectF(50, 650, 100, -20));
   ASSERT_TRUE(first && second);
-  const QString original = H::partialName(second);
+  const QString original = locked([&] { return H::partialName(second); });
   const int steps = history();
   struct Case {
     QString name;
@@ -479,7 +484,7 @@ TEST_F(FormDesignTest, BadNamesAreRefusedWithTheirMessageAndAClashGetsASuffix) {
     panel->setEditedRecord(edit);
     EXPECT_FALSE(panel->apply()) << c.name.toStdString();
     EXPECT_EQ(catcher.titles, QStringList{QStringLiteral("Error")});
-    EXPECT_EQ(H::partialName(second), original) << "nothing changed";
+    EXPECT_EQ(locked([&] { return H::partialName(second); }), original) << "nothing changed";
     EXPECT_EQ(history(), steps);
   }
   // A name a sibling has: the layer makes it unique.
@@ -487,8 +492,8 @@ TEST_F(FormDesignTest, BadNamesAreRefusedWithTheirMessageAndAClashGetsASuffix) {
   edit.name = QStringLiteral("Taken");
   panel->setEditedRecord(edit);
   EXPECT_TRUE(panel->apply());
-  EXPECT_EQ(H::partialName(second), QStringLiteral("Taken1"));
-  EXPECT_EQ(H::partialName(first), QStringLiteral("Taken"));
+  EXPECT_EQ(locked([&] { return H::partialName(second); }), QStringLiteral("Taken1"));
+  EXPECT_EQ(locked([&] { return H::partialName(first); }), QStringLiteral("Taken"));
 }
 
 TEST_F(FormDesignTest, HandlesResizeWithAndWithoutRatioAndMovingAndDeletingUndo) {
@@ -561,21 +566,21 @@ TEST(FormFieldHelperTest, ChoiceEntryStreamAndMarks) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(19);
-    H::writeChoiceEntry(c.entry, out);
+    locked([&] { return H::writeChoiceEntry(c.entry, out); });
     EXPECT_EQ(bytes.toHex(), c.bytes.toHex());
     QDataStream in(c.bytes);
     H::ChoiceEntry back;
-    H::readChoiceEntry(back, in);
+    locked([&] { return H::readChoiceEntry(back, in); });
     EXPECT_EQ(back.text.isNull(), c.entry.text.isNull());
     EXPECT_TRUE(back == c.entry);
   }
   QDataStream odd(QByteArray::fromHex("80ffffffffffffffff"));
   H::ChoiceEntry neither(true, true, QStringLiteral("x"), QStringLiteral("y"));
-  H::readChoiceEntry(neither, odd);
+  locked([&] { return H::readChoiceEntry(neither, odd); });
   EXPECT_FALSE(neither.isDefault || neither.isSelected);
   QList<H::ChoiceEntry> list = {H::ChoiceEntry(false, true, "a", ""), H::ChoiceEntry(true, false, "b", ""),
                                 H::ChoiceEntry(false, true, "c", ""), H::ChoiceEntry(true, false, "d", "")};
-  H::keepFirstDefaultAndSelected(list);
+  locked([&] { return H::keepFirstDefaultAndSelected(list); });
   EXPECT_TRUE(list[1].isDefault && !list[3].isDefault);
   EXPECT_TRUE(list[0].isSelected && !list[2].isSelected);
 }
@@ -662,7 +667,7 @@ TEST_F(FormDesignTest, ExportWritesAllOrTheChosenFieldsAsFdfAndResetAndHighlight
   EXPECT_FALSE(QFile::exists(target));
   // Reset all: the values go back to their (empty) defaults.
   EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsReset(0), nullptr), ZuCommandResult::Done);
-  EXPECT_TRUE(H::textValue(name).isEmpty());
+  EXPECT_TRUE(locked([&] { return H::textValue(name); }).isEmpty());
   // Highlight switch follows the form environment.
   ZuPDFViewFormEnvironment* environment = m_view->formFieldHandler();
   ASSERT_TRUE(environment);

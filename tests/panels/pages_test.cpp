@@ -33,10 +33,13 @@
 #include "panels/zupdfnewdocumentpagesdialog.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
+#include "tests/common/enginelock.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -79,12 +82,12 @@ QStringList pageStates(ZuPDFDocument* p_document) {
   for (int i = 0; i < p_document->pageCount(); ++i) {
     QSharedPointer<ZuPDFPage> page = p_document->page(i, true);
     QString name;
-    if (page && FPDFPage_GetAnnotCount(page->handle()) > 0) {
-      FPDF_ANNOTATION annot = FPDFPage_GetAnnot(page->handle(), 0);
+    if (page && locked([&] { return FPDFPage_GetAnnotCount(page->handle()); }) > 0) {
+      FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page->handle(), 0); });
       unsigned short buffer[64] = {0};
-      FPDFAnnot_GetStringValue(annot, "NM", buffer, sizeof(buffer));
+      locked([&] { return FPDFAnnot_GetStringValue(annot, "NM", buffer, sizeof(buffer)); });
       name = QString::fromUtf16(buffer);
-      FPDFPage_CloseAnnot(annot);
+      locked([&] { return FPDFPage_CloseAnnot(annot); });
     } else {
       double w = 0, h = 0;
       p_document->pageSize(i, &w, &h);

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredocmd.h"
@@ -22,12 +21,14 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
-#include "pdf/annot/fpdf_zu_annot.h"
-#include "model/zupdfpage.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
-#include "tests/qpdf/testpdf.h"
+#include "model/zupdfpage.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -37,6 +38,8 @@
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
 #include "widgets/window/zusidemenu.h"
+
+using testengine::locked;
 
 namespace {
 
@@ -767,17 +770,23 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   SquareUndoRedoCmd(ZuPDFDocumentView* p_view, int* p_runs)
       : m_view(p_view), m_document(p_view->pdfDocument()), m_runs(p_runs) {}
-  ~SquareUndoRedoCmd() override { FPDFAnnot_FreeRemovedObjectRecord(&m_removed); }
+  ~SquareUndoRedoCmd() override {
+    locked([&] { return FPDFAnnot_FreeRemovedObjectRecord(&m_removed); });
+  }
   void undo(QVariantHash& p_context) override {
     check(p_context);
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    const int count = FPDFDoc_GetPageAnnotCount(m_document->handle(), 0);
-    ASSERT_TRUE(FPDFDoc_RemovePageAnnotRestorable(m_document->handle(), 0, count - 1, &m_removed));
+    const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(m_document->handle(), 0); });
+    ASSERT_TRUE(locked([&] {
+      return FPDFDoc_RemovePageAnnotRestorable(m_document->handle(), 0, count - 1, &m_removed);
+    }));
   }
   void redo(QVariantHash& p_context) override {
     check(p_context);
     QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    ASSERT_NE(FPDFDoc_RestorePageAnnot(m_document->handle(), 0, -1, &m_removed), nullptr);
+    ASSERT_NE(
+        locked([&] { return FPDFDoc_RestorePageAnnot(m_document->handle(), 0, -1, &m_removed); }),
+        nullptr);
   }
 
  private:
