@@ -39,12 +39,12 @@ ZuPDFLibrary::ZuPDFLibrary() = default;
 
 ZuPDFLibrary::~ZuPDFLibrary() {
   m_pumpTimer.stop();
-  if (m_isolate) {
-    ZUPDF_DisposeV8Isolate(m_isolate);
-    m_isolate = nullptr;
-  }
-  // A platform still set here belongs to a V8 that was never shut down; leave it to the
-  // process exit rather than delete it under a running V8.
+  // V8 that was never shut down: its start may still run on its thread, which must not
+  // outlive the process's static objects. Its isolate goes as before; the platform is left
+  // to the process exit rather than deleted under a running V8.
+  void* isolate = nullptr;
+  if (m_started && ZUPDF_GetBackgroundV8(1, nullptr, &isolate))
+    ZUPDF_DisposeV8Isolate(isolate);
   delete m_mutex;
   m_mutex = nullptr;
 }
@@ -68,15 +68,12 @@ bool ZuPDFLibrary::start() {
   config.m_v8EmbedderSlot = 0;
   config.m_pPlatform = nullptr;
 
-  // V8 comes with its snapshot built in and uses the system's ICU data.
+  // V8 comes with its snapshot built in and uses the system's ICU data. It starts on a
+  // thread of its own while the window comes up; the engine waits for it where a document
+  // first needs it.
   ZUPDF_SetV8Flags("--predictable --expose-gc");
-  m_platform = ZUPDF_StartV8(0);
-  if (!m_platform)
+  if (!ZUPDF_StartV8InBackground(0))
     return false;
-  config.m_pPlatform = m_platform;
-
-  m_isolate = ZUPDF_NewV8Isolate();
-  config.m_pIsolate = m_isolate;
 
   m_pumpTimer.setInterval(1);
   m_pumpTimer.setSingleShot(false);
@@ -99,12 +96,8 @@ void ZuPDFLibrary::stop() {
   if (m_started)
     FPDF_DestroyLibrary();
   m_pumpTimer.stop();
-  void* isolate = m_isolate;
-  m_isolate = nullptr;
-  ZUPDF_DisposeV8Isolate(isolate);
-  void* platform = m_platform;
-  m_platform = nullptr;
-  ZUPDF_StopV8(platform);
+  if (m_started)
+    ZUPDF_StopBackgroundV8();
   m_started = false;
   if (m_mutex) {
     m_mutex->unlock();
@@ -114,14 +107,17 @@ void ZuPDFLibrary::stop() {
 }
 
 void ZuPDFLibrary::pumpJsMessageLoop() {
-  if (m_jsPumpBlockCount > 0 || !m_platform || !m_isolate)
+  void* platform = nullptr;
+  void* isolate = nullptr;
+  // Nothing to run before V8 has started.
+  if (m_jsPumpBlockCount > 0 || !ZUPDF_GetBackgroundV8(0, &platform, &isolate) || !isolate)
     return;
   // Foreground tasks work on the shared isolate and the engine's garbage-collected heap:
   // they must not run while another thread is inside the engine. Skip this tick then.
   if (!m_mutex || !m_mutex->tryLock())
     return;
   for (int i = 0; i < MaxTasksPerPump; ++i) {
-    if (!ZUPDF_PumpV8MessageLoop(m_platform, m_isolate))
+    if (!ZUPDF_PumpV8MessageLoop(platform, isolate))
       break;
   }
   m_mutex->unlock();

@@ -82,8 +82,6 @@ class ZuPDFLibrary : public QObject {
   ZuPDFLibrary();
   ~ZuPDFLibrary() override;
 
-  void* m_platform = nullptr;
-  void* m_isolate = nullptr;
   QTimer m_pumpTimer;
   UNSUPPORT_INFO m_unsupportedInfo = {};
   QRecursiveMutex* m_mutex = nullptr;

@@ -1,6 +1,7 @@
 #include "pdf/doc/fpdf_zu_doc.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/cpdf_pagegeometry.h"
+#include "pdf/doc/engine/zu_script_runtime.h"
+#include "pdf/doc/fpdf_zu_runtime.h"
 
 #include "cppgc/platform.h"
 #include "libplatform/libplatform.h"
 #include "v8-initialization.h"
+#include "v8-isolate.h"
 
 namespace {
 
@@ -30,11 +34,13 @@ bool IsEightBit(const CFX_DIBitmap* bitmap) {
   return f == FXDIB_Format::k8bppRgb || f == FXDIB_Format::k8bppMask;
 }
 
-}  // namespace
+// Marks V8 as started in this process; false when it was started before.
+bool ClaimV8Start() {
+  return !g_v8_started.exchange(true);
+}
 
-FPDF_EXPORT void* FPDF_CALLCONV ZUPDF_StartV8(int worker_threads) {
-  if (g_v8_started.exchange(true))
-    return nullptr;
+// ICU, the platform, the garbage collector's process state, the flags and V8 itself.
+void* StartClaimedV8(int worker_threads) {
   v8::V8::InitializeICU();
   std::unique_ptr<v8::Platform> platform =
       v8::platform::NewDefaultPlatform(worker_threads > 0 ? worker_threads : 0);
@@ -43,6 +49,60 @@ FPDF_EXPORT void* FPDF_CALLCONV ZUPDF_StartV8(int worker_threads) {
   v8::V8::SetFlagsFromString(FPDF_GetRecommendedV8Flags());
   v8::V8::Initialize();
   return platform.release();
+}
+
+// V8 gives an isolate the stack limit of the thread that makes it: its default stack size
+// (--stack-size, 984 KB on x86-64) below the stack position there.
+constexpr uintptr_t kV8StackSize = 984 * 1024;
+
+uintptr_t StackLimitHere() {
+  const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  return here > kV8StackSize ? here - kV8StackSize : 0;
+}
+
+}  // namespace
+
+FPDF_EXPORT void* FPDF_CALLCONV ZUPDF_StartV8(int worker_threads) {
+  if (!ClaimV8Start())
+    return nullptr;
+  return StartClaimedV8(worker_threads);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV ZUPDF_StartV8InBackground(int worker_threads) {
+  if (!ClaimV8Start())
+    return 0;
+  // The isolate is made on the background thread but serves the caller's thread (the one
+  // that runs the documents' scripts), so it gets the caller's stack limit, as if made here.
+  const uintptr_t stack_limit = StackLimitHere();
+  return ZuBeginScriptRuntimeStart([worker_threads, stack_limit]() {
+    ZuScriptRuntime runtime;
+    runtime.platform = StartClaimedV8(worker_threads);
+    runtime.isolate = ZUPDF_NewV8Isolate();
+    if (runtime.isolate && stack_limit)
+      static_cast<v8::Isolate*>(runtime.isolate)->SetStackLimit(stack_limit);
+    return runtime;
+  });
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV ZUPDF_GetBackgroundV8(FPDF_BOOL wait,
+                                                          void** platform,
+                                                          void** isolate) {
+  ZuScriptRuntime runtime;
+  if (wait)
+    runtime = ZuWaitForScriptRuntime();
+  else if (!ZuScriptRuntimeIfReady(&runtime))
+    runtime = ZuScriptRuntime();
+  if (platform)
+    *platform = runtime.platform;
+  if (isolate)
+    *isolate = runtime.isolate;
+  return runtime.platform != nullptr;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV ZUPDF_StopBackgroundV8() {
+  ZuScriptRuntime runtime = ZuTakeScriptRuntime();
+  ZUPDF_DisposeV8Isolate(runtime.isolate);
+  ZUPDF_StopV8(runtime.platform);
 }
 
 FPDF_EXPORT void FPDF_CALLCONV ZUPDF_StopV8(void* platform) {

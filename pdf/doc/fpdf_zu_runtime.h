@@ -22,6 +22,24 @@ FPDF_EXPORT void* FPDF_CALLCONV ZUPDF_NewV8Isolate();
 // Disposes an isolate of ZUPDF_NewV8Isolate() after FPDF_DestroyLibrary(); null is ignored.
 FPDF_EXPORT void FPDF_CALLCONV ZUPDF_DisposeV8Isolate(void* isolate);
 
+// Starts V8 as ZUPDF_StartV8() does, and the isolate as ZUPDF_NewV8Isolate() does, on a
+// background thread, and returns at once. Pass neither to FPDF_InitLibraryWithConfig()
+// (version 3, null isolate and platform): the engine waits for them where it first needs
+// them, when a document's form environment or script runtime is made. The isolate serves
+// the caller's thread. 0 when V8 was started before in this process.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV ZUPDF_StartV8InBackground(int worker_threads);
+
+// The platform and isolate of ZUPDF_StartV8InBackground() into the non-null out-pointers.
+// With |wait| 0 they are null while the start still runs; otherwise the call waits for it.
+// 1 when V8 is started, 0 while it is starting (no wait) or when no background start is held.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV ZUPDF_GetBackgroundV8(FPDF_BOOL wait,
+                                                          void** platform,
+                                                          void** isolate);
+
+// After FPDF_DestroyLibrary(): waits for the background start, disposes its isolate and
+// stops V8. Nothing without a background start. V8 cannot be started again in the process.
+FPDF_EXPORT void FPDF_CALLCONV ZUPDF_StopBackgroundV8();
+
 // Runs at most one pending foreground task of the platform for the isolate, without waiting.
 // 1 when a task ran; 0 when none was pending or an argument is null.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV ZUPDF_PumpV8MessageLoop(void* platform, void* isolate);

@@ -96,17 +96,44 @@ struct Host : FPDF_FORMFILLINFO {
   }
 };
 
-std::string AcroFormWithDocumentScript() {
+// |p_script| goes into a PDF string as it stands, so its parentheses come escaped.
+std::string AcroFormWithDocumentScript(
+    const std::string& p_script =
+        "var n = 6 * 7; app.alert\\('answer ' + n + ' ' + app.viewerType\\);") {
   testpdf::Builder b;
   b.Object(1,
            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> "
            "/Names << /JavaScript << /Names [(init) 4 0 R] >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  b.Object(4,
-           "<< /S /JavaScript /JS (var n = 6 * 7; app.alert\\('answer ' + n + ' ' + "
-           "app.viewerType\\);) >>");
+  b.Object(4, "<< /S /JavaScript /JS (" + p_script + ") >>");
   return b.Build();
+}
+
+// Runs the document's scripts and returns the alerts they raised.
+std::vector<std::string> DocumentScriptAlerts(const std::string& p_pdf) {
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(p_pdf.data(), p_pdf.size(), nullptr);
+  if (!doc)
+    return {"(no document)"};
+  std::vector<std::string> alerts;
+  {
+    Host host;
+    host.doc = doc;
+    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc, &host);
+    if (form) {
+      FORM_DoDocumentJSAction(form);
+      for (FPDF_PAGE& p : host.pages) {
+        if (p) {
+          FPDF_ClosePage(p);
+          p = nullptr;
+        }
+      }
+      FPDFDOC_ExitFormFillEnvironment(form);
+    }
+    alerts = host.alerts;
+  }
+  FPDF_CloseDocument(doc);
+  return alerts;
 }
 
 TEST(DocumentScript, RunsOnV8AndReachesTheHost) {
@@ -128,6 +155,16 @@ TEST(DocumentScript, RunsOnV8AndReachesTheHost) {
   }
   FPDFDOC_ExitFormFillEnvironment(form);
   FPDF_CloseDocument(doc);
+}
+
+// Endless recursion in a document's script ends in the script's own RangeError, caught by
+// the script; the process goes on.
+TEST(DocumentScript, EndlessRecursionEndsInARangeError) {
+  const std::vector<std::string> alerts = DocumentScriptAlerts(AcroFormWithDocumentScript(
+      "function down\\(n\\) { return down\\(n + 1\\) + 1; } var r = 'none'; "
+      "try { down\\(0\\); } catch \\(e\\) { r = e.name; } app.alert\\('deep ' + r\\);"));
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0], "deep RangeError");
 }
 
 // A dynamic XFA form: a text field, a JavaScript button and a FormCalc button; with
