@@ -1,5 +1,4 @@
 #include "shell/zuapplication.h"
-#include "shell/zusharedblock.h"
 
 #include <QAudioDeviceInfo>
 #include <QSoundEffect>
@@ -24,14 +23,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <memory>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
+#include "shell/zusharedblock.h"
 #include "shell/zusplashscreen.h"
 #include "shell/zuupdatehelper.h"
 #include "services/zuappfolders.h"
