@@ -27,6 +27,7 @@
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
+#include "tests/common/enginerender.h"
 
 using interactiontest::Tab;
 
@@ -79,21 +80,6 @@ QImage renderWith(const QString& p_reader, const QString& p_pdf, const QString& 
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QImage();
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
-// The engine's own drawing of the first page with its annotations, at 72 dpi.
-QImage renderWithEngine(FPDF_DOCUMENT p_document) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_PAGE page = FPDF_LoadPage(p_document, 0);
-  if (!page)
-    return QImage();
-  QImage image(612, 792, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, image.bits(), image.bytesPerLine());
-  FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
-  FPDFBitmap_Destroy(bitmap);
-  FPDF_ClosePage(page);
-  return image;
 }
 
 }  // namespace
@@ -221,7 +207,7 @@ TEST(StampOpacity, EveryReaderBlendsATransparentStampWithThePageBeneath) {
   Tab reopened(0, saved);
 
   const QList<QPair<QString, QImage>> pictures = {
-      {QStringLiteral("engine"), renderWithEngine(reopened.handle())},
+      {QStringLiteral("engine"), testengine::renderPageWithEngine(reopened.handle(), 0)},
       {QStringLiteral("poppler"), renderWith(QStringLiteral("pdftoppm"), saved, dir.path())},
       {QStringLiteral("mupdf"), renderWith(QStringLiteral("mutool"), saved, dir.path())},
   };

@@ -35,6 +35,7 @@
 #include "text/zuftlibrary.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
 #include "widgets/ribbonitems/zutemplatebuttons.h"
+#include "tests/common/enginerender.h"
 
 using interactiontest::Tab;
 
@@ -329,21 +330,6 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
 
 namespace {
 
-// The engine's own drawing of page |p_page| with its annotations, at 72 dpi.
-QImage renderWithEngine(FPDF_DOCUMENT p_document, int p_page) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-  FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
-  if (!page)
-    return QImage();
-  QImage image(612, 792, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRx, image.bits(), image.bytesPerLine());
-  FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);
-  FPDFBitmap_Destroy(bitmap);
-  FPDF_ClosePage(page);
-  return image;
-}
-
 // Where the pixels of one hue in the area lie: their bounding box and centre.
 struct Ink {
   int count = 0;
@@ -499,7 +485,7 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
   ASSERT_EQ(stampsOf(reopened, 0).size(), 1);
   EXPECT_EQ(interactiontest::appearanceOf(stampsOf(reopened, 0).first()), moved);
   QTemporaryDir out;
-  const QImage engine = renderWithEngine(reopened.handle(), 0);
+  const QImage engine = testengine::renderPageWithEngine(reopened.handle(), 0);
   const QList<QPair<QString, QImage>> readers = {
       {QStringLiteral("poppler"), render(QStringLiteral("pdftoppm"), saved, 1, out.path())},
       {QStringLiteral("mupdf"), render(QStringLiteral("mutool"), saved, 1, out.path())},
