@@ -230,6 +230,21 @@ class FormWiringTest : public programtest::MainWindowTest {
   ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
 };
 
+// A one-page document with a text field "Foreign" whose blue appearance another program made;
+// |p_extra| goes into the widget's dictionary.
+constexpr const char* kForeignAppearance = "0 0 1 rg 0 0 200 20 re f";
+
+std::string foreignTextField(const std::string& p_extra) {
+  testpdf::Builder builder;
+  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
+      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
+                 "/F 4 /DA (/Helv 10 Tf 0 g) " + p_extra + "/AP << /N 5 0 R >> >>")
+      .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", kForeignAppearance);
+  return builder.Build();
+}
+
 }  // namespace
 
 // The stream of the change records: the byte layout of a rectangle and of merged flags, absent
@@ -487,15 +502,7 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
 // A text field whose appearance another program made: the look changes only when the user
 // agrees; No keeps the appearance and still writes the property.
 TEST_F(FormWiringTest, AFieldMadeElsewhereIsRedrawnOnlyAfterTheQuestion) {
-  const std::string ap = "0 0 1 rg 0 0 200 20 re f";
-  testpdf::Builder builder;
-  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
-      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
-      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
-                 "/F 4 /DA (/Helv 10 Tf 0 g) /V (made elsewhere) /AP << /N 5 0 R >> >>")
-      .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", ap);
-  open(builder.Build());
+  open(foreignTextField("/V (made elsewhere) "));
   ASSERT_EQ(widgets().size(), 1u);
   FPDF_ZU_ACROFORM_FIELD field = widgets().first();
   props->showField(field, 0);
@@ -1197,16 +1204,9 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
 // keeps that appearance and asks nothing, and every reader draws it in its new place; turning
 // it needs a new appearance, which is asked for first.
 TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOnlyAfterTheQuestion) {
-  const std::string ap = "0 0 1 rg 0 0 200 20 re f";
-  testpdf::Builder builder;
-  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
-      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
-      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
-                 "/F 4 /DA (/Helv 10 Tf 0 g) /AP << /N 5 0 R >> >>")
-      .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", ap);
+  const std::string ap = kForeignAppearance;
   ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
-  open(builder.Build());
+  open(foreignTextField(""));
   ASSERT_EQ(widgets().size(), 1u);
   FPDF_ZU_ACROFORM_FIELD field = widgets().first();
   props->showField(field, 0);
