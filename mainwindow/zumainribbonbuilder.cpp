@@ -413,7 +413,7 @@ bool ZuMainRibbonBuilder::showsDebugCategory(const QString& p_applicationDir, co
 void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent) {
   m_ribbon = new ZuRibbonMenu(p_parent);
   m_ribbon->addMainButton(tr(T("File")));
-  m_mainMenu = new ZuMainMenu(nullptr, p_mainWidget);
+  m_mainMenu = new ZuMainMenu(m_ribbon->mainButton()->menuHolder(), p_mainWidget);
   m_ribbon->mainButton()->setMainMenu(m_mainMenu);
   for (const auto& tab : kTabs)
     m_ribbon->addTab(QLatin1String(tab[0]), tr(tab[1]));
@@ -478,21 +478,21 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           case Widget::StrokeColor:
             made = new ZuColorPickMenuCustomRibbonToolButton(
-                nullptr, 4, ZuCommandIds::CommentStrokeColor, p_rootManager,
+                itemParent, 4, ZuCommandIds::CommentStrokeColor, p_rootManager,
                 QStringLiteral(":img/menu/comment_stroke_color.svg"),
                 QStringLiteral(":img/menu/comment_stroke_color_none.svg"), tr(T("Stroke color")),
                 tr(T("Choose a line color of selected or to be drawn elements.")), 3, Qt::black, 5, 2);
             break;
           case Widget::FillColor:
             made = new ZuColorPickMenuCustomRibbonToolButton(
-                nullptr, 4, ZuCommandIds::CommentFillColor, p_rootManager,
+                itemParent, 4, ZuCommandIds::CommentFillColor, p_rootManager,
                 QStringLiteral(":img/menu/comment_fill_color.svg"),
                 QStringLiteral(":img/menu/comment_fill_color_none.svg"), tr(T("Fill color")),
                 tr(T("Choose a fill color of selected or to be drawn elements.")), 3, Qt::black, 5, 2);
             break;
           case Widget::Opacity:
             made = new ZuOpacityPickMenuCustomRibbonToolButton(
-                nullptr, 2, ZuCommandIds::CommentOpacity, p_rootManager, QStringLiteral(":img/menu/comment_opacity.svg"),
+                itemParent, 2, ZuCommandIds::CommentOpacity, p_rootManager, QStringLiteral(":img/menu/comment_opacity.svg"),
                 tr(T("Opacity")), tr(T("Set the transparency of selected or to be drawn elements.")), 1.0);
             break;
           case Widget::StrokeWidth:
@@ -500,7 +500,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           case Widget::DashPattern:
             made = new ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
-                nullptr, ZuCommandIds::CommentStrokeDashPattern, p_rootManager,
+                itemParent, ZuCommandIds::CommentStrokeDashPattern, p_rootManager,
                 QStringLiteral(":img/menu/comment_dashpattern.svg"), tr(T("Stroke style")),
                 tr(T("Choose a line style for selected or to be drawn elements.")), {});
             break;
@@ -508,7 +508,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
           case Widget::LineEnd: {
             const bool start = item.widget == Widget::LineStart;
             made = new ZuCommentLineEndingStylePickMenuRibbonToolButton(
-                nullptr, 3, start ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
+                itemParent, 3, start ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
                 p_rootManager, QStringLiteral(":img/menu/comment_lineend.svg"),
                 start ? tr(T("Line start")) : tr(T("Line end")),
                 start ? tr(T("Choose a line start decoration style for selected or to be drawn elements."))

@@ -235,6 +235,23 @@ ZuRibbonCategory::ZuRibbonCategory(QWidget* p_parent,
   separator->setAlignment(Qt::AlignCenter);
   m_grid->addWidget(separator, 0, 1, 2, 1);
 
+  m_title = p_title;
+}
+
+QToolButton* ZuRibbonCategory::collapsedButton() {
+  makeCollapsedParts();
+  return m_collapsedButton;
+}
+
+QWidget* ZuRibbonCategory::popupHolder() {
+  makeCollapsedParts();
+  return m_popupHolder;
+}
+
+void ZuRibbonCategory::makeCollapsedParts() {
+  // Made when the category first collapses: most never do.
+  if (m_collapsedButton)
+    return;
   m_collapsedButton = new QToolButton(this);
   m_collapsedButton->hide();
   m_collapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -242,7 +259,7 @@ ZuRibbonCategory::ZuRibbonCategory(QWidget* p_parent,
   m_collapsedButton->setIconSize(QSize(48, 48));
   m_collapsedButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   m_collapsedButton->setFixedHeight(78);
-  m_collapsedButton->setText(p_title);
+  m_collapsedButton->setText(m_title);
   m_collapsedButton->setIcon(m_icon);
   auto* menu = new ZuMenu(m_collapsedButton);
   m_popupHolder = new QWidget;
@@ -263,6 +280,7 @@ bool ZuRibbonCategory::addItem(ZuRibbonItem* p_item) {
 void ZuRibbonCategory::setCollapsed(bool p_on) {
   if (p_on == m_collapsed)
     return;
+  makeCollapsedParts();
   m_collapsed = p_on;
   m_content->hide();
   if (p_on) {

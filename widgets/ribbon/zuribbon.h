@@ -122,12 +122,15 @@ class ZuRibbonCategory : public QWidget {
   void setCollapsed(bool p_on);
   bool isCollapsed() const { return m_collapsed; }
 
-  QToolButton* collapsedButton() const { return m_collapsedButton; }
+  QToolButton* collapsedButton();
   QLabel* titleLabel() const { return m_titleLabel; }
-  QWidget* popupHolder() const { return m_popupHolder; }
+  QWidget* popupHolder();
 
  private:
+  void makeCollapsedParts();
+
   QIcon m_icon;
+  QString m_title;
   ZuRibbonCategoryContent* m_content = nullptr;
   QToolButton* m_collapsedButton = nullptr;
   QWidget* m_popupHolder = nullptr;
