@@ -373,13 +373,45 @@ ZuCommandAction* makeEntryAction(ZuCommandManager* p_rootManager, const Entry& p
   return action;
 }
 
-ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
-                              QWidget* p_parent) {
-  auto* button = new ZuRibbonToolButton(p_parent, p_entry.sizes);
-  ZuCommandAction* action = makeEntryAction(p_rootManager, p_entry, p_location);
-  button->setDefaultAction(action);
-  action->setParent(button);
+// The button of an entry's action, which becomes the button's child.
+ZuRibbonToolButton* makeEntryButton(ZuCommandAction* p_action, int p_sizes, QWidget* p_parent) {
+  auto* button = new ZuRibbonToolButton(p_parent, p_sizes);
+  button->setDefaultAction(p_action);
+  p_action->setParent(button);
   return button;
+}
+
+// An entry whose button is made when its tab first shows. Its action is made at once (its
+// shortcut, state and pin work from the start) and waits as a child of the category.
+struct PendingEntry {
+  ZuRibbonCategoryContent* content;
+  int position;
+  int sizes;
+  ZuCommandAction* action;
+};
+
+// Places an entry: its button now, or its action now and its button with the tab.
+void placeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
+                ZuRibbonCategory* p_category, QVector<PendingEntry>* p_pending) {
+  ZuCommandAction* action = makeEntryAction(p_rootManager, p_entry, p_location);
+  ZuRibbonCategoryContent* content = p_category->content();
+  if (!p_pending) {
+    p_category->addItem(makeEntryButton(action, p_entry.sizes, content));
+    return;
+  }
+  action->setParent(content);
+  int position = content->items().size();
+  for (const PendingEntry& pending : *p_pending)
+    position += pending.content == content ? 1 : 0;
+  p_pending->append({content, position, p_entry.sizes, action});
+}
+
+// The tools category that heads every tab.
+void buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* p_rootManager, QVector<PendingEntry>* p_pending) {
+  p_tab->addCategory(QStringLiteral("tools"), tr(T("Tools")));
+  ZuRibbonCategory* category = p_tab->category(QStringLiteral("tools"));
+  for (const Entry& entry : kTools)
+    placeEntry(p_rootManager, entry, tr(T("Standard tools")), category, p_pending);
 }
 
 }  // namespace
@@ -388,14 +420,14 @@ ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuMainWidget* p_mainWidget) {
   // Made inside the area that shows it: moved in afterwards, every one of its widgets would
   // take the style sheets again.
   QWidget* parent = p_mainWidget->ribbonArea() ? p_mainWidget->ribbonArea() : p_mainWidget;
-  build(p_mainWidget->commandManager(), p_mainWidget, parent);
+  build(p_mainWidget->commandManager(), p_mainWidget, parent, true);
   // The main widget registers its commands after the ribbon is built; then every entry whose
   // command is missing shows disabled.
   QTimer::singleShot(0, p_mainWidget, [p_mainWidget]() { updateEntryStates(p_mainWidget->commandManager()); });
 }
 
 ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuCommandManager* p_rootManager, QWidget* p_parent) {
-  build(p_rootManager, nullptr, p_parent);
+  build(p_rootManager, nullptr, p_parent, false);
 }
 
 ZuMainRibbonBuilder::~ZuMainRibbonBuilder() = default;
@@ -410,7 +442,8 @@ bool ZuMainRibbonBuilder::showsDebugCategory(const QString& p_applicationDir, co
   return !p_buildFolder.isEmpty() && p_applicationDir.startsWith(p_buildFolder, Qt::CaseSensitive);
 }
 
-void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent) {
+void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent,
+                                bool p_entriesOnFirstShow) {
   m_ribbon = new ZuRibbonMenu(p_parent);
   m_ribbon->addMainButton(tr(T("File")));
   m_mainMenu = new ZuMainMenu(m_ribbon->mainButton()->menuHolder(), p_mainWidget);
@@ -421,7 +454,10 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
                                         QString::fromUtf8(PDFQ_DEVELOPER_BUILD_FOLDER));
   for (const auto& tabRow : kTabs) {
     ZuRibbonTab* tab = m_ribbon->tab(QLatin1String(tabRow[0]));
-    buildToolsGroup(tab, p_rootManager);
+    // Every tab is hidden until the window shows its first one.
+    QVector<PendingEntry> pendingEntries;
+    QVector<PendingEntry>* pending = p_entriesOnFirstShow ? &pendingEntries : nullptr;
+    buildToolsGroup(tab, p_rootManager, pending);
     for (const Category& category : categoryTable()) {
       if (qstrcmp(category.tab, tabRow[0]) != 0)
         continue;
@@ -438,8 +474,8 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
         ZuRibbonItem* made = nullptr;
         switch (item.widget) {
           case Widget::None:
-            made = makeEntry(p_rootManager, item.entry, location, itemParent);
-            break;
+            placeEntry(p_rootManager, item.entry, location, target, pending);
+            continue;
           case Widget::Search:
             m_searchBox = new ZuSearchTextCustomRibbonToolButton(itemParent, p_rootManager);
             made = m_searchBox;
@@ -538,18 +574,18 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
         target->addItem(made);
       }
     }
+    if (!pendingEntries.isEmpty()) {
+      tab->setFirstShowWork([pendingEntries]() {
+        for (const PendingEntry& entry : pendingEntries)
+          entry.content->insertItem(entry.position, makeEntryButton(entry.action, entry.sizes, entry.content));
+      });
+    }
   }
   if (p_mainWidget)
     QObject::connect(m_ribbon.data(), &ZuRibbonMenu::sCloseDocumentButtonClicked, p_mainWidget,
                      &ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked);
 }
 
-void ZuMainRibbonBuilder::buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* p_rootManager) {
-  p_tab->addCategory(QStringLiteral("tools"), tr(T("Tools")));
-  ZuRibbonCategory* category = p_tab->category(QStringLiteral("tools"));
-  for (const Entry& entry : kTools)
-    category->addItem(makeEntry(p_rootManager, entry, tr(T("Standard tools")), category->content()));
-}
 
 void ZuMainRibbonBuilder::updateEntryStates(ZuCommandManager* p_rootManager) {
   ZuCommandManager* root = p_rootManager->root();

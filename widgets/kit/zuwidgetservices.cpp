@@ -111,6 +111,51 @@ class SvgFileIconEngine : public QIconEngine {
   std::shared_ptr<SvgPicture> m_picture;
 };
 
+// Builds its icon at the first question that needs its pictures and hands every question on.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  struct Shared {
+    std::function<QIcon()> make;
+    bool isNull = false;
+    bool made = false;
+    QIcon icon;
+    const QIcon& get() {
+      if (!made) {
+        made = true;
+        icon = make();
+        make = nullptr;
+      }
+      return icon;
+    }
+  };
+
+  explicit DeferredIconEngine(std::shared_ptr<Shared> p_shared) : m_shared(std::move(p_shared)) {}
+
+  void paint(QPainter* p_painter, const QRect& p_rect, QIcon::Mode p_mode, QIcon::State p_state) override {
+    m_shared->get().paint(p_painter, p_rect, Qt::AlignCenter, p_mode, p_state);
+  }
+  QSize actualSize(const QSize& p_size, QIcon::Mode p_mode, QIcon::State p_state) override {
+    return m_shared->get().actualSize(p_size, p_mode, p_state);
+  }
+  QPixmap pixmap(const QSize& p_size, QIcon::Mode p_mode, QIcon::State p_state) override {
+    return m_shared->get().pixmap(p_size, p_mode, p_state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode p_mode, QIcon::State p_state) const override {
+    return m_shared->get().availableSizes(p_mode, p_state);
+  }
+  QIconEngine* clone() const override { return new DeferredIconEngine(m_shared); }
+  void virtual_hook(int p_id, void* p_data) override {
+    if (p_id == QIconEngine::IsNullHook) {
+      *static_cast<bool*>(p_data) = m_shared->made ? m_shared->icon.isNull() : m_shared->isNull;
+      return;
+    }
+    QIconEngine::virtual_hook(p_id, p_data);
+  }
+
+ private:
+  std::shared_ptr<Shared> m_shared;
+};
+
 bool isSvgPath(const QString& p_path) {
   return p_path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
@@ -151,6 +196,13 @@ QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
                                        : QIcon(p_path);
   s_icons->insert(p_path, icon);
   return icon;
+}
+
+QIcon ZuWidgetServices::deferredIcon(std::function<QIcon()> p_make, bool p_isNull) {
+  auto shared = std::make_shared<DeferredIconEngine::Shared>();
+  shared->make = std::move(p_make);
+  shared->isNull = p_isNull;
+  return QIcon(new DeferredIconEngine(std::move(shared)));
 }
 
 QIcon ZuWidgetServices::applicationFileIcon() {

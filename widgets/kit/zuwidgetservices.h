@@ -29,6 +29,9 @@ class ZuWidgetServices {
   // preprocessor), after the widgets' resources are registered.
   static QString styleSheet(const QString& p_path);
   static QIcon loadIcon(const QString& p_path);
+  // An icon that p_make builds when it is first drawn, measured or asked for its sizes; until
+  // then nothing is drawn. p_isNull is what the icon's isNull() answers meanwhile.
+  static QIcon deferredIcon(std::function<QIcon()> p_make, bool p_isNull);
   static QIcon applicationFileIcon();
   static std::shared_ptr<void> makeNestedLoopGuard();
 

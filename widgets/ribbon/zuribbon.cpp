@@ -320,11 +320,15 @@ ZuRibbonCategoryContent::ZuRibbonCategoryContent(QWidget* p_parent) : QWidget(p_
 }
 
 bool ZuRibbonCategoryContent::addItem(ZuRibbonItem* p_item) {
+  return insertItem(m_items.size(), p_item);
+}
+
+bool ZuRibbonCategoryContent::insertItem(int p_index, ZuRibbonItem* p_item) {
   if (!p_item)
     return false;
   if (p_item->widget()->parentWidget() != this)
     p_item->widget()->setParent(this);
-  m_items.append(p_item);
+  m_items.insert(qBound(0, p_index, m_items.size()), p_item);
   return true;
 }
 
@@ -411,6 +415,14 @@ ZuRibbonCategory* ZuRibbonTab::category(const QString& p_objectName) const {
 
 QList<ZuRibbonCategory*> ZuRibbonTab::categories() const {
   return findChildren<ZuRibbonCategory*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ZuRibbonTab::completeForShow() {
+  if (!m_firstShowWork)
+    return;
+  const std::function<void()> work = std::move(m_firstShowWork);
+  m_firstShowWork = nullptr;
+  work();
 }
 
 // ---- ZuRibbonMenu ----
@@ -654,6 +666,8 @@ void ZuRibbonMenu::onTabAreaSizeChanged(QSize p_old, QSize p_new) {
 }
 
 void ZuRibbonMenu::onTabButtonClicked(ZuRibbonTabButton* p_button, bool p_checked) {
+  if (p_checked && p_button->tab())
+    p_button->tab()->completeForShow();
   if (p_checked) {
     for (ZuRibbonTabButton* button : tabButtons()) {
       if (button == p_button)
