@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QEvent>
 #include <QIconEngine>
+#include <QWidget>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -156,6 +158,17 @@ class DeferredIconEngine : public QIconEngine {
   std::shared_ptr<Shared> m_shared;
 };
 
+// Drops the polish requests of widgets that are hidden when they arrive; Qt polishes every
+// widget again before it shows.
+class HiddenWidgetPolishFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+    return p_event->type() == QEvent::PolishRequest && p_watched->isWidgetType() &&
+           !static_cast<QWidget*>(p_watched)->isVisible();
+  }
+};
+
 bool isSvgPath(const QString& p_path) {
   return p_path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
@@ -196,6 +209,16 @@ QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
                                        : QIcon(p_path);
   s_icons->insert(p_path, icon);
   return icon;
+}
+
+void ZuWidgetServices::polishHiddenWidgetsWhenShown() {
+  QCoreApplication* application = QCoreApplication::instance();
+  const QString name = QStringLiteral("zuHiddenWidgetPolishFilter");
+  if (!application || application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+    return;
+  auto* filter = new HiddenWidgetPolishFilter(application);
+  filter->setObjectName(name);
+  application->installEventFilter(filter);
 }
 
 QIcon ZuWidgetServices::deferredIcon(std::function<QIcon()> p_make, bool p_isNull) {

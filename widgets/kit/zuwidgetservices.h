@@ -38,4 +38,10 @@ class ZuWidgetServices {
   // Registers the images and style sheets of the widgets (needed once the library is static).
   static void ensureResources();
 
+  // From now on a widget that is still hidden when Qt's polish request for it arrives is
+  // polished when it first shows (or when its parent is polished, or it is measured or grabbed)
+  // instead: a window makes many widgets that wait in hidden tabs, menus and side panels, and
+  // styling them all would hold up the first paint. Installed once per application object.
+  static void polishHiddenWidgetsWhenShown();
+
 };
