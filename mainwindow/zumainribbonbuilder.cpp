@@ -390,6 +390,36 @@ struct PendingEntry {
   ZuCommandAction* action;
 };
 
+// The last widget of p_widget and its descendants in the window's focus chain.
+QWidget* lastInFocusChain(QWidget* p_widget) {
+  QWidget* last = p_widget;
+  for (QWidget* next = last->nextInFocusChain(); next != p_widget && p_widget->isAncestorOf(next);
+       next = next->nextInFocusChain())
+    last = next;
+  return last;
+}
+
+// Puts the button made later into its place among the category's items, and into the place
+// among its neighbours that it would have had made with them: drawn above the item before it
+// and under the one after it (their rows overlap by a pixel), and reached by the Tab key after
+// the item before it.
+void placeMadeEntry(const PendingEntry& p_entry, ZuRibbonToolButton* p_button) {
+  ZuRibbonCategoryContent* content = p_entry.content;
+  content->insertItem(p_entry.position, p_button);
+  const QList<ZuRibbonItem*>& items = content->items();
+  const int at = items.indexOf(p_button);
+  if (at + 1 < items.size())
+    p_button->stackUnder(items.at(at + 1)->widget());
+  QWidget* before = at > 0 ? lastInFocusChain(items.at(at - 1)->widget()) : content;
+  // The Tab order takes only widgets that can have the focus; the one before may not.
+  const Qt::FocusPolicy policy = before->focusPolicy();
+  if (policy == Qt::NoFocus)
+    before->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(before, p_button);
+  if (policy == Qt::NoFocus)
+    before->setFocusPolicy(policy);
+}
+
 // Places an entry: its button now, or its action now and its button with the tab.
 void placeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
                 ZuRibbonCategory* p_category, QVector<PendingEntry>* p_pending) {
@@ -577,7 +607,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
     if (!pendingEntries.isEmpty()) {
       tab->setFirstShowWork([pendingEntries]() {
         for (const PendingEntry& entry : pendingEntries)
-          entry.content->insertItem(entry.position, makeEntryButton(entry.action, entry.sizes, entry.content));
+          placeMadeEntry(entry, makeEntryButton(entry.action, entry.sizes, entry.content));
       });
     }
   }

@@ -347,8 +347,9 @@ TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
 }
 
 // The program's ribbon makes the entry buttons of a tab when the tab first shows. Each tab then
-// holds the items of a ribbon built all at once, in the same places, and every button shows its
-// command's state of that moment, also a state that changed while the tab was hidden.
+// holds the items of a ribbon built all at once, in the same places, drawing order and Tab key
+// order, and every button shows its command's state of that moment, also a state that changed
+// while the tab was hidden.
 TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsStates) {
   open(QStringLiteral("a.pdf"));
   ZuCommandManager* root = mainWidget->commandManager();
@@ -375,7 +376,33 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
     }
     return list;
   };
+  // The Tab key's order through a tab's focusable widgets, and the drawing order of the items
+  // (children later in the list are drawn above the earlier ones).
+  auto describe = [](QWidget* p_widget) {
+    auto* button = qobject_cast<QToolButton*>(p_widget);
+    auto* action = button ? qobject_cast<ZuCommandAction*>(button->defaultAction()) : nullptr;
+    return QString::fromLatin1(p_widget->metaObject()->className()) +
+           (action ? QLatin1Char(' ') + QString::number(action->commandId()) : QString());
+  };
+  auto tabOrder = [&describe](ZuRibbonCategory* p_category) {
+    QStringList list;
+    QWidget* content = p_category->content();
+    for (QWidget* w = content->nextInFocusChain(); w != content; w = w->nextInFocusChain()) {
+      if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+        list << describe(w);
+    }
+    return list;
+  };
+  auto drawingOrder = [&describe](ZuRibbonCategory* p_category) {
+    QStringList list;
+    for (QObject* child : p_category->content()->children()) {
+      if (child->isWidgetType())
+        list << describe(static_cast<QWidget*>(child));
+    }
+    return list;
+  };
   int checkedButtons = 0;
+  int focusable = 0;
   for (ZuRibbonTab* tab : ribbon->tabs()) {
     ribbon->activateTab(tab->objectName());
     ASSERT_EQ(ribbon->currentTab(), tab);
@@ -386,6 +413,13 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
       ZuRibbonCategory* category = tab->categories()[i];
       EXPECT_EQ(items(category), items(reference->categories()[i]))
           << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      EXPECT_EQ(drawingOrder(category).join(QLatin1Char(',')).toStdString(),
+                drawingOrder(reference->categories()[i]).join(QLatin1Char(',')).toStdString())
+          << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      EXPECT_EQ(tabOrder(category).join(QLatin1Char(',')).toStdString(),
+                tabOrder(reference->categories()[i]).join(QLatin1Char(',')).toStdString())
+          << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      focusable += tabOrder(category).size();
     }
     for (ZuRibbonToolButton* button : tab->findChildren<ZuRibbonToolButton*>()) {
       auto* action = qobject_cast<ZuCommandAction*>(button->defaultAction());
@@ -408,6 +442,7 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
     }
   }
   EXPECT_GT(checkedButtons, 0);
+  EXPECT_GT(focusable, 50);
   rulers->setChecked(rulersChecked);
   underline->setEnabled(underlineEnabled);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -297,6 +298,22 @@ TEST(ZuWidgetServicesTest, SvgIconsDrawAsQtsOwnAndOncePerSize) {
     }
   }
   EXPECT_EQ(ours.pixmap(24, 24).cacheKey(), ZuWidgetServices::loadIcon(path).pixmap(24, 24).cacheKey());
+  // Every picture of the program, drawn twice at the sizes its buttons use.
+  int files = 0;
+  for (QDirIterator it(QStringLiteral(":img"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString file = it.next();
+    const QIcon icon = ZuWidgetServices::loadIcon(file);
+    const QIcon reference(file);
+    for (int round = 0; round < 2; ++round) {
+      for (int size : {16, 24, 48}) {
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), reference.pixmap(size, size).toImage())
+            << file.toStdString() << " " << size << " round " << round;
+      }
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 100);
   QImage painted(30, 30, QImage::Format_ARGB32_Premultiplied);
   painted.fill(Qt::transparent);
   QPainter painter(&painted);
