@@ -23,6 +23,7 @@
 #include "widgets/ribbonitems/zutocheadlineitem.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #ifndef PDFQ_DEVELOPER_BUILD_FOLDER
@@ -387,7 +388,7 @@ struct PendingEntry {
   ZuRibbonCategoryContent* content;
   int position;
   int sizes;
-  ZuCommandAction* action;
+  QPointer<ZuCommandAction> action;
 };
 
 // The last widget of p_widget and its descendants in the window's focus chain.
@@ -606,8 +607,10 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
     }
     if (!pendingEntries.isEmpty()) {
       tab->setFirstShowWork([pendingEntries]() {
-        for (const PendingEntry& entry : pendingEntries)
-          placeMadeEntry(entry, makeEntryButton(entry.action, entry.sizes, entry.content));
+        for (const PendingEntry& entry : pendingEntries) {
+          if (entry.action)
+            placeMadeEntry(entry, makeEntryButton(entry.action, entry.sizes, entry.content));
+        }
       });
     }
   }
