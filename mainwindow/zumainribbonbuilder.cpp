@@ -23,6 +23,7 @@
 #include "widgets/ribbonitems/zutocheadlineitem.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #ifndef PDFQ_DEVELOPER_BUILD_FOLDER
@@ -373,13 +374,75 @@ ZuCommandAction* makeEntryAction(ZuCommandManager* p_rootManager, const Entry& p
   return action;
 }
 
-ZuRibbonToolButton* makeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
-                              QWidget* p_parent) {
-  auto* button = new ZuRibbonToolButton(p_parent, p_entry.sizes);
-  ZuCommandAction* action = makeEntryAction(p_rootManager, p_entry, p_location);
-  button->setDefaultAction(action);
-  action->setParent(button);
+// The button of an entry's action, which becomes the button's child.
+ZuRibbonToolButton* makeEntryButton(ZuCommandAction* p_action, int p_sizes, QWidget* p_parent) {
+  auto* button = new ZuRibbonToolButton(p_parent, p_sizes);
+  button->setDefaultAction(p_action);
+  p_action->setParent(button);
   return button;
+}
+
+// An entry whose button is made when its tab first shows. Its action is made at once (its
+// shortcut, state and pin work from the start) and waits as a child of the category.
+struct PendingEntry {
+  ZuRibbonCategoryContent* content;
+  int position;
+  int sizes;
+  QPointer<ZuCommandAction> action;
+};
+
+// The last widget of p_widget and its descendants in the window's focus chain.
+QWidget* lastInFocusChain(QWidget* p_widget) {
+  QWidget* last = p_widget;
+  for (QWidget* next = last->nextInFocusChain(); next != p_widget && p_widget->isAncestorOf(next);
+       next = next->nextInFocusChain())
+    last = next;
+  return last;
+}
+
+// Puts the button made later into its place among the category's items, and into the place
+// among its neighbours that it would have had made with them: drawn above the item before it
+// and under the one after it (their rows overlap by a pixel), and reached by the Tab key after
+// the item before it.
+void placeMadeEntry(const PendingEntry& p_entry, ZuRibbonToolButton* p_button) {
+  ZuRibbonCategoryContent* content = p_entry.content;
+  content->insertItem(p_entry.position, p_button);
+  const QList<ZuRibbonItem*>& items = content->items();
+  const int at = items.indexOf(p_button);
+  if (at + 1 < items.size())
+    p_button->stackUnder(items.at(at + 1)->widget());
+  QWidget* before = at > 0 ? lastInFocusChain(items.at(at - 1)->widget()) : content;
+  // The Tab order takes only widgets that can have the focus; the one before may not.
+  const Qt::FocusPolicy policy = before->focusPolicy();
+  if (policy == Qt::NoFocus)
+    before->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(before, p_button);
+  if (policy == Qt::NoFocus)
+    before->setFocusPolicy(policy);
+}
+
+// Places an entry: its button now, or its action now and its button with the tab.
+void placeEntry(ZuCommandManager* p_rootManager, const Entry& p_entry, const QString& p_location,
+                ZuRibbonCategory* p_category, QVector<PendingEntry>* p_pending) {
+  ZuCommandAction* action = makeEntryAction(p_rootManager, p_entry, p_location);
+  ZuRibbonCategoryContent* content = p_category->content();
+  if (!p_pending) {
+    p_category->addItem(makeEntryButton(action, p_entry.sizes, content));
+    return;
+  }
+  action->setParent(content);
+  int position = content->items().size();
+  for (const PendingEntry& pending : *p_pending)
+    position += pending.content == content ? 1 : 0;
+  p_pending->append({content, position, p_entry.sizes, action});
+}
+
+// The tools category that heads every tab.
+void buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* p_rootManager, QVector<PendingEntry>* p_pending) {
+  p_tab->addCategory(QStringLiteral("tools"), tr(T("Tools")));
+  ZuRibbonCategory* category = p_tab->category(QStringLiteral("tools"));
+  for (const Entry& entry : kTools)
+    placeEntry(p_rootManager, entry, tr(T("Standard tools")), category, p_pending);
 }
 
 }  // namespace
@@ -388,14 +451,14 @@ ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuMainWidget* p_mainWidget) {
   // Made inside the area that shows it: moved in afterwards, every one of its widgets would
   // take the style sheets again.
   QWidget* parent = p_mainWidget->ribbonArea() ? p_mainWidget->ribbonArea() : p_mainWidget;
-  build(p_mainWidget->commandManager(), p_mainWidget, parent);
+  build(p_mainWidget->commandManager(), p_mainWidget, parent, true);
   // The main widget registers its commands after the ribbon is built; then every entry whose
   // command is missing shows disabled.
   QTimer::singleShot(0, p_mainWidget, [p_mainWidget]() { updateEntryStates(p_mainWidget->commandManager()); });
 }
 
 ZuMainRibbonBuilder::ZuMainRibbonBuilder(ZuCommandManager* p_rootManager, QWidget* p_parent) {
-  build(p_rootManager, nullptr, p_parent);
+  build(p_rootManager, nullptr, p_parent, false);
 }
 
 ZuMainRibbonBuilder::~ZuMainRibbonBuilder() = default;
@@ -410,10 +473,11 @@ bool ZuMainRibbonBuilder::showsDebugCategory(const QString& p_applicationDir, co
   return !p_buildFolder.isEmpty() && p_applicationDir.startsWith(p_buildFolder, Qt::CaseSensitive);
 }
 
-void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent) {
+void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent,
+                                bool p_entriesOnFirstShow) {
   m_ribbon = new ZuRibbonMenu(p_parent);
   m_ribbon->addMainButton(tr(T("File")));
-  m_mainMenu = new ZuMainMenu(nullptr, p_mainWidget);
+  m_mainMenu = new ZuMainMenu(m_ribbon->mainButton()->menuHolder(), p_mainWidget);
   m_ribbon->mainButton()->setMainMenu(m_mainMenu);
   for (const auto& tab : kTabs)
     m_ribbon->addTab(QLatin1String(tab[0]), tr(tab[1]));
@@ -421,7 +485,10 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
                                         QString::fromUtf8(PDFQ_DEVELOPER_BUILD_FOLDER));
   for (const auto& tabRow : kTabs) {
     ZuRibbonTab* tab = m_ribbon->tab(QLatin1String(tabRow[0]));
-    buildToolsGroup(tab, p_rootManager);
+    // Every tab is hidden until the window shows its first one.
+    QVector<PendingEntry> pendingEntries;
+    QVector<PendingEntry>* pending = p_entriesOnFirstShow ? &pendingEntries : nullptr;
+    buildToolsGroup(tab, p_rootManager, pending);
     for (const Category& category : categoryTable()) {
       if (qstrcmp(category.tab, tabRow[0]) != 0)
         continue;
@@ -438,8 +505,8 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
         ZuRibbonItem* made = nullptr;
         switch (item.widget) {
           case Widget::None:
-            made = makeEntry(p_rootManager, item.entry, location, itemParent);
-            break;
+            placeEntry(p_rootManager, item.entry, location, target, pending);
+            continue;
           case Widget::Search:
             m_searchBox = new ZuSearchTextCustomRibbonToolButton(itemParent, p_rootManager);
             made = m_searchBox;
@@ -478,21 +545,21 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           case Widget::StrokeColor:
             made = new ZuColorPickMenuCustomRibbonToolButton(
-                nullptr, 4, ZuCommandIds::CommentStrokeColor, p_rootManager,
+                itemParent, 4, ZuCommandIds::CommentStrokeColor, p_rootManager,
                 QStringLiteral(":img/menu/comment_stroke_color.svg"),
                 QStringLiteral(":img/menu/comment_stroke_color_none.svg"), tr(T("Stroke color")),
                 tr(T("Choose a line color of selected or to be drawn elements.")), 3, Qt::black, 5, 2);
             break;
           case Widget::FillColor:
             made = new ZuColorPickMenuCustomRibbonToolButton(
-                nullptr, 4, ZuCommandIds::CommentFillColor, p_rootManager,
+                itemParent, 4, ZuCommandIds::CommentFillColor, p_rootManager,
                 QStringLiteral(":img/menu/comment_fill_color.svg"),
                 QStringLiteral(":img/menu/comment_fill_color_none.svg"), tr(T("Fill color")),
                 tr(T("Choose a fill color of selected or to be drawn elements.")), 3, Qt::black, 5, 2);
             break;
           case Widget::Opacity:
             made = new ZuOpacityPickMenuCustomRibbonToolButton(
-                nullptr, 2, ZuCommandIds::CommentOpacity, p_rootManager, QStringLiteral(":img/menu/comment_opacity.svg"),
+                itemParent, 2, ZuCommandIds::CommentOpacity, p_rootManager, QStringLiteral(":img/menu/comment_opacity.svg"),
                 tr(T("Opacity")), tr(T("Set the transparency of selected or to be drawn elements.")), 1.0);
             break;
           case Widget::StrokeWidth:
@@ -500,7 +567,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
             break;
           case Widget::DashPattern:
             made = new ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
-                nullptr, ZuCommandIds::CommentStrokeDashPattern, p_rootManager,
+                itemParent, ZuCommandIds::CommentStrokeDashPattern, p_rootManager,
                 QStringLiteral(":img/menu/comment_dashpattern.svg"), tr(T("Stroke style")),
                 tr(T("Choose a line style for selected or to be drawn elements.")), {});
             break;
@@ -508,7 +575,7 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
           case Widget::LineEnd: {
             const bool start = item.widget == Widget::LineStart;
             made = new ZuCommentLineEndingStylePickMenuRibbonToolButton(
-                nullptr, 3, start ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
+                itemParent, 3, start ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
                 p_rootManager, QStringLiteral(":img/menu/comment_lineend.svg"),
                 start ? tr(T("Line start")) : tr(T("Line end")),
                 start ? tr(T("Choose a line start decoration style for selected or to be drawn elements."))
@@ -538,18 +605,20 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
         target->addItem(made);
       }
     }
+    if (!pendingEntries.isEmpty()) {
+      tab->setFirstShowWork([pendingEntries]() {
+        for (const PendingEntry& entry : pendingEntries) {
+          if (entry.action)
+            placeMadeEntry(entry, makeEntryButton(entry.action, entry.sizes, entry.content));
+        }
+      });
+    }
   }
   if (p_mainWidget)
     QObject::connect(m_ribbon.data(), &ZuRibbonMenu::sCloseDocumentButtonClicked, p_mainWidget,
                      &ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked);
 }
 
-void ZuMainRibbonBuilder::buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* p_rootManager) {
-  p_tab->addCategory(QStringLiteral("tools"), tr(T("Tools")));
-  ZuRibbonCategory* category = p_tab->category(QStringLiteral("tools"));
-  for (const Entry& entry : kTools)
-    category->addItem(makeEntry(p_rootManager, entry, tr(T("Standard tools")), category->content()));
-}
 
 void ZuMainRibbonBuilder::updateEntryStates(ZuCommandManager* p_rootManager) {
   ZuCommandManager* root = p_rootManager->root();

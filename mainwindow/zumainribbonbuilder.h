@@ -16,15 +16,16 @@ class ZuSearchTextCustomRibbonToolButton;
 // tools category first in each, their categories, entries and command-bound widgets.
 class ZuMainRibbonBuilder : public ZuMainWidgetRibbon {
  public:
-  // Builds the whole ribbon for p_mainWidget, its actions on the main widget's root manager.
+  // Builds the ribbon for p_mainWidget, its actions on the main widget's root manager. Every
+  // action is made at once; the entry buttons of a tab are made when the tab first shows.
   explicit ZuMainRibbonBuilder(ZuMainWidget* p_mainWidget);
   ~ZuMainRibbonBuilder() override;
 
   // Makes the main widget build its ribbon with this class.
   static void install();
 
-  // The same ribbon over a bare command manager (no main widget): the main menu and the
-  // widgets that need the main widget then do nothing.
+  // The same ribbon over a bare command manager (no main widget), every button made at once:
+  // the main menu and the widgets that need the main widget then do nothing.
   ZuMainRibbonBuilder(ZuCommandManager* p_rootManager, QWidget* p_parent);
 
   ZuRibbonMenu* ribbonMenu() const { return m_ribbon; }
@@ -55,8 +56,8 @@ class ZuMainRibbonBuilder : public ZuMainWidgetRibbon {
   QMenu* rotateMenu() const override;
 
  private:
-  void build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent);
-  void buildToolsGroup(ZuRibbonTab* p_tab, ZuCommandManager* p_rootManager);
+  void build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent,
+             bool p_entriesOnFirstShow);
 
   QPointer<ZuRibbonMenu> m_ribbon;
   ZuMainMenu* m_mainMenu = nullptr;

@@ -77,6 +77,10 @@ ZuMainWidget::ZuMainWidget(QWidget* p_parent) : QWidget(p_parent) {
   m_unsupportedFeatureBar->setObjectName(QStringLiteral("unsupportedFeatureBar"));
   m_unsupportedFeatureBar->hide();
   m_landingPage = new ZuLandingPageWidget(this);
+  // The files of the command line open right after the first show: until they have been
+  // tried the landing page stays hidden, rather than being drawn once and covered at once.
+  if (!commandLinePaths(ZuMainWidgetServices::commandLine(), false).isEmpty())
+    m_landingPage->hide();
 
   registerApplicationCommands();
 
@@ -439,6 +443,7 @@ void ZuMainWidget::onDelayedFirstShown() {
   // The program's own command line opens even when a box about the start stands in front;
   // only files handed over by a second start wait for modal windows.
   openCommandLine(ZuMainWidgetServices::commandLine());
+  m_landingPage->setVisible(totalTabCount() <= 0);
 }
 
 void ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked() {

@@ -71,6 +71,9 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
   ZuDocumentView* findDocumentView(const QString& p_path) const;
   bool isDocumentOpen(const QString& p_path, ZuDocument* p_except) const;
   void openCommandLine(const QStringList& p_arguments);
+  // The files a command line names (its arguments after the program that are no options);
+  // the skipped options are warned about when p_warn is set.
+  static QStringList commandLinePaths(const QStringList& p_arguments, bool p_warn);
   void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_restore);
   bool openFiles(const QMimeData* p_data, const QPoint& p_globalPos, bool p_pasteOnly);
   void closeTabOfActiveGroup(int p_which);

@@ -134,21 +134,29 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
   return failed;
 }
 
-void ZuMainWidget::openCommandLine(const QStringList& p_arguments) {
+QStringList ZuMainWidget::commandLinePaths(const QStringList& p_arguments, bool p_warn) {
   QCommandLineParser parser;
   parser.parse(p_arguments);
   QStringList paths;
   for (const QString& argument : parser.positionalArguments()) {
     // Options are not defined: anything that looks like one is skipped, never opened.
     if (argument.startsWith(QLatin1Char('-'))) {
-      qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(argument));
+      if (p_warn)
+        qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(argument));
       continue;
     }
     paths << argument;
   }
   // Unknown options that the parser took for options are skipped the same way.
-  for (const QString& option : parser.unknownOptionNames())
-    qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(option));
+  if (p_warn) {
+    for (const QString& option : parser.unknownOptionNames())
+      qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(option));
+  }
+  return paths;
+}
+
+void ZuMainWidget::openCommandLine(const QStringList& p_arguments) {
+  const QStringList paths = commandLinePaths(p_arguments, true);
   if (paths.isEmpty())
     return;
   ZuOpenDocumentsArguments arguments;

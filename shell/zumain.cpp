@@ -18,6 +18,7 @@
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 Q_LOGGING_CATEGORY(zuStartup, "zu.startup", QtWarningMsg)
@@ -81,6 +82,8 @@ ZuCustomTitlebarWindow* ZuMain::createMainWindow(ZuApplication* p_app) {
   const ZuMainWidgetFactory factory = ZuApplication::mainWidgetFactory();
   if (!p_app || !factory)
     return nullptr;
+  // The window's hidden tabs, menus and side panels are styled when they first show.
+  ZuWidgetServices::polishHiddenWidgetsWhenShown();
   auto* window = new ZuCustomTitlebarWindow(nullptr);
   window->setObjectName(QStringLiteral("mainWindow"));
   ZuMainWidgetInterface* mainWidget = factory(window);

@@ -423,6 +423,38 @@ TEST_F(MainWidgetTest, CommandLineOpensOnceAfterTheFirstShow) {
   EXPECT_EQ(RecordingCommand::runs.size(), 1);
 }
 
+// The landing page is not drawn before the files of the command line: it stays hidden until
+// they have been tried, and shows when none of them opened.
+TEST_F(MainWidgetTest, LandingPageWaitsForTheCommandLinesFiles) {
+  const QString a = files.write("a.pdf", 1);
+  const QString missing = files.path("missing.pdf");
+  struct Case {
+    QStringList arguments;
+    int opened;
+  };
+  const QList<Case> cases{{{"PDFQuillmark2", a}, 1}, {{"PDFQuillmark2", "--bogus", missing}, 0}};
+  for (const Case& c : cases) {
+    ZuMainWidgetServices::instance().rawCommandLineArguments = [c] { return c.arguments; };
+    int boxes = 0;
+    if (c.opened == 0)
+      answerNextMessageBox(ZuMessageBox::Ok, nullptr, &boxes);
+    start(false);
+    window->show();
+    EXPECT_TRUE(mw->landingPage()->isHidden()) << c.opened;
+    auto tabs = [this] { return group(0) ? group(0)->tabCount() : 0; };
+    QTRY_VERIFY_WITH_TIMEOUT(tabs() == c.opened && mw->landingPage()->isHidden() == (c.opened > 0), 3000);
+    settle(100);
+    EXPECT_EQ(tabs(), c.opened);
+    EXPECT_EQ(mw->landingPage()->isVisible(), c.opened == 0);
+    for (int i = 0; i < 500 && c.opened == 0 && boxes == 0; ++i)
+      QTest::qWait(10);
+    EXPECT_EQ(boxes, c.opened == 0 ? 1 : 0) << "the missing file is reported";
+    mw->closeWithoutQuestions();
+    delete window;
+    window = nullptr;
+  }
+}
+
 TEST_F(MainWidgetTest, HandOverWhileAModalWindowIsOpen) {
   recordCommands({ZuCommandIds::OpenPDFDocumentsFromArguments});
   int sounds = 0;

@@ -23,7 +23,10 @@
 #include "services/zusettings.h"
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommand.h"
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -341,6 +344,107 @@ TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
                           << (withDocument ? " with" : " without") << " a document: result " << result;
     }
   }
+}
+
+// The program's ribbon makes the entry buttons of a tab when the tab first shows. Each tab then
+// holds the items of a ribbon built all at once, in the same places, drawing order and Tab key
+// order, and every button shows its command's state of that moment, also a state that changed
+// while the tab was hidden.
+TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsStates) {
+  open(QStringLiteral("a.pdf"));
+  ZuCommandManager* root = mainWidget->commandManager();
+  ZuCommand* rulers = root->findCommandFromRoot(ZuCommandIds::RulersVisible);
+  ASSERT_NE(rulers, nullptr);
+  ZuCommand* underline = root->findCommandFromRoot(200110);
+  ASSERT_NE(underline, nullptr);
+  const bool rulersChecked = rulers->isChecked();
+  const bool underlineEnabled = underline->isEnabled();
+  rulers->setChecked(!rulersChecked);
+  underline->setEnabled(!underlineEnabled);
+
+  ZuCommandManager bare;
+  ZuMainRibbonBuilder atOnce(&bare, nullptr);
+  // An item as the ribbon holds it: the command of an entry, the class of another widget.
+  auto items = [](ZuRibbonCategory* p_category) {
+    QStringList list;
+    for (ZuRibbonItem* item : p_category->content()->items()) {
+      auto* button = dynamic_cast<ZuRibbonToolButton*>(item);
+      auto* action = button ? qobject_cast<ZuCommandAction*>(button->defaultAction()) : nullptr;
+      list << (action && button->metaObject() == &ZuRibbonToolButton::staticMetaObject
+                   ? QString::number(action->commandId())
+                   : QString::fromLatin1(item->widget()->metaObject()->className()));
+    }
+    return list;
+  };
+  // The Tab key's order through a tab's focusable widgets, and the drawing order of the items
+  // (children later in the list are drawn above the earlier ones).
+  auto describe = [](QWidget* p_widget) {
+    auto* button = qobject_cast<QToolButton*>(p_widget);
+    auto* action = button ? qobject_cast<ZuCommandAction*>(button->defaultAction()) : nullptr;
+    return QString::fromLatin1(p_widget->metaObject()->className()) +
+           (action ? QLatin1Char(' ') + QString::number(action->commandId()) : QString());
+  };
+  auto tabOrder = [&describe](ZuRibbonCategory* p_category) {
+    QStringList list;
+    QWidget* content = p_category->content();
+    for (QWidget* w = content->nextInFocusChain(); w != content; w = w->nextInFocusChain()) {
+      if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+        list << describe(w);
+    }
+    return list;
+  };
+  auto drawingOrder = [&describe](ZuRibbonCategory* p_category) {
+    QStringList list;
+    for (QObject* child : p_category->content()->children()) {
+      if (child->isWidgetType())
+        list << describe(static_cast<QWidget*>(child));
+    }
+    return list;
+  };
+  int checkedButtons = 0;
+  int focusable = 0;
+  for (ZuRibbonTab* tab : ribbon->tabs()) {
+    ribbon->activateTab(tab->objectName());
+    ASSERT_EQ(ribbon->currentTab(), tab);
+    ZuRibbonTab* reference = atOnce.ribbonMenu()->tab(tab->objectName());
+    ASSERT_NE(reference, nullptr);
+    ASSERT_EQ(tab->categories().size(), reference->categories().size()) << tab->objectName().toStdString();
+    for (int i = 0; i < tab->categories().size(); ++i) {
+      ZuRibbonCategory* category = tab->categories()[i];
+      EXPECT_EQ(items(category), items(reference->categories()[i]))
+          << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      EXPECT_EQ(drawingOrder(category).join(QLatin1Char(',')).toStdString(),
+                drawingOrder(reference->categories()[i]).join(QLatin1Char(',')).toStdString())
+          << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      EXPECT_EQ(tabOrder(category).join(QLatin1Char(',')).toStdString(),
+                tabOrder(reference->categories()[i]).join(QLatin1Char(',')).toStdString())
+          << tab->objectName().toStdString() << "/" << category->objectName().toStdString();
+      focusable += tabOrder(category).size();
+    }
+    for (ZuRibbonToolButton* button : tab->findChildren<ZuRibbonToolButton*>()) {
+      auto* action = qobject_cast<ZuCommandAction*>(button->defaultAction());
+      if (!action || button->metaObject() != &ZuRibbonToolButton::staticMetaObject)
+        continue;
+      const ZuCommand* command = root->findCommandFromRoot(action->commandId());
+      const std::string where = tab->objectName().toStdString() + " " + std::to_string(action->commandId());
+      EXPECT_EQ(action->parent(), button) << where;
+      EXPECT_FALSE(button->isHidden()) << where;
+      EXPECT_EQ(action->isEnabled(), command && command->isEnabled()) << where;
+      EXPECT_EQ(button->isEnabled(), action->isEnabled() && button->parentWidget()->isEnabled()) << where;
+      if (action->isCheckable() && command) {
+        EXPECT_EQ(button->isChecked(), command->isChecked()) << where;
+        checkedButtons += button->isChecked() ? 1 : 0;
+      }
+      if (action->commandId() == ZuCommandIds::RulersVisible)
+        EXPECT_EQ(button->isChecked(), !rulersChecked) << where;
+      if (action->commandId() == 200110)
+        EXPECT_EQ(button->isEnabled(), !underlineEnabled) << where;
+    }
+  }
+  EXPECT_GT(checkedButtons, 0);
+  EXPECT_GT(focusable, 50);
+  rulers->setChecked(rulersChecked);
+  underline->setEnabled(underlineEnabled);
 }
 
 // Ended from outside: a modified document is copied into the data folder as a new file; its

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
@@ -20,6 +27,7 @@
 #include "widgets/kit/zutoolbarscrollwidget.h"
 #include "widgets/kit/zutreeview.h"
 #include "widgets/kit/zutreewidget.h"
+#include "widgets/kit/zuwidgetservices.h"
 
 TEST(ZuMenuTest, PlacementOpensAwayFromTheScreenEdges) {
   const QRect screen(0, 0, 1000, 800);
@@ -269,4 +277,118 @@ TEST(ZuTreeTest, SiblingsAndEditing) {
   dropView.dropEvent(nullptr);
   EXPECT_EQ(pre, QList<QDropEvent*>({&drop}));
   EXPECT_EQ(post, QList<QDropEvent*>({&drop}));
+}
+
+// ---- icons and polish of the widget services ----
+
+// An SVG icon of the shared loader draws exactly as Qt's own SVG icon of the file, in every
+// mode and size, and draws each size once.
+TEST(ZuWidgetServicesTest, SvgIconsDrawAsQtsOwnAndOncePerSize) {
+  ZuWidgetServices::ensureResources();
+  const QString path = QStringLiteral(":img/menu/tool_hand.svg");
+  const QIcon ours = ZuWidgetServices::loadIcon(path);
+  const QIcon qts(path);
+  ASSERT_FALSE(ours.isNull());
+  for (const QSize& size : {QSize(16, 16), QSize(24, 24), QSize(48, 48), QSize(40, 20)}) {
+    EXPECT_EQ(ours.actualSize(size), qts.actualSize(size)) << size.width();
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+      const QImage image = ours.pixmap(size, mode).toImage();
+      ASSERT_FALSE(image.isNull()) << size.width() << " " << mode;
+      EXPECT_EQ(image, qts.pixmap(size, mode).toImage()) << size.width() << " " << mode;
+    }
+  }
+  EXPECT_EQ(ours.pixmap(24, 24).cacheKey(), ZuWidgetServices::loadIcon(path).pixmap(24, 24).cacheKey());
+  // Every picture of the program, drawn twice at the sizes its buttons use.
+  int files = 0;
+  for (QDirIterator it(QStringLiteral(":img"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString file = it.next();
+    const QIcon icon = ZuWidgetServices::loadIcon(file);
+    const QIcon reference(file);
+    for (int round = 0; round < 2; ++round) {
+      for (int size : {16, 24, 48}) {
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), reference.pixmap(size, size).toImage())
+            << file.toStdString() << " " << size << " round " << round;
+      }
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 100);
+  QImage painted(30, 30, QImage::Format_ARGB32_Premultiplied);
+  painted.fill(Qt::transparent);
+  QPainter painter(&painted);
+  ours.paint(&painter, QRect(3, 3, 24, 24));
+  painter.end();
+  EXPECT_EQ(painted.copy(3, 3, 24, 24), qts.pixmap(24, 24).toImage().convertToFormat(painted.format()));
+  // A file that isn't there draws nothing, as with Qt's icon.
+  const QIcon missing = ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/no_such_icon.svg"));
+  EXPECT_TRUE(missing.pixmap(24, 24).isNull());
+  EXPECT_TRUE(missing.actualSize(QSize(24, 24)).isEmpty());
+}
+
+// A deferred icon is made at the first question that needs its pictures, once for all copies.
+TEST(ZuWidgetServicesTest, DeferredIconsAreMadeOnceWhenFirstNeeded) {
+  int made = 0;
+  QPixmap square(24, 24);
+  square.fill(Qt::red);
+  const QIcon icon = ZuWidgetServices::deferredIcon(
+      [&made, square]() {
+        ++made;
+        QIcon result;
+        result.addPixmap(square);
+        return result;
+      },
+      false);
+  const QIcon copy = icon;
+  EXPECT_FALSE(copy.isNull());
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(copy.availableSizes(), QList<QSize>({QSize(24, 24)}));
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(icon.pixmap(24, 24).toImage().pixelColor(3, 3), QColor(Qt::red));
+  EXPECT_EQ(icon.actualSize(QSize(48, 48)), QSize(24, 24));
+  EXPECT_EQ(made, 1);
+  int none = 0;
+  const QIcon empty = ZuWidgetServices::deferredIcon([&none]() { ++none; return QIcon(); }, true);
+  EXPECT_TRUE(empty.isNull());
+  EXPECT_EQ(none, 0);
+  EXPECT_TRUE(empty.pixmap(24, 24).isNull());
+  EXPECT_EQ(none, 1);
+}
+
+// Widgets that are hidden when their polish request arrives are polished when they show, are
+// grabbed or their parent is polished; the shown ones as ever.
+TEST(ZuWidgetServicesTest, HiddenWidgetsArePolishedWhenTheyShow) {
+  ZuWidgetServices::polishHiddenWidgetsWhenShown();
+  ZuWidgetServices::polishHiddenWidgetsWhenShown();
+  QWidget window;
+  window.setStyleSheet(QStringLiteral("QLabel { font-size: 31px; }"));
+  auto* shown = new QLabel(QStringLiteral("a"), &window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(shown->testAttribute(Qt::WA_WState_Polished));
+  EXPECT_EQ(shown->font().pixelSize(), 31);
+  auto* later = new QLabel(QStringLiteral("b"), &window);
+  auto* grabbed = new QLabel(QStringLiteral("c"), &window);
+  QWidget holder;  // never shown, with a child
+  holder.setStyleSheet(window.styleSheet());
+  auto* child = new QLabel(QStringLiteral("d"), &holder);
+  QMenu menu;
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  for (QWidget* widget : {static_cast<QWidget*>(later), static_cast<QWidget*>(grabbed),
+                          static_cast<QWidget*>(child), static_cast<QWidget*>(&menu)})
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_WState_Polished)) << widget->metaObject()->className();
+  later->show();
+  EXPECT_TRUE(later->testAttribute(Qt::WA_WState_Polished));
+  EXPECT_EQ(later->font().pixelSize(), 31);
+  grabbed->grab();
+  EXPECT_TRUE(grabbed->testAttribute(Qt::WA_WState_Polished));
+  EXPECT_EQ(grabbed->font().pixelSize(), 31);
+  holder.ensurePolished();
+  EXPECT_TRUE(child->testAttribute(Qt::WA_WState_Polished));
+  EXPECT_EQ(child->font().pixelSize(), 31);
+  menu.addAction(QStringLiteral("x"));
+  menu.popup(QPoint(10, 10));
+  EXPECT_TRUE(menu.testAttribute(Qt::WA_WState_Polished));
+  menu.close();
 }

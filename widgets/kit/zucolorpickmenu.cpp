@@ -25,6 +25,17 @@ ZuColorPickMenu::ZuColorPickMenu(QWidget* p_parent) : ZuMenu(p_parent) {
   m_noneAction->setVisible(false);
   connect(m_noneAction, &QAction::triggered, this, &ZuColorPickMenu::onNoneActionTriggered);
 
+  m_moreColorsAction = addAction(tr("More colors"));
+  connect(m_moreColorsAction, &QAction::triggered, this, &ZuColorPickMenu::onMoreColorsActionTriggered);
+  // The grids of colour buttons are made when the menu first opens: a window holds many of
+  // these menus and most never open.
+  connect(this, &QMenu::aboutToShow, this, &ZuColorPickMenu::buildGrids);
+}
+
+void ZuColorPickMenu::buildGrids() {
+  if (m_gridsBuilt)
+    return;
+  m_gridsBuilt = true;
   auto* widgetAction = new QWidgetAction(this);
   auto* panel = new QWidget;
   auto* box = new QVBoxLayout(panel);
@@ -60,10 +71,7 @@ ZuColorPickMenu::ZuColorPickMenu(QWidget* p_parent) : ZuMenu(p_parent) {
   }
   box->addLayout(customGrid);
   widgetAction->setDefaultWidget(panel);
-  addAction(widgetAction);
-
-  m_moreColorsAction = addAction(tr("More colors"));
-  connect(m_moreColorsAction, &QAction::triggered, this, &ZuColorPickMenu::onMoreColorsActionTriggered);
+  insertAction(m_moreColorsAction, widgetAction);
 }
 
 QPushButton* ZuColorPickMenu::makeColorButton(const QColor& p_color, QWidget* p_parent) {
@@ -80,10 +88,12 @@ QPushButton* ZuColorPickMenu::makeColorButton(const QColor& p_color, QWidget* p_
 }
 
 QPushButton* ZuColorPickMenu::standardColorButton(int p_row, int p_column) const {
+  const_cast<ZuColorPickMenu*>(this)->buildGrids();
   return m_standardButtons.value(p_row + kStandardRows * p_column);
 }
 
 QPushButton* ZuColorPickMenu::customColorButton(int p_row, int p_column) const {
+  const_cast<ZuColorPickMenu*>(this)->buildGrids();
   return m_customButtons.value(p_row + kCustomRows * p_column);
 }
 

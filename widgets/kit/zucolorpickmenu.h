@@ -42,7 +42,7 @@ class ZuColorPickMenu : public ZuMenu {
   QAction* automaticAction() const { return m_automaticAction; }
   QAction* noneAction() const { return m_noneAction; }
   QAction* moreColorsAction() const { return m_moreColorsAction; }
-  // The buttons of the two grids, by row and column.
+  // The buttons of the two grids, by row and column (made at the first call or opening).
   QPushButton* standardColorButton(int p_row, int p_column) const;
   QPushButton* customColorButton(int p_row, int p_column) const;
 
@@ -60,6 +60,7 @@ class ZuColorPickMenu : public ZuMenu {
 
  private:
   QPushButton* makeColorButton(const QColor& p_color, QWidget* p_parent);
+  void buildGrids();
 
   QAction* m_automaticAction = nullptr;
   QAction* m_noneAction = nullptr;
@@ -67,6 +68,7 @@ class ZuColorPickMenu : public ZuMenu {
   QAction* m_moreColorsAction = nullptr;
   QVector<QPushButton*> m_standardButtons;  // row + 6 x column
   QVector<QPushButton*> m_customButtons;    // row + 2 x column
+  bool m_gridsBuilt = false;
 };
 
 Q_DECLARE_METATYPE(ZuColorPickMenuPickType)

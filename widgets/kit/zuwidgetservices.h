@@ -29,10 +29,19 @@ class ZuWidgetServices {
   // preprocessor), after the widgets' resources are registered.
   static QString styleSheet(const QString& p_path);
   static QIcon loadIcon(const QString& p_path);
+  // An icon that p_make builds when it is first drawn, measured or asked for its sizes; until
+  // then nothing is drawn. p_isNull is what the icon's isNull() answers meanwhile.
+  static QIcon deferredIcon(std::function<QIcon()> p_make, bool p_isNull);
   static QIcon applicationFileIcon();
   static std::shared_ptr<void> makeNestedLoopGuard();
 
   // Registers the images and style sheets of the widgets (needed once the library is static).
   static void ensureResources();
+
+  // From now on a widget that is still hidden when Qt's polish request for it arrives is
+  // polished when it first shows (or when its parent is polished, or it is measured or grabbed)
+  // instead: a window makes many widgets that wait in hidden tabs, menus and side panels, and
+  // styling them all would hold up the first paint. Installed once per application object.
+  static void polishHiddenWidgetsWhenShown();
 
 };

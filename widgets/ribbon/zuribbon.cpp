@@ -235,6 +235,23 @@ ZuRibbonCategory::ZuRibbonCategory(QWidget* p_parent,
   separator->setAlignment(Qt::AlignCenter);
   m_grid->addWidget(separator, 0, 1, 2, 1);
 
+  m_title = p_title;
+}
+
+QToolButton* ZuRibbonCategory::collapsedButton() {
+  makeCollapsedParts();
+  return m_collapsedButton;
+}
+
+QWidget* ZuRibbonCategory::popupHolder() {
+  makeCollapsedParts();
+  return m_popupHolder;
+}
+
+void ZuRibbonCategory::makeCollapsedParts() {
+  // Made when the category first collapses: most never do.
+  if (m_collapsedButton)
+    return;
   m_collapsedButton = new QToolButton(this);
   m_collapsedButton->hide();
   m_collapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -242,7 +259,7 @@ ZuRibbonCategory::ZuRibbonCategory(QWidget* p_parent,
   m_collapsedButton->setIconSize(QSize(48, 48));
   m_collapsedButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   m_collapsedButton->setFixedHeight(78);
-  m_collapsedButton->setText(p_title);
+  m_collapsedButton->setText(m_title);
   m_collapsedButton->setIcon(m_icon);
   auto* menu = new ZuMenu(m_collapsedButton);
   m_popupHolder = new QWidget;
@@ -263,6 +280,7 @@ bool ZuRibbonCategory::addItem(ZuRibbonItem* p_item) {
 void ZuRibbonCategory::setCollapsed(bool p_on) {
   if (p_on == m_collapsed)
     return;
+  makeCollapsedParts();
   m_collapsed = p_on;
   m_content->hide();
   if (p_on) {
@@ -302,11 +320,15 @@ ZuRibbonCategoryContent::ZuRibbonCategoryContent(QWidget* p_parent) : QWidget(p_
 }
 
 bool ZuRibbonCategoryContent::addItem(ZuRibbonItem* p_item) {
+  return insertItem(m_items.size(), p_item);
+}
+
+bool ZuRibbonCategoryContent::insertItem(int p_index, ZuRibbonItem* p_item) {
   if (!p_item)
     return false;
   if (p_item->widget()->parentWidget() != this)
     p_item->widget()->setParent(this);
-  m_items.append(p_item);
+  m_items.insert(qBound(0, p_index, m_items.size()), p_item);
   return true;
 }
 
@@ -393,6 +415,14 @@ ZuRibbonCategory* ZuRibbonTab::category(const QString& p_objectName) const {
 
 QList<ZuRibbonCategory*> ZuRibbonTab::categories() const {
   return findChildren<ZuRibbonCategory*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ZuRibbonTab::completeForShow() {
+  if (!m_firstShowWork)
+    return;
+  const std::function<void()> work = std::move(m_firstShowWork);
+  m_firstShowWork = nullptr;
+  work();
 }
 
 // ---- ZuRibbonMenu ----
@@ -636,6 +666,8 @@ void ZuRibbonMenu::onTabAreaSizeChanged(QSize p_old, QSize p_new) {
 }
 
 void ZuRibbonMenu::onTabButtonClicked(ZuRibbonTabButton* p_button, bool p_checked) {
+  if (p_checked && p_button->tab())
+    p_button->tab()->completeForShow();
   if (p_checked) {
     for (ZuRibbonTabButton* button : tabButtons()) {
       if (button == p_button)

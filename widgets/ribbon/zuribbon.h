@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QHBoxLayout;
 class ZuMenu;
@@ -122,12 +124,15 @@ class ZuRibbonCategory : public QWidget {
   void setCollapsed(bool p_on);
   bool isCollapsed() const { return m_collapsed; }
 
-  QToolButton* collapsedButton() const { return m_collapsedButton; }
+  QToolButton* collapsedButton();
   QLabel* titleLabel() const { return m_titleLabel; }
-  QWidget* popupHolder() const { return m_popupHolder; }
+  QWidget* popupHolder();
 
  private:
+  void makeCollapsedParts();
+
   QIcon m_icon;
+  QString m_title;
   ZuRibbonCategoryContent* m_content = nullptr;
   QToolButton* m_collapsedButton = nullptr;
   QWidget* m_popupHolder = nullptr;
@@ -145,6 +150,8 @@ class ZuRibbonCategoryContent : public QWidget {
   explicit ZuRibbonCategoryContent(QWidget* p_parent);
 
   bool addItem(ZuRibbonItem* p_item);
+  // Puts the item at p_index of the items (clamped to the list).
+  bool insertItem(int p_index, ZuRibbonItem* p_item);
   const QList<ZuRibbonItem*>& items() const { return m_items; }
   void relayout();
   bool canGrow() const { return m_sizeLimit < ZuRibbonSize::Large; }
@@ -174,7 +181,13 @@ class ZuRibbonTab : public QWidget {
   ZuRibbonCategory* category(const QString& p_objectName) const;
   QList<ZuRibbonCategory*> categories() const;
 
+  // Work that completes the tab when it is first shown (items a window need not make before
+  // its first page); the ribbon runs it, once, before it shows the tab.
+  void setFirstShowWork(std::function<void()> p_work) { m_firstShowWork = std::move(p_work); }
+  void completeForShow();
+
  private:
+  std::function<void()> m_firstShowWork;
   ZuRibbonTabButton* m_tabButton = nullptr;
   QHBoxLayout* m_box = nullptr;
 };

@@ -251,11 +251,10 @@ void ZuRibbonMainButton::setMainMenu(QWidget* p_menu) {
   QLayout* box = m_menuHolder->layout();
   for (int i = box->count() - 1; i >= 0; --i) {
     QLayoutItem* entry = box->takeAt(i);
-    if (entry->widget())
+    if (entry->widget() && entry->widget() != p_menu)
       entry->widget()->deleteLater();
     delete entry;
   }
-  p_menu->setParent(this);
   box->addWidget(p_menu);
   if (auto* mainMenu = qobject_cast<ZuRibbonMainMenu*>(p_menu))
     connect(mainMenu, &ZuRibbonMainMenu::sCloseRequest, this, &ZuRibbonMainButton::onMenuCloseRequest);

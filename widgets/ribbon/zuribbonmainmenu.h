@@ -102,8 +102,11 @@ class ZuRibbonMainButton : public QPushButton, public ZuRibbonTabBarItem {
   ZuRibbonMainButton(QWidget* p_parent, const QString& p_text);
   QString name() const override { return objectName(); }
 
+  // The main menu sits in the holder of the drop-down; made as the holder's child, it is not
+  // moved in (and styled) a second time.
   void setMainMenu(QWidget* p_menu);
   QWidget* mainMenu() const;
+  QWidget* menuHolder() const { return m_menuHolder; }
   ZuMenu* dropDown() const { return m_dropDown; }
 
  public slots:

@@ -53,10 +53,18 @@ QIcon ZuColorPickIcon::iconFor(const ZuColorPickMenu* p_menu) const {
     return m_noneIcon;
   if (m_paintMode == 0)
     return QIcon();
+  // A window holds many of these buttons, most of them on tabs that are not shown yet.
+  const ZuColorPickIcon painter = *this;
+  const QColor picked = p_menu->currentColor();
+  return ZuWidgetServices::deferredIcon([painter, picked]() { return painter.paintedIcon(picked); },
+                                        m_paintMode != 1 && m_baseIcon.isNull());
+}
+
+QIcon ZuColorPickIcon::paintedIcon(const QColor& p_picked) const {
   QList<QSize> sizes = m_baseIcon.availableSizes(QIcon::Normal, QIcon::Off);
   if (sizes.isEmpty())
     sizes = {QSize(24, 24), QSize(48, 48)};
-  const QColor picked = p_menu->currentColor();
+  const QColor& picked = p_picked;
   const QColor white(255, 255, 255, 255);
   QIcon icon;
   for (const QSize& size : sizes) {

@@ -25,13 +25,16 @@ class ZuColorPickIcon {
                   int p_alphaMode);
 
   // The icon to show: the none icon when none is picked and there is one; otherwise the base
-  // icon repainted by the paint mode (null for paint mode 0: keep the current icon).
+  // icon repainted by the paint mode (null for paint mode 0: keep the current icon). The
+  // repainted pictures are made when the icon is first drawn.
   QIcon iconFor(const ZuColorPickMenu* p_menu) const;
   QIcon baseIcon() const { return m_baseIcon; }
 
   static QColor paintColor(const QColor& p_picked, const QColor& p_reference, int p_alphaMode);
 
  private:
+  QIcon paintedIcon(const QColor& p_picked) const;
+
   QIcon m_baseIcon;
   QIcon m_noneIcon;
   int m_paintMode;
