@@ -18,8 +18,15 @@
 // Files and folders the body must reach need modes that let others in. Returns the body's
 // result (0 to 119), 120 and above when the user couldn't be changed, 128 + the signal number
 // when the child was killed.
+// The PDF layer's wait for V8's start on its own thread, where the program links the layer.
+extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate) __attribute__((weak));
+
 template <typename F>
 int runUnprivileged(F p_body) {
+  // The body runs in a forked child and allocates: no other thread of this process may be
+  // inside the allocator at the fork, so the start of V8 on its own thread is over first.
+  if (ZUPDF_GetBackgroundV8)
+    ZUPDF_GetBackgroundV8(1, nullptr, nullptr);
   const struct passwd* nobody = getpwnam("nobody");
   const uid_t uid = nobody ? nobody->pw_uid : 0;
   const gid_t gid = nobody ? nobody->pw_gid : 0;

@@ -1,5 +1,7 @@
 #include "tests/pdf/common/test_pdf.h"
 
+#include <errno.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -123,27 +125,44 @@ TempDir::~TempDir() {
     Run({"rm", "-rf", path_});
 }
 
-int Run(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid < 0)
-    return -1;
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int devnull = open("/dev/null", 1);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+namespace {
+
+// Starts |argv| with its output into |out_path| (or nowhere when empty) and its errors there
+// too when |with_stderr|, else nowhere, and waits for it. posix_spawnp does everything in the
+// child before the program starts: a forked child of this (threaded) process must not
+// allocate, another thread may hold the allocator's lock at the fork. The exit code; -1 when
+// it was killed, 127 when it could not start, -2 when it could not be waited for.
+int Spawn(const std::vector<std::string>& argv, const std::string& out_path, bool with_stderr) {
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const char* out = out_path.empty() ? "/dev/null" : out_path.c_str();
+  posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (with_stderr)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0)
+    return 127;
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0)
-    return -1;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -2;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& argv) {
+  const int status = Spawn(argv, std::string(), false);
+  return status == -2 ? -1 : status;
 }
 
 std::string RunCapture(const std::vector<std::string>& argv, int* code, bool with_stderr) {
@@ -151,28 +170,11 @@ std::string RunCapture(const std::vector<std::string>& argv, int* code, bool wit
     *code = -1;
   TempDir dir;
   const std::string out_path = dir.File("out.txt");
-  pid_t pid = fork();
-  if (pid < 0)
-    return std::string();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int devnull = with_stderr ? -1 : open("/dev/null", O_WRONLY);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(with_stderr ? out : devnull, 2);
-    }
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0)
+  const int status = Spawn(argv, out_path, with_stderr);
+  if (status == -2)
     return std::string();
   if (code)
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    *code = status;
   return ReadFile(out_path);
 }
 
