@@ -927,21 +927,26 @@ float ClampedAlpha(float alpha) {
 
 namespace {
 
-// The resources of the stream's dictionary, made its own: a shared (referenced) dictionary
-// is copied first and anything else under the key is replaced, so that only this stream
-// changes; created empty when there are none.
-CPDF_Dictionary* OwnResources(CPDF_Dictionary* stream_dict) {
-  CPDF_Object* resources_object = stream_dict->GetObjectFor("Resources");
-  if (resources_object && resources_object->IsReference()) {
-    CPDF_Dictionary* shared = resources_object->GetDict();
+// The dictionary under |key| of |parent|, made its own: a shared (referenced) dictionary is
+// copied first and anything else under the key is replaced, so that only |parent| changes;
+// created empty when there is none.
+CPDF_Dictionary* OwnDict(CPDF_Dictionary* parent, const ByteString& key) {
+  CPDF_Object* object = parent->GetObjectFor(key);
+  if (object && object->IsReference()) {
+    CPDF_Dictionary* shared = object->GetDict();
     if (shared)
-      stream_dict->SetFor("Resources", shared->Clone());
+      parent->SetFor(key, shared->Clone());
     else
-      stream_dict->RemoveFor("Resources");
-  } else if (resources_object && !resources_object->IsDictionary()) {
-    stream_dict->RemoveFor("Resources");
+      parent->RemoveFor(key);
+  } else if (object && !object->IsDictionary()) {
+    parent->RemoveFor(key);
   }
-  return GetOrCreateDict(stream_dict, "Resources");
+  return GetOrCreateDict(parent, key);
+}
+
+// The resources of the stream's dictionary, made its own.
+CPDF_Dictionary* OwnResources(CPDF_Dictionary* stream_dict) {
+  return OwnDict(stream_dict, "Resources");
 }
 
 }  // namespace
@@ -969,18 +974,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPExtGState(FPDF_ZU_ANNOTAT
   CPDF_Dictionary* stream_dict = stream ? stream->GetDict() : nullptr;
   if (!stream_dict)
     return 0;
-  CPDF_Dictionary* resources = OwnResources(stream_dict);
-  CPDF_Object* states_object = resources->GetObjectFor("ExtGState");
-  if (states_object && states_object->IsReference()) {
-    CPDF_Dictionary* shared = states_object->GetDict();
-    if (shared)
-      resources->SetFor("ExtGState", shared->Clone());
-    else
-      resources->RemoveFor("ExtGState");
-  } else if (states_object && !states_object->IsDictionary()) {
-    resources->RemoveFor("ExtGState");
-  }
-  CPDF_Dictionary* states = GetOrCreateDict(resources, "ExtGState");
+  CPDF_Dictionary* states = OwnDict(OwnResources(stream_dict), "ExtGState");
   CPDF_Dictionary* gs = states->SetNewFor<CPDF_Dictionary>(name);
   gs->SetNewFor<CPDF_Name>("Type", "ExtGState");
   gs->SetNewFor<CPDF_Number>("CA", ClampedAlpha(stroke_alpha));
