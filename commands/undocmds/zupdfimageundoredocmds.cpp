@@ -3,6 +3,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <functional>
+
 #include "commands/undo/zuundoredodatacodec.h"
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "fpdf_edit.h"
@@ -216,6 +218,42 @@ void releaseHeld(FPDF_DOCUMENT p_document, QList<ZuPDFImagePlacementEntry>& p_en
   }
 }
 
+// Puts the image objects taken out back into their holders, in the reverse order of their
+// removal so that each lands at its old position, and gives them their names back; with
+// |p_ownStreams| each entry's own streams come back first. |p_first| runs under the engine
+// lock before. Reports the images and updates the views.
+void putBack(ZuUndoRedoDocumentTarget* p_target, QList<ZuPDFImagePlacementEntry>& p_entries, bool p_ownStreams,
+             const std::function<void()>& p_first) {
+  ZuPDFDocument* document = documentOf(p_target);
+  if (!document)
+    return;
+  p_target->activateTool(kHandEditorTool);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
+                        ZuReportCategoryPageObject);
+  TouchedHolders touched;
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    p_first();
+    for (int i = p_entries.size() - 1; i >= 0; --i) {
+      ZuPDFImagePlacementEntry& entry = p_entries[i];
+      if (p_ownStreams && entry.detached)
+        restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum);
+      FPDF_PAGEOBJECTHOLDER holder = nullptr;
+      FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder);
+      if (!image)
+        continue;
+      if (p_ownStreams)
+        entry.streamObjNum = entry.smaskObjNum = entry.metadataObjNum = -1;
+      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+    }
+    touched.regenerate();
+    restoreNames(document, p_entries);
+  }
+  p_target->processChangeReport(&report);
+  p_target->updateViews(true, false);
+}
+
+
 }  // namespace
 
 // Create and delete ----------------------------------------------------------------------
@@ -271,36 +309,10 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
 }
 
 void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
-  ZuPDFDocument* document = documentOf(target);
-  if (!document)
-    return;
-  target->activateTool(kHandEditorTool);
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
-                        ZuReportCategoryPageObject);
-  TouchedHolders touched;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
-    // Back in the reverse order of their removal, so that each lands at its old position.
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-      ZuPDFImagePlacementEntry& entry = m_entries[i];
-      if (!entry.detached)
-        continue;
-      restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum);
-      FPDF_PAGEOBJECTHOLDER holder = nullptr;
-      FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder);
-      if (!image)
-        continue;
-      entry.streamObjNum = entry.smaskObjNum = entry.metadataObjNum = -1;
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
-    }
+  putBack(ZuUndoRedoDocumentTargetFromContext(p_context), m_entries, true, [this]() {
     m_document = nullptr;
     m_dataSize = 0;
-    touched.regenerate();
-    restoreNames(document, m_entries);
-  }
-  target->processChangeReport(&report);
-  target->updateViews(true, false);
+  });
 }
 
 // Delete ---------------------------------------------------------------------------------
@@ -366,34 +378,14 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
 }
 
 void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
-  ZuPDFDocument* document = documentOf(target);
-  if (!document)
-    return;
-  target->activateTool(kHandEditorTool);
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
-                        ZuReportCategoryPageObject);
-  TouchedHolders touched;
-  {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  putBack(ZuUndoRedoDocumentTargetFromContext(p_context), m_entries, false, [this]() {
     if (m_document) {
       restoreStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum);
       m_document = nullptr;
       m_streamObjNum = m_smaskObjNum = m_metadataObjNum = -1;
       m_dataSize = 0;
     }
-    // Back in the reverse order of their removal, so that each lands at its old position.
-    for (int i = m_entries.size() - 1; i >= 0; --i) {
-      ZuPDFImagePlacementEntry& entry = m_entries[i];
-      FPDF_PAGEOBJECTHOLDER holder = nullptr;
-      if (FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder))
-        report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
-    }
-    touched.regenerate();
-    restoreNames(document, m_entries);
-  }
-  target->processChangeReport(&report);
-  target->updateViews(true, false);
+  });
 }
 
 // Transform ------------------------------------------------------------------------------
