@@ -29,7 +29,6 @@ ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTe
 }
 
 ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   ZuPDFReleaseContentSnapshots(&m_pages);
 }
 

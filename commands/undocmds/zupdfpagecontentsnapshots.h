@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QMutexLocker>
 #include <QPair>
 #include <QSharedPointer>
 #include <QtGlobal>
 
+#include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
 
 // The content of one page before an edit and, once the edit is undone, after it: what the
@@ -55,9 +57,11 @@ void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_sn
   p_snapshots->clear();
 }
 
-// Frees the contents the records of |p_pages| hold.
+// Frees the contents the records of |p_pages| hold, under the library's lock (an undo command
+// that goes is released wherever its history lets it go).
 template <typename Page>
 void ZuPDFReleaseContentSnapshots(QList<Page>* p_pages) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   for (Page& page : *p_pages)
     page.release();
 }

@@ -16,7 +16,6 @@ ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult&
 }
 
 ZuPDFTextBlackenUndoRedoCmd::~ZuPDFTextBlackenUndoRedoCmd() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
