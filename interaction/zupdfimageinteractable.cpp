@@ -11,27 +11,12 @@
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
+#include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
-
-namespace {
-
-QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
-  FS_MATRIX m{};
-  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
-    return QTransform();
-  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-}
-
-// From the space of the form XObject's content to the page (the identity on the page itself).
-QTransform formMatrixOf(FPDF_PAGEOBJECT p_form) {
-  return p_form ? matrixOf(p_form) : QTransform();
-}
-
-}  // namespace
 
 ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_pageIndex, int p_imageId)
     : ZuPDFInteractable(p_view, p_pageIndex), m_imageId(p_imageId) {
@@ -55,7 +40,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
   ZuPDFWalkPageObjects(handle, [&](const ZuPDFPageObjectLocation& p_where) {
     if (p_where.type != FPDF_PAGEOBJ_IMAGE)
       return false;
-    const QTransform t = matrixOf(p_where.object) * formMatrixOf(p_where.formObject);
+    const QTransform t = ZuPDFImageHelper::objectMatrix(p_where.object) *
+                         ZuPDFImageHelper::objectMatrix(p_where.formObject);
     if (!t.isInvertible())
       return false;
     const QPointF unit = t.inverted().map(p_pdfPoint);
@@ -88,14 +74,15 @@ ZuPDFPageObjectLocation ZuPDFImageInteractable::locateImage(QSharedPointer<ZuPDF
 QTransform ZuPDFImageInteractable::formMatrix() const {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   QSharedPointer<ZuPDFPage> page;
-  return formMatrixOf(locateImage(&page).formObject);
+  return ZuPDFImageHelper::objectMatrix(locateImage(&page).formObject);
 }
 
 QTransform ZuPDFImageInteractable::placement() const {
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   QSharedPointer<ZuPDFPage> page;
   const ZuPDFPageObjectLocation where = locateImage(&page);
-  return matrixOf(where.object) * formMatrixOf(where.formObject);
+  return ZuPDFImageHelper::objectMatrix(where.object) *
+         ZuPDFImageHelper::objectMatrix(where.formObject);
 }
 
 QRectF ZuPDFImageInteractable::bounds() const {

@@ -48,17 +48,6 @@ ZuPDFImageInteractable::FileChooser& fileChooser() {
   return chooser;
 }
 
-QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
-  FS_MATRIX m{};
-  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
-    return QTransform();
-  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-}
-
-void applyMatrix(FPDF_PAGEOBJECT p_image, const QTransform& p_t) {
-  FPDFImageObj_SetMatrix(p_image, p_t.m11(), p_t.m12(), p_t.m21(), p_t.m22(), p_t.dx(), p_t.dy());
-}
-
 // One object of the document showing an image.
 struct Occurrence {
   int pageIndex = -1;
@@ -291,11 +280,11 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
       FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), o.object);
       FPDFImageObj_ShareImage(o.object, object);
     }
-    const QTransform old = matrixOf(o.object);
+    const QTransform old = ZuPDFImageHelper::objectMatrix(o.object);
     QTransform now = old;
     if (p_fitToArea) {
       now = fittedPlacement(old, p_image);
-      applyMatrix(o.object, now);
+      ZuPDFImageHelper::setImageMatrix(o.object, now);
     }
     if (command && marking.assignId(document->handle(), o.page->handle(), o.object, false, -1)) {
       const int id = marking.idOf(o.object);
@@ -533,7 +522,8 @@ bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo, bool p_noUI, bool p_
     for (const Occurrence& o : occurrences) {
       if (!marking.assignId(document->handle(), o.page->handle(), o.object, false, -1))
         continue;
-      command->addImage(o.pageIndex, marking.idOf(o.object), matrixOf(o.object));
+      command->addImage(o.pageIndex, marking.idOf(o.object),
+                        ZuPDFImageHelper::objectMatrix(o.object));
     }
   }
   // The command takes the images out; without undo it is dropped at once, which lets the

@@ -20,19 +20,6 @@ QRecursiveMutex* engineLock() {
   return library ? library->mutex() : nullptr;
 }
 
-bool isGreyClass(QImage::Format p_format) {
-  switch (p_format) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool hasTranslucentColourTable(const QImage& p_image) {
   for (QRgb entry : p_image.colorTable())
     if (qAlpha(entry) != 255)
@@ -123,6 +110,18 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
     }
   }
   return bitmap;
+}
+
+QTransform ZuPDFImageHelper::objectMatrix(FPDF_PAGEOBJECT p_object) {
+  FS_MATRIX m{};
+  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
+    return QTransform();
+  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+void ZuPDFImageHelper::setImageMatrix(FPDF_PAGEOBJECT p_image, const QTransform& p_matrix) {
+  FPDFImageObj_SetMatrix(p_image, p_matrix.m11(), p_matrix.m12(), p_matrix.m21(), p_matrix.m22(),
+                         p_matrix.dx(), p_matrix.dy());
 }
 
 QImage ZuPDFImageHelper::fromBitmap(FPDF_BITMAP p_bitmap) {

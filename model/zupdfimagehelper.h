@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 
 #include "fpdfview.h"
@@ -34,6 +35,11 @@ class ZuPDFImageHelper : public QObject {
   enum ColorKind { ColorKindNull = 0, ColorKindGrey = 1, ColorKindColour = 2, ColorKindTransparent = 4 };
 
   ZuPDFImageHelper() = default;
+
+  // The matrix of a page object (the identity for a null object or one without a matrix),
+  // and an image object given a matrix. The caller holds the engine lock.
+  static QTransform objectMatrix(FPDF_PAGEOBJECT p_object);
+  static void setImageMatrix(FPDF_PAGEOBJECT p_image, const QTransform& p_matrix);
 
   // A new engine bitmap of the image's pixels (gray 8 bits, with the colour table as palette
   // for an indexed image; BGR; BGRx; BGRA), null for a null or empty image. The caller

@@ -36,17 +36,6 @@ namespace {
 
 constexpr int kHandEditorTool = 1;
 
-void applyMatrix(FPDF_PAGEOBJECT p_image, const QTransform& p_t) {
-  FPDFImageObj_SetMatrix(p_image, p_t.m11(), p_t.m12(), p_t.m21(), p_t.m22(), p_t.dx(), p_t.dy());
-}
-
-QTransform matrixOf(FPDF_PAGEOBJECT p_object) {
-  FS_MATRIX m{};
-  if (!p_object || !FPDFPageObj_GetMatrix(p_object, &m))
-    return QTransform();
-  return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
-}
-
 // Gives the image's stream its old name in the holder's resources; true when the image was
 // marked changed for that, and its holder is to be written again.
 bool renameBack(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image, const QByteArray& p_name) {
@@ -55,7 +44,8 @@ bool renameBack(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJEC
     return false;
   if (!FPDFPage_SetXObjectReferenceName(p_page, p_holder, number, p_name.constData()))
     return false;
-  applyMatrix(p_image, matrixOf(p_image));  // marks it changed
+  ZuPDFImageHelper::setImageMatrix(p_image,
+                                   ZuPDFImageHelper::objectMatrix(p_image));  // marks it changed
   return true;
 }
 
@@ -175,7 +165,7 @@ FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_en
       }
   FPDF_PAGEOBJECT image = p_entry.detached;
   p_entry.detached = nullptr;
-  applyMatrix(image, p_entry.placement);
+  ZuPDFImageHelper::setImageMatrix(image, p_entry.placement);
   if (p_entry.index >= 0 && p_entry.index <= count)
     FPDFPage_InsertObjectAtIndexInHolder(page->handle(), holder, image, p_entry.index, false);
   else
@@ -356,7 +346,7 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
       if (QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex))
         if (page->handle())
           if (FPDF_PAGEOBJECT image = ZuPDFImageIdMarking().findById(page->handle(), entry.imageId))
-            entry.placement = matrixOf(image);
+            entry.placement = ZuPDFImageHelper::objectMatrix(image);
       if (!detach(document, entry, pages, touched))
         continue;
       if (m_allOccurrences && first) {
@@ -415,7 +405,7 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
       FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder);
       if (!image)
         continue;
-      applyMatrix(image, p_undo ? entry.before : entry.after);
+      ZuPDFImageHelper::setImageMatrix(image, p_undo ? entry.before : entry.after);
       touched.add(page, holder);
       report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
@@ -505,7 +495,7 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
         FPDFImageObj_ResetPageCaches(pages.data(), pages.size(), shown);
         FPDFImageObj_ShareImage(shown, image);
       }
-      applyMatrix(shown, p_undo ? entry.before : entry.after);
+      ZuPDFImageHelper::setImageMatrix(shown, p_undo ? entry.before : entry.after);
       touched.add(other, otherHolder);
       if (shown != image)
         report.addEntity(new ZuFPDFPageObjectReportEntity(shown, quint64(quintptr(otherHolder)), entry.pageIndex));
