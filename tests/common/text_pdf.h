@@ -56,4 +56,11 @@ inline std::string Line(double x, double y, const std::string& text, double size
          " Td (" + text + ") Tj ET\n";
 }
 
+// A headline line as the headline tool marks it: level |level| of marking group |group|.
+inline std::string MarkedHeadline(int level, int group, double x, double y, const std::string& text,
+                                  double size = 12) {
+  return "/XXZUPDF_TextTag <</Tag " + std::to_string(level) + " /Group " + std::to_string(group) + ">> BDC " +
+         Line(x, y, text, size) + "EMC\n";
+}
+
 }  // namespace texttest

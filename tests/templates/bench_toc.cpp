@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "templates/zupdftableofcontentsgenerator.h"
 #include "tests/interaction/interaction_test_util.h"
+#include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftlibrary.h"
 #include "view/zupdfdocumentview.h"
@@ -31,27 +32,15 @@ constexpr int kPages = 400;
 constexpr int kPerPage = 5;
 
 std::string headlineDocument() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < kPages; ++i)
-    kids += std::to_string(10 + 2 * i) + " 0 R ";
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
-  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  std::vector<std::string> contents(kPages);
   int group = 0;
-  for (int i = 0; i < kPages; ++i) {
-    std::string content;
+  for (std::string& content : contents)
     for (int h = 0; h < kPerPage; ++h) {
-      const int level = h == 0 ? 1 : (h % 2 ? 2 : 3);
-      content += "/XXZUPDF_TextTag <</Tag " + std::to_string(level) + " /Group " + std::to_string(++group) +
-                 ">> BDC BT /F1 12 Tf 40 " + std::to_string(700 - 120 * h) + " Td (Headline " + std::to_string(group) +
-                 " of the long document) Tj ET EMC\n";
+      ++group;
+      content += texttest::MarkedHeadline(h == 0 ? 1 : (h % 2 ? 2 : 3), group, 40, 700 - 120 * h,
+                                          "Headline " + std::to_string(group) + " of the long document");
     }
-    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(11 + 2 * i) +
-                             " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-    b.Stream(11 + 2 * i, "", content);
-  }
-  return b.Build();
+  return texttest::TextDocument(contents);
 }
 
 // The raw engine's pages: one text object per entry and per page number, a link annotation per

@@ -26,6 +26,7 @@
 #include "templates/zupdftocoptions.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "tests/interaction/interaction_test_util.h"
+#include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
@@ -49,23 +50,11 @@ struct Mark {
 std::string markedDocument(int p_pages, const std::vector<Mark>& p_marks) {
   std::vector<std::string> contents(p_pages);
   int group = 0;
-  for (const Mark& m : p_marks) {
-    contents[m.page] += "/XXZUPDF_TextTag <</Tag " + std::to_string(m.level) + " /Group " + std::to_string(++group) +
-                        ">> BDC BT /F1 12 Tf 40 " + std::to_string(m.y) + " Td (" + m.text + ") Tj ET EMC\n";
-  }
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < p_pages; ++i)
-    kids += std::to_string(10 + 2 * i) + " 0 R ";
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
-  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  for (int i = 0; i < p_pages; ++i) {
-    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(11 + 2 * i) +
-                             " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-    b.Stream(11 + 2 * i, "", contents[i] + "BT /F1 10 Tf 40 60 Td (body) Tj ET\n");
-  }
-  return b.Build();
+  for (const Mark& m : p_marks)
+    contents[m.page] += texttest::MarkedHeadline(m.level, ++group, 40, m.y, m.text);
+  for (std::string& content : contents)
+    content += texttest::Line(40, 60, "body", 10);
+  return texttest::TextDocument(contents);
 }
 
 class TOCTest : public ::testing::Test {

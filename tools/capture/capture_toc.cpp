@@ -28,6 +28,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "templates/zupdftocoptionseditwidget.h"
+#include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
@@ -50,29 +51,13 @@ struct Mark {
 std::string bookDocument(int p_pages, const std::vector<Mark>& p_marks) {
   std::vector<std::string> contents(p_pages);
   int group = 0;
-  for (const Mark& m : p_marks) {
-    const int size = m.level == 1 ? 20 : (m.level == 2 ? 15 : 12);
-    contents[m.page] += "/XXZUPDF_TextTag <</Tag " + std::to_string(m.level) + " /Group " + std::to_string(++group) +
-                        ">> BDC BT /F1 " + std::to_string(size) + " Tf 60 " + std::to_string(m.y) + " Td (" + m.text +
-                        ") Tj ET EMC\n";
-  }
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < p_pages; ++i)
-    kids += std::to_string(10 + 2 * i) + " 0 R ";
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
-  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  for (int i = 0; i < p_pages; ++i) {
-    std::string body;
+  for (const Mark& m : p_marks)
+    contents[m.page] += texttest::MarkedHeadline(m.level, ++group, 60, m.y, m.text,
+                                                 m.level == 1 ? 20 : (m.level == 2 ? 15 : 12));
+  for (std::string& content : contents)
     for (int line = 0; line < 20; ++line)
-      body += "BT /F1 10 Tf 60 " + std::to_string(480 - 18 * line) +
-              " Td (The text of this page goes on in ordinary lines of body text.) Tj ET\n";
-    b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " + std::to_string(11 + 2 * i) +
-                             " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-    b.Stream(11 + 2 * i, "", contents[i] + body);
-  }
-  return b.Build();
+      content += texttest::Line(60, 480 - 18 * line, "The text of this page goes on in ordinary lines of body text.", 10);
+  return texttest::TextDocument(contents, {}, "0 0 595 842");
 }
 
 }  // namespace
