@@ -432,8 +432,9 @@ void ZuMainWidget::onFirstShown() {
     m_ribbon->activateTab(tab.isEmpty() ? QStringLiteral("start") : tab);
   }
   placeLandingPage();
-  // The command line's files open as soon as the window is up, on the next pass of the loop.
-  QTimer::singleShot(0, this, &ZuMainWidget::onDelayedFirstShown);
+  // The command line's files open as soon as the window is up, with no pass of the event
+  // loop between: the window's first paint then mostly shows them already.
+  onDelayedFirstShown();
 }
 
 void ZuMainWidget::onDelayedFirstShown() {

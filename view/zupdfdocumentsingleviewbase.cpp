@@ -327,6 +327,14 @@ void ZuPDFDocumentSingleViewBase::noteViewChange(ZuPDFViewChangeCauses p_causes,
     m_renderer->invalidate(p_causes);
 }
 
+bool ZuPDFDocumentSingleViewBase::deliverViewChangeNow() {
+  if (!m_viewChangedTimer.isActive())
+    return false;
+  m_viewChangedTimer.stop();
+  onViewChangedTimerTimeout();
+  return true;
+}
+
 void ZuPDFDocumentSingleViewBase::onViewChangedTimerTimeout() {
   const int causes = m_collectedCauses;
   m_collectedCauses = 0;
@@ -486,6 +494,13 @@ void ZuPDFDocumentSingleViewBase::paintEvent(QPaintEvent* p_event) {
 void ZuPDFDocumentSingleViewBase::deleteRenderer() {
   delete m_renderer;
   m_renderer = nullptr;
+}
+
+void ZuPDFDocumentSingleViewBase::renderAhead() {
+  if (!m_documentView || !isVisible())
+    return;
+  ensureRenderer();
+  m_renderer->renderAhead();
 }
 
 void ZuPDFDocumentSingleViewBase::ensureRenderer() {

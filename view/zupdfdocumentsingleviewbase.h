@@ -62,6 +62,9 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   void zoomStep(int p_direction);
 
   void noteViewChange(ZuPDFViewChangeCauses p_causes, int p_previousPageNr = -1, int p_currentPageNr = -1);
+  // Hands the changes collected for the next turn of the event loop on at once; false when
+  // there were none.
+  bool deliverViewChangeNow();
   void updateView(bool p_contentChanged, bool p_invalidateRects, const QList<QRectF>* p_rects = nullptr);
 
   QPointF mapPoint(const QPointF& p_point, int p_from, int p_to, int* p_pageNr = nullptr, bool p_hitTest = false) const;
@@ -78,6 +81,9 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
                        QRectF* p_part,
                        QPointF* p_widgetPos) const;
 
+  // Starts rendering the visible pages before the first paint asks for them (a view that
+  // has just been shown).
+  void renderAhead();
   // The renderer that paints the pages; null until the first paint.
   ZuPDFViewRenderer* renderer() const { return m_renderer; }
 

@@ -1,6 +1,7 @@
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -297,7 +298,33 @@ void ZuPDFDocumentView::registerDocumentCommands() {
 
 // ---- Lifecycle ----
 
+void ZuPDFDocumentView::settleLayout() {
+  // The first fit shows or hides the scroll bars, and the bars change the single views' size,
+  // which may change the fit again. Without this the window's first paint renders the pages
+  // at a zoom that is replaced a moment later, and the first page shows only after the
+  // second render. A few rounds end it: bars that would come and go stay as the last left them.
+  for (int round = 0; round < 3; ++round) {
+    bool changed = false;
+    for (ZuPDFDocumentSingleView* view : singleViews())
+      changed = view->deliverViewChangeNow() || changed;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!changed)
+      break;
+  }
+}
+
 void ZuPDFDocumentView::afterFirstShown() {
+  settleLayout();
+  ZuPDFDocument* document = pdfDocument();
+  ZuPDFDocumentSingleView* view = activeSingleView();
+  if (settingOn("view/restore_view_where_we_left_off") && view && document &&
+      !document->filePath().isEmpty()) {
+    if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath())) {
+      const ZuPDFViewState restored = *state;
+      view->restoreViewState(restored);
+      settleLayout();
+    }
+  }
   if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
     environment->setView(this, false);
   updateFormFieldCommands();
@@ -308,8 +335,9 @@ void ZuPDFDocumentView::afterFirstShown() {
         this, tr("Error"),
         tr("None of the pages of this document could be read. The pages are shown empty."),
         ZuOverlayError, QString());
-  ZuPDFDocument* document = pdfDocument();
-  ZuPDFDocumentSingleView* view = activeSingleView();
+  // The pages render while the rest of the window paints for the first time.
+  for (ZuPDFDocumentSingleView* single : singleViews())
+    single->renderAhead();
   // A reader's keys (Page Down, arrows, Home, End) work on a document as soon as it shows,
   // unless the user is typing into a field of the window meanwhile.
   if (view && !isHidden()) {
@@ -324,11 +352,6 @@ void ZuPDFDocumentView::afterFirstShown() {
     if (!typing)
       view->setFocus(Qt::OtherFocusReason);
   }
-  if (!settingOn("view/restore_view_where_we_left_off") || !view || !document ||
-      document->filePath().isEmpty())
-    return;
-  if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath()))
-    view->restoreViewState(*state);
 }
 
 bool ZuPDFDocumentView::hasLoadablePage() const {

@@ -196,6 +196,7 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void resizeEvent(QResizeEvent* p_event) override;
 
  private:
+  void settleLayout();
   void buildLeftSideMenu(QHBoxLayout* p_layout);
   void buildRightSideMenu(QHBoxLayout* p_layout);
   ZuPDFDocumentScrollView* createScrollView();

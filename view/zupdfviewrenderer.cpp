@@ -231,37 +231,31 @@ void ZuPDFViewAsyncRenderer::invalidate(ZuPDFViewChangeCauses p_causes) {
     m_pageRenderer->clearResults();
 }
 
-void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
-  const bool full = m_dirtyRects.isEmpty();
-  const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
-  QList<QRectF> dirty = full ? QList<QRectF>{viewRect} : m_dirtyRects;
-  if (full)
-    p_painter->fillRect(viewRect, Qt::gray);
-
+QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFViewAsyncRenderer::jobsFor(
+    bool p_full,
+    const QList<QRectF>& p_dirty,
+    QList<QRectF>* p_pageAreas) const {
   const QPointF origin = m_view->scrollPosition() + m_view->centringOffset();
   const ZuPDFPageGridLayout& layout = m_view->layout();
-  const QList<int>& visible = m_view->visiblePages();
-  const QList<ZuPDFAsyncPageRenderer::RenderJob> cached =
-      full ? m_pageRenderer->results() : QList<ZuPDFAsyncPageRenderer::RenderJob>();
   const ZuPDFFormEnvironment* form = formEnvironment();
   ZuPDFDocument* document = m_view->pdfDocument();
   QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
   namespace S = ZuPDFViewCoordSpace;
-  for (int pageNr : visible) {
+  for (int pageNr : m_view->visiblePages()) {
     const QRectF pageRect = layout.pages[pageNr].rect;
     // A full repaint renders a page that is not too large whole: its image then serves every
     // later scroll position from the results without being rendered again.
     const QRectF pageInWidget = QRectF(pageRect.translated(-origin).toAlignedRect());
-    const bool whole = full && wholePageJobAllowed(pageInWidget.size());
-    for (const QRectF& r : dirty) {
+    const bool whole = p_full && wholePageJobAllowed(pageInWidget.size());
+    for (const QRectF& r : p_dirty) {
       QRectF part;
       QPointF widgetPos;
       m_view->visiblePagePart(pageRect, origin, r, &part, &widgetPos);
       if (part.isEmpty())
         continue;
       const QRectF visibleTarget(widgetPos, part.size());
-      if (full)
-        p_painter->fillRect(visibleTarget, Qt::white);
+      if (p_pageAreas)
+        p_pageAreas->append(visibleTarget);
       ZuPDFAsyncPageRenderer::RenderJob job;
       job.pageNr = pageNr;
       job.scale = m_view->zoom();
@@ -283,12 +277,64 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
       job.pageIdentity = document ? document->pageIdentity(pageNr) : 0;
       job.contentVersion = document ? document->pageContentVersion(pageNr) : 0;
       job.formEnvironment = form;
-      job.reuseAllowed = full && !m_contentChanged;
-      job.keepResult = full;
+      job.reuseAllowed = p_full && !m_contentChanged;
+      job.keepResult = p_full;
       jobs.append(job);
       if (whole)
         break;
     }
+  }
+  return jobs;
+}
+
+bool ZuPDFViewAsyncRenderer::sameJobs(const QList<ZuPDFAsyncPageRenderer::RenderJob>& p_a,
+                                      const QList<ZuPDFAsyncPageRenderer::RenderJob>& p_b) {
+  if (p_a.size() != p_b.size())
+    return false;
+  for (int i = 0; i < p_a.size(); ++i) {
+    const ZuPDFAsyncPageRenderer::RenderJob& a = p_a[i];
+    const ZuPDFAsyncPageRenderer::RenderJob& b = p_b[i];
+    if (!ZuPDFAsyncPageRenderer::sameArea(a, b) || a.clip != b.clip ||
+        a.targetRect != b.targetRect || a.clipRect != b.clipRect ||
+        a.formEnvironment != b.formEnvironment || a.keepResult != b.keepResult)
+      return false;
+  }
+  return true;
+}
+
+void ZuPDFViewAsyncRenderer::renderAhead() {
+  if (!m_view || m_view->viewSize().isEmpty() || !m_dirtyRects.isEmpty())
+    return;
+  const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
+  m_aheadJobs = jobsFor(true, {viewRect}, nullptr);
+  m_pageRenderer->addJobs(m_aheadJobs, true);
+}
+
+void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
+  const bool full = m_dirtyRects.isEmpty();
+  const QRectF viewRect(QPointF(0, 0), QSizeF(m_view->viewSize()));
+  if (full)
+    p_painter->fillRect(viewRect, Qt::gray);
+  const QList<int>& visible = m_view->visiblePages();
+  QList<ZuPDFAsyncPageRenderer::RenderJob> cached =
+      full ? m_pageRenderer->results() : QList<ZuPDFAsyncPageRenderer::RenderJob>();
+  // Pages rendered ahead whose images have not been handed over yet are drawn now, in this
+  // paint, rather than after it.
+  if (full && !m_aheadJobs.isEmpty()) {
+    const qint64 group = m_pageRenderer->currentGroupId();
+    for (const ZuPDFAsyncPageRenderer::RenderJob& job : m_pageRenderer->jobs()) {
+      if (job.groupId == group && job.finished && job.valid && isCurrent(job))
+        cached.append(job);
+    }
+  }
+  ZuPDFDocument* document = m_view->pdfDocument();
+  namespace S = ZuPDFViewCoordSpace;
+  QList<QRectF> pageAreas;
+  const QList<ZuPDFAsyncPageRenderer::RenderJob> jobs =
+      jobsFor(full, full ? QList<QRectF>{viewRect} : m_dirtyRects, &pageAreas);
+  if (full) {
+    for (const QRectF& area : pageAreas)
+      p_painter->fillRect(area, Qt::white);
   }
   // Cached images from an earlier zoom or scroll position fill the view at once, stretched to
   // their new place, until the new images arrive. Pages do not overlap, so each is drawn once
@@ -314,7 +360,12 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
     p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     p_painter->setClipping(false);
   }
-  m_pageRenderer->addJobs(jobs, full);
+  // The same pages already rendered ahead, or still rendering, are not asked for again: their
+  // images are drawn from the results above or when they arrive.
+  const bool renderedAhead = full && !m_aheadJobs.isEmpty() && sameJobs(jobs, m_aheadJobs);
+  m_aheadJobs.clear();
+  if (!renderedAhead)
+    m_pageRenderer->addJobs(jobs, full);
 }
 
 bool ZuPDFViewAsyncRenderer::isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& p_job) const {

@@ -41,6 +41,9 @@ class ZuPDFViewRenderer : public QObject {
  public slots:
   virtual void render(QPainter* p_painter);
   virtual void invalidate(ZuPDFViewChangeCauses p_causes);
+  // Starts rendering what the next full paint shows before the paint asks for it; the
+  // renderers that render inside the paint have nothing to start.
+  virtual void renderAhead() {}
 
  signals:
   void sRequestRender();
@@ -111,6 +114,7 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
   bool isBusy() const override;
   void render(QPainter* p_painter) override;
   void invalidate(ZuPDFViewChangeCauses p_causes) override;
+  void renderAhead() override;
 
   ZuPDFAsyncPageRenderer* pageRenderer() const { return m_pageRenderer; }
 
@@ -122,8 +126,17 @@ class ZuPDFViewAsyncRenderer : public ZuPDFViewRenderer {
 
  private:
   bool wholePageJobAllowed(const QSizeF& p_pageSize) const;
+  // The jobs that render the visible pages' parts in the dirty rectangles, and where those
+  // parts stand in the view.
+  QList<ZuPDFAsyncPageRenderer::RenderJob> jobsFor(bool p_full,
+                                                   const QList<QRectF>& p_dirty,
+                                                   QList<QRectF>* p_pageAreas) const;
+  static bool sameJobs(const QList<ZuPDFAsyncPageRenderer::RenderJob>& p_a,
+                       const QList<ZuPDFAsyncPageRenderer::RenderJob>& p_b);
   // The job's picture is of the page that stands at its number now, with its content now.
   bool isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& p_job) const;
 
   ZuPDFAsyncPageRenderer* m_pageRenderer = nullptr;
+  // The jobs renderAhead gave the page renderer, until the next paint.
+  QList<ZuPDFAsyncPageRenderer::RenderJob> m_aheadJobs;
 };

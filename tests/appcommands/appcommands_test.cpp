@@ -32,14 +32,15 @@
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "filetools/zueditplannedsecuritycommand.h"
-#include "qpdf/zupdfplannedsecurity.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "qpdf/zupdfplannedsecurity.h"
 #include "tests/appcommands/appcommands_test_util.h"
-#include "tests/common/unprivileged.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -430,21 +431,23 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
   const QString target = folder + QStringLiteral("/out.pdf");
-  const int result = runUnprivileged([&]() {
-    ZuSaveDocumentViewArguments args;
-    args.path = target;
-    BoxScript script({clickOk()});
-    const int code = run(Ids::savePDFDocument(1), &args);
-    if (code != 1)
-      return 1;
-    if (script.titles.value(0) != QLatin1String("Error"))
-      return 2;
-    if (!document()->isModified() || document()->filePath() != a)
-      return 3;
-    if (QFile::exists(target))
-      return 4;
-    return 0;
-  });
+  const int result = runUnprivileged(
+      [&]() {
+        ZuSaveDocumentViewArguments args;
+        args.path = target;
+        BoxScript script({clickOk()});
+        const int code = run(Ids::savePDFDocument(1), &args);
+        if (code != 1)
+          return 1;
+        if (script.titles.value(0) != QLatin1String("Error"))
+          return 2;
+        if (!document()->isModified() || document()->filePath() != a)
+          return 3;
+        if (QFile::exists(target))
+          return 4;
+        return 0;
+      },
+      ZuPDFLibrary::instance()->mutex());
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(QFile::exists(target));
   QFile::setPermissions(folder,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <grp.h>
@@ -18,11 +19,14 @@
 // Files and folders the body must reach need modes that let others in. Returns the body's
 // result (0 to 119), 120 and above when the user couldn't be changed, 128 + the signal number
 // when the child was killed.
+// A body that uses the engine while document views render on threads of their own passes the
+// engine lock as p_heldAcrossFork: this thread holds it over the fork, so that the child does
+// not start with a lock that a thread it does not have left taken.
 // The PDF layer's wait for V8's start on its own thread, where the program links the layer.
 extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate) __attribute__((weak));
 
 template <typename F>
-int runUnprivileged(F p_body) {
+int runUnprivileged(F p_body, QRecursiveMutex* p_heldAcrossFork = nullptr) {
   // The body runs in a forked child and allocates: no other thread of this process may be
   // inside the allocator at the fork, so the start of V8 on its own thread is over first.
   if (ZUPDF_GetBackgroundV8)
@@ -32,7 +36,11 @@ int runUnprivileged(F p_body) {
   const gid_t gid = nobody ? nobody->pw_gid : 0;
   fflush(stdout);
   fflush(stderr);
+  if (p_heldAcrossFork)
+    p_heldAcrossFork->lock();
   const pid_t child = fork();
+  if (p_heldAcrossFork)
+    p_heldAcrossFork->unlock();
   if (child < 0)
     return 127;
   if (child == 0) {

@@ -411,7 +411,7 @@ TEST_F(MainWidgetTest, CommandLineOpensOnceAfterTheFirstShow) {
   };
   start(false);
   window->show();
-  QCoreApplication::processEvents();
+  // Not while the window shows, but on the event loop's first pass after it.
   EXPECT_TRUE(RecordingCommand::runs.isEmpty());
   QTRY_COMPARE_WITH_TIMEOUT(RecordingCommand::runs.size(), 1, 3000);
   EXPECT_EQ(RecordingCommand::runs[0].paths, QStringList({"/tmp/one.pdf", "/tmp/two.pdf"}));

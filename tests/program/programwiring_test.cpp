@@ -18,26 +18,30 @@
 #include <map>
 #include <memory>
 
-#include "shell/zuapplication.h"
-#include "shell/zumain.h"
-#include "services/zusettings.h"
 #include "appcommands/zuappcommandservices.h"
-#include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zudocumentgroupview.h"
+#include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
+#include "view/zupdfasyncpagerenderer.h"
+#include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewrenderer.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+#include "widgets/window/zuscrollbar.h"
 
 namespace {
 
@@ -517,3 +521,69 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   open(QStringLiteral("second.pdf"));
   EXPECT_EQ(window->focusWidget(), typing);
 }
+
+namespace {
+
+// Notes, at the first paint of a page view, whether its pages had been asked for already.
+class FirstPagePaint : public QObject {
+ public:
+  bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+    if (seen || p_event->type() != QEvent::Paint)
+      return false;
+    if (auto* view = qobject_cast<ZuPDFDocumentSingleView*>(p_watched)) {
+      seen = true;
+      auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view->renderer());
+      askedBefore = renderer && (!renderer->pageRenderer()->jobs().isEmpty() ||
+                                 !renderer->pageRenderer()->results().isEmpty());
+    }
+    return false;
+  }
+  bool seen = false;
+  bool askedBefore = false;
+};
+
+TEST_F(ProgramWiringTest, AnOpenedDocumentIsRenderedOnceAtTheZoomItKeepsBeforeTheFirstPaint) {
+  // Wide pages that do not fit the view at the zoom a view starts with: the first fit hides
+  // the horizontal scroll bar, which makes the view taller and changes the fit again.
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1400 900] >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1400 900] >>");
+  const std::string path = dir.File("wide.pdf");
+  testpdf::WriteFile(path, b.Build());
+  FirstPagePaint firstPaint;
+  qApp->installEventFilter(&firstPaint);
+  window->activateWindow();
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+  ZuPDFDocumentView* view = nullptr;
+  for (int i = 0; i < 200 && !(view = mainWidget->activePDFDocumentView()); ++i)
+    QTest::qWait(10);
+  ASSERT_NE(view, nullptr);
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_NE(single, nullptr);
+  for (int i = 0; i < 200 && !firstPaint.seen; ++i)
+    QTest::qWait(10);
+  qApp->removeEventFilter(&firstPaint);
+  EXPECT_TRUE(firstPaint.seen);
+  EXPECT_TRUE(firstPaint.askedBefore) << "the pages are asked for only by the first paint";
+  auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(single->renderer());
+  ASSERT_NE(renderer, nullptr);
+  ZuPDFAsyncPageRenderer* pages = renderer->pageRenderer();
+  for (int i = 0; i < 500 && pages->hasPendingJobs(); ++i)
+    QTest::qWait(10);
+  ASSERT_FALSE(pages->hasPendingJobs());
+  // The fit took the bars into account: the page fits across, and nothing scrolls sideways.
+  auto* scrollView = view->findChild<ZuPDFDocumentScrollView*>();
+  ASSERT_NE(scrollView, nullptr);
+  EXPECT_FALSE(scrollView->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(single->viewSize(), single->size());
+  // Each visible page was rendered once, at the zoom the view shows.
+  const QList<int> visible = single->visiblePages();
+  ASSERT_FALSE(visible.isEmpty());
+  EXPECT_EQ(pages->renderCount(), visible.size());
+  for (const ZuPDFAsyncPageRenderer::RenderJob& result : pages->results())
+    EXPECT_NEAR(result.scale, single->zoom(), 1e-9) << "page " << result.pageNr;
+}
+
+}  // namespace

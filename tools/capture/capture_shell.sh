@@ -34,3 +34,23 @@ open(sys.argv[1], "wb").write(out)
 PY
 capture_program 1280x800 "$work/sample.pdf" "$outdir/program_start.png"
 echo "$outdir/program_start.png"
+
+# Two wide pages: the first fit hides the horizontal scroll bar, and the page is shown at the
+# zoom of the view without it, rendered once.
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/wide.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+content = (b"0.2 0.4 0.6 rg 60 700 1280 120 re f BT /F1 48 Tf 1 1 1 rg 90 740 Td (A wide page, fitted) Tj ET "
+           b"0 0 0 rg BT /F1 20 Tf 60 640 Td (Nothing scrolls sideways: the page fits the view across.) Tj ET "
+           b"1 0.6 0.05 RG 4 w 60 600 m 1340 600 l S")
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1400 900] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        None,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1400 900] >>"]
+write_pdf(sys.argv[1], objs, content)
+PY
+capture_program 1280x800 "$work/wide.pdf" "$outdir/program_start_wide.png"
+echo "$outdir/program_start_wide.png"
