@@ -144,15 +144,38 @@ QByteArray withExifOrientation(const QByteArray& p_jpeg, int p_orientation) {
   return p_jpeg.left(2) + segment + p_jpeg.mid(2);
 }
 
+namespace {
+
+// A PNG chunk: length, type and data, checksum.
+void appendChunk(QByteArray* p_out, const char* p_type, const QByteArray& p_data) {
+  QByteArray body(p_type, 4);
+  body += p_data;
+  be32(p_out, quint32(p_data.size()));
+  *p_out += body;
+  be32(p_out, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+
+}  // namespace
+
 QByteArray pngHeaderOnly(int p_width, int p_height) {
   QByteArray out("\x89PNG\r\n\x1a\n", 8);
-  QByteArray ihdr("IHDR", 4);
+  QByteArray ihdr;
   be32(&ihdr, quint32(p_width));
   be32(&ihdr, quint32(p_height));
   ihdr.append("\x08\x02\x00\x00\x00", 5);
-  be32(&out, 13);
-  out += ihdr;
-  be32(&out, quint32(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()))));
+  appendChunk(&out, "IHDR", ihdr);
+  return out;
+}
+
+QByteArray pngClaimingSize(int p_width, int p_height) {
+  QByteArray out = pngHeaderOnly(p_width, p_height);
+  // One compressed scan line of nothing: far too little for the size claimed.
+  const Bytef line[1] = {0};
+  Bytef compressed[32];
+  uLongf length = sizeof(compressed);
+  compress(compressed, &length, line, sizeof(line));
+  appendChunk(&out, "IDAT", QByteArray(reinterpret_cast<const char*>(compressed), int(length)));
+  appendChunk(&out, "IEND", QByteArray());
   return out;
 }
 

@@ -18,6 +18,9 @@ QByteArray cmykJpeg(int p_width, int p_height, const QColor& p_left, const QColo
 QByteArray withExifOrientation(const QByteArray& p_jpeg, int p_orientation);
 // A PNG header that announces p_width x p_height pixels and ends there.
 QByteArray pngHeaderOnly(int p_width, int p_height);
+// A whole PNG file (header, image data, end) that announces p_width x p_height pixels but holds
+// one empty line of them.
+QByteArray pngClaimingSize(int p_width, int p_height);
 // Left half p_left, right half p_right.
 QImage halves(int p_width, int p_height, const QColor& p_left, const QColor& p_right,
               QImage::Format p_format = QImage::Format_RGB32);

@@ -33,6 +33,7 @@
 #include "templates/zupdfsignundoredocmds.h"
 #include "templates/zutemplateparts.h"
 #include "text/zuftfontdbface.h"
+#include "tests/images/image_fixtures.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -392,12 +393,7 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   ASSERT_TRUE(image.save(small));
   // A PNG whose header claims 30000 x 30000 pixels.
   const QString huge = dir.filePath(QStringLiteral("huge.png"));
-  {
-    QFile file(huge);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000075300000753008060000006627f8ba0000000b4944415478"
-                                   "9c6360800100000a00017f80745e0000000049454e44ae426082"));
-  }
+  ASSERT_TRUE(imagefixtures::writeFile(huge, imagefixtures::pngClaimingSize(30000, 30000)));
   Tab tab(1);
   const QSharedPointer<ZuPDFPage> page = tab.document()->page(0, true);
   ZuPDFImageSignTemplate sign;

@@ -21,6 +21,7 @@
 
 #include "services/zusettings.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/images/image_fixtures.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zutemplateparts.h"
@@ -410,14 +411,8 @@ TEST_F(TemplateEditors, AnImageSignIsChosenInTheImageFileDialogAndIsCheckedBefor
   // A PNG whose header claims 30000 x 30000 pixels, and a file that is no image.
   const QString huge = files.filePath(QStringLiteral("huge.png"));
   const QString broken = files.filePath(QStringLiteral("broken.png"));
-  for (const auto& file : {qMakePair(huge, QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000753000007530080600"
-                                                                "00006627f8ba0000000b49444154789c6360800100000a00017f80"
-                                                                "745e0000000049454e44ae426082")),
-                           qMakePair(broken, QByteArray("no picture in here"))}) {
-    QFile out(file.first);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(file.second);
-  }
+  ASSERT_TRUE(imagefixtures::writeFile(huge, imagefixtures::pngClaimingSize(30000, 30000)));
+  ASSERT_TRUE(imagefixtures::writeFile(broken, QByteArray("no picture in here")));
 
   ZuPDFSignTemplateManager* manager = ZuTemplateParts::signTemplateManager();
   ZuPDFSignTemplateEditor editor(nullptr, manager);
