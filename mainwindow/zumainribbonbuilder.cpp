@@ -619,7 +619,6 @@ void ZuMainRibbonBuilder::build(ZuCommandManager* p_rootManager, ZuMainWidget* p
                      &ZuMainWidget::onRibbonMenuDocumentCloseButtonClicked);
 }
 
-
 void ZuMainRibbonBuilder::updateEntryStates(ZuCommandManager* p_rootManager) {
   ZuCommandManager* root = p_rootManager->root();
   for (ZuCommandAction* action : root->actions()) {

@@ -64,13 +64,12 @@ QIcon ZuColorPickIcon::paintedIcon(const QColor& p_picked) const {
   QList<QSize> sizes = m_baseIcon.availableSizes(QIcon::Normal, QIcon::Off);
   if (sizes.isEmpty())
     sizes = {QSize(24, 24), QSize(48, 48)};
-  const QColor& picked = p_picked;
   const QColor white(255, 255, 255, 255);
   QIcon icon;
   for (const QSize& size : sizes) {
     if (m_paintMode == 1) {
       QPixmap pixmap(size);
-      pixmap.fill(paintColor(picked, white, m_alphaMode));
+      pixmap.fill(paintColor(p_picked, white, m_alphaMode));
       icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
       continue;
     }
@@ -81,7 +80,7 @@ QIcon ZuColorPickIcon::paintedIcon(const QColor& p_picked) const {
       QPainter painter(&pixmap);
       const int height = pixmap.height();
       painter.fillRect(QRect(0, (4 * height) / 5, pixmap.width(), height / 5),
-                       paintColor(picked, white, m_alphaMode));
+                       paintColor(p_picked, white, m_alphaMode));
       painter.end();
       icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
     } else if (m_paintMode == 3) {
@@ -97,7 +96,7 @@ QIcon ZuColorPickIcon::paintedIcon(const QColor& p_picked) const {
           if (std::abs(pixel.red() - m_keyColor.red()) <= m_tolerance &&
               std::abs(pixel.green() - m_keyColor.green()) <= m_tolerance &&
               std::abs(pixel.blue() - m_keyColor.blue()) <= m_tolerance)
-            line[x] = paintColor(picked, pixel, m_alphaMode).rgba();
+            line[x] = paintColor(p_picked, pixel, m_alphaMode).rgba();
         }
       }
       icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal, QIcon::Off);
