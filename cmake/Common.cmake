@@ -4,8 +4,21 @@
 # folder of the build tree; every program finds them relative to itself ($ORIGIN), never
 # through the absolute path of the build or of the builder's cache, so that the build runs for
 # any account that can reach it, and so does a copy of it elsewhere.
-set(PDFQ_LIB_OUTPUT_DIR "${CMAKE_BINARY_DIR}/lib")
+# The folder stands where the installed copy has it (lib/pdfquillmark2 beside the program's
+# folder), so the programs that are installed carry the same search path in the build tree
+# (PDFQ_INSTALLED_RPATH): CMake would otherwise pad the build tree's search path with empty
+# entries to make room for the installed one, and the dynamic loader reads an empty entry as
+# the folder the program is started in.
+include(GNUInstallDirs)
+set(PDFQ_LIB_OUTPUT_DIR "${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}/pdfquillmark2")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
+# An installed program: its search path is "$ORIGIN/<up>/<libdir>/pdfquillmark2" in the build
+# tree and installed alike; <up> leads from its folder to the build tree's (or prefix's) root.
+function(pdfq_installed_rpath target up)
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/${up}/${CMAKE_INSTALL_LIBDIR}/pdfquillmark2")
+endfunction()
 
 # The engine and V8 are built without RTTI and exceptions (libnode has no type information
 # for V8's classes). Every target that subclasses engine or V8 classes uses this.

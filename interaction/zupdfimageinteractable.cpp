@@ -20,6 +20,8 @@
 
 ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_pageIndex, int p_imageId)
     : ZuPDFInteractable(p_view, p_pageIndex), m_imageId(p_imageId) {
+  if (ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr)
+    m_page = document->page(p_pageIndex);
   setFrame(false, 0);
   setOutline(true, true);
   reloadHandles();

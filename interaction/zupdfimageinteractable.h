@@ -104,6 +104,9 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
   QWidget* dialogParent() const;
 
   int m_imageId;
+  // The page stays loaded while the image is at hand: its mark lives only in the loaded
+  // page's objects until the page's content is written.
+  QSharedPointer<ZuPDFPage> m_page;
   QTransform m_dragStart;
   QTransform m_dragged;
   bool m_gripDragging = false;

@@ -208,8 +208,12 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
           const Char c = run->chars[i];
           if (c.spaceAdvance != 0) {
             t = c.alignedX - (left - c.spaceBox.left());
-            if (t > 0.01) {
-              const double start = c.alignedX + (c.glyphs.isEmpty() ? 0 : c.glyphs.first().box.left());
+            const double start = c.alignedX + (c.glyphs.isEmpty() ? 0 : c.glyphs.first().box.left());
+            // A line starts with the ink of its first glyph at the box's left edge: a line whose
+            // first glyph stands farther right than that (its pen at the edge but a wider side
+            // bearing, as a bold capital has beside a serif letter) needs a space too, which
+            // the letter spacing then shortens.
+            if (t > 0.01 || (p_distributeGaps && start - left > 0.01)) {
               const int n = std::min(kMaxInserted, int(std::ceil((start - left) / c.spaceAdvance)));
               if (n >= 1) {
                 Char space = c;

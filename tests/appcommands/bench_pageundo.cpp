@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tests/common/bench_util.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredogloballimiter.h"
 #include "commands/undo/zuundoredohistoryentry.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
 
   const QString manual =
       argc > 1 ? QString::fromLocal8Bit(argv[1])
-               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
+               : benchutil::manualPath(QStringLiteral("refman.pdf"));
   QFile file(manual);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();

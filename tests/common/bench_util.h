@@ -2,6 +2,9 @@
 
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,6 +22,25 @@ inline double median(std::vector<double> p_values) {
 inline void offscreenUnlessAsked() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Where a real manual lies: R's refman.pdf where setup installs it (the r-doc-pdf package),
+// else the copy tools/bench/fetch-manuals.sh keeps in the cache (octave.pdf, gnuplot.pdf).
+// Empty when neither is there.
+inline QString manualPath(const QString& p_name) {
+  if (p_name == QLatin1String("refman.pdf")) {
+    const QString installed = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+    if (QFileInfo(installed).isFile())
+      return installed;
+  }
+  QString cache = qEnvironmentVariable("PDFQ_CACHE");
+  if (cache.isEmpty()) {
+    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
+    cache = (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache") : xdg) +
+            QStringLiteral("/pdfquillmark2");
+  }
+  const QString cached = cache + QStringLiteral("/manuals/") + p_name;
+  return QFileInfo(cached).isFile() ? cached : QString();
 }
 
 }  // namespace benchutil

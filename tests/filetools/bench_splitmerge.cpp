@@ -19,6 +19,7 @@
 
 #include <cstdio>
 
+#include "tests/common/bench_util.h"
 #include "filetools/zupdfsplitmergewidget.h"
 #include "qpdf/zuqpdfrun.h"
 #include "widgets/kit/zumessageinputbox.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString source =
       argc > 1 ? QString::fromLocal8Bit(argv[1])
-               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
+               : benchutil::manualPath(QStringLiteral("refman.pdf"));
   if (!QFileInfo::exists(source)) {
     std::fprintf(stderr, "no %s (tools/bench/fetch-manuals.sh)\n", qPrintable(source));
     return 1;

@@ -31,6 +31,7 @@
 #include "model/zupdfpagetext.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
+#include "tests/common/bench_util.h"
 #include "tests/common/text_pdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
@@ -46,8 +47,6 @@ using interactiontest::Tab;
 using texttest::Line;
 
 namespace {
-
-const QString kManual = QStringLiteral("/root/.cache/pdfquillmark2/manuals/refman.pdf");
 
 // Answers every message box that opens while it lives with Yes (OK where there is no Yes)
 // and keeps their texts.
@@ -230,6 +229,8 @@ class ReconstructTest : public ::testing::Test {
     EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf")), p_page + 1), rebuilt);
   }
 
+  void reconstructTheFirstLines(int p_pageIndex);
+
   QTemporaryDir dir;
   std::unique_ptr<Tab> tab;
   QSharedPointer<ZuPDFPage> current;
@@ -260,44 +261,52 @@ TEST_F(ReconstructTest, AParagraphOfAGeneratedPage) {
   EXPECT_TRUE(placedChars(text(0)).first().code == 'H') << "the heading is not touched";
 }
 
-TEST_F(ReconstructTest, APageOfARealManual) {
-  QString path = kManual;
-  int pageIndex = 20;
-  if (!QFile::exists(path)) {
-    // A stand-in with the mix of a manual: serif text, a bold heading and code in a fixed face.
-    path = dir.filePath(QStringLiteral("standin.pdf"));
-    testpdf::Builder b;
-    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
-                "/T 5 0 R /C 6 0 R /B 7 0 R >> >> >>");
-    b.Stream(4, "",
-             "BT /B 14 Tf 72 720 Td (Usage) Tj ET\n"
-             "BT /T 10 Tf 72 700 Td (Computes the arithmetic mean of a numeric vector, dropping) Tj ET\n"
-             "BT /T 10 Tf 72 688 Td (missing values when asked to. The result is a number.) Tj ET\n"
-             "BT /C 9 Tf 72 670 Td (mean\\(x, trim = 0, na.rm = FALSE\\)) Tj ET\n");
-    b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
-    b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
-    testpdf::WriteFile(path.toStdString(), b.Build());
-    pageIndex = 0;
-  }
-  open(path);
-  ASSERT_GT(tab->document()->pageCount(), pageIndex);
-  // The first lines of the page's text, up to about 300 printing characters.
-  const int count = text(pageIndex)->charCount();
+// The first lines of a page, up to about 300 printing characters, reconstructed and compared.
+void ReconstructTest::reconstructTheFirstLines(int p_pageIndex) {
+  ASSERT_GT(tab->document()->pageCount(), p_pageIndex);
+  const int count = text(p_pageIndex)->charCount();
   ASSERT_GT(count, 40);
   int last = 0;
   int printing = 0;
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_TEXTPAGE page = text(pageIndex)->textPage();
+    FPDF_TEXTPAGE page = text(p_pageIndex)->textPage();
     for (last = 0; last < count - 1 && printing < 300; ++last) {
       if (FPDFText_GetUnicode(page, last) > 32)
         ++printing;
     }
   }
-  reconstructAndCompare(pageIndex, 0, last);
+  reconstructAndCompare(p_pageIndex, 0, last);
+}
+
+TEST_F(ReconstructTest, APageOfARealManual) {
+  // r-doc-pdf (tools/setup.sh) installs the manual.
+  const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
+  ASSERT_FALSE(path.isEmpty()) << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
+  open(path);
+  reconstructTheFirstLines(20);
+}
+
+// The mix of a manual in the standard fonts, which the document does not embed: serif text, a
+// bold sans heading and code in a fixed face.
+TEST_F(ReconstructTest, APageInTheStandardFonts) {
+  const QString path = dir.filePath(QStringLiteral("standard.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+              "/T 5 0 R /C 6 0 R /B 7 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /B 14 Tf 72 720 Td (Usage) Tj ET\n"
+           "BT /T 10 Tf 72 700 Td (Computes the arithmetic mean of a numeric vector, dropping) Tj ET\n"
+           "BT /T 10 Tf 72 688 Td (missing values when asked to. The result is a number.) Tj ET\n"
+           "BT /C 9 Tf 72 670 Td (mean\\(x, trim = 0, na.rm = FALSE\\)) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+  b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  open(path);
+  reconstructTheFirstLines(0);
 }
 
 // A selection that lies only on one of the program's own text boxes is refused with its

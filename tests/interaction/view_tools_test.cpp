@@ -29,6 +29,7 @@
 #include "panels/zupdfmeasuretoolsidemenu.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "services/zusettings.h"
+#include "tests/common/bench_util.h"
 #include "tests/common/enginelock.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentmagnifyview.h"
@@ -523,11 +524,9 @@ TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
 }
 
 TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
-  // r-doc-pdf (tools/setup.sh) installs the manual; tools/bench/fetch-manuals.sh caches it.
-  QString path = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
-  if (!QFile::exists(path))
-    path = QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
-  ASSERT_TRUE(QFile::exists(path)) << "r-doc-pdf provides the manual";
+  // r-doc-pdf (tools/setup.sh) installs the manual.
+  const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
+  ASSERT_FALSE(path.isEmpty()) << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
   Tab tab(0, path);
   FPDF_DOCUMENT document = tab.handle();
   int pages = 0;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "tests/common/bench_util.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
 #include "fpdfview.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                : QStringLiteral("/root/.cache/pdfquillmark2/manuals/refman.pdf");
+                                : benchutil::manualPath(QStringLiteral("refman.pdf"));
   if (!ZuPDFLibrary::instance()->start() || !ZuFTStartup::startFontLibrary(nullptr)) {
     out() << "could not start the engine or the font library\n";
     return 2;

@@ -12,6 +12,8 @@
 // is, and the zoom-in key (Ctrl++) three times to go from the complete page (65.77 % on that
 // screen) to 100 %.
 
+#include "tests/common/bench_util.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,7 +97,7 @@ double mb(long p_kb) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                               : QDir::homePath() + QStringLiteral("/.cache/pdfquillmark2/manuals/refman.pdf");
+                               : benchutil::manualPath(QStringLiteral("refman.pdf"));
   if (!QFileInfo::exists(pdf)) {
     std::fprintf(stderr, "%s: not there (tools/bench/fetch-manuals.sh fetches it)\n", qPrintable(pdf));
     return 2;

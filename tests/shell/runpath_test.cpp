@@ -1,0 +1,163 @@
+// The search paths the dynamic loader reads in what the build makes: no program or library of
+// the build tree, nor the installed program, looks for libraries in the folder it is started
+// in. An empty entry of RUNPATH or RPATH, "." or a path that is neither absolute nor relative
+// to the program's own folder ($ORIGIN) would load whatever that folder holds.
+
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SearchPath {
+  std::string tag;  // "RUNPATH" or "RPATH"
+  std::string value;
+};
+
+// The RUNPATH and RPATH entries of a 64-bit ELF file's dynamic section; false when the file is
+// no such ELF file (an object file, a script, data).
+bool searchPaths(const QString& p_path, std::vector<SearchPath>* p_paths) {
+  QFile file(p_path);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray bytes = file.read(64 << 20);
+  if (bytes.size() < int(sizeof(Elf64_Ehdr)) || std::memcmp(bytes.constData(), ELFMAG, SELFMAG) != 0 ||
+      bytes[EI_CLASS] != ELFCLASS64)
+    return false;
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.constData(), sizeof header);
+  if (header.e_type != ET_EXEC && header.e_type != ET_DYN)
+    return false;
+  const auto inside = [&](quint64 p_offset, quint64 p_size) {
+    return p_offset <= quint64(bytes.size()) && p_size <= quint64(bytes.size()) - p_offset;
+  };
+  if (!inside(header.e_shoff, quint64(header.e_shnum) * sizeof(Elf64_Shdr)))
+    return false;
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  std::memcpy(sections.data(), bytes.constData() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  for (const Elf64_Shdr& section : sections) {
+    if (section.sh_type != SHT_DYNAMIC || section.sh_link >= sections.size())
+      continue;
+    const Elf64_Shdr& strings = sections[section.sh_link];
+    if (!inside(section.sh_offset, section.sh_size) || !inside(strings.sh_offset, strings.sh_size))
+      return false;
+    for (quint64 at = 0; at + sizeof(Elf64_Dyn) <= section.sh_size; at += sizeof(Elf64_Dyn)) {
+      Elf64_Dyn entry;
+      std::memcpy(&entry, bytes.constData() + section.sh_offset + at, sizeof entry);
+      if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH)
+        continue;
+      if (entry.d_un.d_val >= strings.sh_size)
+        return false;
+      const char* text = bytes.constData() + strings.sh_offset + entry.d_un.d_val;
+      p_paths->push_back({entry.d_tag == DT_RUNPATH ? "RUNPATH" : "RPATH",
+                          std::string(text, strnlen(text, strings.sh_size - entry.d_un.d_val))});
+    }
+  }
+  return true;
+}
+
+// The entries of a search path that would be read against the working folder.
+std::vector<std::string> unsafeEntries(const std::string& p_value) {
+  std::vector<std::string> unsafe;
+  std::string::size_type start = 0;
+  while (true) {
+    const std::string::size_type end = p_value.find(':', start);
+    const std::string entry = p_value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const bool origin = entry.rfind("$ORIGIN", 0) == 0 || entry.rfind("${ORIGIN}", 0) == 0;
+    if (entry.empty() || (!origin && entry[0] != '/'))
+      unsafe.push_back(entry.empty() ? std::string("(empty)") : entry);
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return unsafe;
+}
+
+TEST(SearchPaths, TheRuleTellsEmptyAndRelativeEntries) {
+  const struct {
+    const char* value;
+    size_t unsafe;
+  } cases[] = {{"$ORIGIN/../lib/pdfquillmark2", 0}, {"/usr/lib/x", 0}, {"${ORIGIN}/lib", 0},
+               {"$ORIGIN/../lib::::", 4},          {"", 1},           {".", 1},
+               {"lib:$ORIGIN", 1},                  {":$ORIGIN", 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(unsafeEntries(c.value).size(), c.unsafe) << c.value;
+}
+
+// Every program and shared library of the build tree, and the installed copy of the program.
+TEST(SearchPaths, NoProgramOrLibraryOfTheBuildLooksInTheWorkingFolder) {
+  QStringList roots{QStringLiteral(ZU_BUILD_DIR)};
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  QProcess install;
+  install.setProcessChannelMode(QProcess::MergedChannels);
+  install.start(QStringLiteral(ZU_CMAKE_COMMAND),
+                {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", prefix.path(), "--component", "program"});
+  ASSERT_TRUE(install.waitForFinished(120000) && install.exitCode() == 0) << install.readAll().toStdString();
+  roots << prefix.path();
+
+  int programs = 0;
+  QStringList faults;
+  for (const QString& root : roots) {
+    QDirIterator it(root, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path.endsWith(QLatin1String(".o")) || path.endsWith(QLatin1String(".a")))
+        continue;
+      std::vector<SearchPath> paths;
+      if (!searchPaths(path, &paths))
+        continue;
+      ++programs;
+      for (const SearchPath& p : paths) {
+        for (const std::string& entry : unsafeEntries(p.value))
+          faults << QStringLiteral("%1: %2 [%3] has %4")
+                        .arg(path, QString::fromStdString(p.tag), QString::fromStdString(p.value),
+                             QString::fromStdString(entry));
+      }
+    }
+  }
+  EXPECT_GT(programs, 3) << "the walk found the programs";
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A library of a name the program loads, in the folder the program is started from, is not
+// loaded; with the folder named to the loader on purpose it is (the library itself works).
+TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
+  QTemporaryDir folder, named;
+  ASSERT_TRUE(folder.isValid() && named.isValid());
+  for (const char* name : {"libsane.so.1", "libcups.so.2", "libnode.so.108"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), named.filePath(QStringLiteral("libsane.so.1"))));
+  const QString marker = folder.filePath(QStringLiteral("loaded"));
+  const auto start = [&](const QString& p_libraryPath) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    env.insert(QStringLiteral("ZU_PLANTED_MARKER"), marker);
+    // No platform of that name: the program stops in its first steps, well after the loader.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none-such"));
+    env.insert(QStringLiteral("HOME"), folder.path());
+    if (!p_libraryPath.isEmpty())
+      env.insert(QStringLiteral("LD_LIBRARY_PATH"), p_libraryPath);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(ZU_PROGRAM), {QStringLiteral("--version")});
+    EXPECT_TRUE(program.waitForFinished(30000));
+  };
+  start(QString());
+  EXPECT_FALSE(QFileInfo::exists(marker)) << "a library of the start folder ran in the program";
+  start(named.path());
+  EXPECT_TRUE(QFileInfo::exists(marker)) << "the planted library works when named to the loader";
+}
+
+}  // namespace
