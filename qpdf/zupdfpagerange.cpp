@@ -124,12 +124,20 @@ void ZuPDFPageRange::expand(int p_pageCount, QVector<Run>& p_runs, bool p_append
       p_runs.append(Run(first, lastIndex));
       continue;
     }
+    // A step past the range's end ends the range: the distance left is compared before the
+    // step is taken, so a step near the largest integer never wraps around.
     if (first <= lastIndex) {
-      for (int page = first; page <= lastIndex; page += step)
+      for (int page = first;; page += step) {
         p_runs.append(Run(page, page));
+        if (lastIndex - page < step)
+          break;
+      }
     } else {
-      for (int page = first; page >= lastIndex; page -= step)
+      for (int page = first;; page -= step) {
         p_runs.append(Run(page, page));
+        if (page - lastIndex < step)
+          break;
+      }
     }
   }
 }
