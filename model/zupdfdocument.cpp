@@ -250,7 +250,10 @@ void ZuPDFDocument::open() {
     m_status = FileNotFound;
     return;
   }
-  if (!info.isFile() || info.isSymLink() || info.isShortcut()) {
+  // A symbolic link opens the file it leads to (QFileInfo follows links): on this system a
+  // link to a document is an ordinary way to reach it. A folder, a device or a pipe is not
+  // a document.
+  if (!info.isFile()) {
     m_status = NotANormalFile;
     return;
   }

@@ -81,9 +81,14 @@ int ZuPDFDocument::save(const QString& p_path,
       return SaveFileInUse;
   }
 
-  // A link stays a link: the file it points to is replaced.
+  // A link stays a link: the file it leads to is replaced, at the end of a chain of links too.
   const QFileInfo info(p_path);
-  const QString target = info.isSymLink() ? info.symLinkTarget() : p_path;
+  QString target = p_path;
+  if (info.isSymLink()) {
+    target = info.canonicalFilePath();
+    if (target.isEmpty())
+      target = info.symLinkTarget();
+  }
   const int result = writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
   if (result != Saved)
     return result;

@@ -69,6 +69,9 @@ TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
   const QString good = write("good.pdf", testpdf::SimpleDocument(2));
   QDir(ToQ(dir_.path())).mkdir("folder.pdf");
   QFile::link(good, ToQ(dir_.File("link.pdf")));
+  QFile::link(QStringLiteral("link.pdf"), ToQ(dir_.File("link2.pdf")));
+  QFile::link(ToQ(dir_.File("folder.pdf")), ToQ(dir_.File("folderlink.pdf")));
+  QFile::link(ToQ(dir_.File("gone.pdf")), ToQ(dir_.File("dangling.pdf")));
   struct Case {
     const char* name;
     QString path;
@@ -77,7 +80,10 @@ TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
   const std::vector<Case> cases = {
       {"missing", ToQ(dir_.File("missing.pdf")), ZuPDFDocument::FileNotFound},
       {"folder", ToQ(dir_.File("folder.pdf")), ZuPDFDocument::NotANormalFile},
-      {"symbolic link", ToQ(dir_.File("link.pdf")), ZuPDFDocument::NotANormalFile},
+      {"symbolic link", ToQ(dir_.File("link.pdf")), ZuPDFDocument::Loaded},
+      {"link to a link", ToQ(dir_.File("link2.pdf")), ZuPDFDocument::Loaded},
+      {"link to a folder", ToQ(dir_.File("folderlink.pdf")), ZuPDFDocument::NotANormalFile},
+      {"dangling link", ToQ(dir_.File("dangling.pdf")), ZuPDFDocument::FileNotFound},
       {"not a pdf", write("text.pdf", "Just some text, not a PDF.\n"),
        ZuPDFDocument::InvalidFormat},
       {"empty", write("empty.pdf", ""), ZuPDFDocument::InvalidFormat},

@@ -307,6 +307,43 @@ TEST_F(SaveTest, RefusedTargets) {
   EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
+// A document opened through a link, and through a link to a link (relative, as package
+// documentation has them): saved and saved as through the links, the links stay links and
+// the file at the end of the chain gets the new content.
+TEST(Saving, ThroughLinksTheLinksStayAndTheTargetChanges) {
+  testpdf::TempDir dir;
+  const QString target = ToQ(dir.File("target.pdf"));
+  ASSERT_TRUE(testpdf::WriteFile(target.toStdString(), testpdf::SimpleDocument(1)));
+  const QString link = ToQ(dir.File("link.pdf"));
+  const QString chain = ToQ(dir.File("chain.pdf"));
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(QFile::link(QStringLiteral("link.pdf"), chain));
+  for (const QString& through : {link, chain}) {
+    SCOPED_TRACE(through.toStdString());
+    const qint64 before = QFileInfo(target).size();
+    ZuPDFDocument doc(through, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    ASSERT_TRUE(doc.insertPage(1, 300, 300));
+    EXPECT_EQ(doc.save(through, 0, nullptr, false, false, 0), ZuPDFDocument::Saved);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(chain).isSymLink());
+    EXPECT_EQ(QFileInfo(chain).symLinkTarget(), link);
+    EXPECT_NE(QFileInfo(target).size(), before) << "the file at the end of the links changed";
+    ZuPDFDocument reread(target, QString());
+    EXPECT_EQ(reread.pageCount(), through == link ? 2 : 3);
+  }
+  // Save as onto a link: the same.
+  ZuPDFDocument doc(target, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  const QString other = ToQ(dir.File("other.pdf"));
+  ASSERT_TRUE(testpdf::WriteFile(other.toStdString(), testpdf::SimpleDocument(1)));
+  const QString otherLink = ToQ(dir.File("other-link.pdf"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("other.pdf"), otherLink));
+  EXPECT_EQ(doc.save(otherLink, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_TRUE(QFileInfo(otherLink).isSymLink());
+  EXPECT_EQ(ZuPDFDocument(other, QString()).pageCount(), 3);
+}
+
 TEST(SaveResultText, CodesAndTexts) {
   EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
   EXPECT_TRUE(ZuPDFDocument::saveResultText(12, QStringLiteral("/a.pdf")).isEmpty());
