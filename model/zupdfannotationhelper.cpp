@@ -336,6 +336,9 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createLink(FPDF_DOCUMENT p_document,
   if (!annot)
     return nullptr;
   FPDFAnnotDict_SetRect(annot, &p_rect);
+  // Drawn without a frame, as this program draws it: a link without a Border entry gets the
+  // default frame of one point in other readers.
+  FPDFAnnotDict_SetBorderArray(annot, 0, 0, 0);
   writeCommon(annot, p_uuid, p_author, p_date, tr("Link"));
   if (!p_quads.isEmpty())
     writeQuads(annot, p_quads);

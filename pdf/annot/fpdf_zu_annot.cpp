@@ -760,6 +760,20 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderWidth(FPDF_ZU_ANNOTAT
   return 1;
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderArray(FPDF_ZU_ANNOTATION annot,
+                                                                 float horizontalRadius,
+                                                                 float verticalRadius,
+                                                                 float width) {
+  CPDF_Dictionary* dict = AnnotDict(annot);
+  if (!dict || !(width >= 0) || !(horizontalRadius >= 0) || !(verticalRadius >= 0))
+    return 0;
+  CPDF_Array* border = dict->SetNewFor<CPDF_Array>(pdfium::annotation::kBorder);
+  border->AppendNew<CPDF_Number>(horizontalRadius);
+  border->AppendNew<CPDF_Number>(verticalRadius);
+  border->AppendNew<CPDF_Number>(width);
+  return 1;
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_IsBorderDashed(FPDF_ZU_ANNOTATION annot) {
   const CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict)

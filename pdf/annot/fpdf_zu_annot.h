@@ -276,6 +276,12 @@ FPDF_EXPORT float FPDF_CALLCONV FPDFAnnotDict_GetBorderWidth(FPDF_ZU_ANNOTATION 
 // Writes BS/W (BS made when missing). 1; 0 for null or a negative width.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderWidth(FPDF_ZU_ANNOTATION annot,
                                                                  float width);
+// Writes the Border array [horizontalRadius verticalRadius width], in place of one there.
+// 1; 0 for null or a negative value.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetBorderArray(FPDF_ZU_ANNOTATION annot,
+                                                                 float horizontalRadius,
+                                                                 float verticalRadius,
+                                                                 float width);
 // 1 when the border is dashed (BS/S D, or a dash array in Border), else 0.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_IsBorderDashed(FPDF_ZU_ANNOTATION annot);
 // Entries of the dash array; 0 without one.

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "appcommands/zuappcommandservices.h"
 #include "appcommands/zudocumentsettingcommands.h"
@@ -362,6 +363,26 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     ASSERT_TRUE(reopened);
     EXPECT_EQ(locked([&] { return FPDF_GetPageCount(reopened); }), 30 + tocPages);
     EXPECT_EQ(linkTargets(reopened, 0, tocPages - 1), expectedTargets);
+    // Every link of the table is saved without a frame, as this program draws it; without a
+    // Border entry other readers frame each one.
+    int links = 0;
+    for (int p = 0; p < tocPages; ++p) {
+      FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, p); });
+      ASSERT_TRUE(page);
+      const int count = locked([&] { return FPDFPage_GetAnnotCount(page); });
+      for (int a = 0; a < count; ++a) {
+        FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page, a); });
+        if (locked([&] { return FPDFAnnot_GetSubtype(annot); }) == FPDF_ANNOT_LINK) {
+          ++links;
+          float h = -1, v = -1, w = -1;
+          EXPECT_TRUE(locked([&] { return FPDFAnnot_GetBorder(annot, &h, &v, &w); }));
+          EXPECT_EQ(std::vector<float>({h, v, w}), std::vector<float>({0, 0, 0}));
+        }
+        locked([&] { FPDFPage_CloseAnnot(annot); return 0; });
+      }
+      locked([&] { FPDF_ClosePage(page); return 0; });
+    }
+    EXPECT_EQ(links, int(headlines.size()));
     locked([&] { return FPDF_CloseDocument(reopened); });
   }
 
