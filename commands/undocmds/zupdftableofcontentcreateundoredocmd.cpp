@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <memory>
+#include <vector>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
@@ -32,13 +33,28 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::takeObjectsOut(ZuPDFDocument* p_docum
   // Only when nothing was added after the table: later objects would keep the numbers high.
   if (FPDF_GetLastIndirectObjectNumber(document) != m_lastObjectAfter)
     return;
-  for (int number = m_lastObjectAfter; number > m_lastObjectBefore; --number) {
+  // Only what nothing else of the document refers to goes with the pages: the page numbers
+  // or footers that the generation applied again to the other pages live among the new
+  // objects too, and those pages keep using them.
+  const int first = m_lastObjectBefore + 1;
+  std::vector<unsigned char> referenced(size_t(m_lastObjectAfter - m_lastObjectBefore), 0);
+  if (!FPDF_FindReferencedObjects(document, first, m_lastObjectAfter, referenced.data()))
+    return;
+  bool kept = false;
+  for (int number = m_lastObjectAfter; number >= first; --number) {
+    if (referenced[size_t(number - first)]) {
+      kept = true;
+      continue;
+    }
     if (FPDF_HasLiveIndirectObject(document, number)) {
       FPDF_DeleteIndirectObject(document, number, 0, 1);
       m_removedObjects.append(number);
     }
   }
-  FPDF_SetLastIndirectObjectNumber(document, m_lastObjectBefore);
+  // The numbers are handed out again only when all of them went: a kept object above a
+  // freed number would otherwise meet a new object of the same number.
+  if (!kept)
+    FPDF_SetLastIndirectObjectNumber(document, m_lastObjectBefore);
   // The fonts the table embedded are gone with it: the next text finds or embeds its own.
   if (!m_removedObjects.isEmpty()) {
     if (ZuPDFDocumentFontCache* fonts = p_document->fontCache())

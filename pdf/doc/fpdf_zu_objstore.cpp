@@ -1,6 +1,12 @@
 #include "pdf/doc/fpdf_zu_objstore.h"
 
+#include <vector>
+
+#include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_object_store.h"
 
@@ -61,4 +67,68 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT doc
   if (!doc || objnum <= 0)
     return 0;
   return doc->GetIndirectObject(static_cast<uint32_t>(objnum)) ? 1 : 0;
+}
+
+namespace {
+
+// Appends the numbers within [first, last] that |object| refers to, without following the
+// references themselves.
+void CollectReferencesInRange(const CPDF_Object* object,
+                              uint32_t first,
+                              uint32_t last,
+                              std::vector<uint32_t>* found,
+                              int depth) {
+  if (!object || depth > 256)
+    return;
+  if (const CPDF_Reference* reference = object->AsReference()) {
+    const uint32_t number = reference->GetRefObjNum();
+    if (number >= first && number <= last)
+      found->push_back(number);
+    return;
+  }
+  if (const CPDF_Array* array = object->AsArray()) {
+    for (size_t i = 0; i < array->size(); ++i)
+      CollectReferencesInRange(array->GetObjectAt(i), first, last, found, depth + 1);
+    return;
+  }
+  const CPDF_Dictionary* dict = object->AsDictionary();
+  if (const CPDF_Stream* stream = object->AsStream())
+    dict = stream->GetDict();
+  if (!dict)
+    return;
+  CPDF_DictionaryLocker locker(dict);
+  for (const auto& entry : locker)
+    CollectReferencesInRange(entry.second.Get(), first, last, found, depth + 1);
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_FindReferencedObjects(FPDF_DOCUMENT document,
+                                                               int first,
+                                                               int last,
+                                                               unsigned char* referenced) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || first <= 0 || last < first || !referenced)
+    return 0;
+  const uint32_t low = static_cast<uint32_t>(first);
+  const uint32_t high = static_cast<uint32_t>(last);
+  for (uint32_t n = low; n <= high; ++n)
+    referenced[n - low] = 0;
+  // Objects still only in the file can't refer to objects made since it was read: the ones
+  // read or made are enough.
+  std::vector<uint32_t> pending;
+  for (const auto& entry : *doc) {
+    if (entry.first >= low && entry.first <= high)
+      continue;
+    CollectReferencesInRange(entry.second.Get(), low, high, &pending, 0);
+  }
+  while (!pending.empty()) {
+    const uint32_t number = pending.back();
+    pending.pop_back();
+    if (referenced[number - low])
+      continue;
+    referenced[number - low] = 1;
+    CollectReferencesInRange(doc->GetIndirectObject(number), low, high, &pending, 0);
+  }
+  return 1;
 }

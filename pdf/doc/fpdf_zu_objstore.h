@@ -48,6 +48,15 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SetLastIndirectObjectNumber(FPDF_DOCUME
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document,
                                                                int objnum);
 
+// Which of the objects numbered |first| to |last| the document's other live objects refer
+// to, directly or through objects of that range: |referenced| (|last| - |first| + 1 bytes)
+// gets 1 at [number - first] for each. 1; 0 without document, for a bad range or without
+// |referenced|.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_FindReferencedObjects(FPDF_DOCUMENT document,
+                                                               int first,
+                                                               int last,
+                                                               unsigned char* referenced);
+
 #ifdef __cplusplus
 }
 #endif

@@ -48,6 +48,7 @@
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
@@ -151,29 +152,8 @@ class DocumentWideTextWiring : public programtest::MainWindowTest {
     return dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
   }
 
-  // Gives the text document new text, as the text box's editor does, recorded as an undo step.
   void setText(Private::TextDocument* p_record, const QString& p_text, double p_size, double p_opacity) {
-    ZuTextDocument text;
-    text.fromByteArray(p_record->content(), true, 0);
-    ZuTextCharFormat format = text.firstCharFormat();
-    if (!format.fontFace()) {
-      ZuFTLibrary* library = ZuFTLibrary::instance();
-      format.setFontFace(library->face(library->database()->faceById(4), true));
-    }
-    format.setSize(p_size);
-    format.setOpacity(p_opacity);
-    text.setDefaultCharFormat(format);
-    text.setPlainText(p_text);
-    text.setCharFormatForAll(format);
-    auto* command = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(p_record->kind);
-    command->setBefore(p_record);
-    p_record->setContent(text.toByteArray(true));
-    bool changed = false;
-    command->setAfter(p_record, &changed);
-    ASSERT_TRUE(changed);
-    auto* entry = new ZuUndoRedoHistoryEntry();
-    entry->addCmd(command);
-    view->pushUndoRedoCmd(entry);
+    programtest::setDocumentWideText(view, p_record, p_text, p_size, p_opacity);
   }
 
   void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command, const QVariantHash& p_extra) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -34,6 +35,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
@@ -47,6 +49,7 @@
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
@@ -409,6 +412,147 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     locked([&] { return FPDF_CloseDocument(reopened); });
   }
 }
+
+namespace {
+
+// The object numbers that a saved file refers to and holds no object for, or that lie at or
+// beyond the trailer's /Size. Stream data is left out of the reading.
+QStringList danglingReferences(const std::string& p_path) {
+  QFile file(QString::fromStdString(p_path));
+  if (!file.open(QIODevice::ReadOnly))
+    return {QStringLiteral("not readable")};
+  const QByteArray bytes = file.readAll();
+  QByteArray text;
+  for (int at = 0; at < bytes.size();) {
+    const int stream = bytes.indexOf("stream", at);
+    if (stream < 0 || bytes.mid(stream - 3, 3) == "end") {
+      text += bytes.mid(at, stream < 0 ? -1 : stream + 6 - at);
+      if (stream < 0)
+        break;
+      at = stream + 6;
+      continue;
+    }
+    text += bytes.mid(at, stream + 6 - at);
+    const int end = bytes.indexOf("endstream", stream);
+    at = end < 0 ? bytes.size() : end;
+  }
+  const QString all = QString::fromLatin1(text);
+  QSet<int> defined;
+  QRegularExpressionMatchIterator objects = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+obj\\b")).globalMatch(all);
+  while (objects.hasNext())
+    defined.insert(objects.next().captured(1).toInt());
+  int size = 0;
+  QRegularExpressionMatchIterator sizes = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).globalMatch(all);
+  while (sizes.hasNext())
+    size = std::max(size, sizes.next().captured(1).toInt());
+  QStringList dangling;
+  QRegularExpressionMatchIterator references = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R\\b")).globalMatch(all);
+  while (references.hasNext()) {
+    const int number = references.next().captured(1).toInt();
+    if (!defined.contains(number) || number >= size)
+      dangling << QString::number(number);
+  }
+  dangling.removeDuplicates();
+  return dangling;
+}
+
+// What MuPDF says of a file it reads and draws, when it says anything at all.
+QString mupdfComplaints(const std::string& p_path) {
+  QProcess mutool;
+  mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                          QStringLiteral("-o"), QStringLiteral("/dev/null"), QString::fromStdString(p_path)});
+  if (!mutool.waitForFinished(60000))
+    return QStringLiteral("mutool did not finish");
+  QStringList complaints;
+  for (const QString& line : QString::fromLocal8Bit(mutool.readAllStandardError()).split(QLatin1Char('\n'))) {
+    if ((line.startsWith(QLatin1String("error")) || line.startsWith(QLatin1String("warning"))) &&
+        !line.contains(QLatin1String("ICC support is not available")))
+      complaints << line;
+  }
+  return complaints.join(QLatin1Char('\n'));
+}
+
+struct DocumentWideCase {
+  const char* name;
+  bool footer;
+  bool pageNumbers;
+};
+void PrintTo(const DocumentWideCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+
+class TOCUndoWiringTest : public TOCWiringTest, public ::testing::WithParamInterface<DocumentWideCase> {};
+
+}  // namespace
+
+// A table of contents generated, undone, redone and undone again in a document with a footer
+// "Page {n} of {N}", with page numbers, with both or with neither: every save holds every
+// object it refers to, MuPDF reads it without a word, and the page count is right.
+TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
+  using Private = ZuPDFDocumentPrivateData;
+  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14}, {1, 2, "A section of it", 12},
+                                           {2, 1, "Second chapter", 14}};
+  open(contentsOf(headlines, 4));
+  ASSERT_EQ(document->pageCount(), 4);
+  for (const Headline& h : headlines) {
+    mark(h);
+    if (HasFatalFailure())
+      return;
+  }
+  auto* texts =
+      dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  ASSERT_TRUE(texts);
+  if (GetParam().footer) {
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  }
+  if (GetParam().pageNumbers) {
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(), QStringLiteral("0"), 9, 1.0));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, false, {}, -1));
+  }
+  // As in a document opened with its texts: the fonts they use are not known to the program yet.
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    if (ZuPDFDocumentFontCache* fonts = document->fontCache())
+      fonts->clear();
+  }
+  ASSERT_EQ(generate({}), 0);
+  const int withTable = document->pageCount();
+  ASSERT_GT(withTable, 4);
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    int pages;
+  } steps[] = {{"generated", [] {}, withTable},
+               {"undone", [&] { view->undo(); }, 4},
+               {"redone", [&] { view->redo(); }, withTable},
+               {"undone again", [&] { view->undo(); }, 4}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.run();
+    // The document-wide texts follow the new page count on the next passes of the event loop.
+    QTest::qWait(300);
+    EXPECT_EQ(document->pageCount(), step.pages);
+    const std::string name = std::string(step.step) + ".pdf";
+    ASSERT_FALSE(saved(name).isEmpty());
+    EXPECT_EQ(danglingReferences(dir.File(name)).join(' ').toStdString(), "");
+    EXPECT_EQ(mupdfComplaints(dir.File(name)).toStdString(), "");
+    EXPECT_EQ(qpdfComplaints(dir.File(name)).toStdString(), "");
+    if (GetParam().footer) {
+      QProcess pdftotext;
+      pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
+      ASSERT_TRUE(pdftotext.waitForFinished(30000));
+      EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput())
+                      .contains(QStringLiteral("Page %1 of %1").arg(step.pages)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWideTexts, TOCUndoWiringTest,
+                         ::testing::Values(DocumentWideCase{"neither", false, false},
+                                           DocumentWideCase{"footer", true, false},
+                                           DocumentWideCase{"pageNumbers", false, true},
+                                           DocumentWideCase{"both", true, true}),
+                         [](const ::testing::TestParamInfo<DocumentWideCase>& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
   open({Line(20, 700, "Nothing marked here"), Line(20, 700, "nor here")});

@@ -375,6 +375,31 @@ FPDF_DICTIONARY PrivateOf(FPDF_DICTIONARY entry) {
       reinterpret_cast<CPDF_Dictionary*>(entry)->GetDictFor("Private"));
 }
 
+// Of a range of new objects, the ones the rest of the document still uses: referred to by
+// an object outside the range directly, or through another one of the range; an object that
+// only the range itself refers to, or nothing, is not.
+TEST(ObjectStore, FindsTheNewObjectsTheRestOfTheDocumentUses) {
+  OpenDoc src(TwoExtraObjects());
+  ASSERT_TRUE(src.doc);
+  const int before = FPDF_GetLastIndirectObjectNumber(src.doc);
+  CPDF_Dictionary* used = src.store()->NewIndirect<CPDF_Dictionary>();         // from the catalog
+  CPDF_Dictionary* through = src.store()->NewIndirect<CPDF_Dictionary>();      // from |used|
+  CPDF_Dictionary* detached = src.store()->NewIndirect<CPDF_Dictionary>();     // refers, unused
+  CPDF_Dictionary* onlyFromDetached = src.store()->NewIndirect<CPDF_Dictionary>();
+  src.store()->NewIndirect<CPDF_Dictionary>();                                 // nothing at all
+  src.store()->GetRoot()->GetArrayFor("Extra")->AppendNew<CPDF_Reference>(src.store(), used->GetObjNum());
+  used->SetNewFor<CPDF_Array>("Kids")->AppendNew<CPDF_Reference>(src.store(), through->GetObjNum());
+  detached->SetNewFor<CPDF_Reference>("Font", src.store(), onlyFromDetached->GetObjNum());
+  const int last = FPDF_GetLastIndirectObjectNumber(src.doc);
+  ASSERT_EQ(last, before + 5);
+  std::vector<unsigned char> referenced(5, 9);
+  ASSERT_TRUE(FPDF_FindReferencedObjects(src.doc, before + 1, last, referenced.data()));
+  EXPECT_EQ(referenced, std::vector<unsigned char>({1, 1, 0, 0, 0}));
+  EXPECT_FALSE(FPDF_FindReferencedObjects(src.doc, 5, 4, referenced.data()));
+  EXPECT_FALSE(FPDF_FindReferencedObjects(nullptr, 1, 4, referenced.data()));
+  EXPECT_FALSE(FPDF_FindReferencedObjects(src.doc, 1, 4, nullptr));
+}
+
 TEST(PrivateData, RoundTripsThroughSaveAndReopen) {
   const std::string text_docs("\x00\x01\xff\xfe text (with) <brackets> \\ \x00", 32);
   const std::string signs("\x80\x81\x82", 3);
