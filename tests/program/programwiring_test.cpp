@@ -254,8 +254,8 @@ TEST_F(ProgramWiringTest, DialogKeysStayInTheDialog) {
   EXPECT_EQ(mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked(), before);
 }
 
-// The shortcut candidates of a key event: the modifiers and the key; with Shift also the key
-// the layout writes unshifted.
+// The shortcut candidates of a key event: the modifiers and the key; where Shift made the
+// character, the character without Shift first and the key the layout writes unshifted last.
 TEST_F(ProgramWiringTest, ShortcutCandidates) {
   struct Case {
     int key;
@@ -267,7 +267,14 @@ TEST_F(ProgramWiringTest, ShortcutCandidates) {
       {Qt::Key_1, Qt::ControlModifier, 0, {"Ctrl+1"}},
       {Qt::Key_Left, Qt::AltModifier, 0, {"Alt+Left"}},
       {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 's', {"Ctrl+Shift+S"}},
-      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '1', {"Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '1', {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      // A US layout under X, which reports the shifted character as the native key too:
+      // "+" is Shift and "=", "_" is Shift and "-".
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, '+', {"Ctrl++", "Ctrl+Shift++", "Ctrl+Shift+="}},
+      {Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, '_', {"Ctrl+_", "Ctrl+Shift+_", "Ctrl+Shift+-"}},
+      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '!', {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Equal, Qt::ControlModifier, '=', {"Ctrl+=", "Ctrl++"}},
+      {Qt::Key_Minus, Qt::ControlModifier, '-', {"Ctrl+-"}},
       {Qt::Key_Control, Qt::ControlModifier, 0, {}},
       {Qt::Key_Shift, Qt::ShiftModifier, 0, {}},
   };
