@@ -4,11 +4,53 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "pdf/doc/fpdf_zu_textpage.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+
+namespace {
+
+// The combining mark of a spacing accent that a page may draw as a glyph of its own over or
+// under a letter (TeX does so); 0 for any other character.
+uint combiningMarkOf(uint p_code) {
+  switch (p_code) {
+    case 0x60: return 0x300;   // grave
+    case 0xB4: return 0x301;   // acute
+    case 0x5E:
+    case 0x2C6: return 0x302;  // circumflex
+    case 0x7E:
+    case 0x2DC: return 0x303;  // tilde
+    case 0xAF:
+    case 0x2C9: return 0x304;  // macron
+    case 0x2D8: return 0x306;  // breve
+    case 0x2D9: return 0x307;  // dot above
+    case 0xA8: return 0x308;   // diaeresis
+    case 0x2DA: return 0x30A;  // ring above
+    case 0x2DD: return 0x30B;  // double acute
+    case 0x2C7: return 0x30C;  // caron
+    case 0xB8: return 0x327;   // cedilla
+    case 0x2DB: return 0x328;  // ogonek
+    default: return 0;
+  }
+}
+
+// Whether the glyphs of characters |p_a| and |p_b| stand over one another: they share at
+// least half of the narrower one's width.
+bool stacked(FPDF_TEXTPAGE p_text, int p_a, int p_b) {
+  double al = 0, ar = 0, ab = 0, at = 0, bl = 0, br = 0, bb = 0, bt = 0;
+  if (!FPDFText_GetCharBox(p_text, p_a, &al, &ar, &ab, &at) || !FPDFText_GetCharBox(p_text, p_b, &bl, &br, &bb, &bt))
+    return false;
+  const double shared = std::min(ar, br) - std::max(al, bl);
+  const double narrower = std::min(ar - al, br - bl);
+  return narrower > 0 && shared >= narrower / 2;
+}
+
+}  // namespace
 
 QString ZuPDFPage::plainText() const {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
@@ -17,21 +59,51 @@ QString ZuPDFPage::plainText() const {
   FPDF_TEXTPAGE text = FPDFText_LoadPage(m_page);
   if (!text)
     return QString();
-  QString result;
   const int count = FPDFText_CountChars(text);
-  if (count > 0) {
-    QVector<unsigned short> units(count + 1, 0);
-    const int written = FPDFText_GetText(text, 0, count, units.data());
-    // The count includes the terminator.
-    if (written > 1)
-      result = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
-                                  written - 1);
+  QVector<uint> codes(qMax(count, 0));
+  for (int i = 0; i < count; ++i)
+    codes[i] = FPDFText_GetUnicode(text, i);
+  // An accent drawn as a glyph of its own over a letter of the same line joins that letter,
+  // as the reader sees one character there; the text page may have put it some characters
+  // before or after the letter, with a blank of its own making.
+  QVector<uint> marks(codes.size(), 0);
+  QVector<bool> joined(codes.size(), false);
+  constexpr int kNear = 8;
+  for (int i = 0; i < count; ++i) {
+    const uint mark = combiningMarkOf(codes[i]);
+    if (!mark)
+      continue;
+    for (int distance = 1; distance <= kNear && !joined[i]; ++distance) {
+      for (int j : {i - distance, i + distance}) {
+        if (j < 0 || j >= count || marks[j] || !QChar::isLetter(codes[j]) || !stacked(text, i, j))
+          continue;
+        // Not across a line end.
+        bool lineEnd = false;
+        for (int k = std::min(i, j) + 1; k < std::max(i, j) && !lineEnd; ++k)
+          lineEnd = codes[k] == '\r' || codes[k] == '\n';
+        if (lineEnd)
+          continue;
+        marks[j] = mark;
+        joined[i] = true;
+        if (i > 0 && codes[i - 1] == ' ' && FPDFText_GetCharType(text, i - 1) == FPDF_ZU_CHAR_GENERATED)
+          joined[i - 1] = true;
+        break;
+      }
+    }
   }
   FPDFText_ClosePage(text);
+  QString result;
+  for (int i = 0; i < count; ++i) {
+    if (joined[i] || codes[i] == 0xFFFE)
+      continue;
+    const uint code = codes[i];
+    result.append(QString::fromUcs4(&code, 1));
+    if (marks[i])
+      result.append(QChar(marks[i]));
+  }
   // The engine marks generated line ends with CR LF; the text gets plain line breaks.
   result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  result.replace(QChar(0xFFFE), QString());
-  return result;
+  return result.normalized(QString::NormalizationForm_C);
 }
 
 ZuPDFPageText* ZuPDFPage::pageText() const {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,44 @@ TEST_F(ConverterProgramTest, ExportsTextAndPageImages) {
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages_p6.") + suffix)));
   }
+}
+
+// Accents a page draws as glyphs of their own over the letter (as TeX does), before or after
+// the letter in the content: the exported text has the composed letters, as poppler reads
+// them; an accent that stands beside no letter stays as it is.
+TEST_F(ConverterProgramTest, ExportedTextJoinsAccentsDrawnOverTheirLetters) {
+  // Helvetica at 12 points: "Br" is 12 points wide, "Caf" 18.672, "o" and "e" 6.672, the
+  // diaeresis and the acute 3.996; each accent is centred over its letter.
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+              "/Resources << /Font << /F1 5 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /F1 12 Tf 72 300 Td (Br) Tj ET\n"
+           "BT /F1 12 Tf 85.338 300 Td (\\250) Tj ET\n"
+           "BT /F1 12 Tf 84 300 Td (oker) Tj ET\n"
+           "BT /F1 12 Tf 72 260 Td (Caf) Tj ET\n"
+           "BT /F1 12 Tf 90.672 260 Td (e) Tj ET\n"
+           "BT /F1 12 Tf 92.01 260 Td (\\264) Tj ET\n"
+           "BT /F1 12 Tf 72 220 Td (2^3 and \\250 alone) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  const QString pdf = write("accents.pdf", b.Build());
+  ConverterRun txt = runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("accents.txt")});
+  ASSERT_EQ(txt.status, 0) << txt.err.toStdString();
+  const QString ours = readText(path("accents.txt"));
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  // Poppler writes the letter and a combining accent: compared in composed form.
+  const QString poppler =
+      QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_C);
+  const QStringList oursLines = ours.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList popplerLines = poppler.split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
+  EXPECT_EQ(oursLines, popplerLines);
+  EXPECT_EQ(oursLines.value(0), QStringLiteral("Br\u00f6ker"));
+  EXPECT_EQ(oursLines.value(1), QStringLiteral("Caf\u00e9"));
+  EXPECT_EQ(oursLines.value(2), QStringLiteral("2^3 and \u00a8 alone"));
 }
 
 TEST_F(ConverterProgramTest, ExtractsTheDocumentsImages) {
