@@ -2,6 +2,7 @@
 
 #include "pdf/doc/engine/zu_shared_content.h"
 
+#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fxcrt/observed_ptr.h"
 
 namespace {
 
@@ -40,16 +42,57 @@ void CollectContents(const CPDF_Dictionary* dict, std::set<uint32_t>* out) {
   }
 }
 
-// What the "Contents" of every page but |own| refers to.
-std::set<uint32_t> OtherPagesContents(CPDF_Document* doc, const CPDF_Dictionary* own) {
-  std::set<uint32_t> result;
+// How many pages' "Contents" refer to each object, counted once per page. A document's
+// count is kept while its page list stays as it is: rewritten content gets new objects, which
+// no other page refers to, and every edit that brings pages in or out changes the list.
+struct ContentsUse {
+  ObservedPtr<CPDF_Document> doc;
+  std::vector<uint32_t> page_list;
+  std::map<uint32_t, int> pages;
+};
+
+std::map<uint32_t, int>* ContentsUseOf(CPDF_Document* doc) {
+  static auto* uses = new std::deque<ContentsUse>;
+  for (auto it = uses->begin(); it != uses->end();) {
+    if (!it->doc || it->doc.Get() == doc) {
+      if (it->doc && it->page_list == doc->ZuPageList())
+        return &it->pages;
+      it = uses->erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ContentsUse use;
+  use.doc.Reset(doc);
   const int count = doc->GetPageCount();
   for (int i = 0; i < count; ++i) {
     const CPDF_Dictionary* dict = doc->GetPageDictionary(i);
-    if (dict && dict != own)
-      CollectContents(dict, &result);
+    if (!dict)
+      continue;
+    std::set<uint32_t> refs;
+    CollectContents(dict, &refs);
+    for (uint32_t objnum : refs)
+      ++use.pages[objnum];
   }
-  return result;
+  use.page_list = doc->ZuPageList();
+  uses->push_front(std::move(use));
+  // Documents are few; the oldest counts go first.
+  if (uses->size() > 4)
+    uses->pop_back();
+  return &uses->front().pages;
+}
+
+// Whether a page besides the one at hand refers to |objnum| through its "Contents".
+bool SharedContents(std::map<uint32_t, int>* use, uint32_t objnum) {
+  auto it = use->find(objnum);
+  return it != use->end() && it->second > 1;
+}
+
+// The page at hand refers to |objnum| no more.
+void DropUse(std::map<uint32_t, int>* use, uint32_t objnum) {
+  auto it = use->find(objnum);
+  if (it != use->end() && it->second > 0)
+    --it->second;
 }
 
 CPDF_Stream* CopyStream(CPDF_Document* doc, const CPDF_Stream* stream) {
@@ -200,17 +243,20 @@ void ZuUnsharePageContents(CPDF_Page* page,
   if (CPDF_Stream* single = direct->AsStream()) {
     if (!ref || !rewritten.count(0))
       return;
-    if (!OtherPagesContents(doc, dict).count(ref->GetRefObjNum()))
+    std::map<uint32_t, int>* use = ContentsUseOf(doc);
+    if (!SharedContents(use, ref->GetRefObjNum()))
       return;
-    if (CPDF_Stream* copy = CopyStream(doc, single))
+    if (CPDF_Stream* copy = CopyStream(doc, single)) {
+      DropUse(use, ref->GetRefObjNum());
       dict->SetNewFor<CPDF_Reference>("Contents", doc, copy->GetObjNum());
+    }
     return;
   }
 
   CPDF_Array* array = direct->AsArray();
   if (!array || (rewritten.empty() && !(array_changes && ref)))
     return;
-  const std::set<uint32_t> others = OtherPagesContents(doc, dict);
+  std::map<uint32_t, int>* use = ContentsUseOf(doc);
   // A stream that the page's own array names twice is shared with itself.
   std::map<uint32_t, int> own_uses;
   for (size_t i = 0; i < array->size(); ++i) {
@@ -222,19 +268,25 @@ void ZuUnsharePageContents(CPDF_Page* page,
     if (index < 0 || static_cast<size_t>(index) >= array->size())
       continue;
     const CPDF_Reference* element = ToReference(array->GetObjectAt(index));
-    if (element && (others.count(element->GetRefObjNum()) || own_uses[element->GetRefObjNum()] > 1))
+    if (element &&
+        (SharedContents(use, element->GetRefObjNum()) || own_uses[element->GetRefObjNum()] > 1))
       copies.push_back(static_cast<size_t>(index));
   }
-  if (ref && others.count(ref->GetRefObjNum()) && (array_changes || !copies.empty())) {
+  if (ref && SharedContents(use, ref->GetRefObjNum()) && (array_changes || !copies.empty())) {
     CPDF_Array* own = doc->AddIndirectObject(array->Clone())->AsArray();
+    DropUse(use, ref->GetRefObjNum());
     dict->SetNewFor<CPDF_Reference>("Contents", doc, own->GetObjNum());
     array = own;
   }
   for (size_t index : copies) {
+    const CPDF_Reference* element = ToReference(array->GetObjectAt(index));
     CPDF_Stream* stream = ToStream(array->GetDirectObjectAt(index));
     CPDF_Stream* copy = stream ? CopyStream(doc, stream) : nullptr;
-    if (copy)
-      array->SetNewAt<CPDF_Reference>(index, doc, copy->GetObjNum());
+    if (!copy)
+      continue;
+    if (--own_uses[element->GetRefObjNum()] == 0)
+      DropUse(use, element->GetRefObjNum());
+    array->SetNewAt<CPDF_Reference>(index, doc, copy->GetObjNum());
   }
 }
 
