@@ -127,9 +127,16 @@ void AddText(FPDF_DOCUMENT doc, FPDF_PAGE page, const std::string& text, int y =
   ASSERT_TRUE(FPDFPage_GenerateContent(page, 1));
 }
 
-// |count| pages that all draw stream 4 (their words), or with |array| one indirect
-// "Contents" array of stream 4 and stream 5 (a tail).
-std::string SharedPages(int count, bool array) {
+// How the pages of SharedPages draw their content.
+enum class Sharing {
+  kStream,        // "Contents" is stream 4 on every page
+  kArray,         // "Contents" is the indirect array 6 of streams 4 and 5 on every page
+  kDirectArrays,  // each page has a direct array of streams 4 and 5
+};
+
+// |count| pages that draw the same content streams: stream 4 (their words) and, in arrays,
+// stream 5 (a tail).
+std::string SharedPages(int count, Sharing sharing) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
@@ -140,10 +147,13 @@ std::string SharedPages(int count, bool array) {
   b.Stream(4, "", Text(20, 150, "Shared WQXJ words") + Text(20, 120, "Second KLMV line"));
   b.Stream(5, "", Text(20, 90, "Tail ZPRT stream"));
   b.Object(6, "[4 0 R 5 0 R]");
+  const char* contents = sharing == Sharing::kStream  ? "4 0 R"
+                         : sharing == Sharing::kArray ? "6 0 R"
+                                                      : "[4 0 R 5 0 R]";
   for (int i = 0; i < count; ++i) {
     b.Object(10 + i,
              std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents ") +
-                 (array ? "6 0 R" : "4 0 R") + " >>");
+                 contents + " >>");
   }
   return b.Build();
 }
@@ -180,9 +190,16 @@ bool Has(const std::string& text, const std::string& word) {
 // page 1 (as blackening does), a footer on every page (as the document-wide texts do) and a
 // text added to page 2 change only their own page; every other page reads as before.
 TEST(SharedContent, PagesSharingStreamsOrArrayChangeOnlyTheEditedPage) {
-  for (bool array : {false, true}) {
-    SCOPED_TRACE(array ? "shared Contents array" : "shared content stream");
-    Opened opened(SharedPages(5, array));
+  const struct {
+    const char* name;
+    Sharing sharing;
+  } cases[] = {{"shared content stream", Sharing::kStream},
+               {"shared Contents array", Sharing::kArray},
+               {"direct arrays of shared streams", Sharing::kDirectArrays}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool array = c.sharing != Sharing::kStream;
+    Opened opened(SharedPages(5, c.sharing));
     ASSERT_TRUE(opened.doc);
     RemoveWord(opened.Page(0), nullptr, "WQXJ");
     for (int i = 0; i < 5; ++i)
@@ -248,10 +265,47 @@ TEST(SharedContent, FormDrawnByThreePagesIsCopiedForTheEditedPage) {
   }
 }
 
+// A form drawn inside a letterhead form that two pages draw: a word removed from the inner
+// form on page 1 stays on page 2, whose letterhead and inner form keep their bytes.
+TEST(SharedContent, NestedFormsAreCopiedAtEveryLevel) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, std::string("<< /Type /Pages /Kids [10 0 R 11 0 R] /Count 2 /Resources << ") + kFont +
+                  " /XObject << /Head 5 0 R >> >> >>");
+  b.Stream(4, "", "q /Head Do Q\n");
+  b.Stream(5,
+           std::string("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << ") + kFont +
+               " /XObject << /Logo 6 0 R >> >>",
+           "q /Logo Do Q\n" + Text(20, 150, "Outer TGBY text"));
+  b.Stream(6,
+           std::string("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << ") + kFont +
+               " >>",
+           Text(20, 170, "Inner UJMK logo") + Text(20, 130, "Inner EDCR rest"));
+  for (int i = 0; i < 2; ++i)
+    b.Object(10 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+  Opened opened(b.Build());
+  FPDF_PAGE page = opened.Page(0);
+  FPDF_PAGEOBJECT outer = FPDFPage_GetObject(page, 0);
+  ASSERT_EQ(FPDFPageObj_GetType(outer), FPDF_PAGEOBJ_FORM);
+  FPDF_PAGEOBJECTHOLDER head = FPDFFormObj_GetHolder(outer);
+  FPDF_PAGEOBJECT inner = FPDFPage_GetObjectFromHolder(page, head, 0);
+  ASSERT_EQ(FPDFPageObj_GetType(inner), FPDF_PAGEOBJ_FORM);
+  RemoveWord(page, FPDFFormObj_GetHolder(inner), "UJMK");
+
+  Readers readers(pagecontent::Save(opened.doc));
+  EXPECT_EQ(readers.Check(), 0);
+  EXPECT_EQ(readers.RenderErrors(), "");
+  const std::string first = readers.PageText(1);
+  const std::string second = readers.PageText(2);
+  EXPECT_FALSE(Has(first, "UJMK")) << first;
+  EXPECT_TRUE(Has(first, "EDCR") && Has(first, "TGBY")) << first;
+  EXPECT_TRUE(Has(second, "UJMK") && Has(second, "EDCR") && Has(second, "TGBY")) << second;
+}
+
 // Undo of a page that shares its stream writes the page's own copy back: the snapshot
 // taken before the edit restores page 1, and page 2 never changes.
 TEST(SharedContent, SnapshotRestoreTouchesOnlyThePage) {
-  Opened opened(SharedPages(2, false));
+  Opened opened(SharedPages(2, Sharing::kStream));
   FPDF_PAGE page = opened.Page(0);
   FPDF_CONTENTSNAPSHOT before = FPDFPage_SaveContentSnapshot(page, 0);
   RemoveWord(page, nullptr, "WQXJ");
