@@ -206,11 +206,23 @@ TEST(SharedContent, PagesSharingStreamsOrArrayChangeOnlyTheEditedPage) {
       AddText(opened.doc, opened.Page(i), "Page " + std::to_string(i + 1) + " of 5");
     AddText(opened.doc, opened.Page(1), "Boxed YHNT text", 40);
 
-    Readers readers(pagecontent::Save(opened.doc));
+    const std::string saved = pagecontent::Save(opened.doc);
+    Readers readers(saved);
     EXPECT_EQ(readers.Check(), 0);
     EXPECT_EQ(readers.RenderErrors(), "");
+    // Above the footer, a page draws what it drew before unless it was edited there.
+    Opened before(SharedPages(5, c.sharing));
+    Opened after(saved);
     for (int page = 1; page <= 5; ++page) {
       SCOPED_TRACE(page);
+      const std::vector<uint32_t> old_pixels = pagecontent::Render(before.Page(page - 1));
+      const std::vector<uint32_t> new_pixels = pagecontent::Render(after.Page(page - 1));
+      bool same_above_footer = true;
+      for (int y = 30; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+          same_above_footer &=
+              pagecontent::Pixel(old_pixels, x, y) == pagecontent::Pixel(new_pixels, x, y);
+      EXPECT_EQ(same_above_footer, page != 1 && page != 2);
       const std::string text = readers.PageText(page);
       EXPECT_EQ(Has(text, "WQXJ"), page != 1) << text;
       EXPECT_TRUE(Has(text, "KLMV")) << text;
