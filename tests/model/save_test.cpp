@@ -355,6 +355,9 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), big));
   const QString disk = path("disk");
   ASSERT_TRUE(QDir().mkpath(disk));
+  // As in runUnprivileged: no thread may be inside the allocator at the fork.
+  if (ZUPDF_GetBackgroundV8)
+    ZUPDF_GetBackgroundV8(1, nullptr, nullptr);
   fflush(stdout);
   fflush(stderr);
   const pid_t child = fork();
