@@ -90,6 +90,8 @@ class ZuPDFDocument : public ZuDocument {
     SaveSecurityFailed = 9,
     SaveReductionFailed = 10,
     SaveReductionAndSecurityFailed = 11,
+    // The engine's save stopped because the disk holding the target is full.
+    SaveDiskFull = 12,
   };
 
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.

@@ -68,17 +68,19 @@ int ZuPDFDocument::save(const QString& p_path,
     return SaveNotLoaded;
   if (p_path.isEmpty())
     return SaveInvalidPath;
-  // The engine still reads this file.
+  // The engine still reads this file. A file that could not be opened for writing is in use
+  // only when its permissions let this user write it; else its protection is the reason.
   if (QFileInfo(m_filePath) == QFileInfo(p_path) && m_openMode == DirectLoad &&
       m_path == m_filePath) {
-    return m_directReason == NotWritable ? SaveWriteProtectedInUse : SaveWriteProtected;
+    return m_directReason == NotWritable && QFileInfo(p_path).isWritable() ? SaveWriteProtectedInUse
+                                                                           : SaveWriteProtected;
   }
   if (isBackupFileName(p_path))
     return SaveBackupName;
   if (QFileInfo::exists(p_path)) {
     QFile probe(p_path);
     if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
-      return SaveFileInUse;
+      return QFileInfo(p_path).isWritable() ? SaveFileInUse : SaveWriteProtected;
   }
 
   // A link stays a link: the file it leads to is replaced, at the end of a chain of links too.
@@ -118,6 +120,7 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
   if (staging.isEmpty())
     return SaveIOError;
   bool written = false;
+  bool diskFull = false;
   {
     ZuPDFFileWriter writer(staging);
     if (!writer.isValid()) {
@@ -126,12 +129,13 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     }
     written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_saveFlags)) == 1;
     written = writer.finish() && written;
+    diskFull = writer.hasDiskFull();
   }
   if (p_progress)
     p_progress->addProgress(1);
   if (!written) {
     QFile::remove(staging);
-    return SaveEngineFailed;
+    return diskFull ? SaveDiskFull : SaveEngineFailed;
   }
 
   const int pageCount = m_pages.size();
@@ -217,6 +221,11 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       break;
     case SaveReductionAndSecurityFailed:
       text = security + QLatin1Char('\n') + reduction;
+      break;
+    case SaveDiskFull:
+      text =
+          tr("Failed to write file: the disk is full. The file was not changed; free some "
+             "space on the disk or save the file in another place.");
       break;
     default:
       return QString();

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include <errno.h>
+
 #include <limits>
 
 ZuPDFStreamWriter::ZuPDFStreamWriter() {
@@ -36,11 +38,20 @@ int ZuPDFStreamWriter::writeBlock(FPDF_FILEWRITE_* p_this,
     return 0;
   }
   const int size = static_cast<int>(p_size);
+  errno = 0;
   if (self->m_stream->writeRawData(static_cast<const char*>(p_data), size) != size) {
-    self->m_writeError = true;
+    self->noteWriteFailure();
     return 0;
   }
   return 1;
+}
+
+void ZuPDFStreamWriter::noteWriteFailure() {
+  m_writeError = true;
+  const auto* file = m_stream ? qobject_cast<const QFileDevice*>(m_stream->device()) : nullptr;
+  // Qt reports a full disk (ENOSPC) as a resource error.
+  if (errno == ENOSPC || (file && file->error() == QFileDevice::ResourceError))
+    m_diskFull = true;
 }
 
 ZuPDFFileWriter::ZuPDFFileWriter(const QString& p_path) {
@@ -67,7 +78,10 @@ bool ZuPDFFileWriter::isValid() const {
 bool ZuPDFFileWriter::finish() {
   if (!isValid())
     return false;
+  errno = 0;
   const bool flushed = m_file->flush();
+  if (!flushed)
+    noteWriteFailure();
   m_file->close();
   const bool ok = flushed && m_file->error() == QFileDevice::NoError && !hasWriteError();
   setDevice(nullptr);

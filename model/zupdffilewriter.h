@@ -19,18 +19,23 @@ class ZuPDFStreamWriter : public FPDF_FILEWRITE_ {
 
   // Every block the engine gave so far reached the device.
   bool hasWriteError() const { return m_writeError; }
+  // A block was refused because the device's disk is full.
+  bool hasDiskFull() const { return m_diskFull; }
 
  protected:
   ZuPDFStreamWriter();
   // Starts writing into |p_device| (already open); null leaves the writer without a stream.
   void setDevice(QIODevice* p_device);
   QDataStream* stream() const { return m_stream; }
+  // Notes a failed write or flush of the device: a full disk when it says so.
+  void noteWriteFailure();
 
  private:
   static int writeBlock(FPDF_FILEWRITE_* p_this, const void* p_data, unsigned long p_size);
 
   QDataStream* m_stream = nullptr;
   bool m_writeError = false;
+  bool m_diskFull = false;
 };
 
 // Writes the engine's save output into a file, which it creates or truncates.

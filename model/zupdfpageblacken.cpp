@@ -161,6 +161,10 @@ ZuPDFTextBlackenResult ZuPDFPage::blackenSelection(bool p_dryRun, bool p_withSna
   ZuPDFTextBlackenResult result;
   if (!isLoaded() || !m_text || !m_text->hasSelection())
     return result;
+  // A page whose objects the layer can't reach gets no box and loses no text: the result
+  // says the page is not usable rather than a success.
+  if (FPDFPage_CountObjects(m_page) < 0)
+    return result;
   ZuPDFTextBlackener blackener(this, m_text->selectionRanges(), false);
   const bool clean = blackener.check();
   result.codes = blackener.codes();

@@ -24,6 +24,7 @@
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_shared_content.h"
 #include "pdf/doc/zu_page_check.h"
 
 namespace {
@@ -267,6 +268,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateHolderContent(FPDF_PAGE pag
     return false;
   CPDF_PageObjectHolder* pHolder = ChooseHolder(page, pPage, holder);
   if (CPDF_Form* pForm = pHolder->AsForm()) {
+    ZuUnshareForm(ZuFindFormParent(pPage, pForm), pForm);
     CPDF_PageContentGenerator generator(pForm, bRegenerateForms != 0);
     generator.RegenerateFormContent(pForm);
     return true;

@@ -7,6 +7,7 @@
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_page_tree.h"
 #include "pdf/doc/zu_handles.h"
 
 namespace {
@@ -28,11 +29,11 @@ CPDF_Dictionary* CatalogOf(FPDF_DOCUMENT document) {
   return doc ? doc->GetRoot() : nullptr;
 }
 
-// The page's dictionary when its "Type" is "Page".
+// The page's dictionary when it is a page of the tree (see ZuIsPageDictionary).
 CPDF_Dictionary* PageObjectOf(FPDF_PAGE page) {
   CPDF_Page* pdf_page = CPDFPageFromFPDFPage(page);
   CPDF_Dictionary* dict = pdf_page ? pdf_page->GetDict() : nullptr;
-  return dict && dict->GetNameFor("Type") == "Page" ? dict : nullptr;
+  return ZuIsPageDictionary(dict) ? dict : nullptr;
 }
 
 CPDF_Dictionary* FindPieceInfo(CPDF_Dictionary* holder, FPDF_BYTESTRING app_name) {

@@ -22,6 +22,7 @@
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfapi/parser/cpdf_stream_acc.h"
+#include "pdf/doc/engine/zu_shared_content.h"
 #include "pdf/doc/zu_page_check.h"
 #include "pdf/doc/zu_snapshot_pack.h"
 
@@ -199,6 +200,11 @@ void RestorePageStreams(CPDF_Page* page, const Snapshot& snap) {
   CPDF_Dictionary* dict = page->GetDict();
   CPDF_Document* doc = page->GetDocument();
   const size_t n = snap.pages.size();
+  // Streams that another page draws as well are the page's own before they are written.
+  std::set<int32_t> written;
+  for (size_t i = 0; i < n; ++i)
+    written.insert(static_cast<int32_t>(i));
+  ZuUnsharePageContents(page, written, true);
   CPDF_Array* array = nullptr;
   CPDF_Object* contents = dict->GetDirectObjectFor("Contents");
   if (contents && contents->IsArray()) {

@@ -8,21 +8,25 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "services/zuprogressreportinterface.h"
-#include "qpdf/zupdffilesizereduceroptions.h"
-#include "qpdf/zupdfplannedsecurity.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdfpage.h"
-#include "tests/qpdf/testpdf.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zupdfplannedsecurity.h"
+#include "services/zuprogressreportinterface.h"
+#include "tests/common/path_prefix.h"
+#include "tests/common/unprivileged.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
-#include "tests/common/path_prefix.h"
+#include "tests/qpdf/testpdf.h"
 
 namespace {
 
@@ -344,9 +348,87 @@ TEST(Saving, ThroughLinksTheLinksStayAndTheTargetChanges) {
   EXPECT_EQ(ZuPDFDocument(other, QString()).pageCount(), 3);
 }
 
+// A read-only file is refused for its protection, not said to be used by another process:
+// saved over in place (the engine reads it directly) and as the target of another document.
+// Nothing is written and the file keeps its bytes.
+TEST_F(SaveTest, ReadOnlyFileIsReportedWriteProtected) {
+  const QString readOnly = path("read-only.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(readOnly.toStdString(), testpdf::SimpleDocument(1)));
+  const QString other = path("other.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(other.toStdString(), testpdf::SimpleDocument(2)));
+  QFile::setPermissions(readOnly,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  QFile::setPermissions(other,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  const QByteArray bytes = readAll(readOnly);
+  QFile::setPermissions(ToQ(dir_.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
+  // The superuser writes any file: the saves run as an ordinary user.
+  EXPECT_EQ(
+      runUnprivileged([&] {
+        ZuPDFDocument doc(readOnly, QString());
+        if (doc.status() != ZuPDFDocument::Loaded || doc.openMode() != ZuPDFDocument::DirectLoad)
+          return 1;
+        if (doc.save(readOnly, 0, nullptr, false, false, 0) != ZuPDFDocument::SaveWriteProtected)
+          return 2;
+        ZuPDFDocument second(other, QString());
+        if (second.save(readOnly, 0, nullptr, true, false, 0) != ZuPDFDocument::SaveWriteProtected)
+          return 3;
+        const QString text =
+            ZuPDFDocument::saveResultText(ZuPDFDocument::SaveWriteProtected, readOnly);
+        return text.contains(QLatin1String("another process")) ? 4 : 0;
+      }),
+      0);
+  EXPECT_EQ(readAll(readOnly), bytes);
+  EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// A save onto a full disk says so and leaves neither the target nor a half-written file. The
+// disk is a small memory file system in a mount namespace of a child of its own.
+TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
+  const QString original = path("big.pdf");
+  const std::string big = testpdf::SimpleDocument(200);
+  ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), big));
+  const QString disk = path("disk");
+  ASSERT_TRUE(QDir().mkpath(disk));
+  // As in runUnprivileged: no thread may be inside the allocator at the fork.
+  if (ZUPDF_GetBackgroundV8)
+    ZUPDF_GetBackgroundV8(1, nullptr, nullptr);
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=8k") != 0)
+      _exit(100);
+    ZuPDFDocument doc(original, QString());
+    if (doc.status() != ZuPDFDocument::Loaded)
+      _exit(1);
+    const QString target = disk + QStringLiteral("/saved.pdf");
+    const int code = doc.save(target, 0, nullptr, false, false, 0);
+    if (code != ZuPDFDocument::SaveDiskFull)
+      _exit(10 + code);
+    if (!QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      _exit(2);
+    if (doc.filePath() != original)
+      _exit(3);
+    const QString text = ZuPDFDocument::saveResultText(code, target);
+    _exit(text.contains(QLatin1String("disk is full")) && text.endsWith(target) ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100)
+    GTEST_SKIP() << "no memory file system can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(SaveResultText, CodesAndTexts) {
   EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
-  EXPECT_TRUE(ZuPDFDocument::saveResultText(12, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(13, QStringLiteral("/a.pdf")).isEmpty());
   EXPECT_EQ(ZuPDFDocument::saveResultText(2, QStringLiteral("/a.pdf")),
             QStringLiteral("IO Error.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(1, QStringLiteral("p")),

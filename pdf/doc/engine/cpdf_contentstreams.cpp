@@ -18,8 +18,9 @@
 #include "core/fpdfapi/page/cpdf_pageobjectholder.h"
 #include "core/fpdfapi/page/cpdf_streamcontentparser.h"
 #include "core/fpdfapi/page/cpdf_streamparser.h"
-#include "core/fxcrt/fx_extension.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/fpdf_parser_utility.h"
+#include "core/fxcrt/fx_extension.h"
 
 namespace {
 
@@ -242,13 +243,38 @@ void CPDF_Page::ReassignFirstLastCTMCompactSequentialContentStreamIndexes() {
 
 // --- Content parser -------------------------------------------------------------------
 
-void CPDF_StreamContentParser::OnParsedElement(int32_t* previous_stream) {
+void CPDF_StreamContentParser::OnParsedElement(int32_t* previous_stream,
+                                               pdfium::span<const uint8_t> data,
+                                               uint32_t element_start) {
   const int32_t cur = GetCurrentStreamIndex();
+  // An element that begins in an earlier stream (an array or string operand cut by the
+  // end of a stream) binds every stream from its first byte on: rewriting only one of
+  // them would leave the other half behind.
+  int32_t first = cur;
+  if (cur > 0) {
+    uint32_t pos = element_start;
+    while (pos < data.size()) {
+      if (PDFCharIsWhitespace(data[pos])) {
+        ++pos;
+      } else if (data[pos] == '%') {
+        while (pos < data.size() && data[pos] != '\r' && data[pos] != '\n')
+          ++pos;
+      } else {
+        break;
+      }
+    }
+    auto it = std::upper_bound(m_StreamStartOffsets.begin(), m_StreamStartOffsets.end(),
+                               pos + m_StartParseOffset);
+    first = std::max<int32_t>(static_cast<int32_t>(it - m_StreamStartOffsets.begin()) - 1, 0);
+  }
+  if (first < cur)
+    RecordStreamTransition(first, cur);
   if (cur != *previous_stream) {
     RecordStreamTransition(*previous_stream, cur);
     *previous_stream = cur;
   }
-  m_SeenStreams.insert(cur);
+  for (int32_t i = std::min(first, cur); i <= cur; ++i)
+    m_SeenStreams.insert(i);
   // Beyond the records at q, Q and cm, the CTM is recorded at every change of
   // stream, so that every stream, also one without those operators, knows the
   // CTM really in force at its two ends.

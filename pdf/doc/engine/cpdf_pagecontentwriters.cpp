@@ -46,6 +46,7 @@
 #include "core/fpdfapi/parser/fpdf_parser_utility.h"
 #include "core/fxcrt/fx_extension.h"
 #include "pdf/doc/engine/zu_number.h"
+#include "pdf/doc/engine/zu_shared_content.h"
 
 namespace {
 
@@ -139,6 +140,26 @@ void FoldMatrixIntoBBox(CPDF_Dictionary* pDict) {
 
 bool SameGraphicsData(const GraphicsData& a, const GraphicsData& b) {
   return !(a < b) && !(b < a);
+}
+
+// An inline image's colour space given by the name of a ColorSpace resource is replaced
+// by that resource, looked up where the content parser found it: the holder's resources,
+// then the page's.
+void ResolveInlineColorSpace(CPDF_Dictionary* pDict, CPDF_PageObjectHolder* pHolder) {
+  const CPDF_Object* pCS = pDict ? pDict->GetObjectFor("ColorSpace") : nullptr;
+  if (!pCS || !pCS->IsName())
+    return;
+  const ByteString name = pCS->GetString();
+  if (name == "DeviceRGB" || name == "DeviceGray" || name == "DeviceCMYK" || name == "Pattern")
+    return;
+  for (const CPDF_Dictionary* pResources : {pHolder->GetResources(), pHolder->GetPageResources()}) {
+    const CPDF_Dictionary* pList = pResources ? pResources->GetDictFor("ColorSpace") : nullptr;
+    const CPDF_Object* pValue = pList ? pList->GetObjectFor(name) : nullptr;
+    if (pValue) {
+      pDict->SetFor("ColorSpace", pValue->Clone());
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -268,6 +289,20 @@ void CPDF_PageContentGenerator::UpdateContentStreams(
   if (new_stream_data.empty())
     return;
 
+  // Streams and arrays that other pages draw too are copied for this page first; the
+  // manager then sees the page's own ones.
+  if (CPDF_Page* pPage = m_pObjHolder->AsPage()) {
+    std::set<int32_t> rewritten;
+    bool array_changes = false;
+    for (auto& pair : new_stream_data) {
+      if (pair.first == CPDF_PageObject::kNoContentStream || pair.second.tellp() <= 0)
+        array_changes = true;
+      else
+        rewritten.insert(pair.first);
+    }
+    ZuUnsharePageContents(pPage, rewritten, array_changes);
+  }
+
   CPDF_PageContentManager manager(m_pObjHolder.Get());
   for (auto& pair : new_stream_data) {
     const int32_t index = pair.first;
@@ -303,6 +338,9 @@ void CPDF_PageContentGenerator::UpdateStreamlessPageObjects(int new_content_stre
 void CPDF_PageContentGenerator::RegenerateFormContent(CPDF_Form* pForm) {
   if (!pForm || !pForm->GetMutableStream())
     return;
+  // A form that other pages draw too is copied for the holder that draws it here.
+  if (m_pObjHolder.Get() != pForm)
+    ZuUnshareForm(m_pObjHolder.Get(), pForm);
   CPDF_PageContentGenerator generator(pForm, m_bRegenerateForms);
   fxcrt::ostringstream buf;
   generator.ProcessPageObjects(&buf);
@@ -599,11 +637,15 @@ void CPDF_PageContentGenerator::ProcessImage(fxcrt::ostringstream* buf,
   if (IsDegenerate(pImageObj->matrix()))
     return;
   RetainPtr<CPDF_Image> pImage = pImageObj->GetImage();
-  if (!pImage || pImage->IsInline())
+  if (!pImage)
     return;
   CPDF_Stream* pStream = pImage->GetStream();
   if (!pStream)
     return;
+  // An inline image becomes an image XObject below; its dictionary may name a colour
+  // space of the resources, which an XObject must hold itself.
+  if (pStream->IsInline())
+    ResolveInlineColorSpace(pStream->GetDict(), m_pObjHolder.Get());
 
   FoldMatrixIntoBBox(pStream->GetDict());
 

@@ -26,6 +26,14 @@ void ZuAttachContext(CPDF_Document* doc) {
 
 // --- CPDF_Document ------------------------------------------------------------------------
 
+bool ZuIsPageDictionary(const CPDF_Dictionary* dict) {
+  if (!dict)
+    return false;
+  if (!dict->KeyExist("Type"))
+    return !dict->KeyExist("Kids");
+  return dict->GetNameFor("Type") == "Page";
+}
+
 namespace {
 
 // Where a page stands in the tree: every node passed on the way down with the position of

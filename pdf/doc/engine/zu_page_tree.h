@@ -8,7 +8,12 @@
 
 #include "core/fxcrt/widestring.h"
 
+class CPDF_Dictionary;
 class CPDF_Document;
+
+// Whether |dict| is a page as the page tree's readers take it: "Type" "Page", or a leaf
+// of the tree without "Type" (no "Kids"), which the engine's own walk loads as a page.
+bool ZuIsPageDictionary(const CPDF_Dictionary* dict);
 
 // The record of a page unlinked with a way back: the object number of its dictionary,
 // which stays live in the object store. 0 once relinked.

@@ -1,0 +1,30 @@
+// Copies of shared page content: before a page's content is rewritten, a content stream, a
+// "Contents" array or a form XObject that another page also draws becomes the page's own
+// copy, so that the other pages keep theirs as they are.
+
+#ifndef PDF_DOC_ENGINE_ZU_SHARED_CONTENT_H_
+#define PDF_DOC_ENGINE_ZU_SHARED_CONTENT_H_
+
+#include <stdint.h>
+
+#include <set>
+
+class CPDF_Form;
+class CPDF_Page;
+class CPDF_PageObjectHolder;
+
+// Gives |page| its own copy of each content stream at |rewritten| (indices of its
+// "Contents") that another page also draws, and its own "Contents" array when another page
+// shares that array and |array_changes| or a stream copy has to go into it.
+void ZuUnsharePageContents(CPDF_Page* page, const std::set<int32_t>& rewritten, bool array_changes);
+
+// Gives |holder| (a page, or a form drawn on one) its own copy of |form|'s stream when
+// more than one page draws that stream: the copy takes the names under which |holder|'s
+// resources refer to the stream, and |form| draws from it. True when a copy was made.
+bool ZuUnshareForm(CPDF_PageObjectHolder* holder, CPDF_Form* form);
+
+// The holder on |page| (the page itself, or a form at any depth) whose objects include a
+// form object drawing |form|; null when none does.
+CPDF_PageObjectHolder* ZuFindFormParent(CPDF_Page* page, const CPDF_Form* form);
+
+#endif  // PDF_DOC_ENGINE_ZU_SHARED_CONTENT_H_
