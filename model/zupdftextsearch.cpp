@@ -139,10 +139,18 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
       }
       if (handle) {
         if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
-          p_state.matchPage = page;
-          p_state.matchFirst = FPDFText_GetSchResultIndex(handle);
-          p_state.matchLength = FPDFText_GetSchCount(handle);
-          p_state.matchLast = p_state.matchFirst + p_state.matchLength - 1;
+          // Only a match inside the page's characters counts: a wrong answer must not reach
+          // the highlight or the next search's start.
+          ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
+          const int count = text ? text->charCount() : 0;
+          const int first = FPDFText_GetSchResultIndex(handle);
+          const int length = FPDFText_GetSchCount(handle);
+          if (first >= 0 && length > 0 && first < count && length <= count - first) {
+            p_state.matchPage = page;
+            p_state.matchFirst = first;
+            p_state.matchLength = length;
+            p_state.matchLast = first + length - 1;
+          }
         }
         if (p_state.isMatchValid()) {
           cursor.page = pageObject;

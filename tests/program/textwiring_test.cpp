@@ -325,3 +325,69 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")));
 }
+
+// Search texts with blanks before, after or only blanks, through the ribbon's search command
+// over three pages whose texts end in the searched word: every match in order, then the end
+// message; nothing reads past a page's text, and a blank after a page's last word matches
+// nothing there.
+TEST_F(TextWiringTest, SearchTextsWithBlanksFindTheirMatchesOnEveryPage) {
+  open({Line(20, 150, "Hello world with"), Line(20, 150, "with more text"),
+        Line(20, 150, "end of it with")});
+  ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), true);
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_case"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_whole_words"), false);
+  QLineEdit* edit =
+      mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>()->findChild<QLineEdit*>();
+  ZuCommandManager* root = mainWidget->commandManager();
+  struct Hit {
+    int page, first, count;
+    bool operator==(const Hit& o) const {
+      return page == o.page && first == o.first && count == o.count;
+    }
+  };
+  struct Case {
+    QString pattern;
+    int variant;  // 1 next, 2 previous
+    QList<Hit> hits;
+  } cases[] = {
+      {QStringLiteral("with "), 1, {{1, 0, 5}}},
+      {QStringLiteral("with  "), 1, {{1, 0, 5}}},
+      // The start of a page counts as the blank before its first word.
+      {QStringLiteral(" with"), 1, {{0, 11, 5}, {1, 0, 4}, {2, 9, 5}}},
+      {QStringLiteral("with"), 1, {{0, 12, 4}, {1, 0, 4}, {2, 10, 4}}},
+      {QStringLiteral(" "),
+       1,
+       {{0, 5, 1}, {0, 11, 1}, {1, 4, 1}, {1, 9, 1}, {2, 3, 1}, {2, 6, 1}, {2, 9, 1}}},
+      {QStringLiteral("h "), 1, {{1, 3, 2}}},
+      {QStringLiteral(" with "), 1, {{1, 0, 5}}},
+      {QStringLiteral("   "), 1, {}},
+      {QStringLiteral("with "), 2, {{1, 0, 5}}},
+      {QStringLiteral(" with"), 2, {{2, 9, 5}, {1, 0, 4}, {0, 11, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.pattern + QLatin1Char('|') + QString::number(c.variant)).toStdString());
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(3)), 0);
+    single->goToPage(2, 0, true, false, false);  // a new search starts on the current page
+    edit->setText(c.pattern);
+    QList<Hit> hits;
+    apptest::BoxScript boxes({apptest::clickOk()});
+    for (int guard = 0; guard < 20 && boxes.answered() == 0; ++guard) {
+      ASSERT_EQ(root->executeCommand(ZuCommandIds::searchText(c.variant)), 0);
+      if (boxes.answered() == 0) {
+        const ZuPDFDocumentTextSearch::SearchState& state = document->textSearchState();
+        hits.append({state.matchPage, state.matchFirst, state.matchLength});
+      }
+    }
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(c.hits.isEmpty()
+                                                 ? QStringLiteral("No matches were found.")
+                                                 : QStringLiteral("No more matches were found.")))
+        << boxes.texts.first().toStdString();
+    ASSERT_EQ(hits.size(), c.hits.size());
+    for (int i = 0; i < hits.size(); ++i) {
+      EXPECT_TRUE(hits[i] == c.hits[i]) << i << ": page " << hits[i].page << " first "
+                                        << hits[i].first << " count " << hits[i].count;
+    }
+  }
+}
