@@ -28,6 +28,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
@@ -389,5 +390,61 @@ TEST_F(TextWiringTest, SearchTextsWithBlanksFindTheirMatchesOnEveryPage) {
       EXPECT_TRUE(hits[i] == c.hits[i]) << i << ": page " << hits[i].page << " first "
                                         << hits[i].first << " count " << hits[i].count;
     }
+  }
+}
+
+// The selection toolbar's Highlight, Underline, Squiggly and Strike-out with the automatic
+// colour: each saved annotation has its own kind's default colour, not black.
+TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
+  open({Line(20, 150, "alpha beta gamma delta") + Line(20, 120, "epsilon zeta eta theta")});
+  view->setActiveTool(7);
+  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  struct Case {
+    int kind;
+    int subtype;
+    int first, last;  // the characters dragged over
+  } cases[] = {{1, FPDF_ANNOT_HIGHLIGHT, 0, 4},
+               {2, FPDF_ANNOT_UNDERLINE, 6, 9},
+               {3, FPDF_ANNOT_SQUIGGLY, 11, 15},
+               {4, FPDF_ANNOT_STRIKEOUT, 17, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    drag(charPoint(0, c.first, 0.2), charPoint(0, c.last, 0.8));
+    ASSERT_TRUE(document->page(0)->pageText()->hasSelection());
+    EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(c.kind)),
+              0);
+    EXPECT_EQ(view->toolManager()->activeToolId(), 7);
+  }
+  const QString saved = QString::fromStdString(dir.File("marked.pdf"));
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(saved.toUtf8().constData(), nullptr); });
+  ASSERT_TRUE(reopened);
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
+  QMap<int, QColor> colours;
+  for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
+    FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+    unsigned int r = 0, g = 0, b = 0, a = 0;
+    // The dictionary's /C itself, whatever the appearance stream paints.
+    FPDF_ZU_ANNOTATION dict = locked([&] { return FPDFAnnot_GetAnnotDict(annotation); });
+    if (locked([&] {
+          return FPDFAnnotDict_GetColor(dict, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a);
+        }))
+      colours.insert(locked([&] { return FPDFAnnot_GetSubtype(annotation); }), QColor(r, g, b));
+    locked([&] { return FPDFPage_CloseAnnot(annotation); });
+  }
+  locked([&] { return FPDF_ClosePage(page); });
+  locked([&] { return FPDF_CloseDocument(reopened); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(colours.contains(c.subtype)) << colours.size();
+    // The file keeps the components as fractions: one step of 255 either way.
+    const QColor expected = ZuPDFAnnotationHelper::defaultColor(c.subtype);
+    const QColor got = colours.value(c.subtype);
+    EXPECT_LE(std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green()) +
+                  std::abs(got.blue() - expected.blue()),
+              3)
+        << got.name().toStdString() << " instead of " << expected.name().toStdString();
   }
 }
