@@ -30,6 +30,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
 #include "tests/common/messageboxanswer.h"
+#include "tests/common/progresstitles.h"
 #include "tests/common/text_pdf.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
@@ -260,13 +261,24 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
     }
   }
 
-  tab->view()->undo();
-  tab->view()->undo();
+  {
+    // Each step with its progress window.
+    progresstest::TitleRecorder windows;
+    tab->view()->undo();
+    tab->view()->undo();
+    EXPECT_EQ(windows.titles.filter(QStringLiteral("text blackening")),
+              QStringList{QStringLiteral("Undo text blackening ...")});
+  }
   EXPECT_TRUE(chars().contains(QLatin1String("Alpha QXZ")));
   EXPECT_EQ(blackBoxes(), 0);
   EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf"))), QByteArray::fromStdString(kContent));
-  tab->view()->redo();
-  tab->view()->redo();
+  {
+    progresstest::TitleRecorder windows;
+    tab->view()->redo();
+    tab->view()->redo();
+    EXPECT_EQ(windows.titles.filter(QStringLiteral("text blackening")),
+              QStringList{QStringLiteral("Redo text blackening ...")});
+  }
   EXPECT_FALSE(chars().contains(QLatin1String("KWPQ")));
   EXPECT_EQ(blackBoxes(), 2);
   EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf"))), content);
