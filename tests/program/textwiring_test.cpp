@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTextEdit>
 #include <QUuid>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdf_text.h"
+#include "interaction/zupdfcommentpopup.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfannotationhelper.h"
@@ -293,7 +295,7 @@ TEST_F(TextWiringTest, RibbonSearchBoxFindsAndDrawsEachMatch) {
   EXPECT_TRUE(document->textHighlightRect(nullptr).isNull());
 }
 
-TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
+TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing) {
   open({Line(20, 150, "first"), Line(20, 150, "second"), Line(20, 150, "third")});
   ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), false);
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), true);
@@ -308,6 +310,7 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
     popup = ZuPDFAnnotationHelper::createPopup(document->handle(), 2, note, now, false);
     ASSERT_TRUE(popup);
   }
+  document->setModified(false);
   auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
   box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
   EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 0);
@@ -315,16 +318,34 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
   const ZuPDFAnnotationTextSearch::SearchState& state = document->annotationSearchState();
   EXPECT_EQ(state.match.page, 2);
   EXPECT_EQ(state.match.start, 13);
+  // The pop-up shows, open in the view, with the matched word selected in its text.
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(view->commentPopupManager());
+  ASSERT_TRUE(popups);
+  ASSERT_TRUE(popups->editedPopup());
+  EXPECT_EQ(popups->editedPopup()->popup(), popup);
+  EXPECT_TRUE(popups->editedPopup()->isOpen());
+  ASSERT_TRUE(popups->editor());
+  EXPECT_EQ(popups->editor()->textCursor().selectedText(), QStringLiteral("walrus"));
+  // A search changes nothing in the document: /Open stays as it was.
+  EXPECT_FALSE(document->isModified());
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    EXPECT_TRUE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
+    EXPECT_FALSE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
   }
+  // Reset closes it again.
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(3)), 0);
+  EXPECT_FALSE(popups->editedPopup());
+  for (ZuPDFCommentPopup* shown : popups->popups(single))
+    EXPECT_NE(shown->popup(), popup);
+  EXPECT_FALSE(document->isModified());
   // Neither page text nor comments: the warning.
+  box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
   apptest::BoxScript boxes({apptest::clickOk()});
   EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 1);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")));
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")))
+      << boxes.texts.first().toStdString();
 }
 
 // Search texts with blanks before, after or only blanks, through the ribbon's search command
