@@ -79,6 +79,8 @@ int ZuSearchTextCommand::exec() {
       document->resetTextSearch();
       document->clearTextHighlights();
       document->resetAnnotationSearch();
+      if (ZuPDFCommentPopupManagerBase* popups = view->commentPopupManager())
+        popups->clearSearchMatch();
       if (ZuPDFDocumentSingleView* single = view->activeSingleView())
         single->updateView(false, false);
       return 0;
@@ -153,17 +155,13 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
       document->setShowingAnnotationMatch();
       const ZuPDFAnnotationTextSearch::Match& match = commentState.match;
       FPDF_ZU_ANNOTATION shown = match.popup ? match.popup : match.annotation;
-      // The comment's pop-up opens, so that the matched text shows.
-      if (match.popup && !FPDFAnnotDict_GetPopupOpen(match.popup)) {
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-        FPDFAnnotDict_SetPopupOpen(match.popup, true);
-        locker.unlock();
-        ZuPDFEditRecording::report(p_view, ZuChangeReportOrigin::Command, id(), ZuReportChangeChanged,
-                                   match.page, {match.popup});
-      }
       FS_RECTF r{0, 0, 0, 0};
       if (shown && FPDFAnnotDict_GetRect(shown, &r))
         showPageRect(single, match.page, QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)));
+      // The comment's pop-up shows with the matched characters selected; a search writes
+      // nothing into the document, so its /Open entry stays as it is.
+      if (ZuPDFCommentPopupManagerBase* popups = p_view->commentPopupManager())
+        popups->showSearchMatch(single, match.popup, match.page, match.start, match.end);
       document->clearShowingAnnotationMatch();
       single->updateView(false, false);
       document->storeAnnotationSearchState(commentState);
@@ -193,6 +191,8 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
     document->storeTextSearchState(ZuPDFDocumentTextSearch::SearchState(QString(), -1, 0));
   }
   if (comments) {
+    if (ZuPDFCommentPopupManagerBase* popups = p_view->commentPopupManager())
+      popups->clearSearchMatch();
     document->storeAnnotationSearchState(
         ZuPDFAnnotationTextSearch::SearchState(QString(), nullptr, nullptr, nullptr, -1, 0));
   }

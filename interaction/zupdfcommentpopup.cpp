@@ -59,6 +59,8 @@ void ZuPDFCommentPopup::setEditing(bool p_editing) {
 }
 
 bool ZuPDFCommentPopup::isOpen() const {
+  if (m_shownBySearch)
+    return true;
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   return FPDFAnnotDict_GetPopupOpen(m_popup);
 }
@@ -907,6 +909,13 @@ void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p
     placeEditor();
   }
   m_mouseGrabber = nullptr;
+  if (p_sender->isShownBySearch() && !p_opened) {
+    // Closing what the search showed: back as it was, nothing written.
+    p_sender->setShownBySearch(false);
+    if (m_singleView)
+      m_singleView->updateView(false, false);
+    return;
+  }
   const bool was = p_sender->isOpen();
   if (was == p_opened)
     return;
@@ -1033,6 +1042,45 @@ void ZuPDFCommentPopupManager::showPopup(ZuPDFDocumentSingleView* p_view,
   const QPointF b = p_view->mapPoint(QPointF(frame.bottomRight()), S::Widget, S::LayoutPx, &page);
   p_view->ensureRectVisible(QRectF(a, b).normalized());
   p_view->updateView(false, false);
+}
+
+void ZuPDFCommentPopupManager::showSearchMatch(ZuPDFDocumentSingleView* p_view,
+                                               FPDF_ZU_ANNOTATION p_popup,
+                                               int p_pageIndex,
+                                               int p_start,
+                                               int p_end) {
+  clearSearchMatch();
+  if (!p_view || !p_popup || p_pageIndex < 0)
+    return;
+  if (!p_view->isFloatingViewMode() && p_view->actualPageNr() != p_pageIndex)
+    p_view->goToPage(2, p_pageIndex, true, false, true);
+  ZuPDFCommentPopup* popup = find(p_view, p_popup, p_pageIndex);
+  if (!popup)
+    return;
+  popup->setShownBySearch(true);
+  showPopup(p_view, p_popup, p_pageIndex);
+  if (p_view == m_singleView) {
+    onRequestFocus(popup);
+    setEditorSelection(p_start, p_end);
+  }
+}
+
+void ZuPDFCommentPopupManager::clearSearchMatch() {
+  bool changed = false;
+  for (ZuPDFCommentPopup* popup : m_popups) {
+    if (!popup->isShownBySearch())
+      continue;
+    if (popup == m_edited) {
+      commitPendingText();
+      m_edited->setEditing(false);
+      m_edited = nullptr;
+      placeEditor();
+    }
+    popup->setShownBySearch(false);
+    changed = true;
+  }
+  if (changed && m_singleView)
+    m_singleView->updateView(false, false);
 }
 
 void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex,

@@ -39,8 +39,11 @@ class ZuPDFCommentPopup : public QObject {
   bool isEditing() const { return m_editing; }
   void setEditing(bool p_editing);
 
+  // Open by its /Open entry, or while it shows a search match.
   bool isOpen() const;
   void setOpen(bool p_open);
+  bool isShownBySearch() const { return m_shownBySearch; }
+  void setShownBySearch(bool p_shown) { m_shownBySearch = p_shown; }
   FS_RECTF rect() const;
   void setRect(const FS_RECTF& p_rect);
   QString plainText() const;
@@ -89,6 +92,7 @@ class ZuPDFCommentPopup : public QObject {
   int m_pageIndex;
   bool m_editing = false;
   bool m_hovered = false;
+  bool m_shownBySearch = false;
   QRect m_frame;
   double m_pixelsPerPoint = 1.0;
   Drag m_drag = NoDrag;
@@ -132,6 +136,12 @@ class ZuPDFCommentPopupManager : public QObject,
   void showPopup(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
   // Makes the pop-up the edited one, opening it first when asked.
   void focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex, bool p_openIfClosed);
+  void showSearchMatch(ZuPDFDocumentSingleView* p_view,
+                       FPDF_ZU_ANNOTATION p_popup,
+                       int p_pageIndex,
+                       int p_start,
+                       int p_end) override;
+  void clearSearchMatch() override;
 
   // The shared editor of the edited pop-up's text (shown over its text area).
   QTextEdit* editor() const { return m_editor.data(); }

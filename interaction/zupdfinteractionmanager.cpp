@@ -50,6 +50,10 @@ class DocumentTarget : public ZuUndoRedoDocumentTarget {
         comment->reloadHandles();
     }
   }
+  QWidget* progressParent() const override {
+    QWidget* single = m_view->activeSingleView();
+    return single ? single : m_view;
+  }
 
  private:
   ZuPDFDocumentView* m_view;

@@ -1,6 +1,8 @@
 #include "interaction/zupdftextreconstructundoredocmd.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QSharedPointer>
 
 #include "interaction/zupdfinteractionmanager.h"
@@ -12,6 +14,8 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdftextreconstructresult.h"
+#include "services/zugeneralprogressreporter.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
 using Record = ZuPDFPagePrivateData::TextDocument;
@@ -64,8 +68,10 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
   ZuPDFDocumentView* view = ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context);
   if (!view)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   ZuPDFDocument* document = view->pdfDocument();
+  if (!document)
+    return;
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
   document->invalidatePageTexts();
   if (ZuPDFCommentPopupManagerBase* popups = view->commentPopupManager())
     popups->endPopupEditing();
@@ -75,7 +81,21 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
   }
   if (ZuPDFToolManagerBase* tools = view->toolManager())
     tools->setActiveTool(ZuPDFToolId::HandEditor);
+  lock.unlock();
+  const QString title = p_undo ? QCoreApplication::translate("ZuPDFTextEditReconstructUndoRedoCmd",
+                                                             "Undo text reconstruction ...")
+                               : QCoreApplication::translate("ZuPDFTextEditReconstructUndoRedoCmd",
+                                                             "Redo text reconstruction ...");
+  QWidget* single = view->activeSingleView();
+  ZuGeneralProgressReporter progress(single ? single : view, title, m_pages.size(), 500.0, 33,
+                                     false, title);
   for (Page& entry : m_pages) {
+    // The engine lock for each page's change, not across the progress window's events.
+    lock.relock();
+    const auto next = qScopeGuard([&]() {
+      lock.unlock();
+      progress.addProgress(1);
+    });
     QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex, true);
     if (!page || !page->handle())
       continue;
@@ -121,6 +141,8 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
       view->processChangeReport(&report);
     }
   }
+  lock.relock();
   document->setModified(true);
+  lock.unlock();
   view->updateViews(true, true);
 }

@@ -656,12 +656,11 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
   ZuPDFDocument* doc = document();
   QColor colour = Qt::transparent;
   auto* manager = view ? qobject_cast<ZuPDFToolManager*>(view->toolManager()) : nullptr;
-  if (ZuPDFCommentToolFormatting* formatting = manager ? manager->commentToolFormatting() : nullptr) {
-    const bool known =
-        ZuPDFCommentToolFormatting::defaultColorForTool(formatting->activeToolId()).isValid();
+  if (ZuPDFCommentToolFormatting* formatting =
+          manager ? manager->commentToolFormatting() : nullptr) {
     colour = formatting->effectiveColor();
-    // The selection tool itself keeps no colour: its toolbar takes each kind's default.
-    if (p_type <= 4 && !known)
+    // The toolbar's markup with the automatic colour takes each kind's own default.
+    if (p_override && p_type <= 4 && formatting->color().type == 2)
       colour = ZuPDFAnnotationHelper::defaultColor(subtypeOfType(p_type));
   }
   if (p_type == 5)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSet>
 #include <QTransform>
@@ -128,6 +129,13 @@ class ZuPDFPage : public QObject {
   bool removeText(const QList<QPair<int, int>>& p_ranges,
                   bool p_skipOwnTexts,
                   QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders);
+  // Cuts out of the page's content every glyph that lies at least half under one of
+  // |p_areas| (page space), whatever the text page makes of it: the glyphs of every text
+  // object of the page and of the form XObjects it draws, in every render mode, copies drawn
+  // over each other included, and those of the texts that clip (render modes 4 to 7). Own
+  // text boxes and signs are left alone when |p_skipOwnTexts|. The number of runs that could
+  // not be split and went whole.
+  int removeTextUnder(const QList<QPolygonF>& p_areas, bool p_skipOwnTexts);
   // Rebuilds the selected text as editable text boxes of the page that look like it (through
   // the reconstructor the text floor registers): a dry run only prepares and reports; a real
   // run writes the boxes, cuts the characters they took over out of the content and writes

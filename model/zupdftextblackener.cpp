@@ -17,6 +17,7 @@ void ZuPDFTextBlackenResult::merge(const ZuPDFTextBlackenResult& p_other) {
       codes.append(code);
   }
   boxCount += p_other.boxCount;
+  wholeRuns += p_other.wholeRuns;
   snapshots.append(p_other.snapshots);
   pageIndexes.unite(p_other.pageIndexes);
 }
@@ -120,6 +121,7 @@ void ZuPDFTextBlackener::apply() {
   if (!m_valid)
     return;
   m_boxCount = 0;
+  m_boxes.clear();
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   QList<ZuPDFPageText::Run*> runs;
   m_pageText->buildRuns(rangesToPaint(), &runs);
@@ -137,6 +139,7 @@ void ZuPDFTextBlackener::apply() {
     FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
     FPDFPage_InsertObject(m_pageHandle, path, 0);
     ++m_boxCount;
+    m_boxes.append(p);
   }
   qDeleteAll(runs);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPolygonF>
 #include <QSet>
 
 #include "fpdf_text.h"
@@ -24,6 +25,9 @@ struct ZuPDFTextBlackenResult {
   QList<QPair<FPDF_CONTENTSNAPSHOT, int>> snapshots;
   // The pages looked at.
   QSet<int> pageIndexes;
+  // Runs of text that lay only partly under a box and could not be split (the clipping
+  // text of a clip path): removed whole, the part outside the box with them.
+  int wholeRuns = 0;
 
   void merge(const ZuPDFTextBlackenResult& p_other);
   // The code list is not empty and every code is |p_code|.
@@ -52,6 +56,8 @@ class ZuPDFTextBlackener {
   // Paints the boxes (the engine lock held by the caller); the content is not regenerated.
   void apply();
   int boxCount() const { return m_boxCount; }
+  // The outlines of the boxes painted by the last apply, in page space.
+  const QList<QPolygonF>& boxes() const { return m_boxes; }
 
  private:
   // The ranges without the characters of own text boxes and signs (all of them when own
@@ -66,5 +72,6 @@ class ZuPDFTextBlackener {
   QList<Range> m_ranges;
   QList<int> m_codes;
   int m_boxCount = 0;
+  QList<QPolygonF> m_boxes;
   bool m_includeOwnObjects = false;
 };

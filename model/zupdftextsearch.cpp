@@ -139,10 +139,18 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
       }
       if (handle) {
         if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
-          p_state.matchPage = page;
-          p_state.matchFirst = FPDFText_GetSchResultIndex(handle);
-          p_state.matchLength = FPDFText_GetSchCount(handle);
-          p_state.matchLast = p_state.matchFirst + p_state.matchLength - 1;
+          // Only a match inside the page's characters counts: a wrong answer must not reach
+          // the highlight or the next search's start.
+          ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
+          const int count = text ? text->charCount() : 0;
+          const int first = FPDFText_GetSchResultIndex(handle);
+          const int length = FPDFText_GetSchCount(handle);
+          if (first >= 0 && length > 0 && first < count && length <= count - first) {
+            p_state.matchPage = page;
+            p_state.matchFirst = first;
+            p_state.matchLength = length;
+            p_state.matchLast = first + length - 1;
+          }
         }
         if (p_state.isMatchValid()) {
           cursor.page = pageObject;
@@ -280,8 +288,8 @@ bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
                                          bool p_wholeWords,
                                          bool p_matchCase,
                                          bool p_forward,
-                                         bool,
-                                         QWidget*) {
+                                         bool p_showProgress,
+                                         QWidget* p_parent) {
   const Match previous = p_state.match;
   p_state.match = Match();
   if (p_state.text.isEmpty() || p_state.finished || !p_state.document || !m_document)
@@ -307,7 +315,15 @@ bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
   Pairs pairs = pairsOf(p_state.document, page);
   int k = pairs.isEmpty() ? -1 : indexOfPair(pairs, popup, annotation);
   bool firstSearch = true;
+  std::unique_ptr<ZuGeneralProgressReporter> progress;
+  if (p_showProgress && p_parent) {
+    const QString title = tr("Searching comments on page");
+    progress.reset(new ZuGeneralProgressReporter(p_parent, title, pages, 500.0, 33, false, title));
+    progress->setLazyReporting(true, 40);
+  }
   while (true) {
+    if (progress)
+      progress->setProgress(direction * (pages * p_state.wrapCount + page - p_state.startPage));
     while (k >= 0 && k < pairs.size()) {
       if (page == p_state.startPage &&
           ((p_forward && p_state.wrapCount >= 1 && k >= s) ||

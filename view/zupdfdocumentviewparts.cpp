@@ -90,6 +90,14 @@ void ZuPDFCommentPopupManagerBase::processChangeReport(const ZuChangeReport*) {}
 
 void ZuPDFCommentPopupManagerBase::endPopupEditing() {}
 
+void ZuPDFCommentPopupManagerBase::showSearchMatch(ZuPDFDocumentSingleView*,
+                                                   FPDF_ZU_ANNOTATION,
+                                                   int,
+                                                   int,
+                                                   int) {}
+
+void ZuPDFCommentPopupManagerBase::clearSearchMatch() {}
+
 void ZuPDFCommentPopupManagerBase::updatePopupTextCommands() {
   ZuCommandManager* manager = m_view->commandManager();
   for (int id : {ZuCommandIds::CommentPopupTextFont, ZuCommandIds::CommentPopupTextSize,

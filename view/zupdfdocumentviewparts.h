@@ -179,6 +179,16 @@ class ZuPDFCommentPopupManagerBase {
   // so it disables them.
   virtual void updatePopupTextCommands();
   virtual ZuPDFViewInputHandler* inputHandler() const;
+  // Shows the pop-up of a comment that the search matched, open in the view whatever its /Open
+  // says, with the characters |p_start| to |p_end| of its text selected; the document does not
+  // change. The pop-up shown for the previous match closes again. The base has no pop-ups.
+  virtual void showSearchMatch(ZuPDFDocumentSingleView* p_view,
+                               FPDF_ZU_ANNOTATION p_popup,
+                               int p_pageIndex,
+                               int p_start,
+                               int p_end);
+  // Closes the pop-up shown for a search match, as it was before.
+  virtual void clearSearchMatch();
 
  protected:
   ZuPDFDocumentView* m_view;

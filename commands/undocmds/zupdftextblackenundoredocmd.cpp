@@ -1,5 +1,6 @@
 #include "commands/undocmds/zupdftextblackenundoredocmd.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QSharedPointer>
 
@@ -10,6 +11,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdftextblackener.h"
+#include "services/zugeneralprogressreporter.h"
 
 ZuPDFTextBlackenUndoRedoCmd::ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult& p_result) {
   ZuPDFTakeOverContentSnapshots(&p_result.snapshots, &m_pages);
@@ -41,13 +43,24 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   step.view()->activateHandTool();
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
                         ZuReportCategoryPageText);
+  const QString title =
+      p_undo
+          ? QCoreApplication::translate("ZuPDFTextBlackenUndoRedoCmd", "Undo text blackening ...")
+          : QCoreApplication::translate("ZuPDFTextBlackenUndoRedoCmd", "Redo text blackening ...");
+  ZuGeneralProgressReporter progress(step.view()->progressParent(), title, m_pages.size(), 500.0,
+                                     33, false, title);
   for (Page& record : m_pages) {
-    const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
-    if (!page)
-      continue;
-    // The loaded page reads its stored content again, wherever it is held.
-    document->reloadPageContent(record.pageIndex);
-    report.addEntity(new ZuPageAssociatedReportEntity(record.pageIndex));
+    {
+      // The engine lock for each page's change, not across the progress window's events.
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
+      if (page) {
+        // The loaded page reads its stored content again, wherever it is held.
+        document->reloadPageContent(record.pageIndex);
+        report.addEntity(new ZuPageAssociatedReportEntity(record.pageIndex));
+      }
+    }
+    progress.addProgress(1);
   }
   step.view()->processChangeReport(&report);
   step.view()->updateViews(true, true);

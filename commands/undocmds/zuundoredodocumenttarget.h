@@ -4,6 +4,7 @@
 
 #include "pdf/annot/fpdf_zu_annot.h"
 
+class QWidget;
 class ZuChangeReport;
 class ZuPDFDocument;
 
@@ -27,6 +28,9 @@ class ZuUndoRedoDocumentTarget {
   virtual void updateViews(bool p_contentChanged, bool p_repaint) = 0;
   // The selected on-page object showing this annotation rebuilds itself from it.
   virtual void annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) = 0;
+  // The widget a progress window of a long undo or redo shows over (the active single view);
+  // null for none.
+  virtual QWidget* progressParent() const { return nullptr; }
 };
 
 using ZuUndoRedoDocumentTargetResolver = ZuUndoRedoDocumentTarget* (*)(qulonglong p_docView);

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "core/fpdfapi/font/cpdf_font.h"
-#include "core/fxge/cfx_font.h"
-#include "core/fxge/cfx_fontmapper.h"
-#include "core/fxge/cfx_fontmgr.h"
-#include "core/fxge/fx_font.h"
+#include "core/fpdfapi/page/cpdf_clippath.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
@@ -28,6 +25,10 @@
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
+#include "core/fxge/cfx_font.h"
+#include "core/fxge/cfx_fontmapper.h"
+#include "core/fxge/cfx_fontmgr.h"
+#include "core/fxge/fx_font.h"
 #include "core/fxge/fx_freetype.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include FT_FONT_FORMATS_H
@@ -519,4 +520,64 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, 
   if (fromProgram)
     return font->GetFont()->IsItalic() ? 1 : 0;
   return font->GetFontFlags() & FXFONT_ITALIC;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_GetItemQuad(FPDF_PAGEOBJECT text_object,
+                                                            int index,
+                                                            FS_QUADPOINTSF* quad) {
+  CPDF_TextObject* text = TextObjectOf(text_object);
+  if (!text || !quad || index < 0 || static_cast<size_t>(index) >= text->CountItems())
+    return false;
+  RetainPtr<CPDF_Font> font = text->GetFont();
+  const CPDF_TextObject::Item item = text->GetItemInfo(index);
+  if (!font || item.m_CharCode == CPDF_Font::kInvalidCharCode)
+    return false;
+  const float size = text->GetFontSize() / 1000;
+  float width = text->GetCharWidth(item.m_CharCode);
+  float bottom = font->GetTypeDescent() * size;
+  float top = font->GetTypeAscent() * size;
+  if (top - bottom < 0.0001f) {
+    const FX_RECT box = font->GetCharBBox(item.m_CharCode);
+    bottom = box.bottom * size;
+    top = box.top * size;
+  }
+  if (top - bottom < 0.0001f)
+    top = bottom + text->GetFontSize();
+  const CFX_Matrix matrix = text->GetTextMatrix();
+  const CFX_PointF corners[4] = {
+      matrix.Transform(CFX_PointF(item.m_Origin.x, item.m_Origin.y + bottom)),
+      matrix.Transform(CFX_PointF(item.m_Origin.x + width, item.m_Origin.y + bottom)),
+      matrix.Transform(CFX_PointF(item.m_Origin.x + width, item.m_Origin.y + top)),
+      matrix.Transform(CFX_PointF(item.m_Origin.x, item.m_Origin.y + top))};
+  quad->x1 = corners[0].x;
+  quad->y1 = corners[0].y;
+  quad->x2 = corners[1].x;
+  quad->y2 = corners[1].y;
+  quad->x3 = corners[2].x;
+  quad->y3 = corners[2].y;
+  quad->x4 = corners[3].x;
+  quad->y4 = corners[3].y;
+  return true;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_CountClipTexts(FPDF_PAGEOBJECT page_object) {
+  CPDF_PageObject* object = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!object || !object->m_ClipPath.HasRef())
+    return 0;
+  return static_cast<int>(object->m_ClipPath.GetTextCount());
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_GetClipText(FPDF_PAGEOBJECT page_object,
+                                                                  int index) {
+  CPDF_PageObject* object = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!object || !object->m_ClipPath.HasRef() || index < 0 ||
+      static_cast<size_t>(index) >= object->m_ClipPath.GetTextCount()) {
+    return nullptr;
+  }
+  return FPDFPageObjectFromCPDFPageObject(object->m_ClipPath.GetText(index));
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPageObj_MarkContentChanged(FPDF_PAGEOBJECT page_object) {
+  if (CPDF_PageObject* object = CPDFPageObjectFromFPDFPageObject(page_object))
+    object->SetDirty(true);
 }

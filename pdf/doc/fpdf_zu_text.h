@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "fpdf_doc.h"
 #include "fpdf_edit.h"
 #include "fpdfview.h"
 
@@ -122,6 +123,28 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontWeight(FPDF_PAGEOBJECT text_obj
 // With |fromProgram|: 1 when the program is italic by its style flag or style name.
 // Without: the italic bit of the descriptor's flags itself (64 or 0).
 FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, int fromProgram);
+
+// Glyphs by place ------------------------------------------------------------------------
+
+// The loose box of the character item |index| (the advance along the baseline, the font's
+// descent to its ascent) as four corners in the space of the list that holds the object:
+// (left, bottom), (right, bottom), (right, top), (left, top) of the box in text space, each
+// through the text matrix. 1; 0 for a null or non-text object, an index outside its items,
+// a kerning marker or an object without font.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_GetItemQuad(FPDF_PAGEOBJECT text_object,
+                                                            int index,
+                                                            FS_QUADPOINTSF* quad);
+
+// The texts of the object's clip path (text drawn in a clipping render mode clips what
+// follows it): their number, and the text of one, null for the separators between groups.
+// The texts are shared by every object the same clip applies to; a change to one shows in
+// all of them, and is written once the objects are marked changed
+// (FPDFPageObj_MarkContentChanged).
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_CountClipTexts(FPDF_PAGEOBJECT page_object);
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_GetClipText(FPDF_PAGEOBJECT page_object,
+                                                                  int index);
+// Marks the object changed, so that the next content generation writes it anew.
+FPDF_EXPORT void FPDF_CALLCONV FPDFPageObj_MarkContentChanged(FPDF_PAGEOBJECT page_object);
 
 #ifdef __cplusplus
 }

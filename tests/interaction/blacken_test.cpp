@@ -30,6 +30,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
 #include "tests/common/messageboxanswer.h"
+#include "tests/common/progresstitles.h"
 #include "tests/common/text_pdf.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
@@ -260,13 +261,24 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
     }
   }
 
-  tab->view()->undo();
-  tab->view()->undo();
+  {
+    // Each step with its progress window.
+    progresstest::TitleRecorder windows;
+    tab->view()->undo();
+    tab->view()->undo();
+    EXPECT_EQ(windows.titles.filter(QStringLiteral("text blackening")),
+              QStringList{QStringLiteral("Undo text blackening ...")});
+  }
   EXPECT_TRUE(chars().contains(QLatin1String("Alpha QXZ")));
   EXPECT_EQ(blackBoxes(), 0);
   EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf"))), QByteArray::fromStdString(kContent));
-  tab->view()->redo();
-  tab->view()->redo();
+  {
+    progresstest::TitleRecorder windows;
+    tab->view()->redo();
+    tab->view()->redo();
+    EXPECT_EQ(windows.titles.filter(QStringLiteral("text blackening")),
+              QStringList{QStringLiteral("Redo text blackening ...")});
+  }
   EXPECT_FALSE(chars().contains(QLatin1String("KWPQ")));
   EXPECT_EQ(blackBoxes(), 2);
   EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf"))), content);
@@ -374,4 +386,98 @@ TEST(BlackenForm, TextInsideAFormXObjectLeavesTheForm) {
   const QString raw = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
                                                    saved, QStringLiteral("-")});
   EXPECT_FALSE(raw.contains(QLatin1String("FORMQXJ")));
+}
+
+// The blackened word leaves the file whatever draws it: each text render mode 0 to 7 (the
+// clipping ones 4 to 7 also clip a rectangle drawn after them) and copies of the word drawn
+// over each other, the second copy right after the first or after other text. After save no
+// reader finds it, no inflated stream holds it, and the text beside it stays; undo gives the
+// content back.
+TEST(BlackenEveryDrawing, TheWordLeavesTheFileInEveryModeAndEveryCopy) {
+  ZuDocumentCommands::install();
+  struct Case {
+    std::string name;
+    std::string drawing;
+  };
+  std::vector<Case> cases;
+  for (int mode = 0; mode <= 7; ++mode) {
+    cases.push_back({"mode " + std::to_string(mode),
+                     "q BT " + std::to_string(mode) +
+                         " Tr /F1 12 Tf 20 100 Td (SECRETQ) Tj ET 0 0 1 rg 10 90 120 30 re f Q\n"});
+  }
+  cases.push_back(
+      {"drawn twice",
+       "BT /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\nBT /F1 12 Tf 20.3 100 Td (SECRETQ) Tj ET\n"});
+  cases.push_back({"drawn twice around other text",
+                   "BT /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\n" + Line(150, 100, "Middle words") +
+                       "BT /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\n"});
+  cases.push_back({"visible over invisible",
+                   "BT 3 Tr /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\n"
+                   "BT /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\n"});
+  cases.push_back({"clip copy after the visible one",
+                   "BT /F1 12 Tf 20 100 Td (SECRETQ) Tj ET\n"
+                   "q BT 7 Tr /F1 12 Tf 20 100 Td (SECRETQ) Tj ET 0 g 0 0 1 1 re f Q\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("modes.pdf"));
+    const std::string content =
+        Line(20, 150, "Before text") + c.drawing + Line(20, 40, "After text");
+    testpdf::WriteFile(path.toStdString(), texttest::TextDocument({content}, {}, "0 0 300 200"));
+    Tab tab(0, path);
+    QSharedPointer<ZuPDFPage> page = tab.document()->page(0);
+    ZuPDFPageText* text = page->pageText();
+    QString chars;
+    {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      for (int i = 0; i < text->charCount(); ++i)
+        chars.append(QChar(FPDFText_GetUnicode(text->textPage(), i)));
+    }
+    const int first = chars.indexOf(QStringLiteral("SECRETQ"));
+    ASSERT_GE(first, 0) << chars.toStdString();
+    tab.activateTool(ZuPDFToolId::TextSelect);
+    text->setSelection(first, first + 6, false);
+    ASSERT_TRUE(tab.view()->applyTextSelectionMarkup(tab.single(), 6));
+    page.reset();
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), 0);
+
+    const QString poppler = dir.filePath(QStringLiteral("poppler.txt"));
+    run(QStringLiteral("pdftotext"), {saved, poppler});
+    const QString mupdf = dir.filePath(QStringLiteral("mupdf.txt"));
+    run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"),
+                                   QStringLiteral("txt"), QStringLiteral("-o"), mupdf, saved});
+    QStringList texts;
+    for (const QString& file : {poppler, mupdf}) {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
+      texts << QString::fromUtf8(out.readAll());
+    }
+    {
+      ZuPDFDocument reopened(saved, QString());
+      QSharedPointer<ZuPDFPage> again = reopened.page(0);
+      ASSERT_TRUE(again && again->isLoaded());
+      QString own;
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      for (int i = 0; i < again->pageText()->charCount(); ++i)
+        own.append(QChar(FPDFText_GetUnicode(again->pageText()->textPage(), i)));
+      texts << own;
+    }
+    for (const QString& extracted : texts) {
+      EXPECT_FALSE(extracted.contains(QLatin1String("CRET"))) << extracted.toStdString();
+      EXPECT_TRUE(extracted.contains(QLatin1String("Before text"))) << extracted.toStdString();
+      EXPECT_TRUE(extracted.contains(QLatin1String("After text"))) << extracted.toStdString();
+    }
+    // Every stream inflated.
+    const QString raw = run(QStringLiteral("qpdf"),
+                            {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                             saved, QStringLiteral("-")});
+    EXPECT_FALSE(raw.contains(QLatin1String("CRET"))) << raw.toStdString();
+    EXPECT_TRUE(raw.contains(QLatin1String("Before text")));
+
+    tab.view()->undo();
+    const QString undone = dir.filePath(QStringLiteral("undone.pdf"));
+    ASSERT_EQ(tab.document()->save(undone, 0, nullptr, true, false, 0), 0);
+    EXPECT_EQ(contentOf(undone), QByteArray::fromStdString(content));
+  }
 }

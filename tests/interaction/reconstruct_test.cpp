@@ -32,14 +32,15 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/bench_util.h"
+#include "tests/common/progresstitles.h"
 #include "tests/common/text_pdf.h"
+#include "tests/interaction/interaction_test_util.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftexteditsgenerator.h"
 #include "text/zutextblock.h"
 #include "text/zutextcharformat.h"
 #include "text/zutextdocument.h"
-#include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -221,10 +222,20 @@ class ReconstructTest : public ::testing::Test {
     }
     const QByteArray rebuilt = contentOf(save(QStringLiteral("rebuilt.pdf")), p_page + 1);
 
-    tab->view()->undo();
+    {
+      progresstest::TitleRecorder windows;
+      tab->view()->undo();
+      EXPECT_TRUE(windows.titles.contains(QStringLiteral("Undo text reconstruction ...")))
+          << windows.titles.join('|').toStdString();
+    }
     EXPECT_EQ(boxCount(p_page), 0);
     EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf")), p_page + 1), original) << "byte for byte";
-    tab->view()->redo();
+    {
+      progresstest::TitleRecorder windows;
+      tab->view()->redo();
+      EXPECT_TRUE(windows.titles.contains(QStringLiteral("Redo text reconstruction ...")))
+          << windows.titles.join('|').toStdString();
+    }
     EXPECT_EQ(boxCount(p_page), 1);
     EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf")), p_page + 1), rebuilt);
   }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTextEdit>
 #include <QUuid>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdf_text.h"
+#include "interaction/zupdfcommentpopup.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfannotationhelper.h"
@@ -28,6 +30,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
@@ -292,7 +295,7 @@ TEST_F(TextWiringTest, RibbonSearchBoxFindsAndDrawsEachMatch) {
   EXPECT_TRUE(document->textHighlightRect(nullptr).isNull());
 }
 
-TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
+TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing) {
   open({Line(20, 150, "first"), Line(20, 150, "second"), Line(20, 150, "third")});
   ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), false);
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), true);
@@ -307,6 +310,7 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
     popup = ZuPDFAnnotationHelper::createPopup(document->handle(), 2, note, now, false);
     ASSERT_TRUE(popup);
   }
+  document->setModified(false);
   auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
   box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
   EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 0);
@@ -314,14 +318,154 @@ TEST_F(TextWiringTest, SearchInCommentsOpensTheCommentsPopup) {
   const ZuPDFAnnotationTextSearch::SearchState& state = document->annotationSearchState();
   EXPECT_EQ(state.match.page, 2);
   EXPECT_EQ(state.match.start, 13);
+  // The pop-up shows, open in the view, with the matched word selected in its text.
+  auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(view->commentPopupManager());
+  ASSERT_TRUE(popups);
+  ASSERT_TRUE(popups->editedPopup());
+  EXPECT_EQ(popups->editedPopup()->popup(), popup);
+  EXPECT_TRUE(popups->editedPopup()->isOpen());
+  ASSERT_TRUE(popups->editor());
+  EXPECT_EQ(popups->editor()->textCursor().selectedText(), QStringLiteral("walrus"));
+  // A search changes nothing in the document: /Open stays as it was.
+  EXPECT_FALSE(document->isModified());
   {
     QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    EXPECT_TRUE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
+    EXPECT_FALSE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
   }
+  // Reset closes it again.
+  EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(3)), 0);
+  EXPECT_FALSE(popups->editedPopup());
+  for (ZuPDFCommentPopup* shown : popups->popups(single))
+    EXPECT_NE(shown->popup(), popup);
+  EXPECT_FALSE(document->isModified());
   // Neither page text nor comments: the warning.
+  box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
   apptest::BoxScript boxes({apptest::clickOk()});
   EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 1);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")));
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No results possible.")))
+      << boxes.texts.first().toStdString();
+}
+
+// Search texts with blanks before, after or only blanks, through the ribbon's search command
+// over three pages whose texts end in the searched word: every match in order, then the end
+// message; nothing reads past a page's text, and a blank after a page's last word matches
+// nothing there.
+TEST_F(TextWiringTest, SearchTextsWithBlanksFindTheirMatchesOnEveryPage) {
+  open({Line(20, 150, "Hello world with"), Line(20, 150, "with more text"),
+        Line(20, 150, "end of it with")});
+  ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), true);
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_case"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_whole_words"), false);
+  QLineEdit* edit =
+      mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>()->findChild<QLineEdit*>();
+  ZuCommandManager* root = mainWidget->commandManager();
+  struct Hit {
+    int page, first, count;
+    bool operator==(const Hit& o) const {
+      return page == o.page && first == o.first && count == o.count;
+    }
+  };
+  struct Case {
+    QString pattern;
+    int variant;  // 1 next, 2 previous
+    QList<Hit> hits;
+  } cases[] = {
+      {QStringLiteral("with "), 1, {{1, 0, 5}}},
+      {QStringLiteral("with  "), 1, {{1, 0, 5}}},
+      // The start of a page counts as the blank before its first word.
+      {QStringLiteral(" with"), 1, {{0, 11, 5}, {1, 0, 4}, {2, 9, 5}}},
+      {QStringLiteral("with"), 1, {{0, 12, 4}, {1, 0, 4}, {2, 10, 4}}},
+      {QStringLiteral(" "),
+       1,
+       {{0, 5, 1}, {0, 11, 1}, {1, 4, 1}, {1, 9, 1}, {2, 3, 1}, {2, 6, 1}, {2, 9, 1}}},
+      {QStringLiteral("h "), 1, {{1, 3, 2}}},
+      {QStringLiteral(" with "), 1, {{1, 0, 5}}},
+      {QStringLiteral("   "), 1, {}},
+      {QStringLiteral("with "), 2, {{1, 0, 5}}},
+      {QStringLiteral(" with"), 2, {{2, 9, 5}, {1, 0, 4}, {0, 11, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.pattern + QLatin1Char('|') + QString::number(c.variant)).toStdString());
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(3)), 0);
+    single->goToPage(2, 0, true, false, false);  // a new search starts on the current page
+    edit->setText(c.pattern);
+    QList<Hit> hits;
+    apptest::BoxScript boxes({apptest::clickOk()});
+    for (int guard = 0; guard < 20 && boxes.answered() == 0; ++guard) {
+      ASSERT_EQ(root->executeCommand(ZuCommandIds::searchText(c.variant)), 0);
+      if (boxes.answered() == 0) {
+        const ZuPDFDocumentTextSearch::SearchState& state = document->textSearchState();
+        hits.append({state.matchPage, state.matchFirst, state.matchLength});
+      }
+    }
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains(c.hits.isEmpty()
+                                                 ? QStringLiteral("No matches were found.")
+                                                 : QStringLiteral("No more matches were found.")))
+        << boxes.texts.first().toStdString();
+    ASSERT_EQ(hits.size(), c.hits.size());
+    for (int i = 0; i < hits.size(); ++i) {
+      EXPECT_TRUE(hits[i] == c.hits[i]) << i << ": page " << hits[i].page << " first "
+                                        << hits[i].first << " count " << hits[i].count;
+    }
+  }
+}
+
+// The selection toolbar's Highlight, Underline, Squiggly and Strike-out with the automatic
+// colour: each saved annotation has its own kind's default colour, not black.
+TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
+  open({Line(20, 150, "alpha beta gamma delta") + Line(20, 120, "epsilon zeta eta theta")});
+  view->setActiveTool(7);
+  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  struct Case {
+    int kind;
+    int subtype;
+    int first, last;  // the characters dragged over
+  } cases[] = {{1, FPDF_ANNOT_HIGHLIGHT, 0, 4},
+               {2, FPDF_ANNOT_UNDERLINE, 6, 9},
+               {3, FPDF_ANNOT_SQUIGGLY, 11, 15},
+               {4, FPDF_ANNOT_STRIKEOUT, 17, 21}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    drag(charPoint(0, c.first, 0.2), charPoint(0, c.last, 0.8));
+    ASSERT_TRUE(document->page(0)->pageText()->hasSelection());
+    EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(c.kind)),
+              0);
+    EXPECT_EQ(view->toolManager()->activeToolId(), 7);
+  }
+  const QString saved = QString::fromStdString(dir.File("marked.pdf"));
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(saved.toUtf8().constData(), nullptr); });
+  ASSERT_TRUE(reopened);
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
+  QMap<int, QColor> colours;
+  for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
+    FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+    unsigned int r = 0, g = 0, b = 0, a = 0;
+    // The dictionary's /C itself, whatever the appearance stream paints.
+    FPDF_ZU_ANNOTATION dict = locked([&] { return FPDFAnnot_GetAnnotDict(annotation); });
+    if (locked([&] {
+          return FPDFAnnotDict_GetColor(dict, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a);
+        }))
+      colours.insert(locked([&] { return FPDFAnnot_GetSubtype(annotation); }), QColor(r, g, b));
+    locked([&] { return FPDFPage_CloseAnnot(annotation); });
+  }
+  locked([&] { return FPDF_ClosePage(page); });
+  locked([&] { return FPDF_CloseDocument(reopened); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(colours.contains(c.subtype)) << colours.size();
+    // The file keeps the components as fractions: one step of 255 either way.
+    const QColor expected = ZuPDFAnnotationHelper::defaultColor(c.subtype);
+    const QColor got = colours.value(c.subtype);
+    EXPECT_LE(std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green()) +
+                  std::abs(got.blue() - expected.blue()),
+              3)
+        << got.name().toStdString() << " instead of " << expected.name().toStdString();
+  }
 }
