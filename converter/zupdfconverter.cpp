@@ -22,6 +22,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "services/zuownprograms.h"
 
 namespace ZuPDFConverter {
 
@@ -394,10 +395,12 @@ int importToPDF(const Request& p_request, QString* p_error) {
 }  // namespace
 
 QString officeProgram() {
+  // An absolute path only: a relative one would name a program of the working folder.
   const QString given = qEnvironmentVariable("ZU_SOFFICE");
   if (!given.isEmpty())
-    return QFileInfo(given).isExecutable() ? given : QString();
-  return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return given.startsWith(QLatin1Char('/')) && QFileInfo(given).isExecutable() ? given
+                                                                                 : QString();
+  return ZuOwnPrograms::findSystem(QStringLiteral("soffice"));
 }
 
 bool parseArguments(const QStringList& p_arguments, Request* p_request, QString* p_error) {

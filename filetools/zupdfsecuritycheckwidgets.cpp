@@ -60,7 +60,8 @@ QComboBox* rememberBox(QWidget* p_parent, const char* p_context) {
   return box;
 }
 
-// The two answers ("Allow" chosen), a gap and the remember choice.
+// The two answers, a gap and the remember choice. "Do not allow" is chosen at the start, so
+// that Return (OK) refuses: one key press never lets a document's action or script run.
 void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
                 const QString& p_gapName, QRadioButton** p_notAllow, QRadioButton** p_allow,
                 QComboBox** p_remember) {
@@ -70,7 +71,7 @@ void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
                        QStringLiteral("allowRadioButton"));
   p_layout->addWidget(*p_notAllow);
   p_layout->addWidget(*p_allow);
-  (*p_allow)->setChecked(true);
+  (*p_notAllow)->setChecked(true);
   p_layout->addWidget(gap(p_parent, p_gapName));
   p_layout->addStretch();
   *p_remember = rememberBox(p_parent, p_context);
