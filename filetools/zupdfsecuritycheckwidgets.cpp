@@ -131,6 +131,10 @@ void runPrompt(QWidget* p_parent, QWidget* p_widget, const QString& p_title, boo
   QObject::connect(&window, &ZuCustomTitlebarWindow::sClosing, &loop, [&loop](bool&) { loop.quit(); });
   window.show();
   ZuCustomTitlebarWindow::centerOnScreen(&window);
+  // The keyboard starts in the prompt's answers, not in the title bar: Return answers with
+  // the answer chosen.
+  if (auto* chosen = p_widget->findChild<QRadioButton*>(QStringLiteral("notAllowRadioButton")))
+    chosen->setFocus(Qt::ActiveWindowFocusReason);
   loop.exec();
   p_widget->setParent(nullptr);
 }

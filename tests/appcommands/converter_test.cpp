@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -180,6 +181,36 @@ TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
     ASSERT_EQ(run.status, 0) << c.format << run.err.toStdString();
     EXPECT_TRUE(engineText(out).contains(QString::fromUtf8(c.words))) << c.format << engineText(out).toStdString();
   }
+}
+
+// Lines of a document that would start a formula become text cells of the spreadsheet, never
+// live formulas; numbers stay numbers. LibreOffice reads the sheet back: text cells quoted,
+// numbers bare, formulas as their results.
+TEST_F(ConverterProgramTest, XlsCellsThatWouldStartAFormulaStayText) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /F1 12 Tf 50 350 Td (=1+1) Tj 0 -30 Td (+2+3) Tj 0 -30 Td (@SUM\\(1\\)) Tj "
+           "0 -30 Td (-4) Tj 0 -30 Td (12) Tj 0 -30 Td (=HYPERLINK\\(\"x\"\\)) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const QString pdf = write("cells.pdf", b.Build());
+  const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("cells.xls")});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+  QProcess office;
+  office.start(ZuOwnPrograms::findSystem(QStringLiteral("soffice")),
+               {"-env:UserInstallation=" + QUrl::fromLocalFile(path("profile")).toString(),
+                "--headless", "--norestore", "--convert-to",
+                "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false", "--outdir",
+                path("back"), path("cells.xls")});
+  ASSERT_TRUE(office.waitForFinished(120000));
+  EXPECT_EQ(readText(path("back/cells.csv")).split('\n', Qt::SkipEmptyParts),
+            (QStringList{"\"=1+1\"", "\"+2+3\"", "\"@SUM(1)\"", "-4", "12",
+                         "\"=HYPERLINK(\"\"x\"\")\""}));
 }
 
 TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
