@@ -238,7 +238,8 @@ TEST_F(OutsideInputWiringTest, NothingRunsFromTheFolderTheProgramStartsIn) {
 
   qputenv("PATH", searchPath);
   QDir::setCurrent(previous);
-  EXPECT_EQ(testprograms::plantedThatRan(markers), QStringList());
+  const QStringList ran = testprograms::plantedThatRan(markers);
+  EXPECT_TRUE(ran.isEmpty()) << "ran: " << ran.join(QStringLiteral(", ")).toStdString();
 }
 
 // A link to a local file is a launch, whatever the setting for websites: with launching

@@ -314,7 +314,8 @@ TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
   ProgramRun run(world, {world.path("a.pdf")}, work);
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   QThread::msleep(500);
-  EXPECT_EQ(testprograms::plantedThatRan(markers), QStringList());
+  const QStringList ran = testprograms::plantedThatRan(markers);
+  EXPECT_TRUE(ran.isEmpty()) << "ran: " << ran.join(QStringLiteral(", ")).toStdString();
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0);
 }
