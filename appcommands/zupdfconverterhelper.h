@@ -21,8 +21,8 @@ class ZuPDFConverterHelper : public QObject {
   enum ExitCode { InputNotOpened = -2999, OutputNotCreated = -2998, ConversionError = -2997 };
   static bool isExitCode(int p_status, int p_code) { return (p_status & 0xFF) == (p_code & 0xFF); }
 
-  // Looks for tools/ZuPDFConverter/ZuPDFConverter in the current folder, then in the
-  // program's folder.
+  // Looks for tools/ZuPDFConverter/ZuPDFConverter in the program's own folder, never in the
+  // working folder.
   ZuPDFConverterHelper();
 
   QString converterPath() const { return m_converterPath; }
