@@ -6,12 +6,16 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <memory>
+
 #include "appcommands/zuappcommandservices.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
 #include "qpdf/zupdfplannedsecurity.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zuguiutils.h"
+#include "services/zuownprograms.h"
+#include "services/zuprivatetemp.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "widgets/kit/zumessagebox.h"
@@ -33,9 +37,11 @@ QString joinFilePath(const QString& p_folder, const QString& p_base, const QStri
   return p_suffix.isEmpty() ? path : path + QLatin1Char('.') + p_suffix;
 }
 
-QString temporaryFolderFile(const QString& p_name) {
+// The program's temporary folder, where the private folders of the conversions are made when
+// it is private itself.
+QString temporaryFolder() {
   const auto& temp = ZuAppCommandServices::instance().tempFilePath;
-  return temp ? temp(p_name) : QDir::temp().filePath(p_name);
+  return temp ? QFileInfo(temp(QStringLiteral("tmp"))).absolutePath() : QDir::tempPath();
 }
 
 ZuMainWidget* asMainWidget(QWidget* p_widget) {
@@ -45,13 +51,8 @@ ZuMainWidget* asMainWidget(QWidget* p_widget) {
 }  // namespace
 
 ZuPDFConverterHelper::ZuPDFConverterHelper() : QObject(nullptr) {
-  const QString current = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + converterRelativePath());
-  const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                                         converterRelativePath());
-  if (QFileInfo(current).isFile())
-    m_converterPath = current;
-  else if (QFileInfo(beside).isFile())
-    m_converterPath = beside;
+  // The converter that came with the program, never one of the folder the user started in.
+  m_converterPath = ZuOwnPrograms::findOwn({converterRelativePath()});
 }
 
 void ZuPDFConverterHelper::showError(QWidget* p_mainWidget, const QString& p_text) const {
@@ -93,10 +94,14 @@ QString ZuPDFConverterHelper::suggestedName(const QString& p_filePath,
   return name + QLatin1Char('.') + p_suffix;
 }
 
-QString ZuPDFConverterHelper::freeTemporaryPath(ZuMainWidget* p_mainWidget) {
+QString ZuPDFConverterHelper::freeTemporaryPath(const QString& p_folder,
+                                                ZuMainWidget* p_mainWidget) {
+  if (p_folder.isEmpty())
+    return QString();
   for (int i = 0; i <= kMaxTemporaryNumber; ++i) {
-    const QString path = temporaryFolderFile(QStringLiteral("tmp.%1.pdf.idt").arg(i));
-    if (QFileInfo::exists(path))
+    const QString path = QDir(p_folder).filePath(QStringLiteral("tmp.%1.pdf.idt").arg(i));
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
       continue;
     if (p_mainWidget && p_mainWidget->isDocumentOpen(path, nullptr))
       continue;
@@ -194,9 +199,16 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
                                      tr("Exporting to ") + suffix.toUpper() + QStringLiteral(" ..."));
   progress.generalProgress()->setCancelButtonVisible(true);
 
-  const QString temporary = freeTemporaryPath(nullptr);
-  if (temporary.isEmpty())
+  // The copy holds the document without its security: it is made for this user alone, in a
+  // folder of the user's own, and goes with the folder when the export is over.
+  ZuPrivateTempFolder work(temporaryFolder());
+  const QString temporary = freeTemporaryPath(work.path(), nullptr);
+  if (temporary.isEmpty() || !ZuPrivateTemp::createExclusiveFile(temporary)) {
+    progress.generalProgress()->destroyWindow();
+    showError(p_mainWidget,
+              tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
     return false;
+  }
 
   // The copy is written without the document's security and without the planned one.
   const ZuPDFPlannedSecurity kept = p_document->plannedSecurity();
@@ -293,7 +305,10 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   ZuGeneralProgressReporter progress(window, tr("Please wait"), 2, 0, Qt::AlignCenter, true,
                                      tr("Importing ") + upper + QStringLiteral(" ..."));
   ZuMainWidget* main = asMainWidget(p_mainWidget);
-  const QString temporary = freeTemporaryPath(main);
+  // The converted document goes into a folder of this user's own, which lasts as long as the
+  // document that is read from it.
+  auto work = std::make_shared<ZuPrivateTempFolder>(temporaryFolder());
+  const QString temporary = freeTemporaryPath(work->path(), main);
   if (temporary.isEmpty())
     return false;
 
@@ -330,6 +345,8 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
     ZuGuiUtils::splitFilePath(source, nullptr, &base, nullptr);
     if (document->status() == ZuPDFDocument::Loaded &&
         document->detach(base + QLatin1Char('.') + suffix)) {
+      // The connection holds the folder until the document goes.
+      connect(document, &QObject::destroyed, [work]() {});
       auto* view = new ZuPDFDocumentView(main->documentViewParent(), document, main->commandManager());
       if (main->addDocumentView(view)) {
         view->afterFirstShown();

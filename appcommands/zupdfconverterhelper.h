@@ -21,8 +21,8 @@ class ZuPDFConverterHelper : public QObject {
   enum ExitCode { InputNotOpened = -2999, OutputNotCreated = -2998, ConversionError = -2997 };
   static bool isExitCode(int p_status, int p_code) { return (p_status & 0xFF) == (p_code & 0xFF); }
 
-  // Looks for tools/ZuPDFConverter/ZuPDFConverter in the current folder, then in the
-  // program's folder.
+  // Looks for tools/ZuPDFConverter/ZuPDFConverter in the program's own folder, never in the
+  // working folder.
   ZuPDFConverterHelper();
 
   QString converterPath() const { return m_converterPath; }
@@ -50,9 +50,9 @@ class ZuPDFConverterHelper : public QObject {
   // The name the save dialog suggests: the file path without ".pdf" (and without a backup
   // number), else the title, with "." and the suffix.
   static QString suggestedName(const QString& p_filePath, const QString& p_title, const QString& p_suffix);
-  // The first "tmp.N.pdf.idt" of the temporary folder that doesn't exist and isn't an open
-  // document of |p_mainWidget| (may be null); empty when all are taken.
-  static QString freeTemporaryPath(ZuMainWidget* p_mainWidget);
+  // The first "tmp.N.pdf.idt" of |p_folder| that doesn't exist (not even as a dangling link)
+  // and isn't an open document of |p_mainWidget| (may be null); empty when all are taken.
+  static QString freeTemporaryPath(const QString& p_folder, ZuMainWidget* p_mainWidget);
 
  private:
   void showError(QWidget* p_mainWidget, const QString& p_text) const;

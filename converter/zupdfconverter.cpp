@@ -22,6 +22,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "services/zuownprograms.h"
 
 namespace ZuPDFConverter {
 
@@ -128,13 +129,30 @@ QString htmlOf(const QStringList& p_pages) {
   return html + QStringLiteral("</body></html>\n");
 }
 
+// Whether a cell of this text would be read as a formula by a spreadsheet: it starts with one of
+// the characters a formula starts with and is no plain number ("-4" stays a number).
+bool startsFormula(const QString& p_cell) {
+  if (p_cell.isEmpty() || !QStringLiteral("=+-@").contains(p_cell.at(0)))
+    return false;
+  bool number = false;
+  p_cell.toDouble(&number);
+  return !number;
+}
+
+// One cell a line. The spreadsheet reads every quoted cell as text (the import's "quoted field
+// as text"): a document's line that would start a formula is quoted, so that it stays the text
+// it is and never becomes a live formula; so is a line with a separator, a quote or a line
+// break in it. Every other line is left unquoted, so that its numbers stay numbers.
 QString csvOf(const QStringList& p_pages) {
   QString csv;
   for (const QString& page : p_pages) {
     for (const QString& line : page.split(QLatin1Char('\n'))) {
       QString cell = line;
+      cell.remove(QLatin1Char('\r'));
+      const bool quoted =
+          startsFormula(cell) || cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'));
       cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-      csv += QLatin1Char('"') + cell + QStringLiteral("\"\n");
+      csv += quoted ? QLatin1Char('"') + cell + QStringLiteral("\"\n") : cell + QLatin1Char('\n');
     }
   }
   return csv;
@@ -349,8 +367,11 @@ int exportPDF(const Request& p_request, QString* p_error) {
     const QString csv = work.filePath(name + QStringLiteral(".csv"));
     if (!writeFile(csv, csvOf(texts).toUtf8()))
       return ConversionError;
-    return convertWithOffice(csv, QStringLiteral("CSV:44,34,76,1"),
-                             QStringLiteral("xls:MS Excel 97"), p_request.output, work, p_error);
+    // Comma, double quote, UTF-8, from line 1, standard columns, the system's language, quoted
+    // cells as text, no special numbers; and (read since LibreOffice 7.3) no formulas at all.
+    return convertWithOffice(
+        csv, QStringLiteral("CSV:44,34,76,1,,0,true,false,false,false,false,-1,false"),
+        QStringLiteral("xls:MS Excel 97"), p_request.output, work, p_error);
   }
   const QString html = work.filePath(name + QStringLiteral(".html"));
   if (!writeFile(html, htmlOf(texts).toUtf8()))
@@ -394,10 +415,12 @@ int importToPDF(const Request& p_request, QString* p_error) {
 }  // namespace
 
 QString officeProgram() {
+  // An absolute path only: a relative one would name a program of the working folder.
   const QString given = qEnvironmentVariable("ZU_SOFFICE");
   if (!given.isEmpty())
-    return QFileInfo(given).isExecutable() ? given : QString();
-  return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return given.startsWith(QLatin1Char('/')) && QFileInfo(given).isExecutable() ? given
+                                                                                 : QString();
+  return ZuOwnPrograms::findSystem(QStringLiteral("soffice"));
 }
 
 bool parseArguments(const QStringList& p_arguments, Request* p_request, QString* p_error) {

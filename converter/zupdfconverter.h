@@ -41,7 +41,8 @@ bool parseArguments(const QStringList& p_arguments, Request* p_request, QString*
 // Runs one conversion; a Code. |p_error| gets a line for the standard error output.
 int run(const Request& p_request, QString* p_error);
 
-// The LibreOffice program: $ZU_SOFFICE when set, else soffice on the PATH; empty when none.
+// The LibreOffice program: $ZU_SOFFICE when set (an absolute path), else soffice in an
+// absolute folder of the PATH or the system's program folders; empty when none.
 QString officeProgram();
 
 }  // namespace ZuPDFConverter

@@ -60,7 +60,8 @@ QComboBox* rememberBox(QWidget* p_parent, const char* p_context) {
   return box;
 }
 
-// The two answers ("Allow" chosen), a gap and the remember choice.
+// The two answers, a gap and the remember choice. "Do not allow" is chosen at the start, so
+// that Return (OK) refuses: one key press never lets a document's action or script run.
 void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
                 const QString& p_gapName, QRadioButton** p_notAllow, QRadioButton** p_allow,
                 QComboBox** p_remember) {
@@ -70,7 +71,7 @@ void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
                        QStringLiteral("allowRadioButton"));
   p_layout->addWidget(*p_notAllow);
   p_layout->addWidget(*p_allow);
-  (*p_allow)->setChecked(true);
+  (*p_notAllow)->setChecked(true);
   p_layout->addWidget(gap(p_parent, p_gapName));
   p_layout->addStretch();
   *p_remember = rememberBox(p_parent, p_context);
@@ -130,6 +131,10 @@ void runPrompt(QWidget* p_parent, QWidget* p_widget, const QString& p_title, boo
   QObject::connect(&window, &ZuCustomTitlebarWindow::sClosing, &loop, [&loop](bool&) { loop.quit(); });
   window.show();
   ZuCustomTitlebarWindow::centerOnScreen(&window);
+  // The keyboard starts in the prompt's answers, not in the title bar: Return answers with
+  // the answer chosen.
+  if (auto* chosen = p_widget->findChild<QRadioButton*>(QStringLiteral("notAllowRadioButton")))
+    chosen->setFocus(Qt::ActiveWindowFocusReason);
   loop.exec();
   p_widget->setParent(nullptr);
 }

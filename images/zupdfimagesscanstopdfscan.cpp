@@ -17,6 +17,8 @@
 #include "images/zupdfimagesscanstopdfwidget.h"
 #include "mainwindow/zumainwidget.h"
 #include "services/zuasynctask.h"
+#include "services/zuownprograms.h"
+#include "services/zuprivatetemp.h"
 #include "services/zusettings.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebar.h"
@@ -52,22 +54,10 @@ QString ZuPDFImagesScansToPDFWidget::helperProgramPath() const {
   const QString folder = use64 ? QStringLiteral("ZuTwainInterface_x64")
                                : QStringLiteral("ZuTwainInterface_x86");
   const QString program = QStringLiteral("ZuTwainInterface");
-  const QString current = QDir::currentPath();
-  const QString application = QCoreApplication::applicationDirPath();
-  // The build for the chosen word size first, then the one built beside the program.
-  const QStringList candidates{
-      QDir::cleanPath(current + "/tools/" + folder + "/" + program),
-      QDir::cleanPath(application + "/tools/" + folder + "/" + program),
-      QDir::cleanPath(current + "/" + folder),
-      QDir::cleanPath(application + "/" + folder),
-      QDir::cleanPath(application + "/" + program),
-  };
-  for (const QString& candidate : candidates) {
-    const QFileInfo info(candidate);
-    if (info.isFile() && info.isExecutable())
-      return candidate;
-  }
-  return QString();
+  // The build for the chosen word size first, then the one installed beside the program;
+  // only the program's own folders, never the one the user started in.
+  return ZuOwnPrograms::findOwn(
+      {QStringLiteral("tools/") + folder + QLatin1Char('/') + program, folder, program});
 }
 
 void ZuPDFImagesScansToPDFWidget::on_addScanButton_clicked() {
@@ -79,11 +69,11 @@ void ZuPDFImagesScansToPDFWidget::on_addScanButton_clicked() {
 
 bool ZuPDFImagesScansToPDFWidget::makeTemporaryFolder() {
   if (!m_tempDir) {
+    // The scanned pages go to a folder of this user's own, in the program's temporary folder
+    // when that is private.
     const auto& temp = ZuImagesServices::instance().tempFilePath;
-    const QString templatePath = temp ? temp(QStringLiteral("tmp.XXXXXX"))
-                                      : QDir::temp().filePath(QStringLiteral("tmp.XXXXXX"));
-    QDir().mkpath(QFileInfo(templatePath).absolutePath());
-    m_tempDir.reset(new QTemporaryDir(templatePath));
+    const QString parent = temp ? QFileInfo(temp(QStringLiteral("tmp"))).absolutePath() : QString();
+    m_tempDir.reset(new ZuPrivateTempFolder(parent));
   }
   // A folder that could not be made is tried again the next time.
   if (!m_tempDir->isValid() || !QDir(m_tempDir->path()).exists()) {

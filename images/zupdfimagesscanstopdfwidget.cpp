@@ -45,11 +45,11 @@
 #include <vector>
 
 #include "fpdf_edit.h"
-#include "model/zuimagefileprobe.h"
 #include "images/zuimagefilter.h"
 #include "images/zuimagesservices.h"
 #include "images/zupdfimageeditor.h"
 #include "mainwindow/zumainwidget.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
@@ -58,6 +58,7 @@
 #include "services/zuguigeometry.h"
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
+#include "services/zuprivatetemp.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"

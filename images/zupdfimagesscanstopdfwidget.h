@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
-class QTemporaryDir;
+class ZuPrivateTempFolder;
 class QToolButton;
 class QTreeWidget;
 class ZuMainWidget;
@@ -116,7 +116,7 @@ class ZuPDFImagesScansToPDFWidget : public QWidget {
   bool m_scanOnFirstShow;
   int m_unit = 1;
   QString m_lastAddError;
-  std::unique_ptr<QTemporaryDir> m_tempDir;
+  std::unique_ptr<ZuPrivateTempFolder> m_tempDir;
   QFrame* m_cover = nullptr;
 
  public:

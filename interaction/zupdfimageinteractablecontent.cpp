@@ -21,6 +21,7 @@
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdfimagehelper.h"
@@ -342,12 +343,17 @@ void ZuPDFImageInteractable::replaceFromFile() {
   // A photograph stands as its camera's orientation tag says.
   reader.setAutoTransform(true);
   const QByteArray format = reader.format();
-  const QSize stated = reader.size();
-  // The pixels are allocated only for a size the layer accepts.
-  if (stated.isValid() && (stated.width() > 32768 || stated.height() > 32768 ||
-                           qint64(stated.width()) * stated.height() > (qint64(1) << 27))) {
+  // Checked as every image put into a document is: the pixels are allocated only for a file
+  // whose header reads and whose size the layer accepts.
+  const ZuImageFileProbe probe = ZuImageFileProbe::probe(path);
+  const QSize stated = probe.size;
+  if (stated.isValid() && !ZuImageFileProbe::sizeAllowed(stated)) {
     showError(prefix + tr("Invalid image size") + QStringLiteral(": %1x%2").arg(stated.width()).arg(stated.height()) +
               where);
+    return;
+  }
+  if (!probe.ok) {
+    showError(prefix + tr("Invalid file format.") + where);
     return;
   }
   QImage image = reader.read();

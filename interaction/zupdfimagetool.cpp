@@ -15,6 +15,7 @@
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 #include "fpdf_edit.h"
 #include "model/zuchangereport.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
@@ -196,15 +197,15 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
       const QPointF dpi = jpeg ? jpegDpi(data) : QPointF(72, 72);
       natural = QSizeF(width * 72.0 / dpi.x(), height * 72.0 / dpi.y());
     } else {
-      // Another format Qt reads: its size is checked before it is decoded.
+      // Another format Qt reads: its header and size are checked before it is decoded.
       QImageReader reader(path);
-      const QSize size = reader.size();
-      if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide ||
-                             qint64(size.width()) * size.height() > kMaxPixels)) {
+      const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
+      const QSize size = probe.size;
+      if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size)) {
         showError(prefix, tr("The image is too large") + QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()), path);
         return nullptr;
       }
-      if (!size.isValid() && reader.format().isEmpty()) {
+      if (!probe.ok) {
         showError(prefix, tr("Invalid file format."), path);
         return nullptr;
       }
@@ -362,10 +363,13 @@ bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleV
         FPDFPage_GenerateContent(held->handle(), true);
     }
   } else {
-    const QVariant data = p_data->imageData();
-    const QImage image = data.canConvert<QImage>() ? data.value<QImage>() : QImage();
+    // Checked as a file is, before its pixels are decoded.
+    QString refusal;
+    const QImage image = ZuImageFileProbe::loadMimeImage(p_data, &refusal);
     if (!image.isNull())
       last = insertImage(p_view, QString(), image, true, false);
+    else if (!refusal.isEmpty())
+      showError(tr("Failed to add image."), refusal, QString());
   }
   finishCreation(p_view);
   finishPlacement(last);

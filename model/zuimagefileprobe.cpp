@@ -1,9 +1,11 @@
 #include "model/zuimagefileprobe.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeData>
 #include <QMutexLocker>
 
 #include <cstring>
@@ -144,20 +146,32 @@ bool ZuImageFileProbe::sizeAllowed(const QSize& p_size) {
 }
 
 ZuImageFileProbe ZuImageFileProbe::probe(const QString& p_path, bool p_keepBytes) {
-  ZuImageFileProbe result;
   QFile file(p_path);
   if (!file.open(QIODevice::ReadOnly)) {
+    ZuImageFileProbe result;
     result.error = tr("The file cannot be opened.");
     return result;
   }
-  const QByteArray head = file.peek(16);
+  return probeDevice(file, p_keepBytes);
+}
+
+ZuImageFileProbe ZuImageFileProbe::probeBytes(const QByteArray& p_bytes) {
+  QBuffer buffer;
+  buffer.setData(p_bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return probeDevice(buffer, false);
+}
+
+ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepBytes) {
+  ZuImageFileProbe result;
+  const QByteArray head = p_device.peek(16);
   const bool jpeg = head.startsWith("\xFF\xD8");
   const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
   const bool tiff = head.startsWith("II*") || head.startsWith("MM\0*");
   if (jpeg || png || tiff) {
     // The layer reads these three itself: it checks their structure and size without
     // decoding, as it does for every image file put into a document.
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = p_device.readAll();
     int width = 0;
     int height = 0;
     int check = FPDF_ZU_IMAGE_UNKNOWN_FORMAT;
@@ -169,6 +183,9 @@ ZuImageFileProbe ZuImageFileProbe::probe(const QString& p_path, bool p_keepBytes
     }
     if (check != FPDF_ZU_IMAGE_OK) {
       result.error = layerRefusal(check);
+      // The size the header claims, for the message.
+      if (check == FPDF_ZU_IMAGE_TOO_LARGE)
+        result.size = QSize(width, height);
       return result;
     }
     result.size = QSize(width, height);
@@ -191,7 +208,7 @@ ZuImageFileProbe ZuImageFileProbe::probe(const QString& p_path, bool p_keepBytes
         result.bytes = bytes;
     }
   } else {
-    QImageReader reader(&file);
+    QImageReader reader(&p_device);
     if (!reader.canRead()) {
       result.error = tr("The file is no image that can be read.");
       return result;
@@ -242,4 +259,46 @@ QImage ZuImageFileProbe::load(const QString& p_path, QString* p_error) {
 
 QImage ZuImageFileProbe::loadScaled(const QString& p_path, const QSize& p_box, QString* p_error) {
   return loadChecked(p_path, p_box, p_error);
+}
+
+QImage ZuImageFileProbe::loadMimeImage(const QMimeData* p_data, QString* p_error) {
+  if (p_error)
+    p_error->clear();
+  if (!p_data)
+    return QImage();
+  // Another program's image arrives as the bytes of a file format: checked as a file is before
+  // it is decoded.
+  for (const QString& format : p_data->formats()) {
+    if (!format.startsWith(QLatin1String("image/")))
+      continue;
+    const QByteArray bytes = p_data->data(format);
+    if (bytes.isEmpty())
+      continue;
+    const ZuImageFileProbe probe = probeBytes(bytes);
+    if (!probe.ok) {
+      if (p_error)
+        *p_error = probe.error;
+      return QImage();
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull() && p_error)
+      *p_error = tr("The file is damaged.");
+    return image;
+  }
+  // An image this program put there is decoded already: only its size is checked.
+  if (!p_data->formats().contains(QLatin1String("application/x-qt-image")))
+    return QImage();
+  const QVariant data = p_data->imageData();
+  const QImage image = data.canConvert<QImage>() ? data.value<QImage>() : QImage();
+  if (!image.isNull() && !sizeAllowed(image.size())) {
+    if (p_error)
+      *p_error = tr("The image is too large.");
+    return QImage();
+  }
+  return image;
 }

@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QString>
 
+class QIODevice;
+class QMimeData;
+
 // What an image file is, read from its header without decoding its pixels, and the checked
 // load of its pixels. Image files come from outside: their size is checked against the
 // limits before any pixel memory is allocated, and a damaged file is refused with a reason.
@@ -36,6 +39,15 @@ struct ZuImageFileProbe {
   static QImage load(const QString& p_path, QString* p_error = nullptr);
   // The same decoded at most p_box large (aspect ratio kept, never enlarged): thumbnails.
   static QImage loadScaled(const QString& p_path, const QSize& p_box, QString* p_error = nullptr);
+  // The same on the bytes of an image file held in memory.
+  static ZuImageFileProbe probeBytes(const QByteArray& p_bytes);
   // The checks of probe() on an image already decoded in memory.
   static bool sizeAllowed(const QSize& p_size);
+  // The image of a paste or a drop: the bytes of the first image format the data offers,
+  // checked by probeBytes() before they are decoded; an image decoded already (put there by
+  // this program) only has its size checked. Null, with p_error set, when refused.
+  static QImage loadMimeImage(const QMimeData* p_data, QString* p_error = nullptr);
+
+ private:
+  static ZuImageFileProbe probeDevice(QIODevice& p_device, bool p_keepBytes);
 };

@@ -15,12 +15,13 @@
 
 #include <memory>
 
-#include "services/zuasynctask.h"
-#include "services/zuprogressreportinterface.h"
 #include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zupdfplannedsecurity.h"
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
+#include "services/zuasynctask.h"
+#include "services/zuownprograms.h"
+#include "services/zuprogressreportinterface.h"
 
 namespace {
 
@@ -52,16 +53,9 @@ QString ZuQPDFRun::programRelativePath() {
 }
 
 QString ZuQPDFRun::locateProgram() {
-  const QString relative = programRelativePath();
-  const QStringList folders = {QDir::currentPath(), QCoreApplication::applicationDirPath()};
-  for (const QString& folder : folders) {
-    if (folder.isEmpty())
-      continue;
-    const QString path = QDir::cleanPath(QDir(folder).filePath(relative));
-    if (QFileInfo(path).isFile())
-      return path;
-  }
-  return QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+  // One that comes with the program, else the system's; never one of the working folder.
+  const QString own = ZuOwnPrograms::findOwn({programRelativePath()});
+  return own.isEmpty() ? ZuOwnPrograms::findSystem(QStringLiteral("qpdf")) : own;
 }
 
 ZuQPDFRun::ZuQPDFRun(const QString& p_program,

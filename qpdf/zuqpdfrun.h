@@ -24,8 +24,9 @@ class ZuQPDFRun {
 
   // The program's path under a folder: "tools/qpdf/qpdf".
   static QString programRelativePath();
-  // qpdf under the current folder, else beside the running program, else on the search path.
-  // Empty when it can't be found.
+  // The qpdf that comes with the program (tools/qpdf/qpdf of its folder), else the system's
+  // from an absolute folder of the search path (ZuOwnPrograms); never one of the working
+  // folder. Empty when it can't be found.
   static QString locateProgram();
 
   ZuQPDFRun(const QString& p_program, const QString& p_inputPath, const QString& p_targetPath);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "services/zuprivatetemp.h"
+
 ZuAppFolders ZuAppFolders::locate() {
   return fromLocations(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
@@ -21,9 +23,16 @@ ZuAppFolders ZuAppFolders::fromLocations(const QString& p_appData,
   folders.temp = QDir::cleanPath(p_tempLocation) + QLatin1Char('/') + name;
   folders.desktop = QDir::cleanPath(p_desktop);
   // The whole path is made: the data location's parents need not exist on a fresh account.
-  for (const QString* folder : {&folders.appData, &folders.documents, &folders.temp}) {
+  for (const QString* folder : {&folders.appData, &folders.documents}) {
     if (!folder->isEmpty())
       QDir().mkpath(*folder);
+  }
+  // The temporary folder is this user's alone. The shared temporary folder may hold one of
+  // that name that another account made first: then a folder of a random name takes its place
+  // for the life of the process.
+  if (!folders.temp.isEmpty() && !ZuPrivateTemp::makePrivateFolder(folders.temp)) {
+    static ZuPrivateTempFolder replacement(QString{});
+    folders.temp = replacement.path();
   }
   return folders;
 }

@@ -4,6 +4,8 @@
 
 // The per-user folders of the program: application data (where settings.json lives), a folder
 // named after the program under the documents and under the temporary folder, and the desktop.
+// The temporary folder is private to the user (ZuPrivateTemp): when the shared temporary
+// folder already holds one of that name that isn't, a private folder of a random name is used.
 struct ZuAppFolders {
   QString appData;
   QString documents;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "services/zuownprograms.h"
 #include "shell/zuapplication.h"
 #include "shell/zuproductlinks.h"
 #include "shell/zuupdatenewshelper.h"
@@ -42,14 +43,8 @@ ZuUpdateHelper* ZuUpdateHelper::instance() {
 }
 
 QString ZuUpdateHelper::updaterPath() const {
-  const QString relative = QStringLiteral("tools/updater/updater");
-  const QString inCurrent = QDir::current().absoluteFilePath(relative);
-  if (QFileInfo(inCurrent).isFile())
-    return inCurrent;
-  const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(relative);
-  if (QFileInfo(besideProgram).isFile())
-    return besideProgram;
-  return QString();
+  // Only the program's own: the check runs at every start, before any click.
+  return ZuOwnPrograms::findOwn({QStringLiteral("tools/updater/updater")});
 }
 
 QStringList ZuUpdateHelper::updaterArguments(bool p_flag1, bool p_flag2, bool p_flag3,

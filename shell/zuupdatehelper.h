@@ -19,8 +19,8 @@ class ZuUpdateHelper : public QObject {
 
   static ZuUpdateHelper* instance();
 
-  // The updater, "tools/updater/updater" under the current folder or else beside the program;
-  // empty when neither exists.
+  // The updater, "tools/updater/updater" of the program's own folder (never of the working
+  // folder); empty when it doesn't exist.
   QString updaterPath() const;
 
   // The updater's arguments for a run and for a download.

@@ -10,6 +10,7 @@
 #include "interaction/zupdfdocumentwidetextundoredocmds.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "templates/zupdfwatermarktemplate.h"
@@ -89,9 +90,20 @@ bool ZuAddEditDocumentWideTextEditCommand::checkImage(const QString& p_path,
                                                       QWidget* p_parent,
                                                       int* p_width,
                                                       int* p_height) const {
-  QImageReader reader(p_path);
-  const QImage image = reader.read();
   const QString path = QStringLiteral("(%1)").arg(QDir::toNativeSeparators(p_path));
+  // Checked as every image put into a document is: its header and its size before any pixel
+  // memory is allocated.
+  const ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path);
+  if (!probe.ok && probe.size.isValid() && !ZuImageFileProbe::sizeAllowed(probe.size)) {
+    ZuMessageBox::showMessage(
+        p_parent, tr("Error"),
+        tr("Failed to load image from file.") + QLatin1Char('\n') + tr("The image is too large") +
+            QStringLiteral(": %1x%2").arg(probe.size.width()).arg(probe.size.height()) +
+            QLatin1Char('\n') + QLatin1Char('\n') + path,
+        ZuMessageBox::Ok, ZuMessageBox::Error);
+    return false;
+  }
+  const QImage image = probe.ok ? ZuImageFileProbe::load(p_path) : QImage();
   if (image.isNull()) {
     ZuMessageBox::showMessage(p_parent, tr("Error"),
                               tr("Failed to load image from file.") + QLatin1Char('\n') +

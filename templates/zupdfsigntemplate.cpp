@@ -177,7 +177,9 @@ bool ZuPDFSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
   double w = 0, h = 0;
   p_stream >> w >> h;
   m_size = QSizeF(w, h);
-  return p_stream.status() == QDataStream::Ok;
+  // The size goes into a page as it is read: one beyond a page's range is damage.
+  return p_stream.status() == QDataStream::Ok && zuTemplateNumbersInRange({w, h}) && w >= 0 &&
+         h >= 0;
 }
 
 void ZuPDFSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {
@@ -214,6 +216,8 @@ bool ZuPDFTextSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) 
     return false;
   m_text = QString::fromUtf8(text);
   p_stream >> m_color >> m_fontSize;
+  if (!zuTemplateNumbersInRange({double(m_fontSize)}) || m_fontSize < 0)
+    return false;
   return zuReadTemplateBytes(p_stream, &m_fontId) && p_stream.status() == QDataStream::Ok;
 }
 
@@ -241,12 +245,15 @@ bool ZuPDFVectorSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead
     for (QPointF& point : stroke) {
       double x = 0, y = 0;
       p_stream >> x >> y;
+      if (!zuTemplateNumbersInRange({x, y}))
+        return false;
       point = QPointF(x, y);
     }
     m_strokes.append(stroke);
   }
   p_stream >> m_strokeWidth >> m_color;
-  return p_stream.status() == QDataStream::Ok;
+  return p_stream.status() == QDataStream::Ok &&
+         zuTemplateNumbersInRange({double(m_strokeWidth)}) && m_strokeWidth >= 0;
 }
 
 void ZuPDFVectorSignTemplate::write(QDataStream& p_stream, bool p_omitKind) const {

@@ -109,9 +109,14 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
   p_stream >> shapeCount;
   if (p_stream.status() != QDataStream::Ok || shapeCount < 0 || shapeCount > kMaxItems)
     return false;
+  // Every number goes into a page as it is read: one beyond a page's range is damage.
+  if (!zuTemplateNumbersInRange({width, height, m_rotation}) || width < 0 || height < 0)
+    return false;
   for (qint32 i = 0; i < shapeCount; ++i) {
     ZuPDFStampShape shape;
     p_stream >> shape.pen >> shape.penWidth >> shape.penColor >> shape.brush >> shape.brushColor;
+    if (!zuTemplateNumbersInRange({shape.penWidth}) || shape.penWidth < 0)
+      return false;
     qint32 polygonCount = 0;
     p_stream >> polygonCount;
     if (p_stream.status() != QDataStream::Ok || polygonCount < 0 ||
@@ -127,6 +132,8 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
       for (qint32 k = 0; k < pointCount; ++k) {
         double x = 0, y = 0;
         p_stream >> x >> y;
+        if (!zuTemplateNumbersInRange({x, y}))
+          return false;
         polygon[k] = QPointF(x, y);
       }
       shape.polygons.append(polygon);
@@ -148,6 +155,8 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
     if (!zuReadTemplateBytes(p_stream, &item.fontId, remaining(p_stream, p_available)))
       return false;
     p_stream >> item.fontSize >> item.color;
+    if (!zuTemplateNumbersInRange({x, y, double(item.fontSize)}) || item.fontSize < 0)
+      return false;
     m_texts.append(item);
   }
   return p_stream.status() == QDataStream::Ok;

@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <cmath>
+
 bool zuWriteTemplateFile(const QString& p_path, const std::function<void(QDataStream&)>& p_write) {
   if (p_path.isEmpty())
     return false;
@@ -27,6 +29,14 @@ qint64 zuTemplateBytesLeft(QDataStream& p_stream) {
   if (!device)
     return 0;
   return qMax<qint64>(0, device->size() - device->pos());
+}
+
+bool zuTemplateNumbersInRange(std::initializer_list<double> p_numbers) {
+  for (double number : p_numbers) {
+    if (!std::isfinite(number) || std::fabs(number) > kZuTemplateMaxNumber)
+      return false;
+  }
+  return true;
 }
 
 bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out) {

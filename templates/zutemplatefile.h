@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QDataStream;
 
@@ -29,6 +30,13 @@ bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out, qint64 p_limi
 void zuWriteTemplateBytes(QDataStream& p_stream, const QByteArray& p_bytes);
 // Bytes left to read in the stream's device (0 without a device).
 qint64 zuTemplateBytesLeft(QDataStream& p_stream);
+
+// The numbers of a template are sizes, positions, widths and angles on a page: a page is at
+// most 14,400 units (200 inches) on a side, and nothing of a template lies further out.
+constexpr double kZuTemplateMaxNumber = 14400.0;
+// Whether every number is finite and within -kZuTemplateMaxNumber to kZuTemplateMaxNumber; a
+// template with any other number is damaged.
+bool zuTemplateNumbersInRange(std::initializer_list<double> p_numbers);
 
 // Renames a damaged template file aside ("<name>.damaged", numbered when taken) and returns
 // the new path; empty when the rename failed.

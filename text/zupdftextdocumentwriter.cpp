@@ -13,6 +13,7 @@
 
 #include "fpdf_annot.h"
 #include "fpdf_edit.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentfontcache.h"
 #include "model/zupdfimagehelper.h"
@@ -602,9 +603,13 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
   } else {
     if (p_imagePath.isEmpty())
       return false;
-    const QImage picture(p_imagePath);
+    // The path comes with the document: its header and size are checked before any pixel is
+    // decoded.
+    QString refusal;
+    const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
     if (picture.isNull()) {
-      qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read", qUtf8Printable(p_imagePath));
+      qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
+               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
       return false;
     }
     image = FPDFPageObj_NewImageObj(pdfDocument);

@@ -1181,13 +1181,29 @@ bool ZuPDFDocumentSingleView::executeLaunchAction(const QString& p_path,
 }
 
 bool ZuPDFDocumentSingleView::executeUriAction(const QString& p_uri,
-                                               const ZuPDFActionSource&,
+                                               const ZuPDFActionSource& p_source,
                                                QString* p_error) {
   const QUrl url = QUrl::fromEncoded(p_uri.toUtf8(), QUrl::TolerantMode);
   if (!url.isValid() || p_uri.isEmpty()) {
     if (p_error)
       *p_error = tr("An action could not be executed. URI of the website is not valid:") + "\n\n" + p_uri;
     return false;
+  }
+  // Only a website or a mail address is what the URI setting allows: any other scheme (a local
+  // file, a share, a program's own scheme) has the desktop start something, a launch.
+  const QString scheme = url.scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+      scheme != QLatin1String("mailto")) {
+    if (url.isLocalFile())
+      return executeLaunchAction(url.toLocalFile(), p_source, p_error);
+    if (!documentView()->askActionPermission(window(), 4, url.toString()))
+      return true;
+    if (!QDesktopServices::openUrl(url)) {
+      if (p_error)
+        *p_error = tr("Failed to open/launch file:") + "\n\n" + p_uri;
+      return false;
+    }
+    return true;
   }
   if (!documentView()->askActionPermission(window(), 3, url.toString()))
     return true;

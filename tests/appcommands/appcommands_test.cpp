@@ -38,6 +38,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "qpdf/zupdfplannedsecurity.h"
+#include "services/zuownprograms.h"
 #include "tests/appcommands/appcommands_test_util.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/unprivileged.h"
@@ -382,8 +383,8 @@ TEST_F(AppCommandsTest, AFailedQpdfStepIsAnErrorAndTheDocumentStaysModified) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   const QString target = write("target.pdf", apptest::taggedDocument(1));
   const QByteArray before = QByteArray::fromStdString(testpdf::ReadFile(target.toStdString()));
-  // A qpdf that always fails, found first under the current folder.
-  const QString tools = QString::fromStdString(dir.File("cwd/tools/qpdf"));
+  // A qpdf that always fails, the one that comes with the program.
+  const QString tools = QString::fromStdString(dir.File("program/tools/qpdf"));
   ASSERT_TRUE(QDir().mkpath(tools));
   {
     QFile script(tools + QStringLiteral("/qpdf"));
@@ -392,8 +393,7 @@ TEST_F(AppCommandsTest, AFailedQpdfStepIsAnErrorAndTheDocumentStaysModified) {
   }
   QFile::setPermissions(tools + QStringLiteral("/qpdf"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const QString oldCwd = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.File("cwd"))));
+  ZuOwnPrograms::setProgramFolder(QString::fromStdString(dir.File("program")));
 
   ASSERT_EQ(open({a}), 0);
   ZuPDFPlannedSecurity security;
@@ -411,7 +411,7 @@ TEST_F(AppCommandsTest, AFailedQpdfStepIsAnErrorAndTheDocumentStaysModified) {
     EXPECT_TRUE(script.texts.value(0).contains(
         QStringLiteral("Failed to apply security settings (password protection and permission).")));
   }
-  QDir::setCurrent(oldCwd);
+  ZuOwnPrograms::setProgramFolder(QString());
   EXPECT_TRUE(document()->isModified());
   EXPECT_EQ(document()->filePath(), a);
   EXPECT_TRUE(recent.isEmpty());

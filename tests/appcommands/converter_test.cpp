@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,8 +12,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -25,9 +29,13 @@
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "services/zuappfolders.h"
 #include "services/zuasynctask.h"
+#include "services/zuownprograms.h"
+#include "services/zuprivatetemp.h"
 #include "tests/appcommands/appcommands_test_util.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentview.h"
 
@@ -214,6 +222,36 @@ TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
   }
 }
 
+// Lines of a document that would start a formula become text cells of the spreadsheet, never
+// live formulas; numbers stay numbers. LibreOffice reads the sheet back: text cells quoted,
+// numbers bare, formulas as their results.
+TEST_F(ConverterProgramTest, XlsCellsThatWouldStartAFormulaStayText) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /F1 12 Tf 50 350 Td (=1+1) Tj 0 -30 Td (+2+3) Tj 0 -30 Td (@SUM\\(1\\)) Tj "
+           "0 -30 Td (-4) Tj 0 -30 Td (12) Tj 0 -30 Td (=HYPERLINK\\(\"x\"\\)) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const QString pdf = write("cells.pdf", b.Build());
+  const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("cells.xls")});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+  QProcess office;
+  office.start(ZuOwnPrograms::findSystem(QStringLiteral("soffice")),
+               {"-env:UserInstallation=" + QUrl::fromLocalFile(path("profile")).toString(),
+                "--headless", "--norestore", "--convert-to",
+                "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false", "--outdir",
+                path("back"), path("cells.xls")});
+  ASSERT_TRUE(office.waitForFinished(120000));
+  EXPECT_EQ(readText(path("back/cells.csv")).split('\n', Qt::SkipEmptyParts),
+            (QStringList{"\"=1+1\"", "\"+2+3\"", "\"@SUM(1)\"", "-4", "12",
+                         "\"=HYPERLINK(\"\"x\"\")\""}));
+}
+
 TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
   const QString pdf = write("one.pdf", apptest::taggedDocument(1));
   const int inputNotOpened = ZuPDFConverterHelper::InputNotOpened & 0xFF;
@@ -355,9 +393,10 @@ class ConverterCommandsTest : public ::testing::Test {
     };
     services.tempFilePath = [this](const QString& p_name) { return path("temp/" + p_name); };
     QDir().mkpath(path("temp"));
-    // The commands look for the converter in tools/ZuPDFConverter of the current folder.
+    // The commands look for the converter in tools/ZuPDFConverter of the program's folder.
+    ZuOwnPrograms::setProgramFolder(QFileInfo(kConverter).absolutePath() +
+                                    QStringLiteral("/../.."));
     oldCurrent = QDir::currentPath();
-    QDir::setCurrent(QFileInfo(kConverter).absolutePath() + QStringLiteral("/../.."));
     mw = std::make_unique<ZuMainWidget>();
     mw->resize(1000, 700);
     mw->show();
@@ -371,6 +410,7 @@ class ConverterCommandsTest : public ::testing::Test {
     mw.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZuAppCommandServices::instance() = ZuAppCommandServices();
+    ZuOwnPrograms::setProgramFolder(QString());
     QDir::setCurrent(oldCurrent);
   }
   QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
@@ -482,8 +522,102 @@ TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
   }
 }
 
+// The shared temporary folder prepared by another account before the program starts: the
+// program's folder of that name made first, open to all, with dangling links of the names the
+// decrypted copy of an export gets. The export of an encrypted document leaves nothing that
+// account can read, and the copy lies, while the converter reads it, in a folder of the user's
+// own (0700) as a file of mode 0600.
+TEST_F(ConverterCommandsTest, ExportCopyOfAnEncryptedDocumentStaysPrivate) {
+  const QString shared = path("shared");
+  QDir().mkpath(shared);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  letOthersReach(shared);
+  const QString planted = shared + "/PDFQuillmark2";
+  const int prepared = runUnprivileged([&]() {
+    if (::mkdir(QFile::encodeName(planted).constData(), 0777) != 0 ||
+        ::chmod(QFile::encodeName(planted).constData(), 0777) != 0)
+      return 1;
+    for (int i = 0; i < 3; ++i) {
+      const QByteArray link = QFile::encodeName(planted + QStringLiteral("/tmp.%1.pdf.idt").arg(i));
+      const QByteArray target = QFile::encodeName(planted + QStringLiteral("/stolen%1.pdf").arg(i));
+      if (::symlink(target.constData(), link.constData()) != 0)
+        return 2;
+    }
+    return 0;
+  });
+  ASSERT_EQ(prepared, 0);
+
+  // The program's folders as it finds them at start, in that shared temporary folder.
+  const ZuAppFolders folders = ZuAppFolders::fromLocations(path("data/PDFQuillmark2"), path("docs"),
+                                                           shared, path("desktop"));
+  EXPECT_NE(QDir::cleanPath(folders.temp), QDir::cleanPath(planted));
+  EXPECT_TRUE(ZuPrivateTemp::isPrivateFolder(folders.temp)) << folders.temp.toStdString();
+  ZuAppCommandServices::instance().tempFilePath = [&](const QString& p_name) {
+    return QDir(folders.temp).filePath(p_name);
+  };
+
+  // A stand-in converter notes the copy it is given: its mode and owner, and its folder's.
+  const QString program = path("program");
+  const QString record = path("record.txt");
+  {
+    QDir().mkpath(program + "/tools/ZuPDFConverter");
+    QFile script(program + "/tools/ZuPDFConverter/ZuPDFConverter");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nstat -c '%a %u %F' \"$3\" \"$(dirname \"$3\")\" > '" +
+                 QFile::encodeName(record) + "'\necho \"$3\" >> '" + QFile::encodeName(record) +
+                 "'\ncp \"$3\" \"$4\"\n");
+    script.close();
+    QFile::setPermissions(script.fileName(),
+                          QFile::permissions(script.fileName()) | QFileDevice::ExeOwner);
+  }
+  ZuOwnPrograms::setProgramFolder(program);
+
+  const QString plain = path("plain.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(plain.toStdString(), apptest::taggedDocument(2)));
+  const QString secret = path("secret.pdf");
+  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "pw", "pw", "256", "--", plain.toStdString(),
+                          secret.toStdString()}),
+            0);
+  auto* view = new ZuPDFDocumentView(nullptr, new ZuPDFDocument(secret, QStringLiteral("pw")),
+                                     mw->commandManager());
+  ASSERT_TRUE(mw->addDocumentView(view));
+  view->afterFirstShown();
+  saveAnswer = path("out.txt");
+  ASSERT_EQ(run(Ids::ExportPDFDocumentBase + 2), 0);
+
+  QFile noted(record);
+  ASSERT_TRUE(noted.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(noted.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  const QString uid = QString::number(::geteuid());
+  EXPECT_EQ(lines[0], "600 " + uid + " regular file");
+  EXPECT_EQ(lines[1], "700 " + uid + " directory");
+  EXPECT_FALSE(lines[2].startsWith(planted)) << lines[2].toStdString();
+  // The copy is the decrypted document; it and its folder are gone.
+  EXPECT_TRUE(readText(path("out.txt")).startsWith("%PDF"));
+  EXPECT_FALSE(QFileInfo::exists(lines[2]));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(lines[2]).absolutePath()));
+
+  // The other account finds nothing it can read: no file behind its links, none of ours.
+  const int found = runUnprivileged([&]() {
+    int readable = 0;
+    QDirIterator it(shared, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString entry = it.next();
+      QFile file(entry);
+      if (QFileInfo(entry).isFile() && file.open(QIODevice::ReadOnly))
+        ++readable;
+    }
+    return qMin(readable, 100);
+  });
+  EXPECT_EQ(found, 0);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(QFileInfo::exists(planted + QStringLiteral("/stolen%1.pdf").arg(i)));
+}
+
 TEST_F(ConverterCommandsTest, MissingConverterIsSaid) {
-  QDir::setCurrent(path(""));
+  ZuOwnPrograms::setProgramFolder(path(""));
   ZuImportDocumentArguments args;
   args.path = path("a.txt");
   BoxScript boxes({clickOk()});

@@ -61,6 +61,7 @@ TEST_F(SecurityPromptTest, ActionDecisionsComeFromTheViewThenTheSettingThenThePr
   answerWith<ZuPDFActionSecurityCheckWidget>(
       [&](ZuPDFActionSecurityCheckWidget* p, ZuCustomTitlebarWindow*) {
         text = p->actionDescriptionLabel()->text();
+        p->allowRadioButton()->setChecked(true);
         p->okButton()->click();
       },
       &shown);
@@ -132,6 +133,7 @@ TEST_F(SecurityPromptTest, ScriptDecisionRememberedInOneTabOnly) {
   int shown = 0;
   answerWith<ZuPDFJavaScriptSecurityCheckWidget>(
       [](ZuPDFJavaScriptSecurityCheckWidget* p, ZuCustomTitlebarWindow*) {
+        p->allowRadioButton()->setChecked(true);
         p->rememberComboBox()->setCurrentIndex(1);
         p->okButton()->click();
       },

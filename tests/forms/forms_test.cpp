@@ -986,6 +986,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
     if (!prompt)
       return false;
     QTest::qWait(300);  // the view's first renders, asked for meanwhile, come back empty
+    prompt->allowRadioButton()->setChecked(true);
     prompt->okButton()->click();
     return true;
   });

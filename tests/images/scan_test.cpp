@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include "services/zuownprograms.h"
 #include "tests/images/images_fixture.h"
 
 using namespace imagestest;
@@ -35,8 +36,11 @@ class ScanEnvironment {
     m_current = m_dir.filePath(QStringLiteral("cwd"));
     QDir().mkpath(m_current);
     QDir::setCurrent(m_current);
+    // The helper is looked up in the program's folder, here the same.
+    ZuOwnPrograms::setProgramFolder(m_current);
   }
   ~ScanEnvironment() {
+    ZuOwnPrograms::setProgramFolder(QString());
     QDir::setCurrent(m_previous);
     qunsetenv("SANE_CONFIG_DIR");
     qunsetenv("ZU_SCAN_UNATTENDED");

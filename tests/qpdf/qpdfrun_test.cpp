@@ -9,13 +9,14 @@
 
 #include <unistd.h>
 
-#include "services/zuprogressreportinterface.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zupdfplannedsecurity.h"
 #include "qpdf/zuqpdfrun.h"
-#include "tests/qpdf/testpdf.h"
+#include "services/zuownprograms.h"
+#include "services/zuprogressreportinterface.h"
 #include "tests/common/path_prefix.h"
 #include "tests/common/unprivileged.h"
+#include "tests/qpdf/testpdf.h"
 
 namespace {
 
@@ -390,11 +391,32 @@ TEST_F(QpdfRun, SuccessWithoutAUsableOutputLeavesTheTargetAsItWas) {
 }
 
 TEST_F(QpdfRun, ProgramLookup) {
-  // A program under tools/qpdf in the current folder comes before the search path.
+  // The one in tools/qpdf of the program's folder comes before the search path; one in the
+  // working folder, or in a relative or empty entry of the search path, never counts.
   const QString saved = QDir::currentPath();
+  const QByteArray savedPath = qgetenv("PATH");
   ASSERT_TRUE(writeScript(path("cwd/tools/qpdf/qpdf"), "exit 0\n"));
+  ASSERT_TRUE(writeScript(path("cwd/qpdf"), "exit 0\n"));
+  ASSERT_TRUE(writeScript(path("program/tools/qpdf/qpdf"), "exit 0\n"));
+  ASSERT_TRUE(writeScript(path("system/qpdf"), "exit 0\n"));
   ASSERT_TRUE(QDir::setCurrent(path("cwd")));
-  EXPECT_EQ(ZuQPDFRun::locateProgram(), path("cwd/tools/qpdf/qpdf"));
+  const struct {
+    const char* programFolder;
+    QByteArray searchPath;
+    QString found;
+  } cases[] = {
+      {"program", QFile::encodeName(path("system")), path("program/tools/qpdf/qpdf")},
+      {"empty", ".:tools/qpdf::" + QFile::encodeName(path("system")), path("system/qpdf")},
+      {"empty", ".:tools/qpdf::", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.searchPath.toStdString());
+    ZuOwnPrograms::setProgramFolder(path(c.programFolder));
+    qputenv("PATH", c.searchPath);
+    EXPECT_EQ(ZuQPDFRun::locateProgram(), c.found);
+  }
+  ZuOwnPrograms::setProgramFolder(QString());
+  qputenv("PATH", savedPath);
   ASSERT_TRUE(QDir::setCurrent(saved));
 
   // Nowhere to be found: the steps fail and leave the file alone.

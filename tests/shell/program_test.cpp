@@ -27,9 +27,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/shell/shelltesthelpers.h"
+#include "tests/common/plantedprograms.h"
 #include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/shell/shelltesthelpers.h"
 
 namespace {
 
@@ -77,12 +78,15 @@ class World {
 // One run of the program, with its log read as it comes.
 class ProgramRun {
  public:
-  ProgramRun(const World& p_world, const QStringList& p_arguments, const QString& p_workDir = QString()) {
+  ProgramRun(const World& p_world,
+             const QStringList& p_arguments,
+             const QString& p_workDir = QString(),
+             const QString& p_program = kProgram) {
     m_process.setProcessEnvironment(p_world.environment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setWorkingDirectory(p_workDir.isEmpty() ? p_world.path(".") : p_workDir);
     m_timer.start();
-    m_process.start(kProgram, p_arguments);
+    m_process.start(p_program, p_arguments);
     m_process.waitForStarted();
   }
   ~ProgramRun() {
@@ -297,25 +301,51 @@ TEST(ProgramTest, SecondStartHandsOver) {
   EXPECT_TRUE(stored.contains("window/maximized"));
 }
 
+// Started from a folder that holds programs of the names the program starts, with the update
+// check at start on (the default) and a search path naming the working folder: none of them
+// runs.
+TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
+  World world;
+  const QString work = world.path("work");
+  const QString markers = world.path("markers");
+  QDir().mkpath(markers);
+  testprograms::plantPrograms(work, markers);
+  world.set("PATH", QStringLiteral(".:tools/qpdf::") + qEnvironmentVariable("PATH"));
+  ProgramRun run(world, {world.path("a.pdf")}, work);
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  QThread::msleep(500);
+  const QStringList ran = testprograms::plantedThatRan(markers);
+  EXPECT_TRUE(ran.isEmpty()) << "ran: " << ran.join(QStringLiteral(", ")).toStdString();
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0);
+}
+
 // The second start comes while the first still starts up (its update check takes a while):
 // it waits for the block, and the first opens its files once its window is up.
 TEST(ProgramTest, SecondStartDuringStartUp) {
   World world;
   const QString work = world.path("work");
   QDir().mkpath(work);
-  installTestUpdater(work, 19, 3000);
-  ProgramRun first(world, {}, work);
-  ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(work).size() == 1; }, 20000)) << first.log().toStdString();
+  // The updater is the installed program's own, in its folder.
+  std::string installError;
+  const QString program = installProgram(world.path("prefix"), &installError);
+  ASSERT_FALSE(program.isEmpty()) << installError;
+  const QString programFolder = QFileInfo(program).absolutePath();
+  installTestUpdater(programFolder, 19, 3000);
+  ProgramRun first(world, {}, work, program);
+  ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(programFolder).size() == 1; }, 20000))
+      << first.log().toStdString();
   EXPECT_FALSE(first.log().contains(kShown));
 
-  ProgramRun second(world, {world.path("a.pdf")}, work);
+  ProgramRun second(world, {world.path("a.pdf")}, work, program);
   EXPECT_EQ(second.waitForExit(), 255);
   EXPECT_FALSE(first.log().contains(kShown)) << "the second start was made during the start-up";
   ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
   const QString log = first.log();
   EXPECT_LT(log.indexOf(kShown), log.indexOf("hand-over:"));
-  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, world.path("a.pdf")}}));
-  EXPECT_EQ(testUpdaterCalls(work).size(), 1) << "only the first instance checks for updates";
+  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{program, world.path("a.pdf")}}));
+  EXPECT_EQ(testUpdaterCalls(programFolder).size(), 1)
+      << "only the first instance checks for updates";
 }
 
 TEST(ProgramTest, TwoSecondStartsAtOnce) {

@@ -20,19 +20,20 @@
 #include <thread>
 #include <vector>
 
-#include "shell/zuapplication.h"
-#include "shell/zumain.h"
-#include "shell/zusplashscreen.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "services/zuappfolders.h"
 #include "services/zuasynctask.h"
 #include "services/zuguiutils.h"
 #include "services/zuhandoverblock.h"
+#include "services/zuownprograms.h"
 #include "services/zusettings.h"
-#include "model/zupdfdocument.h"
-#include "model/zupdflibrary.h"
-#include "model/zupdfpage.h"
-#include "tests/shell/shelltesthelpers.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
+#include "shell/zusplashscreen.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/shell/shelltesthelpers.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -243,6 +244,7 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   QTemporaryDir work;
   const QString previous = QDir::currentPath();
   QDir::setCurrent(work.path());
+  ZuOwnPrograms::setProgramFolder(work.path());
   installTestUpdater(work.path(), 21);
 
   QStringList steps;
@@ -358,6 +360,7 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   delete splash;
   ZuApplication::setStartupHooks(ZuStartupHooks());
   ZuApplication::setMainWidgetFactory(nullptr);
+  ZuOwnPrograms::setProgramFolder(QString());
   QDir::setCurrent(previous);
 }
 

@@ -11,28 +11,33 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "services/zuownprograms.h"
+#include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zuupdatehelper.h"
 #include "shell/zuupdatenewshelper.h"
 #include "shell/zuupdatewidget.h"
-#include "services/zusettings.h"
 #include "tests/shell/shelltesthelpers.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
 
-// An application with a store of its own and a current folder the updater is looked up in.
+// An application with a store of its own and a program folder the updater is looked up in.
 class UpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
     m_previous = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
+    ZuOwnPrograms::setProgramFolder(m_dir.path());
     m_app.locateFolders();
     m_app.adoptSettings(new ZuSettings(m_dir.filePath("settings.json")));
   }
-  void TearDown() override { QDir::setCurrent(m_previous); }
+  void TearDown() override {
+    ZuOwnPrograms::setProgramFolder(QString());
+    QDir::setCurrent(m_previous);
+  }
 
   QString folder() const { return m_dir.path(); }
   ZuUpdateHelper* helper() { return ZuUpdateHelper::instance(); }
@@ -80,7 +85,7 @@ TEST_F(UpdateTest, CommandLinesOfTheUpdater) {
   EXPECT_EQ(ZuUpdateHelper::downloadArguments("https://a/b.xml", "/tmp/b.xml", flags),
             (QStringList{"--download-file", "https://a/b.xml", "/tmp/b.xml", "1", "1", "1", "0", "1", "0"}));
 
-  // The updater is looked up under the current folder first.
+  // The updater is looked up under the program's folder.
   EXPECT_TRUE(helper()->updaterPath().isEmpty());
   const QString path = installTestUpdater(folder(), 19);
   EXPECT_EQ(helper()->updaterPath(), path);

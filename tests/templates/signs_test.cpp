@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "fpdf_edit.h"
@@ -136,6 +138,29 @@ TEST(SignTemplates, ByteFormRoundTripsForEveryKindAndUnknownKindsGiveNull) {
   QDataStream(&unknown, QIODevice::WriteOnly) << qint32(3);
   EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(unknown), nullptr);
   EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(drawn->toByteArray().left(40)), nullptr) << "truncated bytes";
+
+  // Numbers beyond a page's range would go into the page as they are: such a sign is damaged.
+  const struct {
+    const char* name;
+    std::function<void(ZuPDFVectorSignTemplate*)> damage;
+  } numbers[] = {
+      {"size", [](ZuPDFVectorSignTemplate* p) { p->setSize(QSizeF(1e308, 100)); }},
+      {"point",
+       [](ZuPDFVectorSignTemplate* p) {
+         QVector<QVector<QPointF>> s = p->strokes();
+         s[0][0] = QPointF(std::numeric_limits<double>::quiet_NaN(), 1);
+         p->setStrokes(s);
+       }},
+      {"stroke width", [](ZuPDFVectorSignTemplate* p) { p->setStrokeWidth(-1e300); }},
+  };
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ZuPDFVectorSignTemplate> damaged(threeStrokes(QStringLiteral("Damaged")));
+    c.damage(damaged.get());
+    EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(damaged->toByteArray()), nullptr);
+  }
+  text->setFontSize(1e308);
+  EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(text->toByteArray()), nullptr) << "font size";
 }
 
 TEST(SignTemplates, TheFileKeepsTheFirstOfEqualNamesAndDamagedFilesAreSetAside) {

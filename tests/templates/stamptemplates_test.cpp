@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <functional>
+#include <limits>
+
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
 
@@ -174,6 +177,57 @@ TEST(StampTemplates, DamagedFilesAreSetAsideAndTheBuiltInsStillLoad) {
   ZuPDFStampTemplate stamp(QStringLiteral("Kept"), 1);
   EXPECT_FALSE(stamp.fromByteArray(userStamp(QStringLiteral("x")).toByteArray().left(30)));
   EXPECT_EQ(stamp.name(), QStringLiteral("Kept"));
+
+  // Numbers beyond a page's range (they would be written into the page as they are): the
+  // template is damaged, in the file and in a placed stamp's bytes.
+  const double huge = 1e308;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* name;
+    std::function<void(ZuPDFStampTemplate*)> damage;
+  } numbers[] = {
+      {"width", [&](ZuPDFStampTemplate* p) { p->setSize(QSizeF(huge, 40)); }},
+      {"negative height", [&](ZuPDFStampTemplate* p) { p->setSize(QSizeF(120, -5)); }},
+      {"rotation", [&](ZuPDFStampTemplate* p) { p->setRotation(nan); }},
+      {"pen width",
+       [&](ZuPDFStampTemplate* p) {
+         QList<ZuPDFStampShape> shapes = p->shapes();
+         shapes[0].penWidth = huge;
+         p->setShapes(shapes);
+       }},
+      {"point",
+       [&](ZuPDFStampTemplate* p) {
+         QList<ZuPDFStampShape> shapes = p->shapes();
+         shapes[0].polygons[0][0] = QPointF(-huge, 3);
+         p->setShapes(shapes);
+       }},
+      {"text position",
+       [&](ZuPDFStampTemplate* p) {
+         QList<ZuPDFStampTextItem> texts = p->texts();
+         texts[0].position = QPointF(8, 20000);
+         p->setTexts(texts);
+       }},
+      {"font size",
+       [&](ZuPDFStampTemplate* p) {
+         QList<ZuPDFStampTextItem> texts = p->texts();
+         texts[0].fontSize = std::numeric_limits<double>::infinity();
+         p->setTexts(texts);
+       }},
+  };
+  for (const auto& c : numbers) {
+    SCOPED_TRACE(c.name);
+    ZuPDFStampTemplate damaged = userStamp(QStringLiteral("Damaged"));
+    c.damage(&damaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stamp.tmpl"));
+    writeFile(path, fileWith({damaged}));
+    ZuPDFStampTemplateManager manager(path);
+    EXPECT_FALSE(manager.loadProblem().isEmpty());
+    EXPECT_TRUE(userNames(manager).isEmpty());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
+    EXPECT_FALSE(stamp.fromByteArray(damaged.toByteArray()));
+  }
+  EXPECT_TRUE(stamp.fromByteArray(userStamp(QStringLiteral("Whole")).toByteArray()));
 }
 
 TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {

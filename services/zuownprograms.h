@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the outside programs the program starts are found: the program's own helpers (the
+// updater, the converter, the scanning helper, a qpdf that comes with it) only below the folder
+// that holds the program file, as it is installed (bin/, bin/tools/...), and the system's own
+// tools (qpdf, LibreOffice) only in absolute folders of the search path. Never in the folder
+// the user started the program from: a folder an unpacked download or the shared temporary
+// folder can be, where whatever lies there would run as the user.
+namespace ZuOwnPrograms {
+
+// The folder of the program file (QCoreApplication::applicationDirPath), or the one set.
+QString programFolder();
+// Puts p_folder in place of the program file's folder (a program that starts another
+// program's helpers, the tests); an empty text goes back to the program file's folder.
+void setProgramFolder(const QString& p_folder);
+// The first of p_relativePaths below the program folder that is an executable file, as an
+// absolute path; empty when there is none.
+QString findOwn(const QStringList& p_relativePaths);
+// A system program by name, in the absolute folders of PATH (relative and empty entries,
+// which stand for the working folder, are passed over; without a PATH /usr/local/bin, /usr/bin
+// and /bin); empty when there is none.
+QString findSystem(const QString& p_name);
+
+}  // namespace ZuOwnPrograms
