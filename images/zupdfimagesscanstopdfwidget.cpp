@@ -116,6 +116,10 @@ void ZuPDFImagesScansToPDFWidget::execDialog(ZuMainWidget* p_mainWidget, bool p_
   window->titlebar()->setFullscreenButtonVisible(false);
   window->setResizeable(true);
   window->setWindowModality(Qt::WindowModal);
+  // A dialog of the main window for the window system too (on X the WM_TRANSIENT_FOR hint):
+  // the window manager keeps it over the main window it blocks, also when a message box or
+  // the image editor over the main window closes and the main window is active again.
+  window->setWindowFlag(Qt::Dialog);
   QEventLoop loop;
   QPointer<ZuCustomTitlebarWindow> windowGuard(window);
   connect(window, &ZuResizeableTitlebarlessWindow::sClosing, widget, [&](bool& p_preventClose) {
