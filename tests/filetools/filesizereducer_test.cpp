@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,22 @@ std::string bulkyDocument(int p_pages) {
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   return b.Build();
+}
+
+// Whether the box's text, as it is drawn, holds red letters.
+bool showsRedText(QWidget* p_box) {
+  QCoreApplication::processEvents();
+  auto* label = p_box->findChild<QLabel*>(QStringLiteral("messageTextLabel"));
+  if (!label)
+    return false;
+  const QImage shot = label->grab().toImage();
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+        return true;
+    }
+  return false;
 }
 
 int qpdfRun(const QStringList& p_arguments, QString* p_out = nullptr) {
@@ -147,6 +165,8 @@ TEST_F(FileSizeReducerTest, ReducesPlainAndEncryptedFilesBesideTheirSources) {
                               [](QWidget* p_box, const QString& p_text) {
                                 EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
                                 auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+                                // The red sentence is drawn, not cut off below the label.
+                                EXPECT_TRUE(showsRedText(box)) << "no red line in the prompt";
                                 box->lineEdit()->setText(QStringLiteral("user pw"));
                                 box->okButton()->click();
                               }});
