@@ -249,6 +249,86 @@ TEST_F(FileSizeReducerTest, RefusalsAndDuplicates) {
   });
 }
 
+// "Remove meta data" drops the information and the bookmarks (as its description says) and
+// nothing else: an encrypted source gives an output encrypted in the same way, with the same
+// password; a plain source a plain output.
+TEST_F(FileSizeReducerTest, RemovingMetaDataKeepsTheEncryption) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
+  b.Object(6, "<< /Title (Chapter) /Parent 5 0 R /Dest [4 0 R /Fit] >>");
+  b.Object(7, "<< /Title (Secret title) /Author (Someone) >>");
+  b.Trailer("/Info 7 0 R");
+  const QString plain = write("plain.pdf", b.Build());
+  const QString locked = path("locked.pdf");
+  ASSERT_EQ(
+      qpdfRun({"--encrypt", "user pw", "owner pw", "256", "--print=none", "--", plain, locked}), 0);
+  QString before;
+  qpdfRun({"--show-encryption", "--password=owner pw", locked}, &before);
+
+  withTool([&](Widget* p_tool) {
+    apptest::BoxScript boxes({[](QWidget* p_box, const QString&) {
+      auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+      box->lineEdit()->setText(QStringLiteral("user pw"));
+      box->okButton()->click();
+    }});
+    p_tool->addFiles({plain, locked});
+    ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
+    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>()) {
+      if (box->text() == QStringLiteral("Remove meta data"))
+        box->setChecked(true);
+      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
+        box->setChecked(true);
+    }
+    ASSERT_TRUE(p_tool->optionsFromUi().removeMetaData);
+    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Process"))
+        button->click();
+    ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
+    for (int i = 0; i < 2; ++i) {
+      const int status = p_tool->fileList()->topLevelItem(i)->data(0, Widget::StatusRole).toInt();
+      EXPECT_TRUE(status == Widget::Done || status == Widget::DoneWithWarnings) << i;
+    }
+  });
+
+  struct Case {
+    QString output;
+    QStringList password;
+    bool encrypted;
+  };
+  for (const Case& c : {Case{path("plain_reduced.pdf"), {}, false},
+                        Case{path("locked_reduced.pdf"), {"--password=user pw"}, true}}) {
+    SCOPED_TRACE(c.output.toStdString());
+    QString encryption;
+    qpdfRun(QStringList{"--show-encryption"} + c.password + QStringList{c.output}, &encryption);
+    if (c.encrypted) {
+      // The same encryption: the owner password opens it as before and the same
+      // permissions stand.
+      QString after;
+      EXPECT_EQ(qpdfRun({"--show-encryption", "--password=owner pw", c.output}, &after), 0);
+      EXPECT_EQ(after, before);
+      EXPECT_TRUE(after.contains(QStringLiteral("R = 6"))) << after.toStdString();
+      EXPECT_NE(qpdfRun({"--show-npages", c.output}), 0);  // not without a password
+    } else {
+      EXPECT_EQ(encryption, QStringLiteral("File is not encrypted"));
+    }
+    // The information and the bookmarks are gone, the pages are there.
+    QString json;
+    EXPECT_EQ(qpdfRun(QStringList{"--json=2", "--json-key=outlines", "--json-key=pages"} +
+                          c.password + QStringList{c.output},
+                      &json),
+              0);
+    EXPECT_TRUE(json.contains(QStringLiteral("\"outlines\": []"))) << json.toStdString();
+    EXPECT_EQ(json.count(QStringLiteral("\"object\"")), 2) << json.toStdString();
+    QString trailer;
+    qpdfRun(QStringList{"--show-object=trailer"} + c.password + QStringList{c.output}, &trailer);
+    EXPECT_FALSE(trailer.contains(QStringLiteral("/Info"))) << trailer.toStdString();
+  }
+}
+
 TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
   withTool([&](Widget* p_tool) {
     // A new user gets the Normal profile.
