@@ -329,6 +329,41 @@ TEST_F(FileSizeReducerTest, RemovingMetaDataKeepsTheEncryption) {
   }
 }
 
+// Files of the same name from two folders reduced into one folder, where an earlier result
+// of that name lies already: each gets a free name of its own, the earlier file stays.
+TEST_F(FileSizeReducerTest, SameNamedFilesIntoOneFolderGetNamesOfTheirOwn) {
+  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("a"));
+  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("b"));
+  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("out"));
+  const QString first = write("a/x.pdf", bulkyDocument(1));
+  const QString second = write("b/x.pdf", bulkyDocument(2));
+  write("out/x.pdf", "earlier");
+  settings->setValue(QStringLiteral("extras/pdf_file_size_reducer/outdir"), path("out"));
+  withTool([&](Widget* p_tool) {
+    p_tool->addFiles({first, second});
+    ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
+    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Process"))
+        button->click();
+    ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
+    for (int i = 0; i < 2; ++i) {
+      QTreeWidgetItem* item = p_tool->fileList()->topLevelItem(i);
+      const int status = item->data(0, Widget::StatusRole).toInt();
+      EXPECT_TRUE(status == Widget::Done || status == Widget::DoneWithWarnings)
+          << i << " " << item->toolTip(1).toStdString();
+    }
+  });
+  QString pages;
+  qpdfRun({"--show-npages", path("out/x_1.pdf")}, &pages);
+  EXPECT_EQ(pages, QStringLiteral("1"));
+  qpdfRun({"--show-npages", path("out/x_2.pdf")}, &pages);
+  EXPECT_EQ(pages, QStringLiteral("2"));
+  QFile earlier(path("out/x.pdf"));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+  EXPECT_TRUE(QDir(path("out")).entryList({"*.~zu-part"}).isEmpty());
+}
+
 TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
   withTool([&](Widget* p_tool) {
     // A new user gets the Normal profile.
