@@ -208,6 +208,9 @@ TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
     EXPECT_FALSE(done);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(queue)) << messages[0].toStdString();
+    // The document has no title: its file is named.
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Nothing was printed from \"in.pdf\".")))
+        << messages[0].toStdString();
     ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
     service("lpadmin", {"-x", queue});
   }
