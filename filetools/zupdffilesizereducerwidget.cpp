@@ -698,10 +698,12 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   if (!item)
     return;
   QString output = item->data(0, OutputPathRole).toString();
+  // The file qpdf wrote, which its messages name.
+  const QString written =
+      m_inPlaceRun ? output + QStringLiteral(".~qpdf-temp#") : partialPath(output);
   if (m_inPlaceRun) {
     QFile::remove(output + QStringLiteral(".~qpdf-orig"));
   } else if (p_success) {
-    const QString written = partialPath(output);
     QString target = output;
     if (QFileInfo::exists(target)) {
       // Another program made a file of that name meanwhile: the result takes the next free
@@ -734,7 +736,7 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   } else {
     updateOutputStatusDisplay(item, Error);
   }
-  item->setToolTip(1, taskReport(p_task, p_success, p_reason));
+  item->setToolTip(1, taskReport(p_task, p_success, p_reason, written, output));
 }
 
 void ZuPDFFileSizeReducerWidget::onAllTasksFinished(bool) {

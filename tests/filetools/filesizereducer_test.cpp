@@ -364,6 +364,50 @@ TEST_F(FileSizeReducerTest, SameNamedFilesIntoOneFolderGetNamesOfTheirOwn) {
   EXPECT_TRUE(QDir(path("out")).entryList({"*.~zu-part"}).isEmpty());
 }
 
+// qpdf that fails to write its output: the row's tool tip names the output file, not the
+// partial file the tool lets qpdf write.
+TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
+  const QString source = write("doc.pdf", bulkyDocument(1));
+  // The program's own qpdf beside the current folder: the real one, except that the run
+  // (the one with "--progress") ends as when the disk is full.
+  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("cwd/tools/qpdf"));
+  const QString fake = path("cwd/tools/qpdf/qpdf");
+  write("cwd/tools/qpdf/qpdf",
+        "#!/bin/sh\n"
+        "case \"$1\" in @*)\n"
+        "  args=\"${1#@}\"\n"
+        "  if grep -qx -- --progress \"$args\"; then\n"
+        "    echo \"qpdf: open $(tail -n 1 \"$args\"): No space left on device\" >&2\n"
+        "    exit 2\n"
+        "  fi;;\n"
+        "esac\n"
+        "exec qpdf \"$@\"\n");
+  QFile::setPermissions(fake, QFile::permissions(fake) | QFile::ExeOwner);
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(path("cwd"));
+  QString tip;
+  withTool([&](Widget* p_tool) {
+    p_tool->addFiles({source});
+    ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 1);
+    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
+      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
+        box->setChecked(true);
+    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Process"))
+        button->click();
+    ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
+    QTreeWidgetItem* item = p_tool->fileList()->topLevelItem(0);
+    EXPECT_EQ(item->data(0, Widget::StatusRole).toInt(), int(Widget::Error));
+    tip = item->toolTip(1);
+  });
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(tip.contains(QStringLiteral("open ") + path("doc_reduced.pdf") +
+                           QStringLiteral(": No space left on device")))
+      << tip.toStdString();
+  EXPECT_FALSE(tip.contains(QStringLiteral("~zu-part"))) << tip.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path("doc_reduced.pdf")));
+}
+
 TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
   withTool([&](Widget* p_tool) {
     // A new user gets the Normal profile.
