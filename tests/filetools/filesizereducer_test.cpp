@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -368,11 +369,13 @@ TEST_F(FileSizeReducerTest, SameNamedFilesIntoOneFolderGetNamesOfTheirOwn) {
 // partial file the tool lets qpdf write.
 TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
   const QString source = write("doc.pdf", bulkyDocument(1));
-  // The program's own qpdf beside the current folder: the real one, except that the run
-  // (the one with "--progress") ends as when the disk is full.
-  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("cwd/tools/qpdf"));
-  const QString fake = path("cwd/tools/qpdf/qpdf");
-  write("cwd/tools/qpdf/qpdf",
+  // The system's qpdf as the tool finds it on the search path: the real one, except that the
+  // run (the one with "--progress") ends as when the disk is full.
+  const QString real = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+  ASSERT_FALSE(real.isEmpty());
+  QDir(QString::fromStdString(dir.path())).mkpath(QStringLiteral("bin"));
+  const QString fake = path("bin/qpdf");
+  write("bin/qpdf",
         "#!/bin/sh\n"
         "case \"$1\" in @*)\n"
         "  args=\"${1#@}\"\n"
@@ -381,10 +384,11 @@ TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
         "    exit 2\n"
         "  fi;;\n"
         "esac\n"
-        "exec qpdf \"$@\"\n");
+        "exec '" +
+            real.toStdString() + "' \"$@\"\n");
   QFile::setPermissions(fake, QFile::permissions(fake) | QFile::ExeOwner);
-  const QString previous = QDir::currentPath();
-  QDir::setCurrent(path("cwd"));
+  const QByteArray searchPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(path("bin")) + ':' + searchPath);
   QString tip;
   withTool([&](Widget* p_tool) {
     p_tool->addFiles({source});
@@ -400,7 +404,7 @@ TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
     EXPECT_EQ(item->data(0, Widget::StatusRole).toInt(), int(Widget::Error));
     tip = item->toolTip(1);
   });
-  QDir::setCurrent(previous);
+  qputenv("PATH", searchPath);
   EXPECT_TRUE(tip.contains(QStringLiteral("open ") + path("doc_reduced.pdf") +
                            QStringLiteral(": No space left on device")))
       << tip.toStdString();
