@@ -388,7 +388,16 @@ int importToPDF(const Request& p_request, QString* p_error) {
     *p_error = QStringLiteral("cannot open ") + p_request.input;
     return InputNotOpened;
   }
+  // LibreOffice reads whatever it recognises, whatever the name says: a text file named .docx
+  // came out as its text. A Word file is a zip package, an RTF file starts with its group.
+  const QByteArray head = source.read(5);
   source.close();
+  if ((p_request.inFormat == QLatin1String("DOCX") && !head.startsWith("PK\x03\x04")) ||
+      (p_request.inFormat == QLatin1String("RTF") && !head.startsWith("{\\rtf"))) {
+    *p_error = p_request.input + QStringLiteral(" is not a ") + p_request.inFormat +
+               QStringLiteral(" document");
+    return ConversionError;
+  }
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/ZuPDFConverter-XXXXXX"));
   if (!work.isValid()) {
     *p_error = QStringLiteral("no temporary folder");

@@ -551,7 +551,8 @@ void ZuPDFFileSizeReducerWidget::applyOptionsToUi(const ZuPDFFileSizeReducerOpti
 
 // ---- Processing ----
 
-QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source) const {
+QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source,
+                                                  const QStringList& p_taken) const {
   if (m_inPlace->isChecked())
     return p_source;
   QString folder, base, suffix;
@@ -561,7 +562,9 @@ QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source) const
   else
     folder = m_outputDir->text();
   QString path = joinFilePath(folder, base, suffix);
-  for (int n = 1; QFileInfo::exists(path); ++n) {
+  for (int n = 1;
+       QFileInfo::exists(path) || QFileInfo::exists(partialPath(path)) || p_taken.contains(path);
+       ++n) {
     if (n > kMaxOutputNumber)
       return QString();
     path = joinFilePath(folder, base + QLatin1Char('_') + QString::number(n), suffix);
@@ -617,10 +620,14 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
   m_queue = new ZuAsyncTaskQueue(1);
   m_inPlaceRun = m_inPlace->isChecked();
   const ZuPDFFileSizeReducerOptions options = optionsFromUi();
+  // Files of the same name that go into one folder each get a name of their own: nothing is
+  // written yet when the names are chosen.
+  QStringList taken;
   for (int i = 0; i < m_fileList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = m_fileList->topLevelItem(i);
     const QString source = item->data(0, PathRole).toString();
-    const QString output = outputPathFor(source);
+    const QString output = outputPathFor(source, taken);
+    taken << output;
     item->setData(0, OutputPathRole, output);
     if (output.isEmpty()) {
       updateOutputStatusDisplay(item, Error);
@@ -690,15 +697,32 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   QTreeWidgetItem* item = itemOfTask(p_task);
   if (!item)
     return;
-  const QString output = item->data(0, OutputPathRole).toString();
+  QString output = item->data(0, OutputPathRole).toString();
+  // The file qpdf wrote, which its messages name.
+  const QString written =
+      m_inPlaceRun ? output + QStringLiteral(".~qpdf-temp#") : partialPath(output);
   if (m_inPlaceRun) {
     QFile::remove(output + QStringLiteral(".~qpdf-orig"));
-  } else if (p_success && !QFile::rename(partialPath(output), output)) {
-    QFile::remove(partialPath(output));
-    updateOutputStatusDisplay(item, Error);
-    item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
-    return;
-  } else if (!p_success) {
+  } else if (p_success) {
+    QString target = output;
+    if (QFileInfo::exists(target)) {
+      // Another program made a file of that name meanwhile: the result takes the next free
+      // one.
+      QStringList taken;
+      for (int i = 0; i < m_fileList->topLevelItemCount(); ++i)
+        if (m_fileList->topLevelItem(i) != item)
+          taken << m_fileList->topLevelItem(i)->data(0, OutputPathRole).toString();
+      target = outputPathFor(item->data(0, PathRole).toString(), taken);
+    }
+    if (target.isEmpty() || !QFile::rename(written, target)) {
+      QFile::remove(written);
+      updateOutputStatusDisplay(item, Error);
+      item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
+      return;
+    }
+    output = target;
+    item->setData(0, OutputPathRole, output);
+  } else {
     QFile::remove(partialPath(output));
   }
   if (p_success) {
@@ -712,7 +736,7 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   } else {
     updateOutputStatusDisplay(item, Error);
   }
-  item->setToolTip(1, taskReport(p_task, p_success, p_reason));
+  item->setToolTip(1, taskReport(p_task, p_success, p_reason, written, output));
 }
 
 void ZuPDFFileSizeReducerWidget::onAllTasksFinished(bool) {

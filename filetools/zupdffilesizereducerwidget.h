@@ -50,7 +50,8 @@ class ZuPDFFileSizeReducerWidget : public ZuQPDFToolWidget {
   void addFiles(const QStringList& p_paths);
   // The output path of a source with the current output settings; empty when no free name
   // exists.
-  QString outputPathFor(const QString& p_source) const;
+  // p_taken: paths given to other files of the same run, which are not free either.
+  QString outputPathFor(const QString& p_source, const QStringList& p_taken = {}) const;
 
   ZuPDFFileSizeReducerOptions optionsFromUi() const;
   void applyOptionsToUi(const ZuPDFFileSizeReducerOptions& p_options);

@@ -1005,7 +1005,7 @@ void ZuPDFSplitterMergerWidget::onTaskFinished(const ZuAsyncTask* p_task,
     if (p_wasStopped)
       setStatus(output, Canceled, -1, tr("Task canceled"));
     else
-      setStatus(output, Error, -1, taskReport(p_task, false, p_reason));
+      setStatus(output, Error, -1, taskReport(p_task, false, p_reason, written, path));
     return;
   }
   // The output may have appeared while qpdf ran: it is never overwritten.
@@ -1017,7 +1017,7 @@ void ZuPDFSplitterMergerWidget::onTaskFinished(const ZuAsyncTask* p_task,
     return;
   }
   setStatus(output, p_task->exitCode() == 0 ? Done : DoneWithWarnings, -1,
-            taskReport(p_task, true, p_reason));
+            taskReport(p_task, true, p_reason, written, path));
 }
 
 void ZuPDFSplitterMergerWidget::onAllTasksFinished(bool) {

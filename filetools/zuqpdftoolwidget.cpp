@@ -153,7 +153,9 @@ QStringList ZuQPDFToolWidget::firstLines(const QString& p_text, int p_count, int
 
 QString ZuQPDFToolWidget::taskReport(const ZuAsyncTask* p_task,
                                      bool p_success,
-                                     const QString& p_reason) {
+                                     const QString& p_reason,
+                                     const QString& p_written,
+                                     const QString& p_output) {
   int total = 0;
   const QStringList lines = firstLines(p_task->stderrText(), kToolTipLines, &total);
   QString tip;
@@ -174,6 +176,8 @@ QString ZuQPDFToolWidget::taskReport(const ZuAsyncTask* p_task,
   if (total > shown)
     tip += QStringLiteral("\n(") + QStringLiteral("%1 more line(s)").arg(total - shown) +
            QStringLiteral(")\n");
+  if (!p_written.isEmpty() && p_written != p_output)
+    tip.replace(p_written, p_output);
   return tip;
 }
 

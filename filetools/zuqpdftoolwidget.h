@@ -53,8 +53,13 @@ class ZuQPDFToolWidget : public QWidget {
   void showStatus(QTreeWidgetItem* p_item, int p_column, int p_status, double p_progress = 0) const;
   // The tool tip of a finished qpdf run: on success the first 20 lines of qpdf's error output,
   // on failure the reason followed by them, with a note of the lines left out. Empty for a
-  // stopped run (its row says "Task canceled").
-  static QString taskReport(const ZuAsyncTask* p_task, bool p_success, const QString& p_reason);
+  // stopped run (its row says "Task canceled"). Where qpdf names the file it wrote,
+  // p_written, the report names p_output, the file the user knows.
+  static QString taskReport(const ZuAsyncTask* p_task,
+                            bool p_success,
+                            const QString& p_reason,
+                            const QString& p_written = QString(),
+                            const QString& p_output = QString());
 
   // The folder, the base name and the suffix joined again; an empty suffix adds no point.
   static QString joinFilePath(const QString& p_folder,

@@ -63,6 +63,9 @@ QImage ZuPDFImageEditor::execDialog(QWidget* p_parent, const QImage& p_image) {
   window->titlebar()->setFullscreenButtonVisible(false);
   window->setResizeable(true);
   window->setWindowModality(Qt::ApplicationModal);
+  // The window manager keeps it over the window it was opened from (WM_TRANSIENT_FOR on X).
+  if (p_parent)
+    window->setWindowFlag(Qt::Dialog);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QEventLoop loop;
   QPointer<ZuPDFImageEditor> guard(editor);

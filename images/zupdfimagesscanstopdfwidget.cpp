@@ -117,6 +117,10 @@ void ZuPDFImagesScansToPDFWidget::execDialog(ZuMainWidget* p_mainWidget, bool p_
   window->titlebar()->setFullscreenButtonVisible(false);
   window->setResizeable(true);
   window->setWindowModality(Qt::WindowModal);
+  // A dialog of the main window for the window system too (on X the WM_TRANSIENT_FOR hint):
+  // the window manager keeps it over the main window it blocks, also when a message box or
+  // the image editor over the main window closes and the main window is active again.
+  window->setWindowFlag(Qt::Dialog);
   QEventLoop loop;
   QPointer<ZuCustomTitlebarWindow> windowGuard(window);
   connect(window, &ZuResizeableTitlebarlessWindow::sClosing, widget, [&](bool& p_preventClose) {
@@ -752,8 +756,12 @@ void runOnWorkers(int p_count, const std::function<void(int)>& p_work) {
 }  // namespace
 
 bool ZuPDFImagesScansToPDFWidget::createDocument() {
+  // The engine lock is taken only around the engine's calls: the message boxes, the progress
+  // window's events and the new tab run without it. Opening the tab hides the one before,
+  // whose renderers stop and wait for their threads, and these close their pages under the
+  // lock.
   ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  QMutexLocker locker(library ? library->mutex() : nullptr);
+  QRecursiveMutex* engine = library ? library->mutex() : nullptr;
   const int count = treeWidget->topLevelItemCount();
   if (count == 0) {
     showError(tr("Add at least one image to create a document from."));
@@ -778,10 +786,8 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
     paths << treeWidget->topLevelItem(i)->data(0, PathRole).toString();
   // The files are read on worker threads; the GUI thread goes on handling events.
   std::vector<PageImage> probed(count);
-  // The workers check each file under the engine lock: it is given up meanwhile.
-  locker.unlock();
-  runOnWorkers(count, [&](int p_index) { probed[p_index] = readPageImage(paths[p_index], asJpeg, false); });
-  locker.relock();
+  runOnWorkers(
+      count, [&](int p_index) { probed[p_index] = readPageImage(paths[p_index], asJpeg, false); });
   QVector<QImageIOHandler::Transformations> turnOfPage(count, QImageIOHandler::TransformationNone);
   for (int i = 0; i < count; ++i) {
     PageImage& image = probed[i];
@@ -799,8 +805,14 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
                           image.size.height() + margins.top() + margins.bottom());
   }
 
-  auto* document = new ZuPDFDocument(titleLineEdit->text(), pageSizes);
-  if (document->status() != 0) {
+  ZuPDFDocument* document = nullptr;
+  int status = 0;
+  {
+    QMutexLocker creating(engine);
+    document = new ZuPDFDocument(titleLineEdit->text(), pageSizes);
+    status = document->status();
+  }
+  if (status != 0) {
     showError(tr("Failed to create document. Internal error(1)"));
     delete document;
     return false;
@@ -848,7 +860,6 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
     decodeAhead(i);
     if (hasPage[i]) {
       const int index = pageIndex++;
-      QSharedPointer<ZuPDFPage> page = document->page(index, true);
       PageImage image;
       if (!jpegBytes[i].isEmpty()) {
         image.ok = true;
@@ -857,12 +868,11 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
         image.size = sizeOfPage[i];
         image.turn = turnOfPage[i];
       } else if (decoding.count(i)) {
-        // The worker checks its file under the engine lock.
-        locker.unlock();
         image = decoding[i].get();
-        locker.relock();
         decoding.erase(i);
       }
+      QMutexLocker pageLocker(engine);
+      QSharedPointer<ZuPDFPage> page = document->page(index, true);
       if (page && page->handle() && image.ok) {
         FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());
         int result = ZuPDFImageHelper::SetImageNoObject;
@@ -890,6 +900,8 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
           FPDFPage_GenerateContent(page->handle(), 1);
         }
       }
+      page.reset();
+      pageLocker.unlock();
       progress(i + 1, i + 1 == count);
       if (cancel)
         break;
@@ -898,10 +910,8 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
     }
   }
   // Decodes still running when the user cancelled end before their results are dropped.
-  locker.unlock();
   for (auto& pending : decoding)
     pending.second.wait();
-  locker.relock();
   // The window gets its events once more before the document view is built.
   progress(count + 1, true);
 

@@ -184,8 +184,13 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_document = nullptr;
   releaseFileBytes();
   // Also after detach(), which leaves the copy the engine reads from.
-  if (!m_backupPath.isEmpty())
+  if (m_backupFd >= 0) {
+    ::close(m_backupFd);
+    m_backupFd = -1;
+    m_backupPath.clear();
+  } else if (!m_backupPath.isEmpty()) {
     QFile::remove(m_backupPath);
+  }
   unlockOriginalFile();
   m_status = Unloaded;
 }
@@ -346,6 +351,18 @@ bool ZuPDFDocument::loadFromBackup() {
     const QByteArray password = m_password.toUtf8();
     m_document = FPDF_LoadDocument(enginePath(name).constData(),
                                    password.isEmpty() ? nullptr : password.constData());
+    // The copy is read through open files only: its name leaves the user's folder at once, so
+    // that no copy stays beside the file when the program ends without closing it (killed,
+    // crashed). The document reaches it as /proc/self/fd/N for as long as it lives.
+    const int fd = ::open(enginePath(name).constData(), O_RDONLY | O_CLOEXEC);
+    const QString byDescriptor = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (fd >= 0 && QFileInfo(byDescriptor).size() == QFileInfo(name).size() &&
+        ::unlink(enginePath(name).constData()) == 0) {
+      m_backupFd = fd;
+      m_backupPath = byDescriptor;
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
     return true;
   }
   return false;

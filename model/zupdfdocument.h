@@ -122,6 +122,7 @@ class ZuPDFDocument : public ZuDocument {
   int directReason() const { return m_directReason; }
   QString path() const { return m_path; }
   QString filePath() const { return m_filePath; }
+  // The copy the engine reads a large file from (/proc/self/fd/N: its name is gone), else empty.
   QString backupPath() const { return m_backupPath; }
 
   // The page at |p_index|, loaded when nobody holds it and |p_load| is set.
@@ -419,6 +420,8 @@ class ZuPDFDocument : public ZuDocument {
   QString m_path;
   QString m_filePath;
   QString m_backupPath;
+  // The backup copy, open while the document lives; its name is gone from the folder.
+  int m_backupFd = -1;
   // The file's bytes for a document loaded from memory (see loadFromMemory).
   char* m_fileBytes = nullptr;
   size_t m_fileBytesSize = 0;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 
 #include "model/zupdfdocument.h"
@@ -31,6 +32,13 @@ void waitForClose(ZuCustomTitlebarWindow* p_window) {
                    });
   QObject::connect(p_window, &QObject::destroyed, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// The document as a message names it: its title, else its file's name.
+QString documentName(const ZuPDFDocument* p_document) {
+  if (!p_document->title().trimmed().isEmpty())
+    return p_document->title();
+  return QFileInfo(p_document->filePath()).fileName();
 }
 
 }  // namespace
@@ -89,9 +97,9 @@ bool ZuRunPrint(QWidget* p_mainWindow,
     ZuMessageBox::showMessage(
         p_mainWindow, tr("Error"),
         tr("The printer \"%1\" did not take the print job. Nothing was printed from \"%2\".")
-            .arg(printer->printerName().isEmpty() ? printer->outputFileName()
-                                                  : printer->printerName(),
-                 document->title()) +
+                .arg(printer->printerName().isEmpty() ? printer->outputFileName()
+                                                      : printer->printerName(),
+                     documentName(document)) +
             (errorText.isEmpty() ? QString() : QStringLiteral("\n\n") + errorText),
         ZuMessageBox::Ok, ZuMessageBox::Error);
   }

@@ -35,6 +35,19 @@ namespace {
 
 constexpr int PointUnit = 4;
 
+// The subset of each entry of the subset box ("All pages in the range", "Only odd pages",
+// "Only even pages"). The odd pages are the first, third, fifth ... of the pages chosen, as the
+// print service counts its odd sheets: with all pages chosen, pages 1, 3, 5 ....
+const int kSubsetOfEntry[3] = {ZuPDFPrintSettings::EveryPage, ZuPDFPrintSettings::OddPages,
+                               ZuPDFPrintSettings::EvenPages};
+
+int subsetEntry(int p_subset) {
+  for (int entry = 0; entry < 3; ++entry)
+    if (kSubsetOfEntry[entry] == p_subset)
+      return entry;
+  return 0;
+}
+
 }  // namespace
 
 QString ZuPrintScaleText(double p_scale) {
@@ -203,7 +216,7 @@ void ZuPDFPrintSettingsWidget::updateControls() {
       rangeButtons[i]->setChecked(i == type);
     m_ui->pageRangePagesLineEdit->setEnabled(type == ZuPDFPrintSettings::CustomPages);
     m_ui->pageRangePagesLineEdit->setText(m_settings.customPageRangesText());
-    m_ui->pageSubsetComboBox->setCurrentIndex(m_settings.pageSubset());
+    m_ui->pageSubsetComboBox->setCurrentIndex(subsetEntry(m_settings.pageSubset()));
     m_ui->pageOrderReversedCheckBox->setChecked(m_settings.pageOrderReversed());
     m_ui->areaComboBox->setCurrentIndex(m_settings.area());
     for (int i = 0; i < 4; ++i)
@@ -423,7 +436,7 @@ void ZuPDFPrintSettingsWidget::on_pageRangePagesLineEdit_editingFinished() {
 void ZuPDFPrintSettingsWidget::on_pageSubsetComboBox_currentIndexChanged(int p_index) {
   if (!m_printer || p_index < 0 || p_index > 2)
     return;
-  m_settings.setPageSubset(p_index);
+  m_settings.setPageSubset(kSubsetOfEntry[p_index]);
   updatePageList();
 }
 
@@ -557,6 +570,13 @@ void ZuPDFPrintSettingsWidget::on_printerPropertiesButton_clicked() {
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  // The system's dialog does not read the page set from the printer and gives back the one it
+  // shows: it starts from this dialog's (its entries: all, odd, even pages).
+  if (auto* pageSet = dialog.findChild<QComboBox*>(QStringLiteral("pageSetCombo"))) {
+    const int entry = subsetEntry(m_settings.pageSubset());
+    if (entry < pageSet->count())
+      pageSet->setCurrentIndex(entry);
+  }
   const bool accepted = dialog.exec() == QDialog::Accepted;
   if (!accepted || !dialog.printer() || !dialog.printer()->isValid()) {
     resetPrinterCopies(m_printer.data());

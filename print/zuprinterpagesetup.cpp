@@ -76,16 +76,19 @@ void takePrintChoicesFromPrinter(QPrinter* p_printer,
     p_copies->setCount(p_printer->copyCount());
   if (p_settings) {
     p_settings->setPageOrderReversed(p_printer->pageOrder() == QPrinter::LastPageFirst);
+    // The dialog gives the page set it shows; its "all pages" sets none.
     const QStringList options = cupsOptions(p_printer);
+    int subset = ZuPDFPrintSettings::EveryPage;
     for (int i = 0; i + 1 < options.size(); i += 2) {
       if (options[i] != PageSetOption)
         continue;
       // The service's odd and even count sheets from 1.
       if (options[i + 1] == QLatin1String("odd"))
-        p_settings->setPageSubset(ZuPDFPrintSettings::OddPages);
+        subset = ZuPDFPrintSettings::OddPages;
       else if (options[i + 1] == QLatin1String("even"))
-        p_settings->setPageSubset(ZuPDFPrintSettings::EvenPages);
+        subset = ZuPDFPrintSettings::EvenPages;
     }
+    p_settings->setPageSubset(subset);
   }
   resetPrinterCopies(p_printer);
 }

@@ -23,7 +23,8 @@ void offerPrintChoicesToPrinter(QPrinter* p_printer,
                                 const ZuPDFPrintSettings& p_settings,
                                 const ZuPDFPrintCopies* p_copies);
 // After the dialog: what it set goes into the settings and the copy record (either may be
-// null), and the printer is set back to one copy in page order over every page.
+// null), the page set it shows included, and the printer is set back to one copy in page
+// order over every page.
 void takePrintChoicesFromPrinter(QPrinter* p_printer,
                                  ZuPDFPrintSettings* p_settings,
                                  ZuPDFPrintCopies* p_copies);

@@ -76,9 +76,16 @@ QStringList ZuPDFFileSizeReducerOptions::toQpdfArguments(const QStringList& p_le
   }
 
   // Every page goes through qpdf's page selection: into an empty document when the
-  // document-level data is to go, else into the input itself (".").
-  if (removeMetaData)
+  // document-level data is to go, else into the input itself ("."). The empty document would
+  // be written without the input's encryption: it takes the input's (an input without any
+  // gives an output without any), since removing the meta data is no reason to drop the
+  // password.
+  if (removeMetaData) {
+    args << QStringLiteral("--copy-encryption=") + p_inputPath;
+    if (p_password)
+      args << QStringLiteral("--encryption-file-password=") + *p_password;
     args << QStringLiteral("--empty") << QStringLiteral("--pages");
+  }
   args << p_inputPath;
   if (p_password)
     args << QStringLiteral("--password=") + *p_password;

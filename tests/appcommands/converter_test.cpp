@@ -466,6 +466,36 @@ TEST_F(ConverterCommandsTest, ImportOpensAModifiedUntitledTab) {
   EXPECT_TRUE(QDir(path("temp")).entryList(QDir::Files).isEmpty());
 }
 
+// A file whose content is not of the kind its name says is refused with a message naming it,
+// not imported as whatever it holds.
+TEST_F(ConverterCommandsTest, ImportRefusesAFileThatIsNotWhatItsNameSays) {
+  struct Case {
+    int format;
+    const char* name;
+    const char* kind;
+  };
+  for (const Case& c : {Case{0, "Letter.docx", "DOCX"}, Case{1, "Letter.rtf", "RTF"}}) {
+    SCOPED_TRACE(c.name);
+    {
+      QFile text(path(c.name));
+      ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+      text.write("Just some words, no document\n");
+    }
+    ZuImportDocumentArguments args;
+    args.path = path(c.name);
+    BoxScript boxes({clickOk()});
+    EXPECT_EQ(run(Ids::ImportPDFDocumentBase + c.format, &args), 1);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Import failed. Conversion error.")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(path(c.name) + QStringLiteral(" is not a ") + c.kind +
+                                        QStringLiteral(" document")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(tabCount(), 0);
+    EXPECT_TRUE(QDir(path("temp")).entryList(QDir::Files).isEmpty());
+  }
+}
+
 TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
   const std::string pdf = dir.File("Report.pdf");
   ASSERT_TRUE(testpdf::WriteFile(pdf, apptest::taggedDocument(2)));

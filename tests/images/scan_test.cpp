@@ -7,6 +7,7 @@
 
 #include "services/zuownprograms.h"
 #include "tests/images/images_fixture.h"
+#include "tests/images/otherdocument_fixture.h"
 
 using namespace imagestest;
 
@@ -327,4 +328,18 @@ TEST(ScanBitmaps, DibToQImage) {
   EXPECT_TRUE(decode(colour.left(colour.size() - 1)).isNull());
   EXPECT_TRUE(decode(header(40, 40000, 1, 24, 0) + QByteArray(120000, '\0')).isNull());
   EXPECT_TRUE(dibToQImage(nullptr).isNull());
+}
+
+// Scanned pages become a new tab 20 times while another document is open with its pages panel
+// drawing thumbnails.
+TEST_F(BesideOpenDocumentTest, ScannedPagesBecomeANewTabTwentyTimes) {
+  ScanEnvironment scanner(QStringLiteral("test\n"),
+                          QStringLiteral("mode=Gray;resolution=50;scans=2"));
+  scanner.useHelper();
+  createTwentyTimes(ZuCommandIds::NewDocumentFromScannedPages, 2, [this]() {
+    return QList<DialogDriver::Step>{[](ZuPDFImagesScansToPDFWidget* p_dialog) {
+                                       return p_dialog->treeWidget->topLevelItemCount() >= 2;
+                                     },
+                                     pressCreateTimed()};
+  });
 }

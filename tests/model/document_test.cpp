@@ -191,19 +191,25 @@ TEST_F(DocumentTest, SmallFilesLoadFromMemoryLargeOnesFromABackupCopy) {
     EXPECT_TRUE(doc.isSameFile(small));
     EXPECT_TRUE(bakFiles().isEmpty());
   }
-  // An earlier copy's name is taken: the next number is used.
+  // An earlier copy's name is taken: the next number is used, and given up at once: the copy
+  // is read through open files only, so nothing of it stays in the folder when the program is
+  // killed while the document is open.
   ASSERT_TRUE(QFile::copy(small, large + ".000.bak"));
   {
     ZuPDFDocument doc(large, QString());
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     EXPECT_EQ(doc.openMode(), ZuPDFDocument::BackupLoad);
-    EXPECT_EQ(doc.backupPath(), large + ".001.bak");
+    EXPECT_TRUE(doc.backupPath().startsWith(QStringLiteral("/proc/self/fd/")))
+        << doc.backupPath().toStdString();
+    EXPECT_TRUE(QFileInfo(QFileInfo(doc.backupPath()).symLinkTarget())
+                    .fileName()
+                    .startsWith(QStringLiteral("large.pdf.001.bak")));
     // The copy holds the file's bytes with the file's mode; the name taken kept its own.
-    EXPECT_EQ(testpdf::ReadFile((large + ".001.bak").toStdString()),
+    EXPECT_EQ(testpdf::ReadFile(doc.backupPath().toStdString()),
               testpdf::ReadFile(large.toStdString()));
-    EXPECT_EQ(QFile::permissions(large + ".001.bak"), QFile::permissions(large));
+    EXPECT_EQ(QFile::permissions(doc.backupPath()), QFile::permissions(large));
     EXPECT_EQ(QFileInfo(large + ".000.bak").size(), QFileInfo(small).size());
-    EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak", "large.pdf.001.bak"}));
+    EXPECT_EQ(bakFiles(), QStringList({"large.pdf.000.bak"}));
     // The document stands for the file the user opened, not for the copy it reads.
     EXPECT_TRUE(doc.isSameFile(large));
     EXPECT_FALSE(doc.isSameFile(large + ".001.bak"));

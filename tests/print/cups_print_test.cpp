@@ -208,6 +208,9 @@ TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
     EXPECT_FALSE(done);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(queue)) << messages[0].toStdString();
+    // The document has no title: its file is named.
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Nothing was printed from \"in.pdf\".")))
+        << messages[0].toStdString();
     ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
     service("lpadmin", {"-x", queue});
   }
@@ -309,6 +312,106 @@ TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
     EXPECT_NEAR(whole[i].greyAt100x150, greys[i], 6) << "sheet " << i;
   ZuPrintServices::setSettings(nullptr);
   ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+}
+
+// A page set chosen in this dialog's subset box (|entry| 0 to 2) or, with |entry| -1, in the
+// system's dialog (|systemPageSet| its entry), over the subset |p_before|, which the system's
+// dialog shows at first as |p_shown|.
+struct PageSetCase {
+  const char* name;
+  int entry;
+  const char* systemPageSet;
+  QString label;       // what the subset box shows then
+  QVector<int> pages;  // the pages printed
+};
+
+// Prints a document of five pages (page n grey 10 + 20 (n - 1)) through the queue with each
+// page set: the subset box names the set, the queue prints the pages it names.
+void printPageSets(const QVector<PageSetCase>& p_cases, int p_before, const QString& p_shown = {}) {
+  const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
+  const QString outFolder = qEnvironmentVariable("ZU_CUPS_OUT");
+  ASSERT_FALSE(queue.isEmpty()) << "run through tests/print/with_cups.sh";
+  QTemporaryDir dir;
+  ZuSettings store;
+  ZuPrintServices::setSettings(&store);
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes(QVector<QSizeF>(5, QSizeF(200, 300))), dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  for (const PageSetCase& c : p_cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& file : QDir(outFolder).entryList(QDir::Files))
+      QFile::remove(QDir(outFolder).filePath(file));
+    ZuPDFPrintSettingsWidget widget(nullptr, &source);
+    auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
+    printers->setCurrentIndex(printers->findData(queue));
+    ASSERT_TRUE(widget.printer());
+    ZuPDFPrintSettings preset;
+    preset.setArea(ZuPDFPrintSettings::EntirePaper);
+    preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
+    preset.setAutoCenter(false);
+    preset.setPageSubset(p_before);
+    widget.applyPreset(preset);
+    widget.printer()->setResolution(72);
+    auto* subset = widget.findChild<QComboBox*>(QStringLiteral("pageSubsetComboBox"));
+    ASSERT_TRUE(subset);
+    if (c.entry >= 0) {
+      subset->setCurrentIndex(c.entry);
+    } else {
+      bool chosen = false;
+      QString shown;
+      QTimer::singleShot(200, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          auto* dialog = qobject_cast<QPrintDialog*>(top);
+          if (!dialog || !dialog->isVisible())
+            continue;
+          auto* pageSet = dialog->findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+          if (pageSet) {
+            shown = pageSet->currentText();
+            const int index = pageSet->findText(QString::fromLatin1(c.systemPageSet));
+            chosen = index >= 0 && pageSet->isEnabled();
+            pageSet->setCurrentIndex(index);
+          }
+          dialog->accept();
+        }
+      });
+      widget.findChild<QPushButton*>(QStringLiteral("printerPropertiesButton"))->click();
+      ASSERT_TRUE(chosen) << "the system dialog offered no page set";
+      EXPECT_EQ(shown.toStdString(), p_shown.toStdString());
+    }
+    EXPECT_EQ(subset->currentText().toStdString(), c.label.toStdString());
+    widget.findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+    ASSERT_FALSE(widget.isCanceled());
+    const Printed printed =
+        printJob(widget.printer(), widget.printerInfo(), source, widget.printSettings());
+    EXPECT_EQ(printed.state, PrintJobDone);
+    waitForOutput(outFolder, c.pages.size());
+    QTest::qWait(500);  // more sheets would come now
+    QStringList printedPages;
+    for (const printtest::PrintedPage& sheet : waitForOutput(outFolder, c.pages.size()))
+      printedPages << QString::number(qRound((sheet.greyAt100x150 - 10) / 20.0) + 1);
+    QStringList expected;
+    for (int page : c.pages)
+      expected << QString::number(page);
+    EXPECT_EQ(printedPages.join(' ').toStdString(), expected.join(' ').toStdString());
+  }
+  ZuPrintServices::setSettings(nullptr);
+  ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+}
+
+// The odd pages are 1, 3, 5, the even ones 2 and 4.
+TEST(Cups, ThePagesPrintedAreThoseTheSubsetBoxNames) {
+  printPageSets({{"all", 0, nullptr, "All pages in the range", {1, 2, 3, 4, 5}},
+                 {"odd", 1, nullptr, "Only odd pages", {1, 3, 5}},
+                 {"even", 2, nullptr, "Only even pages", {2, 4}}},
+                ZuPDFPrintSettings::EvenPages);
+}
+
+TEST(Cups, ThePagesPrintedAreThoseTheSystemDialogsPageSetNames) {
+  printPageSets({{"odd", -1, "Odd Pages", "Only odd pages", {1, 3, 5}},
+                 {"even", -1, "Even Pages", "Only even pages", {2, 4}},
+                 {"all", -1, "All Pages", "All pages in the range", {1, 2, 3, 4, 5}}},
+                ZuPDFPrintSettings::OddPages, QStringLiteral("Odd Pages"));
 }
 
 TEST(Cups, PageSetAndOrderOfTheSystemDialogGoIntoTheSettings) {

@@ -125,7 +125,8 @@ TEST_F(PrintDialog, ControlsFollowTheSettingsAndTheCopyGoesToTheJob) {
   EXPECT_EQ(widget.previewIndex(), 2);
   EXPECT_FALSE(child<QToolButton>(&widget, "previewNextPageButton")->isEnabled());
 
-  child<QComboBox>(&widget, "pageSubsetComboBox")->setCurrentIndex(2);
+  // "Only odd pages": the first and third of pages 3 to 5.
+  child<QComboBox>(&widget, "pageSubsetComboBox")->setCurrentIndex(1);
   EXPECT_EQ(widget.pageList(), (QList<int>{2, 4}));
   child<QCheckBox>(&widget, "pageOrderReversedCheckBox")->click();
   EXPECT_EQ(widget.pageList(), (QList<int>{4, 2}));

@@ -76,8 +76,13 @@ TEST(ReducerOptions, PasswordAndMetaData) {
   options.removePageLabels = true;
   EXPECT_EQ(joined(options.toQpdfArguments({}, "in.pdf", &password, "out.pdf")),
             "--preserve-unreferenced --remove-unreferenced-resources=auto --remove-page-labels "
-            "--compress-streams=y --object-streams=preserve --empty --pages in.pdf --password=p w "
-            "1-z -- out.pdf");
+            "--compress-streams=y --object-streams=preserve --copy-encryption=in.pdf "
+            "--encryption-file-password=p w --empty --pages in.pdf --password=p w 1-z -- out.pdf");
+  // Without a password the input's encryption, if any, is still copied.
+  EXPECT_EQ(joined(options.toQpdfArguments({}, "in.pdf", nullptr, "in.pdf")),
+            "--preserve-unreferenced --remove-unreferenced-resources=auto --remove-page-labels "
+            "--compress-streams=y --object-streams=preserve --copy-encryption=in.pdf --empty "
+            "--pages in.pdf 1-z -- --replace-input");
 }
 
 TEST(ReducerOptions, OutOfRangeValuesAddNothing) {

@@ -11,6 +11,11 @@
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagewindowhelpers.h"
 
+namespace {
+// The width of the input field and of the text above it.
+constexpr int kFieldWidth = 300;
+}  // namespace
+
 ZuMessageInputBox::ZuMessageInputBox(QWidget* p_parent,
                                      const QString& p_title,
                                      const QString& p_text,
@@ -43,13 +48,18 @@ ZuMessageInputBox::ZuMessageInputBox(QWidget* p_parent,
     textLabel->setWordWrap(true);
     textLabel->setTextFormat(p_textFormat);
     textLabel->setText(p_text);
+    // The wrapped text is as wide as the field below it and as high as it needs there: left to
+    // the layout, the window took the label's guessed height and cut the last lines off (the
+    // red line of a wrong password).
+    textLabel->setFixedWidth(kFieldWidth);
+    textLabel->setMinimumHeight(textLabel->heightForWidth(kFieldWidth));
     column->addWidget(textLabel);
   }
 
   if (p_multiLine) {
     m_textEdit = new QPlainTextEdit(central);
     m_textEdit->setPlainText(p_initialText);
-    m_textEdit->setFixedWidth(300);
+    m_textEdit->setFixedWidth(kFieldWidth);
     m_textEdit->setTextInteractionFlags(Qt::TextEditorInteraction);
     const int lines = p_lineCount < 1 ? 3 : p_lineCount;
     m_textEdit->setFixedHeight(lines * m_textEdit->fontMetrics().lineSpacing() + 10);
@@ -59,7 +69,7 @@ ZuMessageInputBox::ZuMessageInputBox(QWidget* p_parent,
     column->addWidget(m_textEdit);
   } else {
     m_lineEdit = new QLineEdit(p_initialText, central);
-    m_lineEdit->setFixedWidth(300);
+    m_lineEdit->setFixedWidth(kFieldWidth);
     m_lineEdit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (m_maxLength >= 0)
       m_lineEdit->setMaxLength(m_maxLength);
