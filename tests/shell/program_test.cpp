@@ -704,6 +704,33 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
   EXPECT_FALSE(third.log().contains("unsaved changes")) << third.log().toStdString();
 }
 
+// Ctrl+Q with a modified document (a new one, made with Ctrl+N) asks whether to save it;
+// Escape in the question keeps the program with the change, as Cancel does. The start says
+// nothing of connections to objects that do not exist yet.
+TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
+  World world;
+  ProgramRun run(world, {world.path("a.pdf")});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
+  pressInProgram("ctrl+n");
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+  const QString edited = programTitle();
+
+  auto question = []() { return xdo({"search", "--name", "^Warning$"}).split('\n').value(0).trimmed(); };
+  pressInProgram("ctrl+q");
+  ASSERT_TRUE(waitFor([&]() { return !question().isEmpty(); }, 10000)) << windowStack().join(", ").toStdString();
+  xdo({"windowfocus", "--sync", question()});
+  xdo({"key", "--clearmodifiers", "Escape"});
+  ASSERT_TRUE(waitFor([&]() { return question().isEmpty(); }, 10000)) << "the question goes";
+  QThread::msleep(500);
+  EXPECT_EQ(run.waitForExit(500), -1000) << "the program runs on: " << run.log().toStdString();
+  EXPECT_EQ(programTitle(), edited);
+  EXPECT_FALSE(run.log().contains("invalid nullptr parameter")) << run.log().toStdString();
+
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
