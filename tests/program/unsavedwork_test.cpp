@@ -37,8 +37,8 @@
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
-#include "widgets/ribbonitems/zusearchtextitem.h"
 #include "widgets/kit/zutreeview.h"
+#include "widgets/ribbonitems/zusearchtextitem.h"
 #include "widgets/window/zusidemenu.h"
 
 using testengine::locked;
@@ -64,7 +64,8 @@ QString firstBookmarkTitle(const std::string& p_file) {
   if (!document)
     return QStringLiteral("<not opened>");
   QString title = QStringLiteral("<no bookmark>");
-  if (FPDF_BOOKMARK bookmark = locked([&] { return FPDFBookmark_GetFirstChild(document, nullptr); })) {
+  if (FPDF_BOOKMARK bookmark =
+          locked([&] { return FPDFBookmark_GetFirstChild(document, nullptr); })) {
     const unsigned long bytes = locked([&] { return FPDFBookmark_GetTitle(bookmark, nullptr, 0); });
     QVector<unsigned short> units(int(bytes / 2 + 1), 0);
     locked([&] { return FPDFBookmark_GetTitle(bookmark, units.data(), bytes); });
@@ -154,8 +155,8 @@ class UnsavedWork : public programtest::MainWindowTest {
     QTest::qWait(50);
     p_view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
     QTest::qWait(50);
-    auto* panel =
-        qobject_cast<ZuPDFBookmarksSideMenu*>(p_view->sidePanel(false, QStringLiteral("bookmarks")));
+    auto* panel = qobject_cast<ZuPDFBookmarksSideMenu*>(
+        p_view->sidePanel(false, QStringLiteral("bookmarks")));
     if (!panel)
       return nullptr;
     for (int i = 0; i < 50 && !panel->isLoaded(); ++i)
@@ -241,8 +242,10 @@ TEST_F(UnsavedWork, QuitWithTwoEditedDocumentsEndsOrStaysAsAnswered) {
     mainWidget->commandManager()->executeCommand(ZuCommandIds::Quit);
     QTest::qWait(100);
 
-    ASSERT_EQ(answerer.questions.size(), c.answers.size()) << answerer.questions.join('|').toStdString();
-    EXPECT_TRUE(answerer.questions[0].startsWith("b.pdf has been modified")) << answerer.questions[0].toStdString();
+    ASSERT_EQ(answerer.questions.size(), c.answers.size())
+        << answerer.questions.join('|').toStdString();
+    EXPECT_TRUE(answerer.questions[0].startsWith("b.pdf has been modified"))
+        << answerer.questions[0].toStdString();
     if (c.answers.size() > 1)
       EXPECT_TRUE(answerer.questions[1].startsWith("a.pdf has been modified"));
     EXPECT_EQ(window->isVisible(), c.running);
@@ -250,9 +253,13 @@ TEST_F(UnsavedWork, QuitWithTwoEditedDocumentsEndsOrStaysAsAnswered) {
     EXPECT_EQ(isOpen(b), c.bOpen);
     // Nothing of what stays open lost its changes.
     if (c.aOpen)
-      EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(a.path))->pdfDocument()->isModified());
+      EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(a.path))
+                      ->pdfDocument()
+                      ->isModified());
     if (c.bOpen)
-      EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(b.path))->pdfDocument()->isModified());
+      EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(b.path))
+                      ->pdfDocument()
+                      ->isModified());
     EXPECT_EQ(firstBookmarkTitle(a.path), c.aFile);
     EXPECT_EQ(firstBookmarkTitle(b.path), c.bFile);
 
@@ -274,7 +281,8 @@ TEST_F(UnsavedWork, EscapeInASaveQuestionKeepsTheDocument) {
     std::function<void()> close;
   };
   const QList<Case> cases{
-      {"close the tab", [commands] { commands->executeCommand(ZuCommandIds::CloseCurrentDocument); }},
+      {"close the tab",
+       [commands] { commands->executeCommand(ZuCommandIds::CloseCurrentDocument); }},
       {"quit", [commands] { commands->executeCommand(ZuCommandIds::Quit); }},
       {"close the window", [mainWindow] { mainWindow->close(); }},
   };

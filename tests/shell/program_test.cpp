@@ -713,12 +713,16 @@ TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
   pressInProgram("ctrl+n");
-  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
+      << programTitle().toStdString();
   const QString edited = programTitle();
 
-  auto question = []() { return xdo({"search", "--name", "^Warning$"}).split('\n').value(0).trimmed(); };
+  auto question = []() {
+    return xdo({"search", "--name", "^Warning$"}).split('\n').value(0).trimmed();
+  };
   pressInProgram("ctrl+q");
-  ASSERT_TRUE(waitFor([&]() { return !question().isEmpty(); }, 10000)) << windowStack().join(", ").toStdString();
+  ASSERT_TRUE(waitFor([&]() { return !question().isEmpty(); }, 10000))
+      << windowStack().join(", ").toStdString();
   xdo({"windowfocus", "--sync", question()});
   xdo({"key", "--clearmodifiers", "Escape"});
   ASSERT_TRUE(waitFor([&]() { return question().isEmpty(); }, 10000)) << "the question goes";
