@@ -75,7 +75,7 @@ int ZuOpenPDFDocumentsCommand::exec() {
     actions = args->actions;
   }
   if (id() == ZuCommandIds::OpenPDFDocumentsAsk) {
-    const QString filter = QStringLiteral("%1 (*.pdf);").arg(tr("PDF Files"));
+    const QString filter = QStringLiteral("%1 (*.pdf)").arg(tr("PDF Files"));
     const auto& ask = ZuAppCommandServices::instance().getOpenFileNames;
     paths = ask ? ask(mainWidget->window(), filter)
                 : QFileDialog::getOpenFileNames(mainWidget->window(), QString(), QString(), filter);

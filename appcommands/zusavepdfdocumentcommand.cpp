@@ -107,7 +107,7 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
   QString target = ownPath && !useDialog ? document->filePath() : p_givenPath;
   int profile = kNoReductionProfile;
   if (useDialog) {
-    const QString filter = QStringLiteral("%1 (*.pdf);").arg(tr("PDF Files"));
+    const QString filter = QStringLiteral("%1 (*.pdf)").arg(tr("PDF Files"));
     const QString proposed = proposedName(document->filePath(), document->title());
     const auto& ask = ZuAppCommandServices::instance().getSaveFileName;
     const QString name =
