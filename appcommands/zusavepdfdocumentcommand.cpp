@@ -69,6 +69,9 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
                                    ZuPDFDocumentView* p_view,
                                    const QString& p_givenPath) {
   ZuPDFDocument* document = p_view->pdfDocument();
+  // Text just typed into a pop-up goes into the file too.
+  if (ZuPDFCommentPopupManagerBase* popups = p_view->commentPopupManager())
+    popups->commitPendingText();
   if (ZuPDFInteractionManagerBase* interaction = p_view->interactionManager())
     interaction->clearSelection();
   p_view->updateViews(true, true);

@@ -1,7 +1,9 @@
-// A reply made in the comments panel of the main window as the program wires it: the panel's
-// "Reply" with the user's text, answered in the real input box, shows as the note's child row,
-// is saved by the save command as a note that answers the first (/IRT), and after the file is
-// opened again the panel shows it under the note once more.
+// Comments in the main window as the program wires it, saved and opened again. A reply made in
+// the comments panel: the panel's "Reply" with the user's text, answered in the real input box,
+// shows as the note's child row, is saved by the save command as a note that answers the first
+// (/IRT), and after the file is opened again the panel shows it under the note once more. A
+// note placed with the note tool, typed into at once and saved at once: the text is in the file,
+// and after opening it again the panel lists the note with its text.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,10 @@
 #include "panels/zupdfcommentssidemenu.h"
 #include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "interaction/zupdftool.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zusidemenu.h"
 
@@ -131,6 +136,25 @@ class CommentReplyWiring : public programtest::MainWindowTest {
     return nullptr;
   }
 
+  // Closes the document's tab and opens the file again as a second start hands it over.
+  void reopen() {
+    mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
+    QTest::qWait(100);
+    ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), nullptr);
+    view = nullptr;
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 200 && !view; ++i) {
+      QTest::qWait(20);
+      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
+    }
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    QTest::qWait(200);
+    document = view->pdfDocument();
+  }
+
   QByteArray m_user;
 };
 
@@ -166,22 +190,43 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
   EXPECT_EQ(repliesInFile(path), QStringList({"Done, see page 2>Please check"}));
 
   // Opened again: the panel shows the reply under the note.
-  mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
-  QTest::qWait(100);
-  ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), nullptr);
-  view = nullptr;
-  window->activateWindow();
-  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-  for (int i = 0; i < 200 && !view; ++i) {
-    QTest::qWait(20);
-    view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
-  }
-  ASSERT_TRUE(view);
-  QTest::qWait(200);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   panel = commentsPanel();
   ASSERT_TRUE(panel);
   note = rowOf(panel, QStringLiteral("Please check"));
   answer = rowOf(panel, QStringLiteral("Done, see page 2"));
   ASSERT_TRUE(note && answer);
   EXPECT_EQ(answer->parent(), note);
+}
+
+TEST_F(CommentReplyWiring, ANoteTypedAtOnceIsListedWithItsTextAfterReopening) {
+  ASSERT_NO_FATAL_FAILURE(openDocument("notes.pdf", oneNote(), 200));
+  ZuActivateToolCommand::Arguments on(true);
+  mainWidget->commandManager()->executeCommand(200100 + ZuPDFToolId::TextNote, &on);
+  QTest::qWait(20);
+  ZuPDFDocumentSingleView* page = view->activeSingleView();
+  ASSERT_TRUE(page);
+  window->activateWindow();
+  page->setFocus(Qt::MouseFocusReason);
+  const QPoint at = page->rect().center();
+  QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::qWait(100);
+  ASSERT_TRUE(QApplication::focusWidget());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed at once"));
+  // Saved at once, before the pop-up writes its text by itself.
+  QTest::qWait(20);
+  ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
+  QTest::qWait(50);
+  {
+    const std::string saved = testpdf::ReadFile(path);
+    EXPECT_NE(saved.find("Typed at once"), std::string::npos) << "the text is in the file";
+  }
+
+  ASSERT_NO_FATAL_FAILURE(reopen());
+  ZuPDFCommentsSideMenu* panel = commentsPanel();
+  ASSERT_TRUE(panel);
+  QStringList listed;
+  for (QTreeWidgetItemIterator it(panel->treeWidget()); *it; ++it)
+    listed << (*it)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString();
+  EXPECT_TRUE(listed.contains(QStringLiteral("Typed at once"))) << listed.join('|').toStdString();
 }
