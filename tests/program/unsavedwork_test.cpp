@@ -89,6 +89,21 @@ class QuestionAnswerer {
 
  private:
   void answer() {
+    // Escape reaches the box once it is the active window: it is pressed again until the box
+    // goes, for three seconds at most.
+    if (m_escaping) {
+      if (!m_escaping->isVisible()) {
+        m_escaping = nullptr;
+      } else if (++m_escapeTries > 300) {
+        ADD_FAILURE() << "Escape did not close the question";
+        m_escaping->close();
+        m_escaping = nullptr;
+      } else {
+        QApplication::setActiveWindow(m_escaping);
+        QTest::keyClick(m_escaping, Qt::Key_Escape);
+      }
+      return;
+    }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<ZuMessageBox*>(widget);
       if (!box || !box->isVisible() || m_answered.contains(box))
@@ -102,7 +117,9 @@ class QuestionAnswerer {
       }
       const int answer = m_answers.takeFirst();
       if (answer == kEscape) {
-        box->activateWindow();
+        m_escaping = box;
+        m_escapeTries = 0;
+        QApplication::setActiveWindow(box);
         QTest::keyClick(box, Qt::Key_Escape);
       } else {
         box->button(answer)->click();
@@ -113,6 +130,8 @@ class QuestionAnswerer {
 
   QList<int> m_answers;
   QList<QPointer<ZuMessageBox>> m_answered;
+  QPointer<ZuMessageBox> m_escaping;
+  int m_escapeTries = 0;
   QTimer m_timer;
 };
 
