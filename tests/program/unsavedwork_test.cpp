@@ -1,8 +1,8 @@
 // Unsaved work in the main window as the program wires it: quitting through the program's own
 // quit command with two edited documents, answered in every way in its real save questions;
-// Escape in the save question of closing a tab, of quitting and of closing the window; and the
+// Escape in the save question of closing a tab, of quitting and of closing the window; the
 // editing keys of a text field of the ribbon and of a side panel, which edit the field and
-// leave the document's history alone.
+// leave the document's history alone; and the shut-down's step that closes a scanner session.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "fpdf_doc.h"
+#include "images/twain/zutwainlibrary.h"
 #include "fpdfview.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
@@ -383,4 +385,32 @@ TEST_F(UnsavedWork, EditingKeysInATextFieldEditTheField) {
   mainWidget->closeWithoutQuestions();
   QTest::qWait(50);
   EXPECT_EQ(notApplied.questions.size(), 1);
+}
+
+// The program's start-up registration hands the scanner to the start and the shut-down: the
+// start makes the library, and the shut-down's step closes a session still open (here one
+// opened on SANE's test backend, enabled in a private configuration folder).
+TEST(ScannerShutDown, TheShutDownStepClosesAnOpenSession) {
+  ZuMainWidgetAdapter::registerServices();
+  const ZuStartupHooks hooks = ZuApplication::startupHooks();
+  ASSERT_TRUE(hooks.initScannerInterface);
+  ASSERT_TRUE(hooks.closeScannerSession);
+  QTemporaryDir sane;
+  QFile conf(sane.filePath(QStringLiteral("dll.conf")));
+  ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+  conf.write("test\n");
+  conf.close();
+  QFile test(sane.filePath(QStringLiteral("test.conf")));
+  ASSERT_TRUE(test.open(QIODevice::WriteOnly));
+  test.write("number_of_devices 1\n");
+  test.close();
+  qputenv("SANE_CONFIG_DIR", sane.path().toUtf8());
+  hooks.initScannerInterface();
+  int code = -1;
+  ZuTWAINLibrary::instance()->openSession(&code);
+  qunsetenv("SANE_CONFIG_DIR");
+  ASSERT_EQ(code, ZuTWAINLibrary::Opened);
+  ASSERT_TRUE(ZuTWAINLibrary::instance()->session());
+  hooks.closeScannerSession();
+  EXPECT_FALSE(ZuTWAINLibrary::instance()->session());
 }
