@@ -201,7 +201,8 @@ int ZuMainWidgetCallCommand::run(ZuMainWidget* p_mainWidget) {
       p_mainWidget->showSettingsDialog();
       break;
     case Ids::Quit:
-      p_mainWidget->quit(true);
+      // An ordinary close: every modified document is asked about, and Cancel keeps the program.
+      p_mainWidget->quit(false);
       break;
     case Ids::OpenHelpWebsite:
       if (!services.openHelpWebsite)

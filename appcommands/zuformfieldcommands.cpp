@@ -60,7 +60,7 @@ int ZuFormFieldsExportCommand::run(ZuPDFDocumentView* p_view) {
     return ZuCommandResult::NothingToDoOrFailed;
   ZuPDFDocument* document = p_view->pdfDocument();
   const QString name = defaultFileName(document->filePath(), document->title());
-  const QString filter = tr("%1 (*.fdf);").arg(tr("FDF Files"));
+  const QString filter = tr("%1 (*.fdf)").arg(tr("FDF Files"));
   ZuPDFAcroFormFieldSelection selection;
   if (m_variant == 1) {
     const ZuPDFAcroFormFieldSelectionWidget::Result result = ZuPDFAcroFormFieldSelectionWidget::selectFields(

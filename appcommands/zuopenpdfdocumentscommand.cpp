@@ -1,6 +1,7 @@
 #include "appcommands/zuopenpdfdocumentscommand.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 
@@ -62,6 +63,19 @@ QString ZuOpenPDFDocumentsCommand::failureTable(const QList<QPair<QString, QStri
       .arg(rows);
 }
 
+namespace {
+
+// A path named relative to the current folder (as on the program's own command line) is made
+// absolute: the tab, the file information and the recent files must not depend on the folder
+// the program happened to start in.
+QString absolutePath(const QString& p_path) {
+  if (p_path.isEmpty() || QDir::isAbsolutePath(p_path) || p_path.contains(QLatin1String("://")))
+    return p_path;
+  return QDir::cleanPath(QDir::current().absoluteFilePath(p_path));
+}
+
+}  // namespace
+
 int ZuOpenPDFDocumentsCommand::exec() {
   Arguments* args = nullptr;
   ZuMainWidget* mainWidget = nullptr;
@@ -75,7 +89,7 @@ int ZuOpenPDFDocumentsCommand::exec() {
     actions = args->actions;
   }
   if (id() == ZuCommandIds::OpenPDFDocumentsAsk) {
-    const QString filter = QStringLiteral("%1 (*.pdf);").arg(tr("PDF Files"));
+    const QString filter = QStringLiteral("%1 (*.pdf)").arg(tr("PDF Files"));
     const auto& ask = ZuAppCommandServices::instance().getOpenFileNames;
     paths = ask ? ask(mainWidget->window(), filter)
                 : QFileDialog::getOpenFileNames(mainWidget->window(), QString(), QString(), filter);
@@ -93,7 +107,7 @@ int ZuOpenPDFDocumentsCommand::exec() {
     for (int i = 0; i < paths.size(); ++i) {
       if (!paths[i].isEmpty()) {
         void* action = i < actions.size() ? actions[i] : nullptr;
-        if (openPath(mainWidget, paths[i], action, &failures))
+        if (openPath(mainWidget, absolutePath(paths[i]), action, &failures))
           ++opened;
       }
       progress->setProgress(i + 1);

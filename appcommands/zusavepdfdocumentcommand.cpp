@@ -69,6 +69,9 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
                                    ZuPDFDocumentView* p_view,
                                    const QString& p_givenPath) {
   ZuPDFDocument* document = p_view->pdfDocument();
+  // Text just typed into a pop-up goes into the file too.
+  if (ZuPDFCommentPopupManagerBase* popups = p_view->commentPopupManager())
+    popups->commitPendingText();
   if (ZuPDFInteractionManagerBase* interaction = p_view->interactionManager())
     interaction->clearSelection();
   p_view->updateViews(true, true);
@@ -107,7 +110,7 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
   QString target = ownPath && !useDialog ? document->filePath() : p_givenPath;
   int profile = kNoReductionProfile;
   if (useDialog) {
-    const QString filter = QStringLiteral("%1 (*.pdf);").arg(tr("PDF Files"));
+    const QString filter = QStringLiteral("%1 (*.pdf)").arg(tr("PDF Files"));
     const QString proposed = proposedName(document->filePath(), document->title());
     const auto& ask = ZuAppCommandServices::instance().getSaveFileName;
     const QString name =

@@ -130,7 +130,7 @@ class ZuPDFCommentPopupManager : public QObject,
   QList<ZuPDFCommentPopup*> popups(ZuPDFDocumentSingleView* p_view);
   ZuPDFCommentPopup* editedPopup() const { return m_edited; }
   // Writes pending typed text now.
-  void commitPendingText();
+  void commitPendingText() override;
   // Scrolls the open pop-up of |p_popup| on the page into the view; nothing when it is
   // closed or unknown.
   void showPopup(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);

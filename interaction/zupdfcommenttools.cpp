@@ -12,6 +12,7 @@
 
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
+#include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -538,6 +539,11 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
     return;
   }
   FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::createPopup(document, page, note, date, true);
+  // The pop-up opens where the user can see it and type into it: inside the view, also for a
+  // note placed at the view's right or lower edge.
+  const std::optional<FS_RECTF> popupRect = popup ? popupRectInView(p_view, page, popup) : std::nullopt;
+  if (popupRect)
+    FPDFAnnotDict_SetRect(popup, &*popupRect);
   ZuPDFAnnotationHelper::regenerateAppearance(document, note, false);
   const int id = markForUndo(page, note);
   int popupId = -1;
@@ -546,7 +552,7 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
     popupId = ZuPDFAnnotationIdMarking::popups().idOf(popup);
   if (id >= 0 && popupId >= 0)
     ZuPDFEditRecording::push(documentView(), new ZuPDFCommentTextNoteCreateUndoRedoCmd(
-        page, id, popupId, uuid, author, date, f.stroke, f.icon, point));
+        page, id, popupId, uuid, author, date, f.stroke, f.icon, point, popupRect));
   ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
                              ZuReportChangeNew, page, {note, popup});
   p_view->updateView(true, false);
@@ -554,6 +560,41 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
   view->setActiveTool(ZuPDFToolId::Hand);
   ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, ZuPDFToolId::TextNote,
                              ZuReportChangeSelection, page, {note, popup});
+  lock.unlock();
+  // What the user types next goes into the new note's pop-up.
+  if (auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(view->commentPopupManager()))
+    if (popup)
+      popups->focusPopup(popup, page, false);
+}
+
+std::optional<FS_RECTF> ZuPDFCommentTextNoteTool::popupRectInView(ZuPDFDocumentSingleView* p_view,
+                                                                  int p_page,
+                                                                  FPDF_ZU_ANNOTATION p_popup) {
+  FS_RECTF rect{0, 0, 0, 0};
+  if (!p_view || !FPDFAnnotDict_GetRect(p_popup, &rect))
+    return std::nullopt;
+  const double left = qMin(rect.left, rect.right);
+  const double top = qMax(rect.top, rect.bottom);
+  const double width = std::abs(rect.right - rect.left);
+  const double height = std::abs(rect.top - rect.bottom);
+  // The pop-up keeps its size in screen pixels whatever the zoom; its top-left corner is the
+  // Rect's (left, larger y) corner.
+  const double pixelsPerPoint = p_view->zoom() > 0 ? p_view->scale() / p_view->zoom() : 1.0;
+  const QSizeF pixels(width * pixelsPerPoint, height * pixelsPerPoint);
+  const QRectF area = QRectF(p_view->rect()).adjusted(4, 4, -4, -4);
+  int page = p_page;
+  QPointF corner = p_view->mapPoint(QPointF(left, top), S::PdfPage, S::Widget, &page);
+  corner.setX(qMax(area.left(), qMin(corner.x(), area.right() - pixels.width())));
+  corner.setY(qMax(area.top(), qMin(corner.y(), area.bottom() - pixels.height())));
+  // The corner stays on the page, as when the pop-up is dragged.
+  page = p_page;
+  QPointF onPage = p_view->mapPoint(corner, S::Widget, S::PageNormYUp, &page);
+  if (page != p_page)
+    return std::nullopt;
+  onPage = QPointF(qBound(0.0, onPage.x(), 1.0), qBound(0.0, onPage.y(), 1.0));
+  const QPointF at = p_view->mapPoint(onPage, S::PageNormYUp, S::PdfPage, &page);
+  return FS_RECTF{static_cast<float>(at.x()), static_cast<float>(at.y()),
+                  static_cast<float>(at.x() + width), static_cast<float>(at.y() - height)};
 }
 
 // ---- Ink pen and rubber ----

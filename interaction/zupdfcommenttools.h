@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QPointF>
 #include <QVector>
@@ -191,6 +192,12 @@ class ZuPDFCommentTextNoteTool : public ZuPDFCommentTool {
   explicit ZuPDFCommentTextNoteTool(ZuPDFDocumentView* p_view);
   void resetCreation() override {}
   void mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
+
+  // The new pop-up's Rect moved so that the pop-up lies inside the single view (its top-left
+  // corner kept on the page); none when the view can't place it.
+  static std::optional<FS_RECTF> popupRectInView(ZuPDFDocumentSingleView* p_view,
+                                                 int p_page,
+                                                 FPDF_ZU_ANNOTATION p_popup);
 };
 
 // The ink pen (kind 0, id 21) draws one ink annotation per stroke; the rubber (kind 1, id 22)

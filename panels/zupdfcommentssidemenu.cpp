@@ -1124,22 +1124,22 @@ void ZuPDFCommentsSideMenu::onActionRespondTriggered() {
   FPDF_ZU_ANNOTATION response = ZuPDFAnnotationHelper::createResponse(document, annotation, page,
                                                                       uuid, user, now, answer.text);
   FPDF_ZU_ANNOTATION target = response ? FPDFAnnotDict_GetReplyTarget(response) : nullptr;
-  if (response && target) {
-    QTreeWidgetItem* parent =
-        target == annotation ? current : findItem(target, page, current, true);
-    if (parent)
-      if (QTreeWidgetItem* row = insertCommentItem(response, page, parent)) {
-        relayoutRows();
-        m_tree->scrollToItem(row);
-      }
-    if (undoEnabled()) {
-      const EditIds ids =
-          assignIds(document, page, target, response, ZuPDFAnnotationIdMarking::responses());
-      if (ids.commentId >= 0 && ids.replyId >= 0)
-        pushCommand(documentView(), new ZuPDFCommentResponseCreateUndoRedoCmd(
-                                        page, ids.commentId, ids.subtype, ids.commentIsReply,
-                                        ids.replyId, uuid, user, now, answer.text));
+  // Nothing written, nothing changed.
+  if (!response || !target)
+    return;
+  QTreeWidgetItem* parent = target == annotation ? current : findItem(target, page, current, true);
+  if (parent)
+    if (QTreeWidgetItem* row = insertCommentItem(response, page, parent)) {
+      relayoutRows();
+      m_tree->scrollToItem(row);
     }
+  if (undoEnabled()) {
+    const EditIds ids =
+        assignIds(document, page, target, response, ZuPDFAnnotationIdMarking::responses());
+    if (ids.commentId >= 0 && ids.replyId >= 0)
+      pushCommand(documentView(), new ZuPDFCommentResponseCreateUndoRedoCmd(
+                                      page, ids.commentId, ids.subtype, ids.commentIsReply,
+                                      ids.replyId, uuid, user, now, answer.text));
   }
   markModified();
 }

@@ -244,13 +244,12 @@ void ZuMainWidgetAdapter::registerServices() {
   };
   // An image of the page is edited in the image editor; its result goes back to the page.
   ZuPDFImageInteractable::setImageEditor(&ZuPDFImageEditor::execDialog);
-  // The scanner library exists from the start; an in-process session still open is closed
-  // when the program ends.
-  ZuTWAINLibrary::instance();
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                   []() { ZuTWAINLibrary::instance()->closeSession(); });
-
   ZuStartupHooks hooks = ZuApplication::startupHooks();
+  // The scanner library is made in its step of the start; an in-process session still open
+  // is closed in the shut-down's step for it. Both run while the application object exists,
+  // which it does not yet when the program registers its services.
+  hooks.initScannerInterface = []() { ZuTWAINLibrary::instance(); };
+  hooks.closeScannerSession = []() { ZuTWAINLibrary::instance()->closeSession(); };
   hooks.initFontLibrary = [](ZuProgressReportInterface* p_progress) {
     ZuFTStartup::startFontLibrary(p_progress);
   };

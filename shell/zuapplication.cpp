@@ -705,7 +705,21 @@ QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) 
   return candidates;
 }
 
+bool ZuApplication::isFieldEditingKey(const QKeyEvent& p_event) {
+  for (QKeySequence::StandardKey standard :
+       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete}) {
+    if (p_event.matches(standard))
+      return true;
+  }
+  // The keys redo answers in the program whatever the platform's own are.
+  const int combined = p_event.key() | int(p_event.modifiers() & ~Qt::KeypadModifier);
+  return combined == int(Qt::CTRL | Qt::Key_Y) || combined == int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
+  if (m_askingFocusWidget)
+    return false;
   if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
     // The key press that follows a shortcut the commands took goes nowhere else: the line
     // edit with the focus would act on it a second time.
@@ -729,6 +743,20 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
                             (window && window == m_mainWindow->windowHandle());
   if (!ofMainWindow)
     return false;
+  // A text field with the focus (a line edit, a spin box, an editable combo box, a text box
+  // being edited on the page) keeps its own editing keys: Ctrl+Z in the search box undoes the
+  // typing, not the last change to the document. The field says so by taking the override.
+  if (widget && widget == QApplication::focusWidget() && isFieldEditingKey(*keyEvent)) {
+    QKeyEvent probe(QEvent::ShortcutOverride, keyEvent->key(), keyEvent->modifiers(),
+                    keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
+                    keyEvent->nativeModifiers(), keyEvent->text(), false, keyEvent->count());
+    probe.ignore();
+    m_askingFocusWidget = true;
+    QCoreApplication::sendEvent(widget, &probe);
+    m_askingFocusWidget = false;
+    if (probe.isAccepted())
+      return false;
+  }
   for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
     if (mainWidget->triggerShortcut(candidate)) {
       keyEvent->accept();

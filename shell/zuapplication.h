@@ -195,6 +195,9 @@ class ZuApplication : public QObject {
   // The sequences a shortcut-override key event is offered as: the modifiers and the key,
   // and with Shift held also the modifiers and the unshifted key.
   static QList<QKeySequence> shortcutCandidates(const QKeyEvent& p_event);
+  // Whether the key is one of a text field's own editing keys: undo, redo, cut, copy, paste,
+  // select all, delete.
+  static bool isFieldEditingKey(const QKeyEvent& p_event);
 
   // The folder the copies of modified documents go to when the program is ended from
   // outside, and the record that names them at the next start.
@@ -248,6 +251,8 @@ class ZuApplication : public QObject {
   bool m_unsavedCopiesSaved = false;
   // The key (and modifiers) of the shortcut the commands just took; its key press is eaten.
   int m_consumedKey = 0;
+  // Set while the focused widget is asked whether it takes an editing key itself.
+  bool m_askingFocusWidget = false;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;

@@ -373,6 +373,10 @@ bool ZuPDFDocumentView::hasLoadablePage() const {
 void ZuPDFDocumentView::finishPendingEditing() {
   if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
     environment->finishEditing();
+  // Text typed into a pop-up is written a moment after the last key: it is in the document
+  // before the document is asked about, saved or closed.
+  if (m_commentPopupManager)
+    m_commentPopupManager->commitPendingText();
 }
 
 QString ZuPDFDocumentView::titleText(bool p_fullPath, bool p_modifiedMark, bool p_readOnlyMark) const {

@@ -89,6 +89,7 @@ void ZuPDFCommentPopupManagerBase::releaseSingleView(ZuPDFDocumentSingleView*) {
 void ZuPDFCommentPopupManagerBase::processChangeReport(const ZuChangeReport*) {}
 
 void ZuPDFCommentPopupManagerBase::endPopupEditing() {}
+void ZuPDFCommentPopupManagerBase::commitPendingText() {}
 
 void ZuPDFCommentPopupManagerBase::showSearchMatch(ZuPDFDocumentSingleView*,
                                                    FPDF_ZU_ANNOTATION,

@@ -175,6 +175,8 @@ class ZuPDFCommentPopupManagerBase {
   virtual void processChangeReport(const ZuChangeReport* p_report);
   // Detaches the shared editor from the pop-up being edited; the base has none.
   virtual void endPopupEditing();
+  // Writes text typed into the edited pop-up and not yet written; the base has none.
+  virtual void commitPendingText();
   // Enables the pop-up text commands only while a pop-up's text is edited: the base has none,
   // so it disables them.
   virtual void updatePopupTextCommands();

@@ -303,12 +303,14 @@ ZuPDFCommentTextNoteCreateUndoRedoCmd::ZuPDFCommentTextNoteCreateUndoRedoCmd(
     const QDateTime& p_date,
     const QColor& p_color,
     int p_icon,
-    const QPointF& p_position)
+    const QPointF& p_position,
+    std::optional<FS_RECTF> p_popupRect)
     : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex, p_annotId, FPDF_ANNOT_TEXT,
                                                  p_popupId, p_uuid, p_author, p_date),
       m_color(p_color),
       m_icon(p_icon),
-      m_position(p_position) {}
+      m_position(p_position),
+      m_popupRect(p_popupRect) {}
 
 qint64 ZuPDFCommentTextNoteCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 36;
@@ -325,7 +327,7 @@ ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentTextNoteCreateUn
   if (!note)
     return {};
   FPDF_ZU_ANNOTATION popup =
-      ZuPDFAnnotationHelper::createPopup(p_document, p_pageIndex, note, p_date, true);
+      ZuPDFAnnotationHelper::createPopup(p_document, p_pageIndex, note, p_date, true, m_popupRect);
   ZuPDFAnnotationHelper::regenerateAppearance(p_document, note, false);
   return {note, popup};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
@@ -179,7 +181,8 @@ class ZuPDFCommentTextNoteCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCr
                                         const QDateTime& p_date,
                                         const QColor& p_color,
                                         int p_icon,
-                                        const QPointF& p_position);
+                                        const QPointF& p_position,
+                                        std::optional<FS_RECTF> p_popupRect = std::nullopt);
   qint64 memoryCost() const override;
 
  protected:
@@ -189,6 +192,8 @@ class ZuPDFCommentTextNoteCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCr
   QColor m_color;
   int m_icon;
   QPointF m_position;
+  // Where the pop-up was opened; none: its usual place beside the note.
+  std::optional<FS_RECTF> m_popupRect;
 };
 
 class ZuPDFLinkRectCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd {

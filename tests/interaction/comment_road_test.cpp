@@ -512,6 +512,9 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   ASSERT_TRUE(program.ready());
   program.activateTool(29);
   program.click({100, 700});
+  // The new note's pop-up takes the typing at once; Escape leaves it, and the test writes the
+  // old words behind it.
+  program.keys(Qt::Key_Escape);
   const auto notes = program.annotations(FPDF_ANNOT_TEXT);
   ASSERT_EQ(notes.size(), 1);
   FPDF_ZU_ANNOTATION note = notes.first();

@@ -633,7 +633,7 @@ TEST_F(FormDesignTest, ExportWritesAllOrTheChosenFieldsAsFdfAndResetAndHighlight
   QString target;
   ZuFormFieldsExportCommand::saveDialog() = [&](QWidget*, const QString&, const QString& p_name, const QString& p_filter) {
     EXPECT_TRUE(p_name.endsWith(QLatin1String("form.fdf"))) << p_name.toStdString();
-    EXPECT_EQ(p_filter, QStringLiteral("FDF Files (*.fdf);"));
+    EXPECT_EQ(p_filter, QStringLiteral("FDF Files (*.fdf)"));
     return target;
   };
   target = m_dir.filePath(QStringLiteral("all.fdf"));

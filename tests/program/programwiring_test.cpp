@@ -174,6 +174,13 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
         if (action->shortcut() == sequence && action->isEnabled())
           enabled = true;
       }
+      // A text field with the focus (the search box after Ctrl+F) keeps its own editing keys
+      // (UnsavedWork tests that): those are pressed on the page.
+      const int combined = sequence[0];
+      const QKeyEvent asTyped(QEvent::KeyPress, combined & ~int(Qt::KeyboardModifierMask),
+                              Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
+      if (ZuApplication::isFieldEditingKey(asTyped))
+        mainWidget->activePDFDocumentView()->activeSingleView()->setFocus();
       triggered.clear();
       press(sequence);
       QTest::qWait(10);

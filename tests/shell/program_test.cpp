@@ -612,6 +612,37 @@ TEST(ProgramTest, RelativePathsFromAnotherFolder) {
   EXPECT_FALSE(stored.value("doc_history/list").toString().contains(world.path("first/notes.pdf")));
 }
 
+// The first start's own relative path is kept absolute: the recent entry names the file in
+// the folder the program started in, so it reopens from any other folder.
+TEST(ProgramTest, FirstStartWithARelativePathKeepsItAbsolute) {
+  World world;
+  QDir().mkpath(world.path("first"));
+  QDir().mkpath(world.path("second"));
+  QFile::copy(world.path("a.pdf"), world.path("first/notes.pdf"));
+  const QString expected = QDir::cleanPath(world.path("first/notes.pdf"));
+  {
+    ProgramRun run(world, {"notes.pdf"}, world.path("first"));
+    ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+    ASSERT_TRUE(waitFor([&]() { return programTitle().startsWith("notes.pdf"); }, 20000))
+        << windowStack().join(", ").toStdString();
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.waitForExit(), 0);
+  }
+  const QString recent = storedSettings(world).value("doc_history/list").toString();
+  EXPECT_TRUE(recent.contains(expected)) << recent.toStdString();
+  QString withoutTheFullPath = recent;
+  withoutTheFullPath.remove(expected);
+  EXPECT_FALSE(withoutTheFullPath.contains("notes.pdf")) << recent.toStdString();
+
+  // From another folder the entry's path opens the same file.
+  ProgramRun again(world, {expected}, world.path("second"));
+  ASSERT_TRUE(again.waitForLog(kShown)) << again.log().toStdString();
+  EXPECT_TRUE(waitFor([&]() { return programTitle().startsWith("notes.pdf"); }, 20000))
+      << windowStack().join(", ").toStdString() << again.log().toStdString();
+  again.signal(SIGTERM);
+  EXPECT_EQ(again.waitForExit(), 0);
+}
+
 // Two accounts that share the temporary folder: each has its own instance and its own block,
 // and each one's second start hands over to its own instance.
 TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
@@ -732,6 +763,37 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
   third.signal(SIGTERM);
   EXPECT_EQ(third.waitForExit(), 0);
   EXPECT_FALSE(third.log().contains("unsaved changes")) << third.log().toStdString();
+}
+
+// Ctrl+Q with a modified document (a new one, made with Ctrl+N) asks whether to save it;
+// Escape in the question keeps the program with the change, as Cancel does. The start says
+// nothing of connections to objects that do not exist yet.
+TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
+  World world;
+  ProgramRun run(world, {world.path("a.pdf")});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
+  pressInProgram("ctrl+n");
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
+      << programTitle().toStdString();
+  const QString edited = programTitle();
+
+  auto question = []() {
+    return xdo({"search", "--name", "^Warning$"}).split('\n').value(0).trimmed();
+  };
+  pressInProgram("ctrl+q");
+  ASSERT_TRUE(waitFor([&]() { return !question().isEmpty(); }, 10000))
+      << windowStack().join(", ").toStdString();
+  xdo({"windowfocus", "--sync", question()});
+  xdo({"key", "--clearmodifiers", "Escape"});
+  ASSERT_TRUE(waitFor([&]() { return question().isEmpty(); }, 10000)) << "the question goes";
+  QThread::msleep(500);
+  EXPECT_EQ(run.waitForExit(500), -1000) << "the program runs on: " << run.log().toStdString();
+  EXPECT_EQ(programTitle(), edited);
+  EXPECT_FALSE(run.log().contains("invalid nullptr parameter")) << run.log().toStdString();
+
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
 }
 
 int main(int argc, char** argv) {

@@ -86,7 +86,8 @@ TEST(ZuMessageBoxTest, DefaultAndEscapeButtons) {
     int escapeButton;
   } rows[] = {
       {0, 0, 0},
-      {Box::Yes | Box::No | Box::Cancel, Box::Yes, Box::No},
+      {Box::Yes | Box::No | Box::Cancel, Box::Yes, Box::Cancel},
+      {Box::Yes | Box::No, Box::Yes, Box::No},
       {Box::Cancel | Box::Close, 0, Box::Cancel},
       {Box::Ok | Box::Cancel, Box::Ok, Box::Cancel},
       {Box::Yes | Box::Ok, Box::Ok, 0},
@@ -211,7 +212,8 @@ TEST(ZuMessageBoxTest, RunnerReturnsTheAnswer) {
       {"click Cancel", [](Box* b) { b->button(Box::Cancel)->click(); }, Box::Cancel},
       {"click Yes", [](Box* b) { b->button(Box::Yes)->click(); }, Box::Yes},
       {"Return", [](Box* b) { QTest::keyClick(b, Qt::Key_Return); }, Box::Yes},
-      {"Escape", [](Box* b) { QTest::keyClick(b, Qt::Key_Escape); }, Box::No},
+      // Escape gets out of a save question: Cancel, never "No" (which discards).
+      {"Escape", [](Box* b) { QTest::keyClick(b, Qt::Key_Escape); }, Box::Cancel},
       {"title bar close",
        [](Box* b) {
          b->titlebar()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();

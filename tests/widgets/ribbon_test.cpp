@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -272,18 +273,42 @@ TEST(RibbonMainMenu, HoveringShowsTheSubmenuOnTheRight) {
   EXPECT_EQ(close.size(), 1);
 }
 
-TEST(RibbonMainMenu, EntriesWithASubmenuIgnoreClicksAndHoverWaitsAQuarterSecond) {
-  ZuRibbonMainMenu menu;
+// The entry is clicked in the main button's real drop-down: the click is not a choice (the
+// drop-down stays open, the action is not triggered) and shows the entry's submenu at once.
+TEST(RibbonMainMenu, EntriesWithASubmenuShowItOnAClickAndHoverWaitsAQuarterSecond) {
+  ZuRibbonMenu ribbon;
+  ribbon.addMainButton(QStringLiteral("File"));
+  auto* menu = new ZuRibbonMainMenu;
   auto* action = new QAction(QStringLiteral("Open"));
   QMenu submenu;
   submenu.addAction(QStringLiteral("Inside"));
   action->setMenu(&submenu);
-  menu.addAction(action);
-  menu.show();
-  ZuRibbonMainMenuButton* button = menu.entryButtons()[0];
-  QSignalSpy close(&menu, &ZuRibbonMainMenu::sCloseRequest);
+  menu->addAction(action);
+  QMenu defaults;
+  defaults.addAction(QStringLiteral("Default entry"));
+  menu->setDefaultSubmenu(&defaults);
+  ribbon.mainButton()->setMainMenu(menu);
+  ribbon.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ribbon));
+  ZuRibbonMainMenuButton* button = menu->entryButtons()[0];
+  QSignalSpy close(menu, &ZuRibbonMainMenu::sCloseRequest);
   QSignalSpy triggered(action, &QAction::triggered);
-  QTest::mouseClick(button, Qt::LeftButton);
+  bool openAfterClick = false;
+  QStringList shownAfterClick;
+  QTimer::singleShot(300, [&]() {
+    QMenu* dropDown = ribbon.mainButton()->menu();
+    EXPECT_TRUE(dropDown && dropDown->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    openAfterClick = dropDown && dropDown->isVisible();
+    for (ZuRibbonMainMenuButton* shown : menu->rightContent()->findChildren<ZuRibbonMainMenuButton*>())
+      shownAfterClick << shown->text();
+    if (dropDown)
+      dropDown->close();
+  });
+  ribbon.mainButton()->showMenu();
+  EXPECT_TRUE(openAfterClick);
+  EXPECT_EQ(shownAfterClick, QStringList({"Inside"}));
   EXPECT_EQ(triggered.size(), 0);
   EXPECT_EQ(close.size(), 0);
   QSignalSpy hovered(button, &ZuRibbonMainMenuButton::sHoveredAWhile);

@@ -167,7 +167,9 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
   }
   if (m_defaultButton)
     makeDefaultButton(m_defaultButton);
-  for (int flag : {No, Cancel, Close}) {
+  // Escape gets the user out of the question: Cancel where there is one (in a save question
+  // No throws the changes away), else No, else Close.
+  for (int flag : {Cancel, No, Close}) {
     if (p_buttons & flag) {
       m_escapeButton = button(flag);
       makeEscapeButton(m_escapeButton);

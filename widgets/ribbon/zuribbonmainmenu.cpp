@@ -43,9 +43,12 @@ void ZuRibbonMainMenuButton::leaveEvent(QEvent* p_event) {
   m_hoverTimer.stop();
 }
 
+// An entry with a submenu is not triggered by a click: the click shows its submenu at once,
+// as resting on it does. The events stop here: passed on, they would reach the drop-down
+// menu, which takes a release on its widget as a choice and closes.
 void ZuRibbonMainMenuButton::mousePressEvent(QMouseEvent* p_event) {
   if (carriesSubmenu()) {
-    p_event->ignore();
+    p_event->accept();
     return;
   }
   QToolButton::mousePressEvent(p_event);
@@ -53,7 +56,11 @@ void ZuRibbonMainMenuButton::mousePressEvent(QMouseEvent* p_event) {
 
 void ZuRibbonMainMenuButton::mouseReleaseEvent(QMouseEvent* p_event) {
   if (carriesSubmenu()) {
-    p_event->ignore();
+    p_event->accept();
+    if (p_event->button() == Qt::LeftButton && rect().contains(p_event->pos())) {
+      m_hoverTimer.stop();
+      emit sHoveredAWhile(this);
+    }
     return;
   }
   QToolButton::mouseReleaseEvent(p_event);
