@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target (the PDF layer's and the text-document stream's) at the same time, each for the same number
+# Runs every libFuzzer target (the PDF layer's, the text-document stream's and the image file check's) at the same time, each for the same number
 # of seconds, on a working copy of the seed corpus that the tests write; fails when any
 # target finds a crash, a sanitizer report, a timeout or runs out of memory.
 # The mutations start from a fixed seed and stop after a fixed number of inputs per target
@@ -12,12 +12,12 @@ fdir=$1
 seeds=$2
 seconds=${3:-60}
 run="$fdir/fuzz-run"
-targets=(document_load content annotations import save text_stream)
+targets=(document_load content annotations import save text_stream image_probe)
 # Inputs per target in a run: about what each reaches in a minute on eight cores.
 declare -A runs=([document_load]=30000 [content]=2500 [annotations]=2500 [import]=4000 [save]=10000
-  [text_stream]=200000)
+  [text_stream]=200000 [image_probe]=20000)
 # Where each target's program lies in the fuzz build.
-declare -A dirs=([text_stream]=tests/text)
+declare -A dirs=([text_stream]=tests/text [image_probe]=tests/model)
 seed=${PDFQ_FUZZ_SEED:-1}
 rm -rf "$run"
 mkdir -p "$run"
