@@ -1,5 +1,7 @@
 # Shared helpers of the build.
 
+set(PDFQ_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 # Libraries that come with the program (not from the machine's packages) are copied into one
 # folder of the build tree; every program finds them relative to itself ($ORIGIN), never
 # through the absolute path of the build or of the builder's cache, so that the build runs for
@@ -74,6 +76,37 @@ function(pdfq_floor_include target scope)
     file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${_folder}" "${_root}/${_folder}" SYMBOLIC)
   endif()
   target_include_directories(${target} ${scope} "${_root}")
+  pdfq_refuse_climbing_includes(${target} "${_folder}")
+endfunction()
+
+# A quoted include is looked for beside the including file first, so "../<folder>/x.h" would
+# reach any folder whatever the include path holds: before the target compiles, its sources
+# and the headers of its folder are read, and one such include stops the build.
+function(pdfq_refuse_climbing_includes target folder)
+  get_target_property(_sources ${target} SOURCES)
+  set(_files "")
+  if(_sources)
+    foreach(_source IN LISTS _sources)
+      if(_source MATCHES "\\.(h|cpp)$")
+        get_filename_component(_path "${_source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND _files "${_path}")
+      endif()
+    endforeach()
+  endif()
+  file(GLOB_RECURSE _headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+  list(APPEND _files ${_headers})
+  list(REMOVE_DUPLICATES _files)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.txt")
+  set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp")
+  string(REPLACE ";" "\n" _text "${_files}")
+  file(CONFIGURE OUTPUT "${_list}" CONTENT "${_text}\n")
+  add_custom_command(OUTPUT "${_stamp}"
+    COMMAND "${CMAKE_COMMAND}" -DLIST=${_list} -DSTAMP=${_stamp}
+            -P "${PDFQ_CMAKE_DIR}/CheckIncludes.cmake"
+    DEPENDS ${_files} "${_list}" "${PDFQ_CMAKE_DIR}/CheckIncludes.cmake"
+    COMMENT "Includes of ${target}" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS "${_stamp}")
+  add_dependencies(${target} ${target}_includes)
 endfunction()
 
 # A Qt library of the program: sources from its folder, moc/uic/rcc on.

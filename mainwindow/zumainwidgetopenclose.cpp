@@ -145,7 +145,11 @@ QStringList ZuMainWidget::commandLinePaths(const QStringList& p_arguments, bool 
         qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(argument));
       continue;
     }
-    paths << argument;
+    // A file named relative to the folder the program started in is known by its whole path
+    // (its tab, its recent-files entry, its reading position), as a second start hands it.
+    const bool relative =
+        !argument.contains(QLatin1String("://")) && QDir::isRelativePath(argument);
+    paths << (relative ? QDir::cleanPath(QDir::current().absoluteFilePath(argument)) : argument);
   }
   // Unknown options that the parser took for options are skipped the same way.
   if (p_warn) {

@@ -524,6 +524,11 @@ constexpr int AttachIntervalMs = 250;
 // The wait between lock attempts while an earlier hand-over waits to be read; the reader
 // gets the lock between them.
 constexpr int WriteIntervalMs = 2;
+// The wait between looks at a written block while the running instance has not read it (it
+// reads every 100 ms), and the least time it is given to read one however long the attach
+// took.
+constexpr int ReadPollIntervalMs = 10;
+constexpr int ReadWaitMinimumMs = 1000;
 
 }  // namespace
 
@@ -567,6 +572,8 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
     QThread::msleep(AttachIntervalMs);
   }
   bool written = false;
+  QStringList records;
+  qint64 writtenAt = 0;
   if (attached) {
     for (;;) {
       if (!block->lock())
@@ -575,8 +582,10 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
       const int size = int(qMin<qint64>(block->size(), ZuHandOverBlock::Size));
       if (data && data[0] == 0) {
         ZuHandOverBlock::write(data, size, p_arguments);
+        records = ZuHandOverBlock::read(data, size);
         block->unlock();
         written = true;
+        writtenAt = clock.elapsed();
         break;
       }
       block->unlock();
@@ -584,9 +593,40 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
         break;
       QThread::msleep(WriteIntervalMs);
     }
-    block->detach();
   }
-  return written;
+  // Written is not yet handed over: the running instance may be stopped or busy and never
+  // read it. Only a block it has emptied counts; one still holding our command line when the
+  // time is up is taken back, so that this start opens the files itself and the running
+  // instance, once it reads again, does not open them a second time.
+  bool taken = false;
+  if (written) {
+    const qint64 deadline = qMax<qint64>(p_timeoutMs, writtenAt + ReadWaitMinimumMs);
+    for (;;) {
+      QThread::msleep(ReadPollIntervalMs);
+      if (!block->lock()) {
+        if (clock.elapsed() > deadline)
+          break;
+        continue;
+      }
+      char* data = static_cast<char*>(block->data());
+      const int size = int(qMin<qint64>(block->size(), ZuHandOverBlock::Size));
+      const bool ours = data && data[0] == 1 && ZuHandOverBlock::read(data, size) == records;
+      if (!ours) {
+        block->unlock();
+        taken = true;
+        break;
+      }
+      if (clock.elapsed() > deadline) {
+        std::memset(data, 0, size_t(size));
+        block->unlock();
+        break;
+      }
+      block->unlock();
+    }
+  }
+  if (attached)
+    block->detach();
+  return taken;
 }
 
 void ZuReceiveHandOver(ZuApplication* p_app) {

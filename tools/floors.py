@@ -6,7 +6,10 @@ program/ and scanhelper/ at the top. A folder may include only folders on floors
 own. Prints the floors, each folder's includes with their counts, and every upward pair with
 the lines that make it; exits 1 when there is one.
 
-    tools/floors.py [--lines]      --lines also lists the include lines of every arrow
+    tools/floors.py [--lines] [--root DIR]
+        --lines also lists the include lines of every arrow
+        --root  reads the tree in DIR (its files when it is no git checkout) instead of
+                the one this script lies in
 """
 import collections
 import os
@@ -15,6 +18,8 @@ import subprocess
 import sys
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+if "--root" in sys.argv:
+    root = os.path.abspath(sys.argv[sys.argv.index("--root") + 1])
 cmake = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
 m = re.search(r"set\(PDFQ_FOLDERS\s+([^)]*)\)", cmake)
 floors = m.group(1).split() + ["program", "scanhelper", "converter"]
@@ -27,8 +32,15 @@ def folder_of(path):
             return f
     return None
 
-files = subprocess.run(["git", "-C", root, "ls-files", "-co", "--exclude-standard"],
-                       capture_output=True, text=True, check=True).stdout.split()
+listed = subprocess.run(["git", "-C", root, "ls-files", "-co", "--exclude-standard"],
+                        capture_output=True, text=True)
+if listed.returncode == 0:
+    files = listed.stdout.split()
+else:
+    files = []
+    for top, dirs, names in os.walk(root):
+        dirs[:] = [d for d in dirs if not d.startswith(".") and d != "build"]
+        files += [os.path.relpath(os.path.join(top, n), root) for n in names]
 edges = collections.defaultdict(list)
 for f in files:
     if not re.search(r"\.(h|cpp|ui)$", f):
@@ -44,7 +56,12 @@ for f in files:
         inc = re.match(r'\s*#\s*include\s+"([^"]+)"', line) or re.search(r"<header>([^<]+)</header>", line)
         if not inc:
             continue
-        dst = folder_of(inc.group(1))
+        name = inc.group(1)
+        # An include that climbs ("../x/y.h", "./y.h") is found beside the including file: it
+        # names the folder it reaches from there.
+        if re.match(r"\.\.?/", name) or "/../" in name:
+            name = os.path.normpath(os.path.join(os.path.dirname(f), name))
+        dst = folder_of(name)
         if dst and dst != src:
             edges[(src, dst)].append(f"{f}:{n}: {line.strip()}")
 

@@ -317,6 +317,11 @@ void ZuPDFDocumentView::afterFirstShown() {
   settleLayout();
   ZuPDFDocument* document = pdfDocument();
   ZuPDFDocumentSingleView* view = activeSingleView();
+  // The document's open action runs first: most typeset documents name their first page
+  // there, and the place the reader left the document comes after it, not under it.
+  if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
+    environment->setView(this, false);
+  updateFormFieldCommands();
   if (settingOn("view/restore_view_where_we_left_off") && view && document &&
       !document->filePath().isEmpty()) {
     if (const ZuPDFViewState* state = ZuPDFViewStateStore::instance().find(document->filePath())) {
@@ -325,9 +330,6 @@ void ZuPDFDocumentView::afterFirstShown() {
       settleLayout();
     }
   }
-  if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
-    environment->setView(this, false);
-  updateFormFieldCommands();
   // A document none of whose pages loads still opens with its empty page frames; the user is
   // told why nothing is shown.
   if (!hasLoadablePage())
@@ -689,6 +691,11 @@ void ZuPDFDocumentView::processChangeReport(const ZuChangeReport* p_report) {
     m_interactionManager->processChangeReport(p_report);
   if (p_report->isForReceiver(ZuChangeReportOrigin::CommentPopups))
     m_commentPopupManager->processChangeReport(p_report);
+  // A comment changed by an undo or redo step, or anywhere else than its Style controls:
+  // the controls show what the current comment holds now.
+  if (p_report->hasCategory(ZuReportCategoryAnnotation) &&
+      (kind == ZuReportChangeChanged || kind == ZuReportChangeNew || kind == ZuReportChangeDeleted))
+    updateCommentFormattingCommands();
 }
 
 void ZuPDFDocumentView::pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry) {

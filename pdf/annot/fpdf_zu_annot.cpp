@@ -162,9 +162,14 @@ FPDF_BOOL WriteColor(CPDF_Dictionary* dict,
   return 1;
 }
 
-// A colour component times 255, truncated toward zero and not clamped.
+// A colour component as 0 to 255: rounded, so that the value a save writes (c/255 with six
+// digits) reads back as the c that was set (truncating lost one on every save); clamped.
 unsigned int Component(float value) {
-  return static_cast<unsigned int>(static_cast<int64_t>(value * 255.f));
+  if (!(value > 0))
+    return 0;
+  if (value >= 1)
+    return 255;
+  return static_cast<unsigned int>(lroundf(value * 255.f));
 }
 
 // Opacity as 0 to 255 from CA: rounded, so that the value a save writes (A/255 with six

@@ -130,7 +130,11 @@ class FieldTextProvider final : public CPVT_VariableText::Provider {
   int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
     for (int32_t i = 0; i < map_->Count(); ++i) {
       RetainPtr<CPDF_Font> font = map_->GetPDFFont(i);
-      if (font && font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
+      if (!font)
+        continue;
+      // A fallback font takes only what its face draws; the field's own font what it encodes.
+      if (i > 0 ? ZuFontDraws(font.Get(), word)
+                : font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
         return i;
     }
     return -1;
@@ -255,7 +259,7 @@ void ZuWriteFieldText(CPDF_Document* doc,
       const bool usable = fallback && !alias.IsEmpty() && !map.HasAlias(alias);
       WideString still;
       for (wchar_t c : missing) {
-        if (!usable || fallback->CharCodeFromUnicode(c) == CPDF_Font::kInvalidCharCode)
+        if (!usable || !ZuFontDraws(fallback.Get(), c))
           still += c;
       }
       if (still.GetLength() == missing.GetLength()) {

@@ -342,18 +342,39 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     if (change.id == 200700)
       EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
 
+    // What the width, colour and opacity controls publish is the comment's look after every
+    // step, not the value last set through them.
+    auto controlsShow = [&](const Look& p_look, const char* p_step) {
+      SCOPED_TRACE(p_step);
+      if (kind.controls & StrokeColor) {
+        const QVariantHash data = program.ribbonAction(200500)->customData();
+        EXPECT_EQ(data.value(Key::Color).value<QColor>().name(), p_look.stroke.name());
+      }
+      if (kind.controls & Opacity)
+        EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(),
+                    p_look.opacity, 0.5 / 255);
+      if (kind.controls & Width)
+        EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+                    p_look.width, 1e-6);
+    };
+    controlsShow(lookOf(comment), "set");
+
     program.keys(Qt::Key_Z, Qt::ControlModifier);
     comment = program.annotations(kind.subtype).value(0);
     ASSERT_TRUE(comment);
     EXPECT_FALSE(change.applied(lookOf(comment))) << "undone";
     EXPECT_EQ(lookOf(comment).stroke, before.stroke);
+    controlsShow(before, "undone by Ctrl+Z");
     program.keys(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0)))) << "Ctrl+Y redoes";
+    controlsShow(lookOf(program.annotations(kind.subtype).value(0)), "redone by Ctrl+Y");
     program.keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(change.applied(lookOf(program.annotations(kind.subtype).value(0))));
+    controlsShow(before, "undone again");
     program.keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0))))
         << "Ctrl+Shift+Z redoes";
+    controlsShow(lookOf(program.annotations(kind.subtype).value(0)), "redone by Ctrl+Shift+Z");
     // Select it again for the next control: undo and redo went through the hand tool.
     if (!program.current()) {
       ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0),

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <QMap>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -38,8 +43,11 @@
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewrenderer.h"
 #include "widgets/ribbon/zuribbon.h"
+#include "widgets/ribbonitems/zunavigationitems.h"
+#include "widgets/ribbonitems/zusearchtextitem.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zuscrollbar.h"
 
@@ -79,18 +87,24 @@ class ProgramWiringTest : public programtest::MainWindowTest {
       ++fileDialogs;
       return QStringList();
     };
-    ZuAppCommandServices::instance().getSaveFileName =
-        [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
-    ZuMainWidgetServices::instance().execUpdateDialog = [](QWidget*) { return false; };
+    ZuAppCommandServices::instance().getSaveFileName = [this](QWidget*, const QString&,
+                                                              const QString&, const QString&) {
+      ++fileDialogs;
+      return QString();
+    };
+    ZuMainWidgetServices::instance().execUpdateDialog = [this](QWidget*) {
+      ++fileDialogs;
+      return false;
+    };
     // The window keeps the size the program gives it.
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize()));
     ribbon = mainWidget->ribbonArea()->findChild<ZuRibbonMenu*>();
     ASSERT_NE(ribbon, nullptr);
   }
 
-  void open(const QString& p_name) {
+  void open(const QString& p_name, int p_pages = 3) {
     const std::string path = dir.File(p_name.toStdString());
-    testpdf::WriteFile(path, testpdf::SimpleDocument(3));
+    testpdf::WriteFile(path, testpdf::SimpleDocument(p_pages));
     window->activateWindow();
     app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
     QTest::qWait(50);
@@ -118,6 +132,63 @@ class ProgramWiringTest : public programtest::MainWindowTest {
     QTest::keyClick(target, key, modifiers);
   }
 
+  // What a user sees of the program at one moment: the window as drawn (once the pages have
+  // been drawn: until two looks agree), the entries' checked states, the active view's place,
+  // zoom, layout, tool and rulers, the clipboard and the documents (their pages, whether
+  // they changed, the undo steps).
+  struct Seen {
+    QImage window;
+    QString state;
+    bool operator!=(const Seen& p_other) const {
+      return window != p_other.window || state != p_other.state;
+    }
+  };
+  Seen seen() {
+    Seen now;
+    QImage last;
+    for (int i = 0; i < 20; ++i) {
+      now.window = mainWidget->grab().toImage();
+      if (now.window == last)
+        break;
+      last = now.window;
+      QTest::qWait(15);
+    }
+    QStringList state;
+    for (ZuCommandAction* action : mainWidget->commandManager()->actions()) {
+      if (action->isCheckable() && action->isChecked())
+        state << QStringLiteral("checked %1").arg(action->commandId());
+    }
+    if (const QMimeData* data = QApplication::clipboard()->mimeData()) {
+      for (const QString& format : data->formats())
+        state << format + QLatin1Char('=') + QString::number(qHash(data->data(format)));
+    }
+    state << QString::number(mainWidget->firstDocumentGroupView()->tabCount());
+    if (ZuPDFDocumentView* view = mainWidget->activePDFDocumentView()) {
+      if (ZuPDFDocument* document = view->pdfDocument())
+        state << QStringLiteral("document %1 %2")
+                     .arg(document->pageCount())
+                     .arg(document->isModified());
+      state << QStringLiteral("undo %1").arg(view->undoRedoHistory()->currentIndex());
+      state << QStringLiteral("tool %1 rulers %2 split %3")
+                   .arg(view->toolManager()->activeToolId())
+                   .arg(view->rulersVisible())
+                   .arg(view->splitMode());
+      if (ZuPDFDocumentSingleView* single = view->activeSingleView()) {
+        const ZuPDFViewState place = single->viewState();
+        state << QStringLiteral("view %1 %2 %3 %4 %5 %6 %7")
+                     .arg(place.rotation)
+                     .arg(place.viewMode)
+                     .arg(place.zoom)
+                     .arg(place.scrollPosition.x())
+                     .arg(place.scrollPosition.y())
+                     .arg(place.actualPage)
+                     .arg(place.viewConstraint);
+      }
+    }
+    now.state = state.join(QLatin1Char('\n'));
+    return now;
+  }
+
   ZuRibbonMenu* ribbon = nullptr;
   int helpOpened = 0;
   int fileDialogs = 0;
@@ -127,7 +198,8 @@ class ProgramWiringTest : public programtest::MainWindowTest {
 
 // Every shortcut of the ribbon, the File menu and the title bar works whatever tab shows, and
 // with the tab area folded: the filter offers the key to the commands before Qt looks only at
-// the visible buttons. One key press runs one command; a disabled command's key does nothing.
+// the visible buttons. One key press runs one command and shows what its entry shows (a
+// window, a changed view or document); a disabled command's key does nothing.
 TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   open(QStringLiteral("a.pdf"));
   ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
@@ -182,13 +254,49 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
       if (ZuApplication::isFieldEditingKey(asTyped))
         mainWidget->activePDFDocumentView()->activeSingleView()->setFocus();
       triggered.clear();
+      closer.closed = 0;
+      const int helps = helpOpened;
+      const int dialogs = fileDialogs;
+      const Seen before = seen();
       press(sequence);
       QTest::qWait(10);
       int runs = 0;
-      for (const auto& entry : triggered)
-        runs += entry.first->shortcut() == sequence ? entry.second : 0;
+      ZuCommandAction* ran = nullptr;
+      for (const auto& entry : triggered) {
+        if (entry.first->shortcut() == sequence && entry.second > 0) {
+          runs += entry.second;
+          ran = entry.first;
+        }
+      }
       EXPECT_EQ(runs, enabled ? 1 : 0)
           << sequence.toString().toStdString() << " with " << state.toStdString();
+      if (!enabled || !ran)
+        continue;
+      // The key does what a user expects of its entry: a window, a changed view or document.
+      // A command whose effect is in place already (a zoom the view has) shows nothing new;
+      // running it once more from its entry must then show nothing either.
+      bool effect = closer.closed > 0 || helpOpened > helps || fileDialogs > dialogs;
+      for (int i = 0; i < 10 && !effect; ++i) {
+        effect = seen() != before;
+        if (!effect)
+          QTest::qWait(10);
+      }
+      if (!effect) {
+        // A step the view had not recorded yet (its history takes a place once the view
+        // rests) is there now: the key once more, and only then the entry.
+        QTest::qWait(600);
+        const Seen settled = seen();
+        press(sequence);
+        QTest::qWait(20);
+        if (closer.closed > 0 || seen() != settled)
+          continue;
+        const Seen after = seen();
+        ran->trigger();
+        QTest::qWait(20);
+        EXPECT_FALSE(closer.closed > 0 || seen() != after)
+            << sequence.toString().toStdString() << " with " << state.toStdString()
+            << ": its entry does something, its key did nothing";
+      }
     }
   }
   EXPECT_GT(helpOpened, 0) << "F1 opened the help";
@@ -332,34 +440,90 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
 }
 
 // Every entry of the ribbon that shows enabled, with and without a document, runs its command
-// and does something: the command reports it done, or it opened its window or dialog (closed
-// again here as a user would). An entry that returns without effect while enabled fails.
+// and does something a user sees: it opens its window or dialog (closed again here as a user
+// would), changes what the window shows, changes the document or puts something on the
+// clipboard. A result of "done" alone is no effect: an entry that returns without one while
+// enabled fails.
 TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
   ModalCloser closer;
   for (const bool withDocument : {false, true}) {
-    if (withDocument)
-      open(QStringLiteral("a.pdf"));
-    QMap<int, QString> entries;
+    // Pages enough that every page command moves the view; a search word for the reset.
+    QPointer<ZuPDFDocumentView> reading;
+    if (withDocument) {
+      open(QStringLiteral("a.pdf"), 30);
+      reading = mainWidget->activePDFDocumentView();
+      ASSERT_TRUE(reading);
+    }
+    for (ZuSearchTextCustomRibbonToolButton* item :
+         mainWidget->ribbonArea()->findChildren<ZuSearchTextCustomRibbonToolButton*>()) {
+      if (item->searchLineEdit())
+        item->searchLineEdit()->setText(QStringLiteral("word"));
+    }
+    QMap<int, ZuCommandAction*> entries;
     for (ZuCommandAction* action : mainWidget->ribbonArea()->findChildren<ZuCommandAction*>()) {
       if (action->isEnabled() && !entries.contains(action->commandId()))
-        entries.insert(action->commandId(), action->text());
+        entries.insert(action->commandId(), action);
     }
     ASSERT_GT(entries.size(), withDocument ? 50 : 5);
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
       const int id = it.key();
-      // Closing and quitting end the test's window; the shortcut test presses them.
-      if (id == ZuCommandIds::Quit || (id >= ZuCommandIds::CloseCurrentDocument &&
-                                       id <= ZuCommandIds::CloseOtherDocuments))
+      // Closing and quitting end the test's window; the shortcut test presses them. An entry
+      // that an earlier one disabled (a page command once a new one-page document is active)
+      // is not offered any more.
+      if (id == ZuCommandIds::Quit ||
+          (id >= ZuCommandIds::CloseCurrentDocument && id <= ZuCommandIds::CloseOtherDocuments) ||
+          !it.value()->isEnabled())
         continue;
       closer.closed = 0;
       const int dialogs = fileDialogs;
+      const int helps = helpOpened;
       const int windows = QApplication::topLevelWidgets().size();
-      const int result = mainWidget->commandManager()->executeCommand(id);
-      QTest::qWait(5);
-      const bool effect = result == ZuCommandResult::Done || closer.closed > 0 ||
-                          fileDialogs > dialogs || QApplication::topLevelWidgets().size() > windows;
-      EXPECT_TRUE(effect) << id << " \"" << it.value().toStdString() << "\""
-                          << (withDocument ? " with" : " without") << " a document: result " << result;
+      // The long document is the active one (new documents made meanwhile are not), and its
+      // view stands in the middle, so that each page command moves it.
+      if (reading)
+        mainWidget->activateDocumentView(reading);
+      if (ZuPDFDocumentView* view = mainWidget->activePDFDocumentView()) {
+        if (ZuPDFDocumentSingleView* single = view->activeSingleView())
+          single->goToPage(2, 14, true, false, true);
+      }
+      const Seen before = seen();
+      // As a user clicks the entry, picks another value in the zoom list or types a page.
+      if (id == ZuCommandIds::ScaleViewTo) {
+        for (ZuViewScaleCustomRibbonItem* item :
+             mainWidget->ribbonArea()->findChildren<ZuViewScaleCustomRibbonItem*>()) {
+          if (QComboBox* zoom = item->findChild<QComboBox*>())
+            zoom->setCurrentIndex((qMax(0, zoom->currentIndex()) + 3) % zoom->count());
+        }
+      } else if (id == ZuCommandIds::JumpToPage) {
+        // The page field: the user types the first page's number.
+        it.value()->setCustomData({{QStringLiteral("page_nr"), 0}});
+        it.value()->trigger();
+      } else {
+        it.value()->trigger();
+      }
+      bool effect = false;
+      for (int i = 0; i < 30 && !effect; ++i) {
+        QTest::qWait(10);
+        effect = closer.closed > 0 || fileDialogs > dialogs || helpOpened > helps ||
+                 QApplication::topLevelWidgets().size() > windows || seen() != before;
+      }
+      // A choice already in place (the hand tool, the single-page layout) shows as the
+      // entry standing checked; a value already in place (the view upright) shows once the
+      // view is turned another way.
+      effect = effect || (it.value()->isCheckable() && it.value()->isChecked());
+      ZuPDFDocumentView* active = mainWidget->activePDFDocumentView();
+      if (!effect && active && active->activeSingleView() && it.value()->isEnabled()) {
+        ZuPDFDocumentSingleView* single = active->activeSingleView();
+        single->setViewRotation((single->viewRotation() + 1) % 4);
+        const Seen turned = seen();
+        it.value()->trigger();
+        for (int i = 0; i < 30 && !effect; ++i) {
+          QTest::qWait(10);
+          effect = closer.closed > 0 || seen() != turned;
+        }
+      }
+      EXPECT_TRUE(effect) << id << " \"" << it.value()->text().toStdString() << "\""
+                          << (withDocument ? " with" : " without") << " a document";
     }
   }
 }

@@ -321,7 +321,8 @@ TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
 }
 
 // The second start comes while the first still starts up (its update check takes a while):
-// it waits for the block, and the first opens its files once its window is up.
+// its command line waits in the block, and the first reads it and opens its files once its
+// window is up, before the second start's time is up; then the second ends.
 TEST(ProgramTest, SecondStartDuringStartUp) {
   World world;
   const QString work = world.path("work");
@@ -331,15 +332,16 @@ TEST(ProgramTest, SecondStartDuringStartUp) {
   const QString program = installProgram(world.path("prefix"), &installError);
   ASSERT_FALSE(program.isEmpty()) << installError;
   const QString programFolder = QFileInfo(program).absolutePath();
-  installTestUpdater(programFolder, 19, 3000);
+  installTestUpdater(programFolder, 19, 2000);
   ProgramRun first(world, {}, work, program);
   ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(programFolder).size() == 1; }, 20000))
       << first.log().toStdString();
   EXPECT_FALSE(first.log().contains(kShown));
 
   ProgramRun second(world, {world.path("a.pdf")}, work, program);
-  EXPECT_EQ(second.waitForExit(), 255);
   EXPECT_FALSE(first.log().contains(kShown)) << "the second start was made during the start-up";
+  EXPECT_EQ(second.waitForExit(), 255) << second.log().toStdString();
+  EXPECT_FALSE(second.log().contains(kShown)) << second.log().toStdString();
   ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
   const QString log = first.log();
   EXPECT_LT(log.indexOf(kShown), log.indexOf("hand-over:"));
@@ -557,32 +559,46 @@ TEST(ProgramTest, BadCommandLineFiles) {
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
 }
 
-// The running instance does not answer (stopped): a start whose command line can't be handed
-// over within a few seconds says so and opens its files in a window of its own; the stopped
-// instance opens what was handed to it once it runs again.
+// The running instance does not answer (stopped): a start whose command line is not read
+// within a few seconds says so and opens its files in a window of its own, also when the free
+// block took the command line; the stopped instance, once it runs again, does not open them
+// a second time.
 TEST(ProgramTest, StartThatCannotHandOverOpensItsFilesItself) {
   World world;
   ProgramRun first(world, {});
   ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
   first.signal(SIGSTOP);
-  // The block is free: this one is written and waits there for the stopped reader.
-  ProgramRun second(world, {world.path("a.pdf")});
-  EXPECT_EQ(second.waitForExit(), 255);
-  ProgramRun third(world, {world.path("b.pdf")});
-  ASSERT_TRUE(third.waitForLog(kShown, 20000)) << third.log().toStdString();
-  EXPECT_TRUE(third.log().contains("did not take the command line over")) << third.log().toStdString();
-  EXPECT_TRUE(third.waitForLog("[ZuMain::reportStartupProblems]")) << third.log().toStdString();
-  EXPECT_TRUE(waitFor([&]() {
+  auto windowFor = [](const QString& p_name) {
     for (const QString& title : windowStack()) {
-      if (title.startsWith("b.pdf") && title.endsWith("PDF Quillmark Plus 2"))
+      if (title.startsWith(p_name) && title.endsWith("PDF Quillmark Plus 2"))
         return true;
     }
     return false;
-  }, 10000)) << windowStack().join(", ").toStdString();
+  };
+  // The block is free: the command line is written, and nobody reads it.
+  ProgramRun second(world, {world.path("a.pdf")});
+  ASSERT_TRUE(second.waitForLog(kShown, 20000)) << second.log().toStdString();
+  EXPECT_TRUE(second.log().contains("did not take the command line over"))
+      << second.log().toStdString();
+  EXPECT_TRUE(second.waitForLog("[ZuMain::reportStartupProblems]")) << second.log().toStdString();
+  EXPECT_TRUE(waitFor([&]() { return windowFor("a.pdf"); }, 10000))
+      << windowStack().join(", ").toStdString();
+  second.signal(SIGTERM);
+  EXPECT_EQ(second.waitForExit(), 0) << second.log().toStdString();
 
+  // The block stayed free for the next one, which can't hand over either.
+  ProgramRun third(world, {world.path("b.pdf")});
+  ASSERT_TRUE(third.waitForLog(kShown, 20000)) << third.log().toStdString();
+  EXPECT_TRUE(third.log().contains("did not take the command line over"))
+      << third.log().toStdString();
+  EXPECT_TRUE(waitFor([&]() { return windowFor("b.pdf"); }, 10000))
+      << windowStack().join(", ").toStdString();
+
+  // Resumed, the first instance reads an empty block: nothing opens there.
   first.signal(SIGCONT);
-  ASSERT_TRUE(first.waitForLog("hand-over:")) << first.log().toStdString();
-  EXPECT_EQ(first.handOvers(), (QList<QStringList>{{kProgram, world.path("a.pdf")}}));
+  QThread::msleep(1000);
+  EXPECT_TRUE(first.handOvers().isEmpty()) << first.log().toStdString();
+  EXPECT_FALSE(first.log().contains("hand-over received")) << first.log().toStdString();
   third.signal(SIGTERM);
   EXPECT_EQ(third.waitForExit(), 0) << third.log().toStdString();
   first.signal(SIGTERM);

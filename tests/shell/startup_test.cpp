@@ -60,8 +60,10 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
       return;
     // Opening waits in a nested event loop (as in a message box) while another start hands
     // its command line over: that start must not wait for the user; its files come next.
+    // The other start is another process: here a thread, which waits until the block is read.
     secondHandOverWhileOpening = false;
-    ZuHandOverCommandLine(ZuApplication::instance(), {"/x/PDFQuillmark2", "c.pdf"});
+    secondStart = std::thread(
+        []() { ZuHandOverCommandLine(nullptr, {"/x/PDFQuillmark2", "c.pdf"}); });
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
@@ -69,6 +71,8 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
   }
 
   ~TestMainWidget() override {
+    if (secondStart.joinable())
+      secondStart.join();
     stopRendering = true;
     if (renderer.joinable())
       renderer.join();
@@ -97,6 +101,7 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
   bool broughtToFront = false;
   bool secondHandOverWhileOpening = true;
   bool nestedLoopDone = false;
+  std::thread secondStart;
   std::vector<std::unique_ptr<ZuPDFDocument>> documents;
   std::unique_ptr<ZuAsyncTask> task;
   std::thread renderer;
@@ -304,8 +309,18 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   EXPECT_EQ(window->size(), ZuMain::mainWindowGeometry(area, 0.5, 0.5).size());
 
   // A hand-over in the block reaches the main widget at the timer's next tick.
-  ZuHandOverCommandLine(app.get(), {"/x/PDFQuillmark2", "a.pdf", "", "b.pdf"});
-  ASSERT_TRUE(waitFor([&]() { return mainWidget->nestedLoopDone && mainWidget->handOvers.size() == 2; }));
+  // The second start is another process, here a thread: it ends once the block was read.
+  std::atomic<bool> handedOver{false};
+  std::thread second([&handedOver]() {
+    handedOver = ZuHandOverCommandLine(nullptr, {"/x/PDFQuillmark2", "a.pdf", "", "b.pdf"});
+  });
+  const bool bothCame =
+      waitFor([&]() { return mainWidget->nestedLoopDone && mainWidget->handOvers.size() == 2; });
+  second.join();
+  if (mainWidget->secondStart.joinable())
+    mainWidget->secondStart.join();
+  ASSERT_TRUE(bothCame);
+  EXPECT_TRUE(handedOver) << "read by the running instance: the second start ends";
   EXPECT_EQ(mainWidget->handOvers[0], (QStringList{"/x/PDFQuillmark2", "a.pdf", "b.pdf"}));
   EXPECT_EQ(mainWidget->handOvers[1], (QStringList{"/x/PDFQuillmark2", "c.pdf"}));
   EXPECT_TRUE(mainWidget->broughtToFront);

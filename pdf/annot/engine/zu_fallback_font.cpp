@@ -4,8 +4,11 @@
 
 #include <string.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/fpdfapi/font/cpdf_font.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
@@ -15,6 +18,8 @@
 #include "core/fxge/cfx_face.h"
 #include "core/fxge/cfx_font.h"
 #include "core/fxge/fx_freetype.h"
+#include "fpdfsdk/cpdfsdk_helpers.h"
+#include "public/fpdf_edit.h"
 
 namespace {
 
@@ -157,6 +162,47 @@ ByteString FindFamily(FcCharSet* chars, const char* lang) {
   return ByteString();
 }
 
+// The file of the first regular TrueType face (not a collection) that has every character
+// of |chars|; empty when none has them all.
+ByteString FindTrueTypeFile(FcCharSet* chars) {
+  std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+  if (!pattern || !chars)
+    return ByteString();
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+      FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+  if (!fonts)
+    return ByteString();
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcPattern* font = fonts->fonts[i];
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch ||
+        !FcCharSetIsSubset(chars, has)) {
+      continue;
+    }
+    FcChar8* style = nullptr;
+    if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch && style &&
+        strcmp(reinterpret_cast<const char*>(style), "Regular") != 0 &&
+        strcmp(reinterpret_cast<const char*>(style), "Book") != 0) {
+      continue;
+    }
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file)
+      continue;
+    const ByteString path(reinterpret_cast<const char*>(file));
+    ByteString lower = path;
+    lower.MakeLower();
+    if (lower.GetLength() > 4 && lower.Last(4) == ".ttf")
+      return path;
+  }
+  return ByteString();
+}
+
 bool Initialised() {
   static const bool ok = FcInit() == FcTrue;
   return ok;
@@ -223,6 +269,13 @@ bool FaceHas(CFX_Font* face, const WideString& text) {
 }
 
 }  // namespace
+
+bool ZuFontDraws(CPDF_Font* font, wchar_t c) {
+  if (!font)
+    return false;
+  const uint32_t code = font->CharCodeFromUnicode(c);
+  return code != CPDF_Font::kInvalidCharCode && font->GlyphFromCharCode(code, nullptr) > 0;
+}
 
 ByteString ZuFallbackFontFamily(const WideString& text) {
   if (!Initialised())
@@ -292,15 +345,88 @@ RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc, const WideString& tex
     return keep(c, font);
   };
 
+  // Characters of no code page (precomposed Vietnamese letters, polytonic Greek,
+  // mathematical operators, letters of several code pages at once): an installed face that
+  // has every one of them (without |whole|, the first of them and what else it has),
+  // embedded whole as a font of two-byte codes with its ToUnicode map, so that every reader
+  // draws and reads them.
+  wchar_t first = 0;
+  for (wchar_t c : text) {
+    if (NeedsFallback(c)) {
+      first = c;
+      break;
+    }
+  }
+  auto serves = [&](const RetainPtr<CPDF_Font>& font, bool whole) {
+    return font && (whole ? Encodes(font, text) : ZuFontDraws(font.Get(), first));
+  };
+  auto unicode_font = [&](bool whole) -> RetainPtr<CPDF_Font> {
+    if (!fonts || !first || !Initialised())
+      return nullptr;
+    int free_slot = -1;
+    for (int slot = 0; slot < 8; ++slot) {
+      const ByteString name = ByteString::Format("ZuPDF_Fo_XU%d", slot);
+      CPDF_Dictionary* known = fonts->GetDictFor(name);
+      if (!known) {
+        if (free_slot < 0)
+          free_slot = slot;
+        continue;
+      }
+      RetainPtr<CPDF_Font> font = page_data->GetFont(known);
+      if (serves(font, whole)) {
+        if (alias)
+          *alias = name;
+        return font;
+      }
+    }
+    if (free_slot < 0)
+      return nullptr;
+    std::unique_ptr<FcCharSet, FcCharSetDeleter> chars =
+        whole ? FallbackChars(text)
+              : std::unique_ptr<FcCharSet, FcCharSetDeleter>(FcCharSetCreate());
+    if (!chars)
+      return nullptr;
+    if (!whole)
+      FcCharSetAddChar(chars.get(), static_cast<FcChar32>(first));
+    if (FcCharSetCount(chars.get()) == 0)
+      return nullptr;
+    const ByteString path = FindTrueTypeFile(chars.get());
+    if (path.IsEmpty())
+      return nullptr;
+    std::ifstream file(path.c_str(), std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    if (data.empty())
+      return nullptr;
+    FPDF_FONT loaded = FPDFText_LoadFont(FPDFDocumentFromCPDFDocument(doc), data.data(),
+                                         static_cast<uint32_t>(data.size()), FPDF_FONT_TRUETYPE,
+                                         /*cid=*/1, nullptr, 0);
+    if (!loaded)
+      return nullptr;
+    RetainPtr<CPDF_Font> font(CPDFFontFromFPDFFont(loaded));
+    FPDFFont_Close(loaded);
+    if (!font || !font->GetFontDict() || !serves(font, whole))
+      return nullptr;
+    const ByteString name = ByteString::Format("ZuPDF_Fo_XU%d", free_slot);
+    fonts->SetNewFor<CPDF_Reference>(name, doc, font->GetFontDict()->GetObjNum());
+    if (alias)
+      *alias = name;
+    return font;
+  };
+
   // The charset of the first such character; for text of several scripts that one code
-  // page can't hold, the Chinese one, whose character collection also has the Latin,
-  // Greek and Cyrillic letters; when neither holds everything, the first charset's font
-  // still draws what it has.
+  // page can't hold, the Chinese one, whose character collection also has the Latin, Greek
+  // and Cyrillic letters; then a face that has them all; when none holds everything, a face
+  // that draws the first of them, or else the first charset's font, draws what it has.
   if (RetainPtr<CPDF_Font> font = font_for(charset, true))
     return font;
   if (charset != FX_Charset::kChineseSimplified) {
     if (RetainPtr<CPDF_Font> font = font_for(FX_Charset::kChineseSimplified, true))
       return font;
   }
+  if (RetainPtr<CPDF_Font> font = unicode_font(true))
+    return font;
+  if (RetainPtr<CPDF_Font> font = unicode_font(false))
+    return font;
   return font_for(charset, false);
 }

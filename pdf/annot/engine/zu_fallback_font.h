@@ -30,4 +30,8 @@ RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc,
                                        const WideString& text,
                                        ByteString* alias = nullptr);
 
+// Whether |font| draws |c|: it has a code for it and the code a glyph of its face. A font of
+// a character collection may give a code to a letter its installed face has no glyph for.
+bool ZuFontDraws(CPDF_Font* font, wchar_t c);
+
 #endif  // PDF_ANNOT_ENGINE_ZU_FALLBACK_FONT_H_

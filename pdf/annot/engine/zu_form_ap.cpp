@@ -319,7 +319,7 @@ bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
     if (pDefFont && pDefFont->CharCodeFromUnicode(c) != CPDF_Font::kInvalidCharCode)
       return true;
     for (const RetainPtr<CPDF_Font>& font : *pFallbacks) {
-      if (font->CharCodeFromUnicode(c) != CPDF_Font::kInvalidCharCode)
+      if (ZuFontDraws(font.Get(), c))
         return true;
     }
     return false;
@@ -340,7 +340,7 @@ bool ZuSetupFallbackFonts(CPDF_Document* pDoc,
       known = known || font == pMore;
     WideString still;
     for (wchar_t c : missing) {
-      if (known || pMore->CharCodeFromUnicode(c) == CPDF_Font::kInvalidCharCode)
+      if (known || !ZuFontDraws(pMore.Get(), c))
         still += c;
     }
     if (still.GetLength() == missing.GetLength()) {
@@ -363,7 +363,8 @@ int32_t ZuFontRunProvider::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         continue;
       break;
     }
-    if (font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
+    if (i > 0 ? ZuFontDraws(font.Get(), word)
+              : font->CharCodeFromUnicode(word) != CPDF_Font::kInvalidCharCode)
       return i;
   }
   return -1;

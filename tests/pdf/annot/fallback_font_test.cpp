@@ -113,14 +113,38 @@ TEST(FallbackFont, NonLatinTextGetsAnInstalledFontThatReadsBack) {
   }
 }
 
-TEST(FallbackFont, TextNoFontHoldsWholeGetsTheFirstScriptsFont) {
-  // Accented Greek is in no Chinese collection and Cyrillic in no Greek code page.
-  MemDoc doc(FormDocument());
-  ByteString alias;
-  RetainPtr<CPDF_Font> font = ZuAddFallbackFont(doc.engine(), WideString(L"Καλημέρα Привет"), &alias);
-  ASSERT_TRUE(font);
-  EXPECT_EQ("ZuPDF_Fo_XA1", alias);
-  EXPECT_EQ(L"Καλημέρα", DrawAndExtract(doc, font, WideString(L"Καλημέρα")));
+// Text that no code page and no Chinese collection holds (accented Greek is in none of the
+// collections, Cyrillic in no Greek code page, precomposed Vietnamese letters and
+// mathematical operators in no code page at all): an installed face that has every
+// character, embedded; and when no face has them all, one that draws the first script.
+TEST(FallbackFont, TextNoCodePageHoldsGetsAnEmbeddedFaceThatHasIt) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* drawn;  // what the font draws and reads back
+    bool embedded;         // else the Chinese collection holds it
+  } cases[] = {
+      {L"Καλημέρα Привет", L"Καλημέρα Привет", true},
+      {L"Tiếng Việt", L"Tiếng Việt", true},
+      {L"ἀλήθεια", L"ἀλήθεια", true},
+      {L"∑∫√∞≤≠", L"∑∫√∞≤≠", false},
+      {L"Καλημέρα 中文", L"Καλημέρα", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.text[0]));
+    MemDoc doc(FormDocument());
+    ByteString alias;
+    RetainPtr<CPDF_Font> font = ZuAddFallbackFont(doc.engine(), WideString(c.text), &alias);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(c.embedded, alias.First(11) == "ZuPDF_Fo_XU") << alias;
+    EXPECT_EQ(c.embedded, font->IsEmbedded());
+    EXPECT_EQ(std::wstring(c.drawn), DrawAndExtract(doc, font, WideString(c.drawn)));
+    // Asked again, the document's font is used again.
+    ByteString again;
+    RetainPtr<CPDF_Font> same = ZuAddFallbackFont(doc.engine(), WideString(c.text), &again);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(alias, again);
+    EXPECT_EQ(font->GetFontDict()->GetObjNum(), same->GetFontDict()->GetObjNum());
+  }
 }
 
 TEST(FallbackFont, WinAnsiTextNeedsNone) {

@@ -182,15 +182,21 @@ TEST_F(PropertiesTest, ColoursAndOpacity) {
   annottest::SetNumbers(Dict(annot), "C", {0.5f, 0.5f});  // another size reads as black
   EXPECT_TRUE(FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a));
   EXPECT_EQ(r + g + b, 0u);
+  // Components are rounded: 0.5 is 127.5, read as 128.
   annottest::SetNumbers(Dict(annot), "C", {0, 1, 0, 0.5f});  // CMYK
   EXPECT_TRUE(FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a));
-  EXPECT_EQ(r, 127u);
+  EXPECT_EQ(r, 128u);
   EXPECT_EQ(g, 0u);
-  EXPECT_EQ(b, 127u);
+  EXPECT_EQ(b, 128u);
   annottest::SetNumbers(Dict(annot), "C", {0.5f});  // grey
   EXPECT_TRUE(FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a));
-  EXPECT_EQ(r, 127u);
-  EXPECT_EQ(b, 127u);
+  EXPECT_EQ(r, 128u);
+  EXPECT_EQ(b, 128u);
+  annottest::SetNumbers(Dict(annot), "C", {-0.2f, 1.7f, 0.998f});  // out of range: clamped
+  EXPECT_TRUE(FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a));
+  EXPECT_EQ(r, 0u);
+  EXPECT_EQ(g, 255u);
+  EXPECT_EQ(b, 254u);
 
   EXPECT_TRUE(FPDFAnnotDict_RemoveInteriorColor(annot));
   EXPECT_FALSE(FPDFAnnotDict_HasKey(annot, "IC"));

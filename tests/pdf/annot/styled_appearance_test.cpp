@@ -616,59 +616,75 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// A value of several scripts that no one code page holds (accented Greek, Cyrillic, CJK,
-// accented Latin) in a text field, a push-button caption, a combo box and a list box in
-// the styled look: every character reaches another reader's rendering of a flattened copy.
+// Values in every script the installed fonts cover, alone and mixed so that no one code page
+// (nor the Chinese character collection) holds them, in a text field, a push-button caption,
+// a combo box and a list box in the styled look: every character reaches another reader's
+// text of a flattened copy.
 TEST(StyledAppearance, MixedScriptValuesKeepEveryCharacter) {
-  const std::u16string value =
-      u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a "
-      u"\u4e2d\u6587 \u00c5ngstr\u00f6m fa\u00e7ade";
-  const std::vector<FPDF_WCHAR> v = U16(value);
-  MemDoc doc(OnePage().Build());
-  FPDF_ZU_ACROFORM_FIELD text = NewField(doc, 6, 20, 340, 380, 370);
-  FPDF_ZU_ACROFORM_FIELD button = NewField(doc, 1, 20, 280, 380, 310);
-  FPDF_ZU_ACROFORM_FIELD combo = NewField(doc, 4, 20, 220, 380, 250);
-  FPDF_ZU_ACROFORM_FIELD list = NewField(doc, 5, 20, 120, 380, 200);
-  ASSERT_TRUE(text && button && combo && list);
-  SetText(text, value);
-  SetCaption(button, 0, value);
-  const int first = 0;
-  for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list}) {
-    ASSERT_TRUE(
-        FPDFField_AddOption(choice, v.data(), ByteLength(value), v.data(), ByteLength(value)));
-    ASSERT_TRUE(FPDFField_SetSelectedOptions(choice, 1, &first));
-  }
-  for (FPDF_ZU_ACROFORM_FIELD f : {text, button})
-    ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 1));
-  // The choice fields' content is the engine writer's, through the form-fill environment.
-  FPDF_FORMFILLINFO info = {};
-  info.version = 2;
-  FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &info);
-  ASSERT_TRUE(form);
-  FPDF_PAGE page = FPDF_LoadPage(doc.get(), 0);
-  FORM_OnAfterLoadPage(page, form);
-  for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list})
-    EXPECT_TRUE(FORM_ResetFieldAppearance(form, choice));
-  FORM_OnBeforeClosePage(page, form);
-  FPDFDOC_ExitFormFillEnvironment(form);
-  ASSERT_EQ(FPDFPage_Flatten(page, FLAT_NORMALDISPLAY), FLATTEN_SUCCESS);
-  FPDF_ClosePage(page);
-  const std::string saved = testpdf::SaveToString(doc.get());
-  ASSERT_FALSE(saved.empty());
+  const struct {
+    const char* name;
+    std::u16string value;
+  } cases[] = {
+      {"accented Greek, Cyrillic, CJK, Latin",
+       u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a "
+       u"\u4e2d\u6587 \u00c5ngstr\u00f6m fa\u00e7ade"},
+      {"Vietnamese", u"Ti\u1ebfng Vi\u1ec7t"},
+      {"polytonic Greek", u"\u1f00\u03bb\u03ae\u03b8\u03b5\u03b9\u03b1"},
+      {"CJK with Polish", u"\u4e2d\u6587 \u0141\u00f3d\u017a"},
+      {"Cyrillic", u"\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440"},
+      {"mathematical operators", u"\u2211 \u222b \u221a\u221e \u2264\u2260"},
+      {"all mixed", u"\u2211\u222b \u1f00 \u1ebf\u1ec7 \u4e2d \u0141\u017a \u0416"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string& value = c.value;
+    const std::vector<FPDF_WCHAR> v = U16(value);
+    MemDoc doc(OnePage().Build());
+    FPDF_ZU_ACROFORM_FIELD text = NewField(doc, 6, 20, 340, 380, 370);
+    FPDF_ZU_ACROFORM_FIELD button = NewField(doc, 1, 20, 280, 380, 310);
+    FPDF_ZU_ACROFORM_FIELD combo = NewField(doc, 4, 20, 220, 380, 250);
+    FPDF_ZU_ACROFORM_FIELD list = NewField(doc, 5, 20, 120, 380, 200);
+    ASSERT_TRUE(text && button && combo && list);
+    SetText(text, value);
+    SetCaption(button, 0, value);
+    const int first = 0;
+    for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list}) {
+      ASSERT_TRUE(
+          FPDFField_AddOption(choice, v.data(), ByteLength(value), v.data(), ByteLength(value)));
+      ASSERT_TRUE(FPDFField_SetSelectedOptions(choice, 1, &first));
+    }
+    for (FPDF_ZU_ACROFORM_FIELD f : {text, button})
+      ASSERT_TRUE(FPDFField_RegenerateAP(doc.get(), f, 1));
+    // The choice fields' content is the engine writer's, through the form-fill environment.
+    FPDF_FORMFILLINFO info = {};
+    info.version = 2;
+    FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.get(), &info);
+    ASSERT_TRUE(form);
+    FPDF_PAGE page = FPDF_LoadPage(doc.get(), 0);
+    FORM_OnAfterLoadPage(page, form);
+    for (FPDF_ZU_ACROFORM_FIELD choice : {combo, list})
+      EXPECT_TRUE(FORM_ResetFieldAppearance(form, choice));
+    FORM_OnBeforeClosePage(page, form);
+    FPDFDOC_ExitFormFillEnvironment(form);
+    ASSERT_EQ(FPDFPage_Flatten(page, FLAT_NORMALDISPLAY), FLATTEN_SUCCESS);
+    FPDF_ClosePage(page);
+    const std::string saved = testpdf::SaveToString(doc.get());
+    ASSERT_FALSE(saved.empty());
 
-  testpdf::TempDir dir;
-  const std::string path = dir.File("flat.pdf");
-  ASSERT_TRUE(testpdf::WriteFile(path, saved));
-  const std::string want = WithoutBlanks(Utf8(value));
-  int code = -1;
-  const std::string poppler =
-      testpdf::RunCapture({"pdftotext", "-q", "-enc", "UTF-8", path, "-"}, &code, false);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(Occurrences(WithoutBlanks(poppler), want), 4u) << poppler;
-  const std::string mupdf =
-      testpdf::RunCapture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, &code, false);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(Occurrences(WithoutBlanks(mupdf), want), 4u) << mupdf;
+    testpdf::TempDir dir;
+    const std::string path = dir.File("flat.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(path, saved));
+    const std::string want = WithoutBlanks(Utf8(value));
+    int code = -1;
+    const std::string poppler =
+        testpdf::RunCapture({"pdftotext", "-q", "-enc", "UTF-8", path, "-"}, &code, false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Occurrences(WithoutBlanks(poppler), want), 4u) << poppler;
+    const std::string mupdf =
+        testpdf::RunCapture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", path}, &code, false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Occurrences(WithoutBlanks(mupdf), want), 4u) << mupdf;
+  }
 }
 
 TEST(StyledAppearance, PruningRemovesOtherStatesAndDeletesTheirStreams) {
