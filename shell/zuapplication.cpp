@@ -717,28 +717,25 @@ QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) 
   // Shift turns "1" into "!" and "=" into "+". Where Shift was needed for a character, the
   // character is what the user typed ("Ctrl" and "+" is Ctrl++, zoom in); then the key with
   // Shift, and last the key beneath as the layout writes it unshifted ("Ctrl+Shift+1",
-  // "Ctrl+Shift+-" for the underscore).
+  // "Ctrl+Shift+-" for the underscore). The X server reports the shifted character as the
+  // native key too; a US layout's pairs then stand for the key beneath.
+  static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+  static const char kBeneath[] = "1234567890-=[]\\;',./`";
   const bool shifted = modifiers & Qt::ShiftModifier;
+  const quint32 virtualKey = p_event.nativeVirtualKey();
   const bool character = key > 0x20 && key < 0x7f && !(key >= 'A' && key <= 'Z');
-  if (shifted && character)
+  const char* pair = character ? std::strchr(kShifted, char(key)) : nullptr;
+  int plain = 0;
+  if (virtualKey >= 0x20 && virtualKey < 0x7f)
+    plain = QChar(char(virtualKey)).toUpper().unicode();
+  const bool madeByShift = shifted && character && plain != 0 && (plain != key || pair);
+  if (plain == key)
+    plain = pair ? kBeneath[pair - kShifted] : 0;
+  if (madeByShift)
     candidates << QKeySequence(int(modifiers & ~Qt::ShiftModifier) | key);
   candidates << QKeySequence(int(modifiers) | key);
-  if (shifted) {
-    // The X server reports the shifted character as the native key too; a US layout's pairs
-    // then stand for the key beneath.
-    const quint32 virtualKey = p_event.nativeVirtualKey();
-    int plain = 0;
-    if (virtualKey >= 0x20 && virtualKey < 0x7f)
-      plain = QChar(char(virtualKey)).toUpper().unicode();
-    if (plain == 0 || plain == key) {
-      static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
-      static const char kBeneath[] = "1234567890-=[]\\;',./`";
-      const char* at = key < 0x7f ? std::strchr(kShifted, char(key)) : nullptr;
-      plain = at && key != 0 ? kBeneath[at - kShifted] : 0;
-    }
-    if (plain && plain != key)
-      candidates << QKeySequence(int(modifiers) | plain);
-  }
+  if (shifted && plain && plain != key)
+    candidates << QKeySequence(int(modifiers) | plain);
   // "=" shares its key with "+" on common layouts: Ctrl+= zooms in as Ctrl++ does.
   if (key == Qt::Key_Equal && !shifted)
     candidates << QKeySequence(int(modifiers) | Qt::Key_Plus);

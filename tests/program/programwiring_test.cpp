@@ -389,6 +389,9 @@ TEST_F(ProgramWiringTest, ShortcutCandidates) {
       {Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, '_', {"Ctrl+_", "Ctrl+Shift+_", "Ctrl+Shift+-"}},
       {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '!', {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
       {Qt::Key_Equal, Qt::ControlModifier, '=', {"Ctrl+=", "Ctrl++"}},
+      // A key event without a native key (made by a program): the key with its modifiers.
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 0, {"Ctrl+Shift++"}},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier, 0, {"Ctrl+Shift+-"}},
       {Qt::Key_Minus, Qt::ControlModifier, '-', {"Ctrl+-"}},
       {Qt::Key_Control, Qt::ControlModifier, 0, {}},
       {Qt::Key_Shift, Qt::ShiftModifier, 0, {}},
