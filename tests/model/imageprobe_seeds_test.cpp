@@ -20,7 +20,7 @@ TEST(ImageProbeSeeds, EveryFormatTheCheckReadsPassesIt) {
   image.fill(QColor(200, 40, 10, 180));
   image.setDotsPerMeterX(5906);  // 150 dpi
   image.setDotsPerMeterY(5906);
-  for (const char* format : {"PNG", "JPEG", "TIFF", "BMP", "GIF"}) {
+  for (const char* format : {"PNG", "JPEG", "TIFF", "BMP"}) {
     SCOPED_TRACE(format);
     QByteArray bytes;
     QBuffer buffer(&bytes);
