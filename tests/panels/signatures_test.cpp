@@ -1,6 +1,8 @@
 // The digital signatures panel over files this test signs itself with OpenSSL: a self-signed
-// signer, a signer of a test CA installed in a private CA folder, a file changed afterwards
-// by an incremental update, a changed signed byte, damaged blobs and an unsupported format.
+// signer, a signer of a test CA installed in a private CA folder, files changed afterwards
+// (later revisions with and without an end-of-file marker, a page drawn on, a second
+// signature, a range that leaves bytes out), a changed signed byte, damaged blobs and an
+// unsupported format.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ using panelstest::makeIdentity;
 using panelstest::signedPdf;
 using panelstest::Tab;
 using panelstest::withIncrementalUpdate;
+using panelstest::withPageChange;
+using panelstest::withSecondSignature;
 
 class SignaturesPanelTest : public ::testing::Test {
  protected:
@@ -51,8 +55,8 @@ class SignaturesPanelTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("SSL_CERT_DIR"); }
 
-  // The panel's one row for the file: state and text.
-  QPair<int, QString> panelRow(const QByteArray& p_pdf) {
+  // The panel's rows for the file: state and text.
+  QList<QPair<int, QString>> panelRows(const QByteArray& p_pdf) {
     const QString path = m_dir.filePath(QStringLiteral("signed%1.pdf").arg(m_files++));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -62,11 +66,18 @@ class SignaturesPanelTest : public ::testing::Test {
     auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
         tab.openLeftPanel(QStringLiteral("dsignatures")));
     EXPECT_NE(panel, nullptr);
-    if (!panel || panel->listWidget()->count() != 1)
-      return {-1, QString()};
-    QListWidgetItem* item = panel->listWidget()->item(0);
-    return {item->data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt(),
-            item->data(ZuPDFDigitalSignaturesSideMenu::TextRole).toString()};
+    QList<QPair<int, QString>> rows;
+    for (int i = 0; panel && i < panel->listWidget()->count(); ++i) {
+      QListWidgetItem* item = panel->listWidget()->item(i);
+      rows.append({item->data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt(),
+                   item->data(ZuPDFDigitalSignaturesSideMenu::TextRole).toString()});
+    }
+    return rows;
+  }
+  // The panel's one row for the file.
+  QPair<int, QString> panelRow(const QByteArray& p_pdf) {
+    const QList<QPair<int, QString>> rows = panelRows(p_pdf);
+    return rows.size() == 1 ? rows.first() : QPair<int, QString>(-1, QString());
   }
 
   static Identity s_ca;
@@ -89,20 +100,38 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
   damaged.replace(blob, 8, "00000000");
   QByteArray garbage = issued;
   garbage.replace(blob, 64, QByteArray(64, 'f'));
+  const int valid = ZuPDFSignatureValidation::Valid;
+  const int changed = ZuPDFSignatureValidation::Unsafe;
+  const char* changedText = "changed after it was signed";
+  const char* pageText = "A later revision changed a page.";
+  const char* noMarkerText = "has no end-of-file marker";
   const struct {
     const char* name;
     QByteArray pdf;
     int state;
     const char* text;
   } cases[] = {
+      {"an end-of-line after the range", issued + "\r\n", valid, "The signature is valid."},
+      {"a comment after the range", issued + "% written by hand\n%%EOF\n", valid,
+       "The signature is valid."},
+      {"a page drawn on by a later revision", withPageChange(issued), changed, pageText},
+      {"a later revision ended by %%eof", withPageChange(issued, "%%eof\n"), changed, noMarkerText},
+      {"a later revision without an end-of-file marker", withPageChange(issued, ""), changed,
+       pageText},
+      {"objects after the range and nothing else", issued + "6 0 obj\n(x)\nendobj\n", changed,
+       noMarkerText},
+      {"a range that does not start at 0", signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 9),
+       changed, "The bytes before the signed range are not signed."},
+      {"a range that stops before the end of its revision",
+       signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 0, 30), changed,
+       "The signed range ends before the end of its revision."},
       {"issued by the installed CA", issued, ZuPDFSignatureValidation::Valid,
        "Signed by Carol Signer"},
       {"self-signed", signedPdf(s_selfSigned, nullptr, "adbe.pkcs7.detached"),
        ZuPDFSignatureValidation::Unknown, "identity is unknown"},
       {"CAdES", signedPdf(s_issued, &s_ca, "ETSI.CAdES.detached"), ZuPDFSignatureValidation::Valid,
        "The signature is valid."},
-      {"changed by a later revision", withIncrementalUpdate(issued),
-       ZuPDFSignatureValidation::Unsafe, "changed after it was signed"},
+      {"changed by a later revision", withIncrementalUpdate(issued), changed, changedText},
       {"a signed byte changed", changedByte, ZuPDFSignatureValidation::Invalid, "invalid"},
       {"damaged blob", damaged, ZuPDFSignatureValidation::Error, "damaged"},
       {"garbage blob", garbage, ZuPDFSignatureValidation::Error, "damaged"},
@@ -115,6 +144,21 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
     EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.text)))
         << c.name << ": " << row.second.toStdString();
   }
+}
+
+TEST_F(SignaturesPanelTest, ASecondSignatureLeavesTheFirstChangedAfterSigning) {
+  const QByteArray twice =
+      withSecondSignature(signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached"), s_selfSigned, nullptr);
+  const QList<QPair<int, QString>> rows = panelRows(twice);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows.at(0).first, int(ZuPDFSignatureValidation::Unsafe))
+      << rows.at(0).second.toStdString();
+  EXPECT_TRUE(rows.at(0).second.contains(QStringLiteral("A later revision added a signature.")))
+      << rows.at(0).second.toStdString();
+  EXPECT_FALSE(rows.at(0).second.contains(QStringLiteral("changed a page")));
+  EXPECT_EQ(rows.at(1).first, int(ZuPDFSignatureValidation::Unknown))
+      << rows.at(1).second.toStdString();
+  EXPECT_TRUE(rows.at(1).second.contains(QStringLiteral("Dave Himself")));
 }
 
 TEST_F(SignaturesPanelTest, WithoutTheCaTheSignerIsUnknown) {
