@@ -219,6 +219,10 @@ class ZuPDFDocument : public ZuDocument {
            bool p_reduceSize,
            int p_reduceProfile);
   int saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
+  // True when the document holds a digital signature. Its saves append the changes to the
+  // file's bytes, so that the signatures stay valid, unless a size reduction or a security
+  // step rewrites the whole file. Takes the engine lock.
+  bool hasSignatures() const;
   // The message of a save result followed by the path; empty for Saved and unknown codes.
   static QString saveResultText(int p_code, const QString& p_path);
   void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);

@@ -10,16 +10,17 @@
 
 #include <stdio.h>
 
-#include "services/zuprogressreportinterface.h"
-#include "qpdf/zufilereplace.h"
-#include "qpdf/zupdffilesizereduceroptions.h"
-#include "qpdf/zuqpdfrun.h"
 #include "fpdf_save.h"
+#include "fpdf_signature.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "qpdf/zufilereplace.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zuqpdfrun.h"
+#include "services/zuprogressreportinterface.h"
 
 namespace {
 
@@ -119,7 +120,13 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
       QFile::remove(staging);
       return SaveIOError;
     }
-    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_saveFlags)) == 1;
+    // A signature covers the file's bytes as they are: they stay, the changes follow them.
+    int flags = p_saveFlags;
+    if (flags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() &&
+        FPDF_GetSignatureCount(m_document) > 0) {
+      flags = FPDF_INCREMENTAL;
+    }
+    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
     written = writer.finish() && written;
   }
   if (p_progress)
@@ -165,6 +172,11 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return SaveIOError;
   }
   return Saved;
+}
+
+bool ZuPDFDocument::hasSignatures() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  return m_status == Loaded && m_document && FPDF_GetSignatureCount(m_document) > 0;
 }
 
 int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -180,20 +181,60 @@ QHash<int, QString> objectBodies(const QByteArray& p_bytes) {
   return bodies;
 }
 
+// The entries of the dictionary an object body starts with, each value in one spelling
+// (tokens joined by single spaces); empty when the body is no dictionary.
+QMap<QString, QString> dictionaryEntries(const QString& p_body) {
+  static const QRegularExpression token(
+      QStringLiteral("<<|>>|\\[|\\]|\\((?:\\\\.|[^\\\\)])*\\)|<[0-9A-Fa-f\\s]*>|/[^\\s/"
+                     "\\[\\]<>()%]*|[^\\s/\\[\\]<>()%]+"));
+  QStringList tokens;
+  auto it = token.globalMatch(p_body);
+  while (it.hasNext())
+    tokens << it.next().captured(0);
+  QMap<QString, QString> entries;
+  if (tokens.isEmpty() || tokens.first() != QLatin1String("<<"))
+    return entries;
+  int at = 1;
+  while (at < tokens.size() && tokens.at(at) != QLatin1String(">>")) {
+    const QString key = tokens.at(at++);
+    // One value: a nested dictionary or array, a reference "N G R", or one token.
+    QStringList value;
+    if (at < tokens.size() &&
+        (tokens.at(at) == QLatin1String("<<") || tokens.at(at) == QLatin1String("["))) {
+      int depth = 0;
+      do {
+        const QString& t = tokens.at(at++);
+        if (t == QLatin1String("<<") || t == QLatin1String("["))
+          ++depth;
+        else if (t == QLatin1String(">>") || t == QLatin1String("]"))
+          --depth;
+        value << t;
+      } while (at < tokens.size() && depth > 0);
+    } else if (at + 2 < tokens.size() && tokens.at(at + 2) == QLatin1String("R")) {
+      value << tokens.at(at) << tokens.at(at + 1) << tokens.at(at + 2);
+      at += 3;
+    } else if (at < tokens.size()) {
+      value << tokens.at(at++);
+    }
+    entries.insert(key, value.join(QLatin1Char(' ')));
+  }
+  return entries;
+}
+
 // What a later revision in |p_after| changed, as far as its plain objects tell.
 QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_after) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z0-9])"));
   static const QRegularExpression signature(
       QStringLiteral("/(Type\\s*/(Sig|DocTimeStamp)|FT\\s*/Sig)(?![A-Za-z0-9])"));
-  static const QRegularExpression annots(
-      QStringLiteral("/Annots\\s*(\\[[^\\]]*\\]|[0-9]+\\s+[0-9]+\\s+R)"));
-  static const QRegularExpression space(QStringLiteral("\\s+"));
   const QHash<int, QString> added = objectBodies(p_after);
   if (added.isEmpty())
     return {};
   const QHash<int, QString> before = objectBodies(p_signed);
-  const auto plain = [&](QString p_body) {
-    return p_body.remove(annots).replace(space, QStringLiteral(" ")).trimmed();
+  // A page whose entries are the same but for its annotation list only got annotations.
+  const auto withoutAnnots = [](const QString& p_body) {
+    QMap<QString, QString> entries = dictionaryEntries(p_body);
+    entries.remove(QStringLiteral("/Annots"));
+    return entries;
   };
   bool newSignature = false;
   bool pageChanged = false;
@@ -206,7 +247,7 @@ QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_afte
     }
     const QString old = before.value(it.key());
     if (body.contains(page) || old.contains(page)) {
-      if (plain(body) == plain(old))
+      if (!old.isEmpty() && withoutAnnots(body) == withoutAnnots(old))
         annotationsChanged = true;
       else
         pageChanged = true;

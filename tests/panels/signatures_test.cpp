@@ -11,16 +11,27 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include "appcommands/zuappcommandservices.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
 #include "panels/zupdfsignaturevalidator.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewtypes.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
@@ -159,6 +170,92 @@ TEST_F(SignaturesPanelTest, ASecondSignatureLeavesTheFirstChangedAfterSigning) {
   EXPECT_EQ(rows.at(1).first, int(ZuPDFSignatureValidation::Unknown))
       << rows.at(1).second.toStdString();
   EXPECT_TRUE(rows.at(1).second.contains(QStringLiteral("Dave Himself")));
+}
+
+// What pdfsig says of the file's signatures.
+QString pdfsig(const QString& p_path) {
+  QProcess process;
+  process.start(QStringLiteral("pdfsig"), {p_path});
+  process.waitForFinished(30000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+TEST_F(SignaturesPanelTest, SavingASignedDocumentKeepsItsSignature) {
+  ZuAppCommandServices::install();
+  const QByteArray original = signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached");
+  const struct {
+    const char* name;
+    std::function<void(ZuPDFDocumentView*)> edit;
+    const char* change;
+  } cases[] = {
+      {"a page turned in the pages panel",
+       [](ZuPDFDocumentView* p_view) {
+         ZuSideMenuTab* tab = p_view->leftSideMenu()->tab(QStringLiteral("pages"));
+         auto* pages = qobject_cast<ZuPDFPagesSideMenu*>(tab ? tab->widget() : nullptr);
+         ASSERT_NE(pages, nullptr);
+         pages->editAction()->trigger();
+         pages->onPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::RotateRight, 0);
+       },
+       "A later revision changed a page."},
+      {"a rectangle drawn with the comment tool",
+       [](ZuPDFDocumentView* p_view) {
+         ZuPDFDocumentSingleView* single = p_view->activeSingleView();
+         ASSERT_NE(single, nullptr);
+         const auto at = [single](QPointF p_point) {
+           int page = 0;
+           return single
+               ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+               .toPoint();
+         };
+         const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
+                                    Qt::MouseButtons p_buttons) {
+           QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
+                             Qt::NoModifier);
+           QCoreApplication::sendEvent(single, &event);
+         };
+         p_view->setActiveTool(ZuPDFToolId::Rectangle);
+         send(QEvent::MouseButtonPress, at({50, 150}), Qt::LeftButton, Qt::LeftButton);
+         send(QEvent::MouseMove, at({100, 120}), Qt::NoButton, Qt::LeftButton);
+         send(QEvent::MouseMove, at({150, 100}), Qt::NoButton, Qt::LeftButton);
+         send(QEvent::MouseButtonRelease, at({150, 100}), Qt::LeftButton, Qt::NoButton);
+         QCoreApplication::processEvents();
+         p_view->setActiveTool(ZuPDFToolId::Hand);
+       },
+       "A later revision changed the annotations of a page."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = m_dir.filePath(QStringLiteral("edited%1.pdf").arg(m_files++));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(original);
+    file.close();
+    {
+      // Opening it and showing its signatures reports no missing feature.
+      QSignalSpy unsupported(ZuPDFLibrary::instance(), &ZuPDFLibrary::sUnsupportedFeatureReported);
+      Tab tab(path);
+      tab.openLeftPanel(QStringLiteral("dsignatures"));
+      tab.openLeftPanel(QStringLiteral("pages"));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(unsupported.count(), 0);
+      c.edit(tab.view());
+      ASSERT_TRUE(tab.view()->pdfDocument()->isModified());
+      ASSERT_EQ(tab.view()->pdfDocument()->save(path, 0, nullptr, false, false, 4),
+                int(ZuPDFDocument::Saved));
+    }
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // The signed bytes are kept as they were; the change follows them.
+    EXPECT_TRUE(bytes.startsWith(original));
+    EXPECT_GT(bytes.size(), original.size());
+    const QString report = pdfsig(path);
+    EXPECT_TRUE(report.contains(QStringLiteral("Signature is Valid"))) << report.toStdString();
+    const QPair<int, QString> row = panelRow(bytes);
+    EXPECT_EQ(row.first, int(ZuPDFSignatureValidation::Unsafe)) << row.second.toStdString();
+    EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.change)))
+        << row.second.toStdString() << bytes.mid(original.size()).left(3000).toStdString();
+  }
 }
 
 TEST_F(SignaturesPanelTest, WithoutTheCaTheSignerIsUnknown) {
