@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include "appcommands/zuappcommandservices.h"
+#include "commands/undo/zuundoredohistoryentry.h"
 #include "fpdf_annot.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -296,6 +297,10 @@ TEST_F(PagesPanelTest, EditPagesUndoRedoSaveAndReopen) {
   sendMouse(view()->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
   QStringList moved = states("p1/0 p2/0 p6/0 p7/0 p8/0 p9/0 p3/0 p4/0 p5/0 p10/0 p11/0 p12/0");
   EXPECT_EQ(pageStates(document()), moved);
+  // The drag is one step of one command, however far the pages went.
+  ZuUndoRedoHistoryEntry* step = m_tab->view()->currentUndoRedoCmd();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->commands().size(), 1);
   EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({6, 7, 8}));
   expectUndoRedo(state, moved);
 
