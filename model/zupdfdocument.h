@@ -246,16 +246,17 @@ class ZuPDFDocument : public ZuDocument {
   // |p_skipPage|. |p_progress| (may be null) gets one step per page and text; when it can be
   // cancelled and is, every page touched is put back as it was. Does nothing for a document
   // whose private data was never asked for.
-  void applyDocumentWideText(ZuProgressReportInterface* p_progress,
-                             int p_mode,
-                             bool p_onlyKinds,
-                             const QSet<int>* p_kinds,
-                             bool p_useRange,
-                             int p_first,
-                             int p_last,
-                             bool p_usePageList,
-                             const QVector<int>* p_pages,
-                             int p_skipPage);
+  // Returns the pages whose content it wrote, ascending.
+  QVector<int> applyDocumentWideText(ZuProgressReportInterface* p_progress,
+                                     int p_mode,
+                                     bool p_onlyKinds,
+                                     const QSet<int>* p_kinds,
+                                     bool p_useRange,
+                                     int p_first,
+                                     int p_last,
+                                     bool p_usePageList,
+                                     const QVector<int>* p_pages,
+                                     int p_skipPage);
   // The pages that show a header or footer whose text holds number fields ("{n}", "{N}"),
   // which a change of the page count or order outdates; ascending.
   QVector<int> pagesWithDocumentWideTextNumberFields();

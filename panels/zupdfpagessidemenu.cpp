@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -316,6 +317,20 @@ bool ZuPDFPagesSideMenu::movePages(const QList<int>& p_pages, int p_insertAt) {
     updatePrintAction();
   }
   return true;
+}
+
+void ZuPDFPagesSideMenu::pagesRedrawn(const QVector<int>& p_pages) {
+  const bool scheduled = !m_redrawn.isEmpty();
+  for (int page : p_pages)
+    m_redrawn.insert(page);
+  if (scheduled || m_redrawn.isEmpty())
+    return;
+  QTimer::singleShot(0, this, [this]() {
+    QSet<int> pages;
+    pages.swap(m_redrawn);
+    if (m_initialised)
+      m_pagesView->relayout(&pages);
+  });
 }
 
 void ZuPDFPagesSideMenu::onChangeReport(const ZuChangeReport* p_report) {
