@@ -219,9 +219,9 @@ class ZuPDFDocument : public ZuDocument {
            bool p_reduceSize,
            int p_reduceProfile);
   int saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
-  // True when the document holds a digital signature. Its saves append the changes to the
-  // file's bytes, so that the signatures stay valid, unless a size reduction or a security
-  // step rewrites the whole file. Takes the engine lock.
+  // True when the file held a digital signature when it was opened. Its saves append the
+  // changes to the file's bytes, so that the signatures stay valid, unless a size reduction
+  // or a security step rewrites the whole file.
   bool hasSignatures() const;
   // The message of a save result followed by the path; empty for Saved and unknown codes.
   static QString saveResultText(int p_code, const QString& p_path);
@@ -428,6 +428,8 @@ class ZuPDFDocument : public ZuDocument {
   size_t m_fileBytesMapped = 0;
   QFile* m_fileLock = nullptr;
   bool m_removeLockedFile = false;
+  // The file held a digital signature when it was opened.
+  bool m_fileSigned = false;
   int m_status = NotLoadedYet;
   QVector<PageSlot> m_pages;
   // Page objects of deleted pages that are still held somewhere.

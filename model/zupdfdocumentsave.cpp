@@ -11,7 +11,6 @@
 #include <stdio.h>
 
 #include "fpdf_save.h"
-#include "fpdf_signature.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
@@ -122,8 +121,7 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     }
     // A signature covers the file's bytes as they are: they stay, the changes follow them.
     int flags = p_saveFlags;
-    if (flags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() &&
-        FPDF_GetSignatureCount(m_document) > 0) {
+    if (flags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() && m_fileSigned) {
       flags = FPDF_INCREMENTAL;
     }
     written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
@@ -175,8 +173,7 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
 }
 
 bool ZuPDFDocument::hasSignatures() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  return m_status == Loaded && m_document && FPDF_GetSignatureCount(m_document) > 0;
+  return m_status == Loaded && m_fileSigned;
 }
 
 int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress) {
