@@ -371,12 +371,15 @@ void ZuPDFPagesScene::showDropMarker(int p_position) {
 void ZuPDFPagesScene::mousePressEvent(QGraphicsSceneMouseEvent* p_event) {
   QGraphicsScene::mousePressEvent(p_event);
   m_pressItem = nullptr;
+  m_pressButton = nullptr;
   m_dragging = false;
   if (p_event->button() != Qt::LeftButton)
     return;
   QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
   if (item)
     item = item->topLevelItem();
+  if (item && item->type() == ZuPDFPageEditActionButtonGraphicItem::Type)
+    m_pressButton = item;
   if (item && item->type() == ZuPDFPageGraphicItem::Type) {
     m_pressItem = static_cast<ZuPDFPageGraphicItem*>(item);
     m_pressPos = p_event->scenePos();
@@ -417,11 +420,16 @@ void ZuPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) {
     return;
   }
   m_pressItem = nullptr;
+  QGraphicsItem* pressButton = m_pressButton;
+  m_pressButton = nullptr;
   QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
   if (!item)
     return;
   item = item->topLevelItem();
   if (item->type() == ZuPDFPageEditActionButtonGraphicItem::Type) {
+    // A click is pressed and let go on the same button.
+    if (item != pressButton)
+      return;
     auto* button = static_cast<ZuPDFPageEditActionButtonGraphicItem*>(item);
     emit sPageEditActionButtonClicked(button->actionType(), button->pageNr());
     return;

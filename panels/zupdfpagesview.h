@@ -181,6 +181,8 @@ class ZuPDFPagesScene : public QGraphicsScene {
   bool m_dragging = false;
   QPointF m_pressPos;
   ZuPDFPageGraphicItem* m_pressItem = nullptr;
+  // The edit button the left button went down on.
+  QGraphicsItem* m_pressButton = nullptr;
   QGraphicsLineItem* m_dropMarker = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -194,6 +195,42 @@ void answerPagesDialog(const std::function<void(ZuPDFNewDocumentPagesDialog*)>& 
     }
   });
   timer->start();
+}
+
+// An edit button counts a click only when the button is pressed and let go on it: let go
+// elsewhere, even on another button, nothing happens.
+TEST_F(PagesPanelTest, AButtonLetGoElsewhereIsNoClick) {
+  m_panel->editAction()->trigger();
+  ASSERT_TRUE(m_panel->isEditMode());
+  Button* first = nullptr;
+  Button* other = nullptr;
+  for (QGraphicsItem* item : scene()->items()) {
+    if (item->type() != Button::Type)
+      continue;
+    auto* button = static_cast<Button*>(item);
+    if (button->actionType() != Button::Insert)
+      continue;
+    if (button->pageNr() == 1)
+      first = button;
+    else if (button->pageNr() == 3)
+      other = button;
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(other, nullptr);
+  QSignalSpy clicks(scene(), &ZuPDFPagesScene::sPageEditActionButtonClicked);
+  const QPoint from = pointOf(first->sceneBoundingRect());
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+  const QPoint to = pointOf(other->sceneBoundingRect());
+  ASSERT_GT(QLineF(from, to).length(), 100);
+  sendMouse(view()->viewport(), QEvent::MouseMove, to, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+  const QPoint blank =
+      pointOf(QRectF(scene()->sceneRect().bottomRight() - QPointF(2, 2), QSizeF(1, 1)));
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, blank, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, pointOf(first->sceneBoundingRect()),
+            Qt::NoButton);
+  EXPECT_EQ(clicks.count(), 0);
+  EXPECT_EQ(document()->pageCount(), 12);
 }
 
 TEST_F(PagesPanelTest, ThumbnailsArriveFromTheBackgroundRenderer) {
