@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -429,6 +430,24 @@ struct DialogTest : ::testing::Test {
 template <typename T>
 T* child(QWidget* p_dialog, const char* p_name) {
   return p_dialog->findChild<T*>(QString::fromLatin1(p_name));
+}
+
+// Shown at its smallest, every label of the dialog shows its whole text.
+TEST_F(DialogTest, LabelsKeepTheirWholeText) {
+  for (int insert : {0, 1}) {
+    ZuPDFNewDocumentPagesDialog dialog(nullptr, insert, QSizeF(595.275590551181, 841.8897637795275),
+                                       1, QString());
+    dialog.show();
+    dialog.resize(dialog.minimumSizeHint());
+    QCoreApplication::processEvents();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() ||
+          label->textFormat() == Qt::RichText || label->text().contains(QLatin1Char('<')))
+        continue;
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+          << insert << " " << label->text().toStdString();
+    }
+  }
 }
 
 TEST_F(DialogTest, SizesFormatsAndUnits) {
