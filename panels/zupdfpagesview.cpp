@@ -1,9 +1,11 @@
 #include "panels/zupdfpagesview.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScrollBar>
@@ -523,6 +525,53 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
   connect(&m_requestTimer, &QTimer::timeout, this, &ZuPDFPagesView::onRequestTimer);
   m_pageGeometryTimer.setInterval(100);
   connect(&m_pageGeometryTimer, &QTimer::timeout, this, &ZuPDFPagesView::onPageGeometryTimer);
+  m_autoScrollTimer.setInterval(30);
+  connect(&m_autoScrollTimer, &QTimer::timeout, this, &ZuPDFPagesView::onAutoScrollTimer);
+}
+
+namespace {
+// How near the edge a drag starts scrolling, in pixels.
+constexpr int kAutoScrollEdge = 24;
+}  // namespace
+
+void ZuPDFPagesView::mouseMoveEvent(QMouseEvent* p_event) {
+  QGraphicsView::mouseMoveEvent(p_event);
+  const int y = p_event->pos().y();
+  const int height = viewport()->height();
+  m_autoScrollStep = 0;
+  if (m_scene && m_scene->isDragging()) {
+    if (y < kAutoScrollEdge)
+      m_autoScrollStep = -(kAutoScrollEdge - qMax(y, 0)) / 2 - 2;
+    else if (y > height - kAutoScrollEdge)
+      m_autoScrollStep = (kAutoScrollEdge - qMax(height - y, 0)) / 2 + 2;
+  }
+  m_autoScrollPos = p_event->pos();
+  if (m_autoScrollStep == 0)
+    m_autoScrollTimer.stop();
+  else if (!m_autoScrollTimer.isActive())
+    m_autoScrollTimer.start();
+}
+
+void ZuPDFPagesView::mouseReleaseEvent(QMouseEvent* p_event) {
+  m_autoScrollTimer.stop();
+  m_autoScrollStep = 0;
+  QGraphicsView::mouseReleaseEvent(p_event);
+}
+
+void ZuPDFPagesView::onAutoScrollTimer() {
+  QScrollBar* bar = verticalScrollBar();
+  if (!m_scene || !m_scene->isDragging() || m_autoScrollStep == 0 || !bar) {
+    m_autoScrollTimer.stop();
+    return;
+  }
+  const int before = bar->value();
+  bar->setValue(before + m_autoScrollStep);
+  if (bar->value() == before)
+    return;
+  // The drop marker follows the pages moving under the resting mouse.
+  QMouseEvent move(QEvent::MouseMove, m_autoScrollPos, viewport()->mapToGlobal(m_autoScrollPos),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport(), &move);
 }
 
 ZuPDFPagesView::~ZuPDFPagesView() {

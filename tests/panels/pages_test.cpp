@@ -22,9 +22,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "appcommands/zuappcommandservices.h"
@@ -232,6 +234,40 @@ TEST_F(PagesPanelTest, AButtonLetGoElsewhereIsNoClick) {
             Qt::NoButton);
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(document()->pageCount(), 12);
+}
+
+// A page dragged to the bottom edge of the panel scrolls it while it rests there, and back up
+// at the top edge.
+TEST_F(PagesPanelTest, ADragAtTheEdgeScrolls) {
+  m_panel->editAction()->trigger();
+  ASSERT_TRUE(m_panel->isEditMode());
+  m_tab->view()->resize(m_tab->view()->width(), 260);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the pages don't fit";
+  bar->setValue(0);
+  const QPoint from = pointOf(scene()->pageItem(0)->thumbnail()->sceneBoundingRect());
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseMove, from + QPoint(0, 20), Qt::LeftButton);
+  ASSERT_TRUE(scene()->isDragging());
+  const QPoint bottom(from.x(), view()->viewport()->height() - 3);
+  sendMouse(view()->viewport(), QEvent::MouseMove, bottom, Qt::LeftButton);
+  QTest::qWait(400);
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0);
+  // Away from the edges it stays.
+  const QPoint middle(from.x(), view()->viewport()->height() / 2);
+  sendMouse(view()->viewport(), QEvent::MouseMove, middle, Qt::LeftButton);
+  const int resting = bar->value();
+  QTest::qWait(200);
+  EXPECT_EQ(bar->value(), resting);
+  sendMouse(view()->viewport(), QEvent::MouseMove, QPoint(from.x(), 2), Qt::LeftButton);
+  QTest::qWait(400);
+  EXPECT_LT(bar->value(), resting);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, QPoint(from.x(), 2), Qt::NoButton);
+  const int released = bar->value();
+  QTest::qWait(100);
+  EXPECT_EQ(bar->value(), released) << "the scrolling ends with the drag";
 }
 
 TEST_F(PagesPanelTest, ThumbnailsArriveFromTheBackgroundRenderer) {
