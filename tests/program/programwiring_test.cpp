@@ -92,7 +92,11 @@ class ProgramWiringTest : public programtest::MainWindowTest {
     const std::string path = dir.File(p_name.toStdString());
     testpdf::WriteFile(path, testpdf::SimpleDocument(3));
     window->activateWindow();
+    const int views = mainWidget->findChildren<ZuPDFDocumentView*>().size();
     app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    // On a loaded machine the hand-over takes a while: its view is waited for.
+    for (int i = 0; i < 250 && mainWidget->findChildren<ZuPDFDocumentView*>().size() <= views; ++i)
+      QTest::qWait(20);
     QTest::qWait(50);
   }
 
@@ -323,8 +327,13 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
 TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
   ModalCloser closer;
   for (const bool withDocument : {false, true}) {
-    if (withDocument)
+    if (withDocument) {
+      // What the entries without a document opened is closed first: a window left open
+      // would hold the hand-over of the document back.
+      for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        QTest::qWait(20);
       open(QStringLiteral("a.pdf"));
+    }
     QMap<int, QString> entries;
     for (ZuCommandAction* action : mainWidget->ribbonArea()->findChildren<ZuCommandAction*>()) {
       if (action->isEnabled() && !entries.contains(action->commandId()))
