@@ -85,6 +85,20 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
     useDialog = true;
 
   const bool security = document->plannedSecurity().needsRun();
+  // Reduction and security rewrite the whole file, which breaks every signature in it.
+  if ((security || reduce) && document->hasSignatures()) {
+    const QString why = reduce && security ? tr("Reducing its size and applying security")
+                        : reduce           ? tr("Reducing its size")
+                                           : tr("Applying security");
+    const int answer = ZuMessageBox::showMessage(
+        p_mainWidget->window(), tr("Digital signatures"),
+        tr("This document is digitally signed. %1 rewrites the whole file, and its signatures "
+           "will no longer be valid.\n\nSave anyway?")
+            .arg(why),
+        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Warning);
+    if (answer != ZuMessageBox::Yes)
+      return ZuCommandResult::Done;
+  }
   QString text = tr("Saving file ...");
   int steps = 1;
   if (security && reduce) {

@@ -57,11 +57,7 @@ FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view
   const QPointF ll = toPdf(QPointF(box.left(), box.top())), lr = toPdf(QPointF(box.right(), box.top()));
   const FS_QUADPOINTSF quad{float(ul.x()), float(ul.y()), float(ur.x()), float(ur.y()),
                             float(ll.x()), float(ll.y()), float(lr.x()), float(lr.y())};
-  QString author = ZuSettings::application() ? ZuSettings::application()->userName() : QString();
-  if (author.trimmed().isEmpty())
-    author = qEnvironmentVariable("LOGNAME");
-  if (author.trimmed().isEmpty())
-    author = QStringLiteral("Unknown");
+  const QString author = ZuSettings::application()->userName();
   const QDateTime date = QDateTime::currentDateTime();
   const QUuid uuid = QUuid::createUuid();
   FPDF_ZU_ANNOTATION link =

@@ -121,9 +121,10 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
   const QKeySequence none;
 
   ZuMenu* newMenu = submenuEntry(":img/mainmenu/new.svg", tr("New"), tr("Create a new document in various ways."));
-  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewEmptyDocument, ":img/mainmenu/new_empty.svg",
-                                 tr("Empty Document"), QKeySequence(QKeySequence::New),
-                                 tr("Create a new empty document."), tr("New empty document")));
+  addMenuCommand(newMenu,
+                 menuCommand(root, ZuCommandIds::NewEmptyDocumentAsk, ":img/mainmenu/new_empty.svg",
+                             tr("Empty Document"), QKeySequence(QKeySequence::New),
+                             tr("Create a new empty document."), tr("New empty document")));
   addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromImageFiles, ":img/menu/convert_imgs2pdf.svg",
                                  tr("From Image(s)"), none,
                                  tr("Create a new document containing one or multiple images or scans."),

@@ -21,11 +21,12 @@
 
 #include <stdexcept>
 
-#include "fpdf_edit.h"
-#include "fpdf_ppo.h"
-#include "fpdfview.h"
 #include "fpdf_doc.h"
+#include "fpdf_edit.h"
 #include "fpdf_formfill.h"
+#include "fpdf_ppo.h"
+#include "fpdf_signature.h"
+#include "fpdfview.h"
 #include "model/zupdfdocumentfontcache.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdfdocumentprivatedata.h"
@@ -381,6 +382,8 @@ void ZuPDFDocument::afterLoad() {
   if (m_formField)
     m_formField->init(this);
   m_permissions = static_cast<int>(FPDF_GetDocPermissions(m_document));
+  // Only the file's own signatures cover bytes that a save must keep.
+  m_fileSigned = FPDF_GetSignatureCount(m_document) > 0;
   m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
   // The geometry of all pages is read on first use, so that opening touches no page.
   m_pageGeometryDirty = true;

@@ -222,6 +222,10 @@ class ZuPDFDocument : public ZuDocument {
            bool p_reduceSize,
            int p_reduceProfile);
   int saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
+  // True when the file held a digital signature when it was opened. Its saves append the
+  // changes to the file's bytes, so that the signatures stay valid, unless a size reduction
+  // or a security step rewrites the whole file.
+  bool hasSignatures() const;
   // The message of a save result followed by the path; empty for Saved and unknown codes.
   static QString saveResultText(int p_code, const QString& p_path);
   void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);
@@ -245,16 +249,17 @@ class ZuPDFDocument : public ZuDocument {
   // |p_skipPage|. |p_progress| (may be null) gets one step per page and text; when it can be
   // cancelled and is, every page touched is put back as it was. Does nothing for a document
   // whose private data was never asked for.
-  void applyDocumentWideText(ZuProgressReportInterface* p_progress,
-                             int p_mode,
-                             bool p_onlyKinds,
-                             const QSet<int>* p_kinds,
-                             bool p_useRange,
-                             int p_first,
-                             int p_last,
-                             bool p_usePageList,
-                             const QVector<int>* p_pages,
-                             int p_skipPage);
+  // Returns the pages whose content it wrote, ascending.
+  QVector<int> applyDocumentWideText(ZuProgressReportInterface* p_progress,
+                                     int p_mode,
+                                     bool p_onlyKinds,
+                                     const QSet<int>* p_kinds,
+                                     bool p_useRange,
+                                     int p_first,
+                                     int p_last,
+                                     bool p_usePageList,
+                                     const QVector<int>* p_pages,
+                                     int p_skipPage);
   // The pages that show a header or footer whose text holds number fields ("{n}", "{N}"),
   // which a change of the page count or order outdates; ascending.
   QVector<int> pagesWithDocumentWideTextNumberFields();
@@ -428,6 +433,8 @@ class ZuPDFDocument : public ZuDocument {
   size_t m_fileBytesMapped = 0;
   QFile* m_fileLock = nullptr;
   bool m_removeLockedFile = false;
+  // The file held a digital signature when it was opened.
+  bool m_fileSigned = false;
   int m_status = NotLoadedYet;
   QVector<PageSlot> m_pages;
   // Page objects of deleted pages that are still held somewhere.

@@ -10,16 +10,16 @@
 
 #include <stdio.h>
 
-#include "services/zuprogressreportinterface.h"
-#include "qpdf/zufilereplace.h"
-#include "qpdf/zupdffilesizereduceroptions.h"
-#include "qpdf/zuqpdfrun.h"
 #include "fpdf_save.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "qpdf/zufilereplace.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zuqpdfrun.h"
+#include "services/zuprogressreportinterface.h"
 
 namespace {
 
@@ -127,7 +127,12 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
       QFile::remove(staging);
       return SaveIOError;
     }
-    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_saveFlags)) == 1;
+    // A signature covers the file's bytes as they are: they stay, the changes follow them.
+    int flags = p_saveFlags;
+    if (flags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() && m_fileSigned) {
+      flags = FPDF_INCREMENTAL;
+    }
+    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
     written = writer.finish() && written;
     diskFull = writer.hasDiskFull();
   }
@@ -174,6 +179,10 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return SaveIOError;
   }
   return Saved;
+}
+
+bool ZuPDFDocument::hasSignatures() const {
+  return m_status == Loaded && m_fileSigned;
 }
 
 int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress) {

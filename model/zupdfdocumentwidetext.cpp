@@ -90,27 +90,27 @@ QString ZuDocumentWideTextFields::expand(const QString& p_text, int p_pageIndex,
   return result;
 }
 
-void ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
-                                          int p_mode,
-                                          bool p_onlyKinds,
-                                          const QSet<int>* p_kinds,
-                                          bool p_useRange,
-                                          int p_first,
-                                          int p_last,
-                                          bool p_usePageList,
-                                          const QVector<int>* p_pages,
-                                          int p_skipPage) {
+QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
+                                                  int p_mode,
+                                                  bool p_onlyKinds,
+                                                  const QSet<int>* p_kinds,
+                                                  bool p_useRange,
+                                                  int p_first,
+                                                  int p_last,
+                                                  bool p_usePageList,
+                                                  const QVector<int>* p_pages,
+                                                  int p_skipPage) {
   // The private data is not made here: a document without it has no texts to write.
   if (!m_privateData)
-    return;
+    return {};
   auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
       m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   if (!item)
-    return;
+    return {};
   const int pageCount = this->pageCount();
   const QVector<int> pages = zuDocumentWideTextPages(pageCount, p_useRange, p_first, p_last, p_usePageList, p_pages);
   if (pages.isEmpty())
-    return;
+    return {};
   QList<ZuPDFDocumentPrivateData::TextDocument*> documents;
   for (ZuPDFDocumentPrivateData::TextDocument* document : item->all()) {
     if (!document)
@@ -120,18 +120,19 @@ void ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
     documents.append(document);
   }
   if (documents.isEmpty())
-    return;
+    return {};
   if (p_progress)
     p_progress->setTotal(pages.size() * documents.size());
   ZuPDFDocumentWideTextPainter* painter = ZuPDFDocumentWideTextPainter::instance();
   if (!painter) {
     qWarning("[ZuPDFDocument::applyDocumentWideText] No text writer is installed.");
-    return;
+    return {};
   }
 
   // A run that can be cancelled keeps every page's content as it was before the run touched
   // it, so that a cancel puts all of them back.
   QHash<int, FPDF_CONTENTSNAPSHOT> before;
+  QSet<int> painted;
   bool cancelled = false;
   for (ZuPDFDocumentPrivateData::TextDocument* document : documents) {
     painter->begin(document, p_mode);
@@ -150,6 +151,7 @@ void ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
         }
         painter->paintPage(page.data(), index, pageCount);
         notePageContentChanged(index);
+        painted.insert(index);
       }
       if (p_progress)
         p_progress->addProgress(1);
@@ -179,6 +181,9 @@ void ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
   if (cancelled)
     qWarning("[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
              static_cast<int>(before.size()));
+  QVector<int> written(painted.cbegin(), painted.cend());
+  std::sort(written.begin(), written.end());
+  return written;
 }
 
 QVector<int> ZuPDFDocument::pagesWithDocumentWideTextNumberFields() {

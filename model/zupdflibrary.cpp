@@ -200,6 +200,9 @@ QString ZuPDFLibrary::unsupportedFeatureDescription(int p_featureType, bool* p_i
 }
 
 void ZuPDFLibrary::unsupportedFeatureHandler(UNSUPPORT_INFO* /*p_info*/, int p_type) {
+  // Signatures are listed and checked by the signatures panel: nothing is missing.
+  if (p_type == FPDF_UNSP_ANNOT_SIG)
+    return;
   ZuPDFLibrary::instance()->reportUnsupportedFeature(p_type);
 }
 

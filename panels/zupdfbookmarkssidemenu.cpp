@@ -124,7 +124,10 @@ ZuPDFBookmarksSideMenu::ZuPDFBookmarksSideMenu(QWidget* p_parent, ZuPDFDocumentV
   m_actionDelete = makeAction(this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"),
                               tr("Delete selected bookmark(s)."), QKeySequence::Delete);
   m_actionDelete->setShortcutContext(Qt::WidgetShortcut);
-  m_actionRename = makeAction(this, tr("Rename"), QString(), tr("Rename selected bookmark."));
+  // F2, as every file manager and tree of the desktop renames.
+  m_actionRename = makeAction(this, tr("Rename"), QString(), tr("Rename selected bookmark."),
+                              QKeySequence(Qt::Key_F2));
+  m_actionRename->setShortcutContext(Qt::WidgetShortcut);
   m_actionProperties =
       makeAction(this, tr("Properties"), QString(), tr("Edit bookmark properties."));
   m_actionFoldAll = makeAction(this, tr("Fold all"), QStringLiteral(":img/misc/fold_all.svg"),

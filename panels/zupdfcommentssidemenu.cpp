@@ -1045,7 +1045,10 @@ void ZuPDFCommentsSideMenu::applyMarked(QTreeWidgetItem* p_row, bool p_marked) {
                                                      p_marked);
     created = true;
   }
-  if (state && undoEnabled()) {
+  // Nothing written, nothing changed.
+  if (!state)
+    return;
+  if (undoEnabled()) {
     const EditIds ids =
         assignIds(document, page, annotation, state, ZuPDFAnnotationIdMarking::stateReplies());
     if (ids.commentId >= 0 && ids.replyId >= 0)
@@ -1087,7 +1090,9 @@ void ZuPDFCommentsSideMenu::onActionReviewStateSubActionTriggered(QAction* p_act
   const int value = p_action->data().toInt();
   FPDF_ZU_ANNOTATION state =
       ZuPDFAnnotationHelper::createReviewState(document, annotation, page, uuid, user, now, value);
-  if (state && undoEnabled()) {
+  if (!state)
+    return;
+  if (undoEnabled()) {
     const EditIds ids =
         assignIds(document, page, annotation, state, ZuPDFAnnotationIdMarking::stateReplies());
     if (ids.commentId >= 0 && ids.replyId >= 0)

@@ -63,7 +63,8 @@ int dialogUnit(QPageSize::Unit p_unit) {
 QLabel* rightLabel(const QString& p_text, const QString& p_name, QWidget* p_parent) {
   auto* label = new QLabel(p_text, p_parent);
   label->setObjectName(p_name);
-  label->setMinimumWidth(50);
+  // At least 50 pixels, and never narrower than its text.
+  label->setMinimumWidth(qMax(50, label->minimumSizeHint().width()));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }

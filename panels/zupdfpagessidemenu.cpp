@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 #include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "commands/undocmds/zupdfpagesmoveundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_formfill.h"
 #include "model/zuchangereport.h"
@@ -289,57 +291,46 @@ bool ZuPDFPagesSideMenu::movePages(const QList<int>& p_pages, int p_insertAt) {
               moved.end());
   if (moved.isEmpty() || p_insertAt < 0 || p_insertAt > n)
     return false;
-  // The order wanted: the other pages with the moved ones, in their order, at the drop place.
-  QList<int> current;
-  QList<int> wanted;
-  for (int i = 0; i < n; ++i) {
-    current.append(i);
-    if (i == p_insertAt)
-      wanted.append(moved);
-    if (!moved.contains(i))
-      wanted.append(i);
-  }
-  if (p_insertAt == n)
-    wanted.append(moved);
-  if (wanted == current)
+  const QVector<int> pages(moved.cbegin(), moved.cend());
+  if (ZuPDFPagesMoveUndoRedoCmd::orderAfter(n, pages, p_insertAt) ==
+      ZuPDFPageUndoRedoCmdBase::range(0, n - 1)) {
     return false;
-  // One page one place up at a time, as the page move command records it: every page is
-  // raised to its place from the top down, the fewest single moves that give the order.
+  }
+  // One command moves them all: one step to undo, one report and one refresh.
+  auto command = std::make_unique<ZuPDFPagesMoveUndoRedoCmd>(pages, p_insertAt);
+  QVariantHash context = view->undoRedoContext();
+  if (!command->firstRun(context))
+    return false;
+  const int first = command->firstPlaceAfter();
   auto entry = std::make_unique<ZuUndoRedoHistoryEntry>();
-  bool any = false;
-  for (int i = 0; i < n; ++i) {
-    int j = current.indexOf(wanted.at(i));
-    while (j > i) {
-      QVariantHash context = view->undoRedoContext();
-      context.insert(QStringLiteral("pageNr"), j);
-      context.insert(QStringLiteral("moveUp"), true);
-      auto command = std::make_unique<ZuPDFPageMoveUndoRedoCmd>();
-      if (!command->firstRun(context))
-        break;
-      current.swapItemsAt(j - 1, j);
-      entry->addCmd(command.release());
-      any = true;
-      --j;
-    }
-    if (j != i)
-      break;
-  }
-  if (!any)
-    return false;
+  entry->addCmd(command.release());
   if (ZuSidePanelUtils::isUndoRecordingEnabled())
     view->pushUndoRedoCmd(entry.release());
   // The moved pages stay selected at their new places.
   if (ZuPDFPagesScene* scene = m_pagesView->pagesScene()) {
-    const int first = wanted.indexOf(moved.first());
     scene->selectPage(first, true);
     for (int k = 1; k < moved.size(); ++k)
-      if (ZuPDFPageGraphicItem* item = scene->pageItem(wanted.indexOf(moved.at(k))))
+      if (ZuPDFPageGraphicItem* item = scene->pageItem(first + k))
         item->setSelectionState(2);
     if (m_editMode)
       m_pagesView->relayout(nullptr);
     updatePrintAction();
   }
   return true;
+}
+
+void ZuPDFPagesSideMenu::pagesRedrawn(const QVector<int>& p_pages) {
+  const bool scheduled = !m_redrawn.isEmpty();
+  for (int page : p_pages)
+    m_redrawn.insert(page);
+  if (scheduled || m_redrawn.isEmpty())
+    return;
+  QTimer::singleShot(0, this, [this]() {
+    QSet<int> pages;
+    pages.swap(m_redrawn);
+    if (m_initialised)
+      m_pagesView->relayout(&pages);
+  });
 }
 
 void ZuPDFPagesSideMenu::onChangeReport(const ZuChangeReport* p_report) {

@@ -35,6 +35,9 @@ class ZuPDFPagesSideMenu : public QWidget, public ZuPDFSideMenu {
   ~ZuPDFPagesSideMenu() override;
 
   void onChangeReport(const ZuChangeReport* p_report) override;
+  // Their thumbnails are drawn again once the event loop runs: the caller holds the engine
+  // lock, which the thumbnail threads need.
+  void pagesRedrawn(const QVector<int>& p_pages) override;
   void updatePrintAction();
 
   bool isEditMode() const { return m_editMode; }
@@ -77,6 +80,8 @@ class ZuPDFPagesSideMenu : public QWidget, public ZuPDFSideMenu {
   QAction* m_zoomOutAction = nullptr;
   QAction* m_printAction = nullptr;
   QAction* m_editAction = nullptr;
+  // Pages whose thumbnails wait to be drawn again.
+  QSet<int> m_redrawn;
   ZuPDFPagesView* m_pagesView = nullptr;
   int m_thumbnailSizeIndex = 3;
   bool m_initialised = false;

@@ -1,9 +1,11 @@
 #include "panels/zupdfpagesview.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QScrollBar>
@@ -371,12 +373,15 @@ void ZuPDFPagesScene::showDropMarker(int p_position) {
 void ZuPDFPagesScene::mousePressEvent(QGraphicsSceneMouseEvent* p_event) {
   QGraphicsScene::mousePressEvent(p_event);
   m_pressItem = nullptr;
+  m_pressButton = nullptr;
   m_dragging = false;
   if (p_event->button() != Qt::LeftButton)
     return;
   QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
   if (item)
     item = item->topLevelItem();
+  if (item && item->type() == ZuPDFPageEditActionButtonGraphicItem::Type)
+    m_pressButton = item;
   if (item && item->type() == ZuPDFPageGraphicItem::Type) {
     m_pressItem = static_cast<ZuPDFPageGraphicItem*>(item);
     m_pressPos = p_event->scenePos();
@@ -417,11 +422,16 @@ void ZuPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) {
     return;
   }
   m_pressItem = nullptr;
+  QGraphicsItem* pressButton = m_pressButton;
+  m_pressButton = nullptr;
   QGraphicsItem* item = itemAt(p_event->scenePos(), QTransform());
   if (!item)
     return;
   item = item->topLevelItem();
   if (item->type() == ZuPDFPageEditActionButtonGraphicItem::Type) {
+    // A click is pressed and let go on the same button.
+    if (item != pressButton)
+      return;
     auto* button = static_cast<ZuPDFPageEditActionButtonGraphicItem*>(item);
     emit sPageEditActionButtonClicked(button->actionType(), button->pageNr());
     return;
@@ -515,6 +525,53 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
   connect(&m_requestTimer, &QTimer::timeout, this, &ZuPDFPagesView::onRequestTimer);
   m_pageGeometryTimer.setInterval(100);
   connect(&m_pageGeometryTimer, &QTimer::timeout, this, &ZuPDFPagesView::onPageGeometryTimer);
+  m_autoScrollTimer.setInterval(30);
+  connect(&m_autoScrollTimer, &QTimer::timeout, this, &ZuPDFPagesView::onAutoScrollTimer);
+}
+
+namespace {
+// How near the edge a drag starts scrolling, in pixels.
+constexpr int kAutoScrollEdge = 24;
+}  // namespace
+
+void ZuPDFPagesView::mouseMoveEvent(QMouseEvent* p_event) {
+  QGraphicsView::mouseMoveEvent(p_event);
+  const int y = p_event->pos().y();
+  const int height = viewport()->height();
+  m_autoScrollStep = 0;
+  if (m_scene && m_scene->isDragging()) {
+    if (y < kAutoScrollEdge)
+      m_autoScrollStep = -(kAutoScrollEdge - qMax(y, 0)) / 2 - 2;
+    else if (y > height - kAutoScrollEdge)
+      m_autoScrollStep = (kAutoScrollEdge - qMax(height - y, 0)) / 2 + 2;
+  }
+  m_autoScrollPos = p_event->pos();
+  if (m_autoScrollStep == 0)
+    m_autoScrollTimer.stop();
+  else if (!m_autoScrollTimer.isActive())
+    m_autoScrollTimer.start();
+}
+
+void ZuPDFPagesView::mouseReleaseEvent(QMouseEvent* p_event) {
+  m_autoScrollTimer.stop();
+  m_autoScrollStep = 0;
+  QGraphicsView::mouseReleaseEvent(p_event);
+}
+
+void ZuPDFPagesView::onAutoScrollTimer() {
+  QScrollBar* bar = verticalScrollBar();
+  if (!m_scene || !m_scene->isDragging() || m_autoScrollStep == 0 || !bar) {
+    m_autoScrollTimer.stop();
+    return;
+  }
+  const int before = bar->value();
+  bar->setValue(before + m_autoScrollStep);
+  if (bar->value() == before)
+    return;
+  // The drop marker follows the pages moving under the resting mouse.
+  QMouseEvent move(QEvent::MouseMove, m_autoScrollPos, viewport()->mapToGlobal(m_autoScrollPos),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport(), &move);
 }
 
 ZuPDFPagesView::~ZuPDFPagesView() {

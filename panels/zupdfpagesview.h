@@ -181,6 +181,8 @@ class ZuPDFPagesScene : public QGraphicsScene {
   bool m_dragging = false;
   QPointF m_pressPos;
   ZuPDFPageGraphicItem* m_pressItem = nullptr;
+  // The edit button the left button went down on.
+  QGraphicsItem* m_pressButton = nullptr;
   QGraphicsLineItem* m_dropMarker = nullptr;
 };
 
@@ -223,9 +225,13 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   // A hidden panel renders nothing: its renderer's thread ends, and a later paint starts a
   // new one.
   void hideEvent(QHideEvent* p_event) override;
+  // A page dragged near the top or bottom edge scrolls the view while it stays there.
+  void mouseMoveEvent(QMouseEvent* p_event) override;
+  void mouseReleaseEvent(QMouseEvent* p_event) override;
 
  private:
   void stopRenderer();
+  void onAutoScrollTimer();
   struct PendingJob {
     int pageIndex;
     int rotation;
@@ -248,4 +254,8 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   // Items with a picture, oldest first, and the bytes they hold.
   QList<ZuPDFPageThumbnailGraphicItem*> m_imageOrder;
   qint64 m_keptBytes = 0;
+  // Scrolling while a drag rests at an edge: the pixels per step and where the mouse is.
+  QTimer m_autoScrollTimer;
+  int m_autoScrollStep = 0;
+  QPoint m_autoScrollPos;
 };

@@ -4,6 +4,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <openssl/bio.h>
@@ -113,6 +116,7 @@ StorePtr loadStore(const QString& p_folder) {
 bool signedBytes(const ZuPDFSignatureData& p_signature,
                  const QByteArray& p_file,
                  QByteArray* p_data,
+                 qint64* p_start,
                  qint64* p_end,
                  QString* p_problem) {
   const QVector<qint64>& range = p_signature.byteRange;
@@ -124,8 +128,7 @@ bool signedBytes(const ZuPDFSignatureData& p_signature,
   for (int i = 0; i < range.size(); i += 2) {
     const qint64 start = range.at(i);
     const qint64 length = range.at(i + 1);
-    if (start < position || length < 0 || start > p_file.size() || length > p_file.size() - start ||
-        (i == 0 && start != 0)) {
+    if (start < position || length < 0 || start > p_file.size() || length > p_file.size() - start) {
       *p_problem = tr("The signature's byte range does not fit the file.");
       return false;
     }
@@ -141,11 +144,160 @@ bool signedBytes(const ZuPDFSignatureData& p_signature,
         return false;
       }
     }
+    if (i == 0)
+      *p_start = start;
     p_data->append(p_file.constData() + start, int(length));
     position = start + length;
   }
   *p_end = position;
   return true;
+}
+
+// True when a reader skips every byte of |p_bytes|: end-of-line characters and comment lines.
+bool onlyCommentsAndLineEnds(const QByteArray& p_bytes) {
+  bool comment = false;
+  for (const char c : p_bytes) {
+    if (c == '\r' || c == '\n')
+      comment = false;
+    else if (c == '%')
+      comment = true;
+    else if (!comment)
+      return false;
+  }
+  return true;
+}
+
+// The objects |p_bytes| defines, by number (the last definition wins), as Latin-1 text.
+QHash<int, QString> objectBodies(const QByteArray& p_bytes) {
+  static const QRegularExpression object(
+      QStringLiteral("(?<![0-9])([0-9]+)[\\s]+[0-9]+[\\s]+obj\\b(.*?)\\bendobj"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QHash<int, QString> bodies;
+  auto it = object.globalMatch(QString::fromLatin1(p_bytes));
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    bodies.insert(match.captured(1).toInt(), match.captured(2));
+  }
+  return bodies;
+}
+
+// The entries of the dictionary an object body starts with, each value in one spelling
+// (tokens joined by single spaces); empty when the body is no dictionary.
+QMap<QString, QString> dictionaryEntries(const QString& p_body) {
+  static const QRegularExpression token(
+      QStringLiteral("<<|>>|\\[|\\]|\\((?:\\\\.|[^\\\\)])*\\)|<[0-9A-Fa-f\\s]*>|/[^\\s/"
+                     "\\[\\]<>()%]*|[^\\s/\\[\\]<>()%]+"));
+  QStringList tokens;
+  auto it = token.globalMatch(p_body);
+  while (it.hasNext())
+    tokens << it.next().captured(0);
+  QMap<QString, QString> entries;
+  if (tokens.isEmpty() || tokens.first() != QLatin1String("<<"))
+    return entries;
+  int at = 1;
+  while (at < tokens.size() && tokens.at(at) != QLatin1String(">>")) {
+    const QString key = tokens.at(at++);
+    // One value: a nested dictionary or array, a reference "N G R", or one token.
+    QStringList value;
+    if (at < tokens.size() &&
+        (tokens.at(at) == QLatin1String("<<") || tokens.at(at) == QLatin1String("["))) {
+      int depth = 0;
+      do {
+        const QString& t = tokens.at(at++);
+        if (t == QLatin1String("<<") || t == QLatin1String("["))
+          ++depth;
+        else if (t == QLatin1String(">>") || t == QLatin1String("]"))
+          --depth;
+        value << t;
+      } while (at < tokens.size() && depth > 0);
+    } else if (at + 2 < tokens.size() && tokens.at(at + 2) == QLatin1String("R")) {
+      value << tokens.at(at) << tokens.at(at + 1) << tokens.at(at + 2);
+      at += 3;
+    } else if (at < tokens.size()) {
+      value << tokens.at(at++);
+    }
+    entries.insert(key, value.join(QLatin1Char(' ')));
+  }
+  return entries;
+}
+
+// What a later revision in |p_after| changed, as far as its plain objects tell.
+QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_after) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z0-9])"));
+  static const QRegularExpression signature(
+      QStringLiteral("/(Type\\s*/(Sig|DocTimeStamp)|FT\\s*/Sig)(?![A-Za-z0-9])"));
+  const QHash<int, QString> added = objectBodies(p_after);
+  if (added.isEmpty())
+    return {};
+  const QHash<int, QString> before = objectBodies(p_signed);
+  // A page whose entries are the same but for its annotation list only got annotations.
+  const auto withoutAnnots = [](const QString& p_body) {
+    QMap<QString, QString> entries = dictionaryEntries(p_body);
+    entries.remove(QStringLiteral("/Annots"));
+    return entries;
+  };
+  bool newSignature = false;
+  bool pageChanged = false;
+  bool annotationsChanged = false;
+  for (auto it = added.cbegin(); it != added.cend(); ++it) {
+    const QString& body = it.value();
+    if (body.contains(signature)) {
+      newSignature = true;
+      continue;
+    }
+    const QString old = before.value(it.key());
+    if (body.contains(page) || old.contains(page)) {
+      if (!old.isEmpty() && withoutAnnots(body) == withoutAnnots(old))
+        annotationsChanged = true;
+      else
+        pageChanged = true;
+      continue;
+    }
+    // A page's content stream given new bytes.
+    const QRegularExpression reference(
+        QStringLiteral("/Contents\\s*(\\[[^\\]]*)?(?<![0-9])%1\\s+[0-9]+\\s+R").arg(it.key()));
+    for (const QString& other : before) {
+      if (other.contains(page) && other.contains(reference)) {
+        pageChanged = true;
+        break;
+      }
+    }
+  }
+  QStringList changes;
+  if (pageChanged)
+    changes << tr("A later revision changed a page.");
+  if (newSignature)
+    changes << tr("A later revision added a signature.");
+  else if (annotationsChanged)
+    changes << tr("A later revision changed the annotations of a page.");
+  if (changes.isEmpty())
+    changes << tr("A later revision changed the document.");
+  return changes;
+}
+
+// Why the signature does not cover the whole document a reader sees; empty when it does.
+// Anything a reader parses outside the signed range counts: bytes before it, and after it
+// everything but end-of-line characters and comment lines.
+QStringList changesOutsideRange(const QByteArray& p_file,
+                                const QByteArray& p_signed,
+                                qint64 p_start,
+                                qint64 p_end) {
+  QStringList changes;
+  if (p_start > 0)
+    changes << tr("The bytes before the signed range are not signed.");
+  const QByteArray after = p_file.mid(int(p_end));
+  if (!onlyCommentsAndLineEnds(after)) {
+    QByteArray signedEnd = p_signed.right(64);
+    while (signedEnd.endsWith('\r') || signedEnd.endsWith('\n'))
+      signedEnd.chop(1);
+    if (!signedEnd.endsWith("%%EOF"))
+      changes << tr("The signed range ends before the end of its revision.");
+    else
+      changes << revisionChanges(p_signed, after);
+    if (!after.contains("%%EOF"))
+      changes << tr("The unsigned data after the signed range has no end-of-file marker.");
+  }
+  return changes;
 }
 
 }  // namespace
@@ -160,6 +312,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
                                                            const QString& p_caFolder) {
   ZuPDFSignatureValidation result;
   QStringList notes;
+  // What changed after signing, shown under the verdict.
+  QStringList changeLines;
   const QString subFilter = QString::fromLatin1(p_signature.subFilter);
   QDateTime pdfTime;
   if (parsePdfDate(p_signature.time, pdfTime))
@@ -172,10 +326,12 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
                                       : tr("Signed by %1").arg(result.signer));
     if (result.signingTime.isValid())
       lines << result.signingTime.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    lines << p_verdict;
+    lines << p_verdict << changeLines;
     result.text = lines.join(QLatin1Char('\n'));
-    QString details =
-        QStringLiteral("<h3>") + p_verdict.toHtmlEscaped() + QStringLiteral("</h3><table>");
+    QString details = QStringLiteral("<h3>") + p_verdict.toHtmlEscaped() + QStringLiteral("</h3>");
+    for (const QString& change : changeLines)
+      details += QStringLiteral("<p>") + change.toHtmlEscaped() + QStringLiteral("</p>");
+    details += QStringLiteral("<table>");
     const auto row = [&](const QString& p_key, const QString& p_value) {
       if (!p_value.isEmpty())
         details += QStringLiteral("<tr><td><b>%1:</b></td><td>%2</td></tr>")
@@ -204,9 +360,10 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
                   tr("The signature format \"%1\" is not supported.").arg(subFilter));
 
   QByteArray data;
+  qint64 start = 0;
   qint64 end = 0;
   QString problem;
-  if (!signedBytes(p_signature, p_file, &data, &end, &problem))
+  if (!signedBytes(p_signature, p_file, &data, &start, &end, &problem))
     return finish(ZuPDFSignatureValidation::Error, problem);
 
   ERR_clear_error();
@@ -291,9 +448,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
     }
   }
 
-  // The file after the signed ranges: a later revision changed the document.
-  const bool changedAfter = end < p_file.size() && p_file.mid(int(end)).trimmed().size() > 0 &&
-                            p_file.indexOf("%%EOF", int(end)) >= 0;
+  // Anything a reader parses outside the signed ranges was changed after signing.
+  const QStringList changes = changesOutsideRange(p_file, data, start, end);
 
   // The signer's certificate against the trusted store.
   StorePtr store = loadStore(p_caFolder);
@@ -315,9 +471,11 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
     notes << tr("Certificate check: %1")
                  .arg(QString::fromLatin1(X509_verify_cert_error_string(certError)));
 
-  if (changedAfter)
+  if (!changes.isEmpty()) {
+    changeLines = changes;
     return finish(ZuPDFSignatureValidation::Unsafe,
                   tr("The signature is valid, but the document was changed after it was signed."));
+  }
   switch (certError) {
     case X509_V_OK:
       return finish(

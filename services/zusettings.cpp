@@ -1,5 +1,7 @@
 #include "services/zusettings.h"
 
+#include <QCoreApplication>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -227,21 +229,23 @@ void ZuSettings::setApplication(ZuSettings* p_settings) {
   g_applicationSettings = p_settings;
 }
 
-QString ZuSettings::userName() const {
-  if (value(QStringLiteral("user/username_type")).toInt() == 1)
-    return value(QStringLiteral("user/custom_username")).toString();
-  QString name = qEnvironmentVariable("USER");
+QString ZuSettings::accountUserName() {
+  QString name = qEnvironmentVariable("USER").trimmed();
   if (name.isEmpty())
-    name = qEnvironmentVariable("USERNAME");
+    name = qEnvironmentVariable("LOGNAME").trimmed();
+  if (name.isEmpty())
+    if (const passwd* account = getpwuid(getuid()))
+      name = QString::fromLocal8Bit(account->pw_name).trimmed();
   return name;
 }
 
+QString ZuSettings::userName() const {
+  const QString name = value(QStringLiteral("user/username_type")).toInt() == 1
+                           ? value(QStringLiteral("user/custom_username")).toString().trimmed()
+                           : accountUserName();
+  return name.isEmpty() ? QCoreApplication::translate("ZuSettings", "unknown") : name;
+}
+
 QString ZuSettings::commentAuthor() const {
-  QString name = userName();
-  if (name.trimmed().isEmpty())
-    name = qEnvironmentVariable("LOGNAME");
-  if (name.trimmed().isEmpty())
-    if (const passwd* account = getpwuid(getuid()))
-      name = QString::fromLocal8Bit(account->pw_name);
-  return name.trimmed().isEmpty() ? QStringLiteral("Unknown") : name;
+  return userName();
 }

@@ -50,11 +50,14 @@ class ZuSettings : public QObject {
 
   QString filePath() const { return m_filePath; }
 
-  // The name written into comments and reviews: the custom name when the settings choose it,
-  // else the account's name from the environment.
+  // The account's user name: USER, else LOGNAME, else the name of the account the program
+  // runs as; empty when none of them gives one.
+  static QString accountUserName();
+  // The one author name of everything the program writes (comments, replies, review and
+  // marked states, stamps, links): the custom name when the settings choose it, else
+  // accountUserName(); "unknown" when that is empty. Never empty.
   QString userName() const;
-  // The author written into new comments, which are made only with one: the user name, else
-  // the login name, else the account's name, else "Unknown".
+  // The author written into new comments: userName().
   QString commentAuthor() const;
 
   // The store of the running program, which every part of it reads its settings from; the

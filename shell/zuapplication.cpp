@@ -447,10 +447,8 @@ void ZuApplication::playSound(int p_index) const {
 QString ZuApplication::userName() const {
   if (m_settings)
     return m_settings->userName();
-  QString name = qEnvironmentVariable("USER");
-  if (name.isEmpty())
-    name = qEnvironmentVariable("USERNAME");
-  return name;
+  const QString name = ZuSettings::accountUserName();
+  return name.isEmpty() ? tr("unknown") : name;
 }
 
 QStringList ZuApplication::recentFiles() const {

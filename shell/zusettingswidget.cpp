@@ -345,10 +345,7 @@ void ZuSettingsWidget::updateUserNameField(ZuSettings* p_settings) {
     ui->userNameLineEdit->setReadOnly(false);
     return;
   }
-  QString name = qEnvironmentVariable("USER");
-  if (name.isEmpty())
-    name = qEnvironmentVariable("USERNAME");
-  ui->userNameLineEdit->setText(name);
+  ui->userNameLineEdit->setText(ZuSettings::accountUserName());
   ui->userNameLineEdit->setReadOnly(true);
 }
 

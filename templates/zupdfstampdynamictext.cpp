@@ -5,8 +5,7 @@
 #include "services/zusettings.h"
 
 QString ZuPDFStampDynamicTextRealizer::userName() {
-  const QString name = ZuSettings::application() ? ZuSettings::application()->userName() : QString();
-  return name.isEmpty() ? tr("unknown") : name;
+  return ZuSettings::application()->userName();
 }
 
 QString ZuPDFStampDynamicTextRealizer::realize(const QString& p_text) const {

@@ -95,12 +95,7 @@ const ZuTextLine* firstLine(const ZuTextDocument* p_document) {
 }
 
 QString userName() {
-  QString author = ZuSettings::application() ? ZuSettings::application()->userName() : QString();
-  if (author.trimmed().isEmpty())
-    author = qEnvironmentVariable("LOGNAME");
-  if (author.trimmed().isEmpty())
-    author = QStringLiteral("Unknown");
-  return author;
+  return ZuSettings::application()->userName();
 }
 
 int decimalDigits(int p_value) {

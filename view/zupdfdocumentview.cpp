@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -11,18 +12,18 @@
 
 #include <cmath>
 
-#include "services/zuguiutils.h"
-#include "services/zusettings.h"
 #include "commands/framework/zucommandids.h"
-#include "widgets/kit/zustackedwidget.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "services/zuguiutils.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentscrollview.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -31,6 +32,7 @@
 #include "view/zupdfviewresources.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
+#include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zusidemenu.h"
 
@@ -231,7 +233,17 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
       if (QWidget* panel = createPanel(name, this, page))
         page->setWidget(panel);
   }
-  if (settingOn("view/menu_visibility/left_side_menu")) {
+  // A document that asks to open with its outline or its thumbnails shown gets that panel.
+  int pageMode = PAGEMODE_USENONE;
+  if (ZuPDFDocument* document = pdfDocument()) {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    if (document->handle())
+      pageMode = FPDFDoc_GetPageMode(document->handle());
+  }
+  if (pageMode == PAGEMODE_USEOUTLINES || pageMode == PAGEMODE_USETHUMBS) {
+    m_leftSideMenu->setTabOpen(
+        QLatin1String(pageMode == PAGEMODE_USEOUTLINES ? "bookmarks" : "pages"), true);
+  } else if (settingOn("view/menu_visibility/left_side_menu")) {
     QString name = settingText("view/menu_visibility/left_side_menu_tab_name");
     if (name.isEmpty())
       name = QStringLiteral("pages");

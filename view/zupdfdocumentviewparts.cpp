@@ -128,6 +128,8 @@ void ZuPDFSideMenuPanel::loadQuickPinFunctionsFromSettings() {}
 
 void ZuPDFSideMenuPanel::createBookmarkFromView() {}
 
+void ZuPDFSideMenuPanel::pagesRedrawn(const QVector<int>&) {}
+
 ZuPDFPropertiesEditedInfos::~ZuPDFPropertiesEditedInfos() = default;
 
 ZuPDFProperties::ZuPDFProperties(int p_kind) : m_kind(p_kind) {}

@@ -207,6 +207,9 @@ class ZuPDFSideMenuPanel {
   virtual void processChangeReport(const ZuChangeReport* p_report);
   virtual void loadQuickPinFunctionsFromSettings();
   virtual void createBookmarkFromView();
+  // The content of the pages was written anew without a change report naming them (a
+  // header, footer or watermark applied or removed). Called with the engine lock held.
+  virtual void pagesRedrawn(const QVector<int>& p_pages);
 };
 
 // A tool side menu: shows the settings of the tools in its set.

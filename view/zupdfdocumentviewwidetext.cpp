@@ -8,6 +8,7 @@
 #include "services/zugeneralprogressreporter.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
 
 bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
                                               bool p_onlyKinds,
@@ -26,8 +27,14 @@ bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
   ZuGeneralProgressReporter progress(activeSingleView(), text, -1, 500, Qt::AlignCenter, true, text);
   progress.setLazyReporting(true, 100);
   progress.setCancellable(p_cancellable);
-  document->applyDocumentWideText(&progress, p_remove ? 1 : 0, p_onlyKinds, &p_kinds, p_useRange, p_first, p_last,
-                                  p_usePageList, &p_pages, p_skipPage);
+  const QVector<int> written = document->applyDocumentWideText(
+      &progress, p_remove ? 1 : 0, p_onlyKinds, &p_kinds, p_useRange, p_first, p_last,
+      p_usePageList, &p_pages, p_skipPage);
+  // No change report names these pages: the thumbnails of the pages panel are told.
+  if (!written.isEmpty())
+    if (auto* panel =
+            dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(false, QStringLiteral("pages"))))
+      panel->pagesRedrawn(written);
   return !progress.isCancelRequested();
 }
 

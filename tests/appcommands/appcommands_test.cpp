@@ -379,6 +379,76 @@ TEST_F(AppCommandsTest, SaveWithSizeReductionAndSecurityRunsQpdf) {
   EXPECT_EQ(ZuPDFDocument(args.path, QStringLiteral("pw")).status(), ZuPDFDocument::Loaded);
 }
 
+// A document with one signature field holding a signature (not a valid one: the save
+// decides by the field alone).
+std::string signedLooking() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>");
+  b.Object(4,
+           "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R "
+           "/V 5 0 R >>");
+  b.Object(5,
+           "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+           "/ByteRange [0 10 20 30] /Contents <3000> >>");
+  return b.Build();
+}
+
+BoxScript::Step clickButton(int p_button) {
+  return [p_button](QWidget* p_box, const QString&) {
+    auto* box = qobject_cast<ZuMessageBox*>(p_box);
+    ASSERT_NE(box, nullptr);
+    box->button(p_button)->click();
+  };
+}
+
+TEST_F(AppCommandsTest, ASignedDocumentIsSavedByAppendingAndAFullRewriteAsksFirst) {
+  const std::string original = signedLooking();
+  const QString a = write("signed.pdf", original);
+  ASSERT_EQ(open({a}), 0);
+  ASSERT_TRUE(document()->hasSignatures());
+
+  // A plain save keeps the file's bytes and appends to them, without a question.
+  document()->setModified(true);
+  ZuSaveDocumentViewArguments args;
+  args.path = QString::fromStdString(dir.File("appended.pdf"));
+  EXPECT_EQ(run(Ids::savePDFDocument(1), &args), 0);
+  EXPECT_EQ(testpdf::ReadFile(args.path.toStdString()).substr(0, original.size()), original);
+
+  // Security rewrites the whole file: asked first; No writes nothing, Yes saves.
+  ZuPDFPlannedSecurity security;
+  security.mode = ZuPDFPlannedSecurity::NewPassword;
+  security.password = QStringLiteral("pw");
+  document()->setPlannedSecurity(security);
+  args.path = QString::fromStdString(dir.File("secured.pdf"));
+  {
+    BoxScript script({clickButton(ZuMessageBox::No)});
+    EXPECT_EQ(run(Ids::savePDFDocument(1), &args), 0);
+    EXPECT_EQ(script.titles.value(0), QStringLiteral("Digital signatures"));
+    EXPECT_TRUE(script.texts.value(0).contains(QStringLiteral("Applying security rewrites")))
+        << script.texts.value(0).toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(args.path));
+  {
+    BoxScript script({clickButton(ZuMessageBox::Yes)});
+    EXPECT_EQ(run(Ids::savePDFDocument(1), &args), 0);
+  }
+  EXPECT_EQ(ZuPDFDocument(args.path, QStringLiteral("pw")).status(), ZuPDFDocument::Loaded);
+  document()->setPlannedSecurity(ZuPDFPlannedSecurity());
+
+  // The size reduction asks too, before its file dialog.
+  saveAnswer = QString::fromStdString(dir.File("reduced.pdf"));
+  proposedNames.clear();
+  {
+    BoxScript script({clickButton(ZuMessageBox::No)});
+    EXPECT_EQ(run(Ids::savePDFDocument(3)), 0);
+    EXPECT_TRUE(script.texts.value(0).contains(QStringLiteral("Reducing its size rewrites")));
+  }
+  EXPECT_TRUE(proposedNames.isEmpty());
+  EXPECT_FALSE(QFile::exists(saveAnswer));
+}
+
 TEST_F(AppCommandsTest, AFailedQpdfStepIsAnErrorAndTheDocumentStaysModified) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   const QString target = write("target.pdf", apptest::taggedDocument(1));

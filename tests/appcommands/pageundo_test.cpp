@@ -11,6 +11,7 @@
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 #include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "commands/undocmds/zupdfpagesmoveundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_formfill.h"
 #include "model/zuchangereport.h"
@@ -407,6 +408,126 @@ TEST_F(PageUndoTest, MoveBeyondTheEndsIsRefused) {
     QVariantHash first =
         context({{QStringLiteral("pageNr"), page}, {QStringLiteral("moveUp"), up}});
     EXPECT_FALSE(command.firstRun(first));
+  }
+  EXPECT_EQ(order(), apptest::identity(5));
+  EXPECT_TRUE(m_target.reports.isEmpty());
+}
+
+// A set of pages moved together: each page once at most, one report, one text update and one
+// refresh per run, and undo and redo as one step.
+TEST_F(PageUndoTest, MovingASetOfPagesIsOneStepWithOneReport) {
+  struct Case {
+    const char* name;
+    int count;
+    QVector<int> pages;
+    int insertAt;
+    QVector<int> orderAfter;
+    QVector<int> report;
+    int select;
+  } cases[] = {
+      {"one page far down", 6, {1}, 5, {0, 2, 3, 4, 1, 5}, {1, 2, 3, 4}, 4},
+      {"one page to the end", 6, {1}, 6, {0, 2, 3, 4, 5, 1}, {1, 2, 3, 4, 5}, 5},
+      {"one page to the front", 6, {4}, 0, {4, 0, 1, 2, 3, 5}, {0, 1, 2, 3, 4}, 0},
+      {"scattered pages before page 3",
+       8,
+       {6, 0, 5},
+       3,
+       {1, 2, 0, 5, 6, 3, 4, 7},
+       {0, 1, 2, 3, 4, 5, 6},
+       2},
+      {"pages on both sides of the place",
+       8,
+       {1, 6, 4},
+       4,
+       {0, 2, 3, 1, 4, 6, 5, 7},
+       {1, 2, 3, 4, 5, 6},
+       3},
+      {"a block dropped inside itself", 8, {2, 3, 5}, 3, {0, 1, 2, 3, 5, 4, 6, 7}, {4, 5}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.count);
+    m_target.clear();
+    m_target.relayouts = m_target.updates = 0;
+    ZuPDFPagesMoveUndoRedoCmd command(c.pages, c.insertAt);
+    QVariantHash first = context();
+    ASSERT_TRUE(command.firstRun(first));
+    EXPECT_EQ(order(), c.orderAfter);
+    EXPECT_LE(command.lastEngineMoves(), c.pages.size());
+    EXPECT_EQ(command.firstPlaceAfter(), c.select);
+    ASSERT_EQ(m_target.reports.size(), 1);
+    EXPECT_EQ(m_target.reports[0].pages, c.report);
+    EXPECT_EQ(m_target.reports[0].select, c.select);
+    ASSERT_EQ(m_target.texts.size(), 1);
+    EXPECT_EQ(m_target.texts[0].first, c.report.first());
+    EXPECT_EQ(m_target.texts[0].last, c.report.last());
+    EXPECT_EQ(m_target.relayouts, 1);
+    EXPECT_EQ(m_target.updates, 1);
+    for (int round = 0; round < 2; ++round) {
+      m_target.clear();
+      QVariantHash ctx = context();
+      command.undo(ctx);
+      EXPECT_EQ(order(), apptest::identity(c.count));
+      EXPECT_LE(command.lastEngineMoves(), c.pages.size());
+      ASSERT_EQ(m_target.reports.size(), 1);
+      EXPECT_EQ(m_target.reports[0].select,
+                ZuPDFPageUndoRedoCmdBase::sortedUnique(c.pages).first());
+      command.redo(ctx);
+      EXPECT_EQ(order(), c.orderAfter);
+      EXPECT_EQ(m_target.reports.size(), 2);
+      EXPECT_EQ(m_target.relayouts, 3 + 2 * round);
+    }
+  }
+}
+
+TEST_F(PageUndoTest, EveryMoveOfASetOfPagesGivesItsOrderAndBack) {
+  // Sets of pages of every shape, from a fixed seed.
+  quint32 seed = 72;
+  const auto next = [&seed](int p_bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % quint32(p_bound));
+  };
+  for (int round = 0; round < 60; ++round) {
+    const int count = 1 + next(14);
+    open(count);
+    QVector<int> pages;
+    for (int i = 0; i < count; ++i)
+      if (next(3) == 0)
+        pages.append(i);
+    if (pages.isEmpty())
+      pages.append(next(count));
+    const int insertAt = next(count + 1);
+    SCOPED_TRACE(::testing::Message() << count << " pages, " << pages.size() << " moved from "
+                                      << pages.first() << " before " << insertAt);
+    const QVector<int> wanted = ZuPDFPagesMoveUndoRedoCmd::orderAfter(count, pages, insertAt);
+    ZuPDFPagesMoveUndoRedoCmd command(pages, insertAt);
+    QVariantHash ctx = context();
+    if (wanted == apptest::identity(count)) {
+      EXPECT_FALSE(command.firstRun(ctx));
+      continue;
+    }
+    ASSERT_TRUE(command.firstRun(ctx));
+    EXPECT_EQ(order(), wanted);
+    EXPECT_LE(command.lastEngineMoves(), pages.size());
+    command.undo(ctx);
+    EXPECT_EQ(order(), apptest::identity(count));
+    EXPECT_LE(command.lastEngineMoves(), pages.size());
+    command.redo(ctx);
+    EXPECT_EQ(order(), wanted);
+  }
+}
+
+TEST_F(PageUndoTest, AMoveOfPagesThatChangesNothingOrLeavesTheDocumentIsRefused) {
+  open(5);
+  const struct {
+    QVector<int> pages;
+    int insertAt;
+  } cases[] = {{{2}, 2}, {{2}, 3},  {{1, 2}, 1}, {{1, 2}, 3}, {{}, 0},
+               {{5}, 0}, {{-1}, 0}, {{1}, 6},    {{1}, -1}};
+  for (const auto& c : cases) {
+    ZuPDFPagesMoveUndoRedoCmd command(c.pages, c.insertAt);
+    QVariantHash first = context();
+    EXPECT_FALSE(command.firstRun(first)) << c.insertAt;
   }
   EXPECT_EQ(order(), apptest::identity(5));
   EXPECT_TRUE(m_target.reports.isEmpty());

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "appcommands/zuappcommandservices.h"
@@ -240,6 +241,15 @@ TEST_F(BookmarksPanelTest, ClickingNavigatesAndFoldAllIsOneStep) {
   m_tab->view()->undo();
   EXPECT_TRUE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("One"))));
   EXPECT_TRUE(m_panel->treeView()->isExpanded(indexOf(QStringLiteral("Two"))));
+  // F2 in the tree renames the selected bookmark.
+  select(QStringLiteral("Two"));
+  m_panel->treeView()->setFocus();
+  QTest::keyClick(m_panel->treeView(), Qt::Key_F2);
+  QLineEdit* editor = m_panel->treeView()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << "an editor opened";
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), QStringLiteral("Two"));
+  ZuTreeView::finishEditing(m_panel->treeView(), true);
   // Next walks the visible rows.
   select(QStringLiteral("One"));
   m_panel->onActionNextTriggered();

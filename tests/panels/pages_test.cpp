@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -21,11 +22,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "appcommands/zuappcommandservices.h"
+#include "commands/undo/zuundoredohistoryentry.h"
 #include "fpdf_annot.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -195,6 +200,76 @@ void answerPagesDialog(const std::function<void(ZuPDFNewDocumentPagesDialog*)>& 
   timer->start();
 }
 
+// An edit button counts a click only when the button is pressed and let go on it: let go
+// elsewhere, even on another button, nothing happens.
+TEST_F(PagesPanelTest, AButtonLetGoElsewhereIsNoClick) {
+  m_panel->editAction()->trigger();
+  ASSERT_TRUE(m_panel->isEditMode());
+  Button* first = nullptr;
+  Button* other = nullptr;
+  for (QGraphicsItem* item : scene()->items()) {
+    if (item->type() != Button::Type)
+      continue;
+    auto* button = static_cast<Button*>(item);
+    if (button->actionType() != Button::Insert)
+      continue;
+    if (button->pageNr() == 1)
+      first = button;
+    else if (button->pageNr() == 3)
+      other = button;
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(other, nullptr);
+  QSignalSpy clicks(scene(), &ZuPDFPagesScene::sPageEditActionButtonClicked);
+  const QPoint from = pointOf(first->sceneBoundingRect());
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+  const QPoint to = pointOf(other->sceneBoundingRect());
+  ASSERT_GT(QLineF(from, to).length(), 100);
+  sendMouse(view()->viewport(), QEvent::MouseMove, to, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+  const QPoint blank =
+      pointOf(QRectF(scene()->sceneRect().bottomRight() - QPointF(2, 2), QSizeF(1, 1)));
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, blank, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, pointOf(first->sceneBoundingRect()),
+            Qt::NoButton);
+  EXPECT_EQ(clicks.count(), 0);
+  EXPECT_EQ(document()->pageCount(), 12);
+}
+
+// A page dragged to the bottom edge of the panel scrolls it while it rests there, and back up
+// at the top edge.
+TEST_F(PagesPanelTest, ADragAtTheEdgeScrolls) {
+  m_panel->editAction()->trigger();
+  ASSERT_TRUE(m_panel->isEditMode());
+  m_tab->view()->resize(m_tab->view()->width(), 260);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the pages don't fit";
+  bar->setValue(0);
+  const QPoint from = pointOf(scene()->pageItem(0)->thumbnail()->sceneBoundingRect());
+  sendMouse(view()->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+  sendMouse(view()->viewport(), QEvent::MouseMove, from + QPoint(0, 20), Qt::LeftButton);
+  ASSERT_TRUE(scene()->isDragging());
+  const QPoint bottom(from.x(), view()->viewport()->height() - 3);
+  sendMouse(view()->viewport(), QEvent::MouseMove, bottom, Qt::LeftButton);
+  QTest::qWait(400);
+  const int scrolled = bar->value();
+  EXPECT_GT(scrolled, 0);
+  // Away from the edges it stays.
+  const QPoint middle(from.x(), view()->viewport()->height() / 2);
+  sendMouse(view()->viewport(), QEvent::MouseMove, middle, Qt::LeftButton);
+  const int resting = bar->value();
+  QTest::qWait(200);
+  EXPECT_EQ(bar->value(), resting);
+  sendMouse(view()->viewport(), QEvent::MouseMove, QPoint(from.x(), 2), Qt::LeftButton);
+  QTest::qWait(400);
+  EXPECT_LT(bar->value(), resting);
+  sendMouse(view()->viewport(), QEvent::MouseButtonRelease, QPoint(from.x(), 2), Qt::NoButton);
+  const int released = bar->value();
+  QTest::qWait(100);
+  EXPECT_EQ(bar->value(), released) << "the scrolling ends with the drag";
+}
+
 TEST_F(PagesPanelTest, ThumbnailsArriveFromTheBackgroundRenderer) {
   ASSERT_NE(scene(), nullptr);
   EXPECT_EQ(scene()->pageItems().size(), 12);
@@ -296,6 +371,10 @@ TEST_F(PagesPanelTest, EditPagesUndoRedoSaveAndReopen) {
   sendMouse(view()->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
   QStringList moved = states("p1/0 p2/0 p6/0 p7/0 p8/0 p9/0 p3/0 p4/0 p5/0 p10/0 p11/0 p12/0");
   EXPECT_EQ(pageStates(document()), moved);
+  // The drag is one step of one command, however far the pages went.
+  ZuUndoRedoHistoryEntry* step = m_tab->view()->currentUndoRedoCmd();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->commands().size(), 1);
   EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({6, 7, 8}));
   expectUndoRedo(state, moved);
 
@@ -387,6 +466,24 @@ struct DialogTest : ::testing::Test {
 template <typename T>
 T* child(QWidget* p_dialog, const char* p_name) {
   return p_dialog->findChild<T*>(QString::fromLatin1(p_name));
+}
+
+// Shown at its smallest, every label of the dialog shows its whole text.
+TEST_F(DialogTest, LabelsKeepTheirWholeText) {
+  for (int insert : {0, 1}) {
+    ZuPDFNewDocumentPagesDialog dialog(nullptr, insert, QSizeF(595.275590551181, 841.8897637795275),
+                                       1, QString());
+    dialog.show();
+    dialog.resize(dialog.minimumSizeHint());
+    QCoreApplication::processEvents();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() ||
+          label->textFormat() == Qt::RichText || label->text().contains(QLatin1Char('<')))
+        continue;
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+          << insert << " " << label->text().toStdString();
+    }
+  }
 }
 
 TEST_F(DialogTest, SizesFormatsAndUnits) {

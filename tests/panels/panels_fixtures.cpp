@@ -122,26 +122,49 @@ void makeIdentity(Identity& p_identity, const char* p_name, const Identity* p_is
   p_identity.cert = cert;
 }
 
-QByteArray signedPdf(const Identity& p_signer, const Identity* p_chain, const char* p_subFilter) {
-  const QByteArray placeholder = "/ByteRange [0 0000000000 0000000000 0000000000]";
-  const int hexLength = 16384;
+namespace {
+
+const QByteArray kRangePlaceholder = "/ByteRange [0 0000000000 0000000000 0000000000]";
+constexpr int kHexLength = 16384;
+
+QByteArray signatureDictionary(const char* p_subFilter) {
+  return "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /" + QByteArray(p_subFilter) +
+         " /M (D:20240301120000Z) /Reason (Approved) " + kRangePlaceholder + " /Contents <" +
+         QByteArray(kHexLength, '0') + "> >>";
+}
+
+}  // namespace
+
+QByteArray signedPdf(const Identity& p_signer,
+                     const Identity* p_chain,
+                     const char* p_subFilter,
+                     int p_skipStart,
+                     int p_leaveOutEnd) {
   QList<QByteArray> objects;
   objects << "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> >>"
           << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
           << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>"
           << "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R "
              "/F 132 /V 5 0 R >>"
-          << "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /" + QByteArray(p_subFilter) +
-                 " /M (D:20240301120000Z) /Reason (Approved) " + placeholder + " /Contents <" +
-                 QByteArray(hexLength, '0') + "> >>";
-  QByteArray pdf = panelstest::buildPdf(objects);
-  const int open = pdf.indexOf("/Contents <") + 10;
-  const int close = open + hexLength + 2;
-  QByteArray range = "/ByteRange [0 " + QByteArray::number(open) + " " + QByteArray::number(close) +
-                     " " + QByteArray::number(pdf.size() - close) + "]";
-  range = range.leftJustified(placeholder.size(), ' ');
-  pdf.replace(pdf.indexOf(placeholder), placeholder.size(), range);
-  const QByteArray data = pdf.left(open) + pdf.mid(close);
+          << signatureDictionary(p_subFilter);
+  return signLast(panelstest::buildPdf(objects), p_signer, p_chain, p_skipStart, p_leaveOutEnd);
+}
+
+QByteArray signLast(QByteArray p_pdf,
+                    const Identity& p_signer,
+                    const Identity* p_chain,
+                    int p_skipStart,
+                    int p_leaveOutEnd) {
+  QByteArray& pdf = p_pdf;
+  const int open = pdf.lastIndexOf("/Contents <") + 10;
+  const int close = open + kHexLength + 2;
+  const int end = pdf.size() - p_leaveOutEnd;
+  QByteArray range = "/ByteRange [" + QByteArray::number(p_skipStart) + " " +
+                     QByteArray::number(open - p_skipStart) + " " + QByteArray::number(close) +
+                     " " + QByteArray::number(end - close) + "]";
+  range = range.leftJustified(kRangePlaceholder.size(), ' ');
+  pdf.replace(pdf.lastIndexOf(kRangePlaceholder), kRangePlaceholder.size(), range);
+  const QByteArray data = pdf.mid(p_skipStart, open - p_skipStart) + pdf.mid(close, end - close);
   BIO* in = BIO_new_mem_buf(data.constData(), data.size());
   STACK_OF(X509)* extra = sk_X509_new_null();
   if (p_chain)
@@ -159,19 +182,57 @@ QByteArray signedPdf(const Identity& p_signer, const Identity* p_chain, const ch
   return pdf;
 }
 
-QByteArray withIncrementalUpdate(const QByteArray& p_pdf) {
+QByteArray withRevision(const QByteArray& p_pdf,
+                        const QList<QPair<int, QByteArray>>& p_objects,
+                        const QByteArray& p_end,
+                        const QByteArray& p_trailer) {
   const int previousXref =
       p_pdf.mid(p_pdf.lastIndexOf("startxref") + 9).trimmed().split('\n').first().toInt();
+  const int sizeAt = p_pdf.lastIndexOf("/Size ") + 6;
+  int size = p_pdf.mid(sizeAt, 12).split(' ').first().toInt();
   QByteArray pdf = p_pdf;
-  const int offset = pdf.size();
-  pdf += "6 0 obj\n<< /Producer (Later edit) >>\nendobj\n";
+  QByteArray entries;
+  for (const auto& object : p_objects) {
+    entries += QByteArray::number(object.first) + " 1\n" +
+               QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+    pdf += QByteArray::number(object.first) + " 0 obj\n" + object.second + "\nendobj\n";
+    size = qMax(size, object.first + 1);
+  }
   const int xref = pdf.size();
-  pdf += "xref\n0 1\n0000000000 65535 f \n6 1\n" +
-         QByteArray::number(offset).rightJustified(10, '0') +
-         " 00000 n \ntrailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R /Prev " +
-         QByteArray::number(previousXref) + " >>\nstartxref\n" + QByteArray::number(xref) +
-         "\n%%EOF\n";
+  pdf += "xref\n0 1\n0000000000 65535 f \n" + entries + "trailer\n<< /Size " +
+         QByteArray::number(size) + " /Root 1 0 R " + p_trailer + "/Prev " +
+         QByteArray::number(previousXref) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n" +
+         p_end;
   return pdf;
+}
+
+QByteArray withIncrementalUpdate(const QByteArray& p_pdf) {
+  return withRevision(p_pdf, {{6, "<< /Producer (Later edit) >>"}}, "%%EOF\n", "/Info 6 0 R ");
+}
+
+QByteArray withPageChange(const QByteArray& p_pdf, const QByteArray& p_end) {
+  const QByteArray drawing = "0 0 1 rg 20 20 200 100 re f";
+  return withRevision(
+      p_pdf,
+      {{3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] /Contents 6 0 R >>"},
+       {6, "<< /Length " + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing +
+               "\nendstream"}},
+      p_end);
+}
+
+QByteArray withSecondSignature(const QByteArray& p_pdf,
+                               const Identity& p_signer,
+                               const Identity* p_chain) {
+  const QByteArray update = withRevision(
+      p_pdf,
+      {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 6 0 R] /SigFlags 3 >> >>"},
+       {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 6 0 R] >>"},
+       {6,
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature2) /Rect [0 0 0 0] /P 3 0 R "
+        "/F 132 /V 7 0 R >>"},
+       {7, signatureDictionary("adbe.pkcs7.detached")}});
+  return signLast(update, p_signer, p_chain);
 }
 
 }  // namespace panelstest

@@ -1,6 +1,8 @@
 // The digital signatures panel over files this test signs itself with OpenSSL: a self-signed
-// signer, a signer of a test CA installed in a private CA folder, a file changed afterwards
-// by an incremental update, a changed signed byte, damaged blobs and an unsupported format.
+// signer, a signer of a test CA installed in a private CA folder, files changed afterwards
+// (later revisions with and without an end-of-file marker, a page drawn on, a second
+// signature, a range that leaves bytes out), a changed signed byte, damaged blobs and an
+// unsupported format.
 
 #include <gtest/gtest.h>
 
@@ -9,16 +11,27 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include "appcommands/zuappcommandservices.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
 #include "panels/zupdfsignaturevalidator.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewtypes.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
@@ -28,6 +41,8 @@ using panelstest::makeIdentity;
 using panelstest::signedPdf;
 using panelstest::Tab;
 using panelstest::withIncrementalUpdate;
+using panelstest::withPageChange;
+using panelstest::withSecondSignature;
 
 class SignaturesPanelTest : public ::testing::Test {
  protected:
@@ -51,8 +66,8 @@ class SignaturesPanelTest : public ::testing::Test {
   }
   void TearDown() override { qunsetenv("SSL_CERT_DIR"); }
 
-  // The panel's one row for the file: state and text.
-  QPair<int, QString> panelRow(const QByteArray& p_pdf) {
+  // The panel's rows for the file: state and text.
+  QList<QPair<int, QString>> panelRows(const QByteArray& p_pdf) {
     const QString path = m_dir.filePath(QStringLiteral("signed%1.pdf").arg(m_files++));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -62,11 +77,18 @@ class SignaturesPanelTest : public ::testing::Test {
     auto* panel = qobject_cast<ZuPDFDigitalSignaturesSideMenu*>(
         tab.openLeftPanel(QStringLiteral("dsignatures")));
     EXPECT_NE(panel, nullptr);
-    if (!panel || panel->listWidget()->count() != 1)
-      return {-1, QString()};
-    QListWidgetItem* item = panel->listWidget()->item(0);
-    return {item->data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt(),
-            item->data(ZuPDFDigitalSignaturesSideMenu::TextRole).toString()};
+    QList<QPair<int, QString>> rows;
+    for (int i = 0; panel && i < panel->listWidget()->count(); ++i) {
+      QListWidgetItem* item = panel->listWidget()->item(i);
+      rows.append({item->data(ZuPDFDigitalSignaturesSideMenu::StateRole).toInt(),
+                   item->data(ZuPDFDigitalSignaturesSideMenu::TextRole).toString()});
+    }
+    return rows;
+  }
+  // The panel's one row for the file.
+  QPair<int, QString> panelRow(const QByteArray& p_pdf) {
+    const QList<QPair<int, QString>> rows = panelRows(p_pdf);
+    return rows.size() == 1 ? rows.first() : QPair<int, QString>(-1, QString());
   }
 
   static Identity s_ca;
@@ -89,20 +111,38 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
   damaged.replace(blob, 8, "00000000");
   QByteArray garbage = issued;
   garbage.replace(blob, 64, QByteArray(64, 'f'));
+  const int valid = ZuPDFSignatureValidation::Valid;
+  const int changed = ZuPDFSignatureValidation::Unsafe;
+  const char* changedText = "changed after it was signed";
+  const char* pageText = "A later revision changed a page.";
+  const char* noMarkerText = "has no end-of-file marker";
   const struct {
     const char* name;
     QByteArray pdf;
     int state;
     const char* text;
   } cases[] = {
+      {"an end-of-line after the range", issued + "\r\n", valid, "The signature is valid."},
+      {"a comment after the range", issued + "% written by hand\n%%EOF\n", valid,
+       "The signature is valid."},
+      {"a page drawn on by a later revision", withPageChange(issued), changed, pageText},
+      {"a later revision ended by %%eof", withPageChange(issued, "%%eof\n"), changed, noMarkerText},
+      {"a later revision without an end-of-file marker", withPageChange(issued, ""), changed,
+       pageText},
+      {"objects after the range and nothing else", issued + "6 0 obj\n(x)\nendobj\n", changed,
+       noMarkerText},
+      {"a range that does not start at 0", signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 9),
+       changed, "The bytes before the signed range are not signed."},
+      {"a range that stops before the end of its revision",
+       signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 0, 30), changed,
+       "The signed range ends before the end of its revision."},
       {"issued by the installed CA", issued, ZuPDFSignatureValidation::Valid,
        "Signed by Carol Signer"},
       {"self-signed", signedPdf(s_selfSigned, nullptr, "adbe.pkcs7.detached"),
        ZuPDFSignatureValidation::Unknown, "identity is unknown"},
       {"CAdES", signedPdf(s_issued, &s_ca, "ETSI.CAdES.detached"), ZuPDFSignatureValidation::Valid,
        "The signature is valid."},
-      {"changed by a later revision", withIncrementalUpdate(issued),
-       ZuPDFSignatureValidation::Unsafe, "changed after it was signed"},
+      {"changed by a later revision", withIncrementalUpdate(issued), changed, changedText},
       {"a signed byte changed", changedByte, ZuPDFSignatureValidation::Invalid, "invalid"},
       {"damaged blob", damaged, ZuPDFSignatureValidation::Error, "damaged"},
       {"garbage blob", garbage, ZuPDFSignatureValidation::Error, "damaged"},
@@ -114,6 +154,107 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
     EXPECT_EQ(row.first, c.state) << c.name << ": " << row.second.toStdString();
     EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.text)))
         << c.name << ": " << row.second.toStdString();
+  }
+}
+
+TEST_F(SignaturesPanelTest, ASecondSignatureLeavesTheFirstChangedAfterSigning) {
+  const QByteArray twice =
+      withSecondSignature(signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached"), s_selfSigned, nullptr);
+  const QList<QPair<int, QString>> rows = panelRows(twice);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows.at(0).first, int(ZuPDFSignatureValidation::Unsafe))
+      << rows.at(0).second.toStdString();
+  EXPECT_TRUE(rows.at(0).second.contains(QStringLiteral("A later revision added a signature.")))
+      << rows.at(0).second.toStdString();
+  EXPECT_FALSE(rows.at(0).second.contains(QStringLiteral("changed a page")));
+  EXPECT_EQ(rows.at(1).first, int(ZuPDFSignatureValidation::Unknown))
+      << rows.at(1).second.toStdString();
+  EXPECT_TRUE(rows.at(1).second.contains(QStringLiteral("Dave Himself")));
+}
+
+// What pdfsig says of the file's signatures.
+QString pdfsig(const QString& p_path) {
+  QProcess process;
+  process.start(QStringLiteral("pdfsig"), {p_path});
+  process.waitForFinished(30000);
+  return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+TEST_F(SignaturesPanelTest, SavingASignedDocumentKeepsItsSignature) {
+  ZuAppCommandServices::install();
+  const QByteArray original = signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached");
+  const struct {
+    const char* name;
+    std::function<void(ZuPDFDocumentView*)> edit;
+    const char* change;
+  } cases[] = {
+      {"a page turned in the pages panel",
+       [](ZuPDFDocumentView* p_view) {
+         ZuSideMenuTab* tab = p_view->leftSideMenu()->tab(QStringLiteral("pages"));
+         auto* pages = qobject_cast<ZuPDFPagesSideMenu*>(tab ? tab->widget() : nullptr);
+         ASSERT_NE(pages, nullptr);
+         pages->editAction()->trigger();
+         pages->onPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::RotateRight, 0);
+       },
+       "A later revision changed a page."},
+      {"a rectangle drawn with the comment tool",
+       [](ZuPDFDocumentView* p_view) {
+         ZuPDFDocumentSingleView* single = p_view->activeSingleView();
+         ASSERT_NE(single, nullptr);
+         const auto at = [single](QPointF p_point) {
+           int page = 0;
+           return single
+               ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+               .toPoint();
+         };
+         const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
+                                    Qt::MouseButtons p_buttons) {
+           QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
+                             Qt::NoModifier);
+           QCoreApplication::sendEvent(single, &event);
+         };
+         p_view->setActiveTool(ZuPDFToolId::Rectangle);
+         send(QEvent::MouseButtonPress, at({50, 150}), Qt::LeftButton, Qt::LeftButton);
+         send(QEvent::MouseMove, at({100, 120}), Qt::NoButton, Qt::LeftButton);
+         send(QEvent::MouseMove, at({150, 100}), Qt::NoButton, Qt::LeftButton);
+         send(QEvent::MouseButtonRelease, at({150, 100}), Qt::LeftButton, Qt::NoButton);
+         QCoreApplication::processEvents();
+         p_view->setActiveTool(ZuPDFToolId::Hand);
+       },
+       "A later revision changed the annotations of a page."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = m_dir.filePath(QStringLiteral("edited%1.pdf").arg(m_files++));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(original);
+    file.close();
+    {
+      // Opening it and showing its signatures reports no missing feature.
+      QSignalSpy unsupported(ZuPDFLibrary::instance(), &ZuPDFLibrary::sUnsupportedFeatureReported);
+      Tab tab(path);
+      tab.openLeftPanel(QStringLiteral("dsignatures"));
+      tab.openLeftPanel(QStringLiteral("pages"));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(unsupported.count(), 0);
+      c.edit(tab.view());
+      ASSERT_TRUE(tab.view()->pdfDocument()->isModified());
+      ASSERT_EQ(tab.view()->pdfDocument()->save(path, 0, nullptr, false, false, 4),
+                int(ZuPDFDocument::Saved));
+    }
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    // The signed bytes are kept as they were; the change follows them.
+    EXPECT_TRUE(bytes.startsWith(original));
+    EXPECT_GT(bytes.size(), original.size());
+    const QString report = pdfsig(path);
+    EXPECT_TRUE(report.contains(QStringLiteral("Signature is Valid"))) << report.toStdString();
+    const QPair<int, QString> row = panelRow(bytes);
+    EXPECT_EQ(row.first, int(ZuPDFSignatureValidation::Unsafe)) << row.second.toStdString();
+    EXPECT_TRUE(row.second.contains(QString::fromLatin1(c.change)))
+        << row.second.toStdString() << bytes.mid(original.size()).left(3000).toStdString();
   }
 }
 

@@ -39,6 +39,8 @@
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
@@ -56,9 +58,11 @@
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextcharformat.h"
 #include "text/zutextdocument.h"
+#include "view/zupdfasyncpagerenderer.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+#include "widgets/window/zusidemenu.h"
 
 using testengine::locked;
 
@@ -717,4 +721,39 @@ TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWer
   stored.fromByteArray(texts()->footer()->content(), true, 0);
   EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written"))) << "the text went back";
   EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "no undo step for what did not happen";
+}
+
+// The pages panel's thumbnails are drawn again as soon as a header is written on the pages,
+// and when it is taken off again: no change report names those pages.
+TEST_F(DocumentWideTextWiring, ThumbnailsAreDrawnAgainWhenAHeaderIsAppliedAndRemoved) {
+  open();
+  view->leftSideMenu()->setTabOpen(QStringLiteral("pages"), true);
+  auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+  ASSERT_TRUE(panel);
+  // The renders done once the first thumbnail shows and nothing is pending.
+  const auto settled = [panel]() {
+    ZuPDFPagesScene* scene = panel->pagesView()->pagesScene();
+    ZuPDFAsyncPageRenderer* renderer = panel->pagesView()->pageRenderer();
+    for (int i = 0; i < 200; ++i) {
+      QTest::qWait(20);
+      renderer = panel->pagesView()->pageRenderer();
+      if (scene && scene->pageItem(0) && !scene->pageItem(0)->thumbnail()->image().isNull() &&
+          renderer && !renderer->hasPendingJobs() && !renderer->hasResults())
+        break;
+    }
+    QTest::qWait(100);
+    return renderer ? renderer->renderCount() : -1;
+  };
+  const int first = settled();
+  ASSERT_GT(first, 0);
+  ZuCommandManager* commands = view->commandManager();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "the header";
+  setText(texts()->header(), QStringLiteral("HEADER HEADER HEADER"), 40, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
+  const int headed = settled();
+  EXPECT_GT(headed, first) << "the thumbnails are drawn with the header";
+  ASSERT_TRUE(
+      view->applyDocumentWideText(true, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  EXPECT_GT(settled(), headed) << "the thumbnails are drawn without it";
 }

@@ -106,7 +106,11 @@ class ProgramWiringTest : public programtest::MainWindowTest {
     const std::string path = dir.File(p_name.toStdString());
     testpdf::WriteFile(path, testpdf::SimpleDocument(p_pages));
     window->activateWindow();
+    const int views = mainWidget->findChildren<ZuPDFDocumentView*>().size();
     app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    // On a loaded machine the hand-over takes a while: its view is waited for.
+    for (int i = 0; i < 250 && mainWidget->findChildren<ZuPDFDocumentView*>().size() <= views; ++i)
+      QTest::qWait(20);
     QTest::qWait(50);
   }
 
@@ -453,6 +457,10 @@ TEST_F(ProgramWiringTest, EveryEnabledRibbonEntryDoesSomething) {
     // Pages enough that every page command moves the view; a search word for the reset.
     QPointer<ZuPDFDocumentView> reading;
     if (withDocument) {
+      // What the entries without a document opened is closed first: a window left open
+      // would hold the hand-over of the document back.
+      for (int i = 0; i < 100 && QApplication::activeModalWidget(); ++i)
+        QTest::qWait(20);
       open(QStringLiteral("a.pdf"), 30);
       reading = mainWidget->activePDFDocumentView();
       ASSERT_TRUE(reading);

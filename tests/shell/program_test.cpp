@@ -731,9 +731,9 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
 }
 
 // Ended by SIGTERM with two modified documents (two new ones, made with Ctrl+N through the
-// shortcut filter, beside an opened file): no question holds the end up, the opened file stays
-// as it was, a copy of each modified document lies in the data folder, and the next start
-// names the copies once.
+// shortcut filter and its dialog, beside an opened file): no question holds the end up, the opened
+// file stays as it was, a copy of each modified document lies in the data folder, and the next
+// start names the copies once.
 TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
   World world;
   const QByteArray originalA = fileBytes(world.path("a.pdf"));
@@ -743,10 +743,25 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
       << windowStack().join(", ").toStdString();
   // The first page is up, so the window takes keys.
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
-  pressInProgram("ctrl+n");
+  // Ctrl+N asks for the new document first; Return makes it as offered.
+  const auto newDocument = [&]() {
+    pressInProgram("ctrl+n");
+    ASSERT_TRUE(waitFor(
+        [&]() { return windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+        << windowStack().join(", ").toStdString();
+    const QString dialog =
+        xdo({"search", "--name", "^Create new document$"}).split('\n').value(0).trimmed();
+    ASSERT_FALSE(dialog.isEmpty());
+    xdo({"windowfocus", "--sync", dialog});
+    xdo({"key", "--clearmodifiers", "Return"});
+    ASSERT_TRUE(waitFor(
+        [&]() { return !windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+        << windowStack().join(", ").toStdString();
+  };
+  ASSERT_NO_FATAL_FAILURE(newDocument());
   ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
   // The ribbon shows another tab now: the key still works.
-  pressInProgram("ctrl+n");
+  ASSERT_NO_FATAL_FAILURE(newDocument());
   QThread::msleep(500);
   ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
 

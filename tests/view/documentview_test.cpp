@@ -283,6 +283,37 @@ TEST_F(DocumentViewTest, SideMenusOpenTheTabsTheSettingsName) {
   }
 }
 
+// A document that asks to open with its outline or thumbnails shown opens that panel, whatever
+// the settings name; without such a wish the settings hold.
+TEST_F(DocumentViewTest, TheDocumentsPageModeOpensItsPanel) {
+  const struct {
+    const char* mode;
+    bool leftOn;
+    QStringList leftOpen;
+  } cases[] = {
+      {"/UseOutlines", true, {"bookmarks"}},
+      {"/UseOutlines", false, {"bookmarks"}},
+      {"/UseThumbs", true, {"pages"}},
+      {"/UseNone", true, {"links"}},
+      {"/UseNone", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.leftOn ? " with" : " without") + " the left menu");
+    testpdf::Builder b;
+    b.Object(1, std::string("<< /Type /Catalog /Pages 2 0 R /PageMode ") + c.mode +
+                    " /Outlines 4 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+    b.Object(4, "<< /Type /Outlines /First 5 0 R /Last 5 0 R /Count 1 >>");
+    b.Object(5, "<< /Title (One) /Parent 4 0 R /Dest [3 0 R /Fit] >>");
+    ASSERT_TRUE(testpdf::WriteFile(pdfPath().toStdString(), b.Build()));
+    m_settings.setValue("view/menu_visibility/left_side_menu", c.leftOn);
+    m_settings.setValue("view/menu_visibility/left_side_menu_tab_name", QStringLiteral("links"));
+    auto view = openView();
+    EXPECT_EQ(openTabs(view->leftSideMenu(), kLeftTabs), c.leftOpen);
+  }
+}
+
 // Which listeners a change report reaches, and whether it marks the document modified.
 TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
   const QStringList all = {"bookmarks", "pages", "comments", "links", "acroform",

@@ -1,3 +1,6 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -125,3 +128,61 @@ TEST_P(SideMenuTest, GripResizesAndFolds) {
 INSTANTIATE_TEST_SUITE_P(LeftAndMirrored, SideMenuTest, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// The darkest and the lightest grey of the image's rectangle.
+QPair<int, int> greyRange(const QImage& p_image, const QRect& p_rect) {
+  int darkest = 255, lightest = 0;
+  for (int y = p_rect.top(); y <= p_rect.bottom(); ++y)
+    for (int x = p_rect.left(); x <= p_rect.right(); ++x) {
+      const int grey = qGray(p_image.pixel(x, y));
+      darkest = qMin(darkest, grey);
+      lightest = qMax(lightest, grey);
+    }
+  return {darkest, lightest};
+}
+
+}  // namespace
+
+// The hovered entry of a menu and of a combo box's list inside a side-menu page is drawn in
+// colours that can be told apart.
+TEST(SideMenuPopupsTest, HoveredEntriesOfMenusAndListsCanBeRead) {
+  ZuSideMenu menu(nullptr, false);
+  menu.addTab(QStringLiteral("a"), QIcon(), QStringLiteral("A"));
+  auto* page = new QWidget;
+  menu.tab(QStringLiteral("a"))->setWidget(page);
+  menu.setTabOpen(QStringLiteral("a"), true);
+  menu.resize(300, 400);
+  menu.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+  auto* popup = new QMenu(page);
+  popup->addAction(QStringLiteral("Accepted"));
+  QAction* rejected = popup->addAction(QStringLiteral("Rejected"));
+  popup->popup(page->mapToGlobal(QPoint(10, 10)));
+  QTest::qWait(20);
+  popup->setActiveAction(rejected);
+  QTest::qWait(20);
+  const QImage shown = popup->grab().toImage();
+  const QPair<int, int> entry =
+      greyRange(shown, popup->actionGeometry(rejected).adjusted(2, 2, -2, -2));
+  EXPECT_GT(entry.second - entry.first, 100)
+      << "menu entry " << entry.first << " to " << entry.second;
+  popup->close();
+
+  auto* combo = new QComboBox(page);
+  combo->addItems({QStringLiteral("Status"), QStringLiteral("Rejected")});
+  combo->show();
+  combo->showPopup();
+  QTest::qWait(20);
+  QAbstractItemView* list = combo->view();
+  list->setCurrentIndex(list->model()->index(1, 0));
+  list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+  QTest::qWait(20);
+  const QImage listShown = list->viewport()->grab().toImage();
+  const QPair<int, int> row =
+      greyRange(listShown, list->visualRect(list->model()->index(1, 0)).adjusted(2, 2, -2, -2));
+  EXPECT_GT(row.second - row.first, 100) << "list entry " << row.first << " to " << row.second;
+  combo->hidePopup();
+}
