@@ -201,6 +201,20 @@ void pressInProgram(const QString& p_key) {
   xdo({"key", "--clearmodifiers", p_key});
 }
 
+// Ctrl+N in the program's main window asks for the new document first; Return makes it as
+// offered.
+void newDocument() {
+  pressInProgram("ctrl+n");
+  ASSERT_TRUE(waitFor([&]() { return windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+      << windowStack().join(", ").toStdString();
+  const QString dialog = xdo({"search", "--name", "^Create new document$"}).split('\n').value(0).trimmed();
+  ASSERT_FALSE(dialog.isEmpty());
+  xdo({"windowfocus", "--sync", dialog});
+  xdo({"key", "--clearmodifiers", "Return"});
+  ASSERT_TRUE(waitFor([&]() { return !windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+      << windowStack().join(", ").toStdString();
+}
+
 QByteArray fileBytes(const QString& p_path) {
   QFile file(p_path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -743,21 +757,6 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
       << windowStack().join(", ").toStdString();
   // The first page is up, so the window takes keys.
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
-  // Ctrl+N asks for the new document first; Return makes it as offered.
-  const auto newDocument = [&]() {
-    pressInProgram("ctrl+n");
-    ASSERT_TRUE(waitFor(
-        [&]() { return windowStack().contains(QStringLiteral("Create new document")); }, 15000))
-        << windowStack().join(", ").toStdString();
-    const QString dialog =
-        xdo({"search", "--name", "^Create new document$"}).split('\n').value(0).trimmed();
-    ASSERT_FALSE(dialog.isEmpty());
-    xdo({"windowfocus", "--sync", dialog});
-    xdo({"key", "--clearmodifiers", "Return"});
-    ASSERT_TRUE(waitFor(
-        [&]() { return !windowStack().contains(QStringLiteral("Create new document")); }, 15000))
-        << windowStack().join(", ").toStdString();
-  };
   ASSERT_NO_FATAL_FAILURE(newDocument());
   ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
   // The ribbon shows another tab now: the key still works.
@@ -804,7 +803,7 @@ TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
   ProgramRun run(world, {world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
-  pressInProgram("ctrl+n");
+  ASSERT_NO_FATAL_FAILURE(newDocument());
   ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
       << programTitle().toStdString();
   const QString edited = programTitle();
