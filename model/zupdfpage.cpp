@@ -13,6 +13,7 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/annot/fpdf_zu_formfill.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
 ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
@@ -67,6 +68,7 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
   p_successor->m_height = m_height;
   p_successor->m_box = m_box;
   p_successor->m_rotation = m_rotation;
+  p_successor->m_formPending = m_formPending;
   p_successor->m_privateData = m_privateData;
   m_privateData = nullptr;
   m_page = nullptr;
@@ -215,6 +217,11 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
   if (p_form && m_document && p_form != m_document->formField())
     p_form = m_document->formField();
   FPDF_FORMHANDLE form = p_form ? p_form->formHandle() : nullptr;
+  // The form is drawn over pages it has taken in. Drawing would take in any other page, and
+  // that must happen on the form's own thread, not on a render or print thread: such a page
+  // is drawn without its fields until the form has it (see ZuPDFDocumentFormField).
+  if (form && !p_form->isFormThread() && !FORM_HasPageView(form, m_page))
+    form = nullptr;
   if (form) {
     if (p_printing)
       FPDF_SetFormFieldHighlightAlpha(form, 0);

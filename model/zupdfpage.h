@@ -54,6 +54,11 @@ class ZuPDFPage : public QObject {
 
   void setRotation(int p_quarterTurns);
 
+  // Loaded on a thread the document's form may not be used on: the form takes the page in
+  // on its own thread, at the first request there (ZuPDFDocument::page). Under the engine lock.
+  bool isFormPending() const { return m_formPending; }
+  void setFormPending(bool p_pending) { m_formPending = p_pending; }
+
   // Writes the page's private data, when it has any, into the page dictionary.
   void writePrivateData();
   // The page's private data, made on first request by the registered page data flavour and
@@ -181,4 +186,5 @@ class ZuPDFPage : public QObject {
   double m_height = 0;
   QRectF m_box;
   int m_rotation = 0;
+  bool m_formPending = false;
 };
