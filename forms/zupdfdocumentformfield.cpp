@@ -26,6 +26,11 @@ QRecursiveMutex* engineLock() {
   return ZuPDFLibrary::instance()->mutex();
 }
 
+// The program is being ended from outside: no document script or action runs any more.
+bool scriptsStopped() {
+  return ZuPDFLibrary::instance()->areDocumentScriptsStopped();
+}
+
 }  // namespace
 
 // The static callbacks: each finds the object behind its block and forwards.
@@ -159,7 +164,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
   }
   static int allowJavaScript(FPDF_FORMFILLINFO* b) {
     F* f = of(b);
-    return f && f->mayRunJavaScript() ? 1 : 0;
+    return f && !scriptsStopped() && f->mayRunJavaScript() ? 1 : 0;
   }
   static void displayCaret(FPDF_FORMFILLINFO* b, FPDF_PAGE p, FPDF_BOOL v, double l, double t,
                            double r, double bo) {
@@ -400,7 +405,7 @@ void ZuPDFDocumentFormField::fillCallbacks(bool p_xfa) {
 
 void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa)
+  if (!m_formHandle || m_xfa || scriptsStopped())
     return;
   switch (p_type) {
     case 0:
@@ -423,14 +428,14 @@ void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
 
 void ZuPDFDocumentFormField::runPageAction(int p_type, FPDF_PAGE p_page) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1))
+  if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1) || scriptsStopped())
     return;
   FORM_DoPageAAction(p_page, m_formHandle, p_type);
 }
 
 void ZuPDFDocumentFormField::runWidgetPageActions(int p_type, int p_pageIndex) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa || !m_document)
+  if (!m_formHandle || m_xfa || !m_document || scriptsStopped())
     return;
   // Collected first: a script may change the page's annotation list.
   const int count = FPDFDoc_GetPageAnnotCount(m_document->handle(), p_pageIndex);
@@ -650,7 +655,7 @@ void ZuPDFDocumentFormField::killTimer(int p_id) {
 
 void ZuPDFDocumentFormField::timerEvent(QTimerEvent* p_event) {
   QObject::timerEvent(p_event);
-  if (timersPaused() || ZuPDFLibrary::instance()->isJsPumpBlocked())
+  if (timersPaused() || ZuPDFLibrary::instance()->isJsPumpBlocked() || scriptsStopped())
     return;
   const TimerCallback callback = m_timers.value(p_event->timerId(), nullptr);
   if (!callback)

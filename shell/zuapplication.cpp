@@ -787,6 +787,8 @@ void ZuApplication::onCommitDataRequest(QSessionManager& p_manager) {
       p_manager.cancel();
     return;
   }
-  // No questions allowed: the changes are kept as copies in the data folder.
+  // No questions allowed: the changes are kept as copies in the data folder, and no document
+  // script runs (or asks) while the session ends.
+  ZuPDFLibrary::instance()->stopDocumentScripts();
   saveUnsavedCopies();
 }
