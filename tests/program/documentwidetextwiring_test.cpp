@@ -738,3 +738,86 @@ TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWer
   EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written"))) << "the text went back";
   EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "no undo step for what did not happen";
 }
+
+// Keys pressed while a footer is written on 1,000 pages, and while it is undone and redone,
+// are neither lost nor run in the middle of the work: Ctrl+S 1 s after the footer is asked
+// for, then Ctrl+Z three times and Ctrl+Y three times 300 ms apart and Ctrl+S again. The file
+// saved last has the footer on every page, and the window's title shows no change left.
+TEST_F(DocumentWideTextWiring, KeysPressedDuringLongWorkAreNotLost) {
+  constexpr int kLong = 1000;
+  std::vector<std::string> contents;
+  // Pages of a manual: thirty lines of text each.
+  for (int i = 0; i < kLong; ++i) {
+    std::string page;
+    for (int line = 0; line < 30; ++line)
+      page += Line(72, 760 - 20 * line,
+                   "Line " + std::to_string(line + 1) + " of sheet " + std::to_string(i + 1) +
+                       ": the quick brown fox jumps over the lazy dog",
+                   10);
+    contents.push_back(page);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("thousand.pdf", texttest::TextDocument(contents), 0));
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+
+  // The user's keys, each at its time, whatever the program is doing then.
+  QElapsedTimer clock;
+  clock.start();
+  struct Key {
+    int atMs;
+    Qt::Key key;
+  };
+  std::vector<Key> keys = {{1000, Qt::Key_S}};
+  for (int i = 0; i < 3; ++i)
+    keys.push_back({1300 + 300 * i, Qt::Key_Z});
+  for (int i = 0; i < 3; ++i)
+    keys.push_back({2200 + 300 * i, Qt::Key_Y});
+  keys.push_back({3100, Qt::Key_S});
+  size_t next = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&]() {
+    while (next < keys.size() && clock.elapsed() >= keys[next].atMs) {
+      // Taken first: the program may take the next keys while it works on this one.
+      const Key key = keys[next++];
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : single;
+      const qint64 at = clock.elapsed();
+      QTest::keyClick(target, key.key, Qt::ControlModifier);
+      std::printf("Ctrl+%c at %lld ms took %lld ms\n", char(key.key), static_cast<long long>(at),
+                  static_cast<long long>(clock.elapsed() - at));
+    }
+  });
+  presser.start(10);
+  // Closing the box writes the footer on every page.
+  view->interactionManager()->clearSelection();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const qint64 applied = clock.elapsed();
+  for (int i = 0; i < 2000 && (next < keys.size() || clock.elapsed() < 3300); ++i)
+    QTest::qWait(20);
+  settle();
+  QTest::qWait(500);
+  settle();
+  presser.stop();
+  std::printf("footer on %d pages written in %lld ms\n", kLong, static_cast<long long>(applied));
+  ASSERT_EQ(next, keys.size());
+
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+  EXPECT_FALSE(document->isModified());
+  ZuPDFDocument reopened(QString::fromStdString(path), QString());
+  ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+  ASSERT_EQ(reopened.pageCount(), kLong);
+  int footed = 0;
+  for (int i = 0; i < kLong; ++i)
+    footed += pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kLong))
+                  ? 1
+                  : 0;
+  EXPECT_EQ(footed, kLong);
+}
