@@ -50,6 +50,8 @@ class ZuMainWidgetInterface {
   // Runs the command whose shortcut is p_sequence, wherever its entry lies; false when none
   // fired.
   virtual bool triggerShortcut(const QKeySequence& p_sequence);
+  // Whether a command has the shortcut p_sequence, enabled or not.
+  virtual bool hasShortcut(const QKeySequence& p_sequence);
   // Writes a copy of every modified document as a new file into p_folder (the originals
   // stay as they are) and returns the copies' paths; the documents stay modified.
   virtual QStringList saveModifiedCopies(const QString& p_folder);
@@ -195,6 +197,8 @@ class ZuApplication : public QObject {
   // The sequences a shortcut-override key event is offered as: the modifiers and the key,
   // and with Shift held also the modifiers and the unshifted key.
   static QList<QKeySequence> shortcutCandidates(const QKeyEvent& p_event);
+  // Runs the shortcuts pressed while work ran, once no work runs any more.
+  void runPendingShortcuts();
 
   // The folder the copies of modified documents go to when the program is ended from
   // outside, and the record that names them at the next start.
@@ -248,6 +252,8 @@ class ZuApplication : public QObject {
   bool m_unsavedCopiesSaved = false;
   // The key (and modifiers) of the shortcut the commands just took; its key press is eaten.
   int m_consumedKey = 0;
+  // Shortcuts pressed while work ran, to run once it has ended (runPendingShortcuts).
+  QList<QKeySequence> m_pendingShortcuts;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;
