@@ -487,6 +487,8 @@ void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
       FORM_HasPageView(m_formHandle, p_page->handle()))
     return;
   FORM_OnAfterLoadPage(p_page->handle(), m_formHandle);
+  if (!p_page->takeDrawnWithoutForm())
+    return;
   // Its pictures so far lack the fields; asked for again once the current work is done.
   QPointer<ZuPDFPage> page = p_page;
   QMetaObject::invokeMethod(
