@@ -90,6 +90,7 @@ class ZuPDFDocument : public ZuDocument {
     SaveSecurityFailed = 9,
     SaveReductionFailed = 10,
     SaveReductionAndSecurityFailed = 11,
+    SaveUnreadableEncryption = 12,
   };
 
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.

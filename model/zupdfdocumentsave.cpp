@@ -10,16 +10,17 @@
 
 #include <stdio.h>
 
-#include "services/zuprogressreportinterface.h"
-#include "qpdf/zufilereplace.h"
-#include "qpdf/zupdffilesizereduceroptions.h"
-#include "qpdf/zuqpdfrun.h"
 #include "fpdf_save.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_doc.h"
+#include "qpdf/zufilereplace.h"
+#include "qpdf/zupdffilesizereduceroptions.h"
+#include "qpdf/zuqpdfrun.h"
+#include "services/zuprogressreportinterface.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ int ZuPDFDocument::save(const QString& p_path,
   }
   if (isBackupFileName(p_path))
     return SaveBackupName;
+  // Its streams are still encrypted in a way the engine can't read: written out they would
+  // lose the encryption that makes them readable.
+  if (FPDF_HasUnreadableEncryption(m_document))
+    return SaveUnreadableEncryption;
   if (QFileInfo::exists(p_path)) {
     QFile probe(p_path);
     if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
@@ -212,6 +217,11 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       break;
     case SaveReductionAndSecurityFailed:
       text = security + QLatin1Char('\n') + reduction;
+      break;
+    case SaveUnreadableEncryption:
+      text =
+          tr("The document's encryption cannot be read, so its contents cannot be written "
+             "without damaging them. The file was not saved.");
       break;
     default:
       return QString();
