@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -23,6 +24,11 @@ namespace {
 
 QRecursiveMutex* engineLock() {
   return ZuPDFLibrary::instance()->mutex();
+}
+
+// The program is being ended from outside: no document script or action runs any more.
+bool scriptsStopped() {
+  return ZuPDFLibrary::instance()->areDocumentScriptsStopped();
 }
 
 }  // namespace
@@ -158,7 +164,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
   }
   static int allowJavaScript(FPDF_FORMFILLINFO* b) {
     F* f = of(b);
-    return f && f->mayRunJavaScript() ? 1 : 0;
+    return f && !scriptsStopped() && f->mayRunJavaScript() ? 1 : 0;
   }
   static void displayCaret(FPDF_FORMFILLINFO* b, FPDF_PAGE p, FPDF_BOOL v, double l, double t,
                            double r, double bo) {
@@ -278,6 +284,10 @@ bool ZuPDFDocumentFormField::isXfaForeground() const {
   return formType() == FORMTYPE_XFA_FOREGROUND;
 }
 
+bool ZuPDFDocumentFormField::isFormThread() const {
+  return QThread::currentThread() == thread();
+}
+
 unsigned char ZuPDFDocumentFormField::formFieldHighlightAlpha() const {
   unsigned char alpha = 0;
   QMutexLocker locker(engineLock());
@@ -290,10 +300,9 @@ void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
     return;
   QMutexLocker locker(engineLock());
   m_document = p_document;
-  // Pages also load on the render threads (the view's pictures, the thumbnails). The engine
-  // takes a page into the environment while the loading thread still holds the engine lock,
-  // before anyone else gets the page: a queued call would come later, after a click or a key
-  // may have gone to a page the environment doesn't know, or to another page at that index.
+  // Pages also load on the render threads (the view's pictures, the thumbnails), but the
+  // engine's form and its script engine may only be used on the thread that made them: the
+  // hooks hear of a page at once and hand it to this thread (see onAfterPageLoaded).
   connect(p_document, &ZuPDFDocument::sAfterPageLoaded, this,
           &ZuPDFDocumentFormField::onAfterPageLoaded, Qt::DirectConnection);
   connect(p_document, &ZuPDFDocument::sBeforePageClose, this,
@@ -396,7 +405,7 @@ void ZuPDFDocumentFormField::fillCallbacks(bool p_xfa) {
 
 void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa)
+  if (!m_formHandle || m_xfa || scriptsStopped())
     return;
   switch (p_type) {
     case 0:
@@ -419,14 +428,14 @@ void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
 
 void ZuPDFDocumentFormField::runPageAction(int p_type, FPDF_PAGE p_page) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1))
+  if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1) || scriptsStopped())
     return;
   FORM_DoPageAAction(p_page, m_formHandle, p_type);
 }
 
 void ZuPDFDocumentFormField::runWidgetPageActions(int p_type, int p_pageIndex) {
   QMutexLocker locker(engineLock());
-  if (!m_formHandle || m_xfa || !m_document)
+  if (!m_formHandle || m_xfa || !m_document || scriptsStopped())
     return;
   // Collected first: a script may change the page's annotation list.
   const int count = FPDFDoc_GetPageAnnotCount(m_document->handle(), p_pageIndex);
@@ -446,8 +455,50 @@ void ZuPDFDocumentFormField::onAfterPageLoaded(int p_pageIdx) {
   if (p_pageIdx < 0 || !m_document || !m_formHandle)
     return;
   QSharedPointer<ZuPDFPage> page = m_document->page(p_pageIdx, false);
-  if (page && page->isLoaded() && page->handle())
+  if (!page || !page->isLoaded() || !page->handle())
+    return;
+  if (QThread::currentThread() == thread()) {
+    page->setFormPending(false);
     FORM_OnAfterLoadPage(page->handle(), m_formHandle);
+    return;
+  }
+  // Loaded by another thread: this thread takes the page in once it gets to it (or asks the
+  // document for the page first), and the loading thread goes on without waiting. Until then
+  // the page draws without its fields (ZuPDFPage::renderInto). The page itself is handed
+  // over, not its index: the index may name another page by then.
+  page->setFormPending(true);
+  QWeakPointer<ZuPDFPage> loaded = page;
+  QMetaObject::invokeMethod(
+      this,
+      [this, loaded] {
+        QMutexLocker locker(engineLock());
+        if (QSharedPointer<ZuPDFPage> page = loaded.toStrongRef())
+          takeInPage(page.data());
+      },
+      Qt::QueuedConnection);
+}
+
+void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
+  QMutexLocker locker(engineLock());
+  if (!p_page->isFormPending())
+    return;
+  p_page->setFormPending(false);
+  if (!m_document || !m_formHandle || !p_page->isLoaded() || !p_page->handle() ||
+      FORM_HasPageView(m_formHandle, p_page->handle()))
+    return;
+  FORM_OnAfterLoadPage(p_page->handle(), m_formHandle);
+  if (!p_page->takeDrawnWithoutForm())
+    return;
+  // Its pictures so far lack the fields; asked for again once the current work is done.
+  QPointer<ZuPDFPage> page = p_page;
+  QMetaObject::invokeMethod(
+      this,
+      [this, page] {
+        QMutexLocker locker(engineLock());
+        if (page && page->isLoaded() && page->handle())
+          invalidate(page->handle(), 0, 0, 0, 0);
+      },
+      Qt::QueuedConnection);
 }
 
 void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
@@ -455,8 +506,22 @@ void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
   if (p_pageIdx < 0 || !m_document || !m_formHandle)
     return;
   QSharedPointer<ZuPDFPage> page = m_document->page(p_pageIdx, false);
-  if (page && page->isLoaded() && page->handle())
+  if (!page || !page->isLoaded() || !page->handle())
+    return;
+  if (QThread::currentThread() == thread()) {
     FORM_OnBeforeClosePage(page->handle(), m_formHandle);
+    return;
+  }
+  // Closed from another thread: the page stays open until this thread has let the form go
+  // of it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, page] {
+        QMutexLocker locker(engineLock());
+        if (m_formHandle && page->isLoaded() && page->handle())
+          FORM_OnBeforeClosePage(page->handle(), m_formHandle);
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Form operations ----
@@ -592,7 +657,7 @@ void ZuPDFDocumentFormField::killTimer(int p_id) {
 
 void ZuPDFDocumentFormField::timerEvent(QTimerEvent* p_event) {
   QObject::timerEvent(p_event);
-  if (timersPaused() || ZuPDFLibrary::instance()->isJsPumpBlocked())
+  if (timersPaused() || ZuPDFLibrary::instance()->isJsPumpBlocked() || scriptsStopped())
     return;
   const TimerCallback callback = m_timers.value(p_event->timerId(), nullptr);
   if (!callback)

@@ -45,6 +45,8 @@ class ZuPDFDocumentFormField : public QObject, public ZuPDFFormEnvironment {
   // ZuPDFFormEnvironment
   void init(ZuPDFDocument* p_document) override;
   FPDF_FORMHANDLE formHandle() const override { return m_formHandle; }
+  bool isFormThread() const override;
+  void takeInPage(ZuPDFPage* p_page) override;
   unsigned char formFieldHighlightAlpha() const override;
 
   ZuPDFDocument* document() const { return m_document; }

@@ -624,7 +624,7 @@ void ZuPDFDocumentViewFormField::doResetFormActionDict(FPDF_ACTION p_action) {
 }
 
 bool ZuPDFDocumentViewFormField::mayRunJavaScript() {
-  if (!m_view)
+  if (!m_view || ZuPDFLibrary::instance()->areDocumentScriptsStopped())
     return false;
   const auto& ask = ZuPDFDocumentViewParts::instance().askJavaScriptPermission;
   // Without the prompt no document script runs.

@@ -380,9 +380,10 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
   bool changed = false;
   if (m_undo)
     m_undo->setAfter(m_record, &changed);
+  const bool edited = changed || m_changed;
   // A changed text goes to every page (the user may cancel that); an unchanged one only back
   // where it was lifted.
-  if (!writeToPages(changed || m_changed)) {
+  if (!writeToPages(edited)) {
     // Cancelled: every page is as it was, and so the text goes back to what they show.
     QDataStream stream(before);
     stream.setVersion(ZuPDFBasePrivateData::StreamVersion);
@@ -408,7 +409,9 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
     m_undo = new ZuPDFDocumentWideTextEditContentUndoRedoCmd(m_kind);
     m_undo->setBefore(m_record);
   }
-  reportChange(ZuReportChangeChanged);
+  // A box closed as it was opened leaves the document as it was: no change to report.
+  if (edited)
+    reportChange(ZuReportChangeChanged);
   view->updateViews(true, false);
 }
 

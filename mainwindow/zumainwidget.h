@@ -39,6 +39,9 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
 
   ZuCommandManager* commandManager() { return &m_commandManager; }
   bool triggerShortcut(const QKeySequence& p_sequence);
+  bool hasShortcut(const QKeySequence& p_sequence) {
+    return m_commandManager.hasShortcut(p_sequence);
+  }
 
   // ---- Active view and title ----
   void setActiveDocumentView(ZuDocumentView* p_view);

@@ -432,6 +432,8 @@ QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
     return {};
   PageSlot& slot = m_pages[p_index];
   QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+  if (page && page->isFormPending() && m_formField && m_formField->isFormThread())
+    m_formField->takeInPage(page.data());
   if (page || !p_load)
     return page;
   if (slot.page) {
@@ -443,6 +445,8 @@ QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
     page = share(successor);
     slot.weak = page;
     slot.page = successor;
+    if (page->isFormPending() && m_formField && m_formField->isFormThread())
+      m_formField->takeInPage(page.data());
     return page;
   }
   page = share(new ZuPDFPage(this, p_index));

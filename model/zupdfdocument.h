@@ -92,6 +92,8 @@ class ZuPDFDocument : public ZuDocument {
     SaveReductionAndSecurityFailed = 11,
     // The engine's save stopped because the disk holding the target is full.
     SaveDiskFull = 12,
+    // The document's encryption can't be read: its streams can't be written as they are.
+    SaveUnreadableEncryption = 13,
   };
 
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.

@@ -16,6 +16,7 @@
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_doc.h"
 #include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
@@ -77,6 +78,10 @@ int ZuPDFDocument::save(const QString& p_path,
   }
   if (isBackupFileName(p_path))
     return SaveBackupName;
+  // Its streams are still encrypted in a way the engine can't read: written out they would
+  // lose the encryption that makes them readable.
+  if (FPDF_HasUnreadableEncryption(m_document))
+    return SaveUnreadableEncryption;
   if (QFileInfo::exists(p_path)) {
     QFile probe(p_path);
     if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
@@ -235,6 +240,10 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       text =
           tr("Failed to write file: the disk is full. The file was not changed; free some "
              "space on the disk or save the file in another place.");
+    case SaveUnreadableEncryption:
+      text =
+          tr("The document's encryption cannot be read, so its contents cannot be written "
+             "without damaging them. The file was not saved.");
       break;
     default:
       return QString();

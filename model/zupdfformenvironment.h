@@ -3,6 +3,7 @@
 #include "fpdf_formfill.h"
 
 class ZuPDFDocument;
+class ZuPDFPage;
 
 // The engine's form-fill environment of one document, as the document sees it. The form
 // fields implement it; the document takes ownership of the object given to it, attaches it
@@ -18,4 +19,10 @@ class ZuPDFFormEnvironment {
   // The alpha the environment draws form-field highlights with (0 to 255); printing turns it
   // off for its render and restores this value.
   virtual unsigned char formFieldHighlightAlpha() const = 0;
+  // Whether the calling thread is the one the engine's form may be used on (the thread that
+  // made it); other threads only draw the pages the form has taken in already.
+  virtual bool isFormThread() const { return true; }
+  // Takes in a page that was loaded on another thread (ZuPDFPage::isFormPending); called on
+  // the form's thread under the engine lock.
+  virtual void takeInPage(ZuPDFPage*) {}
 };

@@ -55,6 +55,11 @@ class ZuPDFLibrary : public QObject {
   bool isJsPumpBlocked() const { return m_jsPumpBlockCount > 0; }
   bool isViewRenderBlocked() const { return m_viewRenderBlockCount > 0; }
 
+  // The program is being ended from outside (a signal, the session): from now on no document
+  // script or action runs and none asks first; there is nobody left to answer.
+  void stopDocumentScripts() { m_documentScriptsStopped = true; }
+  bool areDocumentScriptsStopped() const { return m_documentScriptsStopped; }
+
   // Translated description of an engine unsupported-feature code; known is set to whether
   // the code is one of the engine's known features.
   static QString unsupportedFeatureDescription(int p_featureType, bool* p_isKnownFeature);
@@ -88,5 +93,6 @@ class ZuPDFLibrary : public QObject {
   // Read by the render threads.
   std::atomic<int> m_viewRenderBlockCount{0};
   int m_jsPumpBlockCount = 0;
+  std::atomic<bool> m_documentScriptsStopped{false};
   bool m_started = false;
 };

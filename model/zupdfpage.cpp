@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "fpdf_annot.h"
 #include "fpdf_edit.h"
 #include "fpdf_formfill.h"
 #include "fpdf_transformpage.h"
@@ -13,6 +14,7 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/annot/fpdf_zu_formfill.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
 ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
@@ -67,6 +69,8 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
   p_successor->m_height = m_height;
   p_successor->m_box = m_box;
   p_successor->m_rotation = m_rotation;
+  p_successor->m_formPending = m_formPending;
+  p_successor->m_drawnWithoutForm = m_drawnWithoutForm;
   p_successor->m_privateData = m_privateData;
   m_privateData = nullptr;
   m_page = nullptr;
@@ -215,6 +219,14 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
   if (p_form && m_document && p_form != m_document->formField())
     p_form = m_document->formField();
   FPDF_FORMHANDLE form = p_form ? p_form->formHandle() : nullptr;
+  // The form is drawn over pages it has taken in. Drawing would take in any other page, and
+  // that must happen on the form's own thread, not on a render or print thread: such a page
+  // is drawn without its fields until the form has it (see ZuPDFDocumentFormField).
+  if (form && !p_form->isFormThread() && !FORM_HasPageView(form, m_page)) {
+    form = nullptr;
+    if (hasFormContent())
+      m_drawnWithoutForm = true;
+  }
   if (form) {
     if (p_printing)
       FPDF_SetFormFieldHighlightAlpha(form, 0);
@@ -225,6 +237,23 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
   }
   FPDFBitmap_Destroy(bitmap);
   return true;
+}
+
+bool ZuPDFPage::hasFormContent() const {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT doc = m_document ? m_document->handle() : nullptr;
+  const int type = doc ? FPDF_GetFormType(doc) : FORMTYPE_NONE;
+  if (type == FORMTYPE_XFA_FULL || type == FORMTYPE_XFA_FOREGROUND)
+    return true;
+  const int count = m_page ? FPDFPage_GetAnnotCount(m_page) : 0;
+  for (int i = 0; i < count; ++i) {
+    FPDF_ANNOTATION annot = FPDFPage_GetAnnot(m_page, i);
+    const bool widget = annot && FPDFAnnot_GetSubtype(annot) == FPDF_ANNOT_WIDGET;
+    FPDFPage_CloseAnnot(annot);
+    if (widget)
+      return true;
+  }
+  return false;
 }
 
 QImage ZuPDFPage::render(double p_scale,

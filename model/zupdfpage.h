@@ -55,6 +55,20 @@ class ZuPDFPage : public QObject {
 
   void setRotation(int p_quarterTurns);
 
+  // Loaded on a thread the document's form may not be used on: the form takes the page in
+  // on its own thread, at the first request there (ZuPDFDocument::page). Under the engine lock.
+  bool isFormPending() const { return m_formPending; }
+  void setFormPending(bool p_pending) { m_formPending = p_pending; }
+  // Whether a picture was drawn without the form's fields because the form had not taken the
+  // page in yet; cleared by asking.
+  // Whether the form draws anything on this page: an XFA form, or a widget of the page.
+  bool hasFormContent() const;
+  bool takeDrawnWithoutForm() {
+    const bool drawn = m_drawnWithoutForm;
+    m_drawnWithoutForm = false;
+    return drawn;
+  }
+
   // Writes the page's private data, when it has any, into the page dictionary.
   void writePrivateData();
   // The page's private data, made on first request by the registered page data flavour and
@@ -189,4 +203,6 @@ class ZuPDFPage : public QObject {
   double m_height = 0;
   QRectF m_box;
   int m_rotation = 0;
+  bool m_formPending = false;
+  mutable bool m_drawnWithoutForm = false;
 };

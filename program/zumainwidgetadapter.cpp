@@ -84,6 +84,10 @@ void ZuMainWidgetAdapter::openFilesFromOtherInstance(const QStringList& p_argume
   m_widget->openFilesFromOtherInstance(p_arguments, p_bringToFront);
 }
 
+bool ZuMainWidgetAdapter::hasShortcut(const QKeySequence& p_sequence) {
+  return m_widget->hasShortcut(p_sequence);
+}
+
 bool ZuMainWidgetAdapter::triggerShortcut(const QKeySequence& p_sequence) {
   return m_widget->triggerShortcut(p_sequence);
 }

@@ -17,6 +17,7 @@ class ZuMainWidgetAdapter : public ZuMainWidgetInterface {
   void openCommandLineFiles(const QStringList& p_arguments) override;
   void openFilesFromOtherInstance(const QStringList& p_arguments, bool p_bringToFront) override;
   bool triggerShortcut(const QKeySequence& p_sequence) override;
+  bool hasShortcut(const QKeySequence& p_sequence) override;
   QStringList saveModifiedCopies(const QString& p_folder) override;
   bool askToSaveModifiedDocuments() override;
   void closeWithoutQuestions() override;

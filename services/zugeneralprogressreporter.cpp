@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -130,6 +131,11 @@ void ZuGeneralProgress::updateVisibility() {
 // ---------------------------------------------------------------------------------------------
 // ZuGeneralProgressReporter
 
+namespace {
+// Reporters alive on the GUI thread.
+int s_runningWork = 0;
+}  // namespace
+
 ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
                                                      const QString& p_text,
                                                      int p_total,
@@ -140,11 +146,21 @@ ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
     : ZuProgressReportInterface(p_total),
       m_generalProgress(p_parentWidget, p_showDelayMs, p_alignment, p_titlebarWindow),
       m_title(p_title),
-      m_text(p_text) {}
+      m_text(p_text) {
+  m_countsAsWork = qApp && QThread::currentThread() == qApp->thread();
+  if (m_countsAsWork)
+    ++s_runningWork;
+}
 
 ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
   m_generalProgress.destroyWindow();
   delete m_pollClock;
+  if (m_countsAsWork)
+    --s_runningWork;
+}
+
+bool ZuGeneralProgressReporter::isWorkRunning() {
+  return s_runningWork > 0;
 }
 
 void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {

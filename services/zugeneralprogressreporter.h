@@ -70,6 +70,10 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   bool isCancelRequested() override;
   bool isCancellable() const override { return m_generalProgress.isCancelButtonVisible(); }
 
+  // Whether a reporter of the GUI thread lives, that is whether work runs there that may let
+  // events through before it ends: commands asked for meanwhile wait for its end.
+  static bool isWorkRunning();
+
  protected:
   void progressChanged() override;
   void report() override;
@@ -78,6 +82,7 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   bool m_windowMade = false;
   bool m_cancelRequested = false;
   QElapsedTimer* m_pollClock = nullptr;
+  bool m_countsAsWork = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;
   QString m_text;

@@ -4,6 +4,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "services/zugeneralprogressreporter.h"
 #include "services/zurecentfiles.h"
 
 #include <QApplication>
@@ -54,6 +55,10 @@ ZuMainWidgetFactory& factorySlot() {
 }  // namespace
 
 ZuMainWidgetInterface::~ZuMainWidgetInterface() = default;
+
+bool ZuMainWidgetInterface::hasShortcut(const QKeySequence&) {
+  return false;
+}
 
 bool ZuMainWidgetInterface::triggerShortcut(const QKeySequence&) {
   return false;
@@ -792,6 +797,20 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     if (probe.isAccepted())
       return false;
   }
+  if (ZuGeneralProgressReporter::isWorkRunning()) {
+    // Work under way lets events through (its progress window, its Cancel button): a command
+    // run now would run inside it. The shortcut waits for the work to end and runs then.
+    for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
+      if (mainWidget->hasShortcut(candidate)) {
+        m_pendingShortcuts.append(candidate);
+        keyEvent->accept();
+        m_consumedKey = keyEvent->key() | int(keyEvent->modifiers());
+        if (m_pendingShortcuts.size() == 1)
+          QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
+        return true;
+      }
+    }
+  }
   for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
     if (mainWidget->triggerShortcut(candidate)) {
       keyEvent->accept();
@@ -800,6 +819,22 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     }
   }
   return false;
+}
+
+void ZuApplication::runPendingShortcuts() {
+  if (m_pendingShortcuts.isEmpty())
+    return;
+  if (ZuGeneralProgressReporter::isWorkRunning()) {
+    QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
+    return;
+  }
+  // One at a time, in the order pressed: a command that starts work of its own makes the
+  // next ones wait for it.
+  const QKeySequence sequence = m_pendingShortcuts.takeFirst();
+  if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
+    mainWidget->triggerShortcut(sequence);
+  if (!m_pendingShortcuts.isEmpty())
+    QTimer::singleShot(0, this, &ZuApplication::runPendingShortcuts);
 }
 
 // ---- Ended from outside ----
@@ -867,6 +902,8 @@ void ZuApplication::onCommitDataRequest(QSessionManager& p_manager) {
       p_manager.cancel();
     return;
   }
-  // No questions allowed: the changes are kept as copies in the data folder.
+  // No questions allowed: the changes are kept as copies in the data folder, and no document
+  // script runs (or asks) while the session ends.
+  ZuPDFLibrary::instance()->stopDocumentScripts();
   saveUnsavedCopies();
 }

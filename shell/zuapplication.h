@@ -50,6 +50,8 @@ class ZuMainWidgetInterface {
   // Runs the command whose shortcut is p_sequence, wherever its entry lies; false when none
   // fired.
   virtual bool triggerShortcut(const QKeySequence& p_sequence);
+  // Whether a command has the shortcut p_sequence, enabled or not.
+  virtual bool hasShortcut(const QKeySequence& p_sequence);
   // Writes a copy of every modified document as a new file into p_folder (the originals
   // stay as they are) and returns the copies' paths; the documents stay modified.
   virtual QStringList saveModifiedCopies(const QString& p_folder);
@@ -198,6 +200,8 @@ class ZuApplication : public QObject {
   // Whether the key is one of a text field's own editing keys: undo, redo, cut, copy, paste,
   // select all, delete.
   static bool isFieldEditingKey(const QKeyEvent& p_event);
+  // Runs the shortcuts pressed while work ran, once no work runs any more.
+  void runPendingShortcuts();
 
   // The folder the copies of modified documents go to when the program is ended from
   // outside, and the record that names them at the next start.
@@ -253,6 +257,8 @@ class ZuApplication : public QObject {
   int m_consumedKey = 0;
   // Set while the focused widget is asked whether it takes an editing key itself.
   bool m_askingFocusWidget = false;
+  // Shortcuts pressed while work ran, to run once it has ended (runPendingShortcuts).
+  QList<QKeySequence> m_pendingShortcuts;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;

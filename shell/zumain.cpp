@@ -13,10 +13,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "shell/zuapplication.h"
-#include "shell/zusplashscreen.h"
+#include "model/zupdflibrary.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
+#include "shell/zuapplication.h"
+#include "shell/zusplashscreen.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -130,11 +131,13 @@ namespace {
 
 // Closes the boxes and dialogs in front (they end their own loops), keeps the changes of
 // every modified document as a copy in the data folder, then closes the window without
-// questions. A window that can't close yet (work under way in a nested loop) is asked again
-// a little later.
+// questions. No document script or action runs from now on: the page and document close
+// actions would run, and ask, while the tabs close. A window that can't close yet (work under
+// way in a nested loop) is asked again a little later.
 void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesLeft) {
   if (!p_window)
     return;
+  ZuPDFLibrary::instance()->stopDocumentScripts();
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == p_window || !modal->close())

@@ -202,6 +202,17 @@ bool ZuCommandManager::triggerShortcut(const QKeySequence& p_sequence) {
   return false;
 }
 
+bool ZuCommandManager::hasShortcut(const QKeySequence& p_sequence) {
+  if (p_sequence.isEmpty())
+    return false;
+  for (ZuCommandAction* action : root()->m_actions) {
+    if (action->isApplicationShortcut() && action->parentWidget() &&
+        action->shortcuts().contains(p_sequence))
+      return true;
+  }
+  return false;
+}
+
 void ZuCommandManager::onCommandActionDestroyed(ZuCommandAction* p_ca) {
   m_actions.removeOne(p_ca);
 }

@@ -69,6 +69,8 @@ class ZuCommandManager : public QObject {
   // Triggers the first enabled, widget-parented application-shortcut action of the root
   // manager whose shortcut is p_sequence; returns whether one fired.
   bool triggerShortcut(const QKeySequence& p_sequence);
+  // Whether an application-shortcut action of the root manager has p_sequence, enabled or not.
+  bool hasShortcut(const QKeySequence& p_sequence);
 
  public slots:
   void onCommandActionDestroyed(ZuCommandAction* p_ca);

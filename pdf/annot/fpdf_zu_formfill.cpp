@@ -118,6 +118,12 @@ FPDF_EXPORT void FPDF_CALLCONV FPDF_GetFormFieldHighlightAlpha(FPDF_FORMHANDLE h
   *alpha = env ? env->GetInteractiveForm()->GetHighlightAlpha() : 0;
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_HasPageView(FPDF_FORMHANDLE hHandle, FPDF_PAGE page) {
+  CPDFSDK_FormFillEnvironment* env = Env(hHandle);
+  IPDF_Page* pdfPage = IPDFPageFromFPDFPage(page);
+  return env && pdfPage && env->GetPageView(pdfPage) ? 1 : 0;
+}
+
 FPDF_EXPORT void FPDF_CALLCONV FORM_DoWidgetPageAAction(FPDF_FORMHANDLE hHandle,
                                                        FPDF_ZU_ACROFORM_FIELD widget,
                                                        int type) {

@@ -18,6 +18,11 @@ extern "C" {
 FPDF_EXPORT void FPDF_CALLCONV FPDF_GetFormFieldHighlightAlpha(FPDF_FORMHANDLE hHandle,
                                                               unsigned char* alpha);
 
+// Whether the form has taken the page in (FORM_OnAfterLoadPage, or any call that made the
+// form's view of the page); unlike drawing or input, asking makes nothing. 0 without a form
+// or a page.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_HasPageView(FPDF_FORMHANDLE hHandle, FPDF_PAGE page);
+
 // Runs the widget's additional action "PO" (0), "PC" (1), "PV" (2) or "PI" (3) and its
 // "Next" chain; nothing for a dictionary that is no widget of a field of the form.
 FPDF_EXPORT void FPDF_CALLCONV FORM_DoWidgetPageAAction(FPDF_FORMHANDLE hHandle,

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_parser.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/cpdf_pagegeometry.h"
@@ -192,4 +194,15 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_SetPalette(FPDF_BITMAP bitmap,
     palette[i] = entries[i];
   dib->SetPalette(palette);
   return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT document) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  const CPDF_Dictionary* trailer = parser ? parser->GetTrailer() : nullptr;
+  if (!trailer || !trailer->KeyExist("Encrypt") || parser->GetSecurityHandler())
+    return 0;
+  // A null entry names no encryption.
+  const CPDF_Object* entry = trailer->GetObjectFor("Encrypt");
+  return entry && !entry->IsNull() ? 1 : 0;
 }

@@ -12,6 +12,11 @@
 extern "C" {
 #endif
 
+// Whether the trailer names an encryption ("Encrypt") that the engine could not take up (no
+// dictionary it can read, so no security handler): the strings and streams were read as they
+// are, and a save would write them, still encrypted, into a file without encryption.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT document);
+
 // Starts V8 for the engine: ICU, the default platform (|worker_threads| workers, 0 for one
 // per core), the garbage collector's process state, the flags of
 // FPDF_GetRecommendedV8Flags(), and V8 itself. Returns the platform for

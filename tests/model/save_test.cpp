@@ -428,7 +428,7 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
 
 TEST(SaveResultText, CodesAndTexts) {
   EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
-  EXPECT_TRUE(ZuPDFDocument::saveResultText(13, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(14, QStringLiteral("/a.pdf")).isEmpty());
   EXPECT_EQ(ZuPDFDocument::saveResultText(2, QStringLiteral("/a.pdf")),
             QStringLiteral("IO Error.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(1, QStringLiteral("p")),
@@ -479,3 +479,34 @@ TEST(SaveHooks, PrintSignals) {
 }
 
 }  // namespace
+
+// A trailer whose "Encrypt" names no dictionary the engine can read: the document opens with
+// its streams as they are in the file, and a save, which would write them into a file without
+// encryption, is refused with its own text. The same file without the entry saves.
+TEST(SaveUnreadableEncryption, IsRefusedWithAClearText) {
+  testpdf::TempDir dir;
+  for (const std::string trailer : {"/Encrypt 9 0 R", "/Encrypt [1 2]", ""}) {
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    b.Stream(4, "", "0 0 1 rg 20 20 100 100 re f");
+    if (!trailer.empty())
+      b.Trailer(trailer);
+    const std::string in = dir.File("in.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(in, b.Build()));
+    ZuPDFDocument document(ToQ(in), QString());
+    ASSERT_EQ(document.status(), ZuPDFDocument::Loaded) << trailer;
+    const QString out = ToQ(dir.File("out.pdf"));
+    QFile::remove(out);
+    const int code = document.save(out, 0, nullptr, true, false, 4);
+    if (trailer.empty()) {
+      EXPECT_EQ(code, ZuPDFDocument::Saved);
+      continue;
+    }
+    EXPECT_EQ(code, ZuPDFDocument::SaveUnreadableEncryption) << trailer;
+    EXPECT_FALSE(QFile::exists(out)) << trailer;
+    EXPECT_TRUE(ZuPDFDocument::saveResultText(code, out).startsWith(
+        QStringLiteral("The document's encryption cannot be read")));
+  }
+}

@@ -756,4 +756,55 @@ TEST_F(DocumentWideTextWiring, ThumbnailsAreDrawnAgainWhenAHeaderIsAppliedAndRem
   ASSERT_TRUE(
       view->applyDocumentWideText(true, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
   EXPECT_GT(settled(), headed) << "the thumbnails are drawn without it";
+
+// Ctrl+S pressed while the progress window of a long footer shows (the run lets events
+// through for its Cancel button) waits for the run to end and saves then: the saved file has
+// the footer on every page and the title no "*".
+TEST_F(DocumentWideTextWiring, ASavePressedDuringTheRunWaitsForItsEnd) {
+  std::vector<std::string> contents;
+  // Enough pages for the run to outlast the 500 ms before its window shows.
+  constexpr int kMany = 20000;
+  for (int i = 0; i < kMany; ++i)
+    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
+  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+  // The user presses Ctrl+S as soon as the progress window shows.
+  bool pressed = false;
+  bool savedDuringRun = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QPushButton* button : top->findChildren<QPushButton*>())
+        if (!pressed && button->isVisible() && button->text() == QStringLiteral("Cancel")) {
+          pressed = true;
+          QTest::keyClick(single, Qt::Key_S, Qt::ControlModifier);
+          savedDuringRun = !document->isModified();
+        }
+  });
+  poll.start(20);
+  view->interactionManager()->clearSelection();
+  settle();
+  poll.stop();
+  ASSERT_TRUE(pressed) << "the progress window showed";
+  EXPECT_FALSE(savedDuringRun) << "the save ran inside the run";
+  for (int i = 0; i < 100 && document->isModified(); ++i)
+    QTest::qWait(50);
+  EXPECT_FALSE(document->isModified());
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+  ZuPDFDocument reopened(QString::fromStdString(path), QString());
+  ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+  for (int i : {0, kMany / 2, kMany - 1})
+    EXPECT_TRUE(
+        pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kMany)))
+        << i;
 }

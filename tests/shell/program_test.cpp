@@ -824,6 +824,52 @@ TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
 
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
+
+// Ended by SIGTERM while a document whose page has a close script is shown, beside a modified
+// new one: the end runs no document script and asks nothing (the script would put its
+// question first), it is over within 2 s, and the modified document's copy is kept.
+TEST(ProgramTest, TerminationRunsNoPageCloseScript) {
+  World world;
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R "
+           "/AA << /C << /S /JavaScript /JS (app.alert\\('closing'\\);) >> >> >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R >>");
+  b.Stream(5, "", "0.2 0.4 0.8 rg 72 72 300 300 re f");
+  const QString path = world.path("script.pdf");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  const QByteArray original = fileBytes(path);
+
+  ProgramRun run(world, {path});
+  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().startsWith("script.pdf"); }, 20000))
+      << windowStack().join(", ").toStdString();
+  ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
+  ASSERT_NO_FATAL_FAILURE(newDocument());
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
+      << programTitle().toStdString();
+  QThread::msleep(300);
+  ASSERT_FALSE(windowStack().contains("Warning")) << "no question before the end";
+
+  QElapsedTimer clock;
+  clock.start();
+  run.signal(SIGTERM);
+  bool asked = false;
+  const bool ended = waitFor(
+      [&]() {
+        asked = asked || windowStack().contains("Warning");
+        return run.waitForExit(0) != -1000;
+      },
+      2000);
+  EXPECT_TRUE(ended) << "still running 2 s after SIGTERM; "
+                     << windowStack().join(", ").toStdString();
+  EXPECT_FALSE(asked) << "a question came up at the end";
+  EXPECT_EQ(run.waitForExit(6000), 0) << run.log().toStdString();
+  EXPECT_EQ(fileBytes(path), original);
+  const QDir copies(world.dataFolder() + "/unsaved changes");
+  EXPECT_EQ(copies.entryList({"*.pdf"}, QDir::Files).size(), 1) << run.log().toStdString();
 }
 
 int main(int argc, char** argv) {
