@@ -756,6 +756,7 @@ TEST_F(DocumentWideTextWiring, ThumbnailsAreDrawnAgainWhenAHeaderIsAppliedAndRem
   ASSERT_TRUE(
       view->applyDocumentWideText(true, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
   EXPECT_GT(settled(), headed) << "the thumbnails are drawn without it";
+}
 
 // Ctrl+S pressed while the progress window of a long footer shows (the run lets events
 // through for its Cancel button) waits for the run to end and saves then: the saved file has

@@ -824,6 +824,7 @@ TEST(ProgramTest, QuitThenEscapeKeepsTheProgram) {
 
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0) << run.log().toStdString();
+}
 
 // Ended by SIGTERM while a document whose page has a close script is shown, beside a modified
 // new one: the end runs no document script and asks nothing (the script would put its
