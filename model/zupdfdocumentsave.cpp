@@ -240,6 +240,7 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       text =
           tr("Failed to write file: the disk is full. The file was not changed; free some "
              "space on the disk or save the file in another place.");
+      break;
     case SaveUnreadableEncryption:
       text =
           tr("The document's encryption cannot be read, so its contents cannot be written "
