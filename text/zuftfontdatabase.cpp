@@ -82,7 +82,9 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   auto* entry = new ZuFTFileFontDBFace(0, p_path);
   int error = 0;
   {
-    QMutexLocker locker(engineLock());
+    // The scan's FreeType library is its own (see ZuFTLibrary::init): nothing here is shared
+    // with the engine, so the scan takes no engine lock, and the GUI thread may wait for it
+    // wherever it is.
     FT_Face face = nullptr;
     error = entry->openFace(p_library, &face, nullptr);
     if (!error && face)
@@ -200,6 +202,14 @@ QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
   return faces;
 }
 
+void ZuFTFontDatabase::needFileFaces() const {
+  if (m_filled || !m_fillHook || m_inFillHook)
+    return;
+  m_inFillHook = true;
+  m_fillHook();
+  m_inFillHook = false;
+}
+
 void ZuFTFontDatabase::adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces) {
   if (m_filled) {
     qDeleteAll(p_faces);
@@ -294,6 +304,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
   qint8 kind = 0;
   stream >> kind;
   if (kind == 1) {
+    needFileFaces();
     qint32 nameLength = 0;
     stream >> nameLength;
     QByteArray name;
@@ -334,6 +345,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
 }
 
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByFamily(const QString& p_family, int p_mode) const {
+  needFileFaces();
   if (p_mode == 1) {
     const auto it = m_fileFamilies.constFind(p_family);
     return it == m_fileFamilies.constEnd() || it->isEmpty() ? nullptr : it->first();
@@ -348,6 +360,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByFamily(const QString& p_family, in
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptName(const QString& p_name,
                                                              Qt::CaseSensitivity p_cs,
                                                              bool p_ignoreBlanks) const {
+  needFileFaces();
   for (const ZuFTFontDBFace* face : m_fileFaces) {
     if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks))
       return face;
@@ -359,6 +372,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QStr
                                                                       const QByteArray& p_digest,
                                                                       Qt::CaseSensitivity p_cs,
                                                                       bool p_ignoreBlanks) const {
+  needFileFaces();
   for (const ZuFTFontDBFace* face : m_fileFaces) {
     if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks) && face->digest() == p_digest)
       return face;
@@ -367,6 +381,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QStr
 }
 
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByStyle(const StyleQuery& p_query) const {
+  needFileFaces();
   QList<ZuFTFontDBFace*> candidates;
   const Qt::CaseSensitivity cs = p_query.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   switch (p_query.familyMode) {
@@ -484,4 +499,84 @@ QList<const ZuFTFontDBFace*> ZuFTFontDatabase::handwrittenFaces() const {
       result.append(face);
   }
   return known + result;
+}
+
+QString ZuFTFontDatabase::postScriptNameOfKey(const QByteArray& p_key) {
+  if (p_key.isEmpty())
+    return QString();
+  QDataStream stream(p_key);
+  stream.setVersion(kKeyStreamVersion);
+  qint8 kind = 0;
+  stream >> kind;
+  if (kind == 3) {
+    qint8 index = 0;
+    stream >> index;
+    return ZuFTAdobeStdFontDBFace::standardFontName(index);
+  }
+  if (kind != 1)
+    return QString();
+  qint32 nameLength = 0;
+  stream >> nameLength;
+  if (nameLength <= 0 || nameLength > p_key.size())
+    return QString();
+  QByteArray name(nameLength, '\0');
+  name.resize(qMax(0, stream.readRawData(name.data(), nameLength)));
+  return QString::fromUtf8(name);
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptName,
+                                                   bool p_bold,
+                                                   bool p_italic) const {
+  needFileFaces();
+  const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    // Fontconfig compares families without blanks and case, so the name's part before its
+    // style ("DejaVuSans" of "DejaVuSans-Bold") finds "DejaVu Sans"; "Times" or "Courier" go
+    // through its aliases to an installed serif or mono face.
+    const QString family =
+        p_postScriptName.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
+    if (!family.isEmpty())
+      FcPatternAddString(pattern, FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    if (!p_postScriptName.isEmpty())
+      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                         reinterpret_cast<const FcChar8*>(p_postScriptName.toUtf8().constData()));
+    const QString lower = p_postScriptName.toLower();
+    const bool bold = p_bold || lower.contains(QLatin1String("bold"));
+    const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
+                        lower.contains(QLatin1String("oblique"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        const QString path =
+            QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
+        for (const ZuFTFontDBFace* face : m_fileFaces) {
+          if (QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath() ==
+              path) {
+            found = face;
+            break;
+          }
+        }
+      }
+      FcChar8* matchedFamily = nullptr;
+      if (!found && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+          matchedFamily)
+        found = faceByFamily(QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)), 0);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  if (found) {
+    if (const ZuFTFontDBFace* styled = styledFace(found, style))
+      return styled;
+    return found;
+  }
+  static const int kHelvetica[] = {4, 5, 7, 6};
+  return faceById(kHelvetica[style]);
 }

@@ -297,4 +297,48 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
   EXPECT_LT(differing, total / 20);
 }
 
+// Clicking into a saved box and out again, with the keyboard's arrows in between, is no change.
+TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodified) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    program.type(Latin);
+    program.pause();
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  Program program(saved);
+  ASSERT_TRUE(program.ready());
+  ZuPDFDocument* document = program.view()->pdfDocument();
+  ASSERT_FALSE(document->isModified());
+  const int entries = program.historySize();
+  program.activateTool(ZuPDFToolId::HandEditor);
+  for (int round = 0; round < 2; ++round) {
+    program.click(QPointF(200, 690));
+    ASSERT_TRUE(program.box() && program.box()->editor()) << "round " << round;
+    program.keys(Qt::Key_Right);
+    program.keys(Qt::Key_Left);
+    program.pause();
+    program.click(QPointF(300, 300));
+    program.pause();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(program.box()) << "round " << round;
+    EXPECT_FALSE(document->isModified()) << "round " << round;
+    EXPECT_EQ(program.historySize(), entries) << "round " << round;
+  }
+  const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+  EXPECT_TRUE(squeezed(page->plainText()).contains(Latin)) << qPrintable(page->plainText());
+}
+
 }  // namespace
