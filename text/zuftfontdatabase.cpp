@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSet>
@@ -548,29 +549,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptNa
                         lower.contains(QLatin1String("oblique"));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        const QString path =
-            QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
-        for (const ZuFTFontDBFace* face : m_fileFaces) {
-          if (QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath() ==
-              path) {
-            found = face;
-            break;
-          }
-        }
-      }
-      FcChar8* matchedFamily = nullptr;
-      if (!found && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-          matchedFamily)
-        found = faceByFamily(QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)), 0);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    found = matchedFace(pattern, 0);
   }
   if (found) {
     if (const ZuFTFontDBFace* styled = styledFace(found, style))
@@ -579,4 +558,91 @@ const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptNa
   }
   static const int kHelvetica[] = {4, 5, 7, 6};
   return faceById(kHelvetica[style]);
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p_codePoint) const {
+  const ZuFTFontDBFace* found = nullptr;
+  FcConfigSubstitute(nullptr, p_pattern, FcMatchPattern);
+  FcDefaultSubstitute(p_pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, p_pattern, &result)) {
+    FcCharSet* charset = nullptr;
+    const bool hasCharacter =
+        p_codePoint == 0 || (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+                             charset && FcCharSetHasChar(charset, p_codePoint));
+    FcChar8* file = nullptr;
+    if (hasCharacter && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+      const QString path =
+          QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
+      for (const ZuFTFontDBFace* face : m_fileFaces) {
+        if (QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath() ==
+            path) {
+          found = face;
+          break;
+        }
+      }
+    }
+    FcChar8* matchedFamily = nullptr;
+    if (!found && hasCharacter &&
+        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
+      found = faceByFamily(QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)), 0);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(p_pattern);
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::languageFace() const {
+  needFileFaces();
+  if (m_languageFace)
+    return m_languageFace;
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    const QByteArray language = QLocale::system().bcp47Name().toLatin1();
+    if (!language.isEmpty() && language != "C")
+      FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    found = matchedFace(pattern, 0);
+  }
+  if (found)
+    found = styledFace(found, 0) ? styledFace(found, 0) : found;
+  else
+    found = faceById(4);
+  if (m_filled)
+    m_languageFace = found;
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceWithCharacter(uint p_codePoint,
+                                                          const ZuFTFontDBFace* p_like) const {
+  needFileFaces();
+  const QPair<const ZuFTFontDBFace*, uint> key(p_like, p_codePoint);
+  const auto known = m_characterFaces.constFind(key);
+  if (known != m_characterFaces.constEnd())
+    return known.value();
+  const ZuFTFontDBFace* found = nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* charset = FcCharSetCreate();
+  if (pattern && charset) {
+    FcCharSetAddChar(charset, p_codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    if (p_like && !p_like->family().isEmpty())
+      FcPatternAddString(pattern, FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(p_like->family().toUtf8().constData()));
+    const bool bold = p_like && p_like->effectiveWeight() >= 600;
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        p_like && p_like->isItalic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    found = matchedFace(pattern, p_codePoint);
+    pattern = nullptr;
+  }
+  if (pattern)
+    FcPatternDestroy(pattern);
+  if (charset)
+    FcCharSetDestroy(charset);
+  if (m_filled)
+    m_characterFaces.insert(key, found);
+  return found;
 }

@@ -13,6 +13,7 @@
 #include "text/zuftfontdbface.h"
 
 class ZuProgressReportInterface;
+struct _FcPattern;
 
 // Every face text boxes, stamps, signatures, the table of contents and the font choosers may
 // use: the 14 standard faces from the engine's built-in font programs and the first face of
@@ -104,10 +105,19 @@ class ZuFTFontDatabase {
   const ZuFTFontDBFace* standInFor(const QString& p_postScriptName,
                                    bool p_bold,
                                    bool p_italic) const;
+  // The face new text starts with: fontconfig's sans-serif face for the user's language; the
+  // standard Helvetica when fontconfig gives no face of the database.
+  const ZuFTFontDBFace* languageFace() const;
+  // An installed face that has the character, as near to p_like as fontconfig finds one
+  // (its family, weight and slant, the character in the face's charset); null when none has it.
+  const ZuFTFontDBFace* faceWithCharacter(uint p_codePoint, const ZuFTFontDBFace* p_like) const;
 
  private:
   void loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress);
   void needFileFaces() const;
+  // The file face of fontconfig's match for the pattern (which is destroyed), when the match
+  // has p_codePoint (0: any).
+  const ZuFTFontDBFace* matchedFace(_FcPattern* p_pattern, uint p_codePoint) const;
 
   QList<ZuFTFontDBFace*> m_fileFaces;
   QMap<QString, QList<ZuFTFontDBFace*>> m_fileFamilies;
@@ -116,4 +126,6 @@ class ZuFTFontDatabase {
   bool m_filled = false;
   std::function<void()> m_fillHook;
   mutable bool m_inFillHook = false;
+  mutable const ZuFTFontDBFace* m_languageFace = nullptr;
+  mutable QMap<QPair<const ZuFTFontDBFace*, uint>, const ZuFTFontDBFace*> m_characterFaces;
 };
