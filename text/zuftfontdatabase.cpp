@@ -525,9 +525,10 @@ QString ZuFTFontDatabase::postScriptNameOfKey(const QByteArray& p_key) {
   return QString::fromUtf8(name);
 }
 
-const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptName,
-                                                   bool p_bold,
-                                                   bool p_italic) const {
+const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptName,
+                                                    bool p_bold,
+                                                    bool p_italic,
+                                                    int p_design) const {
   needFileFaces();
   const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
   const ZuFTFontDBFace* found = nullptr;
@@ -551,6 +552,18 @@ const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptNa
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     found = matchedFace(pattern, 0);
   }
+  if (found) {
+    if (const ZuFTFontDBFace* styled = styledFace(found, style))
+      return styled;
+  }
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptName,
+                                                   bool p_bold,
+                                                   bool p_italic) const {
+  const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  const ZuFTFontDBFace* found = nearestFace(p_postScriptName, p_bold, p_italic, 0);
   if (found) {
     if (const ZuFTFontDBFace* styled = styledFace(found, style))
       return styled;

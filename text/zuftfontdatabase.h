@@ -105,6 +105,13 @@ class ZuFTFontDatabase {
   const ZuFTFontDBFace* standInFor(const QString& p_postScriptName,
                                    bool p_bold,
                                    bool p_italic) const;
+  // The installed face fontconfig finds nearest to a font of that name and style, and of that
+  // design (0 not known, 1 serif, 2 sans serif, 3 monospaced); null when it finds none of the
+  // database's.
+  const ZuFTFontDBFace* nearestFace(const QString& p_name,
+                                    bool p_bold,
+                                    bool p_italic,
+                                    int p_design) const;
   // The face new text starts with: fontconfig's sans-serif face for the user's language; the
   // standard Helvetica when fontconfig gives no face of the database.
   const ZuFTFontDBFace* languageFace() const;

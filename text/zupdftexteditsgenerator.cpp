@@ -571,6 +571,26 @@ void ZuPDFTextEditsFromFPDFTextReconstructor::generate() {
   buildTextBoxes(m_runs);
 }
 
+namespace {
+// 1 serif, 2 sans serif, 3 monospaced, as the font's descriptor flags say, else as its name
+// does; 0 when neither tells.
+int fontDesign(FPDF_PAGEOBJECT p_textObject, const QString& p_names) {
+  const int flags = FPDFFont_GetFlags(FPDFTextObj_GetFont(p_textObject));
+  if (flags > 0 && (flags & 1))
+    return 3;
+  const QString names = p_names.toLower();
+  if (names.contains(QLatin1String("mono")) || names.contains(QLatin1String("courier")))
+    return 3;
+  if (flags > 0 && (flags & 2))
+    return 1;
+  for (const char* serif : {"times", "roman", "serif", "georgia", "garamond", "palatino", "book"}) {
+    if (names.contains(QLatin1String(serif)) && !names.contains(QLatin1String("sans")))
+      return 1;
+  }
+  return flags > 0 ? 2 : 0;
+}
+}  // namespace
+
 ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_textObject) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTFontDatabase* database = library ? library->database() : nullptr;
@@ -635,6 +655,16 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
     for (const QStringList& pass : passes) {
       if (pass.isEmpty())
         continue;
+      if (pass.constFirst() == QLatin1String("Arial") && &pass != &passes.constFirst()) {
+        // Before any sans serif face: fontconfig's nearest installed face of the font's name
+        // and design (a Times design finds a serif face, a Courier one a monospaced face).
+        entry = database->nearestFace(
+            stripSubsetPrefix(pdfBase.isEmpty() ? faceBase : pdfBase),
+            weight >= 0 && std::abs(weight - 700) < std::abs(weight - 400), italic,
+            fontDesign(p_textObject, pdfBase + QLatin1Char(' ') + faceBase));
+        if (entry)
+          break;
+      }
       for (int attempt = 0; attempt < 4 && !entry; ++attempt) {
         if (attempt == 1)
           query.caseSensitive = false;
