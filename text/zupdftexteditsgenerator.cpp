@@ -183,6 +183,10 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
             int n = 0;
             if (t > 0.01)
               n = std::min(kMaxInserted, int(qRound(t / p.spaceAdvance)));
+            // A word space of the page stays a space, however narrow: its letter spacing takes
+            // back what it adds.
+            if (n == 0 && c.spaceBefore)
+              n = 1;
             if (n >= 1) {
               Char space = p;
               space.code = 32;
@@ -402,6 +406,7 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
     const int first = std::max(range.first, 0);
     const int last = std::min(range.second, count - 1);
     int previousKind = -2;
+    int previousTaken = first - 1;
     for (int i = first; i <= last; ++i) {
       const int kind = FPDFText_GetCharType(m_textPage, i);
       if (kind == FPDF_ZU_CHAR_GENERATED) {
@@ -467,6 +472,11 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
       Run& run = m_runs.last();
       Char c;
       c.index = i;
+      // A space between this character and the one taken before it that was left out (one the
+      // text page made up, or one of no usable text object).
+      for (int j = previousTaken + 1; j < i && !c.spaceBefore; ++j)
+        c.spaceBefore = FPDFText_GetUnicode(m_textPage, j) == 32;
+      previousTaken = i;
       c.code = kind == FPDF_ZU_CHAR_HYPHEN ? 45 : unicode;
       c.x = c.alignedX = ox;
       c.y = c.alignedY = oy;
