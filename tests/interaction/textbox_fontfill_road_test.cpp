@@ -225,21 +225,21 @@ TEST(TextBoxFontFill, DISABLED_WriteBoxes) {
         {QStringLiteral("WenQuanYiZenHei"), Cjk}}},
       {QStringLiteral("absent.pdf"), {{QStringLiteral("AbsentSans"), AbsentWords}}},
   };
-  for (const Box& spec : boxes) {
+  for (const Box& wanted : boxes) {
     Program program(blank, roadtest::RoadProgram::Fonts::Started);
     ASSERT_TRUE(program.ready());
     program.activateTool(ZuPDFToolId::TextBox);
     program.drag(QPointF(100, 700), QPointF(450, 600));
     ZuPDFTextEditInteractable* box = program.box();
     ASSERT_TRUE(box && box->editor());
-    for (const auto& run : spec.runs) {
+    for (const auto& run : wanted.runs) {
       const ZuFTFontDBFace* face = fileFace(run.first);
       ASSERT_TRUE(face) << qPrintable(run.first);
       box->setTextFont(face);
       program.type(run.second);
     }
     program.pause();
-    ASSERT_TRUE(program.save(QDir(dir).filePath(spec.file)));
+    ASSERT_TRUE(program.save(QDir(dir).filePath(wanted.file)));
   }
 }
 
