@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVariantHash>
 #include <QtMath>
 
@@ -15,6 +17,7 @@
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zuchangereport.h"
 #include "model/zudocument.h"
@@ -28,6 +31,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
@@ -58,10 +62,23 @@ void ZuPDFBaseTextEditInteractable::finishEditing() {
     return;
   }
   m_finishing = true;
+  const bool edited = m_editor != nullptr;
   aboutToFinishEditing();
   storeEditorContent();
   writeTextIntoPage();
   m_writtenBack = true;
+  if (edited && !m_editingStart.documentModified) {
+    // The text went back as it came: no change of the document's.
+    const EditingStart now = editingState();
+    if (now.content == m_editingStart.content &&
+        now.tabStopDistance == m_editingStart.tabStopDistance &&
+        now.verticalAlignment == m_editingStart.verticalAlignment &&
+        now.historySize == m_editingStart.historySize &&
+        now.historyIndex == m_editingStart.historyIndex) {
+      if (ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr)
+        document->setModified(false);
+    }
+  }
   if (ZuPDFTextEditor* editor = takeEditor()) {
     disconnect(editor, nullptr, this, nullptr);
     editor->deleteLater();
@@ -75,6 +92,23 @@ void ZuPDFBaseTextEditInteractable::finishEditing() {
   if (m_editState == 1)
     m_editState = 0;
   m_finishing = false;
+}
+
+ZuPDFBaseTextEditInteractable::EditingStart ZuPDFBaseTextEditInteractable::editingState() const {
+  EditingStart state;
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
+  state.documentModified = !document || document->isModified();
+  if (m_textDocument) {
+    state.content = m_textDocument->content();
+    state.tabStopDistance = m_textDocument->tabStopDistance;
+    state.verticalAlignment = int(m_textDocument->verticalAlignment);
+  }
+  if (view) {
+    state.historySize = view->undoRedoHistory()->entries().size();
+    state.historyIndex = view->undoRedoHistory()->currentIndex();
+  }
+  return state;
 }
 
 ZuPDFTextEditor* ZuPDFBaseTextEditInteractable::takeEditor() {
@@ -148,7 +182,13 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   if (m_editor || !m_textDocument || m_editState != 0)
     return;
   m_writtenBack = false;
-  liftTextFromPage();
+  m_editingStart = editingState();
+  // Every face the stored text names is looked up in the whole font database (the scan of
+  // the font files may still run when the first box is opened), and a face this machine
+  // lacks gets a stand-in, before the drawn text leaves the page.
+  ZuFTLibrary* fonts = ZuFTLibrary::instance();
+  fonts->ensureFontDatabase();
+  fonts->takeStandIns();
   m_editor = new ZuPDFTextEditor();
   m_editor->setSizeMode(m_sizeMode);
   m_editor->setClipMode(0);
@@ -165,6 +205,8 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
     document->setVerticalTextAlignment(m_textDocument->verticalAlignment);
     document->blockSignals(blocked);
   }
+  liftTextFromPage();
+  tellStandIns(fonts->takeStandIns());
   reapplyPlacedText();
   m_editor->resetUndoBaseline();
   contentEditingStarted();
@@ -198,6 +240,31 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
       connect(document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
     }
   }
+}
+
+void ZuPDFBaseTextEditInteractable::tellStandIns(const QMap<QString, QString>& p_standIns) {
+  if (p_standIns.isEmpty())
+    return;
+  QString text =
+      "<strong>" + tr("The following font mapping will be applied:") + "</strong>" + "<br/>" + "(" +
+      tr("Note: the mapping is highly dependent on the installed system fonts.") + ")" + "<br/>" +
+      "<br/>" +
+      QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th></tr>")
+          .arg(tr("PDF font"), QStringLiteral("&nbsp;&nbsp;&nbsp;"), tr("Application font"));
+  for (auto it = p_standIns.constBegin(); it != p_standIns.constEnd(); ++it)
+    text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                .arg(it.key().toHtmlEscaped(), QStringLiteral("&nbsp;&nbsp;&nbsp;"),
+                     it.value().toHtmlEscaped());
+  text += QStringLiteral("</table>");
+  // Told once the box is open (this runs while the view paints); the box stays editable.
+  ZuPDFDocumentView* view = documentView();
+  QPointer<QWidget> parent = view ? view->window() : nullptr;
+  QTimer::singleShot(0, this, [parent, text]() {
+    if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+            parent, tr("Information"), text, ZuMessageBox::Ok, ZuMessageBox::Information,
+            QSize(500, 0), false, Qt::RichText))
+      box->setAttribute(Qt::WA_DeleteOnClose);
+  });
 }
 
 void ZuPDFBaseTextEditInteractable::onDocumentToBeWritten() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QMap>
 #include <QPoint>
 #include <QPointer>
 #include <QPolygonF>
@@ -47,6 +49,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
 
   void beginEditing();
   void liftTextFromPage();
+  // Tells the user which installed faces stand in for faces of the text this machine lacks.
+  void tellStandIns(const QMap<QString, QString>& p_standIns);
   virtual void writeTextIntoPage();
   void storeEditorContent();
   virtual void deleteOrDissolve(bool p_dissolve);
@@ -165,4 +169,16 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   QPoint m_activationPos;
   bool m_finishing = false;
   bool m_writtenBack = false;
+  // What the box and its document were when the editing began: leaving a box nothing was
+  // changed in leaves the document as unmodified as it was.
+  struct EditingStart {
+    bool documentModified = true;
+    QByteArray content;
+    double tabStopDistance = 0;
+    int verticalAlignment = 0;
+    int historySize = -1;
+    int historyIndex = -1;
+  };
+  EditingStart m_editingStart;
+  EditingStart editingState() const;
 };

@@ -70,14 +70,10 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
   QSizeF size = rect.size();
   int pageNr = m_pageIndex;
   const QPointF position = p_view->mapPoint(QPointF(rect.left(), rect.bottom()), S::PagePtYUp, S::PdfPage, &pageNr);
-  // The face text is typed or pasted in: Arial, else the database's default face, else the
-  // standard Helvetica.
+  // The face text is typed or pasted in: the sans-serif face of the user's language (the
+  // standard Helvetica where fontconfig gives none).
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
-  const ZuFTFontDBFace* entry = database ? database->faceByFamily(QStringLiteral("Arial"), true) : nullptr;
-  if (!entry && database)
-    entry = database->styledFace(nullptr, 0);
-  if (!entry && database)
-    entry = database->faceById(4);
+  const ZuFTFontDBFace* entry = database ? database->languageFace() : nullptr;
   ZuFTFace* face = entry ? ZuFTLibrary::instance()->face(entry, true) : nullptr;
   if (!face && !p_text.isNull())
     return nullptr;

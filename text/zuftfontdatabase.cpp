@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSet>
@@ -82,7 +83,9 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   auto* entry = new ZuFTFileFontDBFace(0, p_path);
   int error = 0;
   {
-    QMutexLocker locker(engineLock());
+    // The scan's FreeType library is its own (see ZuFTLibrary::init): nothing here is shared
+    // with the engine, so the scan takes no engine lock, and the GUI thread may wait for it
+    // wherever it is.
     FT_Face face = nullptr;
     error = entry->openFace(p_library, &face, nullptr);
     if (!error && face)
@@ -200,6 +203,14 @@ QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
   return faces;
 }
 
+void ZuFTFontDatabase::needFileFaces() const {
+  if (m_filled || !m_fillHook || m_inFillHook)
+    return;
+  m_inFillHook = true;
+  m_fillHook();
+  m_inFillHook = false;
+}
+
 void ZuFTFontDatabase::adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces) {
   if (m_filled) {
     qDeleteAll(p_faces);
@@ -294,6 +305,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
   qint8 kind = 0;
   stream >> kind;
   if (kind == 1) {
+    needFileFaces();
     qint32 nameLength = 0;
     stream >> nameLength;
     QByteArray name;
@@ -334,6 +346,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
 }
 
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByFamily(const QString& p_family, int p_mode) const {
+  needFileFaces();
   if (p_mode == 1) {
     const auto it = m_fileFamilies.constFind(p_family);
     return it == m_fileFamilies.constEnd() || it->isEmpty() ? nullptr : it->first();
@@ -348,6 +361,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByFamily(const QString& p_family, in
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptName(const QString& p_name,
                                                              Qt::CaseSensitivity p_cs,
                                                              bool p_ignoreBlanks) const {
+  needFileFaces();
   for (const ZuFTFontDBFace* face : m_fileFaces) {
     if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks))
       return face;
@@ -359,6 +373,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QStr
                                                                       const QByteArray& p_digest,
                                                                       Qt::CaseSensitivity p_cs,
                                                                       bool p_ignoreBlanks) const {
+  needFileFaces();
   for (const ZuFTFontDBFace* face : m_fileFaces) {
     if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks) && face->digest() == p_digest)
       return face;
@@ -367,6 +382,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QStr
 }
 
 const ZuFTFontDBFace* ZuFTFontDatabase::faceByStyle(const StyleQuery& p_query) const {
+  needFileFaces();
   QList<ZuFTFontDBFace*> candidates;
   const Qt::CaseSensitivity cs = p_query.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
   switch (p_query.familyMode) {
@@ -484,4 +500,162 @@ QList<const ZuFTFontDBFace*> ZuFTFontDatabase::handwrittenFaces() const {
       result.append(face);
   }
   return known + result;
+}
+
+QString ZuFTFontDatabase::postScriptNameOfKey(const QByteArray& p_key) {
+  if (p_key.isEmpty())
+    return QString();
+  QDataStream stream(p_key);
+  stream.setVersion(kKeyStreamVersion);
+  qint8 kind = 0;
+  stream >> kind;
+  if (kind == 3) {
+    qint8 index = 0;
+    stream >> index;
+    return ZuFTAdobeStdFontDBFace::standardFontName(index);
+  }
+  if (kind != 1)
+    return QString();
+  qint32 nameLength = 0;
+  stream >> nameLength;
+  if (nameLength <= 0 || nameLength > p_key.size())
+    return QString();
+  QByteArray name(nameLength, '\0');
+  name.resize(qMax(0, stream.readRawData(name.data(), nameLength)));
+  return QString::fromUtf8(name);
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptName,
+                                                    bool p_bold,
+                                                    bool p_italic,
+                                                    int p_design) const {
+  needFileFaces();
+  const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    // Fontconfig compares families without blanks and case, so the name's part before its
+    // style ("DejaVuSans" of "DejaVuSans-Bold") finds "DejaVu Sans"; "Times" or "Courier" go
+    // through its aliases to an installed serif or mono face.
+    const QString family =
+        p_postScriptName.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
+    if (!family.isEmpty())
+      FcPatternAddString(pattern, FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    if (!p_postScriptName.isEmpty())
+      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                         reinterpret_cast<const FcChar8*>(p_postScriptName.toUtf8().constData()));
+    const QString lower = p_postScriptName.toLower();
+    const bool bold = p_bold || lower.contains(QLatin1String("bold"));
+    const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
+                        lower.contains(QLatin1String("oblique"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    found = matchedFace(pattern, 0);
+  }
+  if (found) {
+    if (const ZuFTFontDBFace* styled = styledFace(found, style))
+      return styled;
+  }
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptName,
+                                                   bool p_bold,
+                                                   bool p_italic) const {
+  const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  const ZuFTFontDBFace* found = nearestFace(p_postScriptName, p_bold, p_italic, 0);
+  if (found) {
+    if (const ZuFTFontDBFace* styled = styledFace(found, style))
+      return styled;
+    return found;
+  }
+  static const int kHelvetica[] = {4, 5, 7, 6};
+  return faceById(kHelvetica[style]);
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p_codePoint) const {
+  const ZuFTFontDBFace* found = nullptr;
+  FcConfigSubstitute(nullptr, p_pattern, FcMatchPattern);
+  FcDefaultSubstitute(p_pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, p_pattern, &result)) {
+    FcCharSet* charset = nullptr;
+    const bool hasCharacter =
+        p_codePoint == 0 || (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+                             charset && FcCharSetHasChar(charset, p_codePoint));
+    FcChar8* file = nullptr;
+    if (hasCharacter && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+      const QString path =
+          QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
+      for (const ZuFTFontDBFace* face : m_fileFaces) {
+        if (QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath() ==
+            path) {
+          found = face;
+          break;
+        }
+      }
+    }
+    FcChar8* matchedFamily = nullptr;
+    if (!found && hasCharacter &&
+        FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
+      found = faceByFamily(QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)), 0);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(p_pattern);
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::languageFace() const {
+  needFileFaces();
+  if (m_languageFace)
+    return m_languageFace;
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    const QByteArray language = QLocale::system().bcp47Name().toLatin1();
+    if (!language.isEmpty() && language != "C")
+      FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    found = matchedFace(pattern, 0);
+  }
+  if (found)
+    found = styledFace(found, 0) ? styledFace(found, 0) : found;
+  else
+    found = faceById(4);
+  if (m_filled)
+    m_languageFace = found;
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceWithCharacter(uint p_codePoint,
+                                                          const ZuFTFontDBFace* p_like) const {
+  needFileFaces();
+  const QPair<const ZuFTFontDBFace*, uint> key(p_like, p_codePoint);
+  const auto known = m_characterFaces.constFind(key);
+  if (known != m_characterFaces.constEnd())
+    return known.value();
+  const ZuFTFontDBFace* found = nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* charset = FcCharSetCreate();
+  if (pattern && charset) {
+    FcCharSetAddChar(charset, p_codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    if (p_like && !p_like->family().isEmpty())
+      FcPatternAddString(pattern, FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(p_like->family().toUtf8().constData()));
+    const bool bold = p_like && p_like->effectiveWeight() >= 600;
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        p_like && p_like->isItalic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    found = matchedFace(pattern, p_codePoint);
+    pattern = nullptr;
+  }
+  if (pattern)
+    FcPatternDestroy(pattern);
+  if (charset)
+    FcCharSetDestroy(charset);
+  if (m_filled)
+    m_characterFaces.insert(key, found);
+  return found;
 }

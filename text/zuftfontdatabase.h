@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 #include "text/zuftfontdbface.h"
 
 class ZuProgressReportInterface;
+struct _FcPattern;
 
 // Every face text boxes, stamps, signatures, the table of contents and the font choosers may
 // use: the 14 standard faces from the engine's built-in font programs and the first face of
@@ -55,6 +57,10 @@ class ZuFTFontDatabase {
   // Takes the scanned faces (owned from now on) and fills the file-family map; only once.
   void adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces);
   bool isFilled() const { return m_filled; }
+  // What the lookups of file faces run first while the file faces are not in yet: the font
+  // library waits there for its scan, so that a stored key or name is never missed for want
+  // of time.
+  void setFillHook(std::function<void()> p_hook) { m_fillHook = std::move(p_hook); }
 
   // The system's font directories (those fontconfig knows and the user's own), the program's
   // "font" folder with its subfolders and the folders of the setting font/extra_font_dirs.
@@ -90,12 +96,43 @@ class ZuFTFontDatabase {
   // The faces of the program's "font/handwritten" folder, three known ones first.
   QList<const ZuFTFontDBFace*> handwrittenFaces() const;
 
+  // The PostScript name a face key names (the standard font's name for a standard face);
+  // empty for a key that names none.
+  static QString postScriptNameOfKey(const QByteArray& p_key);
+  // The installed face nearest to a face this machine lacks, as fontconfig matches it (family
+  // from the PostScript name, weight, slant, and fontconfig's serif, sans and mono aliases);
+  // the standard Helvetica of that style when fontconfig gives no face of the database.
+  const ZuFTFontDBFace* standInFor(const QString& p_postScriptName,
+                                   bool p_bold,
+                                   bool p_italic) const;
+  // The installed face fontconfig finds nearest to a font of that name and style, and of that
+  // design (0 not known, 1 serif, 2 sans serif, 3 monospaced); null when it finds none of the
+  // database's.
+  const ZuFTFontDBFace* nearestFace(const QString& p_name,
+                                    bool p_bold,
+                                    bool p_italic,
+                                    int p_design) const;
+  // The face new text starts with: fontconfig's sans-serif face for the user's language; the
+  // standard Helvetica when fontconfig gives no face of the database.
+  const ZuFTFontDBFace* languageFace() const;
+  // An installed face that has the character, as near to p_like as fontconfig finds one
+  // (its family, weight and slant, the character in the face's charset); null when none has it.
+  const ZuFTFontDBFace* faceWithCharacter(uint p_codePoint, const ZuFTFontDBFace* p_like) const;
+
  private:
   void loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress);
+  void needFileFaces() const;
+  // The file face of fontconfig's match for the pattern (which is destroyed), when the match
+  // has p_codePoint (0: any).
+  const ZuFTFontDBFace* matchedFace(_FcPattern* p_pattern, uint p_codePoint) const;
 
   QList<ZuFTFontDBFace*> m_fileFaces;
   QMap<QString, QList<ZuFTFontDBFace*>> m_fileFamilies;
   QList<ZuFTAdobeStdFontDBFace*> m_standardFaces;
   QMap<QString, QList<ZuFTAdobeStdFontDBFace*>> m_standardFamilies;
   bool m_filled = false;
+  std::function<void()> m_fillHook;
+  mutable bool m_inFillHook = false;
+  mutable const ZuFTFontDBFace* m_languageFace = nullptr;
+  mutable QMap<QPair<const ZuFTFontDBFace*, uint>, const ZuFTFontDBFace*> m_characterFaces;
 };

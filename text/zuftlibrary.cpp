@@ -29,6 +29,11 @@ QRecursiveMutex* engineLock() {
   return library ? library->mutex() : nullptr;
 }
 
+std::function<void()>& scanGate() {
+  static std::function<void()> s_gate;
+  return s_gate;
+}
+
 constexpr int kLoadNoScaleNoAdvance = 0x201;  // FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH
 constexpr int kLoadNoAdvance = 0x200;
 }  // namespace
@@ -399,6 +404,7 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
     m_library = library;
   }
   m_database = new ZuFTFontDatabase(m_library, p_progress);
+  m_database->setFillHook([this]() { ensureFontDatabase(); });
   m_cache = new ZuFTGlyphCache(m_library);
   m_colourTable.clear();
   m_cancelScan = false;
@@ -439,7 +445,10 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
     scan(p_progress);
     onScanFinished();
   } else {
-    m_scanThread = QThread::create([this, scan]() {
+    const std::function<void()> gate = scanGate();
+    m_scanThread = QThread::create([this, scan, gate]() {
+      if (gate)
+        gate();
       scan(nullptr);
       QMetaObject::invokeMethod(this, "onScanFinished", Qt::QueuedConnection);
     });
@@ -478,6 +487,50 @@ void ZuFTLibrary::waitForFontDatabase() {
   if (m_scanThread)
     m_scanThread->wait();
   onScanFinished();
+}
+
+void ZuFTLibrary::ensureFontDatabase() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  if (!m_database || m_database->isFilled() || !application ||
+      QThread::currentThread() != application->thread())
+    return;
+  if (m_scanThread) {
+    // The scan takes no engine lock, so the wait is safe wherever the caller stands.
+    m_waitingForScan = true;
+    m_scanThread->wait();
+    m_waitingForScan = false;
+  }
+  QList<ZuFTFontDBFace*> faces;
+  {
+    QMutexLocker locker(&m_scanMutex);
+    if (!m_scanDone)
+      return;
+    faces = m_scanResult;
+    m_scanResult.clear();
+    m_scanDone = false;
+  }
+  if (m_scanThread) {
+    delete m_scanThread;
+    m_scanThread = nullptr;
+  }
+  m_database->adoptFileFaces(faces);
+  // The font lists hear of it from the event loop, not in the middle of what needed the faces.
+  QMetaObject::invokeMethod(
+      this, [this]() { emit sFontDatabaseFilled(); }, Qt::QueuedConnection);
+}
+
+void ZuFTLibrary::setScanGate(std::function<void()> p_gate) {
+  scanGate() = std::move(p_gate);
+}
+
+void ZuFTLibrary::noteStandIn(const QString& p_missing, const QString& p_standIn) {
+  m_standIns.insert(p_missing, p_standIn);
+}
+
+QMap<QString, QString> ZuFTLibrary::takeStandIns() {
+  QMap<QString, QString> standIns;
+  standIns.swap(m_standIns);
+  return standIns;
 }
 
 void ZuFTLibrary::stopScan() {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -195,6 +197,20 @@ class ZuFTLibrary : public QObject {
   bool isFontDatabaseFilled() const { return m_database && m_database->isFilled(); }
   // Blocks until the scan has ended and its faces are in the database.
   void waitForFontDatabase();
+  // The same where a face is needed before the event loop hands the scan over (a text box
+  // opened, a stored key read): on the GUI thread the scan is waited for and its faces taken
+  // at once; sFontDatabaseFilled follows from the event loop. Elsewhere nothing happens.
+  void ensureFontDatabase();
+  // True while the GUI thread waits in ensureFontDatabase().
+  bool isWaitingForFontDatabase() const { return m_waitingForScan.load(); }
+  // A step the scan thread runs before it reads the directories; tests hold the fill with it.
+  static void setScanGate(std::function<void()> p_gate);
+
+  // Faces a stored key named that this machine lacks, each with the display name of the face
+  // that stands in for it, noted as the text formats are read; taken (and forgotten) by the
+  // one who tells the user.
+  void noteStandIn(const QString& p_missing, const QString& p_standIn);
+  QMap<QString, QString> takeStandIns();
   // The number of files the last scan took and how long it ran, in milliseconds.
   int lastScanFaceCount() const { return m_lastScanFaceCount; }
   qint64 lastScanMilliseconds() const { return m_lastScanMs; }
@@ -276,6 +292,8 @@ class ZuFTLibrary : public QObject {
 
   QThread* m_scanThread = nullptr;
   std::atomic<bool> m_cancelScan{false};
+  std::atomic<bool> m_waitingForScan{false};
+  QMap<QString, QString> m_standIns;
   QMutex m_scanMutex;
   bool m_scanDone = false;
   QList<ZuFTFontDBFace*> m_scanResult;

@@ -183,6 +183,10 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
             int n = 0;
             if (t > 0.01)
               n = std::min(kMaxInserted, int(qRound(t / p.spaceAdvance)));
+            // A word space of the page stays a space, however narrow: its letter spacing takes
+            // back what it adds.
+            if (n == 0 && c.spaceBefore)
+              n = 1;
             if (n >= 1) {
               Char space = p;
               space.code = 32;
@@ -402,6 +406,7 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
     const int first = std::max(range.first, 0);
     const int last = std::min(range.second, count - 1);
     int previousKind = -2;
+    int previousTaken = first - 1;
     for (int i = first; i <= last; ++i) {
       const int kind = FPDFText_GetCharType(m_textPage, i);
       if (kind == FPDF_ZU_CHAR_GENERATED) {
@@ -467,6 +472,11 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
       Run& run = m_runs.last();
       Char c;
       c.index = i;
+      // A space between this character and the one taken before it that was left out (one the
+      // text page made up, or one of no usable text object).
+      for (int j = previousTaken + 1; j < i && !c.spaceBefore; ++j)
+        c.spaceBefore = FPDFText_GetUnicode(m_textPage, j) == 32;
+      previousTaken = i;
       c.code = kind == FPDF_ZU_CHAR_HYPHEN ? 45 : unicode;
       c.x = c.alignedX = ox;
       c.y = c.alignedY = oy;
@@ -571,6 +581,26 @@ void ZuPDFTextEditsFromFPDFTextReconstructor::generate() {
   buildTextBoxes(m_runs);
 }
 
+namespace {
+// 1 serif, 2 sans serif, 3 monospaced, as the font's descriptor flags say, else as its name
+// does; 0 when neither tells.
+int fontDesign(FPDF_PAGEOBJECT p_textObject, const QString& p_names) {
+  const int flags = FPDFFont_GetFlags(FPDFTextObj_GetFont(p_textObject));
+  if (flags > 0 && (flags & 1))
+    return 3;
+  const QString names = p_names.toLower();
+  if (names.contains(QLatin1String("mono")) || names.contains(QLatin1String("courier")))
+    return 3;
+  if (flags > 0 && (flags & 2))
+    return 1;
+  for (const char* serif : {"times", "roman", "serif", "georgia", "garamond", "palatino", "book"}) {
+    if (names.contains(QLatin1String(serif)) && !names.contains(QLatin1String("sans")))
+      return 1;
+  }
+  return flags > 0 ? 2 : 0;
+}
+}  // namespace
+
 ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_textObject) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTFontDatabase* database = library ? library->database() : nullptr;
@@ -635,6 +665,16 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
     for (const QStringList& pass : passes) {
       if (pass.isEmpty())
         continue;
+      if (pass.constFirst() == QLatin1String("Arial") && &pass != &passes.constFirst()) {
+        // Before any sans serif face: fontconfig's nearest installed face of the font's name
+        // and design (a Times design finds a serif face, a Courier one a monospaced face).
+        entry = database->nearestFace(
+            stripSubsetPrefix(pdfBase.isEmpty() ? faceBase : pdfBase),
+            weight >= 0 && std::abs(weight - 700) < std::abs(weight - 400), italic,
+            fontDesign(p_textObject, pdfBase + QLatin1Char(' ') + faceBase));
+        if (entry)
+          break;
+      }
       for (int attempt = 0; attempt < 4 && !entry; ++attempt) {
         if (attempt == 1)
           query.caseSensitive = false;

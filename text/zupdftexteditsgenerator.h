@@ -52,6 +52,9 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
     double lineHeight = 0;
     double lineGap = 0;
     double letterSpacing = 0;
+    // The page's text has a space before the character (one the text page made up for a gap
+    // between words): the written line keeps a space there however narrow the gap.
+    bool spaceBefore = false;
   };
   struct Run {
     QVector<Char> chars;

@@ -1,6 +1,8 @@
 #include "text/zutextcharformat.h"
 
 #include <QDataStream>
+#include <QHash>
+#include <QPair>
 #include <QSharedData>
 
 #include <cmath>
@@ -198,9 +200,39 @@ bool ZuTextCharFormat::fromByteArray(const QByteArray& p_bytes) {
   d->characterSpacing = spacing;
   d->flags = flags;
   d->face = nullptr;
-  if (!key.isEmpty())
-    setFontFaceByKey(key);
+  if (!key.isEmpty() && !setFontFaceByKey(key))
+    setStandInFace(key);
   return true;
+}
+
+void ZuTextCharFormat::setStandInFace(const QByteArray& p_key) {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library->database();
+  if (!database)
+    return;
+  // The text keeps its face's key's place: the nearest installed face draws it, and whoever
+  // opened the text tells the user which one.
+  const bool bold = d->flags & BoldStyle;
+  const bool italic = d->flags & ItalicStyle;
+  const QString name = ZuFTFontDatabase::postScriptNameOfKey(p_key);
+  // A key that names no face is left to the document's default face.
+  if (name.isEmpty())
+    return;
+  // One match a key and style as long as the database lives.
+  static QHash<QPair<QByteArray, quintptr>, const ZuFTFontDBFace*> s_standIns;
+  const QPair<QByteArray, quintptr> cacheKey(p_key + char((bold ? 1 : 0) | (italic ? 2 : 0)),
+                                             reinterpret_cast<quintptr>(database));
+  const ZuFTFontDBFace* entry = s_standIns.value(cacheKey, nullptr);
+  if (!entry) {
+    entry = database->standInFor(name, bold, italic);
+    if (entry && database->isFilled())
+      s_standIns.insert(cacheKey, entry);
+  }
+  ZuFTFace* face = libraryFace(entry);
+  if (!face)
+    return;
+  setFontFace(face);
+  library->noteStandIn(name, entry->displayName());
 }
 
 double ZuTextCharFormat::scriptShift(int p_flags, ZuFTFace* p_face, double p_size) {

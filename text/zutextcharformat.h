@@ -65,6 +65,9 @@ class ZuTextCharFormat {
   bool fromByteArray(const QByteArray& p_bytes);
 
  private:
+  // The nearest installed face for a key this machine has no face of.
+  void setStandInFace(const QByteArray& p_key);
+
   struct Data;
   QSharedDataPointer<Data> d;
 };

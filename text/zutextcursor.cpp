@@ -1,5 +1,7 @@
 #include "text/zutextcursor.h"
 
+#include "text/zuftlibrary.h"
+
 #include <QDataStream>
 
 #include <cmath>
@@ -319,7 +321,46 @@ void ZuTextCursor::insertText(const QString& p_text) {
   if (!m_document || !isValid())
     return;
   removeSelectedText();
-  const int end = m_document->insertPlainText(m_position, p_text, m_insertionCharFormat, m_insertionBlockFormat);
+  // Every character goes in with a face that has it: a run of characters the format's face
+  // lacks takes the nearest installed face that has them; the format itself stays for what
+  // follows. A character no installed face has keeps the format's face.
+  int end = m_position;
+  const QVector<uint> codes = p_text.toUcs4();
+  ZuFTFace* face = m_insertionCharFormat.fontFace();
+  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+  QVector<ZuFTGlyphIndex> glyphs;
+  if (face && database && face->dbFace())
+    face->mapText(codes, glyphs, nullptr);
+  if (glyphs.size() != codes.size()) {
+    end = m_document->insertPlainText(end, p_text, m_insertionCharFormat, m_insertionBlockFormat);
+  } else {
+    QVector<uint> run;
+    const ZuFTFontDBFace* runFace = face->dbFace();
+    auto flush = [&]() {
+      if (run.isEmpty())
+        return;
+      ZuTextCharFormat format = m_insertionCharFormat;
+      if (runFace != face->dbFace())
+        format.setFontFace(ZuFTLibrary::instance()->face(runFace, true));
+      end = m_document->insertPlainText(end, QString::fromUcs4(run.constData(), run.size()), format,
+                                        m_insertionBlockFormat);
+      run.clear();
+    };
+    for (int i = 0; i < codes.size(); ++i) {
+      const uint code = codes.at(i);
+      const ZuFTFontDBFace* wanted = face->dbFace();
+      if (glyphs.at(i).glyphIndex == 0 && code >= 0x20 && code != 0x2028 && code != 0x2029) {
+        if (const ZuFTFontDBFace* other = database->faceWithCharacter(code, face->dbFace()))
+          wanted = other;
+      }
+      if (wanted != runFace) {
+        flush();
+        runFace = wanted;
+      }
+      run.append(code);
+    }
+    flush();
+  }
   m_document->layout(true);
   moveTo(end, MoveAnchor, false);
 }

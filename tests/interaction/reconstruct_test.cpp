@@ -320,6 +320,98 @@ TEST_F(ReconstructTest, APageInTheStandardFonts) {
   reconstructTheFirstLines(0);
 }
 
+// A line in a Times design whose font this machine lacks is mapped to an installed serif face,
+// not to a sans serif one.
+TEST_F(ReconstructTest, ATimesDesignLineMapsToASerifFace) {
+  const QString path = dir.filePath(QStringLiteral("times.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+      "/N 5 0 R >> >> >>");
+  b.Stream(4, "", "BT /N 11 Tf 72 700 Td (as Irish as the hills) Tj ET\n");
+  b.Object(
+      5,
+      "<< /Type /Font /Subtype /TrueType /BaseFont /NimbusRomNo9L-Regu /FirstChar 32 /LastChar 126 "
+      "/Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+  b.Object(6,
+           "<< /Type /FontDescriptor /FontName /NimbusRomNo9L-Regu /Flags 34 /FontBBox [-168 -281 "
+           "1000 924] "
+           "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  open(path);
+  ZuPDFPageText* page = text(0);
+  ASSERT_TRUE(page);
+  int count = 0;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    count = FPDFText_CountChars(page->textPage());
+  }
+  ASSERT_GT(count, 0);
+  ZuPDFTextEditsFromFPDFTextReconstructor reconstructor(current.data(), {{0, count - 1}});
+  reconstructor.prepare();
+  const QMap<QString, QString> mapping = reconstructor.fontMapping();
+  ASSERT_EQ(mapping.size(), 1);
+  const QString face = mapping.first();
+  EXPECT_TRUE(face.contains(QLatin1String("Serif")) || face.contains(QLatin1String("Roman")) ||
+              face.contains(QLatin1String("Times")))
+      << qPrintable(mapping.firstKey()) << " -> " << qPrintable(face);
+  EXPECT_FALSE(face.contains(QLatin1String("Sans")) || face.contains(QLatin1String("Helvetica")))
+      << qPrintable(face);
+}
+
+// Words set apart by a gap narrower than half a space of the face keep the space the page's
+// text has between them: the rebuilt line reads as the page did.
+TEST_F(ReconstructTest, NarrowWordGapsStaySpaces) {
+  const QString path = dir.filePath(QStringLiteral("narrow.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+      "/H 5 0 R >> >> >>");
+  // A narrow face (0.3 em letters, a 0.15 em space) this machine lacks: the substitute's space
+  // is about twice as wide.
+  b.Stream(4, "",
+           "BT /H 11 Tf 72 700 Td [(as) -250 (Irish) -250 (as) -250 (the) -250 (hills)] TJ ET\n");
+  std::string widths = "150";
+  for (int code = 33; code <= 126; ++code)
+    widths += " 300";
+  b.Object(5,
+           "<< /Type /Font /Subtype /TrueType /BaseFont /QuillNarrowSans /FirstChar 32 /LastChar "
+           "126 /Widths [" +
+               widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+  b.Object(6,
+           "<< /Type /FontDescriptor /FontName /QuillNarrowSans /Flags 32 /FontBBox [-100 -200 "
+           "1000 900] "
+           "/ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 80 >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  open(path);
+  ZuPDFPageText* page = text(0);
+  ASSERT_TRUE(page);
+  int count = 0;
+  QString original;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    count = FPDFText_CountChars(page->textPage());
+    for (int i = 0; i < count; ++i)
+      original += QChar(FPDFText_GetUnicode(page->textPage(), i));
+  }
+  ASSERT_EQ(original.simplified(), QStringLiteral("as Irish as the hills"))
+      << "the page's own text";
+  ZuPDFTextEditsFromFPDFTextReconstructor reconstructor(current.data(), {{0, count - 1}});
+  reconstructor.prepare();
+  reconstructor.generate();
+  ASSERT_EQ(reconstructor.generatedTextDocuments().size(), 1);
+  ZuTextDocument rebuilt;
+  ASSERT_TRUE(
+      rebuilt.fromByteArray(reconstructor.generatedTextDocuments().first()->content(), true, 0));
+  EXPECT_EQ(rebuilt.toPlainText().simplified().toStdString(), original.simplified().toStdString());
+}
+
 // A selection that lies only on one of the program's own text boxes is refused with its
 // message and changes nothing; subset tags and merged reports follow their rules.
 TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules) {

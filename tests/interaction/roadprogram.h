@@ -37,7 +37,9 @@ inline void settle(int p_ms) {
 
 class RoadProgram {
  public:
-  enum class Fonts { NotStarted, Started };
+  // Started: the font files scanned before the window opens; Scanning: started as the
+  // program's start does, the scan going on on its thread.
+  enum class Fonts { NotStarted, Started, Scanning };
 
   RoadProgram(const RoadProgram&) = delete;
   RoadProgram& operator=(const RoadProgram&) = delete;
@@ -87,10 +89,11 @@ class RoadProgram {
     static bool registered = false;
     if (!registered) {
       ZuMainWidgetAdapter::registerServices();
-      if (p_fonts == Fonts::Started) {
+      if (p_fonts != Fonts::NotStarted) {
         if (ZuApplication::startupHooks().initFontLibrary)
           ZuApplication::startupHooks().initFontLibrary(nullptr);
-        ZuFTLibrary::instance()->waitForFontDatabase();
+        if (p_fonts == Fonts::Started)
+          ZuFTLibrary::instance()->waitForFontDatabase();
       }
       registered = true;
     }

@@ -297,4 +297,95 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
   EXPECT_LT(differing, total / 20);
 }
 
+// A new box starts in the face of the user's language, and each character typed reaches the
+// page in a face that has it, embedded.
+TEST(TextBoxRoad, EveryScriptTypedIntoANewBoxReachesThePageEmbedded) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  const struct {
+    const char* script;
+    QString text;
+  } table[] = {
+      {"Latin", QStringLiteral("Hello")},        {"Greek", QStringLiteral("λ")},
+      {"Cyrillic", QStringLiteral("Ж")},         {"CJK (WenQuanYi Zen Hei)", QStringLiteral("漢")},
+      {"CJK, simplified", QStringLiteral("编")}, {"Arabic", QStringLiteral("ب")},
+  };
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    for (const auto& row : table) {
+      program.type(row.text);
+      program.type(QStringLiteral(" "));
+    }
+    program.pause();
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  const QString text = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
+  for (const auto& row : table)
+    EXPECT_TRUE(text.contains(row.text)) << row.script << ": " << qPrintable(text);
+  const QString fonts = run(QStringLiteral("pdffonts"), {saved});
+  const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_GT(lines.size(), 2) << qPrintable(fonts);
+  for (const QString& line : lines.mid(2)) {
+    const QStringList columns = line.simplified().split(QLatin1Char(' '));
+    // name type [type] encoding emb sub uni object id: "emb" is the fourth column from the end.
+    ASSERT_GE(columns.size(), 6) << qPrintable(line);
+    EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes")) << qPrintable(line);
+  }
+}
+
+// Clicking into a saved box and out again, with the keyboard's arrows in between, is no change.
+TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodified) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    program.type(Latin);
+    program.pause();
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  Program program(saved);
+  ASSERT_TRUE(program.ready());
+  ZuPDFDocument* document = program.view()->pdfDocument();
+  ASSERT_FALSE(document->isModified());
+  const int entries = program.historySize();
+  program.activateTool(ZuPDFToolId::HandEditor);
+  for (int round = 0; round < 2; ++round) {
+    program.click(QPointF(200, 690));
+    ASSERT_TRUE(program.box() && program.box()->editor()) << "round " << round;
+    program.keys(Qt::Key_Right);
+    program.keys(Qt::Key_Left);
+    program.pause();
+    program.click(QPointF(300, 300));
+    program.pause();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(program.box()) << "round " << round;
+    EXPECT_FALSE(document->isModified()) << "round " << round;
+    EXPECT_EQ(program.historySize(), entries) << "round " << round;
+  }
+  const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+  EXPECT_TRUE(squeezed(page->plainText()).contains(Latin)) << qPrintable(page->plainText());
+}
+
 }  // namespace

@@ -472,6 +472,32 @@ double angleOf(const QPointF& p_vector) {
 
 }  // namespace
 
+TEST_F(DocumentWideTextWiring, OpeningAHeaderAndClickingAwayChangesNothing) {
+  open();
+  ZuCommandManager* commands = view->commandManager();
+  ZuCmdBasedUndoRedoHistory* history = view->undoRedoHistory();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  setText(texts()->header(), QStringLiteral("Quarterly figures"), 12, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
+  settle();
+  // As after a save.
+  document->setModified(false);
+  const int entries = history->entryCount();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+    settle();
+    ASSERT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view));
+    view->interactionManager()->clearSelection();
+    settle();
+    EXPECT_FALSE(document->isModified()) << "round " << round;
+    EXPECT_EQ(history->entryCount(), entries) << "round " << round;
+  }
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Quarterly figures")));
+}
+
 TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPage) {
   open();
   ZuPDFDocumentSingleView* single = view->activeSingleView();

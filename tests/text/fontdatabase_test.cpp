@@ -361,6 +361,17 @@ TEST(FTFontLibraryStart, DatabaseFillsLaterAndTheChoosersFollow) {
   EXPECT_GT(chooser.familyModel()->rowCount(), rowsBefore);
   EXPECT_FALSE(chooser.familyModel()->findItems(QStringLiteral("DejaVu Sans")).isEmpty());
   EXPECT_EQ(chooser.currentFontFace(), helvetica);
+  // The rows between the groups are drawn in characters an installed face has.
+  int separators = 0;
+  for (int row = 0; row < chooser.familyModel()->rowCount(); ++row) {
+    const QStandardItem* item = chooser.familyModel()->item(row);
+    if (item->flags() != Qt::NoItemFlags)
+      continue;
+    ++separators;
+    for (const uint code : item->text().toUcs4())
+      EXPECT_NE(library->database()->faceWithCharacter(code, nullptr), nullptr) << std::hex << code;
+  }
+  EXPECT_GT(separators, 0);
   const auto& families = ZuFontFaceSource::instance().families();
   ASSERT_TRUE(families.contains(QStringLiteral("Liberation Sans")));
   const ZuFontFaceEntry* regular = ZuFontFaceSource::instance().findFamilyFace(QStringLiteral("Liberation Sans"));

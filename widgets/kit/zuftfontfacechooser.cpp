@@ -143,7 +143,8 @@ void ZuFTFontFaceChooser::buildFamilyModel() {
     listed.insert(p_family);
   };
   auto addSeparator = [&]() {
-    auto* item = new QStandardItem(QString(29, QChar(0x23AF)));
+    // A line of box-drawing strokes, which the usual faces draw.
+    auto* item = new QStandardItem(QString(29, QChar(0x2500)));
     item->setData(QString(), FamilyNameRole);
     item->setData(false, StandardRole);
     item->setData(-1, StandardBaseIndexRole);

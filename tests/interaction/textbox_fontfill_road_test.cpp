@@ -1,0 +1,328 @@
+// Saved text boxes opened in the program wired by its own start-up registration while the
+// font files are still being scanned, and boxes whose font this machine does not have: each
+// keeps every character through typing and saving, and the face that stands in is named.
+// The boxes are written beforehand by this test program itself, run again as a child with
+// every font (and one font only it has) in place.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "commands/framework/zucommandmanager.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
+#include "interaction/zupdftool.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "tests/common/messageboxanswer.h"
+#include "tests/interaction/roadprogram.h"
+#include "tests/qpdf/testpdf.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
+#include "text/zupdftexteditor.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+
+namespace {
+
+using roadtest::settle;
+
+const QString Latin = QStringLiteral("Hello");
+const QString Greek = QStringLiteral("Καλημέρα");
+const QString Cyrillic = QStringLiteral("Привет");
+const QString Cjk = QStringLiteral("汉字编辑");
+const QString AbsentWords = QStringLiteral("Absent face words");
+
+class Program : public roadtest::RoadProgram {
+ public:
+  Program(const QString& p_pdf, Fonts p_fonts) { start(p_pdf, p_fonts); }
+  ~Program() {
+    m_window.reset();
+    m_adapter.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  ZuPDFTextEditInteractable* box() const {
+    return qobject_cast<ZuPDFTextEditInteractable*>(interaction()->current().data());
+  }
+  ZuPDFPagePrivateData::TextDocumentsItem* boxes() const {
+    return ZuPDFTextEditInteractable::itemOf(view()->pdfDocument()->page(0, true).data());
+  }
+  void activateTool(int p_tool) {
+    ZuActivateToolCommand::Arguments on(true);
+    m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+    QCoreApplication::processEvents();
+  }
+  void mouse(QEvent::Type p_type,
+             const QPoint& p_pos,
+             Qt::MouseButton p_button,
+             Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(single(), &event);
+  }
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    mouse(QEvent::MouseMove, at(p_from), Qt::NoButton, Qt::NoButton);
+    QApplication::setActiveWindow(m_window.get());
+    single()->setFocus(Qt::MouseFocusReason);
+    mouse(QEvent::MouseButtonPress, at(p_from), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+      mouse(QEvent::MouseMove, at(p_from + (p_to - p_from) * step / 5.0), Qt::NoButton,
+            Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(p_to), Qt::LeftButton, Qt::NoButton);
+    repaint();
+  }
+  void click(const QPointF& p) { drag(p, p); }
+  void repaint() {
+    single()->repaint();
+    QCoreApplication::processEvents();
+  }
+  void type(const QString& p_text) {
+    for (const QChar c : p_text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(single(), &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(single(), &release);
+    }
+    repaint();
+  }
+  void pause() { settle(650); }
+  bool save(const QString& p_path) {
+    leave();
+    ZuPDFDocument* document = view()->pdfDocument();
+    document->prepareSave();
+    const bool saved = document->save(p_path, 0, nullptr, true, false, -1) == ZuPDFDocument::Saved;
+    document->finishSave();
+    return saved;
+  }
+  void leave() {
+    interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+QString run(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  if (!process.waitForFinished(60000))
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString squeezed(QString p_text) {
+  return p_text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString pdfText(const QString& p_pdf) {
+  return squeezed(run(QStringLiteral("pdftotext"), {p_pdf, QStringLiteral("-")}));
+}
+
+// The file face of that PostScript name, else the first whose family, blanks left out, begins
+// with it (a collection gives its first face only).
+const ZuFTFontDBFace* fileFace(const QString& p_name) {
+  const QList<ZuFTFontDBFace*>& faces = ZuFTLibrary::instance()->database()->fileFaces();
+  for (const ZuFTFontDBFace* face : faces) {
+    if (face->postScriptName() == p_name)
+      return face;
+  }
+  for (const ZuFTFontDBFace* face : faces) {
+    if (QString(face->family()).remove(QLatin1Char(' ')).startsWith(p_name) && !face->isBold())
+      return face;
+  }
+  return nullptr;
+}
+
+// DejaVu Sans under another PostScript name, which no font of this machine has: a font only
+// the child that writes the boxes is given (in its own home's font folder).
+bool writeAbsentFont(const QString& p_path) {
+  QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  if (!source.open(QIODevice::ReadOnly))
+    return false;
+  QByteArray data = source.readAll();
+  data.replace(QByteArray("DejaVuSans"), QByteArray("AbsentSans"));
+  const QString wide = QStringLiteral("DejaVuSans"), absent = QStringLiteral("AbsentSans");
+  QByteArray from, to;
+  for (int i = 0; i < wide.size(); ++i) {
+    from.append('\0').append(char(wide.at(i).unicode()));
+    to.append('\0').append(char(absent.at(i).unicode()));
+  }
+  data.replace(from, to);
+  QDir().mkpath(QFileInfo(p_path).path());
+  QFile out(p_path);
+  return out.open(QIODevice::WriteOnly) && out.write(data) == data.size();
+}
+
+// Holds the scan of the font files until the GUI thread waits for it (or the test ends).
+class HeldScan {
+ public:
+  HeldScan() {
+    // The library is made here, on the GUI thread, before the watcher asks it anything.
+    ZuFTLibrary* library = ZuFTLibrary::instance();
+    ZuFTLibrary::setScanGate([this]() {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_condition.wait(lock, [this]() { return m_released; });
+    });
+    m_watcher = std::thread([this, library]() {
+      while (!library->isWaitingForFontDatabase()) {
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          if (m_released)
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      release();
+    });
+  }
+  ~HeldScan() {
+    release();
+    m_watcher.join();
+    ZuFTLibrary::setScanGate(nullptr);
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+    m_condition.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_condition;
+  bool m_released = false;
+  std::thread m_watcher;
+};
+
+// Run as a child by the test below (with ZU_BOXES_DIR set): a box in DejaVu Sans and
+// WenQuanYi Zen Hei, and a box in the font only the child has, each saved in a file.
+TEST(TextBoxFontFill, DISABLED_WriteBoxes) {
+  const QString dir = qEnvironmentVariable("ZU_BOXES_DIR");
+  ASSERT_FALSE(dir.isEmpty());
+  const QString blank = QDir(dir).filePath(QStringLiteral("blank.pdf"));
+  ASSERT_TRUE(writeTestPdf(blank, 1));
+  struct Box {
+    QString file;
+    QList<QPair<QString, QString>> runs;  // PostScript name, text
+  };
+  const QList<Box> boxes = {
+      {QStringLiteral("scripts.pdf"),
+       {{QStringLiteral("DejaVuSans"),
+         Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' ')},
+        {QStringLiteral("WenQuanYiZenHei"), Cjk}}},
+      {QStringLiteral("absent.pdf"), {{QStringLiteral("AbsentSans"), AbsentWords}}},
+  };
+  for (const Box& wanted : boxes) {
+    Program program(blank, roadtest::RoadProgram::Fonts::Started);
+    ASSERT_TRUE(program.ready());
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box && box->editor());
+    for (const auto& run : wanted.runs) {
+      const ZuFTFontDBFace* face = fileFace(run.first);
+      ASSERT_TRUE(face) << qPrintable(run.first);
+      box->setTextFont(face);
+      program.type(run.second);
+    }
+    program.pause();
+    ASSERT_TRUE(program.save(QDir(dir).filePath(wanted.file)));
+  }
+}
+
+// The boxes, written by the child with every font in place; false when the child failed.
+bool writeBoxes(const QString& p_dir) {
+  const QString home = QDir(p_dir).filePath(QStringLiteral("home"));
+  if (!writeAbsentFont(QDir(home).filePath(QStringLiteral(".fonts/AbsentSans.ttf"))))
+    return false;
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ZU_BOXES_DIR"), p_dir);
+  environment.insert(QStringLiteral("HOME"), home);
+  environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                     QDir(home).filePath(QStringLiteral(".cache")));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                     QDir(home).filePath(QStringLiteral(".config")));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"),
+               QStringLiteral("--gtest_filter=TextBoxFontFill.DISABLED_WriteBoxes")});
+  return child.waitForFinished(240000) && child.exitStatus() == QProcess::NormalExit &&
+         child.exitCode() == 0 &&
+         QFile::exists(QDir(p_dir).filePath(QStringLiteral("scripts.pdf"))) &&
+         QFile::exists(QDir(p_dir).filePath(QStringLiteral("absent.pdf")));
+}
+
+TEST(TextBoxFontFill, BoxOpenedWhileFontsAreScannedOrWithoutItsFontKeepsEveryCharacter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(writeBoxes(dir.path()));
+  const QString scripts = dir.filePath(QStringLiteral("scripts.pdf"));
+  const QString absent = dir.filePath(QStringLiteral("absent.pdf"));
+  const QString written = Latin + Greek + Cyrillic + Cjk;
+  ASSERT_TRUE(pdfText(scripts).contains(written)) << qPrintable(pdfText(scripts));
+  ASSERT_TRUE(pdfText(absent).contains(squeezed(AbsentWords)));
+
+  HeldScan held;
+  {
+    // The program starts its fonts as the start does, and the scan of the font files is
+    // still running when the box is opened.
+    Program program(scripts, roadtest::RoadProgram::Fonts::Scanning);
+    ASSERT_TRUE(program.ready());
+    EXPECT_FALSE(ZuFTLibrary::instance()->isFontDatabaseFilled());
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    program.activateTool(ZuPDFToolId::HandEditor);
+    program.click(QPointF(300, 650));
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box && box->editor());
+    EXPECT_EQ(squeezed(box->editor()->document()->toPlainText()), written);
+    program.keys(Qt::Key_End, Qt::ControlModifier);
+    program.type(QStringLiteral("Ok"));
+    program.pause();
+    const QString saved = dir.filePath(QStringLiteral("scripts-saved.pdf"));
+    ASSERT_TRUE(program.save(saved));
+    EXPECT_TRUE(pdfText(saved).contains(written + QStringLiteral("Ok")))
+        << qPrintable(pdfText(saved));
+  }
+  {
+    // A box whose face this machine lacks: the nearest installed face draws it, and the user
+    // is told which one.
+    Program program(absent, roadtest::RoadProgram::Fonts::Scanning);
+    ASSERT_TRUE(program.ready());
+    for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces())
+      ASSERT_NE(face->postScriptName(), QStringLiteral("AbsentSans"));
+    program.activateTool(ZuPDFToolId::HandEditor);
+    QString told;
+    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told);
+    program.click(QPointF(300, 650));
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box && box->editor());
+    EXPECT_EQ(box->editor()->document()->toPlainText(), AbsentWords);
+    settle(300);
+    EXPECT_TRUE(told.contains(QStringLiteral("AbsentSans"))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("DejaVu Sans"))) << qPrintable(told);
+    program.keys(Qt::Key_End, Qt::ControlModifier);
+    program.type(QStringLiteral(" too"));
+    program.pause();
+    const QString saved = dir.filePath(QStringLiteral("absent-saved.pdf"));
+    ASSERT_TRUE(program.save(saved));
+    EXPECT_TRUE(pdfText(saved).contains(squeezed(AbsentWords + QStringLiteral(" too"))))
+        << qPrintable(pdfText(saved));
+  }
+}
+
+}  // namespace
