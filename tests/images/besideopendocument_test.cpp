@@ -13,7 +13,7 @@ TEST_F(BesideOpenDocumentTest, ThreeImagesBecomeANewTabTwentyTimes) {
   ASSERT_TRUE(fx::halves(40, 60, blue, green).save(file("two.png")));
   ASSERT_TRUE(fx::halves(50, 50, green, red).save(file("three.jpg"), "jpg", 90));
   files = QStringList{file("one.png"), file("two.png"), file("three.jpg")};
-  createTwentyTimes(ZuCommandIds::NewDocumentFromImageFiles, 3, [this]() {
+  createRepeatedly(ZuCommandIds::NewDocumentFromImageFiles, 3, 20, [this]() {
     return QList<DialogDriver::Step>{addFiles(), pressCreateTimed()};
   });
 }

@@ -131,16 +131,18 @@ class BesideOpenDocumentTest : public ImagesTest {
     };
   }
 
-  // Runs the command 20 times, each time from the other document's tab with its thumbnails
-  // drawn; each run opens a new tab of p_pages pages within 2 s and keeps the GUI answering.
-  void createTwentyTimes(int p_command,
-                         int p_pages,
-                         const std::function<QList<DialogDriver::Step>()>& p_steps) {
+  // Runs the command p_runs times, each time from the other document's tab with its
+  // thumbnails drawn; each run opens a new tab of p_pages pages within 2 s and keeps the GUI
+  // answering.
+  void createRepeatedly(int p_command,
+                        int p_pages,
+                        int p_runs,
+                        const std::function<QList<DialogDriver::Step>()>& p_steps) {
     ASSERT_NO_FATAL_FAILURE(openOtherDocument());
     GuiWatch watch;
     qint64 longestPause = 0;
     qint64 slowestTab = 0;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < p_runs; ++run) {
       SCOPED_TRACE(run);
       ASSERT_TRUE(showOtherDocumentWithThumbnails(run));
       const int viewsBefore = mainWidget->findChildren<ZuPDFDocumentView*>().size();
@@ -169,7 +171,7 @@ class BesideOpenDocumentTest : public ImagesTest {
     std::printf("slowest new tab %lld ms after Create, longest pause of the GUI thread %lld ms\n",
                 static_cast<long long>(slowestTab), static_cast<long long>(longestPause));
     EXPECT_LT(longestPause, 2000);
-    ASSERT_TRUE(showOtherDocumentWithThumbnails(20));
+    ASSERT_TRUE(showOtherDocumentWithThumbnails(p_runs));
     expectOtherDocumentUntouched();
   }
 
