@@ -617,6 +617,93 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   EXPECT_EQ(program.historySize(), entries + 1);
 }
 
+// A box whose edge is pulled onto the opposite edge with the mouse at some zoom: the mouse
+// lands on a whole pixel, so the edges differ by a fraction of a pixel in page points.
+struct Collapse {
+  double zoom;
+  bool width;  // the right edge onto the left one, else the top edge onto the bottom one
+  int tool;
+};
+
+class CollapsedBox : public ::testing::TestWithParam<Collapse> {};
+
+TEST_P(CollapsedBox, NarrowerOrLowerThanAPixelWritesAndRecordsNothing) {
+  const Collapse c = GetParam();
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(c.tool);
+  program.drag({{100, 700}, {200, 600}});
+  FPDF_ZU_ANNOTATION box = program.current();
+  ASSERT_TRUE(box);
+  program.single()->changeZoom(1, c.zoom, nullptr, false);
+  program.single()->setScrollPosition(QPointF(0, 0));
+  settle(50);
+  ASSERT_NEAR(program.single()->zoom(), c.zoom, 1e-9);
+  const auto rectOf = [&] {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FS_RECTF r{};
+    locked([&] { return FPDFAnnotDict_GetRect(box, &r); });
+    return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
+  };
+  const QRectF drawn = rectOf();
+  // The moving edge's middle grip and the page point where the opposite edge lies.
+  const QPointF grip = c.width ? QPointF(drawn.right(), drawn.center().y())
+                               : QPointF(drawn.center().x(), drawn.bottom());
+  const QPointF pulled = grip + (c.width ? QPointF(30, 0) : QPointF(0, 30));
+  const int entries = program.historySize();
+  // A plain resize first: the grip follows the mouse at this zoom.
+  program.drag({grip, pulled});
+  const QRectF resized = rectOf();
+  ASSERT_NE(resized, drawn) << "the grip was dragged";
+  ASSERT_EQ(program.historySize(), entries + 1);
+  EXPECT_NEAR(c.width ? resized.right() : resized.bottom(), c.width ? pulled.x() : pulled.y(),
+              1 / program.single()->scale() + 1e-3);
+
+  // Then onto the opposite edge, on the nearest whole pixel.
+  const QPointF opposite = c.width ? QPointF(resized.left(), resized.center().y())
+                                   : QPointF(resized.center().x(), resized.top());
+  int page = 0;
+  const QPointF landed =
+      program.single()->mapPoint(QPointF(program.at(opposite)), ZuPDFViewCoordSpace::Widget,
+                                 ZuPDFViewCoordSpace::PdfPage, &page);
+  const double off = c.width ? landed.x() - opposite.x() : landed.y() - opposite.y();
+  ASSERT_NE(off, 0.0) << "the mouse lands beside the edge, not on it";
+  ASSERT_LT(std::abs(off) * program.single()->scale() * program.single()->devicePixelRatioF(), 1);
+  const QPointF from = c.width ? QPointF(resized.right(), resized.center().y())
+                               : QPointF(resized.center().x(), resized.bottom());
+  program.drag({from, (from + opposite) / 2, opposite});
+  EXPECT_EQ(rectOf(), resized) << "nothing written";
+  EXPECT_EQ(program.historySize(), entries + 1) << "nothing recorded";
+  auto* interactable = program.interaction()->current().data();
+  ASSERT_TRUE(interactable);
+  ASSERT_GE(interactable->grips().size(), 8);
+  QPolygonF grips;
+  for (int i = 0; i < 8; ++i)
+    grips << interactable->grips()[i].position;
+  EXPECT_EQ(grips.boundingRect(), resized) << "the grips went back";
+}
+
+std::vector<Collapse> collapses() {
+  std::vector<Collapse> list;
+  for (double zoom : {0.7, 1.3, 2.45})
+    for (bool width : {true, false})
+      for (int tool : {25, 26})
+        list.push_back({zoom, width, tool});
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeZooms,
+                         CollapsedBox,
+                         ::testing::ValuesIn(collapses()),
+                         [](const ::testing::TestParamInfo<Collapse>& p_info) {
+                           const Collapse& c = p_info.param;
+                           return QStringLiteral("%1%2At%3")
+                               .arg(QLatin1String(c.tool == 25 ? "Rectangle" : "Ellipse"),
+                                    QLatin1String(c.width ? "NoWidth" : "NoHeight"))
+                               .arg(int(std::lround(c.zoom * 100)))
+                               .toStdString();
+                         });
+
 }  // namespace
 
 namespace {
