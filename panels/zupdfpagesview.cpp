@@ -515,6 +515,10 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
   connect(&m_requestTimer, &QTimer::timeout, this, &ZuPDFPagesView::onRequestTimer);
   m_pageGeometryTimer.setInterval(100);
   connect(&m_pageGeometryTimer, &QTimer::timeout, this, &ZuPDFPagesView::onPageGeometryTimer);
+  // While a box or dialog runs its own loop the renders come back empty: the cells left
+  // without a picture ask again as soon as it has gone.
+  connect(ZuPDFLibrary::instance(), &ZuPDFLibrary::sViewRenderUnblocked, this,
+          [this] { viewport()->update(); });
 }
 
 ZuPDFPagesView::~ZuPDFPagesView() {
@@ -800,7 +804,7 @@ void ZuPDFPagesView::requestThumbnail(ZuPDFPageThumbnailGraphicItem*) {
 
 void ZuPDFPagesView::onRequestTimer() {
   ZuPDFDocument* doc = document();
-  if (!doc || !m_scene)
+  if (!doc || !m_scene || ZuPDFLibrary::instance()->isViewRenderBlocked())
     return;
   const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
   QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;
