@@ -198,4 +198,34 @@ TEST(JavaScriptEditorTest, CancelLeavesTheScriptAndOkReturnsTheText) {
   }
 }
 
+// The editor keeps the whole program waiting: it offers no minimising, and when the window
+// system iconifies it anyway (a desktop key), it comes back at once, still showing the typing.
+TEST(JavaScriptEditorTest, NeverStaysIconifiedWhileItKeepsTheProgramWaiting) {
+  QString code = QStringLiteral("app.alert(1);");
+  bool cancelled = false;
+  bool offered = true, stayedIconified = true, shown = false;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* host = qobject_cast<ZuCustomTitlebarWindow*>(w);
+      auto* editor =
+          host ? qobject_cast<ZuPDFJavaScriptCodeEditWidget*>(host->centralWidget()) : nullptr;
+      if (!editor || !host->isVisible())
+        continue;
+      EXPECT_EQ(host->windowModality(), Qt::ApplicationModal);
+      offered = host->canMinimize();
+      QTest::keyClicks(editor->editor(), QStringLiteral("x"));
+      host->showMinimized();
+      QTest::qWait(50);
+      stayedIconified = host->isMinimized();
+      shown = host->isVisible();
+      editor->cancelButton()->click();
+    }
+  });
+  ZuPDFJavaScriptCodeEditWidget::execDialog(nullptr, code, cancelled);
+  EXPECT_FALSE(offered) << "no minimising offered";
+  EXPECT_FALSE(stayedIconified);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(cancelled);
+}
+
 }  // namespace
