@@ -13,13 +13,14 @@
 
 #include <functional>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "model/zupdfdocument.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -218,6 +219,10 @@ TEST(JavaScriptEditorTest, NeverStaysIconifiedWhileItKeepsTheProgramWaiting) {
       QTest::qWait(50);
       stayedIconified = host->isMinimized();
       shown = host->isVisible();
+      // Its title bar spans the window from edge to edge, within the resize border.
+      const QRect bar = host->titlebar()->geometry();
+      EXPECT_LE(bar.left(), 4);
+      EXPECT_GE(bar.right(), host->width() - 5);
       editor->cancelButton()->click();
     }
   });
