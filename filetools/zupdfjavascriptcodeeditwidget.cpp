@@ -206,6 +206,7 @@ void ZuPDFJavaScriptCodeEditWidget::execDialog(QWidget* p_parent, QString& p_cod
   window.setCentralWidget(widget);
   window.setWindowTitle(tr("JavaScript Editor"));
   window.titlebar()->setMaximizeButtonVisible(true);
+  window.titlebar()->setMinimizeButtonVisible(false);
   window.titlebar()->setIconMenuButtonVisible(false);
   window.titlebar()->setFullscreenButtonVisible(false);
   window.setResizeable(true);

@@ -572,7 +572,8 @@ void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* 
   p_painter->restore();
 }
 
-void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_grip,
+void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                                                int p_grip,
                                                 Qt::KeyboardModifiers) {
   FPDF_DOCUMENT document = pdfDocument();
   if (!document || p_grip < 0 || p_grip >= grips().size())
@@ -599,8 +600,11 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_
   } else if (m_subtype == FPDF_ANNOT_SQUARE || m_subtype == FPDF_ANNOT_CIRCLE) {
     const QRectF n = m_pendingRect;
     m_pendingRect = QRectF();
-    // A box without area is no shape: nothing is written, the grips go back.
-    if (!(n.width() > 0) || !(n.height() > 0)) {
+    // A box without area is no shape: nothing is written, the grips go back. The mouse gives
+    // whole pixels, so an edge pulled onto the opposite one stays a fraction of a point off:
+    // less than one device pixel at the current zoom counts as nothing.
+    const double pixel = p_view ? 1 / (p_view->scale() * p_view->devicePixelRatioF()) : 0;
+    if (!(n.width() > 0 && n.width() >= pixel) || !(n.height() > 0 && n.height() >= pixel)) {
       delete command;
       reloadHandles();
       ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,

@@ -909,7 +909,11 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::annotationAt(FPDF_DOCUMENT p_document,
     if (!FPDFAnnotDict_GetRect(annot, &r))
       continue;
     const QRectF rect = QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
-    const double g = FPDFAnnotDict_GetBorderWidth(annot);
+    // Without a border style or border array the border is one point wide, as its
+    // appearance is drawn; other programs often leave both out.
+    const double g = FPDFAnnotDict_HasKey(annot, "BS") || FPDFAnnotDict_HasKey(annot, "Border")
+                         ? FPDFAnnotDict_GetBorderWidth(annot)
+                         : 1.0;
     unsigned int cr, cg, cb, ca;
     const bool hasStroke = FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &cr, &cg, &cb, &ca);
     const bool hasInterior =

@@ -527,6 +527,10 @@ ZuPDFPagesView::ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu)
   connect(&m_pageGeometryTimer, &QTimer::timeout, this, &ZuPDFPagesView::onPageGeometryTimer);
   m_autoScrollTimer.setInterval(30);
   connect(&m_autoScrollTimer, &QTimer::timeout, this, &ZuPDFPagesView::onAutoScrollTimer);
+  // While a box or dialog runs its own loop the renders come back empty: the cells left
+  // without a picture ask again as soon as it has gone.
+  connect(ZuPDFLibrary::instance(), &ZuPDFLibrary::sViewRenderUnblocked, this,
+          [this] { viewport()->update(); });
 }
 
 namespace {
@@ -857,7 +861,7 @@ void ZuPDFPagesView::requestThumbnail(ZuPDFPageThumbnailGraphicItem*) {
 
 void ZuPDFPagesView::onRequestTimer() {
   ZuPDFDocument* doc = document();
-  if (!doc || !m_scene)
+  if (!doc || !m_scene || ZuPDFLibrary::instance()->isViewRenderBlocked())
     return;
   const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
   QList<ZuPDFAsyncPageRenderer::RenderJob> jobs;

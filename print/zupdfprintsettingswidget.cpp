@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QRegExpValidator>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -127,6 +128,10 @@ ZuPDFPrintSettingsWidget::ZuPDFPrintSettingsWidget(QWidget* p_parent,
       updateControls();
     }
   }
+  // Escape leaves the dialog as Cancel does, from whichever control has the keyboard.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &ZuPDFPrintSettingsWidget::on_cancelButton_clicked);
 }
 
 ZuPDFPrintSettingsWidget::~ZuPDFPrintSettingsWidget() = default;

@@ -910,6 +910,10 @@ ZuPDFViewInputHandler* ZuPDFDocumentView::commentPopupHandler() const {
 
 namespace {
 
+// The tools that mark and erase table-of-contents headlines.
+constexpr int kMarkHeadlineTool = 19;
+constexpr int kEraseHeadlineTool = 20;
+
 QPolygonF toWidget(ZuPDFDocumentSingleView* p_view, int p_pageNr, const QPolygonF& p_polygon) {
   QPolygonF mapped;
   for (const QPointF& point : p_polygon) {
@@ -934,18 +938,40 @@ void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
   // Only pages that are loaded already: painting never loads a page.
   const QSharedPointer<ZuPDFPage> page = document->page(p_pageNr, false);
   ZuPDFPageText* text = page ? page->existingPageText() : nullptr;
-  if (!text || (!text->hasSelection() && !text->hasHighlight()))
+  if (!text)
+    return;
+  // The headline marks show while the tools that mark and erase them are in use.
+  const int tool = m_toolManager ? m_toolManager->activeToolId() : -1;
+  const bool headlines =
+      (tool == kMarkHeadlineTool || tool == kEraseHeadlineTool) && p_view == activeSingleView();
+  const QList<ZuPDFPageText::TagGroup> groups =
+      headlines ? text->textTagGroups() : QList<ZuPDFPageText::TagGroup>();
+  if (groups.isEmpty() && !text->hasSelection() && !text->hasHighlight())
     return;
   p_painter->save();
   p_painter->setClipRect(QRectF(p_widgetPos, p_part.size()), Qt::IntersectClip);
   p_painter->setRenderHint(QPainter::Antialiasing, true);
   p_painter->setPen(Qt::NoPen);
-  p_painter->setBrush(QColor(0, 110, 230, 80));
+  if (!groups.isEmpty()) {
+    // One colour a level; multiplied, so that the marked text stays readable.
+    static const QColor levels[] = {{210, 170, 255}, {155, 163, 255}, {161, 197, 206},
+                                    {129, 196, 135}, {205, 255, 112}, {239, 239, 88}};
+    p_painter->save();
+    p_painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const ZuPDFPageText::TagGroup& group : groups) {
+      if (group.tag < 1 || group.tag > 6)
+        continue;
+      p_painter->setBrush(levels[group.tag - 1]);
+      for (const ZuPDFPageText::Run& run : group.runs)
+        p_painter->drawPolygon(toWidget(p_view, p_pageNr, run.polygon));
+    }
+    p_painter->restore();
+  }
+  p_painter->setBrush(QColor(100, 150, 255, 100));
   for (const ZuPDFPageText::Run* run : text->selectionPolygons())
     p_painter->drawPolygon(toWidget(p_view, p_pageNr, run->polygon));
   if (text->hasHighlight()) {
-    p_painter->setPen(QPen(QColor(230, 120, 0), 1.5));
-    p_painter->setBrush(QColor(255, 170, 0, 110));
+    p_painter->setBrush(QColor(255, 180, 80, 200));
     for (const ZuPDFPageText::Run* run : text->highlightRuns())
       p_painter->drawPolygon(toWidget(p_view, p_pageNr, run->polygon));
   }

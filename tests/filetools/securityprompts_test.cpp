@@ -13,13 +13,14 @@
 
 #include <functional>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "model/zupdfdocument.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -196,6 +197,40 @@ TEST(JavaScriptEditorTest, CancelLeavesTheScriptAndOkReturnsTheText) {
     EXPECT_EQ(cancelled, !ok);
     EXPECT_EQ(code, ok ? QStringLiteral("app.alert(2);") : QStringLiteral("app.alert(1);"));
   }
+}
+
+// The editor keeps the whole program waiting: it offers no minimising, and when the window
+// system iconifies it anyway (a desktop key), it comes back at once, still showing the typing.
+TEST(JavaScriptEditorTest, NeverStaysIconifiedWhileItKeepsTheProgramWaiting) {
+  QString code = QStringLiteral("app.alert(1);");
+  bool cancelled = false;
+  bool offered = true, stayedIconified = true, shown = false;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* host = qobject_cast<ZuCustomTitlebarWindow*>(w);
+      auto* editor =
+          host ? qobject_cast<ZuPDFJavaScriptCodeEditWidget*>(host->centralWidget()) : nullptr;
+      if (!editor || !host->isVisible())
+        continue;
+      EXPECT_EQ(host->windowModality(), Qt::ApplicationModal);
+      offered = host->canMinimize();
+      QTest::keyClicks(editor->editor(), QStringLiteral("x"));
+      host->showMinimized();
+      QTest::qWait(50);
+      stayedIconified = host->isMinimized();
+      shown = host->isVisible();
+      // Its title bar spans the window from edge to edge, within the resize border.
+      const QRect bar = host->titlebar()->geometry();
+      EXPECT_LE(bar.left(), 4);
+      EXPECT_GE(bar.right(), host->width() - 5);
+      editor->cancelButton()->click();
+    }
+  });
+  ZuPDFJavaScriptCodeEditWidget::execDialog(nullptr, code, cancelled);
+  EXPECT_FALSE(offered) << "no minimising offered";
+  EXPECT_FALSE(stayedIconified);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

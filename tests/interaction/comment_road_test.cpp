@@ -39,6 +39,7 @@
 #include "services/zusettings.h"
 #include "tests/common/enginelock.h"
 #include "tests/interaction/roadprogram.h"
+#include "tests/pdf/common/test_pdf.h"
 #include "tests/qpdf/testpdf.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -640,6 +641,272 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
   EXPECT_EQ(program.historySize(), entries + 1);
 }
+
+// A box whose edge is pulled onto the opposite edge with the mouse at some zoom: the mouse
+// lands on a whole pixel, so the edges differ by a fraction of a pixel in page points.
+struct Collapse {
+  double zoom;
+  bool width;  // the right edge onto the left one, else the top edge onto the bottom one
+  int tool;
+};
+
+class CollapsedBox : public ::testing::TestWithParam<Collapse> {};
+
+TEST_P(CollapsedBox, NarrowerOrLowerThanAPixelWritesAndRecordsNothing) {
+  const Collapse c = GetParam();
+  Program program;
+  ASSERT_TRUE(program.ready());
+  program.activateTool(c.tool);
+  program.drag({{100, 700}, {200, 600}});
+  FPDF_ZU_ANNOTATION box = program.current();
+  ASSERT_TRUE(box);
+  program.single()->changeZoom(1, c.zoom, nullptr, false);
+  program.single()->setScrollPosition(QPointF(0, 0));
+  settle(50);
+  ASSERT_NEAR(program.single()->zoom(), c.zoom, 1e-9);
+  const auto rectOf = [&] {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FS_RECTF r{};
+    locked([&] { return FPDFAnnotDict_GetRect(box, &r); });
+    return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
+  };
+  const QRectF drawn = rectOf();
+  // The moving edge's middle grip and the page point where the opposite edge lies.
+  const QPointF grip = c.width ? QPointF(drawn.right(), drawn.center().y())
+                               : QPointF(drawn.center().x(), drawn.bottom());
+  const QPointF pulled = grip + (c.width ? QPointF(30, 0) : QPointF(0, 30));
+  const int entries = program.historySize();
+  // A plain resize first: the grip follows the mouse at this zoom.
+  program.drag({grip, pulled});
+  const QRectF resized = rectOf();
+  ASSERT_NE(resized, drawn) << "the grip was dragged";
+  ASSERT_EQ(program.historySize(), entries + 1);
+  EXPECT_NEAR(c.width ? resized.right() : resized.bottom(), c.width ? pulled.x() : pulled.y(),
+              1 / program.single()->scale() + 1e-3);
+
+  // Then onto the opposite edge, on the nearest whole pixel.
+  const QPointF opposite = c.width ? QPointF(resized.left(), resized.center().y())
+                                   : QPointF(resized.center().x(), resized.top());
+  int page = 0;
+  const QPointF landed =
+      program.single()->mapPoint(QPointF(program.at(opposite)), ZuPDFViewCoordSpace::Widget,
+                                 ZuPDFViewCoordSpace::PdfPage, &page);
+  const double off = c.width ? landed.x() - opposite.x() : landed.y() - opposite.y();
+  ASSERT_NE(off, 0.0) << "the mouse lands beside the edge, not on it";
+  ASSERT_LT(std::abs(off) * program.single()->scale() * program.single()->devicePixelRatioF(), 1);
+  const QPointF from = c.width ? QPointF(resized.right(), resized.center().y())
+                               : QPointF(resized.center().x(), resized.bottom());
+  program.drag({from, (from + opposite) / 2, opposite});
+  EXPECT_EQ(rectOf(), resized) << "nothing written";
+  EXPECT_EQ(program.historySize(), entries + 1) << "nothing recorded";
+  auto* interactable = program.interaction()->current().data();
+  ASSERT_TRUE(interactable);
+  ASSERT_GE(interactable->grips().size(), 8);
+  QPolygonF grips;
+  for (int i = 0; i < 8; ++i)
+    grips << interactable->grips()[i].position;
+  EXPECT_EQ(grips.boundingRect(), resized) << "the grips went back";
+}
+
+std::vector<Collapse> collapses() {
+  std::vector<Collapse> list;
+  for (double zoom : {0.7, 1.3, 2.45})
+    for (bool width : {true, false})
+      for (int tool : {25, 26})
+        list.push_back({zoom, width, tool});
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeZooms,
+                         CollapsedBox,
+                         ::testing::ValuesIn(collapses()),
+                         [](const ::testing::TestParamInfo<Collapse>& p_info) {
+                           const Collapse& c = p_info.param;
+                           return QStringLiteral("%1%2At%3")
+                               .arg(QLatin1String(c.tool == 25 ? "Rectangle" : "Ellipse"),
+                                    QLatin1String(c.width ? "NoWidth" : "NoHeight"))
+                               .arg(int(std::lround(c.zoom * 100)))
+                               .toStdString();
+                         });
+
+// ---- Comments another program made ----
+
+// A comment as another program writes it: the dictionary without our marks, dates or names,
+// and with or without an appearance stream.
+struct Foreign {
+  const char* name;
+  int subtype;
+  const char* dictionary;  // the entries after /Type /Annot
+  const char* appearance;  // the drawing of its normal appearance over the Rect
+  QPointF click;           // a point on the comment as it shows
+  bool movable;
+};
+
+std::vector<Foreign> foreignKinds() {
+  return {
+      {"SquareBorder",
+       FPDF_ANNOT_SQUARE,
+       "/Subtype /Square /Rect [100 600 200 700] /C [1 0 0] /BS << /W 2 >>",
+       "1 0 0 RG 2 w 101 601 98 98 re S",
+       {101, 625},
+       true},
+      {"FilledSquareMiddle",
+       FPDF_ANNOT_SQUARE,
+       "/Subtype /Square /Rect [100 600 200 700] /C [1 0 0] /IC [0 0 1]",
+       "0 0 1 rg 1 0 0 RG 100.5 600.5 99 99 re B",
+       {150, 650},
+       true},
+      {"SquareWithoutBorderEntry",
+       FPDF_ANNOT_SQUARE,
+       "/Subtype /Square /Rect [100 600 200 700] /C [0 0 0]",
+       "0 G 100.5 600.5 99 99 re S",
+       {100.5, 675},
+       true},
+      {"Circle",
+       FPDF_ANNOT_CIRCLE,
+       "/Subtype /Circle /Rect [100 600 200 700] /C [0 1 0] /BS << /W 3 >>",
+       "0 1 0 RG 3 w 150 601.5 m 177 601.5 198.5 623 198.5 650 c 198.5 677 177 698.5 150 698.5 c "
+       "123 698.5 101.5 677 101.5 650 c 101.5 623 123 601.5 150 601.5 c S",
+       {115.7, 684.3},
+       true},
+      {"Line",
+       FPDF_ANNOT_LINE,
+       "/Subtype /Line /Rect [98 598 202 702] /L [100 600 200 700] /C [0 0 1] /BS << /W 2 >>",
+       "0 0 1 RG 2 w 100 600 m 200 700 l S",
+       {150, 650},
+       true},
+      {"Ink",
+       FPDF_ANNOT_INK,
+       "/Subtype /Ink /Rect [98 598 202 652] /InkList [[100 600 150 650 200 600]] /C [0 0 1] "
+       "/BS << /W 2 >>",
+       "0 0 1 RG 2 w 100 600 m 150 650 l 200 600 l S",
+       {125, 625},
+       true},
+      {"Note",
+       FPDF_ANNOT_TEXT,
+       "/Subtype /Text /Rect [100 680 120 700] /C [1 1 0] /Name /Comment /Contents (Seen)",
+       "1 1 0 rg 100 680 20 20 re f",
+       {110, 690},
+       true},
+      {"Highlight",
+       FPDF_ANNOT_HIGHLIGHT,
+       "/Subtype /Highlight /Rect [100 680 200 700] /QuadPoints [100 700 200 700 100 680 200 680] "
+       "/C [1 1 0]",
+       "1 1 0 rg 100 680 100 20 re f",
+       {150, 690},
+       false},
+  };
+}
+
+struct ForeignCase {
+  Foreign kind;
+  bool withAppearance;
+};
+
+class ForeignComment : public ::testing::TestWithParam<ForeignCase> {};
+
+QByteArray foreignPdf(const ForeignCase& p_case) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(
+      3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R] >>");
+  b.Stream(4, "", "0.8 g 300 300 100 100 re f");
+  std::string annotation = std::string("<< /Type /Annot ") + p_case.kind.dictionary;
+  if (p_case.withAppearance) {
+    annotation += " /AP << /N 6 0 R >>";
+    b.Stream(6, "/Type /XObject /Subtype /Form /BBox [0 0 612 792]", p_case.kind.appearance);
+  }
+  b.Object(5, annotation + " >>");
+  const std::string pdf = b.Build();
+  return QByteArray(pdf.data(), int(pdf.size()));
+}
+
+TEST_P(ForeignComment, IsSelectedByAClickMovedAndTheMoveUndone) {
+  const ForeignCase c = GetParam();
+  Program program(foreignPdf(c));
+  ASSERT_TRUE(program.ready());
+  const QList<FPDF_ZU_ANNOTATION> found = program.annotations(c.kind.subtype);
+  ASSERT_EQ(found.size(), 1);
+  FPDF_ZU_ANNOTATION comment = found.first();
+  // Where it lies: the ends of a line, the points of an ink stroke, else the corners of
+  // its Rect (the Rect of a line or ink follows its points when its appearance is made anew).
+  const auto geometry = [&] {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    QPolygonF points;
+    if (c.kind.subtype == FPDF_ANNOT_LINE) {
+      FS_POINTF a{}, b{};
+      locked([&] { return FPDFAnnotDict_GetLine(comment, &a, &b); });
+      points << QPointF(a.x, a.y) << QPointF(b.x, b.y);
+    } else if (c.kind.subtype == FPDF_ANNOT_INK) {
+      QVector<FS_POINTF> stroke(
+          locked([&] { return FPDFAnnotDict_GetInkStrokePointCount(comment, 0); }));
+      locked([&] { return FPDFAnnotDict_GetInkStrokePoints(comment, 0, stroke.data()); });
+      for (const FS_POINTF& p : stroke)
+        points << QPointF(p.x, p.y);
+    } else {
+      FS_RECTF r{};
+      locked([&] { return FPDFAnnotDict_GetRect(comment, &r); });
+      points << QPointF(r.left, r.bottom) << QPointF(r.right, r.top);
+    }
+    return points;
+  };
+  const auto expectAt = [&](const QPolygonF& p_points, const QPolygonF& p_expected,
+                            const QPointF& p_by, double p_tolerance, const char* p_what) {
+    ASSERT_EQ(p_points.size(), p_expected.size()) << p_what;
+    for (int i = 0; i < p_points.size(); ++i) {
+      EXPECT_NEAR(p_points[i].x(), p_expected[i].x() + p_by.x(), p_tolerance) << p_what << " " << i;
+      EXPECT_NEAR(p_points[i].y(), p_expected[i].y() + p_by.y(), p_tolerance) << p_what << " " << i;
+    }
+  };
+  const QPolygonF before = geometry();
+  ASSERT_FALSE(before.isEmpty());
+  program.activateTool(0);
+  program.click(c.kind.click);
+  ASSERT_EQ(program.current(), comment) << "selected by the click";
+
+  const int entries = program.historySize();
+  const QPointF by(40, -30);
+  program.drag({c.kind.click, c.kind.click + by / 2, c.kind.click + by});
+  if (!c.kind.movable) {
+    expectAt(geometry(), before, QPointF(), 1e-3, "marked text stays with its text");
+    EXPECT_EQ(program.historySize(), entries);
+    return;
+  }
+  // The whole comment moved by the mouse's way, to the pixel, its size kept.
+  const double pixel = 1 / program.single()->scale() + 1e-3;
+  const QPolygonF after = geometry();
+  ASSERT_EQ(after.size(), before.size());
+  const QPointF went = after.first() - before.first();
+  EXPECT_NEAR(went.x(), by.x(), 2 * pixel);
+  EXPECT_NEAR(went.y(), by.y(), 2 * pixel);
+  expectAt(after, before, went, 1e-3, "moved");
+  ASSERT_EQ(program.historySize(), entries + 1) << "the move recorded";
+  EXPECT_EQ(program.current(), comment) << "still selected after the move";
+
+  program.keys(Qt::Key_Z, Qt::ControlModifier);
+  expectAt(geometry(), before, QPointF(), 0.01, "undone");
+  // Selectable again where it was.
+  program.click(c.kind.click);
+  EXPECT_EQ(program.current(), comment);
+}
+
+std::vector<ForeignCase> foreignCases() {
+  std::vector<ForeignCase> list;
+  for (const Foreign& kind : foreignKinds())
+    for (bool appearance : {false, true})
+      list.push_back({kind, appearance});
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(FromAnotherProgram,
+                         ForeignComment,
+                         ::testing::ValuesIn(foreignCases()),
+                         [](const ::testing::TestParamInfo<ForeignCase>& p_info) {
+                           return std::string(p_info.param.kind.name) + (p_info.param.withAppearance
+                                                                             ? "WithAppearance"
+                                                                             : "WithoutAppearance");
+                         });
 
 }  // namespace
 

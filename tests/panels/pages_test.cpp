@@ -288,6 +288,35 @@ TEST_F(PagesPanelTest, ThumbnailsArriveFromTheBackgroundRenderer) {
   EXPECT_EQ(scene()->pageItem(1)->childItems().last()->isVisible(), false);
 }
 
+// While a box or dialog runs its own loop (a script's alert at open, the Print dialog), the
+// renders for the views come back empty; right after it the thumbnails in sight are drawn.
+TEST_F(PagesPanelTest, ThumbnailsAreDrawnRightAfterABoxsLoop) {
+  ASSERT_NE(scene(), nullptr);
+  ASSERT_TRUE(panelstest::waitFor([&] { return scene()->pageItem(0)->thumbnail()->hasImage(); }));
+  const auto inSight = [&] {
+    QList<ZuPDFPageThumbnailGraphicItem*> items;
+    const QRectF visible = view()->mapToScene(view()->viewport()->rect()).boundingRect();
+    for (ZuPDFPageGraphicItem* item : scene()->pageItems())
+      if (item->thumbnail()->sceneBoundingRect().intersects(visible))
+        items << item->thumbnail();
+    return items;
+  };
+  ASSERT_FALSE(inSight().isEmpty());
+  {
+    const ZuPDFLibrary::NestedLoopGuards box;
+    for (ZuPDFPageThumbnailGraphicItem* thumb : inSight())
+      thumb->dropImage();
+    view()->viewport()->update();
+    QTest::qWait(300);
+  }
+  ASSERT_TRUE(panelstest::waitFor([&] {
+    for (ZuPDFPageThumbnailGraphicItem* thumb : inSight())
+      if (!thumb->hasImage())
+        return false;
+    return true;
+  })) << "every thumbnail in sight drawn again, with nothing else happening";
+}
+
 TEST_F(PagesPanelTest, SelectionByMouseAndKeyboard) {
   clickPage(2);
   EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({2}));

@@ -341,6 +341,51 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   EXPECT_FALSE(document->isModified());
 }
 
+// Escape, typed wherever the keyboard is in the dialog, closes it as Cancel does: nothing is
+// printed.
+TEST_F(PrintDialog, EscapeClosesTheDialog) {
+  auto document =
+      printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(200, 300)}), m_dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+  keepPdfPrinter();
+  bool typed = false, stillOpen = false;
+  QTimer escape;
+  escape.setInterval(50);
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = top->findChild<ZuPDFPrintSettingsWidget*>();
+      if (!dialog || !top->isVisible())
+        continue;
+      if (!typed) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        auto* range = top->findChild<QLineEdit*>();
+        if (range)
+          range->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_Escape);
+        typed = true;
+        return;
+      }
+      // Still there after Escape: closed by its Cancel button so that the test ends.
+      stillOpen = true;
+      escape.stop();
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")),
+                        Qt::LeftButton);
+    }
+  });
+  escape.start();
+  bool printed = true;
+  const QStringList messages =
+      printtest::CollectMessages([&] { printed = ZuRunPrint(nullptr, &source, nullptr, false); });
+  EXPECT_TRUE(typed);
+  EXPECT_FALSE(stillOpen) << "Escape closed the dialog";
+  EXPECT_FALSE(printed);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("out.pdf"))));
+}
+
 }  // namespace
 
 namespace {

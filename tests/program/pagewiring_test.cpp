@@ -23,6 +23,7 @@
 #include "model/zupdfpage.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
+#include "tests/appcommands/boxscript.h"
 #include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
@@ -246,6 +247,44 @@ TEST_F(PageWiring, SelectedPagesGoWithTheClickedOneInOneStep) {
   view->undo();
   QTest::qWait(50);
   EXPECT_EQ(savedAndReopened("five.pdf"), "A90 B0 C270 D0 E90");
+}
+
+// A missing file handed over together with a good one: the box about the missing one comes
+// while the good one opens; right after the box, its pages panel shows every thumbnail in
+// sight.
+TEST_F(PageWiring, ThumbnailsAreDrawnRightAfterABoxAtOpen) {
+  const std::string good = dir.File("good.pdf");
+  testpdf::WriteFile(good, texttest::TextDocument({Line(20, 700, "one"), Line(20, 700, "two"),
+                                                   Line(20, 700, "three")}));
+  bool boxClosed = false;
+  apptest::BoxScript boxes({[&](QWidget* p_box, const QString& p_text) {
+    // The user reads the box a while.
+    QTest::qWait(400);
+    apptest::clickOk()(p_box, p_text);
+    boxClosed = true;
+  }});
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"),
+                      QString::fromStdString(dir.File("missing.pdf")),
+                      QString::fromStdString(good)});
+  for (int i = 0; i < 300 && !boxClosed; ++i)
+    QTest::qWait(10);
+  ASSERT_TRUE(boxClosed) << "the box about the missing file";
+  view = mainWidget->findChild<ZuPDFDocumentView*>();
+  ASSERT_TRUE(view);
+  auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the pages panel open at start";
+  const auto drawn = [&] {
+    ZuPDFPagesScene* scene = panel->pagesView()->pagesScene();
+    if (!scene || scene->pageItems().size() != 3)
+      return false;
+    for (ZuPDFPageGraphicItem* item : scene->pageItems())
+      if (!item->thumbnail()->hasImage())
+        return false;
+    return true;
+  };
+  for (int i = 0; i < 100 && !drawn(); ++i)
+    QTest::qWait(10);
+  EXPECT_TRUE(drawn()) << "every thumbnail drawn within a second";
 }
 
 }  // namespace

@@ -562,3 +562,94 @@ TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
   EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No headlines marked to create the table of contents with.")));
   EXPECT_EQ(document->pageCount(), 2);
 }
+
+namespace {
+
+// How many pixels of the page view, inside the widget rectangle, show the colour.
+int pixelsOf(ZuPDFDocumentSingleView* p_view, const QRect& p_where, const QColor& p_colour) {
+  const QImage image = p_view->grab().toImage();
+  int count = 0;
+  const QRect area = p_where.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - p_colour.red()) <= 3 && std::abs(c.green() - p_colour.green()) <= 3 &&
+          std::abs(c.blue() - p_colour.blue()) <= 3)
+        ++count;
+    }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadlineToolsAreOn) {
+  const std::vector<Headline> headlines = {{0, 1, "Chapter One", 24}, {0, 2, "Second Part", 24}};
+  open(contentsOf(headlines, 1));
+  const QColor levelOne(210, 170, 255), levelTwo(155, 163, 255);
+  const auto lineRect = [&](const Headline& p_headline) {
+    const QPair<int, int> range = find(0, p_headline.text);
+    return QRectF(charPoint(0, range.first, 0), charPoint(0, range.second, 1))
+        .normalized()
+        .adjusted(0, -8, 0, 8)
+        .toAlignedRect();
+  };
+  for (const Headline& headline : headlines)
+    ASSERT_NO_FATAL_FAILURE(mark(headline));
+  QTest::qWait(50);
+  // At once, each line in its level's colour, the other level's colour nowhere on it.
+  EXPECT_GT(pixelsOf(single, lineRect(headlines[0]), levelOne), 50);
+  EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelTwo), 0);
+  EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
+  // The hand tool shows the page as it prints.
+  view->setActiveTool(0);
+  QTest::qWait(50);
+  EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
+
+  // Saved and opened again: the marks show again with the marking tool.
+  ZuPDFDocumentView* first = view;
+  saved("marked.pdf");
+  const QString reopened = QString::fromStdString(dir.File("marked.pdf"));
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), reopened});
+  ZuPDFDocumentView* second = nullptr;
+  for (int i = 0; i < 200 && !second; ++i) {
+    QTest::qWait(20);
+    for (ZuPDFDocumentView* candidate : mainWidget->findChildren<ZuPDFDocumentView*>())
+      if (candidate != first && candidate->pdfDocument() &&
+          candidate->pdfDocument()->filePath() == reopened && candidate->activeSingleView() &&
+          candidate->isVisible())
+        second = candidate;
+  }
+  ASSERT_TRUE(second) << "opened again in a tab of its own";
+  view = second;
+  single = view->activeSingleView();
+  document = view->pdfDocument();
+  QTest::qWait(100);
+  view->setActiveTool(19);
+  QTest::qWait(50);
+  EXPECT_GT(pixelsOf(single, lineRect(headlines[0]), levelOne), 50);
+  EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
+
+  // Erased over the first line: its colour goes, the second stays.
+  view->setActiveTool(20);
+  const QPair<int, int> range = find(0, headlines[0].text);
+  const QPointF from = charPoint(0, range.first, 0.2), to = charPoint(0, range.second, 0.8);
+  sendMouse(single, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int i = 1; i <= 4; ++i)
+    sendMouse(single, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
+  sendMouse(single, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  QTest::qWait(50);
+  EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
+  EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
+
+  // Selected text shows in its own light blue over white.
+  view->setActiveTool(7);
+  const Headline body{0, 0, "Body text of page 1", 10};
+  const QPair<int, int> words = find(0, body.text);
+  const QPointF start = charPoint(0, words.first, 0.2), end = charPoint(0, words.second, 0.8);
+  sendMouse(single, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  for (int i = 1; i <= 4; ++i)
+    sendMouse(single, QEvent::MouseMove, start + (end - start) * i / 4, Qt::LeftButton);
+  sendMouse(single, QEvent::MouseButtonRelease, end, Qt::NoButton);
+  QTest::qWait(50);
+  EXPECT_GT(pixelsOf(single, lineRect(body), QColor(194, 213, 255)), 50);
+}

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QCheckBox>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "services/zuownprograms.h"
@@ -314,4 +315,38 @@ TEST(UpdateWindowTest, OpensOverTheMainWindow) {
       EXPECT_TRUE(area.contains(updates.frameGeometry()));
     }
   }
+}
+
+// The Updates window as the program opens it, a title-bar window of its own, over the
+// program's title-bar main window: centred over it.
+TEST_F(UpdateTest, DialogOpensCentredOverTheProgramsWindow) {
+  installTestUpdater(folder(), 19);
+  ZuCustomTitlebarWindow mainWindow;
+  mainWindow.setCentralWidget(new QWidget(&mainWindow));
+  mainWindow.setGeometry(QRect(60, 50, 640, 480));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  QRect seen;
+  int checks = 0;
+  QTimer look;
+  look.setInterval(30);
+  QObject::connect(&look, &QTimer::timeout, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != QLatin1String("updateWindow") || !top->isVisible())
+        continue;
+      // Looked at after the window has settled, as the user sees it.
+      if (++checks < 5)
+        return;
+      seen = top->frameGeometry();
+      look.stop();
+      top->close();
+    }
+  });
+  look.start();
+  ZuUpdateWidget::execDialog(&mainWindow, nullptr);
+  ASSERT_TRUE(seen.isValid()) << "the Updates window was shown";
+  EXPECT_LE((seen.center() - mainWindow.frameGeometry().center()).manhattanLength(), 2)
+      << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height() << " over "
+      << mainWindow.frameGeometry().x() << "," << mainWindow.frameGeometry().y() << " "
+      << mainWindow.frameGeometry().width() << "x" << mainWindow.frameGeometry().height();
 }

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
@@ -6,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -779,6 +782,37 @@ TEST(HeadlineItem, PushedLevelSelectsAndEchoesOnce) {
   EXPECT_EQ(item.levelComboBox()->currentIndex(), 2);
   root.manager.setCommandEnabled(Ids::TOCHeadlineTag, false);
   EXPECT_FALSE(item.isEnabled());
+}
+
+// Every entry of the headline levels and of the stroke widths is shown whole: in the box, in
+// the box's font, and in the open list, in the entry's own font (the larger levels are larger).
+TEST(ComboEntries, AreNotCutInTheBoxOrInItsList) {
+  RecordingManager root;
+  root.add(Ids::TOCHeadlineTag);
+  root.add(Ids::CommentStrokeWidth);
+  ZuTOCHeadlineCustomRibbonItem headline(nullptr, &root.manager);
+  ZuCommentStrokeWidthCustomRibbonItem width(nullptr, &root.manager);
+  for (QComboBox* box : {headline.levelComboBox(), width.widthBox()}) {
+    ASSERT_GT(box->count(), 0);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.rect = QRect(QPoint(), QSize(box->width(), box->height()));
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i) {
+      const QString text = box->itemText(i);
+      EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+      const QVariant font = box->itemData(i, Qt::FontRole);
+      const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : box->font());
+      EXPECT_GE(box->view()->minimumWidth(),
+                metrics.horizontalAdvance(text) + 2 * box->view()->frameWidth())
+          << text.toStdString();
+    }
+  }
+  EXPECT_GE(headline.levelComboBox()->width(), 90);
+  EXPECT_GE(width.widthBox()->width(), 80);
 }
 
 // ---- template buttons ----

@@ -5,7 +5,12 @@
 #include "services/zusettings.h"
 #include "services/zukithooks.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <cmath>
@@ -107,5 +112,33 @@ void setSettings(ZuSettings* p_settings) {
 
 // Installed once: the kit's rich tool tips replace the plain built-in ones.
 static const bool s_richToolTips = (ZuKitHooks::setActionToolTipFunction(&richActionToolTip), true);
+
+void fitComboBoxToItems(QComboBox* p_box, int p_minimumWidth) {
+  if (!p_box)
+    return;
+  // The box shows the current entry in its own font; the list each entry in the entry's font.
+  int boxText = 0, listText = 0;
+  const QFontMetrics boxMetrics(p_box->font());
+  for (int i = 0; i < p_box->count(); ++i) {
+    const QString text = p_box->itemText(i);
+    boxText = qMax(boxText, boxMetrics.horizontalAdvance(text));
+    const QVariant font = p_box->itemData(i, Qt::FontRole);
+    const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : p_box->font());
+    listText = qMax(listText, metrics.horizontalAdvance(text));
+  }
+  QStyleOptionComboBox option;
+  option.initFrom(p_box);
+  option.editable = p_box->isEditable();
+  option.frame = p_box->hasFrame();
+  const QSize box = p_box->style()->sizeFromContents(
+      QStyle::CT_ComboBox, &option, QSize(boxText + 4, boxMetrics.height()), p_box);
+  p_box->setFixedWidth(qMax(p_minimumWidth, box.width()));
+  if (QAbstractItemView* view = p_box->view()) {
+    const int margins = 2 * view->frameWidth() +
+                        2 * p_box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                        p_box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    view->setMinimumWidth(qMax(p_box->width(), listText + margins));
+  }
+}
 
 }  // namespace ZuKitUtils

@@ -5,6 +5,7 @@
 #include <QVector>
 
 class QAction;
+class QComboBox;
 class QWidget;
 class ZuSettings;
 
@@ -38,6 +39,10 @@ void setActionToolTip(QAction* p_action, const QString& p_title);
 // Replaces the widget's tool tip by the rich tool tip of its current tool tip, the shortcut
 // and its what's-this text.
 void setWidgetToolTip(QWidget* p_widget, const QKeySequence& p_shortcut = QKeySequence());
+
+// Widens the combo box from |p_minimumWidth| as far as its entries need, each in its own font,
+// so that no entry is cut, neither in the box nor in its list.
+void fitComboBoxToItems(QComboBox* p_box, int p_minimumWidth);
 
 // The application's settings store; an in-memory store with the defaults until the
 // application installs its own.

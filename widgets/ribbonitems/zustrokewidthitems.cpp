@@ -74,6 +74,7 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
   combo->setCompleter(nullptr);
   for (double width : presets())
     combo->addItem(text(width), width);
+  ZuKitUtils::fitComboBoxToItems(combo, 80);
   box->addWidget(combo);
   return combo;
 }

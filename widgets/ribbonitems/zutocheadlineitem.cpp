@@ -59,6 +59,7 @@ ZuTOCHeadlineCustomRibbonItem::ZuTOCHeadlineCustomRibbonItem(QWidget* p_parent, 
     font.setPointSize(kLevels[index].pointSize);
     m_levelComboBox->setItemData(index, font, Qt::FontRole);
   }
+  ZuKitUtils::fitComboBoxToItems(m_levelComboBox, 90);
   box->addWidget(m_levelComboBox);
   if (p_rootManager) {
     ZuCommandAction* action =

@@ -34,6 +34,10 @@ bool ZuCustomTitlebarWindow::canMaximize() const {
 }
 
 bool ZuCustomTitlebarWindow::canMinimize() const {
+  // A window that keeps the whole program waiting is never iconified: nothing would bring it
+  // back, as every other window of the program is blocked.
+  if (windowModality() == Qt::ApplicationModal)
+    return false;
   return m_titlebar ? m_titlebar->isMinimizeAllowed()
                     : ZuResizeableTitlebarlessWindow::canMinimize();
 }
@@ -91,6 +95,7 @@ ZuCustomTitlebarWindow* ZuCustomTitlebarWindow::createDialog(QWidget* p_parent,
   auto* window = new ZuCustomTitlebarWindow(p_parent);
   window->setWindowTitle(p_title);
   window->titlebar()->setMaximizeButtonVisible(false);
+  window->titlebar()->setMinimizeButtonVisible(false);
   window->titlebar()->setIconMenuButtonVisible(false);
   window->titlebar()->setFullscreenButtonVisible(false);
   window->setResizeable(false);

@@ -507,6 +507,15 @@ void ZuResizeableTitlebarlessWindow::followWindowSystemState() {
       m_savedNormalGeometry = normal;
   };
   if (system & Qt::WindowMinimized) {
+    // Iconified by the window system although it may not be: shown again at once.
+    if (!canMinimize()) {
+      ZuFlagSetter guard(m_changingState);
+      setWindowState(system & ~Qt::WindowMinimized);
+      show();
+      raise();
+      activateWindow();
+      return;
+    }
     if (!(m_customState & Minimized)) {
       rememberNormal();
       setCustomState(m_customState | Minimized);
