@@ -77,8 +77,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuCheckImageFile(const uint8_t* data,
                                                     int* height);
 
 // Decodes a PNG or TIFF file (8 or 16 bits a sample, with or without alpha) into a new
-// BGRA bitmap for the caller; null on failure with |result| (when given) one of the
-// FPDF_ZU_IMAGE_* results. The size is checked before any pixel memory is allocated.
+// bitmap for the caller: BGRA when some pixel is not fully opaque, else BGR; null on
+// failure with |result| (when given) one of the FPDF_ZU_IMAGE_* results. The size is checked before
+// any pixel memory is allocated.
 FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_ZuLoadImageFile(const uint8_t* data,
                                                                  size_t size,
                                                                  int* result);
