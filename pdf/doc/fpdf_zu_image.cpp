@@ -8,14 +8,17 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/fpdfapi/page/cpdf_dib.h"
+#include "core/fpdfapi/page/cpdf_docpagedata.h"
 #include "core/fpdfapi/page/cpdf_image.h"
 #include "core/fpdfapi/page/cpdf_imageobject.h"
 #include "core/fpdfapi/page/cpdf_page.h"
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
@@ -151,6 +154,20 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ShareImage(FPDF_PAGEOBJECT imag
     target->SetDirty(true);
   }
   return true;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFImageObj_ZuNewFromStream(FPDF_DOCUMENT document,
+                                                                       int objnum) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || objnum <= 0)
+    return nullptr;
+  const CPDF_Stream* stream =
+      ToStream(doc->GetOrParseIndirectObject(static_cast<uint32_t>(objnum)));
+  if (!stream || !stream->GetDict() || stream->GetDict()->GetNameFor("Subtype") != "Image")
+    return nullptr;
+  auto object = std::make_unique<CPDF_ImageObject>();
+  object->SetImage(CPDF_DocPageData::FromDocument(doc)->GetImage(static_cast<uint32_t>(objnum)));
+  return FPDFPageObjectFromCPDFPageObject(object.release());
 }
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetStreamObjNum(FPDF_PAGEOBJECT image_object) {
