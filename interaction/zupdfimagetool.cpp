@@ -1,7 +1,7 @@
 #include "interaction/zupdfimagetool.h"
 
 #include <QFile>
-#include <QFileDialog>
+#include <QIcon>
 #include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +18,7 @@
 #include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
+#include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_image.h"
@@ -60,28 +61,21 @@ bool isJpeg(const QByteArray& p_data) {
   return p_data.size() > 3 && uchar(p_data[0]) == 0xFF && uchar(p_data[1]) == 0xD8 && uchar(p_data[2]) == 0xFF;
 }
 
-// The resolution a JPEG states in its JFIF header; 72 dpi when it states none.
-QPointF jpegDpi(const QByteArray& p_data) {
-  if (p_data.size() >= 18 && p_data.mid(6, 5) == QByteArray("JFIF\0", 5)) {
-    const int unit = uchar(p_data[13]);
-    const int x = (uchar(p_data[14]) << 8) | uchar(p_data[15]);
-    const int y = (uchar(p_data[16]) << 8) | uchar(p_data[17]);
-    if (x > 0 && y > 0 && (unit == 1 || unit == 2))
-      return unit == 1 ? QPointF(x, y) : QPointF(x * 2.54, y * 2.54);
-  }
-  return QPointF(72, 72);
+// An image with an alpha channel that hides nothing is stored without a soft mask.
+QImage opaqueWithoutAlpha(const QImage& p_image) {
+  if (p_image.hasAlphaChannel() && !ZuPDFImageHelper::hasTransparency(p_image))
+    return p_image.convertToFormat(QImage::Format_RGB32);
+  return p_image;
 }
 
-FPDF_BITMAP bitmapFromImage(const QImage& p_image) {
-  const QImage argb = p_image.convertToFormat(QImage::Format_ARGB32);
-  FPDF_BITMAP bitmap = FPDFBitmap_Create(argb.width(), argb.height(), 1);
-  if (!bitmap)
-    return nullptr;
-  auto* buffer = static_cast<uchar*>(FPDFBitmap_GetBuffer(bitmap));
-  const int stride = FPDFBitmap_GetStride(bitmap);
-  for (int y = 0; y < argb.height(); ++y)
-    std::memcpy(buffer + y * stride, argb.constScanLine(y), size_t(argb.width()) * 4);
-  return bitmap;
+constexpr double kInchesPerMetre = 39.37007874015748;
+
+// The resolution of an axis: what the file's header states, else what the decoded image
+// carries, else 72 dpi.
+double axisDpi(double p_stated, int p_dotsPerMetre) {
+  if (p_stated > 0)
+    return p_stated;
+  return p_dotsPerMetre > 0 ? p_dotsPerMetre / kInchesPerMetre : 72.0;
 }
 
 }  // namespace
@@ -155,9 +149,7 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
     return nullptr;
   QString path = p_path;
   if (p_image.isNull() && path.isEmpty()) {
-    path = fileChooser() ? fileChooser()(view)
-                         : QFileDialog::getOpenFileName(view, tr("Open image"), QString(),
-                                                        tr("Images (*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif *.svg)"));
+    path = fileChooser() ? fileChooser()(view) : ZuPDFImageHelper().getOpenImageFileName(view);
     if (path.isEmpty())
       return nullptr;
   }
@@ -169,7 +161,10 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
   QByteArray data;
   QImage image = p_image;
   bool jpeg = false;
-  QSizeF natural;  // points
+  bool vector = false;
+  QSize pixels;
+  // The resolution the file states; an image without one is placed at 72 dpi.
+  QPointF dpi;
   if (fromFile) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -194,8 +189,7 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
         return nullptr;
       }
       jpeg = isJpeg(data);
-      const QPointF dpi = jpeg ? jpegDpi(data) : QPointF(72, 72);
-      natural = QSizeF(width * 72.0 / dpi.x(), height * 72.0 / dpi.y());
+      pixels = QSize(width, height);
     } else {
       // Another format Qt reads: its header and size are checked before it is decoded.
       QImageReader reader(path);
@@ -214,19 +208,49 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
         showError(prefix, tr("Invalid file format."), path);
         return nullptr;
       }
+      vector = QImageReader::imageFormat(path).compare("svg", Qt::CaseInsensitive) == 0;
     }
+    dpi = ZuImageFileProbe::resolutionOf(data);
   }
-  if (!jpeg && !image.isNull()) {
+  if (!image.isNull()) {
     if (image.width() < 1 || image.height() < 1) {
       showError(prefix, tr("Invalid image size") + QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()), path);
       return nullptr;
     }
-    const double dx = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() / 39.37007874015748 : 72.0;
-    const double dy = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() / 39.37007874015748 : 72.0;
-    natural = QSizeF(image.width() * 72.0 / dx, image.height() * 72.0 / dy);
-  } else if (!jpeg && image.isNull() && data.isEmpty()) {
+    pixels = image.size();
+    // A drawing is measured at the resolution its reader gives it; an image from the
+    // clipboard carries its own.
+    if (vector || !fromFile)
+      dpi = QPointF(axisDpi(0, image.dotsPerMeterX()), axisDpi(0, image.dotsPerMeterY()));
+  } else if (!jpeg && data.isEmpty()) {
     showError(prefix, tr("Invalid file format."), path);
     return nullptr;
+  }
+  dpi = QPointF(axisDpi(dpi.x(), 0), axisDpi(dpi.y(), 0));
+  QSizeF natural(pixels.width() * 72.0 / dpi.x(), pixels.height() * 72.0 / dpi.y());  // points
+
+  // A drawing placed into a larger area may be drawn again at the pixels that area needs.
+  const bool drawn = m_first != m_second;
+  if (drawn && vector) {
+    const QRectF fitted = ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), natural),
+                                               QRectF(m_first, m_second).normalized(), 1, true);
+    const QSize needed(int(fitted.width() * dpi.x() / 72.0), int(fitted.height() * dpi.y() / 72.0));
+    if (image.width() < needed.width() || image.height() < needed.height()) {
+      const int answer = ZuMessageBox::showMessage(
+          view, tr("Question"),
+          tr("Do you want to automatically increase the resolution of the loaded image to the "
+             "choosen area?"),
+          ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
+      if (answer == ZuMessageBox::Yes) {
+        const QImage sharper = QIcon(path).pixmap(needed).toImage();
+        if (!sharper.isNull() && sharper.width() > 0 && sharper.height() > 0) {
+          image = sharper;
+          natural = QSizeF(image.width() * 72.0 / dpi.x(), image.height() * 72.0 / dpi.y());
+        }
+      } else if (answer != ZuMessageBox::No) {
+        return nullptr;
+      }
+    }
   }
 
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
@@ -235,9 +259,10 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
   FPDF_BITMAP bitmap = nullptr;
   if (!jpeg) {
     int result = FPDF_ZU_IMAGE_OK;
-    bitmap = image.isNull() ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
-                                                         size_t(data.size()), &result)
-                            : bitmapFromImage(image);
+    bitmap = image.isNull()
+                 ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
+                                              size_t(data.size()), &result)
+                 : ZuPDFImageHelper::toBitmap(opaqueWithoutAlpha(image));
     if (!bitmap) {
       lock.unlock();
       if (result == FPDF_ZU_IMAGE_DAMAGED)

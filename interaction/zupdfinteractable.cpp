@@ -800,6 +800,15 @@ const ZuPDFInteractableFactory::PageContentFactory& ZuPDFInteractableFactory::pa
   return contentFactorySlot();
 }
 
+static ZuPDFInteractableFactory::ReportEntityFactory& entityFactorySlot() {
+  static ZuPDFInteractableFactory::ReportEntityFactory s_factory;
+  return s_factory;
+}
+
+void ZuPDFInteractableFactory::setReportEntityFactory(const ReportEntityFactory& p_factory) {
+  entityFactorySlot() = p_factory;
+}
+
 void ZuPDFInteractableFactory::setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory) {
   if (p_factory)
     subtypeFactories().insert(p_subtype, p_factory);
@@ -867,6 +876,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forTextDocument(
 }
 
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
+  if (entityFactorySlot())
+    if (QSharedPointer<ZuPDFInteractable> made = entityFactorySlot()(m_view, p_entity))
+      return made;
   if (auto* text = dynamic_cast<const ZuPDFBasePrivateData::BaseTextDocumentReportEntity*>(p_entity))
     return forTextDocument(text->textDocument, text->pageIndex());
   if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))

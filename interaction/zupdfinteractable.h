@@ -214,6 +214,12 @@ class ZuPDFInteractableFactory {
       ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
   static void setPageContentFactory(const PageContentFactory& p_factory);
   static const PageContentFactory& pageContentFactory();
+  // The maker of the interactables that a feature above this folder reports by entities of
+  // its own (a placed sign); asked first by forReportEntity().
+  using ReportEntityFactory =
+      std::function<QSharedPointer<ZuPDFInteractable>(ZuPDFDocumentView* p_view,
+                                                      const ZuReportEntity* p_entity)>;
+  static void setReportEntityFactory(const ReportEntityFactory& p_factory);
 
   // The interactable of a text document of the private data on a page: a page text box here,
   // the document-wide texts through the maker their feature registers.

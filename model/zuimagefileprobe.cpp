@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMutexLocker>
 
+#include <cmath>
 #include <cstring>
 
 #include "pdf/doc/fpdf_zu_image.h"
@@ -127,6 +128,143 @@ int densityToDotsPerMeter(int p_unit, int p_density) {
   return 0;
 }
 
+// The first directory of a TIFF structure (a TIFF file, or the EXIF block of a JPEG): its
+// resolution tags, 0 when absent or unreadable.
+QPointF tiffResolution(const uchar* p_tiff, qint64 p_size) {
+  if (p_size < 8)
+    return QPointF();
+  const bool little = p_tiff[0] == 'I' && p_tiff[1] == 'I';
+  if (!little && !(p_tiff[0] == 'M' && p_tiff[1] == 'M'))
+    return QPointF();
+  auto u16 = [&](qint64 p_at) -> quint32 {
+    return little ? p_tiff[p_at] | (p_tiff[p_at + 1] << 8) : (p_tiff[p_at] << 8) | p_tiff[p_at + 1];
+  };
+  auto u32 = [&](qint64 p_at) -> quint32 {
+    return little ? quint32(p_tiff[p_at]) | quint32(p_tiff[p_at + 1]) << 8 |
+                        quint32(p_tiff[p_at + 2]) << 16 | quint32(p_tiff[p_at + 3]) << 24
+                  : quint32(p_tiff[p_at]) << 24 | quint32(p_tiff[p_at + 1]) << 16 |
+                        quint32(p_tiff[p_at + 2]) << 8 | quint32(p_tiff[p_at + 3]);
+  };
+  const qint64 ifd = u32(4);
+  if (ifd + 2 > p_size)
+    return QPointF();
+  double x = 0, y = 0;
+  int unit = 2;  // inches unless the file says otherwise
+  const int entries = int(u16(ifd));
+  for (int i = 0; i < entries; ++i) {
+    const qint64 at = ifd + 2 + qint64(i) * 12;
+    if (at + 12 > p_size)
+      break;
+    const quint32 tag = u16(at);
+    const quint32 type = u16(at + 2);
+    if (tag == 296 && type == 3) {
+      unit = int(u16(at + 8));
+    } else if (tag == 282 || tag == 283) {
+      double value = 0;
+      if (type == 5) {  // RATIONAL, stored where the entry points
+        const qint64 where = u32(at + 8);
+        if (where + 8 <= p_size && u32(where + 4) != 0)
+          value = double(u32(where)) / u32(where + 4);
+      } else if (type == 3) {
+        value = u16(at + 8);
+      } else if (type == 4) {
+        value = u32(at + 8);
+      }
+      (tag == 282 ? x : y) = value;
+    }
+  }
+  if (unit == 3)
+    return QPointF(x * 2.54, y * 2.54);
+  if (unit == 2)
+    return QPointF(x, y);
+  return QPointF();  // no absolute unit
+}
+
+// Dots per metre in dots per inch. A whole number of dots per inch is stored as the nearest
+// whole number of dots per metre (72 dpi as 2835): that number gives the whole dpi back.
+double perMetreToDpi(quint32 p_dotsPerMetre) {
+  const double dpi = p_dotsPerMetre * 0.0254;
+  const double whole = std::round(dpi);
+  return std::abs(dpi - whole) <= 0.0127 ? whole : dpi;
+}
+
+QPointF pngResolution(const uchar* p_data, qint64 p_size) {
+  qint64 pos = 8;
+  while (pos + 8 <= p_size) {
+    const qint64 length = qint64(quint32(p_data[pos]) << 24 | quint32(p_data[pos + 1]) << 16 |
+                                 quint32(p_data[pos + 2]) << 8 | quint32(p_data[pos + 3]));
+    const uchar* type = p_data + pos + 4;
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+      break;
+    if (std::memcmp(type, "pHYs", 4) == 0) {
+      if (length < 9 || pos + 8 + 9 > p_size)
+        break;
+      const uchar* chunk = p_data + pos + 8;
+      auto u32 = [&](int p_at) {
+        return quint32(chunk[p_at]) << 24 | quint32(chunk[p_at + 1]) << 16 |
+               quint32(chunk[p_at + 2]) << 8 | quint32(chunk[p_at + 3]);
+      };
+      if (chunk[8] != 1)  // an aspect ratio only
+        break;
+      return QPointF(perMetreToDpi(u32(0)), perMetreToDpi(u32(4)));
+    }
+    pos += 12 + length;
+  }
+  return QPointF();
+}
+
+QPointF bmpResolution(const uchar* p_data, qint64 p_size) {
+  // BITMAPINFOHEADER and its successors; the old 12-byte core header has no resolution.
+  if (p_size < 46)
+    return QPointF();
+  auto s32 = [&](int p_at) {
+    return qint32(quint32(p_data[p_at]) | quint32(p_data[p_at + 1]) << 8 |
+                  quint32(p_data[p_at + 2]) << 16 | quint32(p_data[p_at + 3]) << 24);
+  };
+  if (s32(14) < 40)
+    return QPointF();
+  return QPointF(perMetreToDpi(quint32(qMax(0, s32(38)))),
+                 perMetreToDpi(quint32(qMax(0, s32(42)))));
+}
+
+QPointF jpegResolution(const uchar* p_data, qint64 p_size) {
+  QPointF exif;
+  qint64 pos = 2;
+  while (pos + 4 <= p_size) {
+    if (p_data[pos] != 0xFF)
+      break;
+    const int marker = p_data[pos + 1];
+    if (marker == 0xFF) {
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      pos += 2;
+      continue;
+    }
+    const int length = read16(p_data + pos + 2);
+    if (marker == 0xDA || length < 2 || pos + 2 + length > p_size)
+      break;
+    const uchar* segment = p_data + pos + 4;
+    const int segmentSize = length - 2;
+    if (marker == 0xE0 && segmentSize >= 12 && std::memcmp(segment, "JFIF\0", 5) == 0) {
+      // The JFIF density counts when it has a unit; a unit of 0 gives an aspect ratio only.
+      const int unit = segment[7];
+      const int x = read16(segment + 8);
+      const int y = read16(segment + 10);
+      if (unit == 1)
+        return QPointF(x, y);
+      if (unit == 2)
+        return QPointF(x * 2.54, y * 2.54);
+    } else if (marker == 0xE1 && exif.isNull() && segmentSize > 14 &&
+               std::memcmp(segment, "Exif\0\0", 6) == 0) {
+      exif = tiffResolution(segment + 6, segmentSize - 6);
+    }
+    pos += 2 + length;
+  }
+  return exif;
+}
+
 QString layerRefusal(int p_result) {
   switch (p_result) {
     case FPDF_ZU_IMAGE_DAMAGED:
@@ -227,6 +365,23 @@ ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepB
   }
   result.ok = true;
   return result;
+}
+
+QPointF ZuImageFileProbe::resolutionOf(const QByteArray& p_bytes) {
+  const auto* data = reinterpret_cast<const uchar*>(p_bytes.constData());
+  const qint64 size = p_bytes.size();
+  QPointF dpi;
+  if (p_bytes.startsWith("\x89PNG\r\n\x1a\n"))
+    dpi = pngResolution(data, size);
+  else if (p_bytes.startsWith("II*") || p_bytes.startsWith(QByteArray("MM\0*", 4)))
+    dpi = tiffResolution(data, size);
+  else if (p_bytes.startsWith("\xFF\xD8"))
+    dpi = jpegResolution(data, size);
+  else if (p_bytes.startsWith("BM"))
+    dpi = bmpResolution(data, size);
+  // A value no scanner or screen would give is taken as none.
+  auto sane = [](double p_dpi) { return p_dpi >= 1 && p_dpi <= 100000 ? p_dpi : 0.0; };
+  return QPointF(sane(dpi.x()), sane(dpi.y()));
 }
 
 static QImage loadChecked(const QString& p_path, const QSize& p_box, QString* p_error) {

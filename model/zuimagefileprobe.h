@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -41,6 +42,10 @@ struct ZuImageFileProbe {
   static QImage loadScaled(const QString& p_path, const QSize& p_box, QString* p_error = nullptr);
   // The same on the bytes of an image file held in memory.
   static ZuImageFileProbe probeBytes(const QByteArray& p_bytes);
+  // The resolution in dots per inch the header of an image file states (PNG pHYs, TIFF and
+  // BMP resolution, a JPEG's JFIF density or else its EXIF resolution); 0 for an axis whose
+  // resolution the file does not state. Reads the header only.
+  static QPointF resolutionOf(const QByteArray& p_bytes);
   // The checks of probe() on an image already decoded in memory.
   static bool sizeAllowed(const QSize& p_size);
   // The image of a paste or a drop: the bytes of the first image format the data offers,

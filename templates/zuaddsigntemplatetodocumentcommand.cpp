@@ -23,13 +23,16 @@ ZuAddSignTemplateToDocumentCommand::ZuAddSignTemplateToDocumentCommand(ZuCommand
 
 int ZuAddSignTemplateToDocumentCommand::exec() {
   auto* args = dynamic_cast<Arguments*>(arguments());
-  if (!args)
+  if (!args || args->name.isEmpty())
     return ZuCommandResult::WrongArguments;
   auto* view = dynamic_cast<ZuPDFDocumentView*>(context());
   if (!view)
     return ZuCommandResult::WrongContext;
+  // The sign goes onto the page the user looks at: without an active view there is none.
   ZuPDFDocumentSingleView* single = view->activeSingleView();
-  const int page = single ? single->actualPageNr() : 0;
+  if (!single)
+    return ZuCommandResult::NothingToDoOrFailed;
+  const int page = single->actualPageNr();
   return addSign(view, m_managers ? m_managers() : nullptr, args->name, page) >= 0 ? ZuCommandResult::Done
                                                                                    : ZuCommandResult::NothingToDoOrFailed;
 }
@@ -67,11 +70,18 @@ int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view, ZuPDF
   page->writePrivateData();
   const int id = sign->id();
   const int pageIndex = page->index();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, -1), ZuReportChangeNew,
-                        ZuReportCategorySign, {new ZuPDFPagePrivateData::SignReportEntity(sign, pageIndex)});
-  p_view->processChangeReport(&report);
+  lock.unlock();
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(p_view, new ZuPDFSignCreateUndoRedoCmd(pageIndex, id));
+  // The new sign is selected in the hand editor, ready to be moved.
+  p_view->setActiveTool(ZuPDFToolId::HandEditor);
+  ZuChangeReport report(
+      ZuChangeReportOrigin(ZuChangeReportOrigin::Command, ZuCommandIds::AddSignTemplateToDocument),
+      ZuReportChangeSelection, ZuReportCategorySign,
+      {new ZuPDFPagePrivateData::SignReportEntity(sign, pageIndex)});
+  p_view->processChangeReport(&report);
+  if (ZuPDFDocumentSingleView* single = p_view->activeSingleView())
+    single->setFocus();
   p_view->updateViews(true, false);
   return id;
 }

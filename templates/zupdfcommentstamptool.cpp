@@ -70,8 +70,11 @@ void ZuPDFCommentStampTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEv
     return;
   const QPointF point = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page);
   p_event->accept();
-  FPDF_ZU_ANNOTATION created = createStamp(page, point);
-  finishCreation(p_view, page, {created});
+  createStamp(page, point);
+  // The tool stays for the next stamp; the preview comes back with the next move.
+  m_hasMouse = false;
+  updateCursor(p_view);
+  p_view->updateView(true, false);
 }
 
 FPDF_ZU_ANNOTATION ZuPDFCommentStampTool::createStamp(int p_pageIndex, const QPointF& p_point) {

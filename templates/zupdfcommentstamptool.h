@@ -8,7 +8,8 @@
 class ZuPDFStampTemplateManager;
 
 // Tool 30: shows the current stamp template under the mouse, half transparent and turned as
-// it will be placed, and places it at a left click; a right click returns to the hand tool.
+// it will be placed, and places it at each left click, staying active for the next stamp; a
+// right click returns to the hand tool.
 class ZuPDFCommentStampTool : public ZuPDFCommentTool {
   Q_OBJECT
 

@@ -107,6 +107,24 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentVi
   return {};
 }
 
+QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::forReportEntity(
+    ZuPDFDocumentView* p_view,
+    const ZuReportEntity* p_entity) {
+  auto* entity = dynamic_cast<const ZuPDFPagePrivateData::SignReportEntity*>(p_entity);
+  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
+  if (!entity || !entity->sign || !document)
+    return {};
+  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const QSharedPointer<ZuPDFPage> page = document->page(entity->pageIndex(), true);
+  auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
+  ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
+  // Only a sign the page still holds.
+  if (!signs || !signs->signs().contains(entity->sign))
+    return {};
+  return QSharedPointer<ZuPDFInteractable>(new ZuPDFSignInteractable(p_view, page, entity->sign),
+                                           &QObject::deleteLater);
+}
+
 QRectF ZuPDFSignInteractable::bounds() const {
   return m_sign ? signPolygon(*m_sign).boundingRect() : QRectF();
 }

@@ -21,6 +21,9 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
 
   // The sign of the page whose drawn box holds the point (PdfPage space), topmost first.
   static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point);
+  // The interactable of the sign a report names; null for another entity.
+  static QSharedPointer<ZuPDFInteractable> forReportEntity(ZuPDFDocumentView* p_view,
+                                                           const ZuReportEntity* p_entity);
   // P0 top-left, P1 bottom-left, P2 bottom-right, P3 top-right of a sign's box.
   static QPolygonF signPolygon(const ZuPDFPagePrivateData::Sign& p_sign);
 

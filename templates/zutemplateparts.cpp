@@ -255,6 +255,7 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
     return commands;
   };
   ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);
+  ZuPDFInteractableFactory::setReportEntityFactory(&ZuPDFSignInteractable::forReportEntity);
   ZuPDFCommentStampTool::setTemplateManagerSource(&ZuTemplateParts::stampTemplateManager);
   ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
     if (p_toolId == ZuPDFToolId::Stamp)

@@ -1,6 +1,10 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
+#include <QMutexLocker>
+
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_image.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zutextblock.h"
@@ -47,6 +51,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
   m_textDocument = p_textDocument;
   m_watermark = dynamic_cast<Private::WatermarkTextDocument*>(p_textDocument);
   m_mode = p_mode;
+  m_writer.shareImage(QString(), 0);
   m_text = std::make_unique<ZuTextDocument>();
   m_hasFields = false;
   if (m_mode == 0 && p_textDocument) {
@@ -63,6 +68,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
 }
 
 void ZuPDFDocumentWideTextPagePainter::end() {
+  m_writer.shareImage(QString(), 0);
   m_text.reset();
   m_textDocument = nullptr;
   m_watermark = nullptr;
@@ -144,4 +150,13 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
                                placement.size, insertAfter, anchor, false, false, nullptr);
   }
   m_writer.regeneratePage(p_page);
+  // The watermark's picture is stored once: the pages after this one draw the image this page
+  // draws (written with the page content, it has its object number now).
+  if (m_watermark && m_mode == 0 && !m_watermark->imagePath.isEmpty() &&
+      m_writer.sharedImage(m_watermark->imagePath) <= 0) {
+    if (FPDF_PAGEOBJECT image = m_writer.findImageObject(p_page, kind)) {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      m_writer.shareImage(m_watermark->imagePath, FPDFImageObj_GetStreamObjNum(image));
+    }
+  }
 }

@@ -603,23 +603,30 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
   } else {
     if (p_imagePath.isEmpty())
       return false;
-    // The path comes with the document: its header and size are checked before any pixel is
-    // decoded.
-    QString refusal;
-    const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
-    if (picture.isNull()) {
-      qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
-               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
-      return false;
-    }
-    image = FPDFPageObj_NewImageObj(pdfDocument);
-    if (!image)
-      return false;
-    const QVector<FPDF_PAGE> pages{page};
-    if (ZuPDFImageHelper::setImageObjectImage(picture, !ZuPDFImageHelper::hasTransparency(picture), image, pages) !=
-        ZuPDFImageHelper::SetImageDone) {
-      FPDFPageObj_Destroy(image);
-      return false;
+    // Another page's copy of the same picture: the new object draws its stored image.
+    const int shared = sharedImage(p_imagePath);
+    if (shared > 0)
+      image = FPDFImageObj_ZuNewFromStream(pdfDocument, shared);
+    if (!image) {
+      // The path comes with the document: its header and size are checked before any pixel
+      // is decoded.
+      QString refusal;
+      const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
+      if (picture.isNull()) {
+        qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
+                 qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
+        return false;
+      }
+      image = FPDFPageObj_NewImageObj(pdfDocument);
+      if (!image)
+        return false;
+      const QVector<FPDF_PAGE> pages{page};
+      if (ZuPDFImageHelper::setImageObjectImage(picture,
+                                                !ZuPDFImageHelper::hasTransparency(picture), image,
+                                                pages) != ZuPDFImageHelper::SetImageDone) {
+        FPDFPageObj_Destroy(image);
+        return false;
+      }
     }
     if (marksWritten(false))
       addMark(pdfDocument, image, p_id);
@@ -650,6 +657,15 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
   if (p_regenerate)
     regeneratePage(p_page);
   return true;
+}
+
+void ZuPDFTextDocumentWriter::shareImage(const QString& p_imagePath, int p_streamObjNum) {
+  m_sharedImagePath = p_streamObjNum > 0 ? p_imagePath : QString();
+  m_sharedImage = p_imagePath.isEmpty() ? 0 : p_streamObjNum;
+}
+
+int ZuPDFTextDocumentWriter::sharedImage(const QString& p_imagePath) const {
+  return !p_imagePath.isEmpty() && p_imagePath == m_sharedImagePath ? m_sharedImage : 0;
 }
 
 FPDF_PAGEOBJECT ZuPDFTextDocumentWriter::findImageObject(ZuPDFPage* p_page, int p_id) const {
@@ -709,7 +725,11 @@ bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
   ZuPDFDocument* document = p_page->document();
   FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
   for (int number : qAsConst(numbers)) {
-    if (number != -1 && pdfDocument)
+    if (number <= 0 || !pdfDocument)
+      continue;
+    // An image other pages draw as well stays for them.
+    unsigned char referenced = 0;
+    if (FPDF_FindReferencedObjects(pdfDocument, number, number, &referenced) && !referenced)
       FPDF_DeleteIndirectObject(pdfDocument, number, 1, 0);
   }
   if (p_regenerate)

@@ -77,11 +77,18 @@ class ZuPDFTextDocumentWriter {
                   FPDF_PAGEOBJECT p_anchor,
                   bool p_regenerate);
 
+  // Lets the images writeImage() makes for |p_imagePath| from now on draw the stored image
+  // stream |p_streamObjNum| instead of a copy of their own (one image for a watermark on every
+  // page); an empty path or 0 stops the sharing.
+  void shareImage(const QString& p_imagePath, int p_streamObjNum);
+  int sharedImage(const QString& p_imagePath) const;
+
   // The box's image object (the topmost one); null when none.
   FPDF_PAGEOBJECT findImageObject(ZuPDFPage* p_page, int p_id) const;
   ObjectBefore findObjectBefore(ZuPDFPage* p_page, int p_id) const;
   // Removes the image object, with |p_deleteImageStreams| also its image, soft-mask and
-  // metadata streams from the document. False when the box has none.
+  // metadata streams from the document when nothing else of it refers to them any more (an
+  // image other pages draw as well stays). False when the box has none.
   bool removeImageObject(ZuPDFPage* p_page, int p_id, bool p_deleteImageStreams, bool p_regenerate);
   // Removes the box's text and path objects (its image stays); how many were removed. The page
   // is regenerated only when |p_regenerate| and something was removed.
@@ -114,4 +121,6 @@ class ZuPDFTextDocumentWriter {
 
   QByteArray m_tag;
   QByteArray m_key;
+  QString m_sharedImagePath;
+  int m_sharedImage = 0;
 };

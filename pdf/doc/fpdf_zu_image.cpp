@@ -8,14 +8,17 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/fpdfapi/page/cpdf_dib.h"
+#include "core/fpdfapi/page/cpdf_docpagedata.h"
 #include "core/fpdfapi/page/cpdf_image.h"
 #include "core/fpdfapi/page/cpdf_imageobject.h"
 #include "core/fpdfapi/page/cpdf_page.h"
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
@@ -153,6 +156,20 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ShareImage(FPDF_PAGEOBJECT imag
   return true;
 }
 
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFImageObj_ZuNewFromStream(FPDF_DOCUMENT document,
+                                                                       int objnum) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || objnum <= 0)
+    return nullptr;
+  const CPDF_Stream* stream =
+      ToStream(doc->GetOrParseIndirectObject(static_cast<uint32_t>(objnum)));
+  if (!stream || !stream->GetDict() || stream->GetDict()->GetNameFor("Subtype") != "Image")
+    return nullptr;
+  auto object = std::make_unique<CPDF_ImageObject>();
+  object->SetImage(CPDF_DocPageData::FromDocument(doc)->GetImage(static_cast<uint32_t>(objnum)));
+  return FPDFPageObjectFromCPDFPageObject(object.release());
+}
+
 FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetStreamObjNum(FPDF_PAGEOBJECT image_object) {
   CPDF_Stream* stream = StreamOf(image_object);
   return stream ? static_cast<int>(stream->GetObjNum()) : -1;
@@ -206,15 +223,46 @@ int CheckPng(const uint8_t* data, size_t size, png_image* image) {
   return kZuImageOk;
 }
 
+// A BGR copy of a BGRA bitmap whose every pixel is opaque (the BGRA one is destroyed), so that
+// the image goes into a document without a soft mask that hides nothing; else the bitmap.
+FPDF_BITMAP WithoutOpaqueAlpha(FPDF_BITMAP bitmap) {
+  const int width = FPDFBitmap_GetWidth(bitmap);
+  const int height = FPDFBitmap_GetHeight(bitmap);
+  const int stride = FPDFBitmap_GetStride(bitmap);
+  const auto* pixels = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bitmap));
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      if (row[4 * x + 3] != 255)
+        return bitmap;
+    }
+  }
+  FPDF_BITMAP opaque = FPDFBitmap_CreateEx(width, height, FPDFBitmap_BGR, nullptr, 0);
+  if (!opaque)
+    return bitmap;
+  auto* out = static_cast<uint8_t*>(FPDFBitmap_GetBuffer(opaque));
+  const int outStride = FPDFBitmap_GetStride(opaque);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    uint8_t* to = out + static_cast<size_t>(y) * outStride;
+    for (int x = 0; x < width; ++x)
+      memcpy(to + 3 * x, row + 4 * x, 3);
+  }
+  FPDFBitmap_Destroy(bitmap);
+  return opaque;
+}
+
 FPDF_BITMAP LoadPng(const uint8_t* data, size_t size, int* result) {
   png_image image;
   *result = CheckPng(data, size, &image);
   if (*result != kZuImageOk)
     return nullptr;
-  image.format = PNG_FORMAT_BGRA;
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(static_cast<int>(image.width),
-                                           static_cast<int>(image.height), FPDFBitmap_BGRA,
-                                           nullptr, 0);
+  // A file without alpha channel or transparent colour is read without alpha.
+  const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+  FPDF_BITMAP bitmap =
+      FPDFBitmap_CreateEx(static_cast<int>(image.width), static_cast<int>(image.height),
+                          alpha ? FPDFBitmap_BGRA : FPDFBitmap_BGR, nullptr, 0);
   if (!bitmap) {
     png_image_free(&image);
     *result = kZuImageTooLarge;
@@ -227,7 +275,7 @@ FPDF_BITMAP LoadPng(const uint8_t* data, size_t size, int* result) {
     *result = kZuImageDamaged;
     return nullptr;
   }
-  return bitmap;
+  return alpha ? WithoutOpaqueAlpha(bitmap) : bitmap;
 }
 
 struct MemoryFile {
@@ -330,7 +378,7 @@ FPDF_BITMAP LoadTiff(const uint8_t* data, size_t size, int* result) {
         p[c] = a ? static_cast<uint8_t>(std::min(255, p[c] * 255 / a)) : 0;
     }
   }
-  return bitmap;
+  return WithoutOpaqueAlpha(bitmap);
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_IsSameImage(FPDF_PAGEOBJECT ima
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ShareImage(FPDF_PAGEOBJECT image_object,
                                                             FPDF_PAGEOBJECT source);
 
+// A new image object drawing the document's image stream |objnum| (an indirect image
+// XObject), so that many objects on many pages draw one stored image; the caller inserts it
+// into a page or destroys it. Null when |objnum| is no image stream of the document.
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFImageObj_ZuNewFromStream(FPDF_DOCUMENT document,
+                                                                       int objnum);
+
 // Object numbers of the image stream, its "SMask" and its "Metadata" stream: 0 for a
 // stream that is not an indirect object yet, -1 for none or a non-image object.
 FPDF_EXPORT int FPDF_CALLCONV FPDFImageObj_GetStreamObjNum(FPDF_PAGEOBJECT image_object);
@@ -77,8 +83,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuCheckImageFile(const uint8_t* data,
                                                     int* height);
 
 // Decodes a PNG or TIFF file (8 or 16 bits a sample, with or without alpha) into a new
-// BGRA bitmap for the caller; null on failure with |result| (when given) one of the
-// FPDF_ZU_IMAGE_* results. The size is checked before any pixel memory is allocated.
+// bitmap for the caller: BGRA when some pixel is not fully opaque, else BGR; null on
+// failure with |result| (when given) one of the FPDF_ZU_IMAGE_* results. The size is checked before
+// any pixel memory is allocated.
 FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_ZuLoadImageFile(const uint8_t* data,
                                                                  size_t size,
                                                                  int* result);

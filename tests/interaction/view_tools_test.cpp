@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -246,7 +247,12 @@ TEST_F(MeasureTest, AnglesAndAreaAndTheRowsThePanelShows) {
   activate(ZuPDFToolId::MeasureAngle);
   EXPECT_FALSE(part<QLineEdit>("resultDistanceLineEdit")->isHidden());
   EXPECT_FALSE(part<QLineEdit>("resultAngle1LineEdit")->isHidden());
-  EXPECT_FALSE(part<QLineEdit>("resultAreaLineEdit")->isHidden() && false);
+  EXPECT_FALSE(part<QLineEdit>("resultWidthLineEdit")->isHidden());
+  EXPECT_FALSE(part<QLineEdit>("resultHeightLineEdit")->isHidden());
+  EXPECT_FALSE(part<QLineEdit>("resultAngle2LineEdit")->isHidden());
+  // The triangle has no area: its row is hidden, label and all.
+  EXPECT_TRUE(part<QLineEdit>("resultAreaLineEdit")->isHidden());
+  EXPECT_TRUE(part<QLabel>("resultAreaLabel")->isHidden());
   ZuPDFMeasureTool* tool = measure(ZuPDFToolId::MeasureAngle, {100, 600}, {200, 500});
   EXPECT_EQ(tool->results().angle1Text(), QStringLiteral("45 °"));
   EXPECT_EQ(tool->results().angle2Text(), QStringLiteral("45 °"));

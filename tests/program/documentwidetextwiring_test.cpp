@@ -6,15 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
-#include <QPushButton>
-#include <QTimer>
 #include <QMenu>
 #include <QMutexLocker>
-#include <QtMath>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QtMath>
 
 #include <cmath>
 #include <memory>
@@ -834,4 +836,91 @@ TEST_F(DocumentWideTextWiring, ASavePressedDuringTheRunWaitsForItsEnd) {
     EXPECT_TRUE(
         pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kMany)))
         << i;
+}
+
+// An image watermark on 300 pages is one stored image that every page draws: pdfimages lists
+// one image object, and the file grows by the picture's own size and a tenth at most, beside
+// the pages' rewritten content. Taking
+// the watermark off some pages, and then off all, leaves every reference of the saved file
+// resolving.
+TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
+  constexpr int kMany = 300;
+  std::vector<std::string> contents;
+  for (int i = 0; i < kMany; ++i)
+    contents.push_back(Line(72, 600, "Sheet " + std::to_string(i + 1), 14));
+  ASSERT_NO_FATAL_FAILURE(openDocument("many.pdf", texttest::TextDocument(contents), 0));
+  ASSERT_EQ(document->pageCount(), kMany);
+  const auto save = [&](const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    return file;
+  };
+  const qint64 before = QFileInfo(save("before.pdf")).size();
+
+  // A photograph-like picture of its own size on disk.
+  QImage picture(400, 300, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x + 2 * y) % 256));
+  const QString image = QString::fromStdString(dir.File("mark.jpg"));
+  ASSERT_TRUE(picture.save(image, "JPEG", 85));
+  const qint64 imageSize = QFileInfo(image).size();
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString marked = save("marked.pdf");
+  const qint64 after = QFileInfo(marked).size();
+  // Every page's content is written anew, with its graphics states: at most a kilobyte a page
+  // beside the one picture (a copy a page would be 300 pictures).
+  EXPECT_LT(after - before, imageSize + imageSize / 10 + kMany * 1024)
+      << "before " << before << ", after " << after;
+
+  QProcess pdfimages;
+  pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), marked});
+  ASSERT_TRUE(pdfimages.waitForFinished(60000));
+  QSet<QString> objects;
+  int drawn = 0;
+  for (const QString& line :
+       QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QStringList fields = line.simplified().split(QLatin1Char(' '));
+    if (fields.size() < 12 || !fields[0].at(0).isDigit())
+      continue;
+    ++drawn;
+    objects.insert(fields[10]);  // the object number
+  }
+  EXPECT_EQ(drawn, kMany) << "every page draws the watermark";
+  EXPECT_EQ(objects.size(), 1) << "one image object for all pages";
+
+  // Hidden on the title page, then taken off every page: the saves refer to nothing missing.
+  watermark->hideOnTitlePage = true;
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString hidden = save("hidden.pdf");
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString removed = save("removed.pdf");
+  for (const QString& file : {hidden, removed}) {
+    SCOPED_TRACE(file.toStdString());
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                  QStringLiteral("-F"), QStringLiteral("txt"), file});
+    ASSERT_TRUE(mutool.waitForFinished(120000));
+    const QString complaints = QString::fromUtf8(mutool.readAllStandardError());
+    EXPECT_FALSE(complaints.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
+                 complaints.contains(QStringLiteral("out of range")))
+        << complaints.toStdString();
+  }
+  QProcess list;
+  list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), hidden});
+  ASSERT_TRUE(list.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral(" image ")),
+            kMany - 1)
+      << "the other pages keep the image the title page gave up";
 }

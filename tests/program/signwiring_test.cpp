@@ -199,3 +199,34 @@ TEST_F(SignWiring, MoveResizeAndTurnOfAPlacedSignAreUndoneAndRedoneWhileItStaysS
   expectGeometry(turned, 1e-6, "turn redone");
   EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
 }
+
+namespace {
+ZuPDFSignTemplateManager* s_testSigns = nullptr;
+ZuPDFSignTemplateManager* testSigns() {
+  return s_testSigns;
+}
+}  // namespace
+
+// The sign placing command puts the sign on the page the view shows, switches to the hand
+// editor with the new sign selected, and refuses an empty name and a view without active page.
+TEST_F(SignWiring, PlacingASignSelectsItInTheHandEditorOnTheShownPage) {
+  s_testSigns = signs.get();
+  ZuAddSignTemplateToDocumentCommand command(view, &testSigns);
+  view->setActiveTool(ZuPDFToolId::Hand);
+  {
+    ZuAddSignTemplateToDocumentCommand::Arguments empty{QString()};
+    EXPECT_EQ(command.run(&empty, nullptr), 3) << "an empty name is wrong arguments";
+  }
+  EXPECT_FALSE(sign());
+  const int start = historySize();
+  ZuAddSignTemplateToDocumentCommand::Arguments initials{QStringLiteral("Initials")};
+  ASSERT_EQ(command.run(&initials, nullptr), 0);
+  ASSERT_TRUE(sign());
+  EXPECT_EQ(historySize(), start + 1);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  ZuPDFSignInteractable* interactable = selected();
+  ASSERT_TRUE(interactable) << "the new sign is selected";
+  EXPECT_EQ(interactable->sign(), sign());
+  EXPECT_TRUE(single->hasFocus() || QApplication::focusWidget() == nullptr);
+  s_testSigns = nullptr;
+}

@@ -71,7 +71,13 @@ class StampPlacing : public ::testing::Test {
     ASSERT_TRUE(p_tab.single()->rect().contains(at));
     p_tab.move(at, Qt::NoButton);
     p_tab.click(at);
-    EXPECT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::Hand) << "the hand tool follows a placement";
+    EXPECT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::Stamp)
+        << "the stamp tool stays for more stamps";
+    // A right click returns to the hand tool, whose click selects the new stamp.
+    p_tab.press(at, Qt::NoModifier, Qt::RightButton);
+    p_tab.release(at, Qt::RightButton);
+    EXPECT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::Hand);
+    p_tab.click(at);
   }
 
   QTemporaryDir m_appData;
@@ -247,6 +253,42 @@ double turnOf(const ZuPDFStampInfo& p_info) {
 }
 
 }  // namespace
+
+// The stamp tool stays active: three clicks on the page are three stamps, each its own undo
+// step, each where it was clicked; a right click ends the stamping.
+TEST_F(StampPlacing, TheStampToolPlacesAStampAtEveryClick) {
+  Tab tab(1);
+  ZuStampCustomRibbonToolButton button(nullptr, &tab.root());
+  QMetaObject::invokeMethod(button.menu(), "aboutToShow");
+  QToolButton* entry = nullptr;
+  for (QToolButton* candidate : button.menu()->findChildren<QToolButton*>())
+    if (candidate->property("template-name").toString() == QStringLiteral("Approved"))
+      entry = candidate;
+  ASSERT_TRUE(entry);
+  entry->click();
+  ASSERT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Stamp);
+  const QList<QPointF> points = {{160, 650}, {430, 650}, {300, 400}};
+  for (const QPointF& point : points) {
+    const QPoint at = tab.at(0, point);
+    ASSERT_TRUE(tab.single()->rect().contains(at));
+    tab.move(at, Qt::NoButton);
+    tab.click(at);
+    EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Stamp);
+  }
+  const QList<FPDF_ZU_ANNOTATION> stamps = stampsOf(tab, 0);
+  ASSERT_EQ(stamps.size(), 3);
+  EXPECT_EQ(tab.historySize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const ZuPDFStampInfo info = infoOf(stamps[i]);
+    EXPECT_NEAR(info.matrix.dx(), points[i].x(), 1.0) << i;
+    EXPECT_NEAR(info.matrix.dy(), points[i].y(), 1.0) << i;
+  }
+  const QPoint away = tab.at(0, QPointF(300, 200));
+  tab.press(away, Qt::NoModifier, Qt::RightButton);
+  tab.release(away, Qt::RightButton);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Hand);
+  EXPECT_EQ(stampsOf(tab, 0).size(), 3) << "the right click places nothing";
+}
 
 TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoableSteps) {
   Tab tab(1);

@@ -135,6 +135,46 @@ TEST(ImageObjects, InsertScaleRotateReplaceSaveAndReopen) {
   EXPECT_EQ(Render(again.page), replaced);
 }
 
+// An image file whose every pixel is opaque goes in without a soft mask, also when the file
+// has an alpha channel; one transparent pixel keeps the mask.
+TEST(ImageObjects, OpaqueFilesGoInWithoutSoftMask) {
+  std::vector<uint8_t> opaque;
+  for (int i = 0; i < 16 * 16; ++i)
+    opaque.insert(opaque.end(), {10, 20, 200, 255});
+  std::vector<uint8_t> oneClear = opaque;
+  oneClear[4 * 37 + 3] = 0;
+  const struct {
+    const char* name;
+    std::string file;
+    bool masked;
+  } cases[] = {{"opaque PNG with alpha channel", imagefiles::Png(16, 16, opaque), false},
+               {"PNG with one transparent pixel", imagefiles::Png(16, 16, oneClear), true},
+               {"half transparent PNG", HalfTransparentPng(), true},
+               {"16-bit TIFF", imagefiles::Tiff16(8, 8, 0, 0, 65535), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDoc d;
+    FPDF_BITMAP bitmap = Decode(c.file);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(FPDFBitmap_GetFormat(bitmap), c.masked ? FPDFBitmap_BGRA : FPDFBitmap_BGR);
+    FPDF_PAGEOBJECT image = FPDFPageObj_NewImageObj(d.doc);
+    ASSERT_TRUE(FPDFImageObj_SetBitmap(&d.page, 1, image, bitmap));
+    FPDFBitmap_Destroy(bitmap);
+    ASSERT_TRUE(FPDFImageObj_SetMatrix(image, 50, 0, 0, 50, 10, 10));
+    FPDFPage_InsertObject(d.page, image, 0);
+    ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+    const std::string saved = Save(d.doc);
+    EXPECT_EQ(saved.find("/SMask") != std::string::npos, c.masked);
+    if (!c.masked) {
+      Doc reopened(saved);
+      ASSERT_TRUE(reopened.page);
+      const std::vector<uint32_t> pixels = Render(reopened.page);
+      EXPECT_TRUE(
+          Near(Pixel(pixels, 30, 30), c.file[0] == 'I' || c.file[0] == 'M' ? 0x0000FF : 0x0A14C8));
+    }
+  }
+}
+
 TEST(ImageObjects, StreamNumbersAndStoredSize) {
   NewDoc d;
   FPDF_PAGEOBJECT image = FPDFPageObj_NewImageObj(d.doc);
