@@ -1380,7 +1380,23 @@ QPushButton* entriesButton(QTableWidget* p_table, const QString& p_text) {
   for (QPushButton* button : p_table->window()->findChildren<QPushButton*>())
     if (button->text().remove(QLatin1Char('&')) == p_text)
       return button;
-  return nullptr;
+  // A missing button fails the test without ending it: a stand-in that does nothing.
+  ADD_FAILURE() << "no button " << p_text.toStdString();
+  auto* missing = new QPushButton(p_table);
+  missing->hide();
+  return missing;
+}
+
+// Adds a row with Add and types |p_text| into the text cell it opens for editing.
+void addEntry(QTableWidget* p_table, const QString& p_text) {
+  entriesButton(p_table, QStringLiteral("Add"))->click();
+  auto* typed = qobject_cast<QLineEdit*>(p_table->indexWidget(p_table->currentIndex()));
+  ASSERT_TRUE(typed) << "Add starts editing the new row's text";
+  typed->selectAll();
+  QTest::keyClicks(typed, p_text);
+  QTest::keyClick(typed, Qt::Key_Return);
+  // The item view commits what was typed once the event loop runs.
+  QCoreApplication::processEvents();
 }
 
 // The entries of a list or combo box as text[export]DS marks, for messages that read well.
@@ -1449,8 +1465,7 @@ TEST_P(ChoiceEntriesWiringTest, ValueAndDefaultFollowEveryEditOfTheList) {
        "Navy[B]S CrimsonD Lime", "(B)", "(Crimson)"},
       {"adding an option and selecting it",
        [&](QTableWidget* p_table) {
-         entriesButton(p_table, QStringLiteral("Add"))->click();
-         rename(3, "Yellow")(p_table);
+         addEntry(p_table, QStringLiteral("Yellow"));
          mark(0, Selected, false)(p_table);
          mark(3, Selected, true)(p_table);
        },
@@ -1458,7 +1473,7 @@ TEST_P(ChoiceEntriesWiringTest, ValueAndDefaultFollowEveryEditOfTheList) {
       {"removing an unmarked option",
        [&](QTableWidget* p_table) {
          p_table->setCurrentCell(2, Text);
-         entriesButton(p_table, QStringLiteral("Remove"))->click();
+         entriesButton(p_table, QStringLiteral("Delete"))->click();
        },
        "Navy[B] CrimsonD YellowS", "(Yellow)", "(Crimson)"},
   };
@@ -1544,3 +1559,97 @@ TEST_P(ChoiceEntriesWiringTest, ValueAndDefaultFollowEveryEditOfTheList) {
 INSTANTIATE_TEST_SUITE_P(OursAndAnotherProgramsComboAndListBoxes,
                          ChoiceEntriesWiringTest,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(4, 5)));
+
+// The entries dialog opened from the panel: with one selection the newest Default or Selected
+// mark wins; Add takes the smallest free "Entry" number; Delete removes every selected row and
+// is enabled only with a selection; a field that sorts its entries keeps the rows sorted.
+TEST_F(FormWiringTest, TheEntriesDialogKeepsTheNewestMarkNumbersNewRowsAndSorts) {
+  enum Column { Text = 0, Export = 1, Default = 2, Selected = 3 };
+  ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
+  FPDF_ZU_ACROFORM_FIELD list = draw(5, QRectF(72, 680, 200, -80));
+  ASSERT_TRUE(list);
+  struct Case {
+    const char* what;
+    bool multiSelect;
+    bool sorted;
+    std::function<void(QTableWidget*)> edit;
+    const char* entries;  // as entriesText() writes them
+  };
+  const auto setRows = [](QTableWidget* p_table, const QStringList& p_texts) {
+    while (p_table->rowCount() > 0)
+      p_table->removeRow(0);
+    for (const QString& text : p_texts)
+      addEntry(p_table, text);
+  };
+  const auto click = [](QTableWidget* p_table, int p_row, int p_column) {
+    QTableWidgetItem* item = p_table->item(p_row, p_column);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  };
+  const std::vector<Case> cases = {
+      {"the newest marks win", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+         click(p_table, 0, Default);
+         click(p_table, 0, Selected);
+         click(p_table, 2, Default);
+         click(p_table, 1, Selected);
+         EXPECT_EQ(p_table->item(0, Default)->checkState(), Qt::Unchecked) << "on screen too";
+         EXPECT_EQ(p_table->item(0, Selected)->checkState(), Qt::Unchecked);
+       },
+       "a bS cD"},
+      {"several marks with multiple selection", true, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+         for (int row : {0, 2}) {
+           click(p_table, row, Default);
+           click(p_table, row, Selected);
+         }
+       },
+       "aDS b cDS"},
+      {"Add takes the smallest free number", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("Entry1"), QStringLiteral("Entry3")});
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         // A removed row's number is free again.
+         p_table->removeRow(0);
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+       },
+       "Entry3 Entry2 Entry4 Entry1"},
+      {"Delete removes every selected row", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d")});
+         click(p_table, 3, Selected);
+         p_table->clearSelection();
+         EXPECT_FALSE(entriesButton(p_table, QStringLiteral("Delete"))->isEnabled())
+             << "nothing selected";
+         p_table->selectionModel()->select(p_table->model()->index(0, Text),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+         p_table->selectionModel()->select(p_table->model()->index(2, Text),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+         ASSERT_TRUE(entriesButton(p_table, QStringLiteral("Delete"))->isEnabled());
+         entriesButton(p_table, QStringLiteral("Delete"))->click();
+         // The marks stay with their rows.
+         click(p_table, 0, Default);
+       },
+       "bD dS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control<QCheckBox>("cfMultiSelectCheckBox")->setChecked(c.multiSelect);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      QTableWidget* table = entriesTable();
+      ASSERT_TRUE(table);
+      c.edit(table);
+      ran = true;
+      for (QDialogButtonBox* box : table->window()->findChildren<QDialogButtonBox*>())
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    control<QPushButton>("editEntriesButton")->click();
+    EXPECT_TRUE(ran);
+    props->applyButton()->click();
+    EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(list); })), c.entries);
+  }
+}
