@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
@@ -1634,10 +1635,23 @@ TEST_F(FormWiringTest, TheEntriesDialogKeepsTheNewestMarkNumbersNewRowsAndSorts)
          click(p_table, 0, Default);
        },
        "bD dS"},
+      {"a sorting field keeps its rows sorted", false, true,
+       [&](QTableWidget* p_table) {
+         EXPECT_FALSE(entriesButton(p_table, QStringLiteral("Up"))->isEnabled())
+             << "the order is the texts'";
+         setRows(p_table, {QStringLiteral("pear"), QStringLiteral("apple")});
+         EXPECT_EQ(p_table->item(0, Text)->text(), QStringLiteral("apple")) << "sorted as typed";
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         EXPECT_EQ(p_table->item(0, Text)->text(), QStringLiteral("Entry1")) << "sorted when added";
+         click(p_table, 2, Selected);
+         p_table->item(0, Text)->setText(QStringLiteral("zebra"));
+       },
+       "apple pearS zebra"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     control<QCheckBox>("cfMultiSelectCheckBox")->setChecked(c.multiSelect);
+    control<QCheckBox>("cfSortCheckBox")->setChecked(c.sorted);
     bool ran = false;
     QTimer::singleShot(0, [&] {
       QTableWidget* table = entriesTable();
@@ -1652,4 +1666,103 @@ TEST_F(FormWiringTest, TheEntriesDialogKeepsTheNewestMarkNumbersNewRowsAndSorts)
     props->applyButton()->click();
     EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(list); })), c.entries);
   }
+}
+
+// Every flag of the text and choice pages: clicked, applied as one undo step, saved, read back
+// from the file by the layer and undone. Spell checking and scrolls show the opposites of the
+// flags the file holds.
+TEST_F(FormWiringTest, EveryFieldFlagRoundTripsThroughApplySaveAndReopen) {
+  struct Row {
+    int kind;
+    const char* box;
+    int index;  // of FPDFField_GetTextFlag for text fields, else of FPDFField_GetChoiceFlag
+    bool inverted;
+  };
+  const Row rows[] = {
+      {6, "tfCombsCheckBox", 5, false},
+      {6, "tfScrollsCheckBox", 4, true},
+      {6, "tfSpellCheckingCheckBox", 3, true},
+      {6, "tfFileSelectCheckBox", 2, false},
+      {6, "tfRichTextCheckBox", 6, false},
+      {6, "tfPasswordCheckBox", 1, false},
+      {6, "textMultilineCheckBox", 0, false},
+      {4, "cfSortCheckBox", 1, false},
+      {4, "cfSpellCheckingCheckBox", 3, true},
+      {4, "cfCommitOnSelChangeCheckBox", 4, false},
+      {4, "cfEditableCheckBox", 0, false},
+      {5, "cfSortCheckBox", 1, false},
+      {5, "cfCommitOnSelChangeCheckBox", 4, false},
+      {5, "cfMultiSelectCheckBox", 2, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
+  QMap<int, FPDF_ZU_ACROFORM_FIELD> fields;
+  fields[6] = draw(6, QRectF(72, 720, 200, -24));
+  fields[4] = draw(4, QRectF(72, 660, 200, -24));
+  fields[5] = draw(5, QRectF(72, 600, 200, -80));
+  for (FPDF_ZU_ACROFORM_FIELD field : fields)
+    ASSERT_TRUE(field);
+  const auto flagOf = [](int p_kind, FPDF_ZU_ACROFORM_FIELD p_field, int p_index) {
+    int value = -1;
+    locked([&] {
+      return p_kind == 6 ? FPDFField_GetTextFlag(p_field, p_index, &value)
+                         : FPDFField_GetChoiceFlag(p_field, p_index, &value);
+    });
+    return value;
+  };
+  BoxAnswerer answerer(ZuMessageBox::Yes);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.box);
+    FPDF_ZU_ACROFORM_FIELD field = fields[row.kind];
+    props->showField(field, 0);
+    auto* box = control<QCheckBox>(row.box);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isEnabled());
+    const int original = flagOf(row.kind, field, row.index);
+    EXPECT_EQ(box->isChecked(), row.inverted ? !original : !!original)
+        << "the page shows the field";
+    box->click();
+    const int wanted = original ? 0 : 1;
+    props->applyButton()->click();
+    EXPECT_FALSE(props->applyButton()->isEnabled()) << "applied";
+    EXPECT_EQ(flagOf(row.kind, field, row.index), wanted);
+    EXPECT_EQ(box->isChecked(), row.inverted ? !wanted : !!wanted) << "refilled from the field";
+    const QString name = locked([&] { return H::partialName(field); });
+    const std::string saved = save("flags.pdf");
+    {
+      Reopened file(saved);
+      ASSERT_TRUE(file.document);
+      const QList<FPDF_ZU_ACROFORM_FIELD> again = file.named(name);
+      ASSERT_EQ(again.size(), 1);
+      EXPECT_EQ(flagOf(row.kind, again.first(), row.index), wanted) << "in the saved file";
+    }
+    view->undo();
+    EXPECT_EQ(flagOf(row.kind, field, row.index), original) << "undone";
+    EXPECT_EQ(box->isChecked(), row.inverted ? !original : !!original)
+        << "the page follows the undo";
+  }
+
+  // Flags that exclude each other: checking one unchecks the others; combs need a length.
+  props->showField(fields[6], 0);
+  control<QCheckBox>("tfCombsCheckBox")->setChecked(false);
+  if (!control<QCheckBox>("tfScrollsCheckBox")->isChecked())
+    control<QCheckBox>("tfScrollsCheckBox")->click();
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(false);
+  control<QCheckBox>("tfCombsCheckBox")->click();
+  EXPECT_TRUE(control<QCheckBox>("tfMaxLenCheckBox")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>("tfScrollsCheckBox")->isChecked());
+  control<QCheckBox>("tfPasswordCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("tfCombsCheckBox")->isChecked());
+  control<QCheckBox>("tfFileSelectCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("tfPasswordCheckBox")->isChecked());
+  props->applyButton()->click();
+  EXPECT_EQ(flagOf(6, fields[6], 2), 1);
+  EXPECT_EQ(flagOf(6, fields[6], 1), 0);
+  EXPECT_EQ(flagOf(6, fields[6], 5), 0);
+  // Unchecking "Editable" unchecks the combo box's spell checking.
+  props->showField(fields[4], 0);
+  control<QCheckBox>("cfEditableCheckBox")->setChecked(true);
+  control<QCheckBox>("cfSpellCheckingCheckBox")->setChecked(true);
+  control<QCheckBox>("cfEditableCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("cfSpellCheckingCheckBox")->isChecked());
+  props->revertButton()->click();
 }
