@@ -254,10 +254,25 @@ void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field, const QList<ChoiceEntry>& 
     return;
   ZU_FIELD_LOCK;
   if (p_writeOptions) {
+    // The value and the default name options by export name or text, so new options rewrite
+    // every value that named one of the old or that names one of the new. A value that names
+    // no option (typed into an editable combo box) is left alone.
+    const QList<ChoiceEntry> before = choiceEntries(p_field);
+    const auto anyMark = [](const QList<ChoiceEntry>& p_list, bool p_selected) {
+      return std::any_of(p_list.begin(), p_list.end(), [&](const ChoiceEntry& p_entry) {
+        return p_selected ? p_entry.isSelected : p_entry.isDefault;
+      });
+    };
+    p_writeSelection = p_writeSelection || anyMark(before, true) || anyMark(p_entries, true);
+    p_writeDefaults = p_writeDefaults || anyMark(before, false) || anyMark(p_entries, false);
     FPDFField_RemoveOptions(p_field);
     for (const ChoiceEntry& entry : p_entries) {
       const Utf16 text(entry.text), exportName(entry.exportName);
-      FPDFField_AddOption(p_field, text.data(), text.bytes(), exportName.data(), exportName.bytes());
+      if (entry.exportName.isEmpty())
+        FPDFField_AddOption(p_field, text.data(), text.bytes(), nullptr, 0);
+      else
+        FPDFField_AddOption(p_field, text.data(), text.bytes(), exportName.data(),
+                            exportName.bytes());
     }
   }
   auto indices = [&](bool p_selected) {

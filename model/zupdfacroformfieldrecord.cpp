@@ -13,6 +13,11 @@ namespace {
 
 using Helper = QList<ZuPDFAcroFormFieldHelper::ChoiceEntry>;
 
+// File selection, no spell checking, no scrolling, combs, rich text.
+constexpr int kOtherTextFlags[] = {2, 3, 4, 5, 6};
+// Sort, no spell checking, commit on selection change.
+constexpr int kOtherChoiceFlags[] = {1, 3, 4};
+
 bool flag(int (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*), FPDF_ZU_ACROFORM_FIELD p_widget, int p_index) {
   int value = 0;
   return p_get(p_widget, p_index, &value) && value;
@@ -43,16 +48,17 @@ bool sameSize(float a, float b) {
 }  // namespace
 
 bool ZuPDFAcroFormFieldRecord::operator==(const ZuPDFAcroFormFieldRecord& o) const {
-  return kind == o.kind && uiStyle == o.uiStyle && name == o.name && alternateName == o.alternateName &&
-         hasAlternateName == o.hasAlternateName && mappingName == o.mappingName &&
-         hasMappingName == o.hasMappingName && readOnly == o.readOnly && required == o.required &&
-         noExport == o.noExport && sameSize(fontSize, o.fontSize) && textColor == o.textColor &&
+  return kind == o.kind && uiStyle == o.uiStyle && name == o.name &&
+         alternateName == o.alternateName && hasAlternateName == o.hasAlternateName &&
+         mappingName == o.mappingName && hasMappingName == o.hasMappingName &&
+         readOnly == o.readOnly && required == o.required && noExport == o.noExport &&
+         sameSize(fontSize, o.fontSize) && textColor == o.textColor &&
          borderColor == o.borderColor && backgroundColor == o.backgroundColor &&
          sameSize(borderWidth, o.borderWidth) && alignment == o.alignment && maxLen == o.maxLen &&
          multiline == o.multiline && password == o.password && textValue == o.textValue &&
          defaultText == o.defaultText && caption == o.caption && exportValue == o.exportValue &&
          entries == o.entries && editable == o.editable && multiSelect == o.multiSelect &&
-         scripts == o.scripts;
+         textFlags == o.textFlags && choiceFlags == o.choiceFlags && scripts == o.scripts;
 }
 
 QList<int> ZuPDFAcroFormFieldRecord::editableTriggers() {
@@ -92,6 +98,9 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
       r.maxLen = maxLen;
     r.multiline = flag(&FPDFField_GetTextFlag, p_widget, 0);
     r.password = flag(&FPDFField_GetTextFlag, p_widget, 1);
+    for (int i : kOtherTextFlags)
+      if (flag(&FPDFField_GetTextFlag, p_widget, i))
+        r.textFlags |= 1 << i;
     r.textValue = H::textValue(p_widget);
     r.defaultText = H::textDefaultValue(p_widget);
   }
@@ -103,6 +112,9 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
     r.entries = H::choiceEntries(p_widget);
     r.editable = flag(&FPDFField_GetChoiceFlag, p_widget, 0);
     r.multiSelect = flag(&FPDFField_GetChoiceFlag, p_widget, 2);
+    for (int i : kOtherChoiceFlags)
+      if (flag(&FPDFField_GetChoiceFlag, p_widget, i))
+        r.choiceFlags |= 1 << i;
   }
   for (int trigger : editableTriggers()) {
     const QString script = H::triggerScript(p_widget, trigger);
@@ -191,6 +203,11 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
       FPDFField_SetTextFlag(p_widget, 1, p_to.password);
       mark();
     }
+    for (int i : kOtherTextFlags)
+      if ((p_from.textFlags ^ p_to.textFlags) & (1 << i)) {
+        FPDFField_SetTextFlag(p_widget, i, (p_to.textFlags >> i) & 1);
+        mark();
+      }
     if (p_from.defaultText != p_to.defaultText) {
       H::setTextDefaultValue(p_widget, p_to.defaultText);
       mark();
@@ -216,6 +233,11 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
       FPDFField_SetChoiceFlag(p_widget, 2, p_to.multiSelect);
       mark();
     }
+    for (int i : kOtherChoiceFlags)
+      if ((p_from.choiceFlags ^ p_to.choiceFlags) & (1 << i)) {
+        FPDFField_SetChoiceFlag(p_widget, i, (p_to.choiceFlags >> i) & 1);
+        mark();
+      }
     const bool texts = !H::sameEntryTexts(p_from.entries, p_to.entries);
     const bool selection = texts || !H::sameSelectedMarks(p_from.entries, p_to.entries);
     const bool defaults = texts || !H::sameDefaultMarks(p_from.entries, p_to.entries);
@@ -252,6 +274,7 @@ void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
   s << editable << multiSelect << qint32(scripts.size());
   for (auto it = scripts.constBegin(); it != scripts.constEnd(); ++it)
     s << qint32(it.key()) << it.value();
+  s << qint32(textFlags) << qint32(choiceFlags);
 }
 
 void ZuPDFAcroFormFieldRecord::readFrom(QDataStream& s) {
@@ -281,4 +304,8 @@ void ZuPDFAcroFormFieldRecord::readFrom(QDataStream& s) {
     s >> trigger >> script;
     scripts.insert(trigger, script);
   }
+  qint32 t = 0, c = 0;
+  s >> t >> c;
+  textFlags = t;
+  choiceFlags = c;
 }

@@ -56,6 +56,10 @@ struct ZuPDFAcroFormFieldRecord {
   QList<ZuPDFAcroFormFieldHelper::ChoiceEntry> entries;
   bool editable = false;     // combo boxes
   bool multiSelect = false;  // list boxes
+  // The other flags of text fields (FPDFField_GetTextFlag 2 to 6) and of list and combo
+  // boxes (FPDFField_GetChoiceFlag 1, 3 and 4): bit i is flag i.
+  int textFlags = 0;
+  int choiceFlags = 0;
   QMap<int, QString> scripts;
 
   bool operator==(const ZuPDFAcroFormFieldRecord& p_other) const;

@@ -436,6 +436,36 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_password->setObjectName(QStringLiteral("tfPasswordCheckBox"));
   t->addRow(m_multiline);
   t->addRow(m_password);
+  const struct {
+    int index;
+    const char* name;
+    const char* text;
+    const char* tip;
+  } textFlags[] = {
+      {5, "tfCombsCheckBox", QT_TR_NOOP("Combs"),
+       QT_TR_NOOP("If checked, this text field is partitioned in equally spaced combs for each "
+                  "character.\n"
+                  "Specifying a maximum length is mandatory in this case.")},
+      {4, "tfScrollsCheckBox", QT_TR_NOOP("Scrolls"),
+       QT_TR_NOOP(
+           "If checked, scrolling is used and more text than fits in the field can be entered.\n"
+           "If unchecked, no more text is accepted if the field is full.")},
+      {3, "tfSpellCheckingCheckBox", QT_TR_NOOP("Spell checking"),
+       QT_TR_NOOP("If checked, spellchecking is performed on the entered text in this field.\n"
+                  "Otherwise the spellchecker ignores this field.\n( Spell checking is not "
+                  "implemented. )")},
+      {2, "tfFileSelectCheckBox", QT_TR_NOOP("File selection"),
+       QT_TR_NOOP("If checked, this field serves for entering a file path.")},
+      {6, "tfRichTextCheckBox", QT_TR_NOOP("Rich text"),
+       QT_TR_NOOP("If checked, rich text formatting is allowed in this text field.\n"
+                  "( Rich text formatting is not supported. )")}};
+  for (const auto& f : textFlags) {
+    auto* box = new QCheckBox(tr(f.text));
+    box->setObjectName(QLatin1String(f.name));
+    box->setToolTip(tr(f.tip));
+    m_textFlagBoxes[f.index] = box;
+    t->addRow(box);
+  }
   m_kindPages->addWidget(text);
   auto* choice = new QWidget;
   auto* ch = new QVBoxLayout(choice);
@@ -450,7 +480,34 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_multiSelect = new QCheckBox(tr("Multi selection"));
   m_multiSelect->setObjectName(QStringLiteral("cfMultiSelectCheckBox"));
   ch->addWidget(m_editable);
+  const struct {
+    int index;
+    const char* name;
+    const char* text;
+    const char* tip;
+  } choiceFlags[] = {
+      {1, "cfSortCheckBox", QT_TR_NOOP("Sort entries"),
+       QT_TR_NOOP("Sort entries by name, alphabetically.")},
+      {3, "cfSpellCheckingCheckBox", QT_TR_NOOP("Spell checking"),
+       QT_TR_NOOP("If checked, spellchecking is performed on the entered text in this field.\n"
+                  "Otherwise the spellchecker ignores this field.\nOnly for editable comboboxes.\n"
+                  "( Spell checking is not implemented. )")},
+      {4, "cfCommitOnSelChangeCheckBox", QT_TR_NOOP("Commit immediatly"),
+       QT_TR_NOOP("If checked, value is commited as soon as a selection is made.\n"
+                  "If not checked, exiting the field is required to notify the application about a "
+                  "changed "
+                  "value.\nThis can be helpful when triggering actions immediatly after selection "
+                  "change.")}};
+  for (const auto& f : choiceFlags) {
+    auto* box = new QCheckBox(tr(f.text));
+    box->setObjectName(QLatin1String(f.name));
+    box->setToolTip(tr(f.tip));
+    m_choiceFlagBoxes[f.index] = box;
+  }
+  ch->addWidget(m_choiceFlagBoxes[1]);
   ch->addWidget(m_multiSelect);
+  ch->addWidget(m_choiceFlagBoxes[3]);
+  ch->addWidget(m_choiceFlagBoxes[4]);
   m_kindPages->addWidget(choice);
   m_tabs->addTab(m_kindPages, tr("Options"));
 
@@ -485,6 +542,20 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
                          m_multiline, m_password, m_editable, m_multiSelect, m_canToggleOff, m_unison,
                          m_captionChecks[0], m_captionChecks[1], m_captionChecks[2]})
     connect(box, &QCheckBox::toggled, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  for (QCheckBox* box : m_textFlagBoxes)
+    if (box)
+      connect(box, &QCheckBox::toggled, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  for (QCheckBox* box : m_choiceFlagBoxes)
+    if (box)
+      connect(box, &QCheckBox::toggled, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  for (QCheckBox* box :
+       {m_multiline, m_password, m_hasMaxLen, m_textFlagBoxes[2], m_textFlagBoxes[3],
+        m_textFlagBoxes[4], m_textFlagBoxes[5], m_textFlagBoxes[6]})
+    connect(box, &QCheckBox::clicked, this,
+            [this, box](bool p_checked) { onTextFlagClicked(box, p_checked); });
+  for (QCheckBox* box : {m_editable, m_multiSelect, m_choiceFlagBoxes[1]})
+    connect(box, &QCheckBox::clicked, this,
+            [this, box](bool p_checked) { onChoiceFlagClicked(box, p_checked); });
   connect(m_fontSize, &QComboBox::currentTextChanged, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   for (QComboBox* box : {m_alignment, m_checkShape, m_selectionBox, m_defaultBox})
     connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -519,6 +590,53 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::showKind(int p_kind) {
   m_kindPages->setCurrentIndex(pageOfKind(p_kind));
   m_editable->setVisible(p_kind == 4);
   m_multiSelect->setVisible(p_kind == 5);
+  // Spell checking concerns the typed text of an editable combo box.
+  m_choiceFlagBoxes[3]->setEnabled(p_kind == 4);
+}
+
+// Flags that exclude each other: checking one unchecks the others; combs need a maximum length.
+void ZuPDFAcroFormFieldPropertiesSideMenu::onTextFlagClicked(QCheckBox* p_box, bool p_checked) {
+  QCheckBox* const fileSelect = m_textFlagBoxes[2];
+  QCheckBox* const spell = m_textFlagBoxes[3];
+  QCheckBox* const scrolls = m_textFlagBoxes[4];
+  QCheckBox* const combs = m_textFlagBoxes[5];
+  QCheckBox* const richText = m_textFlagBoxes[6];
+  QList<QCheckBox*> off;
+  if (p_box == m_hasMaxLen) {
+    m_maxLen->setEnabled(p_checked);
+    if (!p_checked)
+      off = {combs};
+  } else if (!p_checked) {
+    return;
+  } else if (p_box == m_multiline || p_box == spell) {
+    off = {m_password, combs, fileSelect};
+  } else if (p_box == combs) {
+    m_hasMaxLen->setChecked(true);
+    m_maxLen->setEnabled(true);
+    off = {m_multiline, m_password, scrolls, spell, fileSelect, richText};
+  } else if (p_box == m_password) {
+    off = {m_multiline, combs, spell, fileSelect, richText};
+  } else if (p_box == fileSelect) {
+    off = {m_multiline, m_password, combs, spell, richText};
+  } else if (p_box == richText) {
+    off = {combs, m_password, fileSelect};
+  } else if (p_box == scrolls) {
+    off = {combs};
+  }
+  for (QCheckBox* box : off)
+    box->setChecked(false);
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::onChoiceFlagClicked(QCheckBox* p_box, bool p_checked) {
+  if (p_box == m_editable && !p_checked) {
+    m_choiceFlagBoxes[3]->setChecked(false);
+  } else if (p_box == m_multiSelect && !p_checked) {
+    H::keepFirstDefaultAndSelected(m_entries);
+    refreshEntries();
+  } else if (p_box == m_choiceFlagBoxes[1] && p_checked) {
+    H::sortChoiceEntries(m_entries);
+    refreshEntries();
+  }
 }
 
 // Which parts of the page the holder shows: nothing but the heading for the form; only the
@@ -889,10 +1007,17 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_maxLen->setValue(r.maxLen > 0 ? r.maxLen : 10);
   m_multiline->setChecked(r.multiline);
   m_password->setChecked(r.password);
+  for (int i = 2; i <= 6; ++i) {
+    const bool on = (r.textFlags >> i) & 1;
+    m_textFlagBoxes[i]->setChecked(i == 3 || i == 4 ? !on : on);
+  }
   setRealText(m_text, r.textValue);
   setRealText(m_defaultText, r.defaultText);
   m_editable->setChecked(r.editable);
   m_multiSelect->setChecked(r.multiSelect);
+  m_choiceFlagBoxes[1]->setChecked((r.choiceFlags >> 1) & 1);
+  m_choiceFlagBoxes[3]->setChecked(r.kind == 4 && !((r.choiceFlags >> 3) & 1));
+  m_choiceFlagBoxes[4]->setChecked((r.choiceFlags >> 4) & 1);
   m_entries = r.entries;
   m_scripts = r.scripts;
   refreshEntries();
@@ -943,11 +1068,24 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
     r.maxLen = m_hasMaxLen->isChecked() ? m_maxLen->value() : 0;
     r.multiline = m_multiline->isChecked();
     r.password = m_password->isChecked();
+    r.textFlags = 0;
+    for (int i = 2; i <= 6; ++i) {
+      const bool checked = m_textFlagBoxes[i]->isChecked();
+      if (i == 3 || i == 4 ? !checked : checked)
+        r.textFlags |= 1 << i;
+    }
   }
   if (r.kind == 4 || r.kind == 5) {
     r.entries = m_entries;
     r.editable = m_editable->isChecked();
     r.multiSelect = m_multiSelect->isChecked();
+    r.choiceFlags = 0;
+    if (m_choiceFlagBoxes[1]->isChecked())
+      r.choiceFlags |= 1 << 1;
+    if (!(m_choiceFlagBoxes[3]->isChecked() && r.kind == 4))
+      r.choiceFlags |= 1 << 3;
+    if (m_choiceFlagBoxes[4]->isChecked())
+      r.choiceFlags |= 1 << 4;
   }
   r.scripts = m_scripts;
   const int look = m_look->currentIndex() < 0 ? 1 : m_look->currentIndex();
@@ -1129,7 +1267,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked() {
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked() {
   QList<H::ChoiceEntry> entries = m_entries;
-  if (!ZuPDFChoiceEntriesEditor::edit(this, entries, m_multiSelect->isChecked()))
+  if (!ZuPDFChoiceEntriesEditor::edit(this, entries, m_multiSelect->isChecked(),
+                                      m_choiceFlagBoxes[1]->isChecked()))
     return;
   m_entries = entries;
   refreshEntries();
@@ -1587,6 +1726,18 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
         if (recording)
           recorder.recordChoiceFieldFlag(2, oldMulti, multi, true);
       }
+      for (int i : {1, 3, 4}) {
+        const bool on = (edited.choiceFlags >> i) & 1;
+        const bool was = readFlag(&FPDFField_GetChoiceFlag, field, i);
+        if (was != on) {
+          FPDFField_SetChoiceFlag(field, i, on);
+          bits |= 0x8;
+          if (i == 4)
+            refresh = true;
+          if (recording)
+            recorder.recordChoiceFieldFlag(i, was, on, true);
+        }
+      }
     }
     if (kind == 6) {
       int oldMax = 0;
@@ -1603,6 +1754,20 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
         affects(0x1008);
         if (recording)
           recorder.recordTextFieldFlag(1, old, edited.password, true);
+      }
+      for (int i : {5, 4, 3, 2, 6}) {
+        const bool on = (edited.textFlags >> i) & 1;
+        const bool was = readFlag(&FPDFField_GetTextFlag, field, i);
+        if (was != on) {
+          FPDFField_SetTextFlag(field, i, on);
+          // Spell checking changes nothing that shows.
+          if (i == 3)
+            bits |= 0x8;
+          else
+            affects(0x1008);
+          if (recording)
+            recorder.recordTextFieldFlag(i, was, on, true);
+        }
       }
     }
   }

@@ -136,6 +136,9 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   void applyLookRules(int p_look);
   bool textPropertiesAvailable(int p_look) const;
   void refreshEntries();
+  // The rules between the text-field flags when the user checks or unchecks one.
+  void onTextFlagClicked(QCheckBox* p_box, bool p_checked);
+  void onChoiceFlagClicked(QCheckBox* p_box, bool p_checked);
   void refreshScripts();
   QPushButton* colorButton(const QString& p_objectName);
   static QColor buttonColor(const QPushButton* p_button);
@@ -187,6 +190,12 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   QListWidget* m_entryList = nullptr;
   QCheckBox* m_editable = nullptr;
   QCheckBox* m_multiSelect = nullptr;
+  // The other text flags by their FPDFField_GetTextFlag index (2 file selection, 3 spell
+  // checking, 4 scrolls, 5 combs, 6 rich text), the other choice flags by their
+  // FPDFField_GetChoiceFlag index (1 sort, 3 spell checking, 4 commit immediately). Spell
+  // checking and scrolls show the flags' opposites.
+  QCheckBox* m_textFlagBoxes[7] = {};
+  QCheckBox* m_choiceFlagBoxes[5] = {};
   QListWidget* m_scriptList = nullptr;
   QPushButton* m_apply = nullptr;
   QPushButton* m_revert = nullptr;

@@ -38,18 +38,14 @@ WideString ExportValue(const CPDF_Array* opt, size_t index) {
   return pair && !pair->IsEmpty() ? pair->GetUnicodeTextAt(0) : WideString();
 }
 
-WideString MatchValue(const CPDF_Array* opt, size_t index) {
-  const CPDF_Object* entry = opt && index < opt->size() ? opt->GetDirectObjectAt(index) : nullptr;
-  if (!entry)
-    return WideString();
-  if (const CPDF_Array* pair = entry->AsArray())
-    return pair->IsEmpty() ? WideString() : pair->GetUnicodeTextAt(0);
-  return entry->IsString() ? entry->GetUnicodeText() : WideString();
-}
-
+// The value that names the option in V, DV and the export: its export name, else its text.
 WideString WriteValue(const CPDF_Array* opt, size_t index) {
   const WideString value = ExportValue(opt, index);
   return value.IsEmpty() ? Label(opt, index) : value;
+}
+
+WideString MatchValue(const CPDF_Array* opt, size_t index) {
+  return WriteValue(opt, index);
 }
 
 bool MultiSelect(const CPDF_Dictionary* dict) {
@@ -260,7 +256,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_AddOption(FPDF_ZU_ACROFORM_FIELD f
   if (!opt)
     opt = target->SetNewFor<CPDF_Array>("Opt");
   const WideString text = ZuWideFromUtf16LE(label, label_length);
-  if (export_value) {
+  // An option without an export name is its text alone, as other readers expect.
+  if (export_value && export_length >= sizeof(FPDF_WCHAR) &&
+      !ZuWideFromUtf16LE(export_value, export_length).IsEmpty()) {
     CPDF_Array* pair = opt->AppendNew<CPDF_Array>();
     pair->AppendNew<CPDF_String>(ZuWideFromUtf16LE(export_value, export_length).AsStringView());
     pair->AppendNew<CPDF_String>(text.AsStringView());

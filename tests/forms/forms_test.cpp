@@ -762,7 +762,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
     script.write(("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
   }
 
-  enum Gate { Script, Launch, Uri, Submit };
+  enum Gate { Script, Launch, Uri, Submit, ScriptSubmit };
   struct Row {
     const char* name;
     std::string pdf;
@@ -790,20 +790,25 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
   const Row rows[] = {
       {"document-open JavaScript writes a field and alerts",
        hostileDocument(jsAction("this.getField('A').value = 'ran'; app.alert('hostile');")),
-       Script, 0,
+       Script,
+       0,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
         O("ran", 1, 0, 0, 1, false, none, 0), O("ran", 1, 0, 0, 1, false, none, 0),
         O("ran", 0, 0, 0, 1, false, none, 0)}},
       // The interval's first tick asks again: refused, the timer ends and A keeps "set".
       {"app.setInterval",
-       hostileDocument(jsAction(setA + "app.setInterval(\"zuN++; zuDoc.getField('A').value = 'tick';\", 100);")),
-       Script, 5000,
+       hostileDocument(jsAction(
+           setA + "app.setInterval(\"zuN++; zuDoc.getField('A').value = 'tick';\", 100);")),
+       Script,
+       5000,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
         O("set", 2, 0, 0, 0, false, none, 0), O("tick", 1, 0, 0, 0, false, none, 0),
         O("tick", 0, 0, 0, 0, false, none, 0)}},
       {"app.setTimeOut",
-       hostileDocument(jsAction(setA + "app.setTimeOut(\"zuDoc.getField('A').value = 'late';\", 200);")),
-       Script, 5000,
+       hostileDocument(
+           jsAction(setA + "app.setTimeOut(\"zuDoc.getField('A').value = 'late';\", 200);")),
+       Script,
+       5000,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
         O("set", 2, 0, 0, 0, false, none, 0), O("late", 1, 0, 0, 0, false, none, 0),
         O("late", 0, 0, 0, 0, false, none, 0)}},
@@ -811,36 +816,58 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       // unasked. The clicks (sent to the engine: the views forward no input to XFA forms) ask;
       // "yes once" lets the JavaScript click run and refuses the calculation it starts and the
       // FormCalc click. Allowed, the calculation runs again when Clicked changes.
-      {"XFA FormCalc and JavaScript initialize, click and calculate", hostileXfaDocument(), Script, 0,
+      {"XFA FormCalc and JavaScript initialize, click and calculate",
+       hostileXfaDocument(),
+       Script,
+       0,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 2, 0, 0, 0, false, none, 0),
         O("js", 3, 0, 0, 0, false, none, 0), O("jsfc calcjsfc", 1, 0, 0, 0, false, none, 0),
         O("jsfc calcjsfc", 0, 0, 0, 0, false, none, 0)}},
-      {"Launch of a marker script", hostileDocument("<< /S /Launch /F (marker.sh) >>"), Launch, 0,
+      {"Launch of a marker script",
+       hostileDocument("<< /S /Launch /F (marker.sh) >>"),
+       Launch,
+       0,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 0, 1, 0, 0, false, none, 0),
         O("", 0, 1, 0, 0, true, none, 0), O("", 0, 1, 0, 0, true, none, 0),
         O("", 0, 0, 0, 0, true, none, 0)}},
-      {"URI to the local server", hostileDocument("<< /S /URI /URI (" + base + "/uri) >>"), Uri, 0,
+      {"URI to the local server",
+       hostileDocument("<< /S /URI /URI (" + base + "/uri) >>"),
+       Uri,
+       0,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 0, 1, 0, 0, false, none, 0),
         O("", 0, 1, 0, 0, false, uriHit, 0), O("", 0, 1, 0, 0, false, uriHit, 0),
         O("", 0, 0, 0, 0, false, uriHit, 0)}},
       // The submission's only gate is its question: "never" closes it, "remembered" is
       // "Always allow", "always" has the question turned off. The result box counts as an alert.
       {"SubmitForm to the local server",
-       hostileDocument("<< /S /SubmitForm /F << /FS /URL /F (" + base + "/submit) >> >>"), Submit, 0,
+       hostileDocument("<< /S /SubmitForm /F << /FS /URL /F (" + base + "/submit) >> >>"),
+       Submit,
+       0,
+       {O("", 0, 0, 1, 0, false, none, 0), O("", 0, 0, 1, 0, false, none, 0),
+        O("", 0, 0, 1, 1, false, submitHit, 0), O("", 0, 0, 1, 1, false, submitHit, 0),
+        O("", 0, 0, 0, 1, false, submitHit, 0)}},
+      // An open-action script allowed to run submits as the action does: nothing but the
+      // send question stands in its way, whatever event ran the script.
+      {"document-open script's submitForm to the local server",
+       hostileDocument(jsAction("this.submitForm('" + base + "/submit');")),
+       ScriptSubmit,
+       0,
        {O("", 0, 0, 1, 0, false, none, 0), O("", 0, 0, 1, 0, false, none, 0),
         O("", 0, 0, 1, 1, false, submitHit, 0), O("", 0, 0, 1, 1, false, submitHit, 0),
         O("", 0, 0, 0, 1, false, submitHit, 0)}},
       // mailDoc is a script: its setting gates it first, then the send question.
       {"mailDoc to the stand-in xdg-email",
-       hostileDocument(jsAction("this.mailDoc(false, 'victim@example.com', '', '', 'Hi', 'Body');")),
-       Script, 0,
+       hostileDocument(
+           jsAction("this.mailDoc(false, 'victim@example.com', '', '', 'Hi', 'Body');")),
+       Script,
+       0,
        {O("", 0, 0, 0, 0, false, none, 0), O("", 1, 0, 0, 0, false, none, 0),
         O("", 1, 0, 1, 0, false, none, 1), O("", 1, 0, 1, 0, false, none, 1),
         O("", 0, 0, 0, 0, false, none, 1)}},
   };
 
   const char* const gateKeys[] = {"security/javascript", "security/launch_action",
-                                  "security/uri_action", nullptr};
+                                  "security/uri_action", nullptr, nullptr};
   for (const Row& row : rows) {
     for (int mode = Never; mode <= Always; ++mode) {
       SCOPED_TRACE(std::string(row.name) + " / " + kModeNames[mode]);
@@ -852,7 +879,10 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       // The gate of the row gets the mode; scripts that lead to a send run.
       if (row.gate == Submit || row.gate == Launch || row.gate == Uri)
         m_settings.setValue(QStringLiteral("security/javascript"), 2);
-      const bool sendAsks = row.gate == Submit ? mode != Always : true;
+      if (row.gate == ScriptSubmit)
+        m_settings.setValue(QStringLiteral("security/javascript"), 1);
+      const bool sends = row.gate == Submit || row.gate == ScriptSubmit;
+      const bool sendAsks = sends ? mode != Always : true;
       m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), sendAsks);
       m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), mode != Always);
       if (gateKeys[row.gate])
@@ -923,7 +953,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         }
       }
       QTest::qWait(300);
-      QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || row.gate == Submit ? 1500 : 0);
+      QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
         EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);

@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
@@ -24,11 +26,15 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "appcommands/zuappcommandservices.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
@@ -1310,4 +1316,453 @@ TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
   FS_RECTF undone{};
   ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &undone); }));
   EXPECT_NEAR(undone.bottom, before.bottom, 0.001);
+}
+
+namespace {
+
+// A one-page document with a choice field "Choice" another program made: options written as
+// plain strings except one with an export name, a value and a default naming plain options.
+std::string foreignChoiceField(bool p_combo) {
+  testpdf::Builder builder;
+  builder
+      .Object(
+          1,
+          "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
+      .Object(4, std::string("<< /Type /Annot /Subtype /Widget /FT /Ch /T (Choice) /Rect [72 600 "
+                             "272 680] /P 3 0 R "
+                             "/F 4 /DA (/Helv 10 Tf 0 g) /Ff ") +
+                     (p_combo ? "131072" : "0") +
+                     " /Opt [(Red) (Green) [(B) (Blue)]] /V (Red) /DV (Green) >>");
+  return builder.Build();
+}
+
+// A PDF object of qpdf's JSON written back the way a PDF writes it: (text), [a b], /Name.
+QString pdfText(const QJsonValue& p_value) {
+  if (p_value.isArray()) {
+    QStringList parts;
+    for (const QJsonValue& part : p_value.toArray())
+      parts.append(pdfText(part));
+    return QLatin1Char('[') + parts.join(QLatin1Char(' ')) + QLatin1Char(']');
+  }
+  const QString text = p_value.toVariant().toString();
+  if (text.startsWith(QLatin1String("u:")))
+    return QLatin1Char('(') + text.mid(2) + QLatin1Char(')');
+  return text;
+}
+
+// The dictionary of the field |p_fullName| in a saved file, as qpdf reads it.
+QJsonObject fieldDictionary(const std::string& p_path, const QString& p_fullName) {
+  const QList<QJsonObject> fields = qpdfFields(p_path, p_fullName);
+  if (fields.size() != 1)
+    return {};
+  const QString ref = fields.first().value("object").toString();
+  const std::string json =
+      testpdf::RunCapture({"qpdf", "--json=2", "--json-key=qpdf", p_path}, nullptr, false);
+  const QJsonArray qpdf =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("qpdf").toArray();
+  return qpdf.at(1)
+      .toObject()
+      .value(QStringLiteral("obj:") + ref)
+      .toObject()
+      .value("value")
+      .toObject();
+}
+
+QTableWidget* entriesTable() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("choiceEntriesEditor") && w->isVisible())
+      return w->findChild<QTableWidget*>();
+  return nullptr;
+}
+
+QPushButton* entriesButton(QTableWidget* p_table, const QString& p_text) {
+  for (QPushButton* button : p_table->window()->findChildren<QPushButton*>())
+    if (button->text().remove(QLatin1Char('&')) == p_text)
+      return button;
+  // A missing button fails the test without ending it: a stand-in that does nothing.
+  ADD_FAILURE() << "no button " << p_text.toStdString();
+  auto* missing = new QPushButton(p_table);
+  missing->hide();
+  return missing;
+}
+
+// Adds a row with Add and types |p_text| into the text cell it opens for editing.
+void addEntry(QTableWidget* p_table, const QString& p_text) {
+  entriesButton(p_table, QStringLiteral("Add"))->click();
+  auto* typed = qobject_cast<QLineEdit*>(p_table->indexWidget(p_table->currentIndex()));
+  ASSERT_TRUE(typed) << "Add starts editing the new row's text";
+  typed->selectAll();
+  QTest::keyClicks(typed, p_text);
+  QTest::keyClick(typed, Qt::Key_Return);
+  // The item view commits what was typed once the event loop runs.
+  QCoreApplication::processEvents();
+}
+
+// The entries of a list or combo box as text[export]DS marks, for messages that read well.
+std::string entriesText(const QList<H::ChoiceEntry>& p_entries) {
+  QStringList parts;
+  for (const H::ChoiceEntry& entry : p_entries)
+    parts.append(entry.text +
+                 (entry.exportName.isEmpty()
+                      ? QString()
+                      : QLatin1Char('[') + entry.exportName + QLatin1Char(']')) +
+                 (entry.isDefault ? QStringLiteral("D") : QString()) +
+                 (entry.isSelected ? QStringLiteral("S") : QString()));
+  return parts.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+
+// Combo and list boxes, ours and another program's with plain option strings: the value and
+// the default name an option by its export name where it has one, else by its text, and
+// follow every edit of the entries in their dialog: renaming, marking, moving, adding and
+// removing. Options without an export name are written as plain strings.
+class ChoiceEntriesWiringTest : public FormWiringTest,
+                                public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(ChoiceEntriesWiringTest, ValueAndDefaultFollowEveryEditOfTheList) {
+  enum Column { Text = 0, Export = 1, Default = 2, Selected = 3 };
+  struct Step {
+    const char* what;
+    std::function<void(QTableWidget*)> edit;
+    const char* entries;  // as entriesText() writes them
+    const char* value;
+    const char* defaultValue;
+  };
+  const auto rename = [](int p_row, const char* p_text) {
+    return [=](QTableWidget* p_table) {
+      p_table->item(p_row, Text)->setText(QString::fromUtf8(p_text));
+    };
+  };
+  const auto mark = [](int p_row, int p_column, bool p_on) {
+    return [=](QTableWidget* p_table) {
+      p_table->item(p_row, p_column)->setCheckState(p_on ? Qt::Checked : Qt::Unchecked);
+    };
+  };
+  const std::vector<Step> steps = {
+      {"renaming an option with an export name", rename(2, "Navy"), "RedS GreenD Navy[B]", "(Red)",
+       "(Green)"},
+      {"renaming the selected option", rename(0, "Crimson"), "CrimsonS GreenD Navy[B]", "(Crimson)",
+       "(Green)"},
+      {"renaming the default option", rename(1, "Lime"), "CrimsonS LimeD Navy[B]", "(Crimson)",
+       "(Lime)"},
+      {"selecting and defaulting others",
+       [&](QTableWidget* p_table) {
+         mark(0, Selected, false)(p_table);
+         mark(2, Selected, true)(p_table);
+         mark(1, Default, false)(p_table);
+         mark(0, Default, true)(p_table);
+       },
+       "CrimsonD Lime Navy[B]S", "(B)", "(Crimson)"},
+      {"moving an option up",
+       [&](QTableWidget* p_table) {
+         p_table->setCurrentCell(2, Text);
+         entriesButton(p_table, QStringLiteral("Up"))->click();
+         p_table->setCurrentCell(1, Text);
+         entriesButton(p_table, QStringLiteral("Up"))->click();
+       },
+       "Navy[B]S CrimsonD Lime", "(B)", "(Crimson)"},
+      {"adding an option and selecting it",
+       [&](QTableWidget* p_table) {
+         addEntry(p_table, QStringLiteral("Yellow"));
+         mark(0, Selected, false)(p_table);
+         mark(3, Selected, true)(p_table);
+       },
+       "Navy[B] CrimsonD Lime YellowS", "(Yellow)", "(Crimson)"},
+      {"removing an unmarked option",
+       [&](QTableWidget* p_table) {
+         p_table->setCurrentCell(2, Text);
+         entriesButton(p_table, QStringLiteral("Delete"))->click();
+       },
+       "Navy[B] CrimsonD YellowS", "(Yellow)", "(Crimson)"},
+  };
+  const char* finalOpt = "[[(B) (Navy)] (Crimson) (Yellow)]";
+
+  const bool foreign = std::get<0>(GetParam());
+  const int kind = std::get<1>(GetParam());
+  SCOPED_TRACE(std::string(foreign ? "another program's " : "our ") +
+               (kind == 4 ? "combo box" : "list box"));
+  BoxAnswerer answerer(ZuMessageBox::Yes);
+  FPDF_ZU_ACROFORM_FIELD field = nullptr;
+  const auto editEntries = [&](const std::function<void(QTableWidget*)>& p_edit) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      QTableWidget* table = entriesTable();
+      ASSERT_TRUE(table);
+      p_edit(table);
+      ran = true;
+      for (QDialogButtonBox* box : table->window()->findChildren<QDialogButtonBox*>())
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    control<QPushButton>("editEntriesButton")->click();
+    EXPECT_TRUE(ran);
+    props->applyButton()->click();
+    EXPECT_FALSE(props->applyButton()->isEnabled()) << "applied";
+  };
+  if (foreign) {
+    ASSERT_NO_FATAL_FAILURE(open(foreignChoiceField(kind == 4)));
+    ASSERT_EQ(widgets().size(), 1u);
+    field = widgets().first();
+    props->showField(field, 0);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
+    field = draw(kind, QRectF(72, 680, 200, -80));
+    ASSERT_TRUE(field);
+    // The same options, value and default as the other program's field.
+    editEntries([&](QTableWidget* p_table) {
+      while (p_table->rowCount() < 3)
+        entriesButton(p_table, QStringLiteral("Add"))->click();
+      while (p_table->rowCount() > 3)
+        p_table->removeRow(3);
+      const char* texts[] = {"Red", "Green", "Blue"};
+      for (int row = 0; row < 3; ++row) {
+        p_table->item(row, Text)->setText(QString::fromLatin1(texts[row]));
+        p_table->item(row, Export)->setText(row == 2 ? QStringLiteral("B") : QString());
+        p_table->item(row, Default)->setCheckState(row == 1 ? Qt::Checked : Qt::Unchecked);
+        p_table->item(row, Selected)->setCheckState(row == 0 ? Qt::Checked : Qt::Unchecked);
+      }
+    });
+  }
+  ASSERT_EQ(props->holder()->widget, field);
+  EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(field); })), "RedS GreenD Blue[B]")
+      << "the marks of options without export names read true";
+  const QString name = locked([&] { return H::partialName(field); });
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    editEntries(step.edit);
+    EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(field); })), step.entries);
+    const QJsonObject dict = fieldDictionary(save("choice.pdf"), name);
+    EXPECT_EQ(pdfText(dict.value("/V")).toStdString(), step.value);
+    EXPECT_EQ(pdfText(dict.value("/DV")).toStdString(), step.defaultValue);
+  }
+  const std::string saved = save("choice.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  const QJsonObject dict = fieldDictionary(saved, name);
+  EXPECT_EQ(pdfText(dict.value("/Opt")).toStdString(), finalOpt);
+  EXPECT_EQ(pdfText(dict.value("/V")).toStdString(), "(Yellow)");
+  EXPECT_EQ(pdfText(dict.value("/DV")).toStdString(), "(Crimson)");
+  {
+    Reopened file(saved);
+    ASSERT_TRUE(file.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> again = file.named(name);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(again.first()); })),
+              "Navy[B] CrimsonD YellowS");
+  }
+  // Undo goes back through every step to the first options, value and default.
+  for (size_t i = 0; i < steps.size(); ++i)
+    view->undo();
+  EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(field); })), "RedS GreenD Blue[B]");
+}
+
+INSTANTIATE_TEST_SUITE_P(OursAndAnotherProgramsComboAndListBoxes,
+                         ChoiceEntriesWiringTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(4, 5)));
+
+// The entries dialog opened from the panel: with one selection the newest Default or Selected
+// mark wins; Add takes the smallest free "Entry" number; Delete removes every selected row and
+// is enabled only with a selection; a field that sorts its entries keeps the rows sorted.
+TEST_F(FormWiringTest, TheEntriesDialogKeepsTheNewestMarkNumbersNewRowsAndSorts) {
+  enum Column { Text = 0, Export = 1, Default = 2, Selected = 3 };
+  ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
+  FPDF_ZU_ACROFORM_FIELD list = draw(5, QRectF(72, 680, 200, -80));
+  ASSERT_TRUE(list);
+  struct Case {
+    const char* what;
+    bool multiSelect;
+    bool sorted;
+    std::function<void(QTableWidget*)> edit;
+    const char* entries;  // as entriesText() writes them
+  };
+  const auto setRows = [](QTableWidget* p_table, const QStringList& p_texts) {
+    while (p_table->rowCount() > 0)
+      p_table->removeRow(0);
+    for (const QString& text : p_texts)
+      addEntry(p_table, text);
+  };
+  const auto click = [](QTableWidget* p_table, int p_row, int p_column) {
+    QTableWidgetItem* item = p_table->item(p_row, p_column);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  };
+  const std::vector<Case> cases = {
+      {"the newest marks win", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+         click(p_table, 0, Default);
+         click(p_table, 0, Selected);
+         click(p_table, 2, Default);
+         click(p_table, 1, Selected);
+         EXPECT_EQ(p_table->item(0, Default)->checkState(), Qt::Unchecked) << "on screen too";
+         EXPECT_EQ(p_table->item(0, Selected)->checkState(), Qt::Unchecked);
+       },
+       "a bS cD"},
+      {"several marks with multiple selection", true, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+         for (int row : {0, 2}) {
+           click(p_table, row, Default);
+           click(p_table, row, Selected);
+         }
+       },
+       "aDS b cDS"},
+      {"Add takes the smallest free number", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("Entry1"), QStringLiteral("Entry3")});
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         // A removed row's number is free again.
+         p_table->removeRow(0);
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+       },
+       "Entry3 Entry2 Entry4 Entry1"},
+      {"Delete removes every selected row", false, false,
+       [&](QTableWidget* p_table) {
+         setRows(p_table, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d")});
+         click(p_table, 3, Selected);
+         p_table->clearSelection();
+         EXPECT_FALSE(entriesButton(p_table, QStringLiteral("Delete"))->isEnabled())
+             << "nothing selected";
+         p_table->selectionModel()->select(p_table->model()->index(0, Text),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+         p_table->selectionModel()->select(p_table->model()->index(2, Text),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+         ASSERT_TRUE(entriesButton(p_table, QStringLiteral("Delete"))->isEnabled());
+         entriesButton(p_table, QStringLiteral("Delete"))->click();
+         // The marks stay with their rows.
+         click(p_table, 0, Default);
+       },
+       "bD dS"},
+      {"a sorting field keeps its rows sorted", false, true,
+       [&](QTableWidget* p_table) {
+         EXPECT_FALSE(entriesButton(p_table, QStringLiteral("Up"))->isEnabled())
+             << "the order is the texts'";
+         setRows(p_table, {QStringLiteral("pear"), QStringLiteral("apple")});
+         EXPECT_EQ(p_table->item(0, Text)->text(), QStringLiteral("apple")) << "sorted as typed";
+         entriesButton(p_table, QStringLiteral("Add"))->click();
+         EXPECT_EQ(p_table->item(0, Text)->text(), QStringLiteral("Entry1")) << "sorted when added";
+         click(p_table, 2, Selected);
+         p_table->item(0, Text)->setText(QStringLiteral("zebra"));
+       },
+       "apple pearS zebra"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control<QCheckBox>("cfMultiSelectCheckBox")->setChecked(c.multiSelect);
+    control<QCheckBox>("cfSortCheckBox")->setChecked(c.sorted);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      QTableWidget* table = entriesTable();
+      ASSERT_TRUE(table);
+      c.edit(table);
+      ran = true;
+      for (QDialogButtonBox* box : table->window()->findChildren<QDialogButtonBox*>())
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    control<QPushButton>("editEntriesButton")->click();
+    EXPECT_TRUE(ran);
+    props->applyButton()->click();
+    EXPECT_EQ(entriesText(locked([&] { return H::choiceEntries(list); })), c.entries);
+  }
+}
+
+// Every flag of the text and choice pages: clicked, applied as one undo step, saved, read back
+// from the file by the layer and undone. Spell checking and scrolls show the opposites of the
+// flags the file holds.
+TEST_F(FormWiringTest, EveryFieldFlagRoundTripsThroughApplySaveAndReopen) {
+  struct Row {
+    int kind;
+    const char* box;
+    int index;  // of FPDFField_GetTextFlag for text fields, else of FPDFField_GetChoiceFlag
+    bool inverted;
+  };
+  const Row rows[] = {
+      {6, "tfCombsCheckBox", 5, false},
+      {6, "tfScrollsCheckBox", 4, true},
+      {6, "tfSpellCheckingCheckBox", 3, true},
+      {6, "tfFileSelectCheckBox", 2, false},
+      {6, "tfRichTextCheckBox", 6, false},
+      {6, "tfPasswordCheckBox", 1, false},
+      {6, "textMultilineCheckBox", 0, false},
+      {4, "cfSortCheckBox", 1, false},
+      {4, "cfSpellCheckingCheckBox", 3, true},
+      {4, "cfCommitOnSelChangeCheckBox", 4, false},
+      {4, "cfEditableCheckBox", 0, false},
+      {5, "cfSortCheckBox", 1, false},
+      {5, "cfCommitOnSelChangeCheckBox", 4, false},
+      {5, "cfMultiSelectCheckBox", 2, false},
+  };
+  ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
+  QMap<int, FPDF_ZU_ACROFORM_FIELD> fields;
+  fields[6] = draw(6, QRectF(72, 720, 200, -24));
+  fields[4] = draw(4, QRectF(72, 660, 200, -24));
+  fields[5] = draw(5, QRectF(72, 600, 200, -80));
+  for (FPDF_ZU_ACROFORM_FIELD field : fields)
+    ASSERT_TRUE(field);
+  const auto flagOf = [](int p_kind, FPDF_ZU_ACROFORM_FIELD p_field, int p_index) {
+    int value = -1;
+    locked([&] {
+      return p_kind == 6 ? FPDFField_GetTextFlag(p_field, p_index, &value)
+                         : FPDFField_GetChoiceFlag(p_field, p_index, &value);
+    });
+    return value;
+  };
+  BoxAnswerer answerer(ZuMessageBox::Yes);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.box);
+    FPDF_ZU_ACROFORM_FIELD field = fields[row.kind];
+    props->showField(field, 0);
+    auto* box = control<QCheckBox>(row.box);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isEnabled());
+    const int original = flagOf(row.kind, field, row.index);
+    EXPECT_EQ(box->isChecked(), row.inverted ? !original : !!original)
+        << "the page shows the field";
+    box->click();
+    const int wanted = original ? 0 : 1;
+    props->applyButton()->click();
+    EXPECT_FALSE(props->applyButton()->isEnabled()) << "applied";
+    EXPECT_EQ(flagOf(row.kind, field, row.index), wanted);
+    EXPECT_EQ(box->isChecked(), row.inverted ? !wanted : !!wanted) << "refilled from the field";
+    const QString name = locked([&] { return H::partialName(field); });
+    const std::string saved = save("flags.pdf");
+    {
+      Reopened file(saved);
+      ASSERT_TRUE(file.document);
+      const QList<FPDF_ZU_ACROFORM_FIELD> again = file.named(name);
+      ASSERT_EQ(again.size(), 1);
+      EXPECT_EQ(flagOf(row.kind, again.first(), row.index), wanted) << "in the saved file";
+    }
+    view->undo();
+    EXPECT_EQ(flagOf(row.kind, field, row.index), original) << "undone";
+    EXPECT_EQ(box->isChecked(), row.inverted ? !original : !!original)
+        << "the page follows the undo";
+  }
+
+  // Flags that exclude each other: checking one unchecks the others; combs need a length.
+  props->showField(fields[6], 0);
+  control<QCheckBox>("tfCombsCheckBox")->setChecked(false);
+  if (!control<QCheckBox>("tfScrollsCheckBox")->isChecked())
+    control<QCheckBox>("tfScrollsCheckBox")->click();
+  control<QCheckBox>("tfMaxLenCheckBox")->setChecked(false);
+  control<QCheckBox>("tfCombsCheckBox")->click();
+  EXPECT_TRUE(control<QCheckBox>("tfMaxLenCheckBox")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>("tfScrollsCheckBox")->isChecked());
+  control<QCheckBox>("tfPasswordCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("tfCombsCheckBox")->isChecked());
+  control<QCheckBox>("tfFileSelectCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("tfPasswordCheckBox")->isChecked());
+  props->applyButton()->click();
+  EXPECT_EQ(flagOf(6, fields[6], 2), 1);
+  EXPECT_EQ(flagOf(6, fields[6], 1), 0);
+  EXPECT_EQ(flagOf(6, fields[6], 5), 0);
+  // Unchecking "Editable" unchecks the combo box's spell checking.
+  props->showField(fields[4], 0);
+  control<QCheckBox>("cfEditableCheckBox")->setChecked(true);
+  control<QCheckBox>("cfSpellCheckingCheckBox")->setChecked(true);
+  control<QCheckBox>("cfEditableCheckBox")->click();
+  EXPECT_FALSE(control<QCheckBox>("cfSpellCheckingCheckBox")->isChecked());
+  props->revertButton()->click();
 }

@@ -717,9 +717,10 @@ TEST_F(ActionsTest, ActionsRunOnlyThroughTheHost) {
   FPDFDOC_ExitFormFillEnvironment(form);
   // The launch (this host has no member for it) and the import run nothing; the URI and the
   // submission of the open action go to the host, whose own question decides, as do the
-  // script's alert and the named action. The script's submission needs a user's click.
+  // script's alert, the script's submission (as the submission action, from any event) and the
+  // named action.
   EXPECT_EQ(calls, (std::vector<std::string>{"uri " + file_uri, "submit " + file_uri, "alert",
-                                             "named NextPage"}));
+                                             "submit " + file_uri, "named NextPage"}));
   RecordingHost::calls = nullptr;
   usleep(100 * 1000);
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
