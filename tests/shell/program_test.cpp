@@ -592,7 +592,7 @@ TEST(ProgramTest, StartThatCannotHandOverOpensItsFilesItself) {
   // The block is free: the command line is written, and nobody reads it.
   ProgramRun second(world, {world.path("a.pdf")});
   ASSERT_TRUE(second.waitForLog(kShown, 20000)) << second.log().toStdString();
-  EXPECT_TRUE(second.log().contains("did not take the command line over"))
+  EXPECT_TRUE(second.waitForLog("did not take the command line over", 10000))
       << second.log().toStdString();
   EXPECT_TRUE(second.waitForLog("[ZuMain::reportStartupProblems]")) << second.log().toStdString();
   EXPECT_TRUE(waitFor([&]() { return windowFor("a.pdf"); }, 10000))
@@ -603,7 +603,7 @@ TEST(ProgramTest, StartThatCannotHandOverOpensItsFilesItself) {
   // The block stayed free for the next one, which can't hand over either.
   ProgramRun third(world, {world.path("b.pdf")});
   ASSERT_TRUE(third.waitForLog(kShown, 20000)) << third.log().toStdString();
-  EXPECT_TRUE(third.log().contains("did not take the command line over"))
+  EXPECT_TRUE(third.waitForLog("did not take the command line over", 10000))
       << third.log().toStdString();
   EXPECT_TRUE(waitFor([&]() { return windowFor("b.pdf"); }, 10000))
       << windowStack().join(", ").toStdString();
