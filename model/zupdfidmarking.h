@@ -26,6 +26,11 @@ class ZuPDFAnnotationIdMarking {
                            bool p_excludeGroupMembers,
                            bool p_excludeStates,
                            bool p_excludePopups);
+  // Handed around by value; with virtual functions its destructor is virtual too, so a
+  // marking of a derived kind (form fields) is destroyed whole however it is held.
+  ZuPDFAnnotationIdMarking(const ZuPDFAnnotationIdMarking&) = default;
+  ZuPDFAnnotationIdMarking& operator=(const ZuPDFAnnotationIdMarking&) = default;
+  virtual ~ZuPDFAnnotationIdMarking() = default;
 
   // Annotations of the subtype (-1 any) that depend on no other.
   static ZuPDFAnnotationIdMarking topLevel(int p_subtype);
