@@ -24,6 +24,42 @@ int read16(const uchar* p_data) {
   return (p_data[0] << 8) | p_data[1];
 }
 
+// One marker segment of a JPEG stream: its marker and the bytes after its length field.
+struct JpegSegment {
+  int marker = 0;
+  const uchar* data = nullptr;
+  int size = 0;
+};
+
+// Steps from |*p_pos| past fill bytes and markers without a length to the next marker
+// segment and moves |*p_pos| behind it. False at the end of the data or where the markers
+// are damaged.
+bool nextJpegSegment(const uchar* p_data, qint64 p_size, qint64* p_pos, JpegSegment* p_segment) {
+  qint64& pos = *p_pos;
+  while (pos + 4 <= p_size) {
+    if (p_data[pos] != 0xFF)
+      return false;
+    const int marker = p_data[pos + 1];
+    if (marker == 0xFF) {
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      pos += 2;
+      continue;
+    }
+    const int length = read16(p_data + pos + 2);
+    if (length < 2 || pos + 2 + length > p_size)
+      return false;
+    p_segment->marker = marker;
+    p_segment->data = p_data + pos + 4;
+    p_segment->size = length - 2;
+    pos += 2 + length;
+    return true;
+  }
+  return false;
+}
+
 // Walks the JPEG markers up to the start of the scan: the frame's size, precision and
 // components, the JFIF density and the Adobe colour transform. False for a damaged header.
 struct JpegHeader {
@@ -76,25 +112,13 @@ bool readJpegHeader(const QByteArray& p_bytes, JpegHeader* p_header) {
   const int size = p_bytes.size();
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
     return false;
-  int pos = 2;
+  qint64 pos = 2;
   bool frame = false;
-  while (pos + 4 <= size) {
-    if (data[pos] != 0xFF)
-      return false;
-    const int marker = data[pos + 1];
-    if (marker == 0xFF) {
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      pos += 2;
-      continue;
-    }
-    const int length = read16(data + pos + 2);
-    if (length < 2 || pos + 2 + length > size)
-      return false;
-    const uchar* segment = data + pos + 4;
-    const int segmentSize = length - 2;
+  JpegSegment next;
+  while (nextJpegSegment(data, size, &pos, &next)) {
+    const int marker = next.marker;
+    const uchar* segment = next.data;
+    const int segmentSize = next.size;
     if (marker == 0xDA)
       return frame;
     if (marker == 0xE1 && p_header->orientation == 1) {
@@ -115,7 +139,6 @@ bool readJpegHeader(const QByteArray& p_bytes, JpegHeader* p_header) {
       p_header->components = segment[5];
       frame = true;
     }
-    pos += 2 + length;
   }
   return false;
 }
@@ -230,23 +253,11 @@ QPointF bmpResolution(const uchar* p_data, qint64 p_size) {
 QPointF jpegResolution(const uchar* p_data, qint64 p_size) {
   QPointF exif;
   qint64 pos = 2;
-  while (pos + 4 <= p_size) {
-    if (p_data[pos] != 0xFF)
-      break;
-    const int marker = p_data[pos + 1];
-    if (marker == 0xFF) {
-      ++pos;
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      pos += 2;
-      continue;
-    }
-    const int length = read16(p_data + pos + 2);
-    if (marker == 0xDA || length < 2 || pos + 2 + length > p_size)
-      break;
-    const uchar* segment = p_data + pos + 4;
-    const int segmentSize = length - 2;
+  JpegSegment next;
+  while (nextJpegSegment(p_data, p_size, &pos, &next) && next.marker != 0xDA) {
+    const int marker = next.marker;
+    const uchar* segment = next.data;
+    const int segmentSize = next.size;
     if (marker == 0xE0 && segmentSize >= 12 && std::memcmp(segment, "JFIF\0", 5) == 0) {
       // The JFIF density counts when it has a unit; a unit of 0 gives an aspect ratio only.
       const int unit = segment[7];
@@ -260,7 +271,6 @@ QPointF jpegResolution(const uchar* p_data, qint64 p_size) {
                std::memcmp(segment, "Exif\0\0", 6) == 0) {
       exif = tiffResolution(segment + 6, segmentSize - 6);
     }
-    pos += 2 + length;
   }
   return exif;
 }

@@ -460,16 +460,20 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
   return true;
 }
 
+bool ZuFTLibrary::takeScanResult(QList<ZuFTFontDBFace*>* p_faces) {
+  QMutexLocker locker(&m_scanMutex);
+  if (!m_scanDone)
+    return false;
+  *p_faces = m_scanResult;
+  m_scanResult.clear();
+  m_scanDone = false;
+  return true;
+}
+
 void ZuFTLibrary::onScanFinished() {
   QList<ZuFTFontDBFace*> faces;
-  {
-    QMutexLocker locker(&m_scanMutex);
-    if (!m_scanDone)
-      return;
-    faces = m_scanResult;
-    m_scanResult.clear();
-    m_scanDone = false;
-  }
+  if (!takeScanResult(&faces))
+    return;
   if (m_scanThread) {
     m_scanThread->wait();
     delete m_scanThread;
@@ -501,14 +505,8 @@ void ZuFTLibrary::ensureFontDatabase() {
     m_waitingForScan = false;
   }
   QList<ZuFTFontDBFace*> faces;
-  {
-    QMutexLocker locker(&m_scanMutex);
-    if (!m_scanDone)
-      return;
-    faces = m_scanResult;
-    m_scanResult.clear();
-    m_scanDone = false;
-  }
+  if (!takeScanResult(&faces))
+    return;
   if (m_scanThread) {
     delete m_scanThread;
     m_scanThread = nullptr;

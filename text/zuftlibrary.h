@@ -254,6 +254,8 @@ class ZuFTLibrary : public QObject {
   ZuFTLibrary();
   ~ZuFTLibrary() override;
   void stopScan();
+  // Takes the faces of a finished scan into |p_faces|; false while no scan has finished.
+  bool takeScanResult(QList<ZuFTFontDBFace*>* p_faces);
   void updateColourTable(const QColor& p_colour);
 
   FT_Library m_library = nullptr;

@@ -125,6 +125,18 @@ class FileSizeReducerTest : public ::testing::Test {
     EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr, nullptr), 0);
     EXPECT_TRUE(ran);
   }
+  // Clicks the tool's buttons of that text.
+  static void clickButton(Widget* p_tool, const QString& p_text) {
+    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
+      if (button->text() == p_text)
+        button->click();
+  }
+  // Checks the tool's check boxes of that text.
+  static void check(Widget* p_tool, const QString& p_text) {
+    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
+      if (box->text() == p_text)
+        box->setChecked(true);
+  }
   static bool waitFor(const std::function<bool()>& p_done, int p_ms = 60000) {
     for (int waited = 0; waited < p_ms; waited += 20) {
       if (p_done())
@@ -177,13 +189,9 @@ TEST_F(FileSizeReducerTest, ReducesPlainAndEncryptedFilesBesideTheirSources) {
     EXPECT_TRUE(p_tool->fileList()->topLevelItem(1)->data(0, Widget::HasPasswordRole).toBool());
 
     p_tool->findChild<QCheckBox*>(QString(), Qt::FindChildrenRecursively);
-    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
-      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
-        box->setChecked(true);
+    check(p_tool, QStringLiteral("Use each source file directory as output directory"));
     EXPECT_EQ(p_tool->outputPathFor(plain), path("plain_reduced_1.pdf"));
-    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("Process"))
-        button->click();
+    clickButton(p_tool, QStringLiteral("Process"));
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
     for (int i = 0; i < 2; ++i) {
       const int status = p_tool->fileList()->topLevelItem(i)->data(0, Widget::StatusRole).toInt();
@@ -216,9 +224,7 @@ TEST_F(FileSizeReducerTest, RefusalsAndDuplicates) {
     {
       // Nothing listed: Process says so.
       apptest::BoxScript boxes({apptest::clickOk()});
-      for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Process"))
-          button->click();
+      clickButton(p_tool, QStringLiteral("Process"));
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("No files specified. Nothing to do.")));
     }
@@ -240,9 +246,7 @@ TEST_F(FileSizeReducerTest, RefusalsAndDuplicates) {
     {
       // No output folder chosen.
       apptest::BoxScript boxes({apptest::clickOk()});
-      for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("Process"))
-          button->click();
+      clickButton(p_tool, QStringLiteral("Process"));
       ASSERT_EQ(boxes.texts.size(), 1);
       EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Select a valid output directory first.")));
       EXPECT_EQ(p_tool->processingState(), Widget::Idle);
@@ -278,16 +282,10 @@ TEST_F(FileSizeReducerTest, RemovingMetaDataKeepsTheEncryption) {
     }});
     p_tool->addFiles({plain, locked});
     ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
-    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>()) {
-      if (box->text() == QStringLiteral("Remove meta data"))
-        box->setChecked(true);
-      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
-        box->setChecked(true);
-    }
+    check(p_tool, QStringLiteral("Remove meta data"));
+    check(p_tool, QStringLiteral("Use each source file directory as output directory"));
     ASSERT_TRUE(p_tool->optionsFromUi().removeMetaData);
-    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("Process"))
-        button->click();
+    clickButton(p_tool, QStringLiteral("Process"));
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
     for (int i = 0; i < 2; ++i) {
       const int status = p_tool->fileList()->topLevelItem(i)->data(0, Widget::StatusRole).toInt();
@@ -343,9 +341,7 @@ TEST_F(FileSizeReducerTest, SameNamedFilesIntoOneFolderGetNamesOfTheirOwn) {
   withTool([&](Widget* p_tool) {
     p_tool->addFiles({first, second});
     ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
-    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("Process"))
-        button->click();
+    clickButton(p_tool, QStringLiteral("Process"));
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
     for (int i = 0; i < 2; ++i) {
       QTreeWidgetItem* item = p_tool->fileList()->topLevelItem(i);
@@ -393,12 +389,8 @@ TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
   withTool([&](Widget* p_tool) {
     p_tool->addFiles({source});
     ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 1);
-    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
-      if (box->text() == QStringLiteral("Use each source file directory as output directory"))
-        box->setChecked(true);
-    for (QPushButton* button : p_tool->findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("Process"))
-        button->click();
+    check(p_tool, QStringLiteral("Use each source file directory as output directory"));
+    clickButton(p_tool, QStringLiteral("Process"));
     ASSERT_TRUE(waitFor([&]() { return p_tool->processingState() == Widget::Finished; }));
     QTreeWidgetItem* item = p_tool->fileList()->topLevelItem(0);
     EXPECT_EQ(item->data(0, Widget::StatusRole).toInt(), int(Widget::Error));
@@ -417,9 +409,7 @@ TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
     // A new user gets the Normal profile.
     EXPECT_EQ(p_tool->optionsFromUi().toByteArray(), ZuPDFFileSizeReducerOptions::forProfile(2).toByteArray());
     // Changing any control switches to Custom and stores the options.
-    for (QCheckBox* box : p_tool->findChildren<QCheckBox*>())
-      if (box->text() == QStringLiteral("Remove page labels"))
-        box->setChecked(true);
+    check(p_tool, QStringLiteral("Remove page labels"));
     EXPECT_EQ(settings->value(QStringLiteral("extras/pdf_file_size_reducer/profile")).toString(), QStringLiteral("Custom"));
     ZuPDFFileSizeReducerOptions stored;
     stored.fromByteArray(settings->value(QStringLiteral("extras/pdf_file_size_reducer/custom")).toByteArray());

@@ -631,40 +631,7 @@ std::string hostileXfaDocument() {
                                "\">Concat(\"calc\", Clicked)</script></calculate>") +
       button("JsButton", "1in", js, "Clicked.rawValue = \"js\"; Calc.execCalculate();") +
       button("FcButton", "3in", fc, "Clicked = Concat(Clicked, \"fc\")") + "</subform>\n";
-  const std::string xdp =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
-      "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\">\n"
-      "<subform name=\"form1\" layout=\"tb\" locale=\"en_US\" restoreState=\"auto\">\n"
-      "<pageSet><pageArea name=\"Page1\" id=\"Page1\">\n"
-      "<contentArea x=\"0in\" y=\"0in\" w=\"8.5in\" h=\"11in\"/>\n"
-      "<medium stock=\"default\" short=\"8.5in\" long=\"11in\"/></pageArea></pageSet>\n" +
-      body +
-      "</subform></template>\n"
-      "<config xmlns=\"http://www.xfa.org/schema/xci/3.1/\"><present><pdf>"
-      "<interactive>1</interactive></pdf></present>"
-      "<acrobat><acrobat7><dynamicRender>required</dynamicRender></acrobat7></acrobat>"
-      "</config>\n"
-      "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
-      "<xfa:data/></xfa:datasets>\n"
-      "</xdp:xdp>\n";
-  const size_t t = xdp.find("<template");
-  const size_t c = xdp.find("<config");
-  const size_t d = xdp.find("<xfa:datasets");
-  const size_t e = xdp.find("</xdp:xdp>");
-  testpdf::Builder b;
-  b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] "
-           "/XFA [(preamble) 5 0 R (template) 6 0 R (config) 7 0 R (datasets) 8 0 R "
-           "(postamble) 9 0 R] >> >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  b.Stream(5, "", xdp.substr(0, t));
-  b.Stream(6, "", xdp.substr(t, c - t));
-  b.Stream(7, "", xdp.substr(c, d - c));
-  b.Stream(8, "", xdp.substr(d, e - d));
-  b.Stream(9, "", xdp.substr(e));
-  return b.Build();
+  return testpdf::XfaDocument(body, "[0 0 612 792]", true);
 }
 
 // How a cell answers: the script or action setting and the answers to the questions.

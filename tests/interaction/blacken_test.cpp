@@ -86,6 +86,30 @@ QByteArray contentOf(const QString& p_file) {
   return bytes;
 }
 
+// The characters of |p_text| by text-page index.
+QString charsOf(ZuPDFPageText* p_text) {
+  QString chars;
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  for (int i = 0; i < p_text->charCount(); ++i)
+    chars.append(QChar(FPDFText_GetUnicode(p_text->textPage(), i)));
+  return chars;
+}
+
+// Selects the first six characters of |p_word| on the first page with the text selection tool,
+// blackens the selection and saves the document to |p_saved|.
+void blackenAndSave(Tab& p_tab, const QString& p_word, const QString& p_saved) {
+  QSharedPointer<ZuPDFPage> page = p_tab.document()->page(0);
+  ZuPDFPageText* text = page->pageText();
+  const QString chars = charsOf(text);
+  const int first = chars.indexOf(p_word);
+  ASSERT_GE(first, 0) << chars.toStdString();
+  p_tab.activateTool(ZuPDFToolId::TextSelect);
+  text->setSelection(first, first + 6, false);
+  ASSERT_TRUE(p_tab.view()->applyTextSelectionMarkup(p_tab.single(), 6));
+  page.reset();
+  ASSERT_EQ(p_tab.document()->save(p_saved, 0, nullptr, true, false, 0), 0);
+}
+
 class BlackenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -359,22 +383,8 @@ TEST(BlackenForm, TextInsideAFormXObjectLeavesTheForm) {
   b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   testpdf::WriteFile(path.toStdString(), b.Build());
   Tab tab(0, path);
-  QSharedPointer<ZuPDFPage> page = tab.document()->page(0);
-  ZuPDFPageText* text = page->pageText();
-  QString chars;
-  {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    for (int i = 0; i < text->charCount(); ++i)
-      chars.append(QChar(FPDFText_GetUnicode(text->textPage(), i)));
-  }
-  const int first = chars.indexOf(QStringLiteral("FORMQXJ"));
-  ASSERT_GE(first, 0) << chars.toStdString();
-  tab.activateTool(ZuPDFToolId::TextSelect);
-  text->setSelection(first, first + 6, false);
-  ASSERT_TRUE(tab.view()->applyTextSelectionMarkup(tab.single(), 6));
-  page.reset();
   const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(blackenAndSave(tab, QStringLiteral("FORMQXJ"), saved));
   const QString out = dir.filePath(QStringLiteral("out.txt"));
   run(QStringLiteral("pdftotext"), {saved, out});
   QFile file(out);
@@ -425,22 +435,8 @@ TEST(BlackenEveryDrawing, TheWordLeavesTheFileInEveryModeAndEveryCopy) {
         Line(20, 150, "Before text") + c.drawing + Line(20, 40, "After text");
     testpdf::WriteFile(path.toStdString(), texttest::TextDocument({content}, {}, "0 0 300 200"));
     Tab tab(0, path);
-    QSharedPointer<ZuPDFPage> page = tab.document()->page(0);
-    ZuPDFPageText* text = page->pageText();
-    QString chars;
-    {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-      for (int i = 0; i < text->charCount(); ++i)
-        chars.append(QChar(FPDFText_GetUnicode(text->textPage(), i)));
-    }
-    const int first = chars.indexOf(QStringLiteral("SECRETQ"));
-    ASSERT_GE(first, 0) << chars.toStdString();
-    tab.activateTool(ZuPDFToolId::TextSelect);
-    text->setSelection(first, first + 6, false);
-    ASSERT_TRUE(tab.view()->applyTextSelectionMarkup(tab.single(), 6));
-    page.reset();
     const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
-    ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(blackenAndSave(tab, QStringLiteral("SECRETQ"), saved));
 
     const QString poppler = dir.filePath(QStringLiteral("poppler.txt"));
     run(QStringLiteral("pdftotext"), {saved, poppler});
@@ -457,11 +453,7 @@ TEST(BlackenEveryDrawing, TheWordLeavesTheFileInEveryModeAndEveryCopy) {
       ZuPDFDocument reopened(saved, QString());
       QSharedPointer<ZuPDFPage> again = reopened.page(0);
       ASSERT_TRUE(again && again->isLoaded());
-      QString own;
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-      for (int i = 0; i < again->pageText()->charCount(); ++i)
-        own.append(QChar(FPDFText_GetUnicode(again->pageText()->textPage(), i)));
-      texts << own;
+      texts << charsOf(again->pageText());
     }
     for (const QString& extracted : texts) {
       EXPECT_FALSE(extracted.contains(QLatin1String("CRET"))) << extracted.toStdString();

@@ -29,6 +29,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "tests/common/messageboxanswer.h"
 #include "tests/interaction/roadprogram.h"
+#include "tests/interaction/textboxprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
@@ -40,7 +41,9 @@
 
 namespace {
 
+using roadtest::run;
 using roadtest::settle;
+using roadtest::squeezed;
 
 const QString Latin = QStringLiteral("Hello");
 const QString Greek = QStringLiteral("Καλημέρα");
@@ -48,60 +51,10 @@ const QString Cyrillic = QStringLiteral("Привет");
 const QString Cjk = QStringLiteral("汉字编辑");
 const QString AbsentWords = QStringLiteral("Absent face words");
 
-class Program : public roadtest::RoadProgram {
+class Program : public roadtest::TextBoxProgram {
  public:
   Program(const QString& p_pdf, Fonts p_fonts) { start(p_pdf, p_fonts); }
-  ~Program() {
-    m_window.reset();
-    m_adapter.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 
-  ZuPDFTextEditInteractable* box() const {
-    return qobject_cast<ZuPDFTextEditInteractable*>(interaction()->current().data());
-  }
-  ZuPDFPagePrivateData::TextDocumentsItem* boxes() const {
-    return ZuPDFTextEditInteractable::itemOf(view()->pdfDocument()->page(0, true).data());
-  }
-  void activateTool(int p_tool) {
-    ZuActivateToolCommand::Arguments on(true);
-    m_main->commandManager()->executeCommand(200100 + p_tool, &on);
-    QCoreApplication::processEvents();
-  }
-  void mouse(QEvent::Type p_type,
-             const QPoint& p_pos,
-             Qt::MouseButton p_button,
-             Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(single(), &event);
-  }
-  void drag(const QPointF& p_from, const QPointF& p_to) {
-    mouse(QEvent::MouseMove, at(p_from), Qt::NoButton, Qt::NoButton);
-    QApplication::setActiveWindow(m_window.get());
-    single()->setFocus(Qt::MouseFocusReason);
-    mouse(QEvent::MouseButtonPress, at(p_from), Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= 5; ++step)
-      mouse(QEvent::MouseMove, at(p_from + (p_to - p_from) * step / 5.0), Qt::NoButton,
-            Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at(p_to), Qt::LeftButton, Qt::NoButton);
-    repaint();
-  }
-  void click(const QPointF& p) { drag(p, p); }
-  void repaint() {
-    single()->repaint();
-    QCoreApplication::processEvents();
-  }
-  void type(const QString& p_text) {
-    for (const QChar c : p_text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(single(), &press);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(single(), &release);
-    }
-    repaint();
-  }
-  void pause() { settle(650); }
   bool save(const QString& p_path) {
     leave();
     ZuPDFDocument* document = view()->pdfDocument();
@@ -115,18 +68,6 @@ class Program : public roadtest::RoadProgram {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
-
-QString run(const QString& p_program, const QStringList& p_arguments) {
-  QProcess process;
-  process.start(p_program, p_arguments);
-  if (!process.waitForFinished(60000))
-    return QString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString squeezed(QString p_text) {
-  return p_text.remove(QRegularExpression(QStringLiteral("\\s")));
-}
 
 QString pdfText(const QString& p_pdf) {
   return squeezed(run(QStringLiteral("pdftotext"), {p_pdf, QStringLiteral("-")}));

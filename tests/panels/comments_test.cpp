@@ -17,16 +17,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <QMouseEvent>
-
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
-#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
-#include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace {
@@ -283,27 +279,8 @@ TEST_F(CommentsPanelTest, MarkingAndDeletingFollowUndo) {
 // it back.
 TEST_F(CommentsPanelTest, FollowsCommentsMadeWithTheToolsAndTheirUndo) {
   ZuPDFDocumentView* view = m_tab->view();
-  ZuPDFDocumentSingleView* single = view->activeSingleView();
-  ASSERT_NE(single, nullptr);
-  const auto at = [single](QPointF p_point) {
-    int page = 0;
-    return single
-        ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
-        .toPoint();
-  };
-  const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
-                             Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(single, &event);
-  };
-  view->setActiveTool(ZuPDFToolId::Rectangle);
-  send(QEvent::MouseButtonPress, at({150, 150}), Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, at({200, 120}), Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, at({250, 100}), Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, at({250, 100}), Qt::LeftButton, Qt::NoButton);
-  QCoreApplication::processEvents();
-  view->setActiveTool(ZuPDFToolId::Hand);
+  ASSERT_TRUE(
+      panelstest::dragWithTool(view, ZuPDFToolId::Rectangle, {{150, 150}, {200, 120}, {250, 100}}));
   QTreeWidgetItem* page1 = m_panel->treeWidget()->topLevelItem(0);
   ASSERT_EQ(page1->childCount(), 4);
   QTreeWidgetItem* drawn = page1->child(3);

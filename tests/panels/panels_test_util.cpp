@@ -2,16 +2,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
 
 #include "interaction/zupdfinteractionparts.h"
+#include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "panels/zupdfsidepanels.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "view/zupdfviewtypes.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace panelstest {
@@ -96,6 +100,32 @@ bool waitFor(const std::function<bool()>& p_condition) {
       return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
+  return true;
+}
+
+bool dragWithTool(ZuPDFDocumentView* p_view, int p_toolId, const QList<QPointF>& p_path) {
+  ZuPDFDocumentSingleView* single = p_view->activeSingleView();
+  if (!single || p_path.isEmpty())
+    return false;
+  const auto at = [single](QPointF p_point) {
+    int page = 0;
+    return single
+        ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+        .toPoint();
+  };
+  const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
+                             Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(single, &event);
+  };
+  p_view->setActiveTool(p_toolId);
+  send(QEvent::MouseButtonPress, at(p_path.first()), Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i < p_path.size(); ++i)
+    send(QEvent::MouseMove, at(p_path[i]), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at(p_path.last()), Qt::LeftButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  p_view->setActiveTool(ZuPDFToolId::Hand);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,5 +49,10 @@ QString treeText(QTreeWidget* p_tree, int p_role);
 
 // Waits until p_condition holds or 5 s passed, running the event loop.
 bool waitFor(const std::function<bool()>& p_condition);
+
+// Drags with the mouse tool p_toolId through the view's page view: the left button pressed
+// at the first point of p_path (page points), moved through the others and let go at the
+// last; then the hand tool again. False when the view shows no single page view.
+bool dragWithTool(ZuPDFDocumentView* p_view, int p_toolId, const QList<QPointF>& p_path);
 
 }  // namespace panelstest

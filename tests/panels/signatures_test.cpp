@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,9 +28,7 @@
 #include "panels/zupdfsignaturevalidator.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
-#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
-#include "view/zupdfviewtypes.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
@@ -199,27 +196,8 @@ TEST_F(SignaturesPanelTest, SavingASignedDocumentKeepsItsSignature) {
        "A later revision changed a page."},
       {"a rectangle drawn with the comment tool",
        [](ZuPDFDocumentView* p_view) {
-         ZuPDFDocumentSingleView* single = p_view->activeSingleView();
-         ASSERT_NE(single, nullptr);
-         const auto at = [single](QPointF p_point) {
-           int page = 0;
-           return single
-               ->mapPoint(p_point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
-               .toPoint();
-         };
-         const auto send = [single](QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button,
-                                    Qt::MouseButtons p_buttons) {
-           QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
-                             Qt::NoModifier);
-           QCoreApplication::sendEvent(single, &event);
-         };
-         p_view->setActiveTool(ZuPDFToolId::Rectangle);
-         send(QEvent::MouseButtonPress, at({50, 150}), Qt::LeftButton, Qt::LeftButton);
-         send(QEvent::MouseMove, at({100, 120}), Qt::NoButton, Qt::LeftButton);
-         send(QEvent::MouseMove, at({150, 100}), Qt::NoButton, Qt::LeftButton);
-         send(QEvent::MouseButtonRelease, at({150, 100}), Qt::LeftButton, Qt::NoButton);
-         QCoreApplication::processEvents();
-         p_view->setActiveTool(ZuPDFToolId::Hand);
+         ASSERT_TRUE(panelstest::dragWithTool(p_view, ZuPDFToolId::Rectangle,
+                                              {{50, 150}, {100, 120}, {150, 100}}));
        },
        "A later revision changed the annotations of a page."},
   };

@@ -53,6 +53,21 @@ QVector<printtest::PrintedPage> waitForOutput(const QString& p_folder, int p_pag
   return pages;
 }
 
+// Chooses the queue |p_queue| in the dialog's printer box.
+void chooseQueue(ZuPDFPrintSettingsWidget& p_widget, const QString& p_queue) {
+  auto* printers = p_widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
+  printers->setCurrentIndex(printers->findData(p_queue));
+}
+
+// Settings that print every page at its own size from the corner of the whole paper.
+ZuPDFPrintSettings atTheirSize() {
+  ZuPDFPrintSettings preset;
+  preset.setArea(ZuPDFPrintSettings::EntirePaper);
+  preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
+  preset.setAutoCenter(false);
+  return preset;
+}
+
 TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
   const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
   const QString outFolder = qEnvironmentVariable("ZU_CUPS_OUT");
@@ -80,10 +95,7 @@ TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
   EXPECT_GT(widget.findChild<QComboBox*>(QStringLiteral("paperSizeComboBox"))->count(), 1);
   EXPECT_TRUE(widget.findChild<QComboBox*>(QStringLiteral("paperSizeComboBox"))->isEnabled());
 
-  ZuPDFPrintSettings preset;
-  preset.setArea(ZuPDFPrintSettings::EntirePaper);
-  preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
-  preset.setAutoCenter(false);
+  ZuPDFPrintSettings preset = atTheirSize();
   preset.setCopiesInterleaved(false);
   widget.applyPreset(preset);
   widget.findChild<QSpinBox*>(QStringLiteral("copiesCountSpinBox"))->setValue(2);
@@ -130,8 +142,7 @@ QString addQueue(const QString& p_name) {
 QPair<QSharedPointer<QPrinter>, QPrinterInfo> chooseInDialog(const printtest::Source& p_source,
                                                              const QString& p_queue) {
   ZuPDFPrintSettingsWidget widget(nullptr, &p_source);
-  auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
-  printers->setCurrentIndex(printers->findData(p_queue));
+  chooseQueue(widget, p_queue);
   if (!widget.printer())
     return {};
   widget.printer()->setResolution(72);
@@ -259,13 +270,9 @@ TEST(Cups, CopiesSetInTheSystemDialogArePrintedOnce) {
   ASSERT_TRUE(document);
   printtest::Source source(document.get());
   ZuPDFPrintSettingsWidget widget(nullptr, &source);
-  auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
-  printers->setCurrentIndex(printers->findData(queue));
+  chooseQueue(widget, queue);
   ASSERT_TRUE(widget.printer());
-  ZuPDFPrintSettings preset;
-  preset.setArea(ZuPDFPrintSettings::EntirePaper);
-  preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
-  preset.setAutoCenter(false);
+  ZuPDFPrintSettings preset = atTheirSize();
   preset.setCopiesInterleaved(false);
   widget.applyPreset(preset);
   auto* count = widget.findChild<QSpinBox*>(QStringLiteral("copiesCountSpinBox"));
@@ -343,13 +350,9 @@ void printPageSets(const QVector<PageSetCase>& p_cases, int p_before, const QStr
     for (const QString& file : QDir(outFolder).entryList(QDir::Files))
       QFile::remove(QDir(outFolder).filePath(file));
     ZuPDFPrintSettingsWidget widget(nullptr, &source);
-    auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
-    printers->setCurrentIndex(printers->findData(queue));
+    chooseQueue(widget, queue);
     ASSERT_TRUE(widget.printer());
-    ZuPDFPrintSettings preset;
-    preset.setArea(ZuPDFPrintSettings::EntirePaper);
-    preset.setScaleMode(ZuPDFPrintSettings::NoScaling);
-    preset.setAutoCenter(false);
+    ZuPDFPrintSettings preset = atTheirSize();
     preset.setPageSubset(p_before);
     widget.applyPreset(preset);
     widget.printer()->setResolution(72);

@@ -99,9 +99,7 @@ class AuthorWiring : public programtest::MainWindowTest {
   static void SetUpTestSuite() {
     MainWindowTest::SetUpTestSuite();
     // The font library as the program's start brings it up: the stamp's text needs a face.
-    if (!ZuFTFontDatabaseFaceSource::installed() && ZuApplication::startupHooks().initFontLibrary)
-      ZuApplication::startupHooks().initFontLibrary(nullptr);
-    ZuFTLibrary::instance()->waitForFontDatabase();
+    startFontLibrary();
   }
 
   // The authors (T) of the page's annotations of the subtype, in the page's order.

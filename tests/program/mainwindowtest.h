@@ -24,6 +24,8 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "text/zuftfontfacesource.h"
+#include "text/zuftlibrary.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -33,6 +35,13 @@ namespace programtest {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ZuMainWidgetAdapter::registerServices(); }
+
+  // The font library as the program's start brings it up, its font files scanned.
+  static void startFontLibrary() {
+    if (!ZuFTFontDatabaseFaceSource::installed() && ZuApplication::startupHooks().initFontLibrary)
+      ZuApplication::startupHooks().initFontLibrary(nullptr);
+    ZuFTLibrary::instance()->waitForFontDatabase();
+  }
 
   // Nothing leaves the test: the help website opens nowhere and the update dialog is not shown.
   static void keepEverythingInside() {

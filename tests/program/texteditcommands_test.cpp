@@ -62,10 +62,7 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
  protected:
   static void SetUpTestSuite() {
     MainWindowTest::SetUpTestSuite();
-    // The font library as the program's start brings it up.
-    if (!ZuFTFontDatabaseFaceSource::installed() && ZuApplication::startupHooks().initFontLibrary)
-      ZuApplication::startupHooks().initFontLibrary(nullptr);
-    ZuFTLibrary::instance()->waitForFontDatabase();
+    startFontLibrary();
   }
 
   void SetUp() override {

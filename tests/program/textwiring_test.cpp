@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 #include "appcommands/zuappcommandservices.h"
@@ -52,6 +53,26 @@ namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 using texttest::Line;
+
+// Opens the saved file |p_path| in the engine and calls |p_visit| with each annotation of its
+// first page, in the page's order, until a fatal failure.
+void visitSavedAnnotations(const QString& p_path,
+                           const std::function<void(FPDF_ANNOTATION)>& p_visit) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
+  ASSERT_TRUE(reopened);
+  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
+  for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
+    FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+    p_visit(annotation);
+    locked([&] { return FPDFPage_CloseAnnot(annotation); });
+    if (::testing::Test::HasFatalFailure())
+      break;
+  }
+  locked([&] { return FPDF_ClosePage(page); });
+  locked([&] { return FPDF_CloseDocument(reopened); });
+}
 
 QString folded(QString p_text) {
   p_text.remove(QChar(0xFFFE));
@@ -183,14 +204,8 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
   ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
 
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    FPDF_DOCUMENT reopened =
-        locked([&] { return FPDF_LoadDocument(saved.toUtf8().constData(), nullptr); });
-    ASSERT_TRUE(reopened);
-    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
     int highlights = 0;
-    for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
-      FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+    ASSERT_NO_FATAL_FAILURE(visitSavedAnnotations(saved, [&](FPDF_ANNOTATION annotation) {
       if (locked([&] { return FPDFAnnot_GetSubtype(annotation); }) == FPDF_ANNOT_HIGHLIGHT) {
         ++highlights;
         ASSERT_EQ(locked([&] { return FPDFAnnot_CountAttachmentPoints(annotation); }), 2u);
@@ -208,11 +223,8 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
           EXPECT_NEAR(quad.y4, c[1].y(), 0.01);
         }
       }
-      locked([&] { return FPDFPage_CloseAnnot(annotation); });
-    }
+    }));
     EXPECT_EQ(highlights, 1);
-    locked([&] { return FPDF_ClosePage(page); });
-    locked([&] { return FPDF_CloseDocument(reopened); });
   }
   // Two other readers open the file.
   QProcess poppler;
@@ -438,14 +450,8 @@ TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
   }
   const QString saved = QString::fromStdString(dir.File("marked.pdf"));
   ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  FPDF_DOCUMENT reopened =
-      locked([&] { return FPDF_LoadDocument(saved.toUtf8().constData(), nullptr); });
-  ASSERT_TRUE(reopened);
-  FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, 0); });
   QMap<int, QColor> colours;
-  for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++i) {
-    FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, i); });
+  ASSERT_NO_FATAL_FAILURE(visitSavedAnnotations(saved, [&](FPDF_ANNOTATION annotation) {
     unsigned int r = 0, g = 0, b = 0, a = 0;
     // The dictionary's /C itself, whatever the appearance stream paints.
     FPDF_ZU_ANNOTATION dict = locked([&] { return FPDFAnnot_GetAnnotDict(annotation); });
@@ -453,10 +459,7 @@ TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
           return FPDFAnnotDict_GetColor(dict, FPDFANNOT_COLORTYPE_Color, &r, &g, &b, &a);
         }))
       colours.insert(locked([&] { return FPDFAnnot_GetSubtype(annotation); }), QColor(r, g, b));
-    locked([&] { return FPDFPage_CloseAnnot(annotation); });
-  }
-  locked([&] { return FPDF_ClosePage(page); });
-  locked([&] { return FPDF_CloseDocument(reopened); });
+  }));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     ASSERT_TRUE(colours.contains(c.subtype)) << colours.size();

@@ -106,12 +106,12 @@ struct FcLangSetDeleter {
   void operator()(FcLangSet* l) const { FcLangSetDestroy(l); }
 };
 
-// The family of the first sans-serif candidate that has every character of |chars| (when
-// given) and supports |lang| (when given); only scalable fonts.
-ByteString FindFamily(FcCharSet* chars, const char* lang) {
+// The scalable sans-serif candidates in fontconfig's order for |chars| (when given) and
+// |lang| (when given); null when fontconfig gives none.
+std::unique_ptr<FcFontSet, FcFontSetDeleter> SortSansFonts(FcCharSet* chars, const char* lang) {
   std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
   if (!pattern)
-    return ByteString();
+    return nullptr;
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
   if (chars)
@@ -125,8 +125,14 @@ ByteString FindFamily(FcCharSet* chars, const char* lang) {
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+  return std::unique_ptr<FcFontSet, FcFontSetDeleter>(
       FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+}
+
+// The family of the first sans-serif candidate that has every character of |chars| (when
+// given) and supports |lang| (when given); only scalable fonts.
+ByteString FindFamily(FcCharSet* chars, const char* lang) {
+  std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts = SortSansFonts(chars, lang);
   if (!fonts)
     return ByteString();
   for (int i = 0; i < fonts->nfont; ++i) {
@@ -165,17 +171,9 @@ ByteString FindFamily(FcCharSet* chars, const char* lang) {
 // The file of the first regular TrueType face (not a collection) that has every character
 // of |chars|; empty when none has them all.
 ByteString FindTrueTypeFile(FcCharSet* chars) {
-  std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-  if (!pattern || !chars)
+  if (!chars)
     return ByteString();
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
-      FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+  std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts = SortSansFonts(chars, nullptr);
   if (!fonts)
     return ByteString();
   for (int i = 0; i < fonts->nfont; ++i) {

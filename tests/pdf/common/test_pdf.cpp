@@ -52,7 +52,9 @@ std::string Builder::Build() const {
   return out;
 }
 
-std::string XfaDocument(const std::string& subforms, const std::string& dummy_media_box) {
+std::string XfaDocument(const std::string& subforms,
+                        const std::string& dummy_media_box,
+                        bool packets) {
   const std::string xdp =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
@@ -71,12 +73,29 @@ std::string XfaDocument(const std::string& subforms, const std::string& dummy_me
       "<xfa:data/></xfa:datasets>\n"
       "</xdp:xdp>\n";
   Builder b;
-  b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
-           "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox " + dummy_media_box + " >>");
-  b.Stream(5, "", xdp);
+  if (!packets) {
+    b.Object(1,
+             "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
+             "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
+    b.Stream(5, "", xdp);
+    return b.Build();
+  }
+  // The same text cut at its packets: preamble, template, config, datasets, end.
+  const size_t t = xdp.find("<template");
+  const size_t c = xdp.find("<config");
+  const size_t d = xdp.find("<xfa:datasets");
+  const size_t e = xdp.find("</xdp:xdp>");
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] "
+           "/XFA [(preamble) 5 0 R (template) 6 0 R (config) 7 0 R (datasets) 8 0 R "
+           "(postamble) 9 0 R] >> >>");
+  b.Stream(5, "", xdp.substr(0, t));
+  b.Stream(6, "", xdp.substr(t, c - t));
+  b.Stream(7, "", xdp.substr(c, d - c));
+  b.Stream(8, "", xdp.substr(d, e - d));
+  b.Stream(9, "", xdp.substr(e));
   return b.Build();
 }
 

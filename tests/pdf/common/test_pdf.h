@@ -37,9 +37,11 @@ std::string SimpleDocument(int page_count,
 
 // A dynamic XFA form of letter-size pages: |subforms| is the template's content after its page
 // set (the subforms with their fields). The PDF's one page, which XFA readers replace by the
-// form's pages, has the MediaBox |dummy_media_box|.
+// form's pages, has the MediaBox |dummy_media_box|. With |packets| its XFA entry is an array
+// of packets (as saving the form data needs) instead of one stream.
 std::string XfaDocument(const std::string& subforms,
-                        const std::string& dummy_media_box = "[0 0 612 792]");
+                        const std::string& dummy_media_box = "[0 0 612 792]",
+                        bool packets = false);
 
 // Writes |data| to |path|; true on success.
 bool WriteFile(const std::string& path, const std::string& data);

@@ -170,14 +170,7 @@ TEST(DocumentScript, EndlessRecursionEndsInARangeError) {
 // A dynamic XFA form: a text field, a JavaScript button and a FormCalc button; with
 // |p_packets| its XFA entry is an array of packets (as saving the form data needs).
 std::string XfaDocument(bool p_packets = false) {
-  const std::string xdp =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">\n"
-      "<template xmlns=\"http://www.xfa.org/schema/xfa-template/3.3/\">\n"
-      "<subform name=\"form1\" layout=\"tb\" locale=\"en_US\" restoreState=\"auto\">\n"
-      "<pageSet><pageArea name=\"Page1\" id=\"Page1\">\n"
-      "<contentArea x=\"0in\" y=\"0in\" w=\"8.5in\" h=\"11in\"/>\n"
-      "<medium stock=\"default\" short=\"8.5in\" long=\"11in\"/></pageArea></pageSet>\n"
+  const std::string body =
       "<subform w=\"8.5in\" h=\"11in\" name=\"body\">\n"
       "<field name=\"Text\" x=\"1in\" y=\"1in\" w=\"3in\" h=\"0.5in\">\n"
       "<ui><textEdit/></ui><font typeface=\"DejaVu Sans\" size=\"12pt\"/>\n"
@@ -190,39 +183,8 @@ std::string XfaDocument(bool p_packets = false) {
       "<ui><button/></ui><caption><value><text>FC</text></value></caption>\n"
       "<event activity=\"click\"><script contentType=\"application/x-formcalc\">"
       "xfa.host.messageBox(Concat(\"fc \", Sum(40, 2)))</script></event></field>\n"
-      "</subform></subform></template>\n"
-      "<config xmlns=\"http://www.xfa.org/schema/xci/3.1/\"><present><pdf>"
-      "<interactive>1</interactive></pdf></present>"
-      "<acrobat><acrobat7><dynamicRender>required</dynamicRender></acrobat7></acrobat>"
-      "</config>\n"
-      "<xfa:datasets xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\">"
-      "<xfa:data/></xfa:datasets>\n"
-      "</xdp:xdp>\n";
-  testpdf::Builder b;
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-  if (!p_packets) {
-    b.Object(1,
-             "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true "
-             "/AcroForm << /Fields [] /XFA 5 0 R >> >>");
-    b.Stream(5, "", xdp);
-    return b.Build();
-  }
-  // The same text cut at its packets: preamble, template, config, datasets, end.
-  const size_t t = xdp.find("<template");
-  const size_t c = xdp.find("<config");
-  const size_t d = xdp.find("<xfa:datasets");
-  const size_t e = xdp.find("</xdp:xdp>");
-  b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /NeedsRendering true /AcroForm << /Fields [] "
-           "/XFA [(preamble) 5 0 R (template) 6 0 R (config) 7 0 R (datasets) 8 0 R "
-           "(postamble) 9 0 R] >> >>");
-  b.Stream(5, "", xdp.substr(0, t));
-  b.Stream(6, "", xdp.substr(t, c - t));
-  b.Stream(7, "", xdp.substr(c, d - c));
-  b.Stream(8, "", xdp.substr(d, e - d));
-  b.Stream(9, "", xdp.substr(e));
-  return b.Build();
+      "</subform>";
+  return testpdf::XfaDocument(body, "[0 0 612 792]", p_packets);
 }
 
 void Click(FPDF_FORMHANDLE form, FPDF_PAGE page, double x, double y) {
