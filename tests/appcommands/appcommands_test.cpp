@@ -43,6 +43,9 @@
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfviewrenderer.h"
+#include "view/zupdfasyncpagerenderer.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
@@ -501,6 +504,18 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
   const QString target = folder + QStringLiteral("/out.pdf");
+  // The child's message box paints the view, which reads the page renderer's results under
+  // the renderer's own lock: no render may be under way at the fork, or the child waits for
+  // a lock no thread of it will let go.
+  for (int i = 0; i < 250; ++i) {
+    ZuPDFDocumentSingleView* single = view() ? view()->activeSingleView() : nullptr;
+    auto* async = single ? qobject_cast<ZuPDFViewAsyncRenderer*>(single->renderer()) : nullptr;
+    ZuPDFAsyncPageRenderer* renderer = async ? async->pageRenderer() : nullptr;
+    if (!renderer || !renderer->hasPendingJobs())
+      break;
+    QTest::qWait(20);
+  }
+  QTest::qWait(100);
   const int result = runUnprivileged(
       [&]() {
         ZuSaveDocumentViewArguments args;
