@@ -421,9 +421,11 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 100)
-    GTEST_SKIP() << "no memory file system can be mounted here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The superuser (CI) can always make the memory file system in a namespace of its own; an
+  // ordinary account may not be allowed to.
+  if (WEXITSTATUS(status) == 100 && geteuid() != 0)
+    GTEST_SKIP() << "no memory file system can be mounted by this account";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "100: the memory file system could not be mounted";
 }
 
 TEST(SaveResultText, CodesAndTexts) {
