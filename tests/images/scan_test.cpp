@@ -5,6 +5,12 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <thread>
+
+#include "images/twain/zusanethreads.h"
 #include "services/zuownprograms.h"
 #include "tests/images/images_fixture.h"
 #include "tests/images/otherdocument_fixture.h"
@@ -331,9 +337,8 @@ TEST(ScanBitmaps, DibToQImage) {
 }
 
 // Scanned pages become a new tab while another document is open with its pages panel drawing
-// thumbnails, three times: SANE's test backend ends a scan by cancelling its reader thread,
-// which now and then leaves the dynamic loader's lock held in the scanning helper, whose next
-// scan then never starts (seen once in twenty runs); the images test repeats twenty times.
+// thumbnails, three times (SANE's test backend ends each scan by cancelling its reader
+// thread: see ScannerDriverThreads below); the images test repeats twenty times.
 TEST_F(BesideOpenDocumentTest, ScannedPagesBecomeANewTabThreeTimes) {
   ScanEnvironment scanner(QStringLiteral("test\n"),
                           QStringLiteral("mode=Gray;resolution=50;scans=2"));
@@ -344,4 +349,42 @@ TEST_F(BesideOpenDocumentTest, ScannedPagesBecomeANewTabThreeTimes) {
                                      },
                                      pressCreateTimed()};
   });
+}
+
+// A scanner driver's thread that asks for asynchronous cancellation stays on deferred
+// cancellation: SANE's drivers cancel their reader thread when a page ends, and one cancelled
+// asynchronously inside the dynamic loader left its lock held, so the scanning helper's next
+// scan waited for good. Threads of every other code keep what they ask for; the program and
+// the helper export the definition, so that the drivers SANE loads find it.
+TEST(ScannerDriverThreads, StayOnDeferredCancellation) {
+  void* probe = dlopen(PDFQ_CANCEL_PROBE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(probe, nullptr) << dlerror();
+  auto askAsync = reinterpret_cast<int (*)()>(dlsym(probe, "zuProbeCancelTypeAfterAskingAsync"));
+  ASSERT_NE(askAsync, nullptr);
+  EXPECT_TRUE(zuIsScannerDriverCode(reinterpret_cast<const void*>(askAsync)));
+  EXPECT_FALSE(zuIsScannerDriverCode(reinterpret_cast<const void*>(&zuIsScannerDriverCode)));
+  int driverType = -1;
+  int ownType = -1;
+  std::thread driver([&]() { driverType = askAsync(); });
+  driver.join();
+  std::thread own([&]() {
+    int before = 0;
+    pthread_setcanceltype(PTHREAD_CANCEL_ASYNCHRONOUS, &before);
+    pthread_setcanceltype(before, &ownType);
+  });
+  own.join();
+  EXPECT_EQ(driverType, PTHREAD_CANCEL_DEFERRED);
+  EXPECT_EQ(ownType, PTHREAD_CANCEL_ASYNCHRONOUS);
+  dlclose(probe);
+  for (const char* program : {PDFQ_SCAN_HELPER, PDFQ_PROGRAM}) {
+    SCOPED_TRACE(program);
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"),
+                  {QStringLiteral("-W"), QStringLiteral("--dyn-syms"), QString::fromUtf8(program)});
+    ASSERT_TRUE(readelf.waitForFinished(30000));
+    const QString symbols = QString::fromUtf8(readelf.readAllStandardOutput());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("FUNC +GLOBAL +DEFAULT +[0-9]+ pthread_setcanceltype\\b"))
+                    .match(symbols)
+                    .hasMatch());
+  }
 }
