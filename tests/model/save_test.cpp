@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -385,13 +386,16 @@ TEST_F(SaveTest, ReadOnlyFileIsReportedWriteProtected) {
 }
 
 // A save onto a full disk says so and leaves neither the target nor a half-written file. The
-// disk is a small memory file system in a mount namespace of a child of its own.
+// disk is a small memory file system in a mount namespace of a child of its own. A mount made
+// there stays there only under a private mount: the root's, else (in a chroot, whose root is
+// no mount point) the shared-memory folder's, with the disk in a folder of its own there.
 TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const QString original = path("big.pdf");
   const std::string big = testpdf::SimpleDocument(200);
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), big));
-  const QString disk = path("disk");
+  QString disk = path("disk");
   ASSERT_TRUE(QDir().mkpath(disk));
+  QTemporaryDir sharedMemory(QStringLiteral("/dev/shm/pdfq-fulldisk-XXXXXX"));
   // As in runUnprivileged: no thread may be inside the allocator at the fork.
   if (ZUPDF_GetBackgroundV8)
     ZUPDF_GetBackgroundV8(1, nullptr, nullptr);
@@ -400,9 +404,15 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=8k") != 0)
+    if (unshare(CLONE_NEWNS) != 0)
+      _exit(100);
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      if (!sharedMemory.isValid() ||
+          mount("none", "/dev/shm", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        _exit(100);
+      disk = sharedMemory.path();
+    }
+    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=8k") != 0)
       _exit(100);
     ZuPDFDocument doc(original, QString());
     if (doc.status() != ZuPDFDocument::Loaded)
