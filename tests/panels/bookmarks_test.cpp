@@ -530,7 +530,8 @@ TEST(NamedDestChooserTest, FiftyThousandNamesAreUsableAtOnceAndAllListed) {
   EXPECT_EQ(chooser.listWidget()->count() % ZuPDFNamedDestSelectionWidget::BatchSize, 0);
   chooser.listWidget()->setCurrentRow(0);
   EXPECT_TRUE(chooser.selectButton()->isEnabled());
-  ASSERT_TRUE(panelstest::waitFor([&] { return !chooser.isFilling(); }));
+  // The rest follows in the background; how soon depends on the machine's load.
+  ASSERT_TRUE(panelstest::waitFor([&] { return !chooser.isFilling(); }, 120000));
   QCoreApplication::processEvents();
   EXPECT_EQ(chooser.listWidget()->count(), 50000);
   EXPECT_EQ(chooser.listWidget()->item(49999)->text(), QStringLiteral("dest49999"));

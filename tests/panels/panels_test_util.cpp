@@ -92,11 +92,11 @@ QString treeText(QTreeWidget* p_tree, int p_role) {
   return rows.join(QLatin1Char(' '));
 }
 
-bool waitFor(const std::function<bool()>& p_condition) {
+bool waitFor(const std::function<bool()>& p_condition, int p_ms) {
   QElapsedTimer clock;
   clock.start();
   while (!p_condition()) {
-    if (clock.elapsed() > 5000)
+    if (clock.elapsed() > p_ms)
       return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }

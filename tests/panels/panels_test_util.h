@@ -47,8 +47,8 @@ class Tab {
 // rows are named by the given role's text, or their text when the role is empty.
 QString treeText(QTreeWidget* p_tree, int p_role);
 
-// Waits until p_condition holds or 5 s passed, running the event loop.
-bool waitFor(const std::function<bool()>& p_condition);
+// Waits until p_condition holds or p_ms passed, running the event loop.
+bool waitFor(const std::function<bool()>& p_condition, int p_ms = 5000);
 
 // Drags with the mouse tool p_toolId through the view's page view: the left button pressed
 // at the first point of p_path (page points), moved through the others and let go at the
