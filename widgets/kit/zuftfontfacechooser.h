@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QWidget>
 
 #include "widgets/kit/zufontfacesource.h"
@@ -50,6 +51,10 @@ class ZuFTFontFaceChooser : public QWidget {
 
  private:
   void buildFamilyModel();
+  // The widget and its family pop-up, with what they hold.
+  bool ownsWidget(const QWidget* p_widget) const;
+  // Gives the keyboard back to the widget that had it before the chooser.
+  void returnFocus();
   void fillStyles(const ZuFontFaceEntry* p_face);
 
   QToolButton* m_familyButton = nullptr;
@@ -64,6 +69,7 @@ class ZuFTFontFaceChooser : public QWidget {
   QString m_currentStyle;
   bool m_currentIsStandard = false;
   QList<const ZuFontFaceEntry*> m_firstFaces;
+  QPointer<QWidget> m_focusBefore;
   QListView* m_familyList = nullptr;
   QStandardItemModel* m_familyModel = nullptr;
   QSortFilterProxyModel* m_familyProxy = nullptr;
