@@ -701,6 +701,10 @@ bool ZuPDFStampTemplateEditor::addText(const QPointF& p_position) {
   }
   const QString shown = ZuPDFStampDynamicTextRealizer().realize(raw);
   auto* item = new ZuPDFStampTemplateEditorTextDocumentGraphicsItem(raw, shown, newTextFormat());
+  // The text goes in whole; the user hears of what no installed face can draw.
+  const QString uncovered = item->document()->uncoveredCharacters();
+  if (!uncovered.isEmpty())
+    showMessage(tr("Warning"), ZuTextDocument::uncoveredMessage(uncovered), ZuMessageBox::Warning);
   item->setRect(0, 0, 10, 10);
   m_scene->addItem(item);
   item->setPos(p_position * pixelsPerPoint());

@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 #include "model/zupdflibrary.h"
@@ -767,6 +768,16 @@ QString ZuTextDocument::uncoveredCharacters() const {
     }
   }
   return QString::fromUcs4(found.constData(), found.size());
+}
+
+QString ZuTextDocument::uncoveredMessage(const QString& p_characters) {
+  QStringList names;
+  for (uint code : p_characters.toUcs4())
+    names << QStringLiteral("\"%1\" (U+%2)")
+                 .arg(QString::fromUcs4(&code, 1), QString::number(code, 16).toUpper().rightJustified(4, '0'));
+  return tr("No installed font has a glyph for %1. The text keeps these characters, but the page "
+            "shows them only where a font that has them is installed.")
+      .arg(names.join(QStringLiteral(", ")));
 }
 
 void ZuTextDocument::setColor(const QColor& p_color, int p_from, int p_to) {

@@ -76,6 +76,8 @@ class ZuTextDocument : public QObject {
   // The characters of the text that neither their face nor any installed face has a glyph
   // for, each once, in the order of the text.
   QString uncoveredCharacters() const;
+  // What the user is told of such characters: each shown and named by its code point.
+  static QString uncoveredMessage(const QString& p_characters);
   // Positions p_from..p_to; a separator in the range joins the next paragraph.
   bool remove(int p_from, int p_to);
   bool clearText();

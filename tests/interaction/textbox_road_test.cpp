@@ -36,12 +36,14 @@
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
+#include "tests/common/messageboxanswer.h"
 #include "tests/interaction/roadprogram.h"
 #include "tests/interaction/textboxprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftextdocumentwriter.h"
+#include "text/zutextdocument.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -333,3 +335,58 @@ TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodifie
 }
 
 }  // namespace
+
+namespace {
+
+// A character of the last private use plane, which no installed font draws.
+const uint kNoFontHasIt = 0x10FFFD;
+
+}  // namespace
+
+// A character no installed face has: the user is told so, naming it, when the box is written,
+// and the box keeps it (the page shows the rest).
+TEST(TextBoxRoad, ACharacterNoInstalledFontHasIsNamedAndKeptInTheBox) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  const QString odd = QString::fromUcs4(&kNoFontHasIt, 1);
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    ASSERT_EQ(ZuFTLibrary::instance()->database()->faceWithCharacter(kNoFontHasIt, nullptr), nullptr)
+        << "a character some installed font has";
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    program.type(QStringLiteral("Mark "));
+    // The two halves of the character in one key event, as the keyboard gives it.
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, odd);
+    QCoreApplication::sendEvent(program.single(), &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, odd);
+    QCoreApplication::sendEvent(program.single(), &release);
+    program.type(QStringLiteral(" here"));
+    program.pause();
+    EXPECT_EQ(program.box()->editor()->document()->uncoveredCharacters(), odd);
+    QString told;
+    int boxes = 0;
+    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told, &boxes);
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(300);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(told.contains(QStringLiteral("U+10FFFD"))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("No installed font"))) << qPrintable(told);
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    ZuTextDocument kept;
+    ASSERT_TRUE(kept.fromByteArray(program.boxes()->textDocuments().first()->content(), true, 0));
+    EXPECT_EQ(kept.toPlainText(), QStringLiteral("Mark ") + odd + QStringLiteral(" here"));
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  const QString text = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Mark"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("here"))) << qPrintable(text);
+}
