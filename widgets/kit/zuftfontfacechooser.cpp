@@ -109,17 +109,22 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   connect(ZuFontFaceSource::notifier(), &ZuFontFaceSourceNotifier::sFacesChanged, this,
           &ZuFTFontFaceChooser::onFontFacesChanged);
   // The keyboard goes back to where it was before the chooser took it (the text being
-  // formatted), once a face was picked.
+  // formatted), once a face was picked. A click on the chooser may first hand the focus to a
+  // widget around it (a scroll area of the ribbon takes it for the family button, which takes
+  // none itself): that is no place to go back to either.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* p_old, QWidget* p_now) {
-    if (p_old && p_now && ownsWidget(p_now) && !ownsWidget(p_old))
+    if (p_old && p_now && onTheWay(p_now) && !onTheWay(p_old))
       m_focusBefore = p_old;
   });
   connect(m_styleComboBox, QOverload<int>::of(&QComboBox::activated), this, &ZuFTFontFaceChooser::returnFocus);
 }
 
-bool ZuFTFontFaceChooser::ownsWidget(const QWidget* p_widget) const {
-  return p_widget == this || isAncestorOf(p_widget) || p_widget == m_familyPopup ||
-         m_familyPopup->isAncestorOf(p_widget);
+bool ZuFTFontFaceChooser::onTheWay(const QWidget* p_widget) const {
+  // The chooser with its pop-ups (windows of their own below it), and what holds it.
+  for (const QWidget* widget = p_widget; widget; widget = widget->parentWidget())
+    if (widget == this)
+      return true;
+  return p_widget && p_widget->isAncestorOf(this);
 }
 
 void ZuFTFontFaceChooser::returnFocus() {
@@ -230,7 +235,7 @@ bool ZuFTFontFaceChooser::isStyleDifferent() const {
 
 void ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow() {
   QWidget* before = QApplication::focusWidget();
-  if (before && !ownsWidget(before))
+  if (before && !onTheWay(before))
     m_focusBefore = before;
   m_filterField->setFocus();
   m_filterField->clear();

@@ -51,8 +51,8 @@ class ZuFTFontFaceChooser : public QWidget {
 
  private:
   void buildFamilyModel();
-  // The widget and its family pop-up, with what they hold.
-  bool ownsWidget(const QWidget* p_widget) const;
+  // The chooser, its pop-ups and what they hold, or a widget that holds the chooser.
+  bool onTheWay(const QWidget* p_widget) const;
   // Gives the keyboard back to the widget that had it before the chooser.
   void returnFocus();
   void fillStyles(const ZuFontFaceEntry* p_face);
