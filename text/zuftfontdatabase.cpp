@@ -605,6 +605,27 @@ const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p
   return found;
 }
 
+const ZuFTFontDBFace* ZuFTFontDatabase::familyMatch(const QString& p_family) const {
+  needFileFaces();
+  if (p_family.isEmpty())
+    return nullptr;
+  const auto known = m_familyMatches.constFind(p_family);
+  if (known != m_familyMatches.constEnd())
+    return known.value();
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(p_family.toUtf8().constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    found = matchedFace(pattern, 0);
+  }
+  if (found && styledFace(found, 0))
+    found = styledFace(found, 0);
+  if (m_filled)
+    m_familyMatches.insert(p_family, found);
+  return found;
+}
+
 const ZuFTFontDBFace* ZuFTFontDatabase::languageFace() const {
   needFileFaces();
   if (m_languageFace)

@@ -70,7 +70,7 @@ const ZuFontFaceEntry* ZuFTFontDatabaseFaceSource::styledFace(const ZuFontFaceEn
 const ZuFontFaceEntry* ZuFTFontDatabaseFaceSource::nearestFamilyFace(const QString& p_family) const {
   if (const ZuFontFaceEntry* face = findFamilyFace(p_family))
     return face;
-  return m_database && !p_family.isEmpty() ? entryOf(m_database->nearestFace(p_family, false, false, 0))
+  return m_database && !p_family.isEmpty() ? entryOf(m_database->familyMatch(p_family))
                                            : nullptr;
 }
 
