@@ -281,8 +281,8 @@ void ZuPDFBaseTextEditInteractable::tellUncovered(const QString& p_characters) {
   QObject* context = parent ? static_cast<QObject*>(parent.data()) : QCoreApplication::instance();
   QTimer::singleShot(0, context, [parent, text]() {
     if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
-            parent, tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning, QSize(500, 0), false,
-            Qt::PlainText))
+            parent, tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning, QSize(500, 0),
+            false, Qt::PlainText))
       box->setAttribute(Qt::WA_DeleteOnClose);
   });
 }

@@ -159,8 +159,8 @@ ZuPDFStampTemplateEditorTextDocumentGraphicsItem::~ZuPDFStampTemplateEditorTextD
 }
 
 ZuTextCharFormat ZuPDFStampTemplateEditorTextDocumentGraphicsItem::format() const {
-  ZuTextCharFormat format =
-      m_document->blocks().isEmpty() ? m_document->defaultCharFormat() : m_document->firstCharFormat();
+  ZuTextCharFormat format = m_document->blocks().isEmpty() ? m_document->defaultCharFormat()
+                                                           : m_document->firstCharFormat();
   // The face chosen for the text, not the one a character it lacks is drawn with.
   if (ZuFTFace* chosen = m_document->defaultCharFormat().fontFace())
     format.setFontFace(chosen);

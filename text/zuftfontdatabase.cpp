@@ -614,7 +614,8 @@ const ZuFTFontDBFace* ZuFTFontDatabase::familyMatch(const QString& p_family) con
     return known.value();
   const ZuFTFontDBFace* found = nullptr;
   if (FcPattern* pattern = FcPatternCreate()) {
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(p_family.toUtf8().constData()));
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(p_family.toUtf8().constData()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     found = matchedFace(pattern, 0);

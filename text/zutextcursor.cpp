@@ -324,7 +324,8 @@ void ZuTextCursor::insertText(const QString& p_text) {
   // Every character goes in with a face that has it; the format itself stays for what
   // follows.
   const int start = m_position;
-  const int end = m_document->insertPlainText(start, p_text, m_insertionCharFormat, m_insertionBlockFormat);
+  const int end =
+      m_document->insertPlainText(start, p_text, m_insertionCharFormat, m_insertionBlockFormat);
   if (end > start)
     m_document->coverCharacters(start, end - 1);
   m_document->layout(true);

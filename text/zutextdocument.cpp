@@ -729,8 +729,8 @@ void ZuTextDocument::coverCharacters(int p_from, int p_to) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTFontDatabase* database = library ? library->database() : nullptr;
   int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
-  if (!database || m_blocks.isEmpty() || p_to < p_from || !resolve(p_from, &startBlock, &startIndex) ||
-      !resolve(p_to, &endBlock, &endIndex))
+  if (!database || m_blocks.isEmpty() || p_to < p_from ||
+      !resolve(p_from, &startBlock, &startIndex) || !resolve(p_to, &endBlock, &endIndex))
     return;
   for (int b = startBlock; b <= endBlock; ++b) {
     ZuTextBlock* block = m_blocks.at(b);
@@ -762,7 +762,8 @@ QString ZuTextDocument::uncoveredCharacters() const {
       for (uint code : missingCharacters(unit)) {
         if (found.contains(code))
           continue;
-        if (!database || !database->faceWithCharacter(code, unit->charFormat().fontFace()->dbFace()))
+        if (!database ||
+            !database->faceWithCharacter(code, unit->charFormat().fontFace()->dbFace()))
           found.append(code);
       }
     }
@@ -774,7 +775,8 @@ QString ZuTextDocument::uncoveredMessage(const QString& p_characters) {
   QStringList names;
   for (uint code : p_characters.toUcs4())
     names << QStringLiteral("\"%1\" (U+%2)")
-                 .arg(QString::fromUcs4(&code, 1), QString::number(code, 16).toUpper().rightJustified(4, '0'));
+                 .arg(QString::fromUcs4(&code, 1),
+                      QString::number(code, 16).toUpper().rightJustified(4, '0'));
   return tr("No installed font has a glyph for %1. The text keeps these characters, but the page "
             "shows them only where a font that has them is installed.")
       .arg(names.join(QStringLiteral(", ")));

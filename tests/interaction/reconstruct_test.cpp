@@ -449,8 +449,9 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
   // finds the last word.
   auto lastWord = [this]() {
     const QList<Placed> placed = placedChars(text(0));
-    return placed.size() >= 5 ? placed.at(placed.size() - 1).origin.x() - placed.at(placed.size() - 5).origin.x()
-                              : -1.0;
+    return placed.size() >= 5
+               ? placed.at(placed.size() - 1).origin.x() - placed.at(placed.size() - 5).origin.x()
+               : -1.0;
   };
   const double fitted = lastWord();
   const QList<Placed> rebuilt = placedChars(text(0));
@@ -467,7 +468,8 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
   auto* data = dynamic_cast<ZuPDFPagePrivateData*>(tab->document()->page(0)->privateData());
   ASSERT_TRUE(data && data->textDocumentsItem());
   ZuTextDocument box;
-  ASSERT_TRUE(box.fromByteArray(data->textDocumentsItem()->textDocuments().first()->content(), true, 0));
+  ASSERT_TRUE(
+      box.fromByteArray(data->textDocumentsItem()->textDocuments().first()->content(), true, 0));
   const QString saved = save(QStringLiteral("replaced.pdf"));
   open(saved);
   ASSERT_EQ(box.toPlainText().simplified(), QStringLiteral("as Irish as the hills"));

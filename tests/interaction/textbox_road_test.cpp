@@ -8,22 +8,22 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QListView>
-#include <QSortFilterProxyModel>
-#include <QToolButton>
-#include <QWindow>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -365,7 +365,8 @@ TEST(TextBoxRoad, ACharacterNoInstalledFontHasIsNamedAndKeptInTheBox) {
   {
     Program program(original);
     ASSERT_TRUE(program.ready());
-    ASSERT_EQ(ZuFTLibrary::instance()->database()->faceWithCharacter(kNoFontHasIt, nullptr), nullptr)
+    ASSERT_EQ(ZuFTLibrary::instance()->database()->faceWithCharacter(kNoFontHasIt, nullptr),
+              nullptr)
         << "a character some installed font has";
     program.activateTool(ZuPDFToolId::TextBox);
     program.drag(QPointF(100, 700), QPointF(450, 600));
@@ -437,8 +438,9 @@ TEST(TextBoxRoad, AfterAPickInTheFontChooserTheKeysReachTheBox) {
   bool picked = false;
   QTimer::singleShot(300, [&]() {
     ASSERT_TRUE(chooser->familyPopup()->isVisible());
-    const QModelIndexList serif = chooser->familyProxy()->match(
-        chooser->familyProxy()->index(0, 0), Qt::DisplayRole, QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+    const QModelIndexList serif =
+        chooser->familyProxy()->match(chooser->familyProxy()->index(0, 0), Qt::DisplayRole,
+                                      QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
     ASSERT_EQ(serif.size(), 1);
     chooser->familyList()->scrollTo(serif.first());
     QTest::mouseClick(chooser->familyList()->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -451,8 +453,11 @@ TEST(TextBoxRoad, AfterAPickInTheFontChooserTheKeysReachTheBox) {
   ASSERT_FALSE(chooser->familyPopup()->isVisible());
   typeIntoWindow(QStringLiteral("cd"));
   EXPECT_EQ(program.box()->editor()->document()->toPlainText(), QStringLiteral("abcd"))
-      << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-  EXPECT_EQ(program.box()->editor()->currentCharFormat().fontFace()->dbFace()->family(), QStringLiteral("DejaVu Serif"));
+      << "focus on "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "none");
+  EXPECT_EQ(program.box()->editor()->currentCharFormat().fontFace()->dbFace()->family(),
+            QStringLiteral("DejaVu Serif"));
 
   // A style from the style list, chosen with the keyboard.
   QComboBox* styles = chooser->styleComboBox();
@@ -460,10 +465,13 @@ TEST(TextBoxRoad, AfterAPickInTheFontChooserTheKeysReachTheBox) {
   QTest::mouseClick(styles, Qt::LeftButton);
   settle(100);
   ASSERT_TRUE(styles->view()->isVisible());
-  QTest::keyClick(styles->view(), styles->currentIndex() + 1 < styles->count() ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(styles->view(),
+                  styles->currentIndex() + 1 < styles->count() ? Qt::Key_Down : Qt::Key_Up);
   QTest::keyClick(styles->view(), Qt::Key_Return);
   settle(100);
   typeIntoWindow(QStringLiteral("ef"));
   EXPECT_EQ(program.box()->editor()->document()->toPlainText(), QStringLiteral("abcdef"))
-      << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+      << "focus on "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "none");
 }

@@ -614,7 +614,8 @@ TEST_F(StampPlacing, EveryScriptTypedIntoANewStampReachesThePageEmbedded) {
   const QString text = output(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
   for (const auto& row : table)
     EXPECT_TRUE(text.contains(row.text)) << row.script << ": " << qPrintable(text);
-  const QStringList lines = output(QStringLiteral("pdffonts"), {saved}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines =
+      output(QStringLiteral("pdffonts"), {saved}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_GT(lines.size(), 3) << "the language's face and a CJK face at least";
   for (const QString& line : lines.mid(2)) {
     const QStringList columns = line.simplified().split(QLatin1Char(' '));

@@ -258,7 +258,8 @@ TEST(FTFontDatabase, AFamilyNameFindsFontconfigsRegularFace) {
   for (const char* name : {"Liberation Sans", "Sans Serif", "Serif", "Monospace", "Arial"}) {
     SCOPED_TRACE(name);
     QProcess match;
-    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QLatin1String(name)});
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QLatin1String(name)});
     ASSERT_TRUE(match.waitForFinished(30000));
     const QString expected = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
     ASSERT_FALSE(expected.isEmpty());

@@ -1,12 +1,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QSortFilterProxyModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -635,8 +635,9 @@ TEST(PopupTextFormat, SizesAndFontsGoBothWays) {
   EXPECT_EQ(chooser->currentFontFace()->familyName, QStringLiteral("Arial"));
   EXPECT_EQ(font->runs, sent) << "a family the list has is not sent back";
   // Picking a family in the list sends its name.
-  const QModelIndexList serif = chooser->familyProxy()->match(chooser->familyProxy()->index(0, 0), Qt::DisplayRole,
-                                                              QStringLiteral("Serif"), 1, Qt::MatchExactly);
+  const QModelIndexList serif =
+      chooser->familyProxy()->match(chooser->familyProxy()->index(0, 0), Qt::DisplayRole,
+                                    QStringLiteral("Serif"), 1, Qt::MatchExactly);
   ASSERT_EQ(serif.size(), 1);
   chooser->onFamilyItemActivated(serif.first());
   EXPECT_EQ(font->runs, sent + 1);

@@ -116,7 +116,8 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
     if (p_old && p_now && onTheWay(p_now) && !onTheWay(p_old))
       m_focusBefore = p_old;
   });
-  connect(m_styleComboBox, QOverload<int>::of(&QComboBox::activated), this, &ZuFTFontFaceChooser::returnFocus);
+  connect(m_styleComboBox, QOverload<int>::of(&QComboBox::activated), this,
+          &ZuFTFontFaceChooser::returnFocus);
 }
 
 bool ZuFTFontFaceChooser::onTheWay(const QWidget* p_widget) const {

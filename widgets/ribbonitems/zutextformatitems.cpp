@@ -167,7 +167,8 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
   m_fontChooser->styleComboBox()->hide();
   m_fontChooser->setFixedWidth(m_fontChooser->familyButton()->width());
   m_fontChooser->familyButton()->setToolTip(tr("Font"));
-  m_fontChooser->familyButton()->setWhatsThis(tr("The font of the selected or to be formatted text."));
+  m_fontChooser->familyButton()->setWhatsThis(
+      tr("The font of the selected or to be formatted text."));
   ZuKitUtils::setWidgetToolTip(m_fontChooser->familyButton());
   first->addWidget(m_fontChooser);
   m_sizeBox = ZuTextFormat::makeSizeBox(this);
