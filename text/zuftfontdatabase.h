@@ -139,5 +139,6 @@ class ZuFTFontDatabase {
   mutable bool m_inFillHook = false;
   mutable const ZuFTFontDBFace* m_languageFace = nullptr;
   mutable QHash<QString, const ZuFTFontDBFace*> m_familyMatches;
+  mutable QHash<QString, const ZuFTFontDBFace*> m_facesByPath;
   mutable QMap<QPair<const ZuFTFontDBFace*, uint>, const ZuFTFontDBFace*> m_characterFaces;
 };
