@@ -28,6 +28,7 @@
 #include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
 #include "text/zutextcursor.h"
+#include "text/zutextdocument.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
@@ -65,6 +66,9 @@ void ZuPDFBaseTextEditInteractable::finishEditing() {
   const bool edited = m_editor != nullptr;
   aboutToFinishEditing();
   storeEditorContent();
+  // Before the text goes into the page: what of a changed text no installed face can draw.
+  if (m_editor && m_textDocument && m_textDocument->content() != m_editingStart.content)
+    tellUncovered(m_editor->document()->uncoveredCharacters());
   writeTextIntoPage();
   m_writtenBack = true;
   if (edited && !m_editingStart.documentModified) {
@@ -263,6 +267,22 @@ void ZuPDFBaseTextEditInteractable::tellStandIns(const QMap<QString, QString>& p
     if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
             parent, tr("Information"), text, ZuMessageBox::Ok, ZuMessageBox::Information,
             QSize(500, 0), false, Qt::RichText))
+      box->setAttribute(Qt::WA_DeleteOnClose);
+  });
+}
+
+void ZuPDFBaseTextEditInteractable::tellUncovered(const QString& p_characters) {
+  if (p_characters.isEmpty())
+    return;
+  const QString text = ZuTextDocument::uncoveredMessage(p_characters);
+  // Told as the text is written back (which may run while the view paints or the box goes).
+  ZuPDFDocumentView* view = documentView();
+  QPointer<QWidget> parent = view ? view->window() : nullptr;
+  QObject* context = parent ? static_cast<QObject*>(parent.data()) : QCoreApplication::instance();
+  QTimer::singleShot(0, context, [parent, text]() {
+    if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+            parent, tr("Warning"), text, ZuMessageBox::Ok, ZuMessageBox::Warning, QSize(500, 0),
+            false, Qt::PlainText))
       box->setAttribute(Qt::WA_DeleteOnClose);
   });
 }

@@ -51,6 +51,8 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   void liftTextFromPage();
   // Tells the user which installed faces stand in for faces of the text this machine lacks.
   void tellStandIns(const QMap<QString, QString>& p_standIns);
+  // Tells the user that no installed face has a glyph for these characters (nothing for none).
+  void tellUncovered(const QString& p_characters);
   virtual void writeTextIntoPage();
   void storeEditorContent();
   virtual void deleteOrDissolve(bool p_dissolve);

@@ -46,7 +46,8 @@ const ZuFTFontDBFace* defaultTextDbFace() {
   ZuFTFontDatabase* database = library ? library->database() : nullptr;
   if (!database)
     return nullptr;
-  if (const ZuFTFontDBFace* face = database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false))
+  // The sans-serif face of the user's language, so that what the user types shows.
+  if (const ZuFTFontDBFace* face = database->languageFace())
     return face;
   return standardFace(4);
 }
@@ -84,6 +85,7 @@ void ZuPDFStampTemplate::setUpTextDocument(ZuTextDocument* p_document, ZuFTFace*
   format.setFontFace(p_face);
   format.setSize(p_item.fontSize);
   p_document->setCharFormatForAll(format);
+  p_document->coverCharacters(0, p_document->endPosition());
   p_document->layout(true);
 }
 

@@ -50,11 +50,12 @@ class ZuPDFStampTemplate {
   bool fromByteArray(const QByteArray& p_bytes);
   QImage toImage(double p_scale, const QColor& p_background, double p_opacity) const;
 
-  // The face a text item is drawn with: its font id, else "ArialMT", else the standard
-  // Helvetica; null without the font library.
+  // The face a text item is drawn with: its font id, else the sans-serif face of the user's
+  // language, else the standard Helvetica; null without the font library.
   static ZuFTFace* textFace(const QByteArray& p_fontId);
   // Lays out |p_text| as a text item is drawn (fitted to its content, tab stops every 30
-  // points, top-aligned, one format over all of it) in |p_face| and |p_color|; the document
+  // points, top-aligned, one format over all of it, a character |p_face| lacks in the nearest
+  // installed face that has it) in |p_face| and |p_color|; the document
   // is then painted or written at the item's position.
   static void setUpTextDocument(ZuTextDocument* p_document, ZuFTFace* p_face, const ZuPDFStampTextItem& p_item,
                                 const QString& p_text, const QColor& p_color);

@@ -140,7 +140,18 @@ ZuPDFStampTemplateEditorTextDocumentGraphicsItem::ZuPDFStampTemplateEditorTextDo
   m_document->setDefaultCharFormat(p_format);
   m_document->setPlainText(p_shownText);
   m_document->setCharFormatForAll(p_format);
+  m_document->coverCharacters(0, m_document->endPosition());
   m_document->layout(true);
+}
+
+void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::setFontFace(ZuFTFace* p_face) {
+  ZuTextCharFormat chosen = m_document->defaultCharFormat();
+  chosen.setFontFace(p_face);
+  m_document->setDefaultCharFormat(chosen);
+  m_document->setFontFace(p_face, 0, m_document->endPosition());
+  m_document->coverCharacters(0, m_document->endPosition());
+  m_document->layout(true);
+  update();
 }
 
 ZuPDFStampTemplateEditorTextDocumentGraphicsItem::~ZuPDFStampTemplateEditorTextDocumentGraphicsItem() {
@@ -148,7 +159,12 @@ ZuPDFStampTemplateEditorTextDocumentGraphicsItem::~ZuPDFStampTemplateEditorTextD
 }
 
 ZuTextCharFormat ZuPDFStampTemplateEditorTextDocumentGraphicsItem::format() const {
-  return m_document->blocks().isEmpty() ? m_document->defaultCharFormat() : m_document->firstCharFormat();
+  ZuTextCharFormat format = m_document->blocks().isEmpty() ? m_document->defaultCharFormat()
+                                                           : m_document->firstCharFormat();
+  // The face chosen for the text, not the one a character it lacks is drawn with.
+  if (ZuFTFace* chosen = m_document->defaultCharFormat().fontFace())
+    format.setFontFace(chosen);
+  return format;
 }
 
 void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::paint(QPainter* p_painter,
@@ -511,16 +527,11 @@ void ZuPDFStampTemplateEditor::buildRibbon() {
   connect(m_deleteTextButton, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onDeleteTextButtonClicked);
 
   m_textFormat = new ZuTextFormatWOCCustomRibbonItem(this, true, true, false, {});
-  const ZuFTFontDatabase* database = fontDatabase();
-  const ZuFTFontDBFace* arial =
-      database ? database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false) : nullptr;
-  if (!arial && database)
-    arial = database->faceByFamily(QStringLiteral("Arial"), 1);
-  if (!arial)
-    if (ZuFTFace* standard = ZuPDFStampTemplate::textFace(ZuPDFStampTextItem().fontId))
-      arial = standard->dbFace();
-  if (const ZuFontFaceEntry* entry = entryOf(arial))
-    m_textFormat->setFontFace(entry, false);
+  // New texts start in the face a new stamp text has: the sans-serif face of the user's
+  // language.
+  if (ZuFTFace* start = ZuPDFStampTemplate::textFace(ZuPDFStampTextItem().fontId))
+    if (const ZuFontFaceEntry* entry = entryOf(start->dbFace()))
+      m_textFormat->setFontFace(entry, false);
   m_textFormat->setFontSize(12);
   m_textFormat->setPickedColor(ZuPDFColorTypeColor, Qt::black);
   m_textFormat->setPickedOpacity(1.0);
@@ -670,10 +681,7 @@ void ZuPDFStampTemplateEditor::onTextComboBoxCurrentIndexChanged(int p_index) {
 ZuTextCharFormat ZuPDFStampTemplateEditor::newTextFormat() const {
   ZuTextCharFormat format;
   ZuFTFace* face = openFace(dbFaceOf(m_textFormat->fontFace()));
-  if (!face)
-    if (ZuFTFontDatabase* database = fontDatabase())
-      face = openFace(database->faceByFamily(QStringLiteral("Arial"), 1));
-  // Without Arial, the face a new stamp text has by default (the standard Helvetica).
+  // Without a face chosen, the face a new stamp text has by default.
   if (!face)
     face = ZuPDFStampTemplate::textFace(ZuPDFStampTextItem().fontId);
   if (face)
@@ -693,6 +701,10 @@ bool ZuPDFStampTemplateEditor::addText(const QPointF& p_position) {
   }
   const QString shown = ZuPDFStampDynamicTextRealizer().realize(raw);
   auto* item = new ZuPDFStampTemplateEditorTextDocumentGraphicsItem(raw, shown, newTextFormat());
+  // The text goes in whole; the user hears of what no installed face can draw.
+  const QString uncovered = item->document()->uncoveredCharacters();
+  if (!uncovered.isEmpty())
+    showMessage(tr("Warning"), ZuTextDocument::uncoveredMessage(uncovered), ZuMessageBox::Warning);
   item->setRect(0, 0, 10, 10);
   m_scene->addItem(item);
   item->setPos(p_position * pixelsPerPoint());
@@ -708,10 +720,8 @@ void ZuPDFStampTemplateEditor::onTextFontFaceChanged(const ZuFontFaceEntry* p_fa
   ZuFTFace* face = openFace(dbFaceOf(p_face));
   if (!face)
     return;
-  for (ZuPDFStampTemplateEditorTextDocumentGraphicsItem* item : m_scene->selectedTextItems()) {
-    item->document()->setFontFace(face, 0, item->document()->endPosition());
-    item->update();
-  }
+  for (ZuPDFStampTemplateEditorTextDocumentGraphicsItem* item : m_scene->selectedTextItems())
+    item->setFontFace(face);
 }
 
 void ZuPDFStampTemplateEditor::onTextFontSizeChanged(double p_sizePt) {

@@ -43,8 +43,11 @@ class ZuPDFStampTemplateEditorTextDocumentGraphicsItem : public QGraphicsRectIte
   ZuTextDocument* document() const { return m_document; }
   QString rawText() const { return m_rawText; }
   QString shownText() const { return m_shownText; }
-  // The format of the first character (of the first block when it has none).
+  // The format of the first character (of the first block when it has none), with the face
+  // chosen for the text.
   ZuTextCharFormat format() const;
+  // The face of the whole text; a character it lacks is drawn in the nearest face that has it.
+  void setFontFace(ZuFTFace* p_face);
 
   void paint(QPainter* p_painter, const QStyleOptionGraphicsItem* p_option, QWidget* p_widget) override;
 

@@ -587,13 +587,17 @@ const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p
     if (hasCharacter && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
       const QString path =
           QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
-      for (const ZuFTFontDBFace* face : m_fileFaces) {
-        if (QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath() ==
-            path) {
-          found = face;
-          break;
+      // The first face of each file in scan order, by the file's canonical path: looked up
+      // once for all the matches (typed text asks for one per character a face lacks).
+      if (m_facesByPath.isEmpty()) {
+        for (const ZuFTFontDBFace* face : m_fileFaces) {
+          const QString own =
+              QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath();
+          if (!m_facesByPath.contains(own))
+            m_facesByPath.insert(own, face);
         }
       }
+      found = m_facesByPath.value(path, nullptr);
     }
     FcChar8* matchedFamily = nullptr;
     if (!found && hasCharacter &&
@@ -602,6 +606,28 @@ const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p
     FcPatternDestroy(match);
   }
   FcPatternDestroy(p_pattern);
+  return found;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::familyMatch(const QString& p_family) const {
+  needFileFaces();
+  if (p_family.isEmpty())
+    return nullptr;
+  const auto known = m_familyMatches.constFind(p_family);
+  if (known != m_familyMatches.constEnd())
+    return known.value();
+  const ZuFTFontDBFace* found = nullptr;
+  if (FcPattern* pattern = FcPatternCreate()) {
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(p_family.toUtf8().constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    found = matchedFace(pattern, 0);
+  }
+  if (found && styledFace(found, 0))
+    found = styledFace(found, 0);
+  if (m_filled)
+    m_familyMatches.insert(p_family, found);
   return found;
 }
 

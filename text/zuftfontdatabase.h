@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -112,6 +113,9 @@ class ZuFTFontDatabase {
                                     bool p_bold,
                                     bool p_italic,
                                     int p_design) const;
+  // The regular face fontconfig finds for a family name (an alias such as "Sans Serif"
+  // included); null when it finds none of the database's.
+  const ZuFTFontDBFace* familyMatch(const QString& p_family) const;
   // The face new text starts with: fontconfig's sans-serif face for the user's language; the
   // standard Helvetica when fontconfig gives no face of the database.
   const ZuFTFontDBFace* languageFace() const;
@@ -134,5 +138,7 @@ class ZuFTFontDatabase {
   std::function<void()> m_fillHook;
   mutable bool m_inFillHook = false;
   mutable const ZuFTFontDBFace* m_languageFace = nullptr;
+  mutable QHash<QString, const ZuFTFontDBFace*> m_familyMatches;
+  mutable QHash<QString, const ZuFTFontDBFace*> m_facesByPath;
   mutable QMap<QPair<const ZuFTFontDBFace*, uint>, const ZuFTFontDBFace*> m_characterFaces;
 };

@@ -67,6 +67,13 @@ const ZuFontFaceEntry* ZuFTFontDatabaseFaceSource::styledFace(const ZuFontFaceEn
   return entryOf(m_database->styledFace(dbFace(p_face), p_styleBits & 3));
 }
 
+const ZuFontFaceEntry* ZuFTFontDatabaseFaceSource::nearestFamilyFace(
+    const QString& p_family) const {
+  if (const ZuFontFaceEntry* face = findFamilyFace(p_family))
+    return face;
+  return m_database && !p_family.isEmpty() ? entryOf(m_database->familyMatch(p_family)) : nullptr;
+}
+
 const ZuFTFontDBFace* ZuFTFontDatabaseFaceSource::dbFace(const ZuFontFaceEntry* p_entry) const {
   return m_dbFaces.value(p_entry, nullptr);
 }

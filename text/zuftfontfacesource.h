@@ -24,6 +24,8 @@ class ZuFTFontDatabaseFaceSource : public ZuFontFaceSource {
   const ZuFontFaceEntry* faceById(int p_id) const override;
   // The database's own choice (ZuFTFontDatabase::styledFace).
   const ZuFontFaceEntry* styledFace(const ZuFontFaceEntry* p_face, int p_styleBits) const override;
+  // The family's face, else fontconfig's nearest installed face for the family.
+  const ZuFontFaceEntry* nearestFamilyFace(const QString& p_family) const override;
 
   // Adds the database's faces not listed yet; true when there were any.
   bool refresh();

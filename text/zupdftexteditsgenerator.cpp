@@ -297,7 +297,7 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
         format.setSize(c.size);
         format.setColor(c.color);
         format.setFontFace(c.face);
-        format.setCharacterSpacing(c.letterSpacing);
+        format.setFittedCharacterSpacing(c.letterSpacing);
         const uint code = c.code;
         document.insertPlainText(document.endPosition(), QString::fromUcs4(&code, 1), format, ZuTextBlockFormat());
         current = format;

@@ -85,6 +85,12 @@ void ZuTextCharFormat::setSize(double p_size) {
 
 void ZuTextCharFormat::setCharacterSpacing(double p_spacing) {
   d->characterSpacing = p_spacing;
+  d->flags &= ~FittedSpacing;
+}
+
+void ZuTextCharFormat::setFittedCharacterSpacing(double p_spacing) {
+  d->characterSpacing = p_spacing;
+  d->flags |= FittedSpacing;
 }
 
 void ZuTextCharFormat::setFlags(int p_flags) {

@@ -18,6 +18,9 @@ class ZuTextCharFormat {
     StrikeOutStyle = 0x08,
     SuperscriptStyle = 0x10,
     SubscriptStyle = 0x20,
+    // The character spacing places the characters where the page had them (text taken over
+    // from a page); text typed next to them starts without it.
+    FittedSpacing = 0x40,
   };
 
   ZuTextCharFormat();
@@ -45,7 +48,10 @@ class ZuTextCharFormat {
   void setRgb(const QColor& p_color);
   void setOpacity(double p_opacity);
   void setSize(double p_size);
+  // A spacing of the user's: the fitted mark goes.
   void setCharacterSpacing(double p_spacing);
+  // A spacing that fits the characters to where the page had them.
+  void setFittedCharacterSpacing(double p_spacing);
   void setFlags(int p_flags);
   void setStyleBit(int p_bit, bool p_on);
   // Styles 2 to 5; bold and italic come only with the face.

@@ -321,46 +321,13 @@ void ZuTextCursor::insertText(const QString& p_text) {
   if (!m_document || !isValid())
     return;
   removeSelectedText();
-  // Every character goes in with a face that has it: a run of characters the format's face
-  // lacks takes the nearest installed face that has them; the format itself stays for what
-  // follows. A character no installed face has keeps the format's face.
-  int end = m_position;
-  const QVector<uint> codes = p_text.toUcs4();
-  ZuFTFace* face = m_insertionCharFormat.fontFace();
-  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
-  QVector<ZuFTGlyphIndex> glyphs;
-  if (face && database && face->dbFace())
-    face->mapText(codes, glyphs, nullptr);
-  if (glyphs.size() != codes.size()) {
-    end = m_document->insertPlainText(end, p_text, m_insertionCharFormat, m_insertionBlockFormat);
-  } else {
-    QVector<uint> run;
-    const ZuFTFontDBFace* runFace = face->dbFace();
-    auto flush = [&]() {
-      if (run.isEmpty())
-        return;
-      ZuTextCharFormat format = m_insertionCharFormat;
-      if (runFace != face->dbFace())
-        format.setFontFace(ZuFTLibrary::instance()->face(runFace, true));
-      end = m_document->insertPlainText(end, QString::fromUcs4(run.constData(), run.size()), format,
-                                        m_insertionBlockFormat);
-      run.clear();
-    };
-    for (int i = 0; i < codes.size(); ++i) {
-      const uint code = codes.at(i);
-      const ZuFTFontDBFace* wanted = face->dbFace();
-      if (glyphs.at(i).glyphIndex == 0 && code >= 0x20 && code != 0x2028 && code != 0x2029) {
-        if (const ZuFTFontDBFace* other = database->faceWithCharacter(code, face->dbFace()))
-          wanted = other;
-      }
-      if (wanted != runFace) {
-        flush();
-        runFace = wanted;
-      }
-      run.append(code);
-    }
-    flush();
-  }
+  // Every character goes in with a face that has it; the format itself stays for what
+  // follows.
+  const int start = m_position;
+  const int end =
+      m_document->insertPlainText(start, p_text, m_insertionCharFormat, m_insertionBlockFormat);
+  if (end > start)
+    m_document->coverCharacters(start, end - 1);
   m_document->layout(true);
   moveTo(end, MoveAnchor, false);
 }
@@ -530,6 +497,10 @@ void ZuTextCursor::updateInsertionFormats() {
   } else if (block->unitCount() > 0) {
     m_insertionCharFormat = block->unit(0)->charFormat();
   }
+  // A spacing that placed the page's characters means nothing for new ones: a word typed over
+  // a word taken from a page has the face's own widths.
+  if (m_insertionCharFormat.flags() & ZuTextCharFormat::FittedSpacing)
+    m_insertionCharFormat.setCharacterSpacing(0);
 }
 
 void ZuTextCursor::updateSelectionFormats() {

@@ -6,9 +6,12 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 #include "model/zupdflibrary.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
 #include "text/zutextcursor.h"
 #include "text/zutextline.h"
 
@@ -681,6 +684,102 @@ void ZuTextDocument::changeFormats(int p_from, int p_to, const std::function<voi
     }
   }
   emit sContentsChanged(FormatChangedCause);
+}
+
+namespace {
+
+// Whether a character is drawn with a glyph of its own: controls, line and paragraph
+// separators and the invisible format characters are not.
+bool needsGlyph(uint p_code) {
+  if (p_code < 0x20)
+    return false;
+  switch (QChar::category(p_code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The characters of the unit its face has no glyph for.
+QVector<uint> missingCharacters(const ZuTextBlockUnit* p_unit) {
+  QVector<uint> missing;
+  ZuFTFace* face = p_unit->charFormat().fontFace();
+  if (!face || !face->dbFace())
+    return missing;
+  const QVector<uint> codes = p_unit->text().toUcs4();
+  QVector<ZuFTGlyphIndex> mapped;
+  const QVector<ZuFTGlyphIndex>* glyphs = &p_unit->glyphs();
+  if (glyphs->size() != codes.size()) {
+    face->mapText(codes, mapped, nullptr);
+    glyphs = &mapped;
+  }
+  for (int k = 0; k < codes.size() && k < glyphs->size(); ++k)
+    if (glyphs->at(k).glyphIndex == 0 && needsGlyph(codes.at(k)))
+      missing.append(codes.at(k));
+  return missing;
+}
+
+}  // namespace
+
+void ZuTextDocument::coverCharacters(int p_from, int p_to) {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library ? library->database() : nullptr;
+  int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
+  if (!database || m_blocks.isEmpty() || p_to < p_from ||
+      !resolve(p_from, &startBlock, &startIndex) || !resolve(p_to, &endBlock, &endIndex))
+    return;
+  for (int b = startBlock; b <= endBlock; ++b) {
+    ZuTextBlock* block = m_blocks.at(b);
+    const int from = b == startBlock ? startIndex : 0;
+    const int to = b == endBlock ? qMin(endIndex, block->unitCount() - 1) : block->unitCount() - 1;
+    for (int i = from; i <= to; ++i) {
+      const ZuTextBlockUnit* unit = block->unit(i);
+      const QVector<uint> missing = missingCharacters(unit);
+      if (missing.isEmpty())
+        continue;
+      const ZuFTFontDBFace* own = unit->charFormat().fontFace()->dbFace();
+      const ZuFTFontDBFace* other = database->faceWithCharacter(missing.first(), own);
+      ZuFTFace* otherFace = other && other != own ? library->face(other, true) : nullptr;
+      if (!otherFace)
+        continue;
+      ZuTextCharFormat covered = unit->charFormat();
+      covered.setFontFace(otherFace);
+      block->setUnitCharFormat(covered, i);
+    }
+  }
+}
+
+QString ZuTextDocument::uncoveredCharacters() const {
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTFontDatabase* database = library ? library->database() : nullptr;
+  QVector<uint> found;
+  for (const ZuTextBlock* block : m_blocks) {
+    for (const ZuTextBlockUnit* unit : block->units()) {
+      for (uint code : missingCharacters(unit)) {
+        if (found.contains(code))
+          continue;
+        if (!database ||
+            !database->faceWithCharacter(code, unit->charFormat().fontFace()->dbFace()))
+          found.append(code);
+      }
+    }
+  }
+  return QString::fromUcs4(found.constData(), found.size());
+}
+
+QString ZuTextDocument::uncoveredMessage(const QString& p_characters) {
+  QStringList names;
+  for (uint code : p_characters.toUcs4())
+    names << QStringLiteral("\"%1\" (U+%2)")
+                 .arg(QString::fromUcs4(&code, 1),
+                      QString::number(code, 16).toUpper().rightJustified(4, '0'));
+  return tr("No installed font has a glyph for %1. The text keeps these characters, but the page "
+            "shows them only where a font that has them is installed.")
+      .arg(names.join(QStringLiteral(", ")));
 }
 
 void ZuTextDocument::setColor(const QColor& p_color, int p_from, int p_to) {

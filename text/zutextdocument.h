@@ -69,6 +69,15 @@ class ZuTextDocument : public QObject {
   int insertDocument(int p_position, const ZuTextDocument& p_source);
   int insertPlainText(int p_position, const QString& p_text, const ZuTextCharFormat& p_charFormat,
                       const ZuTextBlockFormat& p_blockFormat);
+  // Every character of positions p_from..p_to that its face has no glyph for takes the
+  // installed face nearest to its own that has one, the rest of its format kept; a character
+  // no installed face has keeps its face. Part of the change that brought the text: no signal.
+  void coverCharacters(int p_from, int p_to);
+  // The characters of the text that neither their face nor any installed face has a glyph
+  // for, each once, in the order of the text.
+  QString uncoveredCharacters() const;
+  // What the user is told of such characters: each shown and named by its code point.
+  static QString uncoveredMessage(const QString& p_characters);
   // Positions p_from..p_to; a separator in the range joins the next paragraph.
   bool remove(int p_from, int p_to);
   bool clearText();

@@ -22,6 +22,8 @@
 #include <memory>
 
 #include "appcommands/zudocumentcommands.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
 #include "interaction/zupdftextselecttool.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
@@ -41,6 +43,7 @@
 #include "text/zutextblock.h"
 #include "text/zutextcharformat.h"
 #include "text/zutextdocument.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -410,6 +413,81 @@ TEST_F(ReconstructTest, NarrowWordGapsStaySpaces) {
   ASSERT_TRUE(
       rebuilt.fromByteArray(reconstructor.generatedTextDocuments().first()->content(), true, 0));
   EXPECT_EQ(rebuilt.toPlainText().simplified().toStdString(), original.simplified().toStdString());
+}
+
+// A line set with letter spacing: the rebuilt letters carry that spacing, which keeps them
+// where the page had them. A word typed over one of them has the face's own widths and stays
+// inside the box.
+TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
+  const QString path = dir.filePath(QStringLiteral("spaced.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+      "/H 5 0 R >> >> >>");
+  // 1.2 pt between letters: less than half a space, so no letter gap becomes a space.
+  b.Stream(4, "", "BT /H 11 Tf 1.2 Tc 72 700 Td (as Irish as the hills) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  open(path);
+  tab->activateTool(ZuPDFToolId::TextSelect);
+  int count = 0;
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    count = FPDFText_CountChars(text(0)->textPage());
+  }
+  ASSERT_GT(count, 0);
+  text(0)->setSelection(0, count - 1, false);
+  {
+    Answerer answerer;
+    ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+  }
+  ASSERT_EQ(boxCount(0), 1);
+  // The width of "hill" (the pen of "h" to the pen of the last "s"), as a reader of the page
+  // finds the last word.
+  auto lastWord = [this]() {
+    const QList<Placed> placed = placedChars(text(0));
+    return placed.size() >= 5
+               ? placed.at(placed.size() - 1).origin.x() - placed.at(placed.size() - 5).origin.x()
+               : -1.0;
+  };
+  const double fitted = lastWord();
+  const QList<Placed> rebuilt = placedChars(text(0));
+  ASSERT_GE(rebuilt.size(), 5);
+  const QPoint word = tab->at(0, rebuilt.at(rebuilt.size() - 4).origin + QPointF(1, 3));
+  tab->click(word);
+  tab->single()->repaint();
+  tab->doubleClick(word);
+  tab->single()->repaint();
+  tab->type(QStringLiteral("hills"));
+  tab->click(tab->at(0, QPointF(300, 300)));
+  tab->single()->repaint();
+  ASSERT_EQ(boxCount(0), 1);
+  auto* data = dynamic_cast<ZuPDFPagePrivateData*>(tab->document()->page(0)->privateData());
+  ASSERT_TRUE(data && data->textDocumentsItem());
+  ZuTextDocument box;
+  ASSERT_TRUE(
+      box.fromByteArray(data->textDocumentsItem()->textDocuments().first()->content(), true, 0));
+  const QString saved = save(QStringLiteral("replaced.pdf"));
+  open(saved);
+  ASSERT_EQ(box.toPlainText().simplified(), QStringLiteral("as Irish as the hills"));
+  ZuTextBlock* line = box.blocks().last();
+  ZuTextCharFormat natural = line->unit(line->unitCount() - 1)->charFormat();
+  ASSERT_TRUE(natural.fontFace());
+  natural.setCharacterSpacing(0);
+  ZuTextDocument reference;
+  reference.setSizeMode(1);
+  reference.setPlainText(QStringLiteral("hills"));
+  reference.setCharFormatForAll(natural);
+  reference.layout(true);
+  const ZuTextBlock* alone = reference.blocks().first();
+  const double width = alone->unit(4)->rect().left() - alone->unit(0)->rect().left();
+  ASSERT_GT(fitted, width + 5) << "the rebuilt letters are spaced wider than the face sets them";
+  // Within half a point: the face's widths as laid out and as the page's font gives them
+  // differ by less than that, the rebuilt spacing adds 1.2 pt to every letter.
+  EXPECT_NEAR(lastWord(), width, 0.5) << "the rebuilt word was " << fitted << " pt wide";
 }
 
 // A selection that lies only on one of the program's own text boxes is refused with its

@@ -5,18 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -36,17 +43,23 @@
 #include "program/zumainwidgetadapter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
+#include "tests/common/messageboxanswer.h"
 #include "tests/interaction/roadprogram.h"
 #include "tests/interaction/textboxprogram.h"
 #include "tests/qpdf/testpdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftextdocumentwriter.h"
+#include "text/zutextdocument.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zuftfontfacechooser.h"
+#include "widgets/kit/zumenu.h"
+#include "widgets/ribbon/zuribbon.h"
+#include "widgets/ribbonitems/zutextformatitems.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -333,3 +346,132 @@ TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodifie
 }
 
 }  // namespace
+
+namespace {
+
+// A character of the last private use plane, which no installed font draws.
+const uint kNoFontHasIt = 0x10FFFD;
+
+}  // namespace
+
+// A character no installed face has: the user is told so, naming it, when the box is written,
+// and the box keeps it (the page shows the rest).
+TEST(TextBoxRoad, ACharacterNoInstalledFontHasIsNamedAndKeptInTheBox) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  const QString odd = QString::fromUcs4(&kNoFontHasIt, 1);
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    ASSERT_EQ(ZuFTLibrary::instance()->database()->faceWithCharacter(kNoFontHasIt, nullptr),
+              nullptr)
+        << "a character some installed font has";
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    program.type(QStringLiteral("Mark "));
+    // The two halves of the character in one key event, as the keyboard gives it.
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, odd);
+    QCoreApplication::sendEvent(program.single(), &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, odd);
+    QCoreApplication::sendEvent(program.single(), &release);
+    program.type(QStringLiteral(" here"));
+    program.pause();
+    EXPECT_EQ(program.box()->editor()->document()->uncoveredCharacters(), odd);
+    QString told;
+    int boxes = 0;
+    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told, &boxes);
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(300);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(told.contains(QStringLiteral("U+10FFFD"))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("No installed font"))) << qPrintable(told);
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    ZuTextDocument kept;
+    ASSERT_TRUE(kept.fromByteArray(program.boxes()->textDocuments().first()->content(), true, 0));
+    EXPECT_EQ(kept.toPlainText(), QStringLiteral("Mark ") + odd + QStringLiteral(" here"));
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  const QString text = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Mark"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("here"))) << qPrintable(text);
+}
+
+// A face picked in the ribbon's font chooser, from its family list or its style list: the
+// keys typed next reach the box, as the window gets them.
+TEST(TextBoxRoad, AfterAPickInTheFontChooserTheKeysReachTheBox) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  Program program(original);
+  ASSERT_TRUE(program.ready());
+  program.activateTool(ZuPDFToolId::TextBox);
+  program.drag(QPointF(100, 700), QPointF(450, 600));
+  ASSERT_TRUE(program.box() && program.box()->editor());
+  // The "Edit" tab, which holds the text format controls.
+  ZuRibbonMenu* ribbon = program.main()->findChild<ZuRibbonMenu*>();
+  ASSERT_TRUE(ribbon);
+  ribbon->activateTab(QStringLiteral("edit"));
+  settle(50);
+  ZuFTFontFaceChooser* chooser = nullptr;
+  for (auto* item : program.main()->findChildren<ZuEditTextFormatCustomRibbonItem*>())
+    if (item->fontFaceChooser()->isVisible())
+      chooser = item->fontFaceChooser();
+  ASSERT_TRUE(chooser) << "the text format controls show while a box is edited";
+  QWindow* window = program.main()->window()->windowHandle();
+  ASSERT_TRUE(window);
+  auto typeIntoWindow = [&](const QString& p_text) {
+    for (const QChar c : p_text)
+      QTest::keyClick(window, Qt::Key(Qt::Key_A + (c.unicode() - 'a')));
+    program.repaint();
+  };
+  typeIntoWindow(QStringLiteral("ab"));
+  ASSERT_EQ(program.box()->editor()->document()->toPlainText(), QStringLiteral("ab"));
+
+  // A family from the pop-up list, clicked with the mouse (the pop-up runs until then).
+  bool picked = false;
+  QTimer::singleShot(300, [&]() {
+    ASSERT_TRUE(chooser->familyPopup()->isVisible());
+    const QModelIndexList serif =
+        chooser->familyProxy()->match(chooser->familyProxy()->index(0, 0), Qt::DisplayRole,
+                                      QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+    ASSERT_EQ(serif.size(), 1);
+    chooser->familyList()->scrollTo(serif.first());
+    QTest::mouseClick(chooser->familyList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      chooser->familyList()->visualRect(serif.first()).center());
+    picked = true;
+  });
+  QTest::mouseClick(chooser->familyButton(), Qt::LeftButton);
+  settle(100);
+  ASSERT_TRUE(picked);
+  ASSERT_FALSE(chooser->familyPopup()->isVisible());
+  typeIntoWindow(QStringLiteral("cd"));
+  EXPECT_EQ(program.box()->editor()->document()->toPlainText(), QStringLiteral("abcd"))
+      << "focus on "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "none");
+  EXPECT_EQ(program.box()->editor()->currentCharFormat().fontFace()->dbFace()->family(),
+            QStringLiteral("DejaVu Serif"));
+
+  // A style from the style list, chosen with the keyboard.
+  QComboBox* styles = chooser->styleComboBox();
+  ASSERT_GE(styles->count(), 2);
+  QTest::mouseClick(styles, Qt::LeftButton);
+  settle(100);
+  ASSERT_TRUE(styles->view()->isVisible());
+  QTest::keyClick(styles->view(),
+                  styles->currentIndex() + 1 < styles->count() ? Qt::Key_Down : Qt::Key_Up);
+  QTest::keyClick(styles->view(), Qt::Key_Return);
+  settle(100);
+  typeIntoWindow(QStringLiteral("ef"));
+  EXPECT_EQ(program.box()->editor()->document()->toPlainText(), QStringLiteral("abcdef"))
+      << "focus on "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                      : "none");
+}

@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QProcess>
@@ -28,6 +31,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zupdfstamptemplateeditor.h"
 #include "templates/zutemplateparts.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "text/zuftfontdatabase.h"
@@ -549,5 +553,74 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
       EXPECT_LE(std::abs(theirs.box.top() - ours.box.top()), 2);
       EXPECT_LE(std::abs(theirs.box.bottom() - ours.box.bottom()), 2);
     }
+  }
+}
+
+namespace {
+
+// What a reader prints of a saved file.
+QString output(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  if (!process.waitForFinished(60000))
+    return QString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+// A new stamp's text starts in the face of the user's language; each character typed into it
+// reaches the page in a face that has it, embedded, and a reader finds it as text.
+TEST_F(StampPlacing, EveryScriptTypedIntoANewStampReachesThePageEmbedded) {
+  const struct {
+    const char* script;
+    QString text;
+  } table[] = {
+      {"Latin", QStringLiteral("Hello")},        {"Greek", QStringLiteral("λ")},
+      {"Cyrillic", QStringLiteral("Ж")},         {"CJK (WenQuanYi Zen Hei)", QStringLiteral("漢")},
+      {"CJK, simplified", QStringLiteral("编")}, {"Arabic", QStringLiteral("ب")},
+  };
+  ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
+  ASSERT_TRUE(manager);
+  {
+    ZuPDFStampTemplateEditor editor(nullptr, manager);
+    QLineEdit* field = editor.textBox()->lineEdit();
+    ASSERT_TRUE(field);
+    field->clear();
+    // Typed as the keyboard's input gives the characters.
+    for (const auto& row : table)
+      for (const QChar c : row.text + QLatin1Char(' ')) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &release);
+      }
+    ASSERT_EQ(field->text().size(), 16) << qPrintable(field->text());
+    ASSERT_TRUE(editor.addText(QPointF(4, 4)));
+    editor.nameEdit()->setText(QStringLiteral("Scripts"));
+    ASSERT_TRUE(editor.addTemplate());
+  }
+  const ZuPDFStampTemplate* made = manager->templateByName(QStringLiteral("Scripts"));
+  ASSERT_TRUE(made && made->texts().size() == 1);
+  EXPECT_EQ(ZuFTLibrary::instance()->database()->faceByKey(made->texts().first().fontId),
+            ZuFTLibrary::instance()->database()->languageFace())
+      << "the text keeps the face it was typed in, not the one a character took";
+
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Scripts"), 0, QPointF(300, 420));
+  ASSERT_EQ(stampsOf(tab, 0).size(), 1);
+  const QString saved = tab.path() + QStringLiteral(".scripts.pdf");
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  const QString text = output(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
+  for (const auto& row : table)
+    EXPECT_TRUE(text.contains(row.text)) << row.script << ": " << qPrintable(text);
+  const QStringList lines =
+      output(QStringLiteral("pdffonts"), {saved}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 3) << "the language's face and a CJK face at least";
+  for (const QString& line : lines.mid(2)) {
+    const QStringList columns = line.simplified().split(QLatin1Char(' '));
+    // name type [type] encoding emb sub uni object id: "emb" is the fifth column from the end.
+    ASSERT_GE(columns.size(), 6) << qPrintable(line);
+    EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes")) << qPrintable(line);
   }
 }

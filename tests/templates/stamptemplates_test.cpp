@@ -16,6 +16,9 @@
 
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
+#include "tests/common/messageboxanswer.h"
+#include "text/zuftfontdatabase.h"
+#include "text/zuftlibrary.h"
 
 namespace {
 
@@ -264,4 +267,28 @@ TEST(StampTemplateEditor, PresetsSetCountAndPhaseAndAddBuildsTheUserStamp) {
   EXPECT_TRUE(made->shapes()[0].pen);
   EXPECT_TRUE(made->shapes()[0].brush);
   EXPECT_EQ(made->shapes()[0].brushColor.alpha(), 200);
+}
+
+// A character no installed font draws (of the last private use plane): the editor says so as
+// the text is added, and the stamp keeps it.
+TEST(StampTemplateEditor, ATextWithACharacterNoFontHasIsAddedWholeWithAWarning) {
+  const uint code = 0x10FFFD;
+  ASSERT_TRUE(ZuFTLibrary::instance()->database());
+  ASSERT_EQ(ZuFTLibrary::instance()->database()->faceWithCharacter(code, nullptr), nullptr);
+  const QString text = QStringLiteral("Seen ") + QString::fromUcs4(&code, 1);
+  ZuPDFStampTemplateManager manager{QString()};
+  ZuPDFStampTemplateEditor editor(nullptr, &manager);
+  editor.textBox()->setEditText(text);
+  QString told;
+  int boxes = 0;
+  boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told, &boxes);
+  ASSERT_TRUE(editor.addText(QPointF(10, 10)));
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(told.contains(QStringLiteral("U+10FFFD"))) << qPrintable(told);
+  ASSERT_EQ(editor.scene()->textItems().size(), 1);
+  EXPECT_EQ(editor.scene()->textItems().first()->rawText(), text);
+  editor.nameEdit()->setText(QStringLiteral("Seen"));
+  ASSERT_TRUE(editor.addTemplate());
+  ASSERT_EQ(manager.templateByName(QStringLiteral("Seen"))->texts().size(), 1);
+  EXPECT_EQ(manager.templateByName(QStringLiteral("Seen"))->texts().first().text, text);
 }

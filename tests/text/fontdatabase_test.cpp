@@ -3,10 +3,13 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <QSet>
 
@@ -244,6 +247,32 @@ TEST(FTFontDatabase, FamilyAndStyleLookups) {
   query.weight = 700;
   query.italic = false;
   EXPECT_EQ(database->faceByStyle(query), bold);
+}
+
+// A family name as a font list is given it, an alias ("Sans Serif") or a family this machine
+// lacks ("Arial") among them, finds the regular face fontconfig puts in its place, as
+// fc-match names it; the font lists' source shows that face.
+TEST(FTFontDatabase, AFamilyNameFindsFontconfigsRegularFace) {
+  ZuFTFontDatabase* database = startedFontLibrary()->database();
+  ZuFTFontDatabaseFaceSource source(database);
+  for (const char* name : {"Liberation Sans", "Sans Serif", "Serif", "Monospace", "Arial"}) {
+    SCOPED_TRACE(name);
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QLatin1String(name)});
+    ASSERT_TRUE(match.waitForFinished(30000));
+    const QString expected = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(expected.isEmpty());
+    const ZuFTFontDBFace* face = database->familyMatch(QLatin1String(name));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->family(), expected);
+    EXPECT_FALSE(face->isItalic());
+    EXPECT_LT(std::abs(face->effectiveWeight() - 400), 100) << face->effectiveWeight();
+    const ZuFontFaceEntry* entry = source.nearestFamilyFace(QLatin1String(name));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->familyName, expected);
+  }
+  EXPECT_EQ(database->familyMatch(QString()), nullptr);
 }
 
 TEST(FTFontDatabase, DirectoriesFromTheSettingAndTheirSubfolders) {

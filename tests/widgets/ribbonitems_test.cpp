@@ -1,12 +1,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -587,6 +587,14 @@ TEST(PopupTextFormat, SizesAndFontsGoBothWays) {
   RecordingCommand* size = root.add(Ids::CommentPopupTextSize);
   RecordingCommand* font = root.add(Ids::CommentPopupTextFont);
   RecordingCommand* bold = root.add(Ids::commentPopupTextStyle(0));
+  auto face = [](const char* p_family) {
+    ZuFontFaceEntry e;
+    e.familyName = QLatin1String(p_family);
+    e.styleName = QStringLiteral("Regular");
+    return e;
+  };
+  ZuFontFaceSource::setInstance(
+      std::make_shared<ZuQtFontFaceSource>(QList<ZuFontFaceEntry>{face("Arial"), face("Serif")}));
   ZuCommentPopupTextFormatCustomRibbonItem item(nullptr, &root.manager);
   QLineEdit* sizeEdit = item.sizeBox()->lineEdit();
   root.push(Ids::CommentPopupTextSize, {{Key::Size, 12.0}});
@@ -611,13 +619,29 @@ TEST(PopupTextFormat, SizesAndFontsGoBothWays) {
   EXPECT_DOUBLE_EQ(size->last(Key::Size).toDouble(), 10.0);
   EXPECT_EQ(sizeEdit->text(), QStringLiteral("10"));
 
-  // An empty family selects Arial (or what the font database gives for it).
-  QFontComboBox reference;
-  reference.setCurrentFont(QFont(QStringLiteral("Arial")));
+  // The family list is the font list's, as the other font choosers show it; a family it
+  // lacks shows by its name, an empty family as Arial.
+  ZuFTFontFaceChooser* chooser = item.fontChooser();
+  EXPECT_FALSE(chooser->styleComboBox()->isVisibleTo(&item)) << "the styles are the buttons'";
+  root.push(Ids::CommentPopupTextFont, {{Key::Font, QStringLiteral("Serif")}});
+  ASSERT_TRUE(chooser->currentFontFace());
+  EXPECT_EQ(chooser->currentFontFace()->familyName, QStringLiteral("Serif"));
+  EXPECT_EQ(chooser->familyButton()->text(), QStringLiteral("Serif"));
+  const int sent = font->runs;
   root.push(Ids::CommentPopupTextFont, {{Key::Font, QStringLiteral("Nothing")}});
+  EXPECT_EQ(chooser->familyButton()->text(), QStringLiteral("Nothing"));
   root.push(Ids::CommentPopupTextFont, {{Key::Font, QString()}});
-  EXPECT_EQ(item.fontBox()->currentFont().family(), reference.currentFont().family());
-  EXPECT_EQ(font->last(Key::Font).toString(), reference.currentFont().family());
+  ASSERT_TRUE(chooser->currentFontFace());
+  EXPECT_EQ(chooser->currentFontFace()->familyName, QStringLiteral("Arial"));
+  EXPECT_EQ(font->runs, sent) << "a family the list has is not sent back";
+  // Picking a family in the list sends its name.
+  const QModelIndexList serif =
+      chooser->familyProxy()->match(chooser->familyProxy()->index(0, 0), Qt::DisplayRole,
+                                    QStringLiteral("Serif"), 1, Qt::MatchExactly);
+  ASSERT_EQ(serif.size(), 1);
+  chooser->onFamilyItemActivated(serif.first());
+  EXPECT_EQ(font->runs, sent + 1);
+  EXPECT_EQ(font->last(Key::Font).toString(), QStringLiteral("Serif"));
 
   // The style buttons carry the checked state of their commands.
   QToolButton* boldButton = nullptr;
@@ -631,7 +655,8 @@ TEST(PopupTextFormat, SizesAndFontsGoBothWays) {
   EXPECT_TRUE(bold->checked.last());
   root.manager.setCommandEnabled(Ids::CommentPopupTextSize, false);
   EXPECT_FALSE(item.sizeBox()->isEnabled());
-  EXPECT_TRUE(item.fontBox()->isEnabled());
+  EXPECT_TRUE(item.fontChooser()->isEnabled());
+  ZuFontFaceSource::setInstance(nullptr);
 }
 
 TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {

@@ -57,6 +57,10 @@ bool ZuFontFaceSource::isListed(const ZuFontFaceEntry* p_face) const {
   return false;
 }
 
+const ZuFontFaceEntry* ZuFontFaceSource::nearestFamilyFace(const QString& p_family) const {
+  return findFamilyFace(p_family);
+}
+
 const ZuFontFaceEntry* ZuFontFaceSource::findFamilyFace(const QString& p_family) const {
   const auto it = families().constFind(p_family);
   if (it == families().constEnd() || it->isEmpty())

@@ -46,6 +46,9 @@ class ZuFontFaceSource {
   // The face of a family whose name equals p_family exactly: the upright face nearest to weight
   // 400, else the face of any slant nearest to 400, else the family's first face.
   const ZuFontFaceEntry* findFamilyFace(const QString& p_family) const;
+  // The face findFamilyFace gives; for a family this source lacks, the face that stands in
+  // for it where the source knows one (the font library's: fontconfig's match), else null.
+  virtual const ZuFontFaceEntry* nearestFamilyFace(const QString& p_family) const;
   // Whether the pointer is one of this source's faces; compares addresses only, so any
   // number carried in command data may be checked before it is followed.
   bool isListed(const ZuFontFaceEntry* p_face) const;

@@ -5,6 +5,7 @@
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -106,6 +108,32 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   fillStyles(nullptr);
   connect(ZuFontFaceSource::notifier(), &ZuFontFaceSourceNotifier::sFacesChanged, this,
           &ZuFTFontFaceChooser::onFontFacesChanged);
+  // The keyboard goes back to where it was before the chooser took it (the text being
+  // formatted), once a face was picked. A click on the chooser may first hand the focus to a
+  // widget around it (a scroll area of the ribbon takes it for the family button, which takes
+  // none itself): that is no place to go back to either.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* p_old, QWidget* p_now) {
+    if (p_old && p_now && onTheWay(p_now) && !onTheWay(p_old))
+      m_focusBefore = p_old;
+  });
+  connect(m_styleComboBox, QOverload<int>::of(&QComboBox::activated), this,
+          &ZuFTFontFaceChooser::returnFocus);
+}
+
+bool ZuFTFontFaceChooser::onTheWay(const QWidget* p_widget) const {
+  // The chooser with its pop-ups (windows of their own below it), and what holds it.
+  for (const QWidget* widget = p_widget; widget; widget = widget->parentWidget())
+    if (widget == this)
+      return true;
+  return p_widget && p_widget->isAncestorOf(this);
+}
+
+void ZuFTFontFaceChooser::returnFocus() {
+  // After the pop-up or the style list closed, which hand the focus back as they go.
+  QTimer::singleShot(0, this, [this]() {
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+      m_focusBefore->setFocus(Qt::PopupFocusReason);
+  });
 }
 
 void ZuFTFontFaceChooser::onFontFacesChanged() {
@@ -207,6 +235,9 @@ bool ZuFTFontFaceChooser::isStyleDifferent() const {
 }
 
 void ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow() {
+  QWidget* before = QApplication::focusWidget();
+  if (before && !onTheWay(before))
+    m_focusBefore = before;
   m_filterField->setFocus();
   m_filterField->clear();
 }
@@ -232,6 +263,7 @@ void ZuFTFontFaceChooser::onFamilyItemActivated(const QModelIndex& p_index) {
   m_familyPopup->close();
   if (face)
     emit sCurrentFontFaceChanged(face);
+  returnFocus();
 }
 
 void ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged(int p_currentIndex) {

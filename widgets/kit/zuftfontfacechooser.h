@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QWidget>
 
 #include "widgets/kit/zufontfacesource.h"
@@ -50,6 +51,10 @@ class ZuFTFontFaceChooser : public QWidget {
 
  private:
   void buildFamilyModel();
+  // The chooser, its pop-ups and what they hold, or a widget that holds the chooser.
+  bool onTheWay(const QWidget* p_widget) const;
+  // Gives the keyboard back to the widget that had it before the chooser.
+  void returnFocus();
   void fillStyles(const ZuFontFaceEntry* p_face);
 
   QToolButton* m_familyButton = nullptr;
@@ -64,6 +69,7 @@ class ZuFTFontFaceChooser : public QWidget {
   QString m_currentStyle;
   bool m_currentIsStandard = false;
   QList<const ZuFontFaceEntry*> m_firstFaces;
+  QPointer<QWidget> m_focusBefore;
   QListView* m_familyList = nullptr;
   QStandardItemModel* m_familyModel = nullptr;
   QSortFilterProxyModel* m_familyProxy = nullptr;

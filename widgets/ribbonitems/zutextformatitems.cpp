@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -164,12 +163,14 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
   outer->setContentsMargins(2, 0, 2, 0);
   outer->setSpacing(0);
   QHBoxLayout* first = row(2);
-  m_fontBox = new QFontComboBox(this);
-  m_fontBox->setToolTip(tr("Font"));
-  m_fontBox->setWhatsThis(tr("The font of the selected or to be formatted text."));
-  ZuKitUtils::setWidgetToolTip(m_fontBox);
-  m_fontBox->setInsertPolicy(QComboBox::NoInsert);
-  first->addWidget(m_fontBox);
+  m_fontChooser = new ZuFTFontFaceChooser(this, {});
+  m_fontChooser->styleComboBox()->hide();
+  m_fontChooser->setFixedWidth(m_fontChooser->familyButton()->width());
+  m_fontChooser->familyButton()->setToolTip(tr("Font"));
+  m_fontChooser->familyButton()->setWhatsThis(
+      tr("The font of the selected or to be formatted text."));
+  ZuKitUtils::setWidgetToolTip(m_fontChooser->familyButton());
+  first->addWidget(m_fontChooser);
   m_sizeBox = ZuTextFormat::makeSizeBox(this);
   first->addWidget(m_sizeBox);
   outer->addLayout(first);
@@ -185,8 +186,8 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
   addStretch(second);
   outer->addLayout(second);
 
-  for (QWidget* editor : {static_cast<QWidget*>(m_fontBox), static_cast<QWidget*>(m_sizeBox)}) {
-    const bool font = editor == m_fontBox;
+  for (QWidget* editor : {static_cast<QWidget*>(m_fontChooser), static_cast<QWidget*>(m_sizeBox)}) {
+    const bool font = editor == m_fontChooser;
     ZuCommandAction* action =
         editorAction(p_rootManager, font ? ZuCommandIds::CommentPopupTextFont : ZuCommandIds::CommentPopupTextSize,
                      font ? QStringLiteral("Font") : QStringLiteral("Size"), editor);
@@ -196,26 +197,40 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
             &ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied);
     connect(action, &QAction::changed, this, &ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionChanged);
   }
-  connect(m_fontBox, &QFontComboBox::currentFontChanged, this, &ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged);
+  connect(m_fontChooser, &ZuFTFontFaceChooser::sCurrentFontFaceChanged, this,
+          &ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged);
   connect(m_sizeBox, &QComboBox::currentTextChanged, this, &ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged);
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(QVariantHash p_data) {
   QString family;
+  const ZuFontFaceEntry* shown = m_fontChooser->currentFontFace();
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Font, &family) &&
-      family != m_fontBox->currentFont().family()) {
+      (!shown || family != shown->familyName)) {
     if (family.isEmpty())
       family = QStringLiteral("Arial");
-    m_fontBox->setCurrentFont(QFont(family));
+    // The family of the database, else the face fontconfig puts in its place; a face other
+    // than the one asked for goes back to the command as the user's choice.
+    if (const ZuFontFaceEntry* face = ZuFontFaceSource::instance().nearestFamilyFace(family)) {
+      if (face != shown) {
+        m_fontChooser->setCurrentFontFace(face, false);
+        if (face->familyName != family)
+          onFontChanged(face);
+      }
+    } else {
+      m_fontChooser->setCurrentFontFace(nullptr, false);
+      m_fontChooser->familyButton()->setText(family);
+    }
   }
   double size = 0.0;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Size, &size))
     ZuTextFormat::showSize(m_sizeBox, size > 0.0 ? ZuTextFormat::sizeText(size) : QStringLiteral("10"));
 }
 
-void ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged(const QFont&) {
-  ZuRibbonItemSupport::triggerWithValue(ZuRibbonItemSupport::findCommandAction(m_fontBox), ZuCommandDataKey::Font,
-                                        m_fontBox->currentFont().family());
+void ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged(const ZuFontFaceEntry* p_face) {
+  if (p_face)
+    ZuRibbonItemSupport::triggerWithValue(ZuRibbonItemSupport::findCommandAction(m_fontChooser),
+                                          ZuCommandDataKey::Font, p_face->familyName);
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged(const QString&) {
@@ -223,7 +238,7 @@ void ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged(const QString&) {
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionChanged() {
-  followEnabled(m_fontBox);
+  followEnabled(m_fontChooser);
   followEnabled(m_sizeBox);
 }
 

@@ -9,7 +9,6 @@
 #include "widgets/ribbon/zuribbon.h"
 
 class QComboBox;
-class QFontComboBox;
 class QToolButton;
 class ZuColorPickMenuWOCCustomRibbonToolButton;
 class ZuCommandManager;
@@ -32,17 +31,19 @@ class ZuCommentPopupTextFormatCustomRibbonItem : public QWidget, public ZuRibbon
  public:
   ZuCommentPopupTextFormatCustomRibbonItem(QWidget* p_parent, ZuCommandManager* p_rootManager);
   QWidget* widget() override { return this; }
-  QFontComboBox* fontBox() const { return m_fontBox; }
+  // The families of the font database, as the other font lists show them (no style list: the
+  // pop-up text takes bold and italic from its buttons).
+  ZuFTFontFaceChooser* fontChooser() const { return m_fontChooser; }
   QComboBox* sizeBox() const { return m_sizeBox; }
 
  public slots:
-  void onFontChanged(const QFont& p_font);
+  void onFontChanged(const ZuFontFaceEntry* p_face);
   void onSizeChanged(const QString& p_sizeText);
   void onCommandActionChanged();
   void onCommandActionCustomDataApplied(QVariantHash p_data);
 
  private:
-  QFontComboBox* m_fontBox = nullptr;
+  ZuFTFontFaceChooser* m_fontChooser = nullptr;
   QComboBox* m_sizeBox = nullptr;
 };
 
