@@ -141,6 +141,20 @@ function(pdfq_gtest target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels} ${_serial})
 endfunction()
 
+# A libFuzzer target of the fuzz pass (tools/fuzz.sh), built only with PDFQ_FUZZ:
+#   pdfq_fuzzer(<name> SOURCES <files> LIBS <libraries>)  makes pdfq_fuzz_<name>
+function(pdfq_fuzzer name)
+  if(NOT PDFQ_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(pdfq_fuzz_${name} ${A_SOURCES})
+  target_link_libraries(pdfq_fuzz_${name} PRIVATE ${A_LIBS})
+  target_include_directories(pdfq_fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_options(pdfq_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(pdfq_fuzzers pdfq_fuzz_${name})
+endfunction()
+
 # A test program of the PDF layer: compiled like the engine, run with the engine started,
 # labelled "pdf" so that the sanitizer build runs it too.
 function(pdfq_pdf_gtest target)

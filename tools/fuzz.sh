@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target (the PDF layer's, the text-document stream's and the image file check's) at the same time, each for the same number
+# Runs every libFuzzer target (the PDF layer's, the text-document stream's, the image file
+# check's, the template files' and the converter's) at the same time, each for the same number
 # of seconds, on a working copy of the seed corpus that the tests write; fails when any
 # target finds a crash, a sanitizer report, a timeout or runs out of memory.
 # The mutations start from a fixed seed and stop after a fixed number of inputs per target
@@ -12,12 +13,16 @@ fdir=$1
 seeds=$2
 seconds=${3:-60}
 run="$fdir/fuzz-run"
-targets=(document_load content annotations import save text_stream image_probe)
+targets=(document_load content annotations import save text_stream image_probe templates converter)
 # Inputs per target in a run: about what each reaches in a minute on eight cores.
 declare -A runs=([document_load]=30000 [content]=2500 [annotations]=2500 [import]=4000 [save]=10000
-  [text_stream]=200000 [image_probe]=20000)
+  [text_stream]=200000 [image_probe]=20000 [templates]=20000 [converter]=3000)
 # Where each target's program lies in the fuzz build.
-declare -A dirs=([text_stream]=tests/text [image_probe]=tests/model)
+declare -A dirs=([text_stream]=tests/text [image_probe]=tests/model [templates]=tests/templates
+  [converter]=tests/converter)
+# Targets that start from another target's seeds: the converter reads the documents the PDF
+# layer's loader does.
+declare -A seedsof=([converter]=document_load)
 seed=${PDFQ_FUZZ_SEED:-1}
 rm -rf "$run"
 mkdir -p "$run"
@@ -25,13 +30,14 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for t in "${targets[@]}"; do
-  [ -d "$seeds/$t" ] || { echo "[fuzz] no seeds for $t in $seeds" >&2; exit 1; }
+  from=${seedsof[$t]:-$t}
+  [ -d "$seeds/$from" ] || { echo "[fuzz] no seeds for $t in $seeds" >&2; exit 1; }
   mkdir -p "$run/$t-corpus"
   n=${PDFQ_FUZZ_RUNS:-${runs[$t]}}
   "$fdir/${dirs[$t]:-tests/pdf/fuzz}/pdfq_fuzz_$t" -max_total_time="$seconds" -seed="$seed" -runs="$n" \
     -print_final_stats=1 \
     -detect_leaks=0 -timeout=60 -rss_limit_mb=4096 -max_len=262144 \
-    -artifact_prefix="$run/$t-" "$run/$t-corpus" "$seeds/$t" >"$run/$t.log" 2>&1 &
+    -artifact_prefix="$run/$t-" "$run/$t-corpus" "$seeds/$from" >"$run/$t.log" 2>&1 &
   pids+=($!)
 done
 failed=0
