@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 
@@ -674,7 +673,7 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)
       command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
     for (const QSharedPointer<ZuPDFPage>& page : doc->loadedPages()) {
       ZuPDFPageText* text = page->existingPageText();
@@ -947,7 +946,7 @@ void ZuPDFTextSelectTool::markHeadline(bool p_erase) {
   QList<int> pages = touched.values();
   std::sort(pages.begin(), pages.end());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (recording) {
       for (int index : pages) {
         const QSharedPointer<ZuPDFPage> page = doc->page(index, true);

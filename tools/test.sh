@@ -12,6 +12,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/setup.sh"
 "$root/tools/build.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
+# A wait begun on the GUI thread under the engine lock ends the program (model/zuenginelock.h).
+export PDFQ_LOCK_WAIT_CHECK=1
 ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)" --timeout 600
 if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
   bdir="$root/build-asan"

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QFile>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -196,7 +195,7 @@ class FormsTest : public ::testing::Test {
   }
 
   QString fieldValue(ZuPDFDocument* p_document, int p_annot) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = p_document->page(0);
     FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page->handle(), p_annot); });
     unsigned short buffer[256] = {};
@@ -910,7 +909,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       const bool xfa = m_form->hasXfaForm();
       if (xfa) {
         // The buttons, clicked through the engine, at 1in and 3in from the top, 5in from the left.
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(0);
         ASSERT_TRUE(page && page->handle());
         for (double y : {108.0, 252.0}) {
@@ -1010,7 +1009,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // The engine's render of the page (contents and fields) at the view's size.
   QImage expected(pageRect.size(), QImage::Format_ARGB32);
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> pdfPage = view->pdfDocument()->page(0);
     expected.fill(Qt::white);
     FPDF_BITMAP bitmap = locked([&] {
@@ -1142,7 +1141,7 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
     FPDF_LINK link = nullptr;
     FPDF_BOOKMARK bookmark = nullptr;
     {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       link = locked([&] {
         return FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
       });
@@ -1174,7 +1173,7 @@ TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
               "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
   b.Stream(6, "/BBox [0 0 20 20] /Subtype /Form /Type /XObject", "");
   auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (int i = 0; i < 2; ++i) {
     FPDF_ZU_ANNOTATION widget =
         locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i); });
@@ -1248,7 +1247,7 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   EXPECT_EQ(seen.categories, ZuReportCategoryFormField);
   EXPECT_EQ(seen.origin, ZuChangeReportOrigin::FormFieldEnvironment);
   EXPECT_EQ(seen.page, 0);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   EXPECT_EQ(seen.widget,
             locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0); }))
       << "field A";
@@ -1269,7 +1268,7 @@ TEST_F(FormsTest, APageLoadedOnAnotherThreadTakesInputAtOnce) {
   ASSERT_TRUE(thread->wait(10000));
   ASSERT_TRUE(loaded && loaded->isLoaded());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = document.page(0);
     ASSERT_EQ(page, loaded);
     FPDF_FORMHANDLE form = m_form->formHandle();

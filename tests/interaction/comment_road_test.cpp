@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
@@ -137,7 +136,7 @@ class Program : public roadtest::RoadProgram {
   }
 
   QList<FPDF_ZU_ANNOTATION> annotations(int p_subtype = -1) const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QList<FPDF_ZU_ANNOTATION> list;
     for (int i = 0; i < locked([&] { return FPDFDoc_GetPageAnnotCount(handle(), 0); }); ++i) {
       FPDF_ZU_ANNOTATION a = locked([&] { return FPDFDoc_GetPageAnnot(handle(), 0, i); });
@@ -167,7 +166,7 @@ struct Look {
 };
 
 Look lookOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   Look look;
   unsigned r = 0, g = 0, b = 0, a = 0;
   look.hasStroke = locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a); });
@@ -267,7 +266,7 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   FPDF_ZU_ANNOTATION comment = program.current();
   ASSERT_TRUE(comment) << "the new comment is selected";
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_EQ(locked([&] { return FPDFAnnotDict_GetSubtype(comment); }), kind.subtype);
   }
   const Look look = lookOf(comment);
@@ -452,7 +451,7 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
 // ---- The rubber ----
 
 FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_strokes) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(
       p_program.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
       QDateTime::currentDateTime(), QColor(255, 0, 0), 2.0);
@@ -468,7 +467,7 @@ FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_
 }
 
 QList<int> strokeSizes(FPDF_ZU_ANNOTATION p_ink) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QList<int> sizes;
   for (int i = 0; i < locked([&] { return FPDFAnnotDict_GetInkStrokeCount(p_ink); }); ++i)
     sizes.append(locked([&] { return FPDFAnnotDict_GetInkStrokePointCount(p_ink, i); }));
@@ -541,7 +540,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   ASSERT_EQ(notes.size(), 1);
   FPDF_ZU_ANNOTATION note = notes.first();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFAnnotationHelper::setContents(note, QStringLiteral("old words"));
     ZuPDFAnnotationHelper::setRichContents(note, QStringLiteral("<body><p>old words</p></body>"));
   }
@@ -567,7 +566,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   EXPECT_EQ(program.annotations(FPDF_ANNOT_TEXT).size(), 1) << "Delete in the pop-up keeps the note";
   popups->commitPendingText();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(note), QStringLiteral("new"));
     const QString rich = ZuPDFAnnotationHelper::richContents(note);
     EXPECT_TRUE(rich.contains(QStringLiteral(">new<"))) << rich.toStdString();
@@ -575,7 +574,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   }
   program.keys(Qt::Key_Z, Qt::ControlModifier);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_TRUE(ZuPDFAnnotationHelper::richContents(note).contains(QStringLiteral("old words")))
         << "undo brings the old rich text back";
   }
@@ -603,7 +602,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
   const FS_RECTF before = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FS_RECTF r{};
     locked([&] { return FPDFAnnotDict_GetRect(square, &r); });
     return r;
@@ -625,7 +624,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   program.drag({{200, 650}, {150, 650}, {100, 650}});
   FS_RECTF after{};
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_EQ(program.historySize(), entries) << "nothing recorded";
@@ -635,7 +634,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   // The lower right corner pulled to a wide box with Shift: a square.
   program.drag({{200, 600}, {260, 580}, {300, 570}}, Qt::ShiftModifier);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
@@ -665,7 +664,7 @@ TEST_P(CollapsedBox, NarrowerOrLowerThanAPixelWritesAndRecordsNothing) {
   settle(50);
   ASSERT_NEAR(program.single()->zoom(), c.zoom, 1e-9);
   const auto rectOf = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FS_RECTF r{};
     locked([&] { return FPDFAnnotDict_GetRect(box, &r); });
     return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
@@ -832,7 +831,7 @@ TEST_P(ForeignComment, IsSelectedByAClickMovedAndTheMoveUndone) {
   // Where it lies: the ends of a line, the points of an ink stroke, else the corners of
   // its Rect (the Rect of a line or ink follows its points when its appearance is made anew).
   const auto geometry = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QPolygonF points;
     if (c.kind.subtype == FPDF_ANNOT_LINE) {
       FS_POINTF a{}, b{};
@@ -930,7 +929,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
   program.drag({{200, 600}, {195, 620}, {190, 630}}, Qt::ShiftModifier);
   FS_POINTF start{}, end{};
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetLine(line, &start, &end); });
   }
   EXPECT_NEAR(end.y, 600, 1.0);
@@ -945,11 +944,11 @@ TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
   const auto popupOf = [&]() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return ZuPDFAnnotationHelper::popupOfAnnotation(program.handle(), 0, square);
   };
   const auto isOpen = [&](FPDF_ZU_ANNOTATION p_popup) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return bool(locked([&] { return FPDFAnnotDict_GetPopupOpen(p_popup); }));
   };
   ASSERT_FALSE(popupOf());

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTest>
 #include <QTextEdit>
 
@@ -54,7 +53,7 @@ class NoteProgram : public roadtest::RoadProgram {
   }
   // The notes of the first page, in the page's order.
   QList<FPDF_ZU_ANNOTATION> notes() const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_DOCUMENT document = view()->pdfDocument()->handle();
     QList<FPDF_ZU_ANNOTATION> list;
     for (int i = 0; i < FPDFDoc_GetPageAnnotCount(document, 0); ++i) {
@@ -116,7 +115,7 @@ TEST(NotePopupRoad, PlacedAtEachEdgeOfTheViewItOpensInsideAndTakesTheTyping) {
     ASSERT_TRUE(keyboard);
     QTest::keyClicks(keyboard, c.typed);
     popups->commitPendingText();
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(note), c.typed);
   }
 }

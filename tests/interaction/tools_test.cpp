@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-#include <QMutexLocker>
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
@@ -245,7 +244,7 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   EXPECT_EQ(formatting->values().strokeColor.name(),
             ZuPDFCommentToolFormatting::defaultColorForTool(c.tool).name());
   if (c.subtype != FPDF_ANNOT_TEXT) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_FLOAT_EQ(FPDFAnnotDict_GetBorderWidth(annotation), formatting->values().strokeWidth);
   }
   EXPECT_GE(interactiontest::idOf(annotation), 0) << "marked";
@@ -273,7 +272,7 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   const QString movedAppearance = interactiontest::appearanceOf(annotation);
   {
     // Regenerated: a fresh generation from the moved geometry gives the same stream.
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFAnnotationHelper::regenerateAppearance(tab.handle(), annotation, true);
   }
   EXPECT_EQ(interactiontest::appearanceOf(annotation), movedAppearance);
@@ -333,7 +332,7 @@ TEST(CommentTools, DragsStayOnTheirPage) {
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {-300, 700}));
   const auto lines = tab.annotations(0, FPDF_ANNOT_LINE);
   ASSERT_EQ(lines.size(), 1);
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_POINTF start{}, end{};
   FPDFAnnotDict_GetLine(lines.first(), &start, &end);
   EXPECT_NEAR(end.x, 0, 0.5);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 
 #include <cmath>
 #include <string>
@@ -105,7 +104,7 @@ TEST_F(PageTest, ViewTransformMatchesTheEngine) {
       const QTransform t = page->viewTransform(QPointF(0, 0), scale, r, false);
       for (const QPointF& p : {QPointF(50, 60), QPointF(200, 100), QPointF(15, 160)}) {
         int dx = 0, dy = 0;
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         ASSERT_TRUE(FPDF_PageToDevice(page->handle(), 0, 0, w, h, r, p.x(), p.y(), &dx, &dy));
         const QPointF mapped = t.map(p);
         EXPECT_NEAR(mapped.x(), dx, 1.0) << p.x() << "," << p.y();
@@ -172,7 +171,7 @@ TEST_F(PageTest, RendersMatchTheEngine) {
       const int y0 = clip ? -static_cast<int>(std::floor(clip->y())) : 0;
       int flags = (c.annotations ? FPDF_ANNOT : 0) | (c.grayscale ? FPDF_GRAYSCALE : 0) |
                   (c.printing ? FPDF_PRINTING : 0);
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       const QImage engine = modeltest::EngineRender(page->handle(), size.width(), size.height(), x0,
                                                     y0, fw, fh, c.rotation, flags);
       ASSERT_EQ(engine.size(), image.size());

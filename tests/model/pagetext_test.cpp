@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <memory>
@@ -35,7 +34,7 @@ QString folded(QString p_text) {
 }
 
 QString engineText(ZuPDFPage* p_page) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page->handle());
   const int count = FPDFText_CountChars(text);
   QVector<unsigned short> units(count + 1, 0);

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,7 +79,7 @@ void answerInputBox(const QString& p_text, bool* p_seen) {
 // (its /IRT), in the page's order.
 QStringList repliesInFile(const std::string& p_file) {
   QStringList out;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = FPDF_LoadDocument(p_file.c_str(), nullptr);
   if (!document)
     return {QStringLiteral("<not opened>")};

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -61,7 +60,7 @@ std::string outlinedDocument() {
 
 // The title of the file's first bookmark, as the engine reads it.
 QString firstBookmarkTitle(const std::string& p_file) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return QStringLiteral("<not opened>");

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QFile>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,7 +70,7 @@ class TextWriter : public ::testing::Test {
     ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
     page = document->page(0);
     ASSERT_TRUE(page);
-    locker = std::make_unique<QMutexLocker>(ZuPDFLibrary::instance()->mutex());
+    locker = std::make_unique<ZuEngineLock>(__FILE__, __LINE__);
   }
   void TearDown() override {
     locker.reset();
@@ -91,7 +90,7 @@ class TextWriter : public ::testing::Test {
 
   std::unique_ptr<ZuPDFDocument> document;
   QSharedPointer<ZuPDFPage> page;
-  std::unique_ptr<QMutexLocker> locker;
+  std::unique_ptr<ZuEngineLock> locker;
   ZuPDFTextDocumentWriter writer;
 };
 

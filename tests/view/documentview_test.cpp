@@ -806,7 +806,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   }
   void undo(QVariantHash& p_context) override {
     check(p_context);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(m_document->handle(), 0); });
     ASSERT_TRUE(locked([&] {
       return FPDFDoc_RemovePageAnnotRestorable(m_document->handle(), 0, count - 1, &m_removed);
@@ -814,7 +814,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   }
   void redo(QVariantHash& p_context) override {
     check(p_context);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_NE(
         locked([&] { return FPDFDoc_RestorePageAnnot(m_document->handle(), 0, -1, &m_removed); }),
         nullptr);
@@ -851,7 +851,7 @@ TEST_F(DocumentViewTest, UndoAndRedoThroughTheCommandsOnARealEdit) {
   const QImage before = renderPage(document);
   ASSERT_FALSE(before.isNull());
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_NE(ZuPDFAnnotationHelper::createSquareOrCircle(
                   document->handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
                   QDateTime::currentDateTime(), true, QRectF(300, 300, 200, 150), Qt::darkGreen,

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
-#include <QMutexLocker>
 #include <QSharedPointer>
 #include <QWheelEvent>
 
@@ -482,7 +481,7 @@ TEST(RealActions, ALinksChainRunsThroughTheLayersActionModel) {
   FPDF_ACTION action = nullptr;
   {
     QSharedPointer<ZuPDFPage> page = open.document->page(0, true);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_LINK link = FPDFLink_GetLinkAtPoint(page->handle(), 50, 50);
     ASSERT_NE(link, nullptr);
     action = FPDFLink_GetAction(link);
