@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QMouseEvent>
 
+#include "commands/framework/zucommandids.h"
 #include "images/zupdfimageeditor.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
@@ -107,7 +108,8 @@ class ImageContentTest : public ImagesTest {
     ASSERT_TRUE(single());
     single()->changeZoom(3, 1.0, nullptr, false);
     ZuActivateToolCommand::Arguments on(true);
-    view()->commandManager()->executeCommand(200100 + ZuPDFToolId::HandEditor, &on);
+    view()->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor),
+                                             &on);
     QCoreApplication::processEvents();
     ZuPDFImageInteractable::setFileChooser([this](QWidget*) { return nextFile; });
     QObject::connect(&m_answerer, &QTimer::timeout, [this]() { answer(); });
@@ -447,7 +449,7 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   FPDF_PAGEOBJECT placed = nullptr;
   {
     ZuActivateToolCommand::Arguments on(true);
-    view()->commandManager()->executeCommand(200100 + ZuPDFToolId::Image, &on);
+    view()->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::Image), &on);
     QCoreApplication::processEvents();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file("alpha.png"))});

@@ -89,12 +89,12 @@ class Program : public roadtest::RoadProgram {
     QCoreApplication::processEvents();
   }
   void activateTool(int p_tool) {
-    ZuCommandAction* action = ribbonAction(200100 + p_tool);
+    ZuCommandAction* action = ribbonAction(ZuCommandIds::activateTool(p_tool));
     if (action && action->isEnabled()) {
       action->trigger();
     } else {
       ZuActivateToolCommand::Arguments on(true);
-      m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+      m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(p_tool), &on);
     }
     QCoreApplication::processEvents();
   }

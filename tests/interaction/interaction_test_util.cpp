@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -109,7 +110,7 @@ int Tab::historySize() const {
 
 void Tab::activateTool(int p_toolId) {
   ZuActivateToolCommand::Arguments on(true);
-  m_root.executeCommand(200100 + p_toolId, &on);
+  m_root.executeCommand(ZuCommandIds::activateTool(p_toolId), &on);
 }
 
 QPoint Tab::at(int p_page, const QPointF& p_pdfPoint) const {

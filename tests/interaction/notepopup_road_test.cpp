@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdftool.h"
@@ -46,7 +47,7 @@ class NoteProgram : public roadtest::RoadProgram {
   }
   void placeNote(const QPoint& p_pos) {
     ZuActivateToolCommand::Arguments on(true);
-    m_main->commandManager()->executeCommand(200100 + ZuPDFToolId::TextNote, &on);
+    m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
     QCoreApplication::processEvents();
     click(p_pos);
     roadtest::settle(100);

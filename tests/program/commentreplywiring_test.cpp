@@ -201,7 +201,7 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
 TEST_F(CommentReplyWiring, ANoteTypedAtOnceIsListedWithItsTextAfterReopening) {
   ASSERT_NO_FATAL_FAILURE(openDocument("notes.pdf", oneNote(), 200));
   ZuActivateToolCommand::Arguments on(true);
-  mainWidget->commandManager()->executeCommand(200100 + ZuPDFToolId::TextNote, &on);
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
   QTest::qWait(20);
   ZuPDFDocumentSingleView* page = view->activeSingleView();
   ASSERT_TRUE(page);
