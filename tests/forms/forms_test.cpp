@@ -479,7 +479,7 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
     });
     auto view = open(path);
     click(view.get(), 100, 120);
-    QTest::qWaitFor([&] { return titles.contains(c.expectTitle); }, 5000);
+    (void)QTest::qWaitFor([&] { return titles.contains(c.expectTitle); }, 5000);
     EXPECT_TRUE(titles.contains(c.expectTitle)) << titles.join(',').toStdString();
     EXPECT_FALSE(m_settings.value(QStringLiteral("security/ask_before_submit_form_data_to_url")).toBool())
         << "Always allow turns the question off";
@@ -919,7 +919,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         }
       }
       QTest::qWait(300);
-      QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
+      (void)QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
         EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
@@ -955,8 +955,9 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         clock.start();
         while (clock.elapsed() < (mode == AskYesOnce ? row.watchMs : 600)) {
           QTest::qWait(100);
-          if (mode != AskYesRemembered && mode != Always)
+          if (mode != AskYesRemembered && mode != Always) {
             EXPECT_EQ(fieldValue(view->pdfDocument(), 0), first) << "a refused timer ran";
+          }
         }
         seen.ran = fieldValue(view->pdfDocument(), 0);
       }
@@ -1026,7 +1027,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // white paper around it, away from the field and its highlight.
   bool same = false;
   QImage shown;
-  QTest::qWaitFor([&] {
+  (void)QTest::qWaitFor([&] {
     shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     int differing = 0;
     int samples = 0;
@@ -1239,7 +1240,7 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   QTest::qWait(100);
   EXPECT_TRUE(menus.isEmpty()) << "no field there";
   QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 100, 355));
-  QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
+  (void)QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
   EXPECT_EQ(menus, QStringList{QStringLiteral("Properties")});
   ASSERT_EQ(ReportRecorder::reports.size(), 1);
   const ReportRecorder::Seen& seen = ReportRecorder::reports.first();

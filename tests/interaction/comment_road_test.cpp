@@ -289,14 +289,16 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   EXPECT_NE(strokeData.value(Key::ColorPossibleTypes).toInt(), 0);
   EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(), look.opacity,
               1e-6);
-  if (kind.controls & Width)
+  if (kind.controls & Width) {
     EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
                 look.width, 1e-6);
+  }
   if (kind.controls & FillColor) {
     const QVariantHash fill = program.ribbonAction(200800)->customData();
     EXPECT_EQ(fill.value(Key::ColorType).toInt(), look.hasFill ? 4 : 1);
-    if (look.hasFill)
+    if (look.hasFill) {
       EXPECT_EQ(fill.value(Key::Color).value<QColor>().name(), look.fill.name());
+    }
   }
   if (kind.controls & LineEnds) {
     EXPECT_EQ(program.ribbonAction(200900)->customData().value(Key::Style).toInt(), look.lineStart);
@@ -339,8 +341,9 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     ASSERT_TRUE(change.applied(lookOf(comment)));
     EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
     // The control shows the new value at once.
-    if (change.id == 200700)
+    if (change.id == 200700) {
       EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+    }
 
     // What the width, colour and opacity controls publish is the comment's look after every
     // step, not the value last set through them.
@@ -350,12 +353,14 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
         const QVariantHash data = program.ribbonAction(200500)->customData();
         EXPECT_EQ(data.value(Key::Color).value<QColor>().name(), p_look.stroke.name());
       }
-      if (kind.controls & Opacity)
+      if (kind.controls & Opacity) {
         EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(),
                     p_look.opacity, 0.5 / 255);
-      if (kind.controls & Width)
+      }
+      if (kind.controls & Width) {
         EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
                     p_look.width, 1e-6);
+      }
     };
     controlsShow(lookOf(comment), "set");
 

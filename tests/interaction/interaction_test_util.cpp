@@ -69,7 +69,8 @@ Tab::Tab(int p_pages, const QString& p_path) {
   m_view->setActive(true);
   m_view->resize(1000, 900);
   m_view->show();
-  QTest::qWaitForWindowExposed(m_view.get());
+  if (!QTest::qWaitForWindowExposed(m_view.get()))
+    qWarning("The document view was not exposed.");
   QCoreApplication::processEvents();
   m_view->afterFirstShown();
   QCoreApplication::processEvents();

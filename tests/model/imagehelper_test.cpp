@@ -74,8 +74,9 @@ TEST(ImageHelper, BitmapFormatsBothWays) {
     for (int y = 0; y < back.height(); ++y)
       for (int x = 0; x < back.width(); ++x)
         EXPECT_EQ(back.pixelColor(x, y), c.image.pixelColor(x, y)) << x << "," << y;
-    if (c.back == QImage::Format_Indexed8)
+    if (c.back == QImage::Format_Indexed8) {
       EXPECT_EQ(back.colorTable().size(), c.image.colorTable().size());
+    }
   }
   // A palette with translucent entries keeps its alpha as BGRA.
   QImage translucent = indexed;

@@ -110,8 +110,9 @@ TEST_F(PageTextTest, TextOfAllRunsEqualsTheEngineText) {
     QString joined = ours;
     joined.replace(QStringLiteral("-\n"), QString());
     EXPECT_EQ(folded(joined).toStdString(), folded(engineText(page.data())).toStdString());
-    if (cases[i].runs >= 0)
+    if (cases[i].runs >= 0) {
       EXPECT_EQ(text->pageRuns().size(), cases[i].runs);
+    }
     expectRunsCoverTheirCharacters(text);
   }
   // The line structure the runs give: one line per run, a hyphen kept at its line's end.

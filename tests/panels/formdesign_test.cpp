@@ -297,8 +297,9 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     EXPECT_TRUE(got.required);
     // Check boxes and radio buttons in the simple look (which their new colours choose) have
     // no text to size.
-    if (e.kind != 2 && e.kind != 3)
+    if (e.kind != 2 && e.kind != 3) {
       EXPECT_FLOAT_EQ(got.fontSize, 11);
+    }
     EXPECT_EQ(got.borderColor, QColor(0, 0, 255)) << e.kind;
     EXPECT_EQ(got.backgroundColor, QColor(255, 255, 200));
     EXPECT_EQ(got.entries, want.entries);

@@ -131,7 +131,8 @@ void pressReturn(QWidget* p_prompt) {
   QWidget* window = p_prompt->window();
   window->activateWindow();
   QApplication::setActiveWindow(window);
-  QTest::qWaitForWindowActive(window, 1000);
+  // The key goes to the focused widget even where the platform never reports the window active.
+  (void)QTest::qWaitForWindowActive(window, 1000);
   QWidget* focused = QApplication::focusWidget();
   QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : p_prompt, Qt::Key_Return);
   // A shortcut clicks its button as a click is shown, a moment later.

@@ -377,8 +377,9 @@ TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndText
   rightClick(&shown, &enabled);
   EXPECT_TRUE(shown);
   EXPECT_EQ(enabled, textToolWorks);
-  if (!textToolWorks)
+  if (!textToolWorks) {
     EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  }
 
   // Ctrl+V in the hand editor pastes the same way, at the mouse cursor.
   QApplication::clipboard()->setImage(picture);

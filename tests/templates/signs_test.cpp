@@ -274,7 +274,7 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
     ZuPDFSignTemplateEditor editor(nullptr, manager);
     editor.resize(900, 500);
     editor.show();
-    QTest::qWaitForWindowExposed(&editor);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.nameEdit()->setText(QStringLiteral("My sign"));
     drawStroke(editor, {{10, 80}, {60, 20}, {110, 80}});
     drawStroke(editor, {{110, 80}, {160, 20}, {200, 80}});

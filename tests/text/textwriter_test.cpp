@@ -444,12 +444,14 @@ TEST_F(TextWriter, StandardFaceBeyondWinAnsiIsEmbedded) {
     QString expected = c.text;
     for (int i = 0; i < expected.size(); ++i) {
       // Characters the face has no glyph for are left out, never replaced.
-      if (!pageText.all().contains(expected.at(i)))
+      if (!pageText.all().contains(expected.at(i))) {
         EXPECT_FALSE(pageText.all().contains(QChar(0xFF))) << i;
+      }
     }
     for (const QChar ch : c.text)
-      if (ch.unicode() < 0x80 && ch.isLetter())
+      if (ch.unicode() < 0x80 && ch.isLetter()) {
         EXPECT_TRUE(pageText.all().contains(ch)) << qPrintable(pageText.all());
+      }
     EXPECT_EQ(document->fontCache()->count(), c.fonts);
     writer.removeObjects(page.data(), 30, false);
   }

@@ -290,8 +290,9 @@ TEST_F(InputFixture, EveryNavigationKey) {
                                             QPointF(view->viewSize().width() / 2.0,
                                                     view->viewSize().height() / 2.0),
                                             S::Widget, S::LayoutPx)));
-        if (c.page >= 0)
+        if (c.page >= 0) {
           EXPECT_EQ(view->actualPageNr(), c.page);
+        }
         break;
       }
       default:
