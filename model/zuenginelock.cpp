@@ -222,8 +222,7 @@ void ZuEngineMutex::checkWait(const char* p_what, bool p_loop, const char* p_fil
     std::fprintf(stderr, "Engine lock held across a wait: %s begins at %s:%d", p_what, p_file,
                  p_line);
   } else {
-    std::fprintf(stderr, "Engine lock held across a wait: %s (where: see the calls below)",
-                 p_what);
+    std::fprintf(stderr, "Engine lock held across a wait: %s (where: see the calls below)", p_what);
   }
   std::fprintf(stderr, " on the GUI thread, which holds the engine lock taken at %s:%d.\n",
                t_holding.file ? t_holding.file : "?", t_holding.line);

@@ -7,8 +7,13 @@
 #   tools/test.sh
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
 # PDFQ_FUZZ_SECONDS changes the time of each target.
+# PDFQ_FORMAT_CHECK=1 first refuses any C++ file that drifts from .clang-format
+# (tools/format_check.sh --all); it stays off until the tree has been formatted once.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if [ "${PDFQ_FORMAT_CHECK:-0}" = 1 ]; then
+  "$root/tools/format_check.sh" --all
+fi
 "$root/tools/setup.sh"
 "$root/tools/build.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
