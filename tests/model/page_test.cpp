@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "fpdf_edit.h"
@@ -204,6 +206,27 @@ TEST_F(PageTest, RenderBlockedForViewsButNotForPrinting) {
     EXPECT_FALSE(page->render(1, 0, nullptr, true, true, false).isNull());
   }
   EXPECT_FALSE(page->render(1, 0, nullptr, true, false, false).isNull());
+}
+
+// While a modal loop holds the render block, a render on a thread of its own gives up before it
+// waits for the engine lock, which the GUI thread may hold meanwhile.
+TEST_F(PageTest, ABlockedRenderOnAnotherThreadDoesNotWaitForTheLock) {
+  auto doc = open(modeltest::RichDocument(1));
+  QSharedPointer<ZuPDFPage> page = doc->page(0);
+  ZuEngineLock lock;
+  std::future<bool> gaveUp;
+  {
+    ZuPDFLibrary::ViewRenderBlocker blocker;
+    gaveUp = std::async(std::launch::async, [&page]() {
+      QImage target;
+      const bool intoGaveUp = !page->renderInto(&target, 1, 0, nullptr, true, false, false);
+      return intoGaveUp && page->render(1, 0, nullptr, true, false, false).isNull();
+    });
+    const bool answered = gaveUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the render waited for the lock";
+  }
+  lock.unlock();
+  EXPECT_TRUE(gaveUp.get());
 }
 
 TEST_F(PageTest, EmptySizesGiveNullImages) {
