@@ -283,30 +283,30 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     ASSERT_TRUE(action) << "a Style control for " << shown.id;
     EXPECT_EQ(action->isEnabled(), (kind.controls & shown.control) != 0) << shown.id;
   }
-  const QVariantHash strokeData = program.ribbonAction(200500)->customData();
+  const QVariantHash strokeData = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(strokeData.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(strokeData.value(Key::Color).value<QColor>().name(), look.stroke.name());
   EXPECT_NE(strokeData.value(Key::ColorPossibleTypes).toInt(), 0);
-  EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(), look.opacity,
+  EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(), look.opacity,
               1e-6);
   if (kind.controls & Width) {
-    EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+    EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
                 look.width, 1e-6);
   }
   if (kind.controls & FillColor) {
-    const QVariantHash fill = program.ribbonAction(200800)->customData();
+    const QVariantHash fill = program.ribbonAction(ZuCommandIds::CommentFillColor)->customData();
     EXPECT_EQ(fill.value(Key::ColorType).toInt(), look.hasFill ? 4 : 1);
     if (look.hasFill) {
       EXPECT_EQ(fill.value(Key::Color).value<QColor>().name(), look.fill.name());
     }
   }
   if (kind.controls & LineEnds) {
-    EXPECT_EQ(program.ribbonAction(200900)->customData().value(Key::Style).toInt(), look.lineStart);
-    EXPECT_EQ(program.ribbonAction(200901)->customData().value(Key::Style).toInt(), look.lineEnd);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)->customData().value(Key::Style).toInt(), look.lineStart);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)->customData().value(Key::Style).toInt(), look.lineEnd);
   }
   if (kind.controls & Icon) {
     EXPECT_EQ(look.icon, QStringLiteral("Note")) << "a new note carries the note icon's Name";
-    EXPECT_EQ(program.ribbonAction(201500)->customData().value(Key::Icon).toInt(), 9);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->customData().value(Key::Icon).toInt(), 9);
   }
 
   // Each control changes the comment in one undo step; undo puts it back; redo by Ctrl+Y,
@@ -342,7 +342,7 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
     // The control shows the new value at once.
     if (change.id == 200700) {
-      EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+      EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
     }
 
     // What the width, colour and opacity controls publish is the comment's look after every
@@ -350,15 +350,15 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     auto controlsShow = [&](const Look& p_look, const char* p_step) {
       SCOPED_TRACE(p_step);
       if (kind.controls & StrokeColor) {
-        const QVariantHash data = program.ribbonAction(200500)->customData();
+        const QVariantHash data = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
         EXPECT_EQ(data.value(Key::Color).value<QColor>().name(), p_look.stroke.name());
       }
       if (kind.controls & Opacity) {
-        EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(),
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(),
                     p_look.opacity, 0.5 / 255);
       }
       if (kind.controls & Width) {
-        EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
                     p_look.width, 1e-6);
       }
     };
@@ -414,29 +414,29 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
                          Row{1, false, false, false, false, false, false, false}}) {
     SCOPED_TRACE(row.tool);
     program.activateTool(row.tool);
-    EXPECT_EQ(program.ribbonAction(200500)->isEnabled(), row.stroke);
-    EXPECT_EQ(program.ribbonAction(200800)->isEnabled(), row.fill);
-    EXPECT_EQ(program.ribbonAction(200600)->isEnabled(), row.opacity);
-    EXPECT_EQ(program.ribbonAction(200700)->isEnabled(), row.width);
-    EXPECT_EQ(program.ribbonAction(201000)->isEnabled(), row.dash);
-    EXPECT_EQ(program.ribbonAction(200900)->isEnabled(), row.lineEnds);
-    EXPECT_EQ(program.ribbonAction(200901)->isEnabled(), row.lineEnds);
-    EXPECT_EQ(program.ribbonAction(201500)->isEnabled(), row.icon);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->isEnabled(), row.stroke);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentFillColor)->isEnabled(), row.fill);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentOpacity)->isEnabled(), row.opacity);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->isEnabled(), row.width);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeDashPattern)->isEnabled(), row.dash);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->isEnabled(), row.icon);
   }
   // The rubber's own width, 5 points until changed.
   program.activateTool(22);
-  EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
 
   // Automatic colour: each tool's default; an explicit colour carries over to the next tool.
   program.activateTool(25);
-  QVariantHash stroke = program.ribbonAction(200500)->customData();
+  QVariantHash stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 2);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>().name(),
             ZuPDFCommentToolFormatting::defaultColorForTool(25).name());
   EXPECT_EQ(stroke.value(Key::ColorPossibleTypes).toInt(), 7);
   program.trigger(200500, {{Key::ColorType, 4}, {Key::Color, QColor(0, 0, 255)}});
   program.activateTool(26);
-  stroke = program.ribbonAction(200500)->customData();
+  stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>(), QColor(0, 0, 255));
 
@@ -444,13 +444,13 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
   program.activateTool(25);
   program.trigger(200500, {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
   program.trigger(200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
-  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
   program.drag({{100, 700}, {200, 600}});
   const auto squares = program.annotations(FPDF_ANNOT_SQUARE);
   ASSERT_EQ(squares.size(), 1);
   EXPECT_TRUE(lookOf(squares.first()).hasFill);
   // The selected square shows stroke type none.
-  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
 }
 
 // ---- The rubber ----

@@ -12,6 +12,7 @@
 #include <cmath>
 
 
+#include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "interaction/zupdfcommenttools.h"
@@ -392,7 +393,7 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   tab.activateTool(25);
   ZuCommentStrokeColorCommand::Arguments blue;
   blue.color = QColor(0, 0, 255);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &blue), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &blue), 0);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255));
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   const auto squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
@@ -404,7 +405,7 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   const int before = tab.historySize();
   ZuCommentStrokeColorCommand::Arguments red;
   red.color = QColor(255, 0, 0);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &red), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &red), 0);
   EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(255, 0, 0));
   EXPECT_EQ(tab.historySize(), before + 1);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255))
