@@ -1,7 +1,7 @@
 // The lock-and-wait check: a wait that begins on the GUI thread while it holds the engine lock
-// (a message box, a dialog, a nested event loop, a wait for a process) ends the program, and
-// the message names where the lock was taken and where the wait began. Without the lock the
-// same waits run as usual.
+// (a message box, a dialog, a nested event loop, a wait for a render thread or a process) ends
+// the program, and the message names where the lock was taken and where the wait began.
+// Without the lock the same waits run as usual.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "model/zuenginelock.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "services/zuasynctask.h"
 #include "tests/common/messageboxanswer.h"
+#include "view/zupdfasyncpagerenderer.h"
 #include "widgets/kit/zumessagebox.h"
 
 namespace {
@@ -51,6 +54,17 @@ const QList<WaitCase>& waitCases() {
          loop.exec();
        },
        "an event loop waiting for events"},
+      {"a wait for a render thread",
+       []() {
+         ZuPDFDocument document(QStringLiteral("render"), 200, 200, 1);
+         auto renderer = std::make_unique<ZuPDFAsyncPageRenderer>(&document);
+         ZuPDFAsyncPageRenderer::RenderJob job;
+         job.pageNr = 0;
+         renderer->addJobs({job}, true);
+         // Closing the view stops the thread, which renders under the engine lock.
+         renderer.reset();
+       },
+       "a wait for a render thread begins at [^ ]*zupdfasyncpagerenderer.cpp:[0-9]+"},
       {"a wait for a process",
        []() {
          ZuAsyncTask task(QStringLiteral("sleep"), {QStringLiteral("0.05")});
