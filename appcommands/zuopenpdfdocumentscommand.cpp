@@ -33,7 +33,7 @@ void ZuOpenPDFDocumentsCommand::showActionDestination(ZuPDFDocumentView* p_view,
     return;
   ZuPDFDestination destination;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DEST dest = FPDFAction_GetDest(document->handle(), static_cast<FPDF_ACTION>(p_action));
     if (!dest)
       return;

@@ -1,6 +1,5 @@
 #include "appcommands/zupdfviewpageundoredotarget.h"
 
-#include <QMutexLocker>
 #include <QSet>
 
 #include "appcommands/zuappcommandservices.h"
@@ -54,7 +53,7 @@ bool ZuPDFViewPageUndoRedoTarget::hasForm() const {
   ZuPDFDocument* document = pdfDocument();
   if (!document || !document->handle())
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
 }
 

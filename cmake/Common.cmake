@@ -118,7 +118,8 @@ function(pdfq_qt_library target)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
 endfunction()
 
-# One test executable of GoogleTest cases, registered with ctest.
+# One test executable of GoogleTest cases, registered with ctest. Its tests run with the
+# lock-and-wait check on (PDFQ_LOCK_WAIT_CHECK, model/zuenginelock.h).
 # SANITIZE: the tests also run in the sanitizer build (label "sanitize").
 # SERIAL: ctest runs each of them while no other test runs (scripted dialogs whose timing a
 # machine loaded by other tests upsets).
@@ -138,7 +139,8 @@ function(pdfq_gtest target)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels} ${_serial})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PDFQ_LOCK_WAIT_CHECK=1;${A_ENV}" ${_labels}
+    ${_serial})
 endfunction()
 
 # A libFuzzer target of the fuzz pass (tools/fuzz.sh), built only with PDFQ_FUZZ:

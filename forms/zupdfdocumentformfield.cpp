@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 #include <QTimerEvent>
@@ -22,10 +21,6 @@
 
 namespace {
 
-QRecursiveMutex* engineLock() {
-  return ZuPDFLibrary::instance()->mutex();
-}
-
 // The program is being ended from outside: no document script or action runs any more.
 bool scriptsStopped() {
   return ZuPDFLibrary::instance()->areDocumentScriptsStopped();
@@ -33,7 +28,8 @@ bool scriptsStopped() {
 
 }  // namespace
 
-// The static callbacks: each finds the object behind its block and forwards.
+// The static callbacks: each finds the object behind its block and forwards. Those that may ask
+// the user something are marked as calls from the engine, which holds its lock meanwhile.
 struct ZuPDFDocumentFormFieldCallbacks {
   using F = ZuPDFDocumentFormField;
 
@@ -46,6 +42,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
 
   // JavaScript platform.
   static int appAlert(IPDF_JSPLATFORM* b, FPDF_WIDESTRING m, FPDF_WIDESTRING t, int type, int icon) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->appAlert(m, t, type, icon) : 0;
   }
@@ -56,6 +53,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
   static int appResponse(IPDF_JSPLATFORM* b, FPDF_WIDESTRING q, FPDF_WIDESTRING t,
                          FPDF_WIDESTRING d, FPDF_WIDESTRING l, FPDF_BOOL pw, void* buf,
                          int len) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->appResponse(q, t, d, l, pw, buf, len) : 0;
   }
@@ -66,15 +64,18 @@ struct ZuPDFDocumentFormFieldCallbacks {
   static void docMail(IPDF_JSPLATFORM* b, void* data, int len, FPDF_BOOL ui, FPDF_WIDESTRING to,
                       FPDF_WIDESTRING subject, FPDF_WIDESTRING cc, FPDF_WIDESTRING bcc,
                       FPDF_WIDESTRING msg) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->mailForm(data, len, ui, to, subject, cc, bcc, msg);
   }
   static void docPrint(IPDF_JSPLATFORM* b, FPDF_BOOL ui, int start, int end, FPDF_BOOL silent,
                        FPDF_BOOL shrink, FPDF_BOOL image, FPDF_BOOL reverse, FPDF_BOOL annots) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->printDocument(ui, start, end, silent, shrink, image, reverse, annots);
   }
   static void docSubmitForm(IPDF_JSPLATFORM* b, void* data, int len, FPDF_WIDESTRING url) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->submitForm(data, len, url);
   }
@@ -83,6 +84,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
       f->gotoPage(page);
   }
   static int fieldBrowse(IPDF_JSPLATFORM* b, void* buf, int len) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->browseFile(buf, len) : 0;
   }
@@ -130,6 +132,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
     return f ? f->rotation(p) : 0;
   }
   static void executeNamedAction(FPDF_FORMFILLINFO* b, FPDF_BYTESTRING name) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->executeNamedAction(name);
   }
@@ -139,30 +142,37 @@ struct ZuPDFDocumentFormFieldCallbacks {
       f->setTextFieldFocus(v, l, focus);
   }
   static void doURIAction(FPDF_FORMFILLINFO* b, FPDF_BYTESTRING uri) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doURIAction(uri);
   }
   static void doGoToAction(FPDF_FORMFILLINFO* b, int page, int zoom, float* params, int n) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doGoToAction(page, zoom, params, n);
   }
   static void doGoToActionDict(FPDF_FORMFILLINFO* b, FPDF_ACTION a) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doGoToActionDict(a);
   }
   static void doRemoteGoToActionDict(FPDF_FORMFILLINFO* b, FPDF_ACTION a) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doRemoteGoToActionDict(a);
   }
   static void doLaunchActionDict(FPDF_FORMFILLINFO* b, FPDF_ACTION a) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doLaunchActionDict(a);
   }
   static void doResetFormActionDict(FPDF_FORMFILLINFO* b, FPDF_ACTION a) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doResetFormActionDict(a);
   }
   static int allowJavaScript(FPDF_FORMFILLINFO* b) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f && !scriptsStopped() && f->mayRunJavaScript() ? 1 : 0;
   }
@@ -180,6 +190,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
       f->setCurrentPage(d, page);
   }
   static void gotoURL(FPDF_FORMFILLINFO* b, FPDF_DOCUMENT d, FPDF_WIDESTRING url) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->gotoURL(d, url);
   }
@@ -194,17 +205,20 @@ struct ZuPDFDocumentFormFieldCallbacks {
   }
   static FPDF_BOOL popupMenu(FPDF_FORMFILLINFO* b, FPDF_PAGE p, FPDF_WIDGET w, int flag,
                              float x, float y) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->popupMenu(p, w, flag, x, y) : false;
   }
   static FPDF_FILEHANDLER* openFile(FPDF_FORMFILLINFO* b, int flag, FPDF_WIDESTRING url,
                                     const char* mode) {
+    const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->openFile(flag, url, mode) : nullptr;
   }
   static void emailTo(FPDF_FORMFILLINFO* b, FPDF_FILEHANDLER* h, FPDF_WIDESTRING to,
                       FPDF_WIDESTRING s, FPDF_WIDESTRING cc, FPDF_WIDESTRING bcc,
                       FPDF_WIDESTRING m) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->emailTo(h, to, s, cc, bcc, m);
   }
@@ -253,7 +267,7 @@ ZuPDFDocumentFormField::ZuPDFDocumentFormField() {
 }
 
 ZuPDFDocumentFormField::~ZuPDFDocumentFormField() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (m_formHandle)
     FPDFDOC_ExitFormFillEnvironment(m_formHandle);
   m_formHandle = nullptr;
@@ -263,7 +277,7 @@ ZuPDFDocumentFormField::~ZuPDFDocumentFormField() {
 int ZuPDFDocumentFormField::formType() const {
   if (!m_document || !m_document->handle())
     return 0;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   return FPDF_GetFormType(m_document->handle());
 }
 
@@ -290,7 +304,7 @@ bool ZuPDFDocumentFormField::isFormThread() const {
 
 unsigned char ZuPDFDocumentFormField::formFieldHighlightAlpha() const {
   unsigned char alpha = 0;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_GetFormFieldHighlightAlpha(m_formHandle, &alpha);
   return alpha;
 }
@@ -298,7 +312,7 @@ unsigned char ZuPDFDocumentFormField::formFieldHighlightAlpha() const {
 void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
   if (m_document || !p_document || p_document->status() != 0 || !p_document->handle())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   m_document = p_document;
   // Pages also load on the render threads (the view's pictures, the thumbnails), but the
   // engine's form and its script engine may only be used on the thread that made them: the
@@ -404,7 +418,7 @@ void ZuPDFDocumentFormField::fillCallbacks(bool p_xfa) {
 // ---- Document, page and widget actions ----
 
 void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa || scriptsStopped())
     return;
   switch (p_type) {
@@ -427,14 +441,14 @@ void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
 }
 
 void ZuPDFDocumentFormField::runPageAction(int p_type, FPDF_PAGE p_page) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1) || scriptsStopped())
     return;
   FORM_DoPageAAction(p_page, m_formHandle, p_type);
 }
 
 void ZuPDFDocumentFormField::runWidgetPageActions(int p_type, int p_pageIndex) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa || !m_document || scriptsStopped())
     return;
   // Collected first: a script may change the page's annotation list.
@@ -451,7 +465,7 @@ void ZuPDFDocumentFormField::runWidgetPageActions(int p_type, int p_pageIndex) {
 }
 
 void ZuPDFDocumentFormField::onAfterPageLoaded(int p_pageIdx) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (p_pageIdx < 0 || !m_document || !m_formHandle)
     return;
   QSharedPointer<ZuPDFPage> page = m_document->page(p_pageIdx, false);
@@ -471,7 +485,7 @@ void ZuPDFDocumentFormField::onAfterPageLoaded(int p_pageIdx) {
   QMetaObject::invokeMethod(
       this,
       [this, loaded] {
-        QMutexLocker locker(engineLock());
+        const ZuEngineLock locker;
         if (QSharedPointer<ZuPDFPage> page = loaded.toStrongRef())
           takeInPage(page.data());
       },
@@ -479,7 +493,7 @@ void ZuPDFDocumentFormField::onAfterPageLoaded(int p_pageIdx) {
 }
 
 void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!p_page->isFormPending())
     return;
   p_page->setFormPending(false);
@@ -494,7 +508,7 @@ void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
   QMetaObject::invokeMethod(
       this,
       [this, page] {
-        QMutexLocker locker(engineLock());
+        const ZuEngineLock locker;
         if (page && page->isLoaded() && page->handle())
           invalidate(page->handle(), 0, 0, 0, 0);
       },
@@ -502,7 +516,7 @@ void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
 }
 
 void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (p_pageIdx < 0 || !m_document || !m_formHandle)
     return;
   QSharedPointer<ZuPDFPage> page = m_document->page(p_pageIdx, false);
@@ -517,7 +531,7 @@ void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
   QMetaObject::invokeMethod(
       this,
       [this, page] {
-        QMutexLocker locker(engineLock());
+        const ZuEngineLock locker;
         if (m_formHandle && page->isLoaded() && page->handle())
           FORM_OnBeforeClosePage(page->handle(), m_formHandle);
       },
@@ -561,17 +575,17 @@ QString fdfText(unsigned long p_needed, const std::function<unsigned long(char*,
 }  // namespace
 
 bool ZuPDFDocumentFormField::resetForm() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   return m_formHandle && !m_xfa && FORM_ResetForm(m_formHandle);
 }
 
 bool ZuPDFDocumentFormField::doResetFormAction(FPDF_ACTION p_action) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   return m_formHandle && !m_xfa && FORM_DoResetFormAction(m_formHandle, p_action);
 }
 
 bool ZuPDFDocumentFormField::resetFields(const ZuPDFAcroFormFieldSelection& p_selection) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa)
     return false;
   const SelectionArgs a = argsOf(p_selection);
@@ -579,12 +593,12 @@ bool ZuPDFDocumentFormField::resetFields(const ZuPDFAcroFormFieldSelection& p_se
 }
 
 bool ZuPDFDocumentFormField::checkRequiredFields() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   return m_formHandle && !m_xfa && FORM_CheckRequiredFields(m_formHandle);
 }
 
 bool ZuPDFDocumentFormField::checkRequiredFieldsOf(const ZuPDFAcroFormFieldSelection& p_selection) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa)
     return false;
   const SelectionArgs a = argsOf(p_selection);
@@ -592,7 +606,7 @@ bool ZuPDFDocumentFormField::checkRequiredFieldsOf(const ZuPDFAcroFormFieldSelec
 }
 
 QString ZuPDFDocumentFormField::exportFormToFDF() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa)
     return QString();
   return fdfText(FORM_ExportFormToFDF(m_formHandle, nullptr, 0),
@@ -600,7 +614,7 @@ QString ZuPDFDocumentFormField::exportFormToFDF() {
 }
 
 QString ZuPDFDocumentFormField::exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!m_formHandle || m_xfa)
     return QString();
   const SelectionArgs a = argsOf(p_selection);
@@ -662,7 +676,7 @@ void ZuPDFDocumentFormField::timerEvent(QTimerEvent* p_event) {
   const TimerCallback callback = m_timers.value(p_event->timerId(), nullptr);
   if (!callback)
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   callback(p_event->timerId());
 }
 
@@ -683,7 +697,7 @@ FPDF_SYSTEMTIME ZuPDFDocumentFormField::localTime() {
 FPDF_PAGE ZuPDFDocumentFormField::page(FPDF_DOCUMENT p_document, int p_index) {
   if (!m_document || p_document != m_document->handle())
     return nullptr;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   QSharedPointer<ZuPDFPage> page = m_document->page(p_index, true);
   if (!page || !page->isLoaded())
     return nullptr;

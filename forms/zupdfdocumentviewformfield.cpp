@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -31,10 +30,6 @@
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace {
-
-QRecursiveMutex* engineLock() {
-  return ZuPDFLibrary::instance()->mutex();
-}
 
 QString actionFilePath(FPDF_ACTION p_action) {
   const unsigned long size = FPDFAction_GetFilePath(p_action, nullptr, 0);
@@ -102,7 +97,7 @@ void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepS
 }
 
 void ZuPDFDocumentViewFormField::applyHighlight() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!formHandle())
     return;
   FPDF_SetFormFieldHighlightColor(formHandle(), 0, 0xFFA060);
@@ -144,7 +139,7 @@ void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
 void ZuPDFDocumentViewFormField::killFocus(bool p_force) {
   if (!p_force && editorActive())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (formHandle())
     FORM_ForceToKillFocus(formHandle());
 }
@@ -162,7 +157,7 @@ void ZuPDFDocumentViewFormField::setCurrentFormPage(int p_page, bool p_quiet, bo
     if (p_quiet || old >= 0)
       return;
   } else {
-    QMutexLocker locker(engineLock());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> old = doc->page(m_currentFormPage, p_load);
     if (old && old->isLoaded()) {
       runPageAction(1, old->handle());
@@ -172,7 +167,7 @@ void ZuPDFDocumentViewFormField::setCurrentFormPage(int p_page, bool p_quiet, bo
   }
   if (page < 0 || !doc || editorActive())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   QSharedPointer<ZuPDFPage> current = doc->page(page, true);
   if (current && current->isLoaded()) {
     runPageAction(0, current->handle());
@@ -211,7 +206,7 @@ void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleVie
                                                           ZuPDFViewChangeCauses) {
   if (!p_isActiveSingleView || !p_singleView)
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   const QList<int>& visible = p_singleView->visiblePages();
   updateVisiblePages(std::set<int>(visible.begin(), visible.end()), false);
   if (editorActive())
@@ -474,7 +469,7 @@ void ZuPDFDocumentViewFormField::invalidate(FPDF_PAGE p_page, double p_left, dou
   ZuPDFDocument* doc = document();
   if (!view || !doc)
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   int pageIndex = -1;
   for (int i = 0; i < doc->pageCount(); ++i) {
     QSharedPointer<ZuPDFPage> page = doc->page(i, false);
@@ -583,7 +578,7 @@ void ZuPDFDocumentViewFormField::doGoToAction(int p_page, int p_zoomMode, float*
 
 void ZuPDFDocumentViewFormField::doGoToActionDict(FPDF_ACTION p_action) {
   ZuPDFDocumentSingleView* view = singleView();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!view || FPDFAction_GetType(p_action) != PDFACTION_GOTO)
     return;
   QString error;
@@ -593,7 +588,7 @@ void ZuPDFDocumentViewFormField::doGoToActionDict(FPDF_ACTION p_action) {
 
 void ZuPDFDocumentViewFormField::doRemoteGoToActionDict(FPDF_ACTION p_action) {
   ZuPDFDocumentSingleView* view = singleView();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!view || FPDFAction_GetType(p_action) != PDFACTION_REMOTEGOTO)
     return;
   QString error;
@@ -604,7 +599,7 @@ void ZuPDFDocumentViewFormField::doRemoteGoToActionDict(FPDF_ACTION p_action) {
 
 void ZuPDFDocumentViewFormField::doLaunchActionDict(FPDF_ACTION p_action) {
   ZuPDFDocumentSingleView* view = singleView();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!view || FPDFAction_GetType(p_action) != PDFACTION_LAUNCH)
     return;
   QString error;
@@ -615,7 +610,7 @@ void ZuPDFDocumentViewFormField::doLaunchActionDict(FPDF_ACTION p_action) {
 
 void ZuPDFDocumentViewFormField::doResetFormActionDict(FPDF_ACTION p_action) {
   ZuPDFDocumentSingleView* view = singleView();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!view || FPDFAction_GetType(p_action) != PDFACTION_RESETFORM)
     return;
   QString error;

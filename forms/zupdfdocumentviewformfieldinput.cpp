@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -24,10 +23,6 @@
 #include "view/zupdfdocumentview.h"
 
 namespace {
-
-QRecursiveMutex* engineLock() {
-  return ZuPDFLibrary::instance()->mutex();
-}
 
 QByteArray utf16WithZero(const QString& p_text) {
   QByteArray bytes(reinterpret_cast<const char*>(p_text.utf16()), p_text.size() * 2);
@@ -139,7 +134,7 @@ QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::keyTargetPage() const {
 }
 
 void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
   const int flags = eventFlags(p_event);
@@ -201,7 +196,7 @@ void ZuPDFDocumentViewFormField::tabKeyPress(ZuPDFDocumentSingleView* p_view, QK
 }
 
 void ZuPDFDocumentViewFormField::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
   const int code = virtualKeyCode(p_event->key());
@@ -235,12 +230,12 @@ bool ZuPDFDocumentViewFormField::forwardButton(ZuPDFDocumentSingleView* p_view,
 }
 
 void ZuPDFDocumentViewFormField::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   forwardButton(p_view, p_event, true);
 }
 
 void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (forwardButton(p_view, p_event, false))
     synthesizeMouseMove();
   if (p_event->button() == Qt::RightButton && accepts(p_view, p_event))
@@ -284,7 +279,7 @@ void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view, 
 }
 
 void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!accepts(p_view, p_event) || p_event->button() != Qt::LeftButton)
     return;
   QPointF point;
@@ -294,7 +289,7 @@ void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_vie
 }
 
 void ZuPDFDocumentViewFormField::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
   QPointF point;
@@ -308,7 +303,7 @@ void ZuPDFDocumentViewFormField::mouseMove(ZuPDFDocumentSingleView* p_view, QMou
 }
 
 void ZuPDFDocumentViewFormField::wheel(ZuPDFDocumentSingleView* p_view, QWheelEvent* p_event) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
   QPointF point;

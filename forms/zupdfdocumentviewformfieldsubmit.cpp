@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -29,10 +28,6 @@
 #include "widgets/kit/zumessagewindowhelpers.h"
 
 namespace {
-
-QRecursiveMutex* engineLock() {
-  return ZuPDFLibrary::instance()->mutex();
-}
 
 ZuPDFDocumentViewFormField::MailRunner& mailRunner() {
   static ZuPDFDocumentViewFormField::MailRunner runner;
@@ -105,7 +100,7 @@ void ZuPDFDocumentViewFormField::setMailRunner(MailRunner p_runner) {
 void ZuPDFDocumentViewFormField::submitForm(void* p_data, int p_length, FPDF_WIDESTRING p_url) {
   if (!m_view)
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   const ZuPDFLibrary::NestedLoopGuards guards;
   QWidget* parent = m_view->window();
   const QString url = fromWide(p_url);
@@ -236,7 +231,7 @@ void ZuPDFDocumentViewFormField::mailForm(void* p_data,
   ZuPDFDocument* doc = document();
   if (!doc || !doc->handle() || !m_view)
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   const ZuPDFLibrary::NestedLoopGuards guards;
   QWidget* parent = m_view->window();
   const QString to = fromWide(p_to);

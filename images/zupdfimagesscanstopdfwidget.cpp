@@ -19,7 +19,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -760,8 +759,6 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   // window's events and the new tab run without it. Opening the tab hides the one before,
   // whose renderers stop and wait for their threads, and these close their pages under the
   // lock.
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  QRecursiveMutex* engine = library ? library->mutex() : nullptr;
   const int count = treeWidget->topLevelItemCount();
   if (count == 0) {
     showError(tr("Add at least one image to create a document from."));
@@ -808,7 +805,7 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   ZuPDFDocument* document = nullptr;
   int status = 0;
   {
-    QMutexLocker creating(engine);
+    const ZuEngineLock creating;
     document = new ZuPDFDocument(titleLineEdit->text(), pageSizes);
     status = document->status();
   }
@@ -871,7 +868,7 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
         image = decoding[i].get();
         decoding.erase(i);
       }
-      QMutexLocker pageLocker(engine);
+      ZuEngineLock pageLocker;
       QSharedPointer<ZuPDFPage> page = document->page(index, true);
       if (page && page->handle() && image.ok) {
         FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -57,7 +56,7 @@ ZuPDFAcroFormFieldInteractable::ZuPDFAcroFormFieldInteractable(ZuPDFDocumentView
 }
 
 QRectF ZuPDFAcroFormFieldInteractable::bounds() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return rectOf(m_widget);
 }
 
@@ -81,7 +80,7 @@ void ZuPDFAcroFormFieldInteractable::layoutHandles(const QRectF* p_rect) {
   if (p_rect) {
     r = p_rect->normalized();
   } else {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     r = rectOf(m_widget);
   }
   // y grows upwards: top() is the low edge.
@@ -161,7 +160,7 @@ void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view
   FPDF_DOCUMENT document = pdfDocument();
   if (!document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   bool ok = false;
   const QRectF rect = rectOf(m_widget, &ok);
   if (!ok)
@@ -173,7 +172,7 @@ void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view
 void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document, const QRectF& p_rect) {
   if (!p_document || !p_rect.normalized().isValid())
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_RECTF old{0, 0, 0, 0};
   const bool undoWanted = ZuPDFEditRecording::isUndoRecordingEnabled() && documentView() &&
                           FPDFField_GetRect(m_widget, &old);
@@ -245,7 +244,7 @@ void ZuPDFAcroFormFieldInteractable::onDeleteRequest() {
   FPDF_DOCUMENT document = pdfDocument();
   if (!view || !document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeDeleted,
                           ZuReportCategoryFormField);

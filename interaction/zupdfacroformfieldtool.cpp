@@ -1,7 +1,6 @@
 #include "interaction/zupdfacroformfieldtool.h"
 
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <cmath>
@@ -157,7 +156,7 @@ void ZuPDFAcroFormFieldTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
 void ZuPDFAcroFormFieldTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (p_view != singleView() || !m_creating)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_ZU_ACROFORM_FIELD widget = createField();
   const int page = m_pageIndex;
   m_creating = false;
@@ -181,7 +180,7 @@ FPDF_ZU_ACROFORM_FIELD ZuPDFAcroFormFieldTool::createField() {
   const int kind = fieldKind();
   if (!kind)
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QRectF rect = QRectF(m_start, m_end).normalized();
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -295,7 +294,7 @@ void ZuPDFBaseTextEditInteractable::onDocumentToBeWritten() {
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!document)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (dynamic_cast<ZuPDFDocumentPrivateData::TextDocument*>(m_textDocument)) {
     if (ZuPDFDocumentPrivateData* data = document->privateData())
       data->writeToPdf();
@@ -313,7 +312,7 @@ void ZuPDFBaseTextEditInteractable::enableInputMethod(ZuPDFDocumentView* p_view,
 }
 
 void ZuPDFBaseTextEditInteractable::liftTextFromPage() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QSharedPointer<ZuPDFPage> thePage = page();
   if (!thePage || !m_textDocument)
     return;
@@ -339,7 +338,7 @@ bool ZuPDFBaseTextEditInteractable::writeEditorText(ZuPDFPage* p_page,
 }
 
 void ZuPDFBaseTextEditInteractable::writeTextIntoPage() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QSharedPointer<ZuPDFPage> thePage = page();
   if (!thePage || !m_editor || !m_textDocument)
     return;

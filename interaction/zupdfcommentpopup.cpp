@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -61,41 +60,41 @@ void ZuPDFCommentPopup::setEditing(bool p_editing) {
 bool ZuPDFCommentPopup::isOpen() const {
   if (m_shownBySearch)
     return true;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return FPDFAnnotDict_GetPopupOpen(m_popup);
 }
 
 void ZuPDFCommentPopup::setOpen(bool p_open) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDFAnnotDict_SetPopupOpen(m_popup, p_open);
   ZuPDFAnnotationHelper::setModificationDate(m_parent, QDateTime::currentDateTime());
 }
 
 FS_RECTF ZuPDFCommentPopup::rect() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_RECTF r{};
   FPDFAnnotDict_GetRect(m_popup, &r);
   return r;
 }
 
 void ZuPDFCommentPopup::setRect(const FS_RECTF& p_rect) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDFAnnotDict_SetRect(m_popup, &p_rect);
   ZuPDFAnnotationHelper::setModificationDate(m_parent, QDateTime::currentDateTime());
 }
 
 QString ZuPDFCommentPopup::plainText() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return ZuPDFAnnotationHelper::contents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
 }
 
 QString ZuPDFCommentPopup::richText() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return ZuPDFAnnotationHelper::richContents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
 }
 
 void ZuPDFCommentPopup::setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_ZU_ANNOTATION target = ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup;
   ZuPDFAnnotationHelper::setContents(target, p_plain);
   if (!p_rich.isEmpty())
@@ -104,12 +103,12 @@ void ZuPDFCommentPopup::setContents(const QString& p_plain, const QString& p_ric
 }
 
 QDateTime ZuPDFCommentPopup::parentModificationDate() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return ZuPDFAnnotationHelper::modificationDate(m_parent, QDateTime());
 }
 
 int ZuPDFCommentPopup::parentSubtype() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return FPDFAnnotDict_GetSubtype(m_parent);
 }
 
@@ -208,7 +207,7 @@ void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
   int icon = -1;
   QRectF parentRect;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     if (m_parent) {
       unsigned r = 0, g = 0, b = 0, a = 255;
       if (FPDFAnnotDict_GetColor(m_parent, 0, &r, &g, &b, &a))
@@ -734,7 +733,7 @@ void ZuPDFCommentPopupManager::rebuild(ZuPDFDocumentSingleView* p_view) {
   m_pages = pages;
   m_dirty = false;
   QList<ZuPDFCommentPopup*> kept;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (int page : pages) {
     QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>> pairs;
     ZuPDFAnnotationHelper::popupPairs(document->handle(), page, pairs);
@@ -877,7 +876,7 @@ void ZuPDFCommentPopupManager::paint(ZuPDFDocumentSingleView* p_view, QPainter* 
 }
 
 int ZuPDFCommentPopupManager::parentId(ZuPDFCommentPopup* p_popup) const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const ZuPDFAnnotationIdMarking marking =
       ZuPDFAnnotationIdMarking::topLevel(FPDFAnnotDict_GetSubtype(p_popup->parent()));
   if (!marking.assignId(p_popup->document(), p_popup->pageIndex(), p_popup->parent(), false, -1))

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUuid>
@@ -248,7 +247,7 @@ FPDF_ZU_ANNOTATION ZuPDFCommentLineTool::createAnnotation() {
   const Formatting f = readFormatting();
   if (!canStart(f))
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
@@ -307,7 +306,7 @@ FPDF_ZU_ANNOTATION ZuPDFCommentSquareEllipseTool::createAnnotation() {
   const Formatting f = readFormatting();
   if (!canStart(f))
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
@@ -458,7 +457,7 @@ FPDF_ZU_ANNOTATION ZuPDFCommentPolyTool::createAnnotation() {
   const Formatting f = readFormatting();
   if (!visible(f))
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
@@ -515,7 +514,7 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
   const Formatting f = readFormatting();
   if (f.stroke.alpha() <= 0 || f.width <= 0)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   int page = p_view->pageIndexAt(p_event->localPos());
   if (page < 0 || !document)
@@ -691,7 +690,7 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
   if (m_points.size() < 2)
     return;
   const Formatting f = readFormatting();
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return;
@@ -801,7 +800,7 @@ void ZuPDFCommentInkTool::eraseStep(ZuPDFDocumentSingleView* p_view, const QPoin
   QList<FPDF_ZU_ANNOTATION> changed;
   QList<FPDF_ZU_ANNOTATION> removed;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     FPDF_DOCUMENT document = documentHandle();
     if (!document)
       return;
@@ -870,7 +869,7 @@ void ZuPDFCommentInkTool::eraseStep(ZuPDFDocumentSingleView* p_view, const QPoin
   for (FPDF_ZU_ANNOTATION ink : removed) {
     ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeDeleted,
                                m_pageIndex, {ink});
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     ZuPDFAnnotationHelper::removeAnnotationWithDependents(documentHandle(), ink, m_pageIndex, true);
   }
   if (!changed.isEmpty() || !removed.isEmpty() || m_eraseCommand)

@@ -4,7 +4,6 @@
 #include <QDataStream>
 #include <QLineF>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QtMath>
 
@@ -155,7 +154,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint
   Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(p_view);
   if (!item)
     return {};
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> page = p_view->pdfDocument()->page(p_pageIndex, true);
   if (!page)
     return {};
@@ -821,7 +820,7 @@ void ZuPDFWatermarkTextEditInteractable::commitHandles() {
 void ZuPDFWatermarkTextEditInteractable::writeBackgroundImage() {
   if (!m_watermark || m_watermark->imagePath.isEmpty())
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> thePage = page();
   if (!thePage)
     return;

@@ -8,12 +8,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPointer>
 
 #include "interaction/zupdfinteractionmanager.h"
 #include "mainwindow/zumainwidget.h"
-#include "model/zupdflibrary.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -179,8 +177,8 @@ bool ZuPDFHandTool::showPasteMenu(ZuPDFDocumentSingleView* p_view, const QPoint&
     return false;
   const QClipboard* clipboard = QApplication::clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  // Held across the menu's loop, so that a paste chosen in it runs under the lock.
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  // The menu's loop runs without the engine lock: a paste chosen in it takes the lock where it
+  // reaches the engine, as a paste from the keyboard does.
   QMenu menu(p_view);
   QAction* paste = menu.addAction(tr("Paste"));
   paste->setShortcut(QKeySequence::Paste);

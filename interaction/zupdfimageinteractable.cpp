@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QKeyEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include "commands/undocmds/zupdfimageundoredocmds.h"
@@ -32,7 +31,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return {};
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page = document->page(p_pageIndex);
   if (!page || !page->handle())
     return {};
@@ -74,13 +73,13 @@ ZuPDFPageObjectLocation ZuPDFImageInteractable::locateImage(QSharedPointer<ZuPDF
 }
 
 QTransform ZuPDFImageInteractable::formMatrix() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page;
   return ZuPDFImageHelper::objectMatrix(locateImage(&page).formObject);
 }
 
 QTransform ZuPDFImageInteractable::placement() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page;
   const ZuPDFPageObjectLocation where = locateImage(&page);
   return ZuPDFImageHelper::objectMatrix(where.object) *
@@ -229,7 +228,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumen
     return {};
   int id = -1;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     if (FPDFPageObj_GetType(p_object) != FPDF_PAGEOBJ_IMAGE)
       return {};
     id = ZuPDFImageIdMarking().idOf(p_object);

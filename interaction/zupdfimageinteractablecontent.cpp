@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSet>
 
@@ -155,7 +154,7 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
   QImage image;
   int failure = 0;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
     if (!page || !page->handle())
       return QImage();
@@ -185,14 +184,14 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
 }
 
 bool ZuPDFImageInteractable::isJpeg() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page;
   const FPDF_PAGEOBJECT object = locateImage(&page).object;
   return object && (FPDFImageObj_HasSingleFilter(object, "DCTDecode") || FPDFImageObj_HasSingleFilter(object, "JPXDecode"));
 }
 
 bool ZuPDFImageInteractable::hasClipPath() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page;
   const FPDF_PAGEOBJECT object = locateImage(&page).object;
   return object && FPDFPageObj_HasClipPath(object);
@@ -215,7 +214,7 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
   }
   // Every page is loaded so that every object showing this image is found.
   view->loadAllPages();
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
   if (!page || !page->handle())
     return false;
@@ -431,7 +430,7 @@ void ZuPDFImageInteractable::removeAllClipPaths() {
                         ZuReportCategoryPageObject);
   ZuUndoRedoCmd* command = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
     if (!page || !page->handle())
       return;
@@ -485,7 +484,7 @@ bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo, bool p_noUI, bool p_
   QList<Occurrence> occurrences;
   FPDF_PAGEOBJECT object = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(pageIndex());
     if (!page || !page->handle())
       return false;
@@ -523,7 +522,7 @@ bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo, bool p_noUI, bool p_
   auto* command = new ZuPDFImageDeleteUndoRedoCmd();
   command->setAllOccurrences(all);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
     for (const Occurrence& o : occurrences) {
       if (!marking.assignId(document->handle(), o.page->handle(), o.object, false, -1))

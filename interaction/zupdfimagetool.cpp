@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QUrl>
 
@@ -111,7 +110,7 @@ void ZuPDFImageTool::finishPlacement(FPDF_PAGEOBJECT p_last) {
   QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(m_selectPage);
   FPDF_PAGEOBJECT image = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     image = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_lastImageId) : nullptr;
   }
   if (!image)
@@ -253,7 +252,7 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
     }
   }
 
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   // A PNG or TIFF is decoded by the layer, which checks its size first; a file whose pixels
   // can't be read is damaged.
   FPDF_BITMAP bitmap = nullptr;
@@ -383,7 +382,7 @@ bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleV
       }
     if (last) {
       // The content of the page is written once, after the last image.
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      ZuEngineLock lock;
       if (held && held->handle())
         FPDFPage_GenerateContent(held->handle(), true);
     }

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QtMath>
 #include <QPainter>
 
@@ -325,7 +324,7 @@ bool ZuPDFCommentInteractable::keepsInsidePage() const {
 }
 
 QRectF ZuPDFCommentInteractable::bounds() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_RECTF rect{};
   if (!m_annotation || !FPDFAnnotDict_GetRect(m_annotation, &rect))
     return QRectF();
@@ -352,7 +351,7 @@ int ZuPDFCommentInteractable::annotationId() const {
 }
 
 void ZuPDFCommentInteractable::reloadHandles() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QList<ZuPDFInteractableHandle>& grips = gripList();
   grips.clear();
   if (!m_annotation)
@@ -578,7 +577,7 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView* p_view,
   FPDF_DOCUMENT document = pdfDocument();
   if (!document || p_grip < 0 || p_grip >= grips().size())
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int id = annotationId();
   if (id < 0) {
     reloadHandles();
@@ -636,7 +635,7 @@ void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, 
     return;
   QList<QPolygonF> lines;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const QPointF offset = moveDragOffset();
     for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(m_annotation); ++i) {
       QVector<FS_POINTF> points(FPDFAnnotDict_GetInkStrokePointCount(m_annotation, i));
@@ -662,7 +661,7 @@ void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_vie
   // The marked text shows inverted, so that it stands out.
   QList<QPolygonF> quads;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const size_t count = FPDFAnnotDict_CountQuadPoints(m_annotation);
     for (size_t i = 0; i < count; ++i) {
       FS_QUADPOINTSF q{};
@@ -740,7 +739,7 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
   bool created = false;
   bool nowOpen = false;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
     const QDateTime now = QDateTime::currentDateTime();
     popup = ZuPDFAnnotationHelper::popupOfAnnotation(document, pageIndex(), m_annotation);
@@ -822,7 +821,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
     return {};
   int subtype;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     subtype = FPDFAnnotDict_GetSubtype(p_annotation);
   }
   if (subtype == FPDF_ANNOT_LINK)

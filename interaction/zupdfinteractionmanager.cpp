@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
@@ -209,7 +208,7 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
     const QPointF point = p_view->mapPoint(p_point, S::Widget, S::PdfPage, &pageNr);
     FPDF_ZU_ANNOTATION hit;
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       hit = ZuPDFAnnotationHelper::annotationAt(document->handle(), page, point, tolerance);
     }
     if (hit) {
@@ -415,7 +414,7 @@ void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QM
       if (document && m_dragPage < document->pageCount() && !m_dragBounds.isNull()) {
         double w = 0, h = 0;
         {
-          QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock lock;
           FPDF_GetPageSizeByIndex(document->handle(), m_dragPage, &w, &h);
         }
         const double left = m_moveDragStart.x() - m_dragBounds.left();
@@ -452,7 +451,7 @@ void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view, co
   // the comments' part then joins that step, so the whole move is undone at once.
   ZuUndoRedoHistoryEntry* before = m_view ? m_view->currentUndoRedoCmd() : nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     for (const auto& entry : inRoutingOrder()) {
       if (!entry->isMovable() || !entry->isMoveDragging() || entry->pageIndex() != m_dragPage)
         continue;
@@ -563,7 +562,7 @@ bool ZuPDFInteractionManager::deleteSelection() {
   QMap<int, QSet<FPDF_ZU_ANNOTATION>> byPage;
   QMap<int, FPDF_ZU_ANNOTATION> primary;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     for (const auto& entry : inRoutingOrder()) {
       auto* comment = qobject_cast<ZuPDFCommentInteractable*>(entry.data());
       if (!comment)
@@ -586,7 +585,7 @@ bool ZuPDFInteractionManager::deleteSelection() {
   for (auto it = byPage.cbegin(); it != byPage.cend(); ++it) {
     auto* command = new ZuPDFAnnotationsDeleteUndoRedoCmd(it.key());
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       command->addAnnotations(document->handle(), it.value(), primary.value(it.key()));
     }
     QVariantHash first = ZuPDFEditRecording::context(m_view);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QLineF>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QTransform>
 
@@ -52,7 +51,7 @@ QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_ann
   QVector<QPolygonF> quads;
   if (!p_annotation)
     return quads;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int count = int(FPDFAnnotDict_CountQuadPoints(p_annotation));
   if (count > 0) {
     for (int i = 0; i < count; ++i) {
@@ -230,7 +229,7 @@ bool ZuPDFLinkInteractable::writeQuadPoints() {
   QDateTime oldDate;
   int id = -1;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     id = annotationId();
     oldDate = ZuPDFAnnotationHelper::modificationDate(annotation(), QDateTime::currentDateTime());
     const int count = int(FPDFAnnotDict_CountQuadPoints(annotation()));
@@ -303,7 +302,7 @@ void ZuPDFLinkInteractable::activate(ZuPDFDocumentSingleView* p_view) {
   FPDF_ACTION action = nullptr;
   ZuPDFDestination destination;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     link = FPDFAnnotDict_GetLink(annotation());
     if (!link)
       return;

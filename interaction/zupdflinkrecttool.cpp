@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QUuid>
 
@@ -44,7 +43,7 @@ FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!p_view || !document || !document->handle() || m_first == m_second || m_pageIndex < 0)
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   auto toPdf = [&](const QPointF& p_point) {
     int page = m_pageIndex;
     return p_view->mapPoint(p_point, S::PagePtYUp, S::PdfPage, &page);

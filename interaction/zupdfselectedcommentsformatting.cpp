@@ -1,6 +1,5 @@
 #include "interaction/zupdfselectedcommentsformatting.h"
 
-#include <QMutexLocker>
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfcommentformattingundoredocmds.h"
@@ -43,7 +42,7 @@ bool apply(ZuPDFDocumentView* p_view,
                         ZuReportChangeChanged, ZuReportCategoryAnnotation);
   report.setExtraInfos(new ZuAnnotationReportExtraInfos(kAppearanceChanged));
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_DOCUMENT document = engineDocument(p_view);
     if (!document)
       return false;
@@ -81,7 +80,7 @@ bool current(ZuPDFDocumentView* p_view, ZuPDFCommentFormattingRead* p_values) {
   const QList<QPair<int, FPDF_ZU_ANNOTATION>> selection = selectionOf(p_view);
   if (selection.isEmpty())
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (!engineDocument(p_view))
     return false;
   *p_values = ZuPDFCommentFormattingEdit::read(selection.first().second);

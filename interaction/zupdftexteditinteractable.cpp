@@ -1,6 +1,5 @@
 #include "interaction/zupdftexteditinteractable.h"
 
-#include <QMutexLocker>
 #include <QTransform>
 #include <QtMath>
 
@@ -67,7 +66,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::atPoint(ZuPDFDocume
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document)
     return {};
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> page = document->page(p_pageIndex, true);
   ZuPDFPagePrivateData::TextDocumentsItem* item = itemOf(page.data());
   if (!item)
@@ -213,7 +212,7 @@ void ZuPDFTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
   ZuPDFDocumentView* view = documentView();
   if (!view || !m_record)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (p_dissolve) {
     storeEditorContent();
     writeTextIntoPage();

@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <QMutexLocker>
 #include <QSharedPointer>
 
 #include <memory>
@@ -78,7 +77,7 @@ bool ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(ZuPDFPage* p_page,
                                                            FPDF_PAGEOBJECT p_anchor) {
   if (!p_page || !p_record)
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ZuPDFTextDocumentWriter writer;
   ZuPDFTextDocumentWriter::ObjectBefore anchor{p_insertAfter, p_anchor};
   if (!p_useAnchor) {
@@ -106,7 +105,7 @@ void ZuPDFTextEditBaseChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_u
   ZuPDFDocumentView* view = viewOf(p_context);
   if (!view)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   activateHandEditor(view);
   if (ZuPDFTextEditInteractable* open = openInteractable(view, m_pageIndex, m_id)) {
     applyToInteractable(p_undo, open);
@@ -206,7 +205,7 @@ bool ZuPDFTextEditCreateUndoRedoCmd::removeBox(ZuPDFDocumentView* p_view,
                                                int* p_anchorIndex) {
   if (!p_view)
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   clearHoveredAndSelection(p_view);
   activateHandEditor(p_view);
   const QSharedPointer<ZuPDFPage> page = p_view->pdfDocument()->page(p_pageIndex, true);
@@ -239,7 +238,7 @@ bool ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFDocumentView* p_view,
                                                 int p_anchorIndex) {
   if (!p_view || p_stash.isEmpty())
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   activateHandEditor(p_view);
   const QSharedPointer<ZuPDFPage> page = p_view->pdfDocument()->page(p_pageIndex, true);
   ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(page.data());

@@ -1,7 +1,6 @@
 #include "interaction/zupdftextreconstructundoredocmd.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QSharedPointer>
 
@@ -71,7 +70,7 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
   ZuPDFDocument* document = view->pdfDocument();
   if (!document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   document->invalidatePageTexts();
   if (ZuPDFCommentPopupManagerBase* popups = view->commentPopupManager())
     popups->endPopupEditing();

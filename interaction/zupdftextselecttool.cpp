@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 
@@ -51,27 +50,41 @@ int subtypeOfType(int p_type) {
 
 constexpr double kLastSide = ZuPDFPageText::RightSide;
 
+// The tools of the text-select kind: their selection type (0 select, 1 highlight, 2 underline,
+// 3 zig-zag underline, 4 strike out, 5 link, 6 blacken, 7 reconstruct, 8 mark and 9 erase a
+// headline), the markups also with a comment opened on them.
+struct SelectToolKind {
+  int toolId;
+  int type;
+  bool withComment;
+};
+
+constexpr SelectToolKind kSelectToolKinds[] = {
+    {ZuPDFToolId::TextSelect, 0, false},         {ZuPDFToolId::Highlight, 1, false},
+    {ZuPDFToolId::HighlightAndComment, 1, true}, {ZuPDFToolId::Underline, 2, false},
+    {ZuPDFToolId::UnderlineAndComment, 2, true}, {ZuPDFToolId::Squiggly, 3, false},
+    {ZuPDFToolId::SquigglyAndComment, 3, true},  {ZuPDFToolId::StrikeOut, 4, false},
+    {ZuPDFToolId::StrikeOutAndComment, 4, true}, {ZuPDFToolId::TextLink, 5, false},
+    {ZuPDFToolId::BlackenText, 6, false},        {ZuPDFToolId::ReconstructText, 7, false},
+    {ZuPDFToolId::MarkHeadline, 8, false},       {ZuPDFToolId::EraseHeadline, 9, false},
+};
+
 }  // namespace
 
 int ZuPDFTextSelectTool::toolIdFor(int p_type, bool p_withComment) {
-  if (p_type == 0)
-    return ZuPDFToolId::TextSelect;
-  if (p_type >= 1 && p_type <= 4)
-    return 8 + 2 * (p_type - 1) + (p_withComment ? 1 : 0);
-  return 16 + (p_type - 5);
+  const bool withComment = p_withComment && p_type >= 1 && p_type <= 4;
+  for (const SelectToolKind& kind : kSelectToolKinds) {
+    if (kind.type == p_type && kind.withComment == withComment)
+      return kind.toolId;
+  }
+  return ZuPDFToolId::None;
 }
 
 ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView* p_view) {
-  if (p_toolId == ZuPDFToolId::TextSelect)
-    return new ZuPDFTextSelectTool(p_view, 0, false);
-  if (p_toolId >= 8 && p_toolId <= 15)
-    return new ZuPDFTextSelectTool(p_view, 1 + (p_toolId - 8) / 2, (p_toolId - 8) % 2 == 1);
-  if (p_toolId == 16)
-    return new ZuPDFTextSelectTool(p_view, 5, false);
-  if (p_toolId == 17 || p_toolId == 18)
-    return new ZuPDFTextSelectTool(p_view, p_toolId == 17 ? 6 : 7, false);
-  if (p_toolId == 19 || p_toolId == 20)
-    return new ZuPDFTextSelectTool(p_view, p_toolId == 19 ? 8 : 9, false);
+  for (const SelectToolKind& kind : kSelectToolKinds) {
+    if (kind.toolId == p_toolId)
+      return new ZuPDFTextSelectTool(p_view, kind.type, kind.withComment);
+  }
   return nullptr;
 }
 
@@ -674,7 +687,7 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)
       command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
     for (const QSharedPointer<ZuPDFPage>& page : doc->loadedPages()) {
       ZuPDFPageText* text = page->existingPageText();
@@ -947,7 +960,7 @@ void ZuPDFTextSelectTool::markHeadline(bool p_erase) {
   QList<int> pages = touched.values();
   std::sort(pages.begin(), pages.end());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (recording) {
       for (int index : pages) {
         const QSharedPointer<ZuPDFPage> page = doc->page(index, true);

@@ -6,7 +6,6 @@
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
-#include <QMutexLocker>
 
 #include "services/zusettings.h"
 #include "commands/undo/zuundoredocmd.h"
@@ -165,7 +164,7 @@ FPDF_ZU_ANNOTATION ZuPDFCommentToolFormatting::currentComment() const {
 }
 
 bool ZuPDFCommentToolFormatting::readCurrent(ZuPDFCommentFormattingRead* p_values) const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   FPDF_ZU_ANNOTATION annotation =
       document && document->status() == ZuPDFDocument::Loaded ? currentComment() : nullptr;

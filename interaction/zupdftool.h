@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "commands/framework/zupdftoolids.h"
 #include "commands/undocmds/zupdfcommentformattingedit.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewinputhandler.h"
@@ -23,36 +24,6 @@ class ZuChangeReport;
 class ZuPDFDocumentSingleView;
 class ZuPDFDocumentView;
 class ZuUndoRedoCmd;
-
-// The 43 mouse tools of a document view; -1 is no tool.
-namespace ZuPDFToolId {
-enum : int {
-  None = -1,
-  Hand = 0,
-  HandEditor = 1,
-  ZoomToArea = 2,
-  Magnifier = 3,
-  MeasureDistance = 4,
-  MeasureAngle = 5,
-  MeasureArea = 6,
-  TextSelect = 7,
-  InkPen = 21,
-  InkRubber = 22,
-  Line = 23,
-  Arrow = 24,
-  Rectangle = 25,
-  Ellipse = 26,
-  Polygon = 27,
-  Polyline = 28,
-  TextNote = 29,
-  Stamp = 30,
-  LinkRect = 34,
-  TextBox = 35,
-  Image = 36,
-  TextField = 42,
-  Count = 43,
-};
-}
 
 // A mouse mode of a document view. Input reaches it through the single view's input stages;
 // every operation does nothing in the base.

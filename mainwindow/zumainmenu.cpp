@@ -25,7 +25,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QToolButton>
 
 namespace {
@@ -68,7 +67,7 @@ QKeySequence standardOr(QKeySequence::StandardKey p_key, const QString& p_usual)
 QString formFieldsText(const ZuPDFDocument* p_document) {
   int type = FORMTYPE_NONE;
   if (p_document->handle()) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     type = FPDF_GetFormType(p_document->handle());
   }
   switch (type) {

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
-#include <QMutexLocker>
 
 #include <cmath>
 #include <cstring>
@@ -325,7 +324,7 @@ ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepB
     int check = FPDF_ZU_IMAGE_UNKNOWN_FORMAT;
     {
       ZuPDFLibrary* library = ZuPDFLibrary::instance();
-      QMutexLocker locker(library ? library->mutex() : nullptr);
+      const ZuEngineLock locker;
       check = FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                     size_t(bytes.size()), &width, &height);
     }

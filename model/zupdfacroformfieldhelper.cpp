@@ -1,7 +1,6 @@
 #include "model/zupdfacroformfieldhelper.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <QRectF>
 #include <QSet>
 #include <QVector>
@@ -16,7 +15,6 @@ namespace ZuPDFAcroFormFieldHelper {
 
 namespace {
 
-#define ZU_FIELD_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
 
 QString decode(const QByteArray& p_bytes) {
   QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(p_bytes.constData()),
@@ -72,14 +70,14 @@ QString readStreamText(QDataStream& p_stream) {
 QString partialName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetName(p_widget, b, n); });
 }
 
 bool setPartialName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetName(p_document, p_widget, text.data(), text.bytes());
   return true;
@@ -88,14 +86,14 @@ bool setPartialName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, c
 QString fullName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetFullName(p_widget, b, n); });
 }
 
 QString alternateName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText(
       [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetAlternateName(p_widget, b, n); });
 }
@@ -103,7 +101,7 @@ QString alternateName(FPDF_ZU_ACROFORM_FIELD p_widget) {
 bool setAlternateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetAlternateName(p_document, p_widget, text.data(), text.bytes());
   return true;
@@ -112,14 +110,14 @@ bool setAlternateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget,
 QString mappingName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetMappingName(p_widget, b, n); });
 }
 
 bool setMappingName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetMappingName(p_document, p_widget, text.data(), text.bytes());
   return true;
@@ -128,14 +126,14 @@ bool setMappingName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, c
 QString textValue(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextValue(p_widget, b, n); });
 }
 
 bool setTextValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetTextValue(p_widget, text.data(), text.bytes());
   return true;
@@ -144,7 +142,7 @@ bool setTextValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
 QString textDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText(
       [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextDefaultValue(p_widget, b, n); });
 }
@@ -152,7 +150,7 @@ QString textDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget) {
 bool setTextDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetTextDefaultValue(p_widget, text.data(), text.bytes());
   return true;
@@ -161,7 +159,7 @@ bool setTextDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text)
 QString buttonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   return readText(
       [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetCaption(p_widget, p_which, b, n); });
 }
@@ -169,7 +167,7 @@ QString buttonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which) {
 bool setButtonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which, const QString& p_text) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   FPDFField_SetCaption(p_widget, p_which, text.data(), text.bytes());
   return true;
@@ -178,7 +176,7 @@ bool setButtonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which, const QStrin
 QString onStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, bool p_exportValue) {
   if (!p_document || !p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   if (p_exportValue)
     return readText([&](FPDF_WCHAR* b, unsigned long n) {
       return FPDFField_GetExportValue(p_document, p_widget, b, n);
@@ -190,7 +188,7 @@ bool setOnStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, c
                     bool p_exportValue) {
   if (!p_document || !p_widget || p_text.isEmpty() || p_text == QLatin1String("Off"))
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   if (p_exportValue)
     return FPDFField_SetExportValue(p_document, p_widget, text.data(), text.bytes());
@@ -200,7 +198,7 @@ bool setOnStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, c
 QString triggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger) {
   if (!p_widget)
     return QString();
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   FPDF_ACTION action = FPDFField_GetAAction(p_widget, p_trigger);
   if (!action)
     return QString();
@@ -212,7 +210,7 @@ QString triggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger) {
 bool setTriggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger, const QString& p_script) {
   if (!p_widget)
     return false;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   if (p_script.isEmpty()) {
     FPDFField_RemoveAAction(p_widget, p_trigger);
     return true;
@@ -233,7 +231,7 @@ QList<ChoiceEntry> choiceEntries(FPDF_ZU_ACROFORM_FIELD p_field) {
   QList<ChoiceEntry> entries;
   if (!p_field)
     return entries;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const int byValue = FPDFField_IsSelectionByValue(p_field);
   const int count = FPDFField_GetOptionCount(p_field);
   for (int i = 0; i < count; ++i) {
@@ -252,7 +250,7 @@ void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field, const QList<ChoiceEntry>& 
                       bool p_writeOptions, bool p_writeSelection, bool p_writeDefaults) {
   if (!p_field)
     return;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   if (p_writeOptions) {
     // The value and the default name options by export name or text, so new options rewrite
     // every value that named one of the old or that names one of the new. A value that names
@@ -361,7 +359,7 @@ QList<WidgetRef> allWidgets(FPDF_DOCUMENT p_document, int p_pageCount) {
   QList<WidgetRef> widgets;
   if (!p_document)
     return widgets;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   for (int page = 0; page < p_pageCount; ++page) {
     const int count = FPDFDoc_GetPageWidgets(p_document, page, nullptr, 0);
     if (count <= 0)
@@ -377,7 +375,7 @@ QList<WidgetRef> allWidgets(FPDF_DOCUMENT p_document, int p_pageCount) {
 QList<FieldGroup*> fieldGroups(FPDF_DOCUMENT p_document, int p_pageCount) {
   QList<FieldGroup*> groups;
   QHash<QString, int> positions;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   for (const WidgetRef& ref : allWidgets(p_document, p_pageCount)) {
     const QString name = fullName(ref.widget);
     if (name.isEmpty())
@@ -405,7 +403,7 @@ QList<NamedField> groupNames(FPDF_DOCUMENT p_document, int p_kind) {
   QList<NamedField> names;
   if (!p_document || (p_kind != 2 && p_kind != 3))
     return names;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const int count = FPDFForm_GetFields(p_document, nullptr, 0);
   if (count <= 0)
     return names;
@@ -428,7 +426,7 @@ QList<FPDF_ZU_ACROFORM_FIELD> groupKids(FPDF_ZU_ACROFORM_FIELD p_widget) {
   QList<FPDF_ZU_ACROFORM_FIELD> kids;
   if (!p_widget)
     return kids;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   int count = 0;
   if (!FPDFField_GetGroupKidCount(p_widget, &count))
     return kids;
@@ -441,7 +439,7 @@ QList<FPDF_ZU_ACROFORM_FIELD> groupKids(FPDF_ZU_ACROFORM_FIELD p_widget) {
 void refreshAppearance(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_document || !p_widget)
     return;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   if (FPDFField_GetUIStyle(p_widget) == 0)
     return;
   FPDFField_RegenerateAP(p_document, p_widget, 0);
@@ -450,7 +448,7 @@ void refreshAppearance(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget
 FPDF_ZU_ACROFORM_FIELD widgetAt(FPDF_DOCUMENT p_document, int p_pageIndex, const QPointF& p_point) {
   if (!p_document || p_pageIndex < 0)
     return nullptr;
-  ZU_FIELD_LOCK;
+  const ZuEngineLock lock;
   const int count = FPDFDoc_GetPageWidgets(p_document, p_pageIndex, nullptr, 0);
   if (count <= 0)
     return nullptr;

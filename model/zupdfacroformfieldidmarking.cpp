@@ -1,6 +1,5 @@
 #include "model/zupdfacroformfieldidmarking.h"
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 
@@ -15,7 +14,7 @@ ZuPDFAcroformFieldIdMarking::ZuPDFAcroformFieldIdMarking()
 bool ZuPDFAcroformFieldIdMarking::isMarkingUnavailable(FPDF_DOCUMENT p_document,
                                                        int p_pageIndex) const {
   if (p_document) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const int type = FPDF_GetFormType(p_document);
     if (type == 2 || type == 3)
       return true;

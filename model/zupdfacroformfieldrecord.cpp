@@ -1,6 +1,5 @@
 #include "model/zupdfacroformfieldrecord.h"
 
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -73,7 +72,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
   ZuPDFAcroFormFieldRecord r;
   if (!p_document || !p_widget)
     return r;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   r.kind = FPDFField_GetType(p_widget);
   r.uiStyle = FPDFField_GetUIStyle(p_widget);
   r.name = H::partialName(p_widget);
@@ -130,7 +129,7 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
   namespace H = ZuPDFAcroFormFieldHelper;
   if (!p_document || !p_widget)
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   bool written = false;
   auto mark = [&written] { written = true; };
   // The look first: the styled look would overwrite the colours written below.

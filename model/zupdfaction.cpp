@@ -1,7 +1,6 @@
 #include "model/zupdfaction.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
 #include <QSet>
 
 #include <functional>
@@ -199,7 +198,7 @@ void ZuPDFAction::copyFrom(const ZuPDFAction* p_other) {
 }
 
 void ZuPDFAction::copySourceTo(FPDF_ACTION p_target) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDFAction_CopyFrom(p_target, m_source);
 }
 
@@ -335,7 +334,7 @@ ZuPDFTriggerActions ZuPDFAction::createTriggerActions(FPDF_DOCUMENT p_document,
   ZuPDFTriggerActions map;
   if (!p_document || !p_formHandle || !p_widget)
     return map;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (FPDF_ACTION action = FPDFField_GetAction(p_widget)) {
     if (ZuPDFAction* created = create(p_document, p_formHandle, action))
       map.insert(-1, created);
@@ -354,7 +353,7 @@ void ZuPDFAction::writeTriggerActions(const ZuPDFTriggerActions& p_map,
                                       FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_document || !p_widget)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   // The main action: the old dictionary moves to the backup key, which unchanged actions
   // copy from, and goes once the new one is written.
   if (const ZuPDFAction* action = p_map.value(-1, nullptr)) {
@@ -708,7 +707,7 @@ void ZuPDFFormSubmitAction::writeFields(FPDF_DOCUMENT p_document, FPDF_ACTION p_
 QString ZuPDFActionHelper::uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) {
   if (!p_action)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return readBytes([&](void* p_buffer, unsigned long p_length) {
     return FPDFAction_GetURIPath(p_document, p_action, p_buffer, p_length);
   });
@@ -717,7 +716,7 @@ QString ZuPDFActionHelper::uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) {
 QString ZuPDFActionHelper::filePath(FPDF_ACTION p_action) {
   if (!p_action)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return readBytes([&](void* p_buffer, unsigned long p_length) {
     return FPDFAction_GetFilePath(p_action, p_buffer, p_length);
   });
@@ -726,7 +725,7 @@ QString ZuPDFActionHelper::filePath(FPDF_ACTION p_action) {
 QString ZuPDFActionHelper::namedActionName(FPDF_ACTION p_action) {
   if (!p_action)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return readBytes([&](void* p_buffer, unsigned long p_length) {
     return FPDFAction_GetNamedAction(p_action, p_buffer, p_length);
   });
@@ -735,7 +734,7 @@ QString ZuPDFActionHelper::namedActionName(FPDF_ACTION p_action) {
 QString ZuPDFActionHelper::javaScript(FPDF_ACTION p_action) {
   if (!p_action)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFAction_GetJavaScript(p_action, p_buffer, p_length);
   });
@@ -744,7 +743,7 @@ QString ZuPDFActionHelper::javaScript(FPDF_ACTION p_action) {
 QString ZuPDFActionHelper::namedDestination(FPDF_ACTION p_action) {
   if (!p_action)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFAction_GetNamedDest(p_action, p_buffer, p_length);
   });
@@ -755,7 +754,7 @@ void ZuPDFActionHelper::setDestination(FPDF_DOCUMENT p_document,
                                        const ZuPDFDestination& p_destination) {
   if (!p_document || !p_action)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   int hasValue[4];
   float values[4];
   const int count = p_destination.layerParameters(hasValue, values);
@@ -767,7 +766,7 @@ void ZuPDFActionHelper::collectActionChain(FPDF_ACTION p_action, QList<FPDF_ACTI
   p_chain.clear();
   if (!p_action)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QSet<FPDF_ACTION> seen;
   // Depth first in Next order, without recursion: a long chain cannot exhaust the stack.
   QList<FPDF_ACTION> pending{p_action};

@@ -1,6 +1,5 @@
 #include "model/zupdfannotationhelper.h"
 
-#include <QMutexLocker>
 #include <QPolygonF>
 #include <QtMath>
 
@@ -25,7 +24,6 @@ using ZuPDFText::Utf16;
 // Replies and state annotations: Hidden, NoZoom, NoRotate and NoView.
 constexpr int kDependentFlags = 58;
 
-#define ZU_ENGINE_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
 
 bool visible(const QColor& p_color) {
   return p_color.isValid() && p_color.alpha() > 0;
@@ -64,7 +62,7 @@ template <typename Getter>
 QString readText(FPDF_ZU_ANNOTATION p_annot, Getter p_getter) {
   if (!p_annot)
     return QString();
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   return ZuPDFText::readUtf16(
       [&](FPDF_WCHAR* p_buffer, unsigned long p_length) { return p_getter(p_annot, p_buffer, p_length); });
 }
@@ -73,7 +71,7 @@ template <typename Setter>
 bool writeText(FPDF_ZU_ANNOTATION p_annot, const QString& p_text, Setter p_setter) {
   if (!p_annot)
     return false;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const Utf16 text(p_text);
   return p_setter(p_annot, text.data(), text.byteLength());
 }
@@ -212,7 +210,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createInk(FPDF_DOCUMENT p_document,
                                                     const QDateTime& p_date,
                                                     const QColor& p_strokeColor,
                                                     double p_width) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !visible(p_strokeColor) || p_width <= 0 || p_author.isEmpty())
     return nullptr;
   FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Ink);
@@ -237,7 +235,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createPolygonOrPolyline(FPDF_DOCUMENT 
                                                                   const QList<float>& p_dashes,
                                                                   int p_startEnding,
                                                                   int p_endEnding) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const bool stroked = visible(p_strokeColor) && p_width > 0;
   if (!p_document || p_author.isEmpty())
     return nullptr;
@@ -271,7 +269,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createLine(FPDF_DOCUMENT p_document,
                                                      const QList<float>& p_dashes,
                                                      int p_startEnding,
                                                      int p_endEnding) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !visible(p_strokeColor) || p_width <= 0 || p_author.isEmpty())
     return nullptr;
   FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Line);
@@ -301,7 +299,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createSquareOrCircle(FPDF_DOCUMENT p_d
                                                                double p_width,
                                                                const QColor& p_interiorColor,
                                                                const QList<float>& p_dashes) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const bool stroked = visible(p_strokeColor) && p_width > 0;
   if (!p_document || p_author.isEmpty() || (!stroked && !visible(p_interiorColor)))
     return nullptr;
@@ -329,7 +327,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createLink(FPDF_DOCUMENT p_document,
                                                      const QDateTime& p_date,
                                                      const FS_RECTF& p_rect,
                                                      const QList<FS_QUADPOINTSF>& p_quads) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || p_author.isEmpty())
     return nullptr;
   FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Link);
@@ -354,7 +352,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createTextMarkup(FPDF_DOCUMENT p_docum
                                                            const FS_RECTF& p_rect,
                                                            const QList<FS_QUADPOINTSF>& p_quads,
                                                            const QColor& p_color) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || p_quads.isEmpty() || p_author.isEmpty() || p_kind < Highlight ||
       p_kind > StrikeOut) {
     return nullptr;
@@ -380,7 +378,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createNote(FPDF_DOCUMENT p_document,
                                                      const QPointF& p_point,
                                                      const QColor& p_color,
                                                      int p_iconIndex) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !visible(p_color) || p_author.isEmpty())
     return nullptr;
   FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
@@ -402,7 +400,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createPopup(FPDF_DOCUMENT p_document,
                                                       const QDateTime& p_date,
                                                       bool p_open,
                                                       std::optional<FS_RECTF> p_rect) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !p_parent || !ZuPDFAnnotationRoles::isMarkup(p_parent))
     return nullptr;
   FPDF_ZU_ANNOTATION popup = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Popup);
@@ -441,7 +439,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createResponse(FPDF_DOCUMENT p_documen
                                                          const QString& p_author,
                                                          const QDateTime& p_date,
                                                          const QString& p_text) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !p_parent || p_author.isEmpty())
     return nullptr;
   FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
@@ -465,7 +463,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createReviewState(FPDF_DOCUMENT p_docu
                                                             const QString& p_author,
                                                             const QDateTime& p_date,
                                                             int p_reviewState) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !p_parent || p_author.isEmpty())
     return nullptr;
   ZuPDFAnnotationReplyStates states;
@@ -503,7 +501,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createMarkedState(FPDF_DOCUMENT p_docu
                                                             const QString& p_author,
                                                             const QDateTime& p_date,
                                                             bool p_marked) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_document || !p_parent || p_author.isEmpty())
     return nullptr;
   ZuPDFAnnotationReplyStates states;
@@ -524,7 +522,7 @@ FPDF_ANNOTATION ZuPDFAnnotationHelper::createStamp(FPDF_PAGE p_page,
                                                    const QUuid& p_uuid,
                                                    const QString& p_author,
                                                    const QDateTime& p_date) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   if (!p_page || p_author.isEmpty())
     return nullptr;
   FPDF_ANNOTATION annot = FPDFPage_CreateAnnot(p_page, FPDF_ANNOT_STAMP);
@@ -582,7 +580,7 @@ QString ZuPDFAnnotationHelper::reviewStateText(FPDF_ZU_ANNOTATION p_annotation) 
 int ZuPDFAnnotationHelper::iconIndex(FPDF_ZU_ANNOTATION p_annotation) {
   if (!p_annotation)
     return iconIndexFromName(QString());
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const unsigned long needed = FPDFAnnotDict_GetIcon(p_annotation, nullptr, 0);
   QByteArray bytes(static_cast<int>(needed), '\0');
   if (needed == 0 || FPDFAnnotDict_GetIcon(p_annotation, bytes.data(), needed) != needed)
@@ -591,14 +589,14 @@ int ZuPDFAnnotationHelper::iconIndex(FPDF_ZU_ANNOTATION p_annotation) {
 }
 
 bool ZuPDFAnnotationHelper::isMarkup(FPDF_ZU_ANNOTATION p_annotation) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   return ZuPDFAnnotationRoles::isMarkup(p_annotation);
 }
 
 QString ZuPDFAnnotationHelper::appearanceStreamText(FPDF_ANNOTATION p_annotation, int p_mode) {
   if (!p_annotation)
     return QString();
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFAnnot_GetAP(p_annotation, static_cast<FPDF_ANNOT_APPEARANCEMODE>(p_mode), p_buffer,
                            p_length);
@@ -608,7 +606,7 @@ QString ZuPDFAnnotationHelper::appearanceStreamText(FPDF_ANNOTATION p_annotation
 QString ZuPDFAnnotationHelper::appearanceStreamText(FPDF_ZU_ANNOTATION p_annotation, int p_mode) {
   if (!p_annotation)
     return QString();
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFAnnotDict_GetAP(p_annotation, p_mode, p_buffer, p_length);
   });
@@ -664,7 +662,7 @@ bool ZuPDFAnnotationHelper::setCreationDate(FPDF_ZU_ANNOTATION p_annotation,
 bool ZuPDFAnnotationHelper::setIconName(FPDF_ZU_ANNOTATION p_annotation, int p_index) {
   if (!p_annotation)
     return false;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const QByteArray name = iconName(p_index).toUtf8();
   return FPDFAnnotDict_SetIcon(p_annotation, name.constData());
 }
@@ -676,7 +674,7 @@ bool ZuPDFAnnotationHelper::setAppearanceStream(FPDF_DOCUMENT p_document,
                                                 const QString& p_content) {
   if (!p_annotation)
     return false;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const Utf16 content(p_content);
   if (p_replaceStream)
     return FPDFAnnotDict_SetAP(p_document, p_annotation, p_mode, content.wide());
@@ -688,7 +686,7 @@ void ZuPDFAnnotationHelper::regenerateAppearance(FPDF_DOCUMENT p_document,
                                                  bool p_force) {
   if (!p_document || !p_annotation)
     return;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   FPDFAnnotDict_RegenerateAP(p_document, p_annotation);
   if (p_force && !FPDFAnnotDict_HasGeneratedAP(p_document, p_annotation)) {
     FPDFAnnotDict_RemoveAP(p_annotation);
@@ -702,7 +700,7 @@ void ZuPDFAnnotationHelper::collectReplyStates(ZuPDFAnnotationReplyStates& p_sta
                                                FPDF_DOCUMENT p_document,
                                                FPDF_ZU_ANNOTATION p_annotation,
                                                int p_pageIndex) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   p_states = ZuPDFAnnotationReplyStates();
   for (int state = 0; state <= 7; ++state)
     p_states.authorsByReviewState.insert(state, QSet<QString>());
@@ -750,7 +748,7 @@ void ZuPDFAnnotationHelper::collectStateChain(FPDF_DOCUMENT p_document,
                                               QList<FPDF_ZU_ANNOTATION>& p_chain) {
   if (!p_document || !p_annotation)
     return;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
   for (int i = 0; i < count; ++i) {
     FPDF_ZU_ANNOTATION annot = FPDFDoc_GetPageAnnot(p_document, p_pageIndex, i);
@@ -781,7 +779,7 @@ void ZuPDFAnnotationHelper::updateMarkedState(FPDF_ZU_ANNOTATION p_annotation,
                                               bool p_marked) {
   if (!p_annotation || !p_stateAnnotation || p_author.isEmpty())
     return;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   setModificationDate(p_stateAnnotation, p_date);
   setAuthor(p_stateAnnotation, p_author);
   setContents(p_stateAnnotation,
@@ -797,7 +795,7 @@ void ZuPDFAnnotationHelper::collectDependents(FPDF_DOCUMENT p_document,
                                               FPDF_ZU_ANNOTATION p_annotation,
                                               bool p_withDependents,
                                               QSet<FPDF_ZU_ANNOTATION>& p_dependents) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   p_dependents.clear();
   if (!p_annotation)
     return;
@@ -839,7 +837,7 @@ void ZuPDFAnnotationHelper::removeAnnotationWithDependents(FPDF_DOCUMENT p_docum
                                                            bool p_withDependents) {
   if (!p_annotation)
     return;
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   QSet<FPDF_ZU_ANNOTATION> dependents;
   collectDependents(p_document, p_pageIndex, p_annotation, p_withDependents, dependents);
   for (FPDF_ZU_ANNOTATION annot : dependents)
@@ -849,7 +847,7 @@ void ZuPDFAnnotationHelper::removeAnnotationWithDependents(FPDF_DOCUMENT p_docum
 void ZuPDFAnnotationHelper::popupPairs(FPDF_DOCUMENT p_document,
                                        int p_pageIndex,
                                        QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>>& p_pairs) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   p_pairs.clear();
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
   auto add = [&](FPDF_ZU_ANNOTATION p_popup, FPDF_ZU_ANNOTATION p_annot) {
@@ -899,7 +897,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::annotationAt(FPDF_DOCUMENT p_document,
                                                        int p_pageIndex,
                                                        const QPointF& p_point,
                                                        double p_tolerance) {
-  ZU_ENGINE_LOCK;
+  const ZuEngineLock lock;
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
   for (int i = count - 1; i >= 0; --i) {
     FPDF_ZU_ANNOTATION annot = FPDFDoc_GetPageAnnot(p_document, p_pageIndex, i);

@@ -3,7 +3,6 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -101,7 +100,7 @@ ZuPDFBasePrivateData::Item* ZuPDFBasePrivateData::ItemManager::item(int p_id) {
 }
 
 void ZuPDFBasePrivateData::ItemManager::readItem(int p_id) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DICTIONARY dict = nullptr;
   if (page)
     dict = FPDFPage_GetPieceInfo(page, ApplicationName);
@@ -116,7 +115,7 @@ void ZuPDFBasePrivateData::ItemManager::readItem(int p_id) {
 }
 
 void ZuPDFBasePrivateData::ItemManager::writeItems(bool p_all, int p_id) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!page && !document)
     return;
   QList<Item*> matching;

@@ -1,6 +1,5 @@
 // The outline-item accessors that write through the PDF layer's outline calls.
 
-#include <QMutexLocker>
 
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdflibrary.h"
@@ -12,7 +11,7 @@ namespace ZuPDFBookmarkHelper {
 void setTitle(FPDF_BOOKMARK p_bookmark, const QString& p_title) {
   if (!p_bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const ZuPDFText::Utf16 title(p_title);
   FPDFBookmark_SetTitle(p_bookmark, title.wide(), title.byteLength());
 }
@@ -20,7 +19,7 @@ void setTitle(FPDF_BOOKMARK p_bookmark, const QString& p_title) {
 QColor color(FPDF_BOOKMARK p_bookmark) {
   if (!p_bookmark)
     return QColor(Qt::black);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   float red = 0, green = 0, blue = 0;
   if (!FPDFBookmark_GetColor(p_bookmark, &red, &green, &blue))
     return QColor(Qt::black);
@@ -32,7 +31,7 @@ QColor color(FPDF_BOOKMARK p_bookmark) {
 void setColor(FPDF_BOOKMARK p_bookmark, const QColor& p_color) {
   if (!p_bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDFBookmark_SetColor(p_bookmark, static_cast<float>(p_color.redF()),
                         static_cast<float>(p_color.greenF()), static_cast<float>(p_color.blueF()));
 }
@@ -40,7 +39,7 @@ void setColor(FPDF_BOOKMARK p_bookmark, const QColor& p_color) {
 QString namedDestination(FPDF_BOOKMARK p_bookmark) {
   if (!p_bookmark)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFBookmark_GetNamedDest(p_bookmark, p_buffer, p_length);
   });
@@ -51,7 +50,7 @@ void setDestination(FPDF_DOCUMENT p_document,
                     const ZuPDFDestination& p_destination) {
   if (!p_document || !p_bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   int hasValue[4];
   float values[4];
   const int count = p_destination.layerParameters(hasValue, values);

@@ -1,7 +1,6 @@
 #include "model/zupdfdestination.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -142,14 +141,14 @@ namespace ZuPDFDestinationHelper {
 ZuPDFDestination linkDestination(FPDF_DOCUMENT p_document, FPDF_LINK p_link) {
   if (!p_link)
     return ZuPDFDestination();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFDestination::fromDest(p_document, FPDFLink_GetDest(p_document, p_link));
 }
 
 QString linkNamedDestination(FPDF_LINK p_link) {
   if (!p_link)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFLink_GetNamedDest(p_link, p_buffer, p_length);
   });
@@ -158,14 +157,14 @@ QString linkNamedDestination(FPDF_LINK p_link) {
 int namedDestinationCount(FPDF_DOCUMENT p_document) {
   if (!p_document)
     return 0;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return static_cast<int>(FPDF_CountNamedDests(p_document));
 }
 
 QString namedDestinationName(FPDF_DOCUMENT p_document, int p_index) {
   if (!p_document || p_index < 0)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   long length = 0;
   FPDF_GetNamedDest(p_document, p_index, nullptr, &length);
   if (length <= 0)
@@ -181,7 +180,7 @@ QString namedDestinationName(FPDF_DOCUMENT p_document, int p_index) {
 ZuPDFDestination resolveNamedDestination(FPDF_DOCUMENT p_document, const QString& p_name) {
   if (!p_document || p_name.isEmpty())
     return ZuPDFDestination();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QByteArray name = p_name.toUtf8();
   return ZuPDFDestination::fromDest(p_document,
                                     FPDF_GetNamedDestByName(p_document, name.constData()));

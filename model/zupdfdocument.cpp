@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <errno.h>
@@ -126,7 +125,7 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_path,
                              const QString& p_password,
                              ZuPDFFormEnvironment* p_formField)
     : m_path(p_path), m_filePath(p_path), m_formField(p_formField), m_password(p_password) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   open();
 }
 
@@ -149,7 +148,7 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_cancelSearches = true;
   while (m_runningSearches.load() > 0)
     QThread::msleep(1);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_textSearchCursor.close();
   {
     const auto holds = std::move(m_textHolds);
@@ -390,7 +389,7 @@ void ZuPDFDocument::afterLoad() {
 }
 
 void ZuPDFDocument::createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_title = p_title.trimmed().isEmpty() ? tr("Unnamed") : p_title;
   m_openMode = NewDocument;
   m_document = FPDF_CreateNewDocument();
@@ -427,7 +426,7 @@ QSharedPointer<ZuPDFPage> ZuPDFDocument::share(ZuPDFPage* p_page) {
 }
 
 QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return {};
   PageSlot& slot = m_pages[p_index];
@@ -470,7 +469,7 @@ quint64 ZuPDFDocument::pageContentVersion(int p_index) const {
 }
 
 void ZuPDFDocument::notePageContentChanged(int p_index) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ++m_contentVersion;
   if (p_index >= m_pages.size())
     return;
@@ -483,12 +482,12 @@ void ZuPDFDocument::notePageContentChanged(int p_index) {
 }
 
 int ZuPDFDocument::pageCount() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return m_pages.size();
 }
 
 bool ZuPDFDocument::insertPage(int p_index, double p_width, double p_height) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index > m_pages.size())
     return false;
   ZuPDFPage* created = new ZuPDFPage(this, p_index, p_width, p_height, true);
@@ -509,7 +508,7 @@ bool ZuPDFDocument::insertPage(int p_index, double p_width, double p_height) {
 }
 
 bool ZuPDFDocument::reloadPageContent(int p_index) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   QSharedPointer<ZuPDFPage> page = m_pages[p_index].weak.toStrongRef();
@@ -527,7 +526,7 @@ bool ZuPDFDocument::reloadPageContent(int p_index) {
 }
 
 bool ZuPDFDocument::unloadPage(int p_index) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   emit sBeforePageClose(p_index);
@@ -545,7 +544,7 @@ bool ZuPDFDocument::unloadPage(int p_index) {
 }
 
 void ZuPDFDocument::replaceFormField(ZuPDFFormEnvironment* p_formField) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (p_formField == m_formField)
     return;
   delete m_formField;
@@ -555,7 +554,7 @@ void ZuPDFDocument::replaceFormField(ZuPDFFormEnvironment* p_formField) {
 }
 
 QList<int> ZuPDFDocument::loadedPageIndexes() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QList<int> pages;
   for (int i = 0; i < m_pages.size(); ++i)
     if (m_pages[i].weak.toStrongRef())
@@ -564,7 +563,7 @@ QList<int> ZuPDFDocument::loadedPageIndexes() const {
 }
 
 bool ZuPDFDocument::allPagesLoaded() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (const PageSlot& slot : m_pages) {
     if (!slot.weak.toStrongRef())
       return false;
@@ -614,7 +613,7 @@ FPDF_REMOVEDPAGE ZuPDFDocument::deletePageKeepRemnants(int p_index) {
 }
 
 bool ZuPDFDocument::takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   emit sBeforePageClose(p_index);
@@ -632,7 +631,7 @@ bool ZuPDFDocument::takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
 }
 
 bool ZuPDFDocument::restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index > m_pages.size() || !p_remnants ||
       !*p_remnants) {
     return false;
@@ -647,7 +646,7 @@ bool ZuPDFDocument::restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
 }
 
 bool ZuPDFDocument::movePage(int p_from, int p_to) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded)
     return false;
   if (p_to == p_from || p_to == p_from + 1)
@@ -672,7 +671,7 @@ bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
                                 const QVector<ZuPDFPageRange>& p_ranges,
                                 int* p_importedCount,
                                 bool* p_secondResult) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (p_importedCount)
     *p_importedCount = 0;
   if (p_secondResult)
@@ -752,7 +751,7 @@ const ZuPDFPageGeometry& ZuPDFDocument::pageGeometryUpTo(int p_count) {
   if (!m_pageGeometryDirty &&
       m_pageGeometryRead >= (p_count < 0 ? m_pageGeometry.pages.size() : qMin(p_count, m_pageGeometry.pages.size())))
     return m_pageGeometry;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   restartPageGeometry();
   const int count = m_pageGeometry.pages.size();
   readPageGeometry(p_count < 0 ? count : qMin(p_count, count));
@@ -760,7 +759,7 @@ const ZuPDFPageGeometry& ZuPDFDocument::pageGeometryUpTo(int p_count) {
 }
 
 bool ZuPDFDocument::readMorePageGeometry(int p_budgetMs) {
-  QRecursiveMutex* mutex = ZuPDFLibrary::instance()->mutex();
+  ZuEngineMutex* mutex = ZuPDFLibrary::instance()->mutex();
   if (mutex && !mutex->tryLock())
     return isPageGeometryComplete();
   QElapsedTimer clock;
@@ -774,7 +773,7 @@ bool ZuPDFDocument::readMorePageGeometry(int p_budgetMs) {
 }
 
 void ZuPDFDocument::markPageGeometryDirty() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_pageGeometryDirty = true;
 }
 
@@ -860,7 +859,7 @@ bool ZuPDFDocument::hasXfaPages() const {
 bool ZuPDFDocument::geometryByIndex(int p_index,
                                     const std::function<void(const ZuPDFPage&)>& p_fromPage,
                                     const std::function<bool()>& p_fromPageTree) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || p_index < 0 || p_index >= m_pages.size())
     return false;
   if (!hasXfaPages())
@@ -913,7 +912,7 @@ bool ZuPDFDocument::pageBox(int p_index,
 }
 
 void ZuPDFDocument::loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   p_handles.clear();
   if (m_status != Loaded)
     return;
@@ -924,7 +923,7 @@ void ZuPDFDocument::loadedPageHandles(QVector<FPDF_PAGE>& p_handles) const {
 }
 
 int ZuPDFDocument::pageIndexOf(FPDF_PAGE p_page) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_status != Loaded || !p_page)
     return -1;
   for (int i = 0; i < m_pages.size(); ++i) {
@@ -956,7 +955,7 @@ bool ZuPDFDocument::detach(const QString& p_title) {
 }
 
 QString ZuPDFDocument::documentInfo(int p_key) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QString key = documentInfoKey(p_key);
   if (m_status != Loaded || !m_document || key.isEmpty())
     return QString();

@@ -1,7 +1,6 @@
 #include "model/zupdfdocumentfontcache.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <vector>
 
@@ -16,7 +15,7 @@ ZuPDFDocumentFontCache::~ZuPDFDocumentFontCache() {
 }
 
 void ZuPDFDocumentFontCache::clear() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (FPDF_FONT font : qAsConst(m_fonts))
     FPDFFont_Close(font);
   m_fonts.clear();
@@ -29,7 +28,7 @@ FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key, const FontSource& p_so
   const Key key(p_key, p_source.type1Part);
   if (FPDF_FONT known = m_fonts.value(key, nullptr))
     return known;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_FONT font = nullptr;
   if (p_source.standardIndex >= 0) {
     if (!p_source.standardName.isEmpty())

@@ -1,6 +1,5 @@
 #include "model/zupdfdocumenthelpers.h"
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
@@ -43,7 +42,7 @@ namespace ZuPDFBookmarkHelper {
 QString title(FPDF_BOOKMARK p_bookmark) {
   if (!p_bookmark)
     return QString();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
     return FPDFBookmark_GetTitle(p_bookmark, p_buffer, p_length);
   });
@@ -52,7 +51,7 @@ QString title(FPDF_BOOKMARK p_bookmark) {
 ZuPDFDestination destination(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) {
   if (!p_document || !p_bookmark)
     return ZuPDFDestination();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return ZuPDFDestination::fromDest(p_document, FPDFBookmark_GetDest(p_document, p_bookmark));
 }
 

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 
 #include <stdio.h>
@@ -44,7 +43,7 @@ QString stagingPath(const QString& p_target) {
 // finds |p_pageCount| pages.
 ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCount) {
   return [p_password, p_pageCount](const QString& p_output) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const QByteArray password = p_password.toUtf8();
     FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
                                               password.isEmpty() ? nullptr : password.constData());
@@ -64,7 +63,7 @@ int ZuPDFDocument::save(const QString& p_path,
                         bool p_asCopy,
                         bool p_reduceSize,
                         int p_reduceProfile) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock locker;
   if (m_status != Loaded)
     return SaveNotLoaded;
   if (p_path.isEmpty())
@@ -96,7 +95,11 @@ int ZuPDFDocument::save(const QString& p_path,
     if (target.isEmpty())
       target = info.symLinkTarget();
   }
+  // The write takes the lock for the engine's part only: the qpdf steps wait for their process
+  // in a nested event loop, and the render threads go on meanwhile.
+  locker.unlock();
   const int result = writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
+  locker.relock();
   if (result != Saved)
     return result;
 
@@ -126,7 +129,10 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return SaveIOError;
   bool written = false;
   bool diskFull = false;
+  int pageCount = 0;
   {
+    const ZuEngineLock lock;
+    pageCount = m_pages.size();
     ZuPDFFileWriter writer(staging);
     if (!writer.isValid()) {
       QFile::remove(staging);
@@ -148,7 +154,6 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return diskFull ? SaveDiskFull : SaveEngineFailed;
   }
 
-  const int pageCount = m_pages.size();
   const int reduced = p_reduceSize && !ZuQPDFRun::reduceFileSize(
                                           staging, p_reduceProfile, m_password, p_progress,
                                           sameDocumentCheck(m_password, pageCount))
@@ -258,7 +263,7 @@ void ZuPDFDocument::setPlannedSecurity(const ZuPDFPlannedSecurity& p_security) {
 
 void ZuPDFDocument::prepareSave() {
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (m_status == Loaded) {
       if (m_privateData)
         m_privateData->writeToPdf();

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QMutexLocker>
 
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -14,10 +13,9 @@
 #include "model/zupdftextreconstructresult.h"
 #include "services/zuprogressreportinterface.h"
 
-#define ZU_DOC_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
 
 QList<QSharedPointer<ZuPDFPage>> ZuPDFDocument::loadedPages() const {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   QList<QSharedPointer<ZuPDFPage>> pages;
   if (m_status != Loaded)
     return pages;
@@ -30,7 +28,7 @@ QList<QSharedPointer<ZuPDFPage>> ZuPDFDocument::loadedPages() const {
 }
 
 void ZuPDFDocument::notePageTextState(ZuPDFPage* p_page, bool p_hasState) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   if (!p_page)
     return;
   if (p_hasState) {
@@ -54,7 +52,7 @@ void ZuPDFDocument::notePageTextState(ZuPDFPage* p_page, bool p_hasState) {
 void ZuPDFDocument::pruneTextHolds() {
   QList<QSharedPointer<ZuPDFPage>> released;
   {
-    ZU_DOC_LOCK;
+    const ZuEngineLock lock;
     m_textHoldPrunePending = false;
     for (auto it = m_textHolds.begin(); it != m_textHolds.end();) {
       ZuPDFPageText* text = it.value()->existingPageText();
@@ -145,7 +143,7 @@ int ZuPDFDocument::previousPageWithText(int p_index) {
 // ---- Headline marks ----
 
 void ZuPDFDocument::tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   if (p_touchedPages)
     p_touchedPages->clear();
   if (m_status != Loaded)
@@ -175,7 +173,7 @@ QSet<QPair<int, int>> ZuPDFDocument::selectedTextTags() {
 void ZuPDFDocument::eraseTextTags(const QSet<QPair<int, int>>& p_tags,
                                   bool p_dryRun,
                                   QSet<int>* p_touchedPages) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   if (p_touchedPages)
     p_touchedPages->clear();
   if (m_status != Loaded || p_tags.isEmpty())
@@ -336,7 +334,7 @@ void runOnSelectionPages(const QList<QSharedPointer<ZuPDFPage>>& p_pages,
 ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
                                                        bool p_withSnapshots,
                                                        ZuProgressReportInterface* p_progress) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   ZuPDFTextBlackenResult result;
   if (m_status != Loaded)
     return result;
@@ -352,7 +350,7 @@ ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
 ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(bool p_dryRun,
                                                                bool p_withSnapshots,
                                                                ZuProgressReportInterface* p_progress) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   ZuPDFTextReconstructResult result;
   if (m_status != Loaded)
     return result;

@@ -1,7 +1,6 @@
 #include "model/zupdfdocumentwidetext.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -146,7 +145,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
       const QSharedPointer<ZuPDFPage> page = this->page(index, true);
       if (page && page->handle()) {
         if (p_progress && p_progress->isCancellable() && !before.contains(index)) {
-          QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock locker;
           before.insert(index, FPDFPage_SaveContentSnapshot(page->handle(), 0));
         }
         painter->paintPage(page.data(), index, pageCount);
@@ -166,7 +165,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
       {
         const QSharedPointer<ZuPDFPage> page = this->page(it.key(), true);
         if (page && page->handle()) {
-          QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock locker;
           FPDFPage_RestoreContentSnapshot(page->handle(), it.value());
           page->resetText();
         }
@@ -175,7 +174,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
       unloadPage(it.key());
       notePageContentChanged(it.key());
     }
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_ReleaseContentSnapshot(&it.value());
   }
   if (cancelled)

@@ -1,6 +1,5 @@
 #include "model/zupdfidmarking.h"
 
-#include <QMutexLocker>
 #include <QQueue>
 
 #include <algorithm>
@@ -130,7 +129,7 @@ bool walkObjects(FPDF_PAGE p_page,
 bool ZuPDFWalkPageObjects(FPDF_PAGE p_page, const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit) {
   if (!p_page)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return walkObjects(p_page, p_visit);
 }
 
@@ -193,7 +192,7 @@ bool ZuPDFAnnotationIdMarking::assignId(FPDF_DOCUMENT p_document,
                                         int p_id) const {
   if (!p_document || !p_annotation || p_pageIndex < 0)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const char* name = m_dictionaryName.constData();
   return assignRule(
       p_useGivenId, p_id, [&] { return FPDFAnnotDict_GetIdMarkByName(p_annotation, name); },
@@ -225,7 +224,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationIdMarking::findById(FPDF_DOCUMENT p_document,
                                                       int p_id) const {
   if (!p_document || p_id < 0)
     return nullptr;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (isMarkingUnavailable(p_document, p_pageIndex))
     return nullptr;
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
@@ -242,7 +241,7 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationIdMarking::findById(FPDF_DOCUMENT p_document,
 int ZuPDFAnnotationIdMarking::idOf(FPDF_ZU_ANNOTATION p_annotation) const {
   if (!p_annotation)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return idInDict(FPDFAnnotDict_GetIdMarkByName(p_annotation, m_dictionaryName.constData()),
                   m_idKey);
 }
@@ -250,7 +249,7 @@ int ZuPDFAnnotationIdMarking::idOf(FPDF_ZU_ANNOTATION p_annotation) const {
 int ZuPDFAnnotationIdMarking::nextFreeId(FPDF_DOCUMENT p_document, int p_pageIndex) const {
   if (!p_document)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
   if (count <= 0)
     return -1;
@@ -276,7 +275,7 @@ bool ZuPDFBookmarkIdMarking::assignId(FPDF_DOCUMENT p_document,
                                       int p_id) const {
   if (!p_document || !p_bookmark)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_ZU_ANNOTATION dict = bookmarkDict(p_bookmark);
   const char* name = m_dictionaryName.constData();
   return assignRule(
@@ -316,14 +315,14 @@ FPDF_BOOKMARK walkOutline(FPDF_DOCUMENT p_document,
 FPDF_BOOKMARK ZuPDFBookmarkIdMarking::findById(FPDF_DOCUMENT p_document, int p_id) const {
   if (!p_document || p_id < 0)
     return nullptr;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return walkOutline(p_document, [&](FPDF_BOOKMARK p_item) { return idOf(p_item) == p_id; });
 }
 
 int ZuPDFBookmarkIdMarking::idOf(FPDF_BOOKMARK p_bookmark) const {
   if (!p_bookmark)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return idInDict(
       FPDFAnnotDict_GetIdMarkByName(bookmarkDict(p_bookmark), m_dictionaryName.constData()),
       m_idKey);
@@ -332,7 +331,7 @@ int ZuPDFBookmarkIdMarking::idOf(FPDF_BOOKMARK p_bookmark) const {
 int ZuPDFBookmarkIdMarking::nextFreeId(FPDF_DOCUMENT p_document) const {
   if (!p_document)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   int largest = -1;
   walkOutline(p_document, [&](FPDF_BOOKMARK p_item) {
     largest = std::max(largest, idOf(p_item));
@@ -364,7 +363,7 @@ bool ZuPDFPageObjectIdMarking::assignId(FPDF_DOCUMENT p_document,
                                         int p_id) const {
   if (!p_document || !p_page || !p_object)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const char* name = m_markName.constData();
   return assignRule(
       p_useGivenId, p_id, [&] { return FPDFPageObj_FindMark(p_object, name); },
@@ -395,7 +394,7 @@ ZuPDFPageObjectLocation ZuPDFPageObjectIdMarking::findWithLocation(FPDF_PAGE p_p
   ZuPDFPageObjectLocation found;
   if (!p_page || p_id < 0)
     return found;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   walkObjects(p_page, [&](const ZuPDFPageObjectLocation& p_location) {
     if ((m_objectKind >= 0 && p_location.type != m_objectKind) || idOf(p_location.object) != p_id)
       return false;
@@ -408,7 +407,7 @@ ZuPDFPageObjectLocation ZuPDFPageObjectIdMarking::findWithLocation(FPDF_PAGE p_p
 int ZuPDFPageObjectIdMarking::idOf(FPDF_PAGEOBJECT p_object) const {
   if (!p_object)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, m_markName.constData());
   int id = -1;
   if (!mark || !FPDFPageObjMark_GetParamIntValue(mark, m_idKey.constData(), &id) || id < 0)
@@ -423,7 +422,7 @@ bool ZuPDFPageObjectIdMarking::isMarked(FPDF_PAGEOBJECT p_object) const {
 int ZuPDFPageObjectIdMarking::nextFreeId(FPDF_DOCUMENT p_document, FPDF_PAGE p_page) const {
   if (!p_document || !p_page)
     return -1;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   int largest = -1;
   walkObjects(p_page, [&](const ZuPDFPageObjectLocation& p_location) {
     if (m_objectKind < 0 || p_location.type == m_objectKind)

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QMutexLocker>
 #include <QWidget>
 
 #include <cstring>
@@ -14,11 +13,6 @@
 #include "pdf/doc/fpdf_zu_doc.h"
 
 namespace {
-
-QRecursiveMutex* engineLock() {
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  return library ? library->mutex() : nullptr;
-}
 
 bool hasTranslucentColourTable(const QImage& p_image) {
   for (QRgb entry : p_image.colorTable())
@@ -87,7 +81,7 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
   }
   if (pixels.isNull())
     return nullptr;
-  QMutexLocker lock(engineLock());
+  const ZuEngineLock lock;
   FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(pixels.width(), pixels.height(), format, nullptr, pixels.bytesPerLine());
   if (!bitmap)
     return nullptr;
@@ -127,7 +121,7 @@ void ZuPDFImageHelper::setImageMatrix(FPDF_PAGEOBJECT p_image, const QTransform&
 QImage ZuPDFImageHelper::fromBitmap(FPDF_BITMAP p_bitmap) {
   if (!p_bitmap)
     return QImage();
-  QMutexLocker lock(engineLock());
+  const ZuEngineLock lock;
   const int width = FPDFBitmap_GetWidth(p_bitmap);
   const int height = FPDFBitmap_GetHeight(p_bitmap);
   const int stride = FPDFBitmap_GetStride(p_bitmap);
@@ -311,7 +305,7 @@ int ZuPDFImageHelper::setImageObjectJpegData(const QByteArray& p_jpeg,
   access.m_GetBlock = &ZuPDFImageHelper::readBlock;
   access.m_Param = const_cast<QByteArray*>(&p_jpeg);
   QVector<FPDF_PAGE> pages = p_pages;
-  QMutexLocker lock(engineLock());
+  const ZuEngineLock lock;
   if (!FPDFImageObj_LoadJpegFileInline(pages.isEmpty() ? nullptr : pages.data(), pages.size(), p_object, &access))
     return SetImageJpegLoadFailed;
   return SetImageDone;
@@ -338,7 +332,7 @@ int ZuPDFImageHelper::setImageObjectImage(const QImage& p_image,
   if (!bitmap)
     return SetImageBitmapFailed;
   QVector<FPDF_PAGE> pages = p_pages;
-  QMutexLocker lock(engineLock());
+  const ZuEngineLock lock;
   const bool set = FPDFImageObj_SetBitmap(pages.isEmpty() ? nullptr : pages.data(), pages.size(), p_object, bitmap);
   FPDFBitmap_Destroy(bitmap);
   return set ? SetImageDone : SetImageSetFailed;

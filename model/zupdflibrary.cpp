@@ -1,7 +1,5 @@
 #include "model/zupdflibrary.h"
 
-#include <QMutexLocker>
-
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_runtime.h"
@@ -21,6 +19,10 @@ ZuPDFLibrary::JsPumpBlocker::JsPumpBlocker() {
 ZuPDFLibrary::JsPumpBlocker::~JsPumpBlocker() {
   int& count = ZuPDFLibrary::instance()->m_jsPumpBlockCount;
   count = count >= 2 ? count - 1 : 0;
+}
+
+ZuPDFLibrary::NestedLoopGuards::NestedLoopGuards(const char* p_file, int p_line) {
+  ZuEngineMutex::checkWait("a nested modal loop", true, p_file, p_line);
 }
 
 ZuPDFLibrary::ViewRenderBlocker::ViewRenderBlocker() {
@@ -58,8 +60,8 @@ bool ZuPDFLibrary::start() {
   if (m_started)
     return true;
   if (!m_mutex)
-    m_mutex = new QRecursiveMutex;
-  QMutexLocker locker(m_mutex);
+    m_mutex = new ZuEngineMutex;
+  const ZuEngineLock lock;
 
   FPDF_LIBRARY_CONFIG config = {};
   config.version = 3;

@@ -2,17 +2,17 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
 
 #include "fpdf_ext.h"
+#include "model/zuenginelock.h"
 
 // The process-wide owner of the PDF engine and its JavaScript engine. Every call into the
 // PDF layer, the engine or FreeType, from any thread, is made while holding mutex() through a
-// scoped QMutexLocker.
+// scoped ZuEngineLock.
 class ZuPDFLibrary : public QObject {
   Q_OBJECT
 
@@ -37,16 +37,20 @@ class ZuPDFLibrary : public QObject {
   };
 
   // Both guards every nested modal loop holds for its life: the render guard first, the
-  // script pump guard second.
+  // script pump guard second. Made where the loop begins: the engine lock must not be held
+  // there (the lock-and-wait check names the place).
   struct NestedLoopGuards {
+    explicit NestedLoopGuards(const char* p_file = __builtin_FILE(),
+                              int p_line = __builtin_LINE());
     ViewRenderBlocker render;
     JsPumpBlocker pump;
   };
 
   static ZuPDFLibrary* instance();
 
-  // The engine lock; null before start() and after stop(). QMutexLocker accepts null.
-  QRecursiveMutex* mutex() const { return m_mutex; }
+  // The engine lock; null before start() and after stop(). Taken through ZuEngineLock, which
+  // accepts null.
+  ZuEngineMutex* mutex() const { return m_mutex; }
 
   bool start();
   void stop();
@@ -89,7 +93,7 @@ class ZuPDFLibrary : public QObject {
 
   QTimer m_pumpTimer;
   UNSUPPORT_INFO m_unsupportedInfo = {};
-  QRecursiveMutex* m_mutex = nullptr;
+  ZuEngineMutex* m_mutex = nullptr;
   // Read by the render threads.
   std::atomic<int> m_viewRenderBlockCount{0};
   int m_jsPumpBlockCount = 0;

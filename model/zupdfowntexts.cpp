@@ -1,6 +1,5 @@
 #include "model/zupdfowntexts.h"
 
-#include <QMutexLocker>
 #include <QSharedPointer>
 
 #include "fpdf_edit.h"
@@ -40,7 +39,7 @@ bool markedWith(FPDF_PAGEOBJECT p_object, const char* p_mark, const char* p_key,
 }  // namespace
 
 QSet<int> pageTextDocuments(ZuPDFDocument* p_document, int p_pageIndex) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QSet<int> ids;
   QSharedPointer<ZuPDFPage> page;
   ZuPDFPagePrivateData* pageData = pageDataOf(p_document, p_pageIndex, &page);
@@ -64,7 +63,7 @@ QSet<int> pageTextDocuments(ZuPDFDocument* p_document, int p_pageIndex) {
 }
 
 QSet<int> pageSigns(ZuPDFDocument* p_document, int p_pageIndex) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QSet<int> ids;
   QSharedPointer<ZuPDFPage> page;
   ZuPDFPagePrivateData* data = pageDataOf(p_document, p_pageIndex, &page);
@@ -78,7 +77,7 @@ QSet<int> pageSigns(ZuPDFDocument* p_document, int p_pageIndex) {
 bool isOwnObject(FPDF_PAGEOBJECT p_object, const QSet<int>& p_textDocuments, const QSet<int>& p_signs) {
   if (!p_object)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return markedWith(p_object, kTextFragMark, kTextFragKey, p_textDocuments) ||
          markedWith(p_object, kSignMark, kSignKey, p_signs);
 }

@@ -1,6 +1,5 @@
 #include "model/zupdfpage.h"
 
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -23,7 +22,7 @@ ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
                      double p_height,
                      bool p_create)
     : m_document(p_document), m_index(p_index) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT doc = p_document ? p_document->handle() : nullptr;
   bool badArguments = true;
   if (doc && p_index >= 0) {
@@ -46,7 +45,7 @@ ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
 }
 
 ZuPDFPage::~ZuPDFPage() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_document)
     m_document->forgetPage(this);
   delete m_text;
@@ -79,7 +78,7 @@ void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
 }
 
 void ZuPDFPage::closeForDocument() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   delete m_text;
   m_text = nullptr;
   delete m_privateData;
@@ -96,7 +95,7 @@ double ZuPDFPage::diagonal() const {
 }
 
 void ZuPDFPage::setRotation(int p_quarterTurns) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded())
     return;
   FPDFPage_SetRotation(m_page, p_quarterTurns);
@@ -104,7 +103,7 @@ void ZuPDFPage::setRotation(int p_quarterTurns) {
 }
 
 void ZuPDFPage::writePrivateData() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (isLoaded() && m_privateData)
     m_privateData->writeToPdf();
 }
@@ -118,14 +117,14 @@ void ZuPDFPage::setPrivateDataFactory(PrivateDataFactory p_factory) {
 }
 
 ZuPDFBasePrivateData* ZuPDFPage::privateData() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!m_privateData && isLoaded() && g_privateDataFactory && m_document)
     m_privateData = g_privateDataFactory(m_document->handle(), m_page);
   return m_privateData;
 }
 
 void ZuPDFPage::readGeometry() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded())
     return;
   m_width = FPDF_GetPageWidth(m_page);
@@ -240,7 +239,7 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
 }
 
 bool ZuPDFPage::hasFormContent() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT doc = m_document ? m_document->handle() : nullptr;
   const int type = doc ? FPDF_GetFormType(doc) : FORMTYPE_NONE;
   if (type == FORMTYPE_XFA_FULL || type == FORMTYPE_XFA_FOREGROUND)
@@ -263,8 +262,12 @@ QImage ZuPDFPage::render(double p_scale,
                          bool p_printing,
                          bool p_grayscale,
                          const ZuPDFFormEnvironment* p_form) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if ((ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+  // A blocked render gives up before it waits for the lock: a modal loop runs meanwhile.
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  if (library->isViewRenderBlocked() && !p_printing)
+    return QImage();
+  const ZuEngineLock locker;
+  if ((library->isViewRenderBlocked() && !p_printing) || !isLoaded())
     return QImage();
   const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
   if (size.width() <= 0 || size.height() <= 0)
@@ -291,8 +294,11 @@ bool ZuPDFPage::renderInto(QImage* p_target,
                            bool p_printing,
                            bool p_grayscale,
                            const ZuPDFFormEnvironment* p_form) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-  if (!p_target || (ZuPDFLibrary::instance()->isViewRenderBlocked() && !p_printing) || !isLoaded())
+  ZuPDFLibrary* library = ZuPDFLibrary::instance();
+  if (!p_target || (library->isViewRenderBlocked() && !p_printing))
+    return false;
+  const ZuEngineLock locker;
+  if ((library->isViewRenderBlocked() && !p_printing) || !isLoaded())
     return false;
   const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
   if (size.width() <= 0 || size.height() <= 0)
@@ -338,7 +344,7 @@ qint64 objectBytes(FPDF_PAGEOBJECT p_object, int p_depth) {
 
 qint64 ZuPDFPage::estimatedMemoryBytes() const {
   constexpr qint64 PageBytes = 16 * 1024;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded() || !m_page)
     return 0;
   qint64 bytes = PageBytes;

@@ -1,7 +1,6 @@
 // The page's text operations that change its content: cutting the selected characters out
 // of their text objects, and blackening.
 
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +199,7 @@ void findTextUnder(FPDF_PAGE p_page,
 }  // namespace
 
 bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded() || !m_text || !m_text->textPage())
     return false;
   return removeText(m_text->selectionRanges(), p_skipOwnTexts, p_touchedHolders);
@@ -209,7 +208,7 @@ bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLD
 bool ZuPDFPage::removeText(const QList<QPair<int, int>>& p_ranges,
                            bool p_skipOwnTexts,
                            QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded() || !m_text || !m_text->textPage())
     return false;
   FPDF_TEXTPAGE textPage = m_text->textPage();
@@ -284,7 +283,7 @@ bool ZuPDFPage::removeText(const QList<QPair<int, int>>& p_ranges,
 }
 
 int ZuPDFPage::removeTextUnder(const QList<QPolygonF>& p_areas, bool p_skipOwnTexts) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded() || p_areas.isEmpty())
     return 0;
   QSet<int> texts, signs;
@@ -377,7 +376,7 @@ int ZuPDFPage::removeTextUnder(const QList<QPolygonF>& p_areas, bool p_skipOwnTe
 }
 
 ZuPDFTextBlackenResult ZuPDFPage::blackenSelection(bool p_dryRun, bool p_withSnapshots) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFTextBlackenResult result;
   if (!isLoaded() || !m_text || !m_text->hasSelection())
     return result;
@@ -412,7 +411,7 @@ ZuPDFTextBlackenResult ZuPDFPage::blackenSelection(bool p_dryRun, bool p_withSna
 }
 
 ZuPDFTextReconstructResult ZuPDFPage::reconstructSelection(bool p_dryRun, bool p_withSnapshots) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFTextReconstructResult result;
   const ZuPDFPageTextReconstructor::Factory factory = ZuPDFPageTextReconstructor::factory();
   if (!isLoaded() || !m_text || !m_text->hasSelection() || !factory)

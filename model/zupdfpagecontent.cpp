@@ -2,7 +2,6 @@
 
 #include "model/zupdfpage.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -53,7 +52,7 @@ bool stacked(FPDF_TEXTPAGE p_text, int p_a, int p_b) {
 }  // namespace
 
 QString ZuPDFPage::plainText() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded())
     return QString();
   FPDF_TEXTPAGE text = FPDFText_LoadPage(m_page);
@@ -107,7 +106,7 @@ QString ZuPDFPage::plainText() const {
 }
 
 ZuPDFPageText* ZuPDFPage::pageText() const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!isLoaded())
     return nullptr;
   if (!m_text)
@@ -116,13 +115,13 @@ ZuPDFPageText* ZuPDFPage::pageText() const {
 }
 
 void ZuPDFPage::invalidateText() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (m_text)
     m_text->clearSelection();
 }
 
 void ZuPDFPage::resetText() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!m_text)
     return;
   // The engine's search handle on the old text page goes first.
@@ -174,7 +173,7 @@ QImage copyBitmap(FPDF_BITMAP p_bitmap) {
 }  // namespace
 
 QList<QImage> ZuPDFPage::images(qint64 p_maxPixels, int* p_skipped) const {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QList<QImage> result;
   int skipped = 0;
   if (isLoaded()) {

@@ -1,7 +1,6 @@
 #include "model/zupdfpagetext.h"
 
 #include <QHash>
-#include <QMutexLocker>
 #include <QTransform>
 
 #include <cmath>
@@ -13,7 +12,6 @@
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 
-#define ZU_TEXT_LOCK QMutexLocker locker(ZuPDFLibrary::instance()->mutex())
 
 namespace {
 
@@ -64,7 +62,7 @@ void appendUnit(QByteArray* p_out, unsigned int p_unit) {
 }  // namespace
 
 ZuPDFPageText::ZuPDFPageText(ZuPDFPage* p_page) : m_page(p_page) {
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   if (!m_page || !m_page->handle()) {
     m_loadState = NoPage;
     return;
@@ -74,7 +72,7 @@ ZuPDFPageText::ZuPDFPageText(ZuPDFPage* p_page) : m_page(p_page) {
 }
 
 ZuPDFPageText::~ZuPDFPageText() {
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   if (m_textPage)
     FPDFText_ClosePage(m_textPage);
   m_textPage = nullptr;
@@ -86,13 +84,13 @@ ZuPDFPageText::~ZuPDFPageText() {
 int ZuPDFPageText::charCount() const {
   if (!m_textPage)
     return -1;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   return FPDFText_CountChars(m_textPage);
 }
 
 const QList<ZuPDFPageText::Run*>& ZuPDFPageText::pageRuns() const {
   if (!m_runsBuilt && m_loadState == Loaded) {
-    ZU_TEXT_LOCK;
+    const ZuEngineLock lock;
     m_runsBuilt = true;
     buildRuns({{0, charCount() - 1}}, &m_pageRuns);
   }
@@ -118,7 +116,7 @@ bool ZuPDFPageText::isSpaceOrGenerated(int p_index) const {
 bool ZuPDFPageText::charQuad(int p_index, CharQuad* p_out) const {
   if (m_loadState != Loaded || !p_out)
     return false;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const double a = FPDFText_GetCharAngle(m_textPage, p_index);
   if (a < 0)
     return false;
@@ -159,7 +157,7 @@ void ZuPDFPageText::buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const 
   p_out->clear();
   if (m_loadState != Loaded)
     return;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const double d = m_page ? m_page->diagonal() : 0;
   const int n = charCount();
   for (const Range& range : p_ranges) {
@@ -238,7 +236,7 @@ double ZuPDFPageText::positionAt(const QPointF& p_point,
     *p_hitKind = NoHit;
   if (m_loadState != Loaded)
     return -1;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int n = charCount();
   const QList<Run*>& runs = pageRuns();
   for (const Run* run : runs) {
@@ -331,7 +329,7 @@ bool ZuPDFPageText::caretLine(double p_position, QLineF* p_out) const {
 bool ZuPDFPageText::wordAt(double p_position, double* p_start, double* p_end) const {
   if (m_loadState != Loaded)
     return false;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int n = charCount();
   if (p_position < 0 || p_position >= n)
     return false;
@@ -368,7 +366,7 @@ double ZuPDFPageText::moveInText(double p_position, bool* p_edge, F p_move) cons
     *p_edge = false;
   if (m_loadState != Loaded)
     return -1;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int n = charCount();
   if (p_position < 0 || p_position >= n)
     return -1;
@@ -487,7 +485,7 @@ double ZuPDFPageText::neighbourLinePosition(double p_position, bool* p_edge, boo
     *p_edge = false;
   if (m_loadState != Loaded || p_position < 0)
     return -1;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int r = runIndexOf(int(std::floor(p_position)));
   const QList<Run*>& runs = pageRuns();
   if (r < 0)
@@ -523,7 +521,7 @@ void ZuPDFPageText::selectInRect(const QRectF& p_pageRect, bool p_wholeObjects) 
   m_ranges.clear();
   m_selectionStale = true;
   if (m_loadState == Loaded) {
-    ZU_TEXT_LOCK;
+    const ZuEngineLock lock;
     const int n = charCount();
     const QPolygonF rectPolygon(p_pageRect);
     for (const Run* run : pageRuns()) {
@@ -563,7 +561,7 @@ void ZuPDFPageText::selectInRect(const QRectF& p_pageRect, bool p_wholeObjects) 
 void ZuPDFPageText::extendToWholeObjects() {
   if (m_loadState != Loaded)
     return;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int n = charCount();
   for (Range& range : m_ranges) {
     if (FPDF_PAGEOBJECT object = FPDFText_GetTextObject(m_textPage, range.first)) {
@@ -648,7 +646,7 @@ bool ZuPDFPageText::isPointInSelection(const QPointF& p_point) const {
 void ZuPDFPageText::textOfRuns(const QList<Run*>& p_runs, QByteArray* p_out) const {
   if (m_loadState != Loaded || !p_out)
     return;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const int n = charCount();
   for (int r = 0; r < p_runs.size(); ++r) {
     const Run* run = p_runs.at(r);
@@ -689,7 +687,7 @@ bool ZuPDFPageText::annotateSelection(int p_kind,
       !m_page->document()->handle()) {
     return false;
   }
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   const QList<Run*>& runs = selectionPolygons();
   QRectF rect;
   QList<FS_QUADPOINTSF> quads;
@@ -814,7 +812,7 @@ void ZuPDFPageText::tagRanges(int p_tag, int p_group, const Ranges& p_ranges, bo
       !m_page->document()->handle()) {
     return;
   }
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   QList<FPDF_PAGEOBJECT> objects;
   QSet<FPDF_PAGEOBJECT> seen;
   for (const Range& range : p_ranges) {
@@ -848,7 +846,7 @@ QSet<ZuPDFPageText::Tag> ZuPDFPageText::tagsInRanges(const Ranges& p_ranges) con
   QSet<Tag> tags;
   if (m_loadState != Loaded)
     return tags;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   QSet<FPDF_PAGEOBJECT> seen;
   for (const Range& range : p_ranges) {
     for (int i = range.first; i <= range.second; ++i) {
@@ -867,7 +865,7 @@ QSet<ZuPDFPageText::Tag> ZuPDFPageText::tagsInRanges(const Ranges& p_ranges) con
 int ZuPDFPageText::maxTagGroup() const {
   if (m_loadState != Loaded)
     return -1;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   int largest = -1;
   QSet<FPDF_PAGEOBJECT> seen;
   const int n = charCount();
@@ -888,7 +886,7 @@ void ZuPDFPageText::removeTags(const QSet<Tag>& p_tags, bool p_dryRun, bool* p_f
     *p_found = false;
   if (m_loadState != Loaded || p_tags.isEmpty())
     return;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   QSet<FPDF_PAGEOBJECT> seen;
   bool removed = false;
   const int n = charCount();
@@ -915,7 +913,7 @@ QList<ZuPDFPageText::TagGroup> ZuPDFPageText::textTagGroups() const {
   QList<TagGroup> groups;
   if (m_loadState != Loaded)
     return groups;
-  ZU_TEXT_LOCK;
+  const ZuEngineLock lock;
   QHash<Tag, Ranges> ranges;
   const int n = charCount();
   bool previousTagged = false;

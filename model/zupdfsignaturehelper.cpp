@@ -1,6 +1,5 @@
 #include "model/zupdfsignaturehelper.h"
 
-#include <QMutexLocker>
 
 #include "fpdf_signature.h"
 #include "model/zupdflibrary.h"
@@ -58,7 +57,7 @@ QList<ZuPDFSignatureData> ZuPDFSignatureHelper::readSignatures(FPDF_DOCUMENT p_d
   QList<ZuPDFSignatureData> signatures;
   if (!p_document)
     return signatures;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int count = FPDF_GetSignatureCount(p_document);
   for (int i = 0; i < count; ++i) {
     FPDF_SIGNATURE signature = FPDF_GetSignatureObject(p_document, i);

@@ -1,6 +1,5 @@
 #include "model/zupdftextblackener.h"
 
-#include <QMutexLocker>
 
 #include "fpdf_edit.h"
 #include "model/zupdfdocument.h"
@@ -33,7 +32,7 @@ bool ZuPDFTextBlackenResult::allCodesEqual(int p_code) const {
 }
 
 void ZuPDFTextBlackenResult::releaseSnapshots() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (auto& entry : snapshots)
     FPDF_ReleaseContentSnapshot(&entry.first);
   snapshots.clear();
@@ -52,7 +51,7 @@ ZuPDFTextBlackener::ZuPDFTextBlackener(ZuPDFPage* p_page,
 }
 
 bool ZuPDFTextBlackener::check() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (!m_valid)
     return false;
   QSet<int> texts, signs;
@@ -122,7 +121,7 @@ void ZuPDFTextBlackener::apply() {
     return;
   m_boxCount = 0;
   m_boxes.clear();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QList<ZuPDFPageText::Run*> runs;
   m_pageText->buildRuns(rangesToPaint(), &runs);
   for (const ZuPDFPageText::Run* run : runs) {

@@ -1,6 +1,5 @@
 #include "model/zupdftextreconstructresult.h"
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 
@@ -35,7 +34,7 @@ bool ZuPDFTextReconstructResult::allReportsHaveCode(int p_code) const {
 }
 
 void ZuPDFTextReconstructResult::releaseSnapshots() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (auto& entry : snapshots)
     FPDF_ReleaseContentSnapshot(&entry.first);
   snapshots.clear();

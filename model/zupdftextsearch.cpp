@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QPair>
 #include <QSharedPointer>
 #include <QTextCursor>
@@ -23,6 +22,7 @@
 #include "model/zupdfpagetext.h"
 #include "model/zupdftext_p.h"
 #include "services/zugeneralprogressreporter.h"
+#include "services/zuwaitwatch.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ void runWithProgress(QWidget* p_parent,
   QObject::connect(&ticker, &QTimer::timeout, [&]() { reporter.setProgress(p_reached.load()); });
   ticker.start();
   thread->start();
+  ZuWaitWatch::beforeWait("a wait for the text search thread");
   if (!thread->isFinished())
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   thread->wait();
@@ -54,7 +55,7 @@ void runWithProgress(QWidget* p_parent,
 // ---- ZuPDFDocumentTextSearch ----
 
 void ZuPDFDocumentTextSearch::Cursor::close() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (handle)
     FPDFText_FindClose(handle);
   handle = nullptr;
@@ -129,7 +130,7 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
       cursor.close();
     const QSharedPointer<ZuPDFPage> pageObject = goOn ? cursor.page : m_document->page(page, true);
     {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       FPDF_SCHHANDLE handle = goOn ? cursor.handle : nullptr;
       if (!handle) {
         ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
@@ -252,7 +253,7 @@ ZuPDFAnnotationTextSearch::Match ZuPDFAnnotationTextSearch::findInComment(
     return match;
   QString content;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_ZU_ANNOTATION source = p_popup;
     if (p_annotation && FPDFAnnot_IsSupportedSubtype(FPDFAnnotDict_GetSubtype(p_annotation)) &&
         (FPDFAnnotDict_HasKey(p_annotation, "RC") || FPDFAnnotDict_HasKey(p_annotation, "Contents"))) {

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -139,7 +138,7 @@ void ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_loading = true;
   m_properties = qobject_cast<ZuPDFBookmarkProperties*>(p_properties);
   if (m_properties && m_properties->document() && m_properties->bookmark()) {
@@ -192,7 +191,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
   ZuPDFDocumentView* view = documentView();
   if (!m_properties || !view || !view->pdfDocument())
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = m_properties->document();
   FPDF_BOOKMARK bookmark = m_properties->bookmark();
   if (!document || !bookmark)

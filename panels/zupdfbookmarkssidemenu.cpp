@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMutexLocker>
 #include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -94,7 +93,7 @@ FPDF_BOOKMARK ZuPDFBookmarksItemModel::bookmarkFromIndex(const QModelIndex& p_in
 QVariant ZuPDFBookmarksItemModel::data(const QModelIndex& p_index, int p_role) const {
   if (p_index.isValid() && (p_role == Qt::ForegroundRole || p_role == Qt::FontRole)) {
     if (FPDF_BOOKMARK bookmark = bookmarkFromIndex(p_index)) {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       if (p_role == Qt::ForegroundRole)
         return QBrush(ZuPDFBookmarkHelper::color(bookmark));
       return m_fonts[qBound(0, FPDFBookmark_GetFlags(bookmark), 3)];
@@ -284,7 +283,7 @@ void ZuPDFBookmarksSideMenu::updateItem(QStandardItem* p_item) {
   FPDF_BOOKMARK bookmark = ZuPDFBookmarksItemModel::bookmarkFromItem(p_item);
   if (!bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const bool ignore = m_ignoreItemChanges;
   const bool updating = m_updatingModel;
   m_ignoreItemChanges = true;
@@ -313,7 +312,7 @@ void ZuPDFBookmarksSideMenu::syncItems(const QModelIndex& p_from) {
 
 void ZuPDFBookmarksSideMenu::refresh() {
   if (FPDF_DOCUMENT document = documentHandle()) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     m_updatingModel = true;
     m_ignoreItemChanges = true;
     m_model->clear();
@@ -416,7 +415,7 @@ void ZuPDFBookmarksSideMenu::onViewItemActivated(const QModelIndex& p_index) {
   FPDF_BOOKMARK bookmark = m_model->bookmarkFromIndex(p_index);
   if (!single || !document || !bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int kind = FPDFBookmark_GetTargetType(bookmark);
   if (kind == 3) {
     if (FPDF_ACTION action = FPDFBookmark_GetAction(bookmark))
@@ -500,7 +499,7 @@ void ZuPDFBookmarksSideMenu::onActionNewTriggered() {
   FPDF_DOCUMENT document = documentHandle();
   if (!single || !document)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const ZuPDFDestination destination = single->currentPositionDestination();
   const QModelIndexList selected = selectedBreadthFirst();
   const QModelIndex anchor = selected.isEmpty() ? QModelIndex() : selected.last();
@@ -544,7 +543,7 @@ void ZuPDFBookmarksSideMenu::onActionDeleteTriggered() {
   FPDF_DOCUMENT document = documentHandle();
   if (!documentView() || !documentView()->activeSingleView() || !document)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   std::unique_ptr<ZuPDFBookmarkDeleteUndoRedoCmd> command;
   if (ZuSidePanelUtils::isUndoRecordingEnabled())
     command = std::make_unique<ZuPDFBookmarkDeleteUndoRedoCmd>();
@@ -604,7 +603,7 @@ void ZuPDFBookmarksSideMenu::onModelItemChanged(QStandardItem* p_item) {
   FPDF_BOOKMARK bookmark = ZuPDFBookmarksItemModel::bookmarkFromItem(p_item);
   if (!document || !bookmark)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QString oldTitle = ZuPDFBookmarkHelper::title(bookmark);
   const QString newTitle = p_item->text();
   if (oldTitle == newTitle)
@@ -647,7 +646,7 @@ void ZuPDFBookmarksSideMenu::setBookmarkOpen(FPDF_BOOKMARK p_bookmark, bool p_op
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const bool old = FPDFBookmark_IsOpen(p_bookmark) != 0;
   if (old == p_open || !FPDFBookmark_GetFirstChild(document, p_bookmark))
     return;
@@ -699,7 +698,7 @@ void ZuPDFBookmarksSideMenu::moveSelectionTo(int p_row, const QModelIndex& p_par
   QItemSelectionModel* selection = m_treeView->selectionModel();
   if (!selection || !document || !documentView()->activeSingleView())
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const bool recordUndo = ZuSidePanelUtils::isUndoRecordingEnabled();
   QModelIndexList moved;
   ZuDepthFirstAbstractItemModelIterator it(m_model, nullptr);
@@ -825,7 +824,7 @@ void ZuPDFBookmarksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
           continue;
         // The item goes where the outline has it now: under its parent, at its place among
         // the parent's children.
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         FPDF_BOOKMARK parent =
             document ? FPDFBookmark_GetParent(document, entity->bookmark()) : nullptr;
         const QModelIndex parentIndex = indexOfBookmark(parent);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMutexLocker>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -146,7 +145,7 @@ EditIds assignIds(FPDF_DOCUMENT p_document,
                   FPDF_ZU_ANNOTATION p_reply,
                   const ZuPDFAnnotationIdMarking& p_replyMarking) {
   EditIds ids;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ids.subtype = FPDFAnnotDict_GetSubtype(p_comment);
   ids.commentIsReply = FPDFAnnotDict_IsReply(p_comment);
   const ZuPDFAnnotationIdMarking commentMarking =
@@ -499,7 +498,7 @@ void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row, bool p_withSt
   if (!annotation || !document)
     return;
   const int page = pageOf(p_row);
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int subtype = FPDFAnnotDict_GetSubtype(annotation);
   const bool supported = isSupported(subtype);
   const QString modified = formatDate(ZuPDFAnnotationHelper::modificationDateString(annotation));
@@ -554,7 +553,7 @@ void ZuPDFCommentsSideMenu::addReplyItems(QTreeWidgetItem* p_row) {
   const int page = pageOf(p_row);
   QList<FPDF_ZU_ANNOTATION> replies;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const int count = FPDFDoc_GetPageAnnotCount(document, page);
     for (int i = 0; i < count; ++i) {
       FPDF_ZU_ANNOTATION candidate = FPDFDoc_GetPageAnnot(document, page, i);
@@ -574,7 +573,7 @@ QTreeWidgetItem* ZuPDFCommentsSideMenu::insertCommentItem(FPDF_ZU_ANNOTATION p_a
   FPDF_DOCUMENT document = documentHandle();
   if (!p_annotation || !document)
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (isListedComment(p_annotation)) {
     const int criterion = groupBy();
     QString label;
@@ -736,7 +735,7 @@ void ZuPDFCommentsSideMenu::continueBuild() {
   QElapsedTimer clock;
   clock.start();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     while (build->page < build->pageCount && clock.nsecsElapsed() < kBuildSliceNs) {
       const int page = build->page;
       if (build->annotCount < 0) {
@@ -934,7 +933,7 @@ void ZuPDFCommentsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
         const int page = entity->pageIndex();
         QTreeWidgetItem* parent = nullptr;
         {
-          QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock lock;
           if (!isListedComment(annotation)) {
             if (FPDFAnnotDict_GetSubtype(annotation) != FPDF_ANNOT_TEXT ||
                 !FPDFAnnotDict_IsReply(annotation))
@@ -1122,7 +1121,7 @@ void ZuPDFCommentsSideMenu::onActionRespondTriggered() {
   current = m_tree->currentItem();
   if (!isCommentRow(current) || annotationOf(current) != annotation || documentHandle() != document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QString user = userName();
   const QDateTime now = QDateTime::currentDateTime();
   const QUuid uuid = QUuid::createUuid();

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -900,7 +899,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited(const QString&) {
   if (m_filling || !currentProperties() || m_holder.groupFlag || m_holder.formFlag ||
       (m_record.kind != 2 && m_record.kind != 3))
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   // Moving to another group restores the rest of the page from the document and locks it.
   m_filling = true;
   fillCheckBoxRadioButtonPage(true);
@@ -919,7 +918,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited() {
   // The option boxes list the names of the document until the next fill.
   m_filling = true;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     fillOptionBoxes();
   }
   for (QWidget* w : std::initializer_list<QWidget*>{m_selectionBox, m_defaultBox, m_selectionLabel, m_defaultLabel})
@@ -932,7 +931,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited() {
 void ZuPDFAcroFormFieldPropertiesSideMenu::onExportNameClicked(bool p_checked) {
   if (m_filling || !currentProperties() || m_holder.groupFlag)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   onOptionNamesEdited();
   m_filling = true;
   m_exportValue->setEnabled(!p_checked);
@@ -1110,7 +1109,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
     m_holder.groupFlag = holder->groupFlag;
     m_holder.formFlag = holder->formFlag;
   }
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   m_groupNameEdited = false;
   m_optionNamesEdited = false;
   if (m_holder.formFlag || !m_holder.widget) {
@@ -1234,7 +1233,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
         if (infos && infos->changes() == 0x1 && !m_holder.formFlag) {
           const bool modified = m_apply->isEnabled();
           {
-            QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+            const ZuEngineLock lock;
             fillPosition();
           }
           m_apply->setEnabled(modified);
@@ -1294,7 +1293,13 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   if (!pdf || !m_holder.document || !m_holder.widget || m_holder.formFlag || !currentProperties())
     return false;
   QWidget* parent = view;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
+  // A refusal's message box runs a nested loop: the lock goes first.
+  auto refuse = [&](const QString& p_text) {
+    lock.unlock();
+    showError(parent, p_text);
+    return false;
+  };
   FPDF_DOCUMENT document = m_holder.document;
   FPDF_ZU_ACROFORM_FIELD field = m_holder.widget;
   const int kind = FPDFField_GetType(field);
@@ -1313,40 +1318,32 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   // Everything is checked before anything is written.
   if (!cbrb) {
     if (edited.name.isEmpty()) {
-      showError(parent, tr("Name of field must not be empty."));
-      return false;
+      return refuse(tr("Name of field must not be empty."));
     }
     // A dot would split the name into levels of the field tree.
     if (edited.name.contains(QLatin1Char('.'))) {
-      showError(parent, tr("Name of field must not contain a period (\".\")."));
-      return false;
+      return refuse(tr("Name of field must not contain a period (\".\")."));
     }
   } else if (groupMove) {
     if (groupText.isEmpty()) {
-      showError(parent, tr("Group name of field must not be empty."));
-      return false;
+      return refuse(tr("Group name of field must not be empty."));
     }
     if (groupText.contains(QLatin1Char('.'))) {
-      showError(parent, tr("Name of field must not contain a period (\".\")."));
-      return false;
+      return refuse(tr("Name of field must not contain a period (\".\")."));
     }
   } else if (!useExport) {
     if (m_exportValue->text().isEmpty()) {
-      showError(parent, tr("Option name of field must not be empty."));
-      return false;
+      return refuse(tr("Option name of field must not be empty."));
     }
     if (m_exportValue->text() == QLatin1String("Off")) {
-      showError(parent, tr("The option name \"Off\" is reserved and can not be used."));
-      return false;
+      return refuse(tr("The option name \"Off\" is reserved and can not be used."));
     }
   } else {
     if (m_exportName->text().isEmpty()) {
-      showError(parent, tr("Export name of field must not be empty."));
-      return false;
+      return refuse(tr("Export name of field must not be empty."));
     }
     if (m_exportName->text() == QLatin1String("Off")) {
-      showError(parent, tr("The export name \"Off\" is reserved and can not be used."));
-      return false;
+      return refuse(tr("The export name \"Off\" is reserved and can not be used."));
     }
   }
 
@@ -1776,6 +1773,7 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   // The simple look is drawn by the engine itself (below), from the colours and border the
   // field was given.
   bool regenerated = false;
+  bool regenerationFailed = false;
   if (appearance && newLook != 0) {
     bool ok = true;
     if (FPDFField_HasGeneratedAP(document, field)) {
@@ -1788,16 +1786,20 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
           tr("Regenerating will change the look of the field matching the style of this application.") +
           QStringLiteral("\n") + tr("(Changing the look can't be undone.)") + QStringLiteral("\n\n") +
           tr("Do you agree to convert the look of the field?");
-      if (ZuMessageBox::showMessage(view, tr("Question"), question, ZuMessageBox::Yes | ZuMessageBox::No,
-                                    ZuMessageBox::Question) == ZuMessageBox::Yes) {
+      // The question's nested loop runs without the lock; only this thread changes the fields.
+      lock.unlock();
+      const int answer = ZuMessageBox::showMessage(view, tr("Question"), question,
+                                                   ZuMessageBox::Yes | ZuMessageBox::No,
+                                                   ZuMessageBox::Question);
+      lock.relock();
+      if (answer == ZuMessageBox::Yes) {
         ok = FPDFField_RegenerateAP(document, field, 1);
         regenerated = true;
       }
     }
     if (regenerated) {
       refresh = true;
-      if (!ok)
-        showError(view, tr("Failed to regenerate field's appearance."));
+      regenerationFailed = !ok;
     }
   }
 
@@ -1830,5 +1832,9 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   attachProperties(&m_holder);
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
+  if (regenerationFailed) {
+    lock.unlock();
+    showError(view, tr("Failed to regenerate field's appearance."));
+  }
   return true;
 }

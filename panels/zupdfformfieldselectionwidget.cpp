@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,7 +108,7 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
 }
 
 void ZuPDFAcroFormFieldSelectionWidget::fill() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   m_syncing = true;
   m_tree->clear();
   if (m_document) {

@@ -1,6 +1,5 @@
 #include "panels/zupdfformfieldssidemenu.h"
 
-#include <QMutexLocker>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,7 +52,7 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
   m_tree->clear();
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (document && document->handle()) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     auto* root = new QTreeWidgetItem(m_tree, {tr("Form")});
     root->setData(0, PageRole, -1);
     const QList<H::FieldGroup*> groups = H::fieldGroups(document->handle(), document->pageCount());
@@ -103,7 +102,7 @@ void ZuPDFFormFieldsSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, Q
   // The field item of a check-box or radio-button group stands for the whole group.
   int kind = 0;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     kind = FPDFField_GetType(widget);
   }
   if (p_current->childCount() > 0 && (kind == 2 || kind == 3)) {

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -97,7 +96,7 @@ void ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
 }
 
 void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_loading = true;
   m_properties = qobject_cast<ZuPDFLinkProperties*>(p_properties);
   if (m_properties && m_properties->document() && m_properties->link()) {
@@ -144,7 +143,7 @@ void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {
   if (!m_properties)
     return;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT document = m_properties->document();
     auto link = reinterpret_cast<FPDF_BOOKMARK>(m_properties->link());
     if (!document || !link)

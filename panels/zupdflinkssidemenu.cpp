@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMap>
-#include <QMutexLocker>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -150,7 +149,7 @@ QList<ZuPDFLinksSideMenu::Link> ZuPDFLinksSideMenu::collectLinks() const {
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return links;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int pages = document->pageCount();
   for (int page = 0; page < pages; ++page) {
     const int count = FPDFDoc_GetPageAnnotCount(document->handle(), page);
@@ -184,7 +183,7 @@ QList<ZuPDFLinksSideMenu::Group> ZuPDFLinksSideMenu::groupLinksByPage(
 
 void ZuPDFLinksSideMenu::rebuildTree() {
   m_tree->clear();
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (const Group& group : groupLinksByPage(collectLinks())) {
     QTreeWidgetItem* pageRow = makePageRow(group.page);
     m_tree->addTopLevelItem(pageRow);
@@ -237,7 +236,7 @@ QString ZuPDFLinksSideMenu::itemText(FPDF_DOCUMENT p_document,
 void ZuPDFLinksSideMenu::updateItemText(QTreeWidgetItem* p_row) {
   if (!p_row)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   p_row->setText(0, itemText(documentHandle(), annotationOf(p_row), pageOf(p_row)));
 }
 
@@ -254,7 +253,7 @@ QTreeWidgetItem* ZuPDFLinksSideMenu::addLinkItem(FPDF_ZU_ANNOTATION p_annotation
 }
 
 QTreeWidgetItem* ZuPDFLinksSideMenu::insertLinkItem(FPDF_ZU_ANNOTATION p_annotation, int p_page) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (FPDFAnnotDict_GetSubtype(p_annotation) != FPDF_ANNOT_LINK)
     return nullptr;
   const QString label = pageLabel(p_page);
@@ -343,7 +342,7 @@ void ZuPDFLinksSideMenu::showCurrentItemProperties(bool p_open) {
   FPDF_ZU_ANNOTATION annotation = annotationOf(current);
   FPDF_LINK link = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     link = FPDFAnnotDict_GetLink(annotation);
   }
   if (!link)
@@ -403,7 +402,7 @@ void ZuPDFLinksSideMenu::onActionExecuteTriggered() {
   int target = 0;
   FPDF_ACTION action = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     link = FPDFAnnotDict_GetLink(annotationOf(current));
     target = link ? FPDFLink_GetTargetType(link) : 0;
     if (target == 3)
@@ -464,7 +463,7 @@ void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       if (!m_built) {
         bool namesLink = false;
         {
-          QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock lock;
           for (ZuFPDFZuAnnotationReportEntity* entity : entities)
             namesLink = namesLink || FPDFAnnotDict_GetSubtype(static_cast<FPDF_ZU_ANNOTATION>(
                                          entity->annotation())) == FPDF_ANNOT_LINK;

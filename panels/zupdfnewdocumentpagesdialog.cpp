@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPageSize>
 #include <QPointer>
 #include <QPushButton>
@@ -602,7 +601,7 @@ bool ZuPDFNewDocumentPagesDialog::checkPdfFile(QWidget* p_parent,
   }
   int formType = FORMTYPE_NONE;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     formType = FPDF_GetFormType(document->handle());
   }
   if (formType == FORMTYPE_XFA_FULL || formType == FORMTYPE_XFA_FOREGROUND) {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QMutexLocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -126,7 +125,7 @@ bool ZuPDFPagesSideMenu::hasXfaForm() const {
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int type = FPDF_GetFormType(document->handle());
   return type == FORMTYPE_XFA_FULL || type == FORMTYPE_XFA_FOREGROUND;
 }

@@ -6,7 +6,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
@@ -627,7 +626,7 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
   ZuPDFDocument* doc = document();
   if (!view || !doc)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const bool edit = m_sideMenu->isEditMode();
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   if (!m_scene) {
@@ -841,7 +840,7 @@ QImage ZuPDFPagesView::renderThumbnail(int p_pageIndex, const QSize& p_size, int
   ZuPDFDocument* doc = document();
   if (p_pageIndex < 0 || !doc || p_size.isEmpty())
     return QImage();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QSharedPointer<ZuPDFPage> page = doc->page(p_pageIndex, true);
   if (!page)
     return QImage();

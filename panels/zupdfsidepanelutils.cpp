@@ -1,7 +1,6 @@
 #include "panels/zupdfsidepanelutils.h"
 
 #include <QAction>
-#include <QMutexLocker>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -98,7 +97,7 @@ void showAnnotationInView(ZuPDFDocumentView* p_view,
     return;
   FS_RECTF rect{};
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     if (!FPDFAnnotDict_GetRect(p_annotation, &rect))
       return;
   }
@@ -173,7 +172,7 @@ void deleteAnnotation(ZuPDFDocumentView* p_view,
   }
   auto* command = new ZuPDFAnnotationsDeleteUndoRedoCmd(p_page);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QSet<FPDF_ZU_ANNOTATION> annotations;
     ZuPDFAnnotationHelper::collectDependents(handle, p_page, p_annotation, true, annotations);
     annotations.insert(p_annotation);

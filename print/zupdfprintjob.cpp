@@ -10,6 +10,7 @@
 #include "print/zupdfprintlayout.h"
 #include "print/zupdfprintsource.h"
 #include "print/zuprinterpagesetup.h"
+#include "services/zuwaitwatch.h"
 
 ZuPDFPrintJobThread::ZuPDFPrintJobThread(const QSharedPointer<QPrinter>& p_printer,
                                          const QPrinterInfo& p_printerInfo,
@@ -294,6 +295,7 @@ ZuPDFPrintJob::ZuPDFPrintJob(const QSharedPointer<QPrinter>& p_printer,
 ZuPDFPrintJob::~ZuPDFPrintJob() {
   if (m_thread && m_thread->isRunning() && !m_thread->isFinished()) {
     m_thread->requestInterruption();
+    ZuWaitWatch::beforeWait("a wait for the print thread");
     if (!m_thread->wait(StopWaitMs)) {
       m_thread->terminate();
       m_thread->wait();

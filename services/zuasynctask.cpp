@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "services/zuprocesscontrol.h"
+#include "services/zuwaitwatch.h"
 
 // ---------------------------------------------------------------------------------------------
 // ZuAsyncTaskProgressInterface
@@ -76,6 +77,7 @@ void ZuAsyncTask::waitForFinished() {
     start();
   if (m_state == ZuAsyncTaskState::Waiting || m_state == ZuAsyncTaskState::Finished)
     return;
+  ZuWaitWatch::beforeWait("a wait for a process");
   QEventLoop loop;
   connect(this, &ZuAsyncTask::sFinished, &loop, &QEventLoop::quit, Qt::DirectConnection);
   loop.exec();
@@ -241,6 +243,7 @@ void ZuAsyncTask::releaseProcess(bool p_deferDeletion) {
       if (wasPaused)
         ZuProcessControl::resume(process->processId());
       process->kill();
+      ZuWaitWatch::beforeWait("a wait for a process");
       process->waitForFinished(-1);
     }
     if (p_deferDeletion)
@@ -332,6 +335,7 @@ void ZuAsyncTaskQueue::exec() {
   start();
   if (m_state != State::Running)
     return;
+  ZuWaitWatch::beforeWait("a wait for a queue of processes");
   loop.exec();
 }
 

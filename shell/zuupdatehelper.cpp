@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "services/zuownprograms.h"
+#include "services/zuwaitwatch.h"
 #include "shell/zuapplication.h"
 #include "shell/zuproductlinks.h"
 #include "shell/zuupdatenewshelper.h"
@@ -77,6 +78,7 @@ int ZuUpdateHelper::start(const QStringList& p_arguments, bool p_wait) {
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
+  ZuWaitWatch::beforeWait("a wait for a process");
   process.start(path, p_arguments);
   if (!process.waitForStarted(-1))
     return StartFailed;

@@ -1,6 +1,5 @@
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 
-#include <QMutexLocker>
 #include <QSharedPointer>
 #include <QTransform>
 
@@ -43,7 +42,7 @@ int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view, ZuPDF
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!stamp || !document)
     return -1;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> page = document->page(qMax(0, p_pageIndex), true);
   auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
   ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;

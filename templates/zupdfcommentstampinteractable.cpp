@@ -1,6 +1,5 @@
 #include "templates/zupdfcommentstampinteractable.h"
 
-#include <QMutexLocker>
 #include <QtMath>
 
 #include <cmath>
@@ -47,7 +46,7 @@ bool ZuPDFCommentStampInteractable::readStampInfo(ZuPDFStampInfo* p_info) const 
   FPDF_DOCUMENT document = pdfDocument();
   if (!document || !annotation())
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (!FPDFAnnotDict_HasGeneratedAP(document, annotation()))
     return false;
   return ZuPDFStampAppearance::parseInfo(ZuPDFAnnotationHelper::appearanceStreamText(annotation(), 0), p_info);
@@ -178,7 +177,7 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
   FPDF_DOCUMENT document = pdfDocument();
   if (!document || !annotation() || p_target.size() < 4)
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int id = annotationId();
   if (id < 0)
     return false;

@@ -1,7 +1,6 @@
 #include "templates/zupdfcommentstamptool.h"
 
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <cmath>
@@ -81,7 +80,7 @@ FPDF_ZU_ANNOTATION ZuPDFCommentStampTool::createStamp(int p_pageIndex, const QPo
   const ZuPDFStampTemplate* stamp = currentTemplate();
   if (!stamp)
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   const QSharedPointer<ZuPDFPage> page = document ? document->page(p_pageIndex, true) : nullptr;
   if (!page)

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
 #include <QtMath>
@@ -93,7 +92,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentVi
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document)
     return {};
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> page = document->page(p_pageIndex, true);
   auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
   ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
@@ -114,7 +113,7 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::forReportEntity(
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!entity || !entity->sign || !document)
     return {};
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const QSharedPointer<ZuPDFPage> page = document->page(entity->pageIndex(), true);
   auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
   ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
@@ -208,7 +207,7 @@ void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset, bool p_merg
 void ZuPDFSignInteractable::replaceOnPage() {
   if (!m_sign || !m_page)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   std::unique_ptr<ZuPDFSignTemplate> stamp(ZuPDFSignTemplate::fromByteArray(m_sign->data()));
   if (stamp) {
     const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
@@ -257,7 +256,7 @@ void ZuPDFSignInteractable::removeSign(bool p_dissolve) {
   ZuPDFPagePrivateData::SignsItem* signs = data ? data->signsItem() : nullptr;
   if (!view || !m_sign || !signs)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   bool hadAnchor = false;
   int anchorIndex = -1;
   if (!p_dissolve) {

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMutexLocker>
 #include <QTransform>
 
 #include "fpdf_edit.h"
@@ -325,7 +324,7 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDF
                                     const QPointF& p_position, double p_rotationDeg, bool p_useGivenSize,
                                     const QSizeF& p_size, bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor,
                                     bool p_regenerate) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (!p_page || !p_page->document() || !p_page->document()->handle() || !p_page->handle() || !p_template)
     return false;
   FPDF_DOCUMENT document = p_page->document()->handle();
@@ -445,7 +444,7 @@ bool ZuPDFSignTemplate::placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTe
 }
 
 ZuPDFSignTemplate::FindResult ZuPDFSignTemplate::findPlacedSign(ZuPDFPage* p_page, int p_signId) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FindResult result;
   if (!p_page || !p_page->handle())
     return result;
@@ -463,7 +462,7 @@ ZuPDFSignTemplate::FindResult ZuPDFSignTemplate::findPlacedSign(ZuPDFPage* p_pag
 }
 
 int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p_regenerate) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (!p_page || !p_page->handle())
     return 0;
   FPDF_PAGE page = p_page->handle();

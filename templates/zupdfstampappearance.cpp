@@ -1,6 +1,5 @@
 #include "templates/zupdfstampappearance.h"
 
-#include <QMutexLocker>
 #include "fpdf_edit.h"
 #include <QRectF>
 
@@ -262,7 +261,7 @@ FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uui
                                            const ZuPDFStampTemplate* p_template) {
   if (!p_page || !p_template || p_author.isEmpty() || p_template->size().isEmpty())
     return nullptr;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ZuPDFDocument* pdfDocument = p_page->document();
   FPDF_DOCUMENT document = pdfDocument ? pdfDocument->handle() : nullptr;
   FPDF_PAGE page = p_page->handle();

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
 #include <QTimer>
@@ -731,7 +730,7 @@ FPDF_ZU_ANNOTATION ZuPDFTableOfContentsGenerator::createLink(const QRectF& p_are
                                                              const QPointF& p_destPoint) {
   if (!m_document || !m_document->handle())
     return nullptr;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const QRectF area = p_area.normalized();
   const float left = float(area.left()), right = float(area.right());
   const float low = float(area.top()), high = float(area.bottom());
@@ -766,7 +765,7 @@ bool ZuPDFTableOfContentsGenerator::beginGenerate() {
   const int count = last - first + 1;
   if (count <= 0)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_genFirst = first;
   m_genCount = count;
   m_oldPageCount = m_document->pageCount();
@@ -832,7 +831,7 @@ void ZuPDFTableOfContentsGenerator::writeItem(ZuPDFTOCLayoutItem* p_item) {
 bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
   QElapsedTimer clock;
   clock.start();
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   auto outOfTime = [&]() { return clock.nsecsElapsed() / 1e6 >= p_budgetMs; };
   while (m_stage == 0) {
     if (m_index >= m_items.size()) {
@@ -891,7 +890,7 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
 }
 
 void ZuPDFTableOfContentsGenerator::finishGenerate() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_heldPages.clear();
   const int first = m_genFirst;
   const int newLast = m_oldPageCount + m_genCount - 1;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QMutexLocker>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -25,11 +24,6 @@ Q_LOGGING_CATEGORY(zuFonts, "zu.fonts", QtInfoMsg)
 
 namespace {
 constexpr int kKeyStreamVersion = 19;  // QDataStream::Qt_5_13
-
-QRecursiveMutex* engineLock() {
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  return library ? library->mutex() : nullptr;
-}
 
 void step(ZuProgressReportInterface* p_progress) {
   if (p_progress)
@@ -137,7 +131,7 @@ ZuFTFontDatabase::~ZuFTFontDatabase() {
 }
 
 void ZuFTFontDatabase::loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   for (int index = 0; index < 14; ++index) {
     step(p_progress);
     const uchar* data = nullptr;

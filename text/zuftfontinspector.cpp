@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -24,11 +23,6 @@
 
 namespace {
 constexpr int kIconsPerStep = 300;
-
-QRecursiveMutex* engineLock() {
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  return library ? library->mutex() : nullptr;
-}
 
 QString shortName(QString p_name) {
   static const char* const kPrefixes[] = {"FT_ENCODING_", "TT_PLATFORM_", "TT_APPLE_ID_", "TT_MAC_ID_",
@@ -172,7 +166,7 @@ void ZuFTFontInspector::onCurrentFontFaceChanged(const ZuFontFaceEntry* p_dbFace
     ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
     m_dbFace = source ? source->dbFace(p_dbFace) : nullptr;
   }
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuFTFace* face = currentFace();
   FT_Face ftFace = face ? face->ftFace() : nullptr;
   const QSignalBlocker blocker(m_charmapComboBox);
@@ -194,7 +188,7 @@ void ZuFTFontInspector::onCurrentFontFaceChanged(const ZuFontFaceEntry* p_dbFace
 }
 
 void ZuFTFontInspector::onCurrentCharmapChanged(int p_indexInCharmapCombobox) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   m_pendingIcons.clear();
   m_statusLabel->clear();
   m_glyphTable->clear();
@@ -269,7 +263,7 @@ void ZuFTFontInspector::onCurrentCharmapChanged(int p_indexInCharmapCombobox) {
 void ZuFTFontInspector::onRenderMoreRows() {
   if (m_pendingIcons.isEmpty())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuFTFace* face = currentFace();
   for (int i = 0; i < kIconsPerStep && !m_pendingIcons.isEmpty(); ++i) {
     const QPair<QTreeWidgetItem*, int> pending = m_pendingIcons.takeFirst();
@@ -289,7 +283,7 @@ void ZuFTFontInspector::finishRenderingRows() {
 QPixmap ZuFTFontInspector::renderGlyph(ZuFTFace* p_face, double p_size, int p_glyphIndex) {
   if (!p_face)
     return QPixmap();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuFTGlyphIndex index;
   index.glyphIndex = p_glyphIndex;
   const QVector<ZuFTGlyphIndex> glyphs{index};
@@ -317,7 +311,7 @@ void ZuFTFontInspector::onCurrentCharChanged(QTreeWidgetItem* p_current, QTreeWi
   if (ok)
     m_characterLabel->setText(QString::fromUcs4(&u, 1));
   const int glyph = p_current->text(GlyphIndexColumn).toInt(&ok);
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuFTFace* face = currentFace();
   FT_Face ftFace = face ? face->ftFace() : nullptr;
   FT_CharMap charmap = currentCharmap(m_charmapComboBox->currentIndex());

@@ -1,16 +1,11 @@
 #include "text/zuftglyphrun.h"
 
-#include <QMutexLocker>
 
 #include <cmath>
 
 #include "model/zupdflibrary.h"
 
 namespace {
-QRecursiveMutex* engineLock() {
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  return library ? library->mutex() : nullptr;
-}
 }  // namespace
 
 ZuFTGlyphIndexIterator::~ZuFTGlyphIndexIterator() = default;
@@ -27,7 +22,7 @@ ZuFTGlyphRun::ZuFTGlyphRun(ZuFTGlyphIndexIterator* p_glyphs, ZuFTFace* p_face, d
 }
 
 ZuFTGlyphRun::~ZuFTGlyphRun() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   releaseGlyphs();
 }
 
@@ -38,7 +33,7 @@ void ZuFTGlyphRun::releaseGlyphs() {
 }
 
 void ZuFTGlyphRun::layout(ZuFTGlyphIndexIterator* p_glyphs) {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   releaseGlyphs();
   m_bounds = QRectF();
   m_boundsWithoutTrailingBlanks = QRectF();
@@ -137,7 +132,7 @@ void ZuFTGlyphRun::computeBounds(const ZuFTFaceMetrics& p_metrics) {
 }
 
 void ZuFTGlyphRun::relayoutBounds() {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   computeBounds(ZuFTFaceMetrics(m_face, m_size));
 }
 
@@ -166,7 +161,7 @@ ZuFTDecoration ZuFTGlyphRun::decoration(int p_kind, const ZuFTFaceMetrics* p_met
   ZuFTDecoration result;
   if (m_glyphs.isEmpty())
     return result;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   const ZuFTFaceMetrics own(p_metrics ? nullptr : m_face, m_size);
   const ZuFTFaceMetrics& metrics = p_metrics ? *p_metrics : own;
   const ZuFTLaidOutGlyph& first = m_glyphs.first();

@@ -24,11 +24,6 @@
 #include "text/zuftglyphrun.h"
 
 namespace {
-QRecursiveMutex* engineLock() {
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  return library ? library->mutex() : nullptr;
-}
-
 std::function<void()>& scanGate() {
   static std::function<void()> s_gate;
   return s_gate;
@@ -179,7 +174,7 @@ void ZuFTFace::mapString(const QString& p_text, QVector<ZuFTGlyphIndex>& p_out, 
 }
 
 void ZuFTFace::mapText(const QVector<uint>& p_text, QVector<ZuFTGlyphIndex>& p_out, void* p_owner) const {
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FT_Face face = ftFace();
   if (!face) {
     p_out.clear();
@@ -395,7 +390,7 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
   if (m_library)
     return true;
   {
-    QMutexLocker locker(engineLock());
+    const ZuEngineLock locker;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0 || !library) {
       qWarning() << "[ZuFTLibrary::init] FreeType did not start";
@@ -546,7 +541,7 @@ void ZuFTLibrary::stopScan() {
 
 void ZuFTLibrary::deinit() {
   stopScan();
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   m_colourTable.clear();
   m_metricsCache.clear();
   m_bitmapCache.clear();
@@ -612,7 +607,7 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
                                 bool p_strikeOut) {
   if (!p_painter || p_run.isEmpty())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   updateColourTable(p_colour);
   const QRectF bounds = p_run.bounds();
   const QTransform m = QTransform::fromTranslate(-bounds.left(), -bounds.top()) *

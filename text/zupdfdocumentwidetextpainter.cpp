@@ -1,6 +1,5 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -155,7 +154,7 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
   if (m_watermark && m_mode == 0 && !m_watermark->imagePath.isEmpty() &&
       m_writer.sharedImage(m_watermark->imagePath) <= 0) {
     if (FPDF_PAGEOBJECT image = m_writer.findImageObject(p_page, kind)) {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       m_writer.shareImage(m_watermark->imagePath, FPDFImageObj_GetStreamObjNum(image));
     }
   }

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QMutexLocker>
 #include <QVector>
 
 #include <algorithm>
@@ -37,10 +36,6 @@
 namespace {
 
 constexpr double DegreesToRadians = 0.017453292519943295;
-
-QRecursiveMutex* engineLock() {
-  return ZuPDFLibrary::instance()->mutex();
-}
 
 void appendCodePoint(std::u16string& p_out, uint p_codePoint) {
   if (p_codePoint > 0xFFFF) {
@@ -189,7 +184,7 @@ bool ZuPDFTextDocumentWriter::addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT 
 int ZuPDFTextDocumentWriter::markedId(FPDF_PAGEOBJECT p_object) const {
   if (!p_object || m_tag.isEmpty() || m_key.isEmpty())
     return -1;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, m_tag.constData());
   int value = -1;
   if (!mark || !FPDFPageObjMark_GetParamIntValue(mark, m_key.constData(), &value))
@@ -200,7 +195,7 @@ int ZuPDFTextDocumentWriter::markedId(FPDF_PAGEOBJECT p_object) const {
 bool ZuPDFTextDocumentWriter::carriesId(FPDF_PAGEOBJECT p_object, int p_id) const {
   if (!p_object || m_tag.isEmpty() || m_key.isEmpty())
     return false;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, m_tag.constData());
   int value = 0;
   // An object without the mark never belongs to a box, whatever the id (the header's is -1).
@@ -222,7 +217,7 @@ FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
                                                bool p_embedStandard) {
   if (!p_document || !p_face || !p_face->dbFace())
     return nullptr;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuPDFDocumentFontCache* cache = p_document->fontCache();
   if (!cache)
     return nullptr;
@@ -295,7 +290,7 @@ const Type1Layout* type1LayoutOf(ZuFTFace* p_face) {
 FPDF_FONT ZuPDFTextDocumentWriter::type1PartFont(ZuPDFDocument* p_document, ZuFTFace* p_face, int p_part, bool p_embed) {
   if (!p_document || !p_face || !p_face->dbFace() || p_part < 0)
     return nullptr;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   ZuPDFDocumentFontCache* cache = p_document->fontCache();
   const Type1Layout* layout = type1LayoutOf(p_face);
   if (!cache || !layout || p_part >= layout->names.size())
@@ -333,7 +328,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
                                                FPDF_ZU_ANNOTATION p_annotation) {
   if (!p_page || !p_textDocument || (p_intoAnnotation && !p_annotation))
     return 0;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   ZuPDFDocument* document = p_page->document();
   FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
@@ -578,7 +573,7 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
                                          bool p_regenerate) {
   if (!p_page)
     return false;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   ZuPDFDocument* document = p_page->document();
   FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
@@ -671,7 +666,7 @@ int ZuPDFTextDocumentWriter::sharedImage(const QString& p_imagePath) const {
 FPDF_PAGEOBJECT ZuPDFTextDocumentWriter::findImageObject(ZuPDFPage* p_page, int p_id) const {
   if (!p_page || !p_page->handle())
     return nullptr;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
@@ -685,7 +680,7 @@ ZuPDFTextDocumentWriter::ObjectBefore ZuPDFTextDocumentWriter::findObjectBefore(
   ObjectBefore result;
   if (!p_page || !p_page->handle())
     return result;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   const int count = FPDFPage_CountObjects(page);
   for (int i = 0; i < count; ++i) {
@@ -707,7 +702,7 @@ bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
                                                 bool p_regenerate) {
   if (!p_page || !p_page->handle())
     return false;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   FPDF_PAGEOBJECT image = findImageObject(p_page, p_id);
   if (!image)
@@ -740,7 +735,7 @@ bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
 int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_regenerate) {
   if (!p_page || !p_page->handle())
     return 0;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDF_PAGE page = p_page->handle();
   int removed = 0;
   for (int i = FPDFPage_CountObjects(page) - 1; i >= 0; --i) {
@@ -760,7 +755,7 @@ int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_r
 void ZuPDFTextDocumentWriter::regeneratePage(ZuPDFPage* p_page) {
   if (!p_page || !p_page->handle())
     return;
-  QMutexLocker locker(engineLock());
+  const ZuEngineLock locker;
   FPDFPage_GenerateContent(p_page->handle(), 1);
   p_page->invalidateText();
   p_page->resetText();

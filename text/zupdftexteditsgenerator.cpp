@@ -1,7 +1,6 @@
 #include "text/zupdftexteditsgenerator.h"
 
 #include <QHash>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cfloat>
@@ -388,7 +387,7 @@ QList<ZuPDFPageTextReconstructor::Range> ZuPDFTextEditsFromFPDFTextReconstructor
 }
 
 bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   m_reports.clear();
   m_runs.clear();
   const int count = m_valid ? FPDFText_CountChars(m_textPage) : 0;
@@ -577,7 +576,7 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
 void ZuPDFTextEditsFromFPDFTextReconstructor::generate() {
   if (!m_valid)
     return;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   buildTextBoxes(m_runs);
 }
 

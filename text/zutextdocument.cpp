@@ -3,7 +3,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QHash>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -992,7 +991,7 @@ void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform, c
   if (!p_painter)
     return;
   ZuPDFLibrary* library = ZuPDFLibrary::instance();
-  QMutexLocker locker(library ? library->mutex() : nullptr);
+  const ZuEngineLock locker;
   layout(false);
   QTransform shifted = p_transform;
   const double offset = verticalOffset();

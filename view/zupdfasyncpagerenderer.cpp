@@ -10,6 +10,7 @@
 #include <QMutexLocker>
 
 #include "services/zuguiutils.h"
+#include "services/zuwaitwatch.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfviewservices.h"
@@ -187,7 +188,9 @@ void ZuPDFAsyncPageRenderer::stopThread() {
     }
     m_waitCondition.wakeOne();
     // The thread may be waiting for this (GUI) thread to take a result: deliver what is
-    // pending while waiting, so that it can see the request and end.
+    // pending while waiting, so that it can see the request and end. It renders under the
+    // engine lock, which this thread must not hold now.
+    ZuWaitWatch::beforeWait("a wait for a render thread");
     QElapsedTimer waited;
     waited.start();
     while (!thread->wait(QDeadlineTimer(5))) {

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QSet>
 #include <QToolBar>
@@ -1110,7 +1109,7 @@ bool ZuPDFDocumentSingleView::executeGoToAction(FPDF_ACTION p_action,
   }
   ZuPDFDestination destination;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     destination = ZuPDFDestination::fromDest(handle, dest);
   }
   if (!destination.valid) {

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -236,7 +235,7 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
   // A document that asks to open with its outline or its thumbnails shown gets that panel.
   int pageMode = PAGEMODE_USENONE;
   if (ZuPDFDocument* document = pdfDocument()) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (document->handle())
       pageMode = FPDFDoc_GetPageMode(document->handle());
   }

@@ -1,7 +1,6 @@
 #include "view/zupdfviewactionmodel.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
 
 #include "model/zupdfaction.h"
 #include "model/zupdfdocumenthelpers.h"
@@ -18,7 +17,7 @@ ZuPDFViewActionModel::~ZuPDFViewActionModel() = default;
 int ZuPDFViewActionModel::kind(FPDF_DOCUMENT, FPDF_ACTION p_action) const {
   if (!p_action)
     return Unsupported;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int type = static_cast<int>(FPDFAction_GetType(p_action));
   return type >= GoTo && type <= JavaScript ? type : Unsupported;
 }
@@ -27,7 +26,7 @@ QList<FPDF_ACTION> ZuPDFViewActionModel::nextActions(FPDF_DOCUMENT, FPDF_ACTION 
   QList<FPDF_ACTION> next;
   if (!p_action)
     return next;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int count = FPDFAction_GetSubActionCount(p_action);
   for (int i = 0; i < count; ++i) {
     if (FPDF_ACTION action = FPDFAction_GetSubAction(p_action, i))
@@ -39,7 +38,7 @@ QList<FPDF_ACTION> ZuPDFViewActionModel::nextActions(FPDF_DOCUMENT, FPDF_ACTION 
 FPDF_DEST ZuPDFViewActionModel::destination(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const {
   if (!p_document || !p_action)
     return nullptr;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return FPDFAction_GetDest(p_document, p_action);
 }
 
@@ -61,7 +60,7 @@ void ZuPDFViewActionModel::runJavaScript(FPDF_FORMHANDLE p_form,
   if (!p_form || !p_action)
     return;
   // The engine's runner asks the form environment's script decision before the script runs.
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (p_source.kind == ZuPDFActionSource::Link && p_source.link)
     FORM_DoLinkJavaScriptAction(p_form, p_source.link, p_action);
   else if (p_source.kind == ZuPDFActionSource::Bookmark && p_source.bookmark)

@@ -93,6 +93,14 @@ constexpr int FontInspector = 900000;  // ZuOpenFTFontInspector
 // ZuSwitchViewModeCommand: 100000 plus the page layout 0 to 5.
 constexpr int SwitchViewModeBase = 100000;
 constexpr int ViewModeCount = 6;
+enum ViewMode {
+  SinglePageMode = 0,
+  FloatingMode,
+  MultiPageMode,
+  FloatingMultiPageMode,
+  MultiPageCoverMode,
+  FloatingMultiPageCoverMode
+};
 constexpr int switchViewMode(int p_mode) {
   return SwitchViewModeBase + p_mode;
 }
@@ -213,6 +221,8 @@ constexpr int EditTextLineSpacing = 204100;  // ZuEditTextLineSpacingCommand
 constexpr int EditTextCharSpacing = 204200;  // ZuEditTextCharSpacingCommand
 // ZuAddEditDocumentWideTextEditCommand: 204300 plus the kind; only some kinds are registered.
 constexpr int DocumentWideTextEditBase = 204300;
+// The kinds the ribbon offers.
+enum DocumentWideTextKind { HeaderText = 0, FooterText = 3, PageNumbering = 6 };
 constexpr int documentWideTextEdit(int p_kind) {
   return DocumentWideTextEditBase + p_kind;
 }

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -942,13 +941,13 @@ bool Recorder::recordTriggerScript(int p_trigger, const QString& p_old, const QS
 // Last to first: a later record may depend on an earlier one (an export name written after
 // the switch to export names), so the old values go back in the opposite order.
 void Recorder::applyOldValues() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (int i = m_records.size() - 1; i >= 0; --i)
     m_records.at(i)->applyOldValue(m_context);
 }
 
 void Recorder::applyNewValues() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (const auto& record : m_records)
     record->applyNewValue(m_context);
 }

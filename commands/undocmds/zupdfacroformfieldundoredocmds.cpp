@@ -1,7 +1,6 @@
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
 
 #include <QBuffer>
-#include <QMutexLocker>
 
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldhelper.h"
@@ -57,7 +56,7 @@ void ZuPDFAcroFormFieldCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   target->activateHandEditor();
   FPDF_ZU_ACROFORM_FIELD widget = FPDFDoc_CreateField(document, m_pageIndex, m_fieldKind);
@@ -77,7 +76,7 @@ void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
   target->activateHandEditor();
@@ -101,7 +100,7 @@ void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context, cons
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget || !FPDFField_SetRect(widget, &p_rect))
@@ -121,13 +120,13 @@ ZuPDFAcroFormFieldDeleteUndoRedoCmd::ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_p
 
 ZuPDFAcroFormFieldDeleteUndoRedoCmd::~ZuPDFAcroFormFieldDeleteUndoRedoCmd() {
   if (m_record) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDFField_ReleaseRemovalRecord(&m_record);
   }
 }
 
 qint64 ZuPDFAcroFormFieldDeleteUndoRedoCmd::memoryCost() const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return 32 + (m_record ? FPDFField_GetRemovalRecordSize(m_record) : 0);
 }
 
@@ -135,7 +134,7 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target || m_record)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
   FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
@@ -153,7 +152,7 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target || !m_record)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   FPDF_ZU_ACROFORM_FIELD widget = FPDFDoc_RestoreField(document, m_pageIndex, &m_record);
   if (!widget)
@@ -181,7 +180,7 @@ bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
     return false;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
   target->activateHandEditor();

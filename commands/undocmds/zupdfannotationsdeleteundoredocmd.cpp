@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -26,7 +25,7 @@ ZuPDFAnnotationDeletionList::~ZuPDFAnnotationDeletionList() {
 
 void ZuPDFAnnotationDeletionList::clear() {
   if (heldCount() > 0) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     for (Entry& entry : m_entries) {
       if (entry.record)
         FPDFAnnot_ReleaseRemovedObject(&entry.record);
@@ -145,7 +144,7 @@ void ZuPDFAnnotationsDeleteUndoRedoCmd::addAnnotations(FPDF_DOCUMENT p_document,
   m_deletions.clear();
   if (!p_document)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (FPDF_ZU_ANNOTATION annotation : p_annotations)
     m_deletions.add(p_document, m_pageIndex, annotation, annotation == p_primary);
 }
@@ -256,7 +255,7 @@ void ZuPDFCommentInkEraseUndoRedoCmd::recordInk(FPDF_DOCUMENT p_document,
                                                 const QVector<Stroke>& p_after) {
   if (!p_document || !p_ink)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int id = inkId(p_document, p_ink, true, m_pageIndex);
   if (id < 0 || entryOf(p_ink))
     return;
@@ -286,7 +285,7 @@ void ZuPDFCommentInkEraseUndoRedoCmd::markInkForDeletion(FPDF_DOCUMENT p_documen
   ChangedInk* entry = entryOf(p_ink);
   if (!entry || entry->markedForDeletion)
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   m_modificationDate = p_newDate;
   entry->after.clear();
   entry->markedForDeletion = true;
@@ -368,7 +367,7 @@ void ZuPDFCommentInkEraseUndoRedoCmd::applyToView(ZuUndoRedoDocumentTarget* p_vi
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   ZuPDFAnnotationUndoRedoReport removed(ZuReportChangeDeleted, m_pageIndex);
   m_deletions.prepareRemoval(document->handle(), m_pageIndex, removed);
   if (!removed.isEmpty())

@@ -4,8 +4,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 
-ZuPDFAnnotationUndoRedoStep::ZuPDFAnnotationUndoRedoStep(const QVariantHash& p_context)
-    : m_lock(ZuPDFLibrary::instance()->mutex()) {
+ZuPDFAnnotationUndoRedoStep::ZuPDFAnnotationUndoRedoStep(const QVariantHash& p_context) {
   m_view = ZuUndoRedoDocumentTargetFromContext(p_context);
   if (!m_view)
     return;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QMutexLocker>
 #include <QVariantHash>
 
 #include "fpdfview.h"
+#include "model/zupdflibrary.h"
 
 class ZuPDFDocument;
 class ZuUndoRedoDocumentTarget;
@@ -21,7 +21,7 @@ class ZuPDFAnnotationUndoRedoStep {
   FPDF_DOCUMENT document() const { return m_document; }
 
  private:
-  QMutexLocker m_lock;
+  ZuEngineLock m_lock;
   ZuUndoRedoDocumentTarget* m_view = nullptr;
   ZuPDFDocument* m_pdfDocument = nullptr;
   FPDF_DOCUMENT m_document = nullptr;

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfbookmarkundoredocmds.h"
 
-#include <QMutexLocker>
 
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zuchangereport.h"
@@ -87,7 +86,7 @@ bool ZuPDFBookmarkCreateUndoRedoCmd::setTitleOnce(const QString& p_title) {
 }
 
 void ZuPDFBookmarkCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -112,7 +111,7 @@ void ZuPDFBookmarkCreateUndoRedoCmd::redo(QVariantHash& p_context) {
 }
 
 void ZuPDFBookmarkCreateUndoRedoCmd::undo(QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -128,7 +127,7 @@ void ZuPDFBookmarkCreateUndoRedoCmd::undo(QVariantHash& p_context) {
 // ---- Delete ----
 
 ZuPDFBookmarkDeleteUndoRedoCmd::~ZuPDFBookmarkDeleteUndoRedoCmd() {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (Entry& entry : m_entries)
     if (entry.record)
       FPDF_ReleaseRemovedObject(&entry.record);
@@ -149,7 +148,7 @@ qint64 ZuPDFBookmarkDeleteUndoRedoCmd::memoryCost() const {
 }
 
 void ZuPDFBookmarkDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -168,7 +167,7 @@ void ZuPDFBookmarkDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
 }
 
 void ZuPDFBookmarkDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -214,7 +213,7 @@ void ZuPDFBookmarkMoveUndoRedoCmd::addMove(int p_id,
 }
 
 void ZuPDFBookmarkMoveUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -264,7 +263,7 @@ void ZuPDFBookmarkOpenCloseUndoRedoCmd::addChange(int p_id, bool p_openBefore, b
 }
 
 void ZuPDFBookmarkOpenCloseUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -289,7 +288,7 @@ ZuPDFBookmarkTitleChangeUndoRedoCmd::ZuPDFBookmarkTitleChangeUndoRedoCmd(int p_i
     : m_id(p_id), m_oldTitle(p_oldTitle), m_newTitle(p_newTitle) {}
 
 void ZuPDFBookmarkTitleChangeUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;
@@ -443,7 +442,7 @@ qint64 ZuPDFBookmarkPropertiesChangeUndoRedoCmd::memoryCost() const {
 }
 
 void ZuPDFBookmarkPropertiesChangeUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
     return;

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 
-#include <QMutexLocker>
 #include <QSet>
 
 #include <functional>
@@ -96,7 +95,7 @@ ZuPDFDocument* documentOf(ZuUndoRedoDocumentTarget* p_target) {
 void reportPresent(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries, ZuChangeReport* p_report,
                    QList<QSharedPointer<ZuPDFPage>>& p_held) {
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   for (const ZuPDFImagePlacementEntry& entry : p_entries) {
     if (entry.detached)
       continue;
@@ -222,7 +221,7 @@ void putBack(ZuUndoRedoDocumentTarget* p_target, QList<ZuPDFImagePlacementEntry>
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     p_first();
     for (int i = p_entries.size() - 1; i >= 0; --i) {
       ZuPDFImagePlacementEntry& entry = p_entries[i];
@@ -259,7 +258,7 @@ void ZuPDFImagePlacementsUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, c
 // Create ---------------------------------------------------------------------------------
 
 ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   releaseHeld(m_document, m_entries);
 }
 
@@ -277,7 +276,7 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   target->processChangeReport(&report);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QVector<FPDF_PAGE> pages;
     document->loadedPageHandles(pages);
     for (ZuPDFImagePlacementEntry& entry : m_entries) {
@@ -308,7 +307,7 @@ void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
 // Delete ---------------------------------------------------------------------------------
 
 ZuPDFImageDeleteUndoRedoCmd::~ZuPDFImageDeleteUndoRedoCmd() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (m_document)
     removeStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum, false);
   releaseHeld(nullptr, m_entries);
@@ -335,7 +334,7 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   target->processChangeReport(&report);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QVector<FPDF_PAGE> pages;
     document->loadedPageHandles(pages);
     bool first = true;
@@ -396,7 +395,7 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     for (const Entry& entry : m_entries) {
       QSharedPointer<ZuPDFPage> page = document->page(entry.pageIndex);
       if (!page || !page->handle())
@@ -460,7 +459,7 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex);
     if (!page || !page->handle())
       return;
@@ -527,7 +526,7 @@ ZuPDFImageRemoveAllClipPathsUndoRedoCmd::ZuPDFImageRemoveAllClipPathsUndoRedoCmd
     : m_pageIndex(p_pageIndex), m_imageId(p_imageId), m_clipPath(p_clipPath) {}
 
 ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   if (m_clipPath)
     FPDF_DestroyClipPath(&m_clipPath);
 }
@@ -542,7 +541,7 @@ void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, boo
                         ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(m_pageIndex);
     if (!page || !page->handle())
       return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QMutexLocker>
 #include <QPair>
 #include <QSharedPointer>
 #include <QtGlobal>
@@ -61,7 +60,7 @@ void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_sn
 // that goes is released wherever its history lets it go).
 template <typename Page>
 void ZuPDFReleaseContentSnapshots(QList<Page>* p_pages) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (Page& page : *p_pages)
     page.release();
 }

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -23,7 +22,7 @@ bool ZuPDFPageDeleteUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_pageNrs = sortedUnique(pages);
     m_firstPage = m_pageNrs.first();
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)

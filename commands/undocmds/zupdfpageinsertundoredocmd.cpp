@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
       return false;
     m_insertIndex = index;
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)
@@ -30,7 +29,7 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
   bool hasForm = hadForm;
   switch (p_mode) {
     case FirstRun:
-      if (!insertFirstTime(target.get(), document, p_context, &hasForm))
+      if (!insertFirstTime(target.get(), document, p_context, &hasForm, &locker))
         return false;
       break;
     case Undo:
@@ -50,7 +49,8 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
 bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
                                                  ZuPDFDocument* p_document,
                                                  const QVariantHash& p_context,
-                                                 bool* p_hasForm) {
+                                                 bool* p_hasForm,
+                                                 ZuEngineLock* p_lock) {
   int templatePage = -1;
   readInt(p_context, QStringLiteral("templatePageNr"), &templatePage);
   QSizeF size(kA4Width, kA4Height);
@@ -63,7 +63,13 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
 
   const auto& dialog = ZuPDFPageUndoRedoServices::insertPagesDialog();
   ZuPDFInsertPagesChoice choice;
-  if (!dialog || !dialog(p_target->dialogParent(), size, &choice))
+  if (!dialog)
+    return false;
+  // The dialog runs a nested loop; the document is changed by this thread only.
+  p_lock->unlock();
+  const bool chosen = dialog(p_target->dialogParent(), size, &choice);
+  p_lock->relock();
+  if (!chosen)
     return false;
 
   int inserted = 0;

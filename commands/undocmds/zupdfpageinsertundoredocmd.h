@@ -5,6 +5,8 @@
 
 #include "commands/undocmds/zupdfpageundoredocmd.h"
 
+class ZuEngineLock;
+
 // Inserts empty pages or the pages of another PDF file at an index, as the insert-pages dialog
 // of its first run says; undo takes the inserted pages out keeping them, redo puts the same
 // pages back. The first run reads "insertAtPageNr" and, optionally, "templatePageNr" (the page
@@ -22,10 +24,12 @@ class ZuPDFPageInsertUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
   int insertedCount() const { return m_insertedCount; }
 
  private:
+  // p_lock is let go while the user chooses what to insert.
   bool insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
                        ZuPDFDocument* p_document,
                        const QVariantHash& p_context,
-                       bool* p_hasForm);
+                       bool* p_hasForm,
+                       ZuEngineLock* p_lock);
   void removeInserted(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
   void putInsertedBack(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
 

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
@@ -17,7 +16,7 @@ bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_pageNr = index;
     m_moveUp = up->toBool();
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)

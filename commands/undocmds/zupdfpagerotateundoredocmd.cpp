@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
@@ -19,7 +18,7 @@ bool ZuPDFPageRotateUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
     m_rotateLeft = left->toBool();
     m_unused = -1;
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)

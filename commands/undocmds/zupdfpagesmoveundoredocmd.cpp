@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagesmoveundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -96,7 +95,7 @@ int ZuPDFPagesMoveUndoRedoCmd::firstPlaceAfter() const {
 
 bool ZuPDFPagesMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
   m_lastEngineMoves = 0;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpageundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -110,7 +109,7 @@ qint64 ZuPDFPageUndoRedoCmdBase::takePageOut(ZuPDFDocument* p_document,
                                              int p_index,
                                              FPDF_REMOVEDPAGE* p_record,
                                              QByteArray* p_data) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   *p_data = QByteArray();
   {
     // Only a page alive in the cache can hold private data that its dictionary doesn't: a
@@ -129,7 +128,7 @@ bool ZuPDFPageUndoRedoCmdBase::putPageBack(ZuPDFDocument* p_document,
                                            int p_index,
                                            FPDF_REMOVEDPAGE* p_record,
                                            QByteArray* p_data) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const bool restored = *p_record && p_document->restorePage(p_index, p_record);
   if (restored && !p_data->isEmpty()) {
     QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
@@ -148,7 +147,7 @@ bool ZuPDFPageUndoRedoCmdBase::putPageBack(ZuPDFDocument* p_document,
 }
 
 void ZuPDFPageUndoRedoCmdBase::freeRecords(QVector<FPDF_REMOVEDPAGE>* p_records) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (FPDF_REMOVEDPAGE& record : *p_records) {
     if (record)
       FPDFPage_FreeRemovedPageRecord(&record);

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdftableofcontentcreateundoredocmd.h"
 
-#include <QMutexLocker>
 
 #include <memory>
 #include <vector>
@@ -88,7 +87,7 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_conte
   // The generation itself made the pages; the command is pushed applied.
   if (p_mode == FirstRun)
     return false;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)

@@ -1,7 +1,6 @@
 #include "commands/undocmds/zupdftextblackenundoredocmd.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QSharedPointer>
 
 #include "commands/undocmds/zupdfannotationundoredostep.h"
@@ -52,7 +51,7 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   for (Page& record : m_pages) {
     {
       // The engine lock for each page's change, not across the progress window's events.
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       const QSharedPointer<ZuPDFPage> page = record.restoreContent(document, p_undo);
       if (page) {
         // The loaded page reads its stored content again, wherever it is held.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMutexLocker>
 
 #include <cstdio>
 #include <memory>
@@ -72,7 +71,7 @@ QVector<int> spreadPages(int p_count, int p_wanted) {
 }
 
 double rawEngineDelete(const QByteArray& p_file, const QVector<int>& p_pages) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(p_file.constData(), p_file.size(), nullptr);
   if (!doc)
     return -1;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 #include <QUuid>
 
 #include <functional>
@@ -209,7 +208,7 @@ ZuUndoRedoDocumentTarget* resolveView(qulonglong p_value) {
 // ---- What the layer stores, read straight from it ----
 
 QString layerValue(FPDF_ZU_ANNOTATION p_annotation, Property p_property) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   unsigned int r = 0, g = 0, b = 0, a = 0;
   switch (p_property) {
     case Property::StrokeColor:
@@ -264,7 +263,7 @@ class CommentFormattingCommands : public ::testing::Test {
     auto* document = new ZuPDFDocument(QStringLiteral("comments"), 595, 842, 1);
     ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       FPDF_DOCUMENT handle = document->handle();
       const QString author = QStringLiteral("Tester");
       square = ZuPDFAnnotationHelper::createSquareOrCircle(

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 
 #include <memory>
 
@@ -40,7 +39,7 @@ class RecordingTarget : public ZuPDFPageUndoRedoTarget {
   ZuPDFDocument* pdfDocument() const override { return document; }
   void prepareForPageChange() override { ++prepared; }
   bool hasForm() const override {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
   }
   void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) override {

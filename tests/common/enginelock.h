@@ -3,7 +3,6 @@
 // meanwhile.
 #pragma once
 
-#include <QMutexLocker>
 
 #include "model/zupdflibrary.h"
 
@@ -11,7 +10,7 @@ namespace testengine {
 
 template <typename F>
 auto locked(F p_call) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return p_call();
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QMutexLocker>
 
 #include "fpdfview.h"
 #include "model/zupdflibrary.h"
@@ -11,7 +10,7 @@
 namespace testengine {
 
 inline QImage renderPageWithEngine(FPDF_DOCUMENT p_document, int p_page, int p_width = 612, int p_height = 792) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
   if (!page)
     return QImage();

@@ -25,8 +25,8 @@
 // The PDF layer's wait for V8's start on its own thread, where the program links the layer.
 extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate) __attribute__((weak));
 
-template <typename F>
-int runUnprivileged(F p_body, QRecursiveMutex* p_heldAcrossFork = nullptr) {
+template <typename F, typename Mutex = QRecursiveMutex>
+int runUnprivileged(F p_body, Mutex* p_heldAcrossFork = nullptr) {
   // The body runs in a forked child and allocates: no other thread of this process may be
   // inside the allocator at the fork, so the start of V8 on its own thread is over first.
   if (ZUPDF_GetBackgroundV8)

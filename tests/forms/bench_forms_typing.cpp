@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,7 +79,7 @@ int main(int argc, char** argv) {
       ours.push_back(timer.nsecsElapsed() / 1e6);
     }
     // The raw engine on the same page: one character and a draw of the page's fields.
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> pdfPage = document->page(0);
     FPDF_BITMAP bitmap = FPDFBitmap_Create(900, 1160, 1);
     for (int i = 0; i < 60; ++i) {

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QFile>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -196,7 +195,7 @@ class FormsTest : public ::testing::Test {
   }
 
   QString fieldValue(ZuPDFDocument* p_document, int p_annot) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = p_document->page(0);
     FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page->handle(), p_annot); });
     unsigned short buffer[256] = {};
@@ -480,7 +479,7 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
     });
     auto view = open(path);
     click(view.get(), 100, 120);
-    QTest::qWaitFor([&] { return titles.contains(c.expectTitle); }, 5000);
+    (void)QTest::qWaitFor([&] { return titles.contains(c.expectTitle); }, 5000);
     EXPECT_TRUE(titles.contains(c.expectTitle)) << titles.join(',').toStdString();
     EXPECT_FALSE(m_settings.value(QStringLiteral("security/ask_before_submit_form_data_to_url")).toBool())
         << "Always allow turns the question off";
@@ -910,7 +909,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       const bool xfa = m_form->hasXfaForm();
       if (xfa) {
         // The buttons, clicked through the engine, at 1in and 3in from the top, 5in from the left.
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         QSharedPointer<ZuPDFPage> page = view->pdfDocument()->page(0);
         ASSERT_TRUE(page && page->handle());
         for (double y : {108.0, 252.0}) {
@@ -920,7 +919,7 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         }
       }
       QTest::qWait(300);
-      QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
+      (void)QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
         EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
@@ -956,8 +955,9 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         clock.start();
         while (clock.elapsed() < (mode == AskYesOnce ? row.watchMs : 600)) {
           QTest::qWait(100);
-          if (mode != AskYesRemembered && mode != Always)
+          if (mode != AskYesRemembered && mode != Always) {
             EXPECT_EQ(fieldValue(view->pdfDocument(), 0), first) << "a refused timer ran";
+          }
         }
         seen.ran = fieldValue(view->pdfDocument(), 0);
       }
@@ -1010,7 +1010,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // The engine's render of the page (contents and fields) at the view's size.
   QImage expected(pageRect.size(), QImage::Format_ARGB32);
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> pdfPage = view->pdfDocument()->page(0);
     expected.fill(Qt::white);
     FPDF_BITMAP bitmap = locked([&] {
@@ -1027,7 +1027,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // white paper around it, away from the field and its highlight.
   bool same = false;
   QImage shown;
-  QTest::qWaitFor([&] {
+  (void)QTest::qWaitFor([&] {
     shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     int differing = 0;
     int samples = 0;
@@ -1142,7 +1142,7 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
     FPDF_LINK link = nullptr;
     FPDF_BOOKMARK bookmark = nullptr;
     {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       link = locked([&] {
         return FPDFLink_GetLinkAtPoint(view->pdfDocument()->page(0)->handle(), 100, 120);
       });
@@ -1174,7 +1174,7 @@ TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
               "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
   b.Stream(6, "/BBox [0 0 20 20] /Subtype /Form /Type /XObject", "");
   auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (int i = 0; i < 2; ++i) {
     FPDF_ZU_ANNOTATION widget =
         locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, i); });
@@ -1240,7 +1240,7 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   QTest::qWait(100);
   EXPECT_TRUE(menus.isEmpty()) << "no field there";
   QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 100, 355));
-  QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
+  (void)QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
   EXPECT_EQ(menus, QStringList{QStringLiteral("Properties")});
   ASSERT_EQ(ReportRecorder::reports.size(), 1);
   const ReportRecorder::Seen& seen = ReportRecorder::reports.first();
@@ -1248,7 +1248,7 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   EXPECT_EQ(seen.categories, ZuReportCategoryFormField);
   EXPECT_EQ(seen.origin, ZuChangeReportOrigin::FormFieldEnvironment);
   EXPECT_EQ(seen.page, 0);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   EXPECT_EQ(seen.widget,
             locked([&] { return FPDFDoc_GetPageAnnot(view->pdfDocument()->handle(), 0, 0); }))
       << "field A";
@@ -1269,7 +1269,7 @@ TEST_F(FormsTest, APageLoadedOnAnotherThreadTakesInputAtOnce) {
   ASSERT_TRUE(thread->wait(10000));
   ASSERT_TRUE(loaded && loaded->isLoaded());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = document.page(0);
     ASSERT_EQ(page, loaded);
     FPDF_FORMHANDLE form = m_form->formHandle();

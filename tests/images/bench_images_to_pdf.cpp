@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   // The raw engine: a new document, one page per photograph, the bytes loaded inline.
   clock.restart();
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT document = FPDF_CreateNewDocument();
     for (int i = 0; i < count; ++i) {
       FPDF_PAGE page = FPDFPage_New(document, i, 1500, 1125);

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QMouseEvent>
 
+#include "commands/framework/zucommandids.h"
 #include "images/zupdfimageeditor.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
@@ -107,7 +108,8 @@ class ImageContentTest : public ImagesTest {
     ASSERT_TRUE(single());
     single()->changeZoom(3, 1.0, nullptr, false);
     ZuActivateToolCommand::Arguments on(true);
-    view()->commandManager()->executeCommand(200100 + ZuPDFToolId::HandEditor, &on);
+    view()->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor),
+                                             &on);
     QCoreApplication::processEvents();
     ZuPDFImageInteractable::setFileChooser([this](QWidget*) { return nextFile; });
     QObject::connect(&m_answerer, &QTimer::timeout, [this]() { answer(); });
@@ -236,7 +238,7 @@ class ImageContentTest : public ImagesTest {
 };
 
 QByteArray rawOf(FPDF_PAGEOBJECT p_object) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const unsigned long size =
       locked([&] { return FPDFImageObj_GetImageDataDecoded(p_object, nullptr, 0); });
   QByteArray data(int(size), '\0');
@@ -401,7 +403,7 @@ TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) 
       {"inside a form", 1, {150, 150}, 0, {2, 1}},
   };
   const int streamObj = [&]() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return locked([&] { return FPDFImageObj_GetStreamObjNum(images(0)[0].object); });
   }();
   ASSERT_GT(streamObj, 0);
@@ -447,7 +449,7 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   FPDF_PAGEOBJECT placed = nullptr;
   {
     ZuActivateToolCommand::Arguments on(true);
-    view()->commandManager()->executeCommand(200100 + ZuPDFToolId::Image, &on);
+    view()->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::Image), &on);
     QCoreApplication::processEvents();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file("alpha.png"))});
@@ -461,7 +463,7 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   placed = now.last().object;
   int stream = 0, smask = 0;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     stream = locked([&] { return FPDFImageObj_GetStreamObjNum(placed); });
     smask = locked([&] { return FPDFImageObj_GetSMaskObjNum(placed); });
   }
@@ -525,7 +527,7 @@ TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolutio
     FPDF_PAGEOBJECT object = images(0)[0].object;
     unsigned int width = 0, height = 0;
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       FPDF_IMAGEOBJ_METADATA meta{};
       ASSERT_TRUE(locked([&] {
         return FPDFImageObj_GetImageMetadata(object, view()->pdfDocument()->page(0)->handle(),
@@ -561,7 +563,7 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
   for (int page : {0, 1}) {
     QSharedPointer<ZuPDFPage> held = view()->pdfDocument()->page(page, true);
     keptPages << held;
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_TRUE(locked([&] { return FPDFPage_GenerateContent(held->handle(), 1); }));
   }
   QImage wide(400, 100, QImage::Format_RGB32);

@@ -127,8 +127,9 @@ TEST(ImageEditor, Ending) {
         c.answer, &messages);
     EXPECT_EQ(messages.size(), c.questions);
     EXPECT_EQ(!result.isNull(), c.expectImage);
-    if (c.expectImage)
+    if (c.expectImage) {
       EXPECT_EQ(result, inverted);
+    }
   }
 }
 

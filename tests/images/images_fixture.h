@@ -149,7 +149,7 @@ class ImagesTest : public ::testing::Test {
   FPDF_PAGEOBJECT imageObject(ZuPDFDocument* p_document, int p_page) {
     QSharedPointer<ZuPDFPage> page = p_document->page(p_page, true);
     keptPages << page;
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (FPDFPage_CountObjects(page->handle()) != 1)
       return nullptr;
     return FPDFPage_GetObject(page->handle(), 0);
@@ -157,13 +157,13 @@ class ImagesTest : public ::testing::Test {
 
   static FS_MATRIX matrixOf(FPDF_PAGEOBJECT p_object) {
     FS_MATRIX matrix{0, 0, 0, 0, 0, 0};
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDFPageObj_GetMatrix(p_object, &matrix);
     return matrix;
   }
 
   static QString filterOf(FPDF_PAGEOBJECT p_object) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (FPDFImageObj_GetImageFilterCount(p_object) != 1)
       return QString();
     char name[64] = {};
@@ -172,7 +172,7 @@ class ImagesTest : public ::testing::Test {
   }
 
   static QByteArray rawData(FPDF_PAGEOBJECT p_object) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const unsigned long size = FPDFImageObj_GetImageDataRaw(p_object, nullptr, 0);
     QByteArray data(int(size), '\0');
     FPDFImageObj_GetImageDataRaw(p_object, data.data(), size);

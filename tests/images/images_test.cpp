@@ -144,7 +144,7 @@ TEST_F(ImagesTest, PassedThroughJpegsStandAsTheirOrientationSaysAndPalettesStayI
   FPDF_PAGEOBJECT indexed = imageObject(document, 8);
   ASSERT_NE(indexed, nullptr);
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_IMAGEOBJ_METADATA meta{};
     QSharedPointer<ZuPDFPage> page = document->page(8, true);
     ASSERT_TRUE(FPDFImageObj_GetImageMetadata(indexed, page->handle(), &meta));

@@ -269,8 +269,9 @@ TEST(ScanHelperProgram, ExitCodesFilesAndMessages) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), run.exitCode);
     const QString errors = QString::fromUtf8(process.readAllStandardError());
-    if (!run.message.isEmpty())
+    if (!run.message.isEmpty()) {
       EXPECT_TRUE(errors.contains(run.message)) << errors.toStdString();
+    }
   }
   // The two pages went to the first free names; the list holds their full paths, CR LF ended.
   QFile list(out + "/scanned_files.dat");

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -61,7 +60,7 @@ int main(int argc, char** argv) {
       QFile file(path);
       file.open(QIODevice::ReadOnly);
       const QByteArray data = file.readAll();
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(tab.handle());
       FPDF_FILEACCESS access{};
       access.m_FileLen = static_cast<unsigned long>(data.size());

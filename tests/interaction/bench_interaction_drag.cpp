@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMutexLocker>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
     // The raw engine: one render of the page with its annotations.
     double engine = 0;
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       FPDF_PAGE page = FPDF_LoadPage(tab.handle(), 0);
       QImage image(612, 792, QImage::Format_ARGB32);
       image.fill(Qt::white);

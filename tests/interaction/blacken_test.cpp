@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -89,7 +88,7 @@ QByteArray contentOf(const QString& p_file) {
 // The characters of |p_text| by text-page index.
 QString charsOf(ZuPDFPageText* p_text) {
   QString chars;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (int i = 0; i < p_text->charCount(); ++i)
     chars.append(QChar(FPDFText_GetUnicode(p_text->textPage(), i)));
   return chars;
@@ -119,7 +118,7 @@ class BlackenTest : public ::testing::Test {
     testpdf::WriteFile(path.toStdString(), texttest::TextDocument({kContent}, {}, "0 0 300 200"));
     tab = std::make_unique<Tab>(0, path);
     // The program's own texts of the fixture: the header and sign 0 of the first page.
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     auto* texts = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
         tab->document()->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
     ASSERT_TRUE(texts);
@@ -142,7 +141,7 @@ class BlackenTest : public ::testing::Test {
   }
   // The page's characters by text-page index.
   QString chars() {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QString all;
     FPDF_TEXTPAGE page = text()->textPage();
     for (int i = 0; i < FPDFText_CountChars(page); ++i)
@@ -182,7 +181,7 @@ class BlackenTest : public ::testing::Test {
     tab->drag(charAt(first, 0.1), charAt(last, 0.9));
   }
   int blackBoxes() {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGE page = tab->document()->page(0)->handle();
     int boxes = 0;
     for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {

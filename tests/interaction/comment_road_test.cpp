@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
@@ -90,12 +89,12 @@ class Program : public roadtest::RoadProgram {
     QCoreApplication::processEvents();
   }
   void activateTool(int p_tool) {
-    ZuCommandAction* action = ribbonAction(200100 + p_tool);
+    ZuCommandAction* action = ribbonAction(ZuCommandIds::activateTool(p_tool));
     if (action && action->isEnabled()) {
       action->trigger();
     } else {
       ZuActivateToolCommand::Arguments on(true);
-      m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+      m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(p_tool), &on);
     }
     QCoreApplication::processEvents();
   }
@@ -137,7 +136,7 @@ class Program : public roadtest::RoadProgram {
   }
 
   QList<FPDF_ZU_ANNOTATION> annotations(int p_subtype = -1) const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QList<FPDF_ZU_ANNOTATION> list;
     for (int i = 0; i < locked([&] { return FPDFDoc_GetPageAnnotCount(handle(), 0); }); ++i) {
       FPDF_ZU_ANNOTATION a = locked([&] { return FPDFDoc_GetPageAnnot(handle(), 0, i); });
@@ -167,7 +166,7 @@ struct Look {
 };
 
 Look lookOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   Look look;
   unsigned r = 0, g = 0, b = 0, a = 0;
   look.hasStroke = locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a); });
@@ -267,7 +266,7 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   FPDF_ZU_ANNOTATION comment = program.current();
   ASSERT_TRUE(comment) << "the new comment is selected";
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_EQ(locked([&] { return FPDFAnnotDict_GetSubtype(comment); }), kind.subtype);
   }
   const Look look = lookOf(comment);
@@ -284,28 +283,30 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     ASSERT_TRUE(action) << "a Style control for " << shown.id;
     EXPECT_EQ(action->isEnabled(), (kind.controls & shown.control) != 0) << shown.id;
   }
-  const QVariantHash strokeData = program.ribbonAction(200500)->customData();
+  const QVariantHash strokeData = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(strokeData.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(strokeData.value(Key::Color).value<QColor>().name(), look.stroke.name());
   EXPECT_NE(strokeData.value(Key::ColorPossibleTypes).toInt(), 0);
-  EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(), look.opacity,
+  EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(), look.opacity,
               1e-6);
-  if (kind.controls & Width)
-    EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+  if (kind.controls & Width) {
+    EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
                 look.width, 1e-6);
+  }
   if (kind.controls & FillColor) {
-    const QVariantHash fill = program.ribbonAction(200800)->customData();
+    const QVariantHash fill = program.ribbonAction(ZuCommandIds::CommentFillColor)->customData();
     EXPECT_EQ(fill.value(Key::ColorType).toInt(), look.hasFill ? 4 : 1);
-    if (look.hasFill)
+    if (look.hasFill) {
       EXPECT_EQ(fill.value(Key::Color).value<QColor>().name(), look.fill.name());
+    }
   }
   if (kind.controls & LineEnds) {
-    EXPECT_EQ(program.ribbonAction(200900)->customData().value(Key::Style).toInt(), look.lineStart);
-    EXPECT_EQ(program.ribbonAction(200901)->customData().value(Key::Style).toInt(), look.lineEnd);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)->customData().value(Key::Style).toInt(), look.lineStart);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)->customData().value(Key::Style).toInt(), look.lineEnd);
   }
   if (kind.controls & Icon) {
     EXPECT_EQ(look.icon, QStringLiteral("Note")) << "a new note carries the note icon's Name";
-    EXPECT_EQ(program.ribbonAction(201500)->customData().value(Key::Icon).toInt(), 9);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->customData().value(Key::Icon).toInt(), 9);
   }
 
   // Each control changes the comment in one undo step; undo puts it back; redo by Ctrl+Y,
@@ -340,23 +341,26 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     ASSERT_TRUE(change.applied(lookOf(comment)));
     EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
     // The control shows the new value at once.
-    if (change.id == 200700)
-      EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+    if (change.id == 200700) {
+      EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+    }
 
     // What the width, colour and opacity controls publish is the comment's look after every
     // step, not the value last set through them.
     auto controlsShow = [&](const Look& p_look, const char* p_step) {
       SCOPED_TRACE(p_step);
       if (kind.controls & StrokeColor) {
-        const QVariantHash data = program.ribbonAction(200500)->customData();
+        const QVariantHash data = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
         EXPECT_EQ(data.value(Key::Color).value<QColor>().name(), p_look.stroke.name());
       }
-      if (kind.controls & Opacity)
-        EXPECT_NEAR(program.ribbonAction(200600)->customData().value(Key::Opacity).toDouble(),
+      if (kind.controls & Opacity) {
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(),
                     p_look.opacity, 0.5 / 255);
-      if (kind.controls & Width)
-        EXPECT_NEAR(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(),
+      }
+      if (kind.controls & Width) {
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
                     p_look.width, 1e-6);
+      }
     };
     controlsShow(lookOf(comment), "set");
 
@@ -410,29 +414,29 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
                          Row{1, false, false, false, false, false, false, false}}) {
     SCOPED_TRACE(row.tool);
     program.activateTool(row.tool);
-    EXPECT_EQ(program.ribbonAction(200500)->isEnabled(), row.stroke);
-    EXPECT_EQ(program.ribbonAction(200800)->isEnabled(), row.fill);
-    EXPECT_EQ(program.ribbonAction(200600)->isEnabled(), row.opacity);
-    EXPECT_EQ(program.ribbonAction(200700)->isEnabled(), row.width);
-    EXPECT_EQ(program.ribbonAction(201000)->isEnabled(), row.dash);
-    EXPECT_EQ(program.ribbonAction(200900)->isEnabled(), row.lineEnds);
-    EXPECT_EQ(program.ribbonAction(200901)->isEnabled(), row.lineEnds);
-    EXPECT_EQ(program.ribbonAction(201500)->isEnabled(), row.icon);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->isEnabled(), row.stroke);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentFillColor)->isEnabled(), row.fill);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentOpacity)->isEnabled(), row.opacity);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->isEnabled(), row.width);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeDashPattern)->isEnabled(), row.dash);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)->isEnabled(), row.lineEnds);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->isEnabled(), row.icon);
   }
   // The rubber's own width, 5 points until changed.
   program.activateTool(22);
-  EXPECT_EQ(program.ribbonAction(200700)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
 
   // Automatic colour: each tool's default; an explicit colour carries over to the next tool.
   program.activateTool(25);
-  QVariantHash stroke = program.ribbonAction(200500)->customData();
+  QVariantHash stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 2);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>().name(),
             ZuPDFCommentToolFormatting::defaultColorForTool(25).name());
   EXPECT_EQ(stroke.value(Key::ColorPossibleTypes).toInt(), 7);
   program.trigger(200500, {{Key::ColorType, 4}, {Key::Color, QColor(0, 0, 255)}});
   program.activateTool(26);
-  stroke = program.ribbonAction(200500)->customData();
+  stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>(), QColor(0, 0, 255));
 
@@ -440,19 +444,19 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
   program.activateTool(25);
   program.trigger(200500, {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
   program.trigger(200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
-  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
   program.drag({{100, 700}, {200, 600}});
   const auto squares = program.annotations(FPDF_ANNOT_SQUARE);
   ASSERT_EQ(squares.size(), 1);
   EXPECT_TRUE(lookOf(squares.first()).hasFill);
   // The selected square shows stroke type none.
-  EXPECT_EQ(program.ribbonAction(200500)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
 }
 
 // ---- The rubber ----
 
 FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_strokes) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(
       p_program.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
       QDateTime::currentDateTime(), QColor(255, 0, 0), 2.0);
@@ -468,7 +472,7 @@ FPDF_ZU_ANNOTATION makeInk(Program& p_program, const QList<QVector<QPointF>>& p_
 }
 
 QList<int> strokeSizes(FPDF_ZU_ANNOTATION p_ink) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QList<int> sizes;
   for (int i = 0; i < locked([&] { return FPDFAnnotDict_GetInkStrokeCount(p_ink); }); ++i)
     sizes.append(locked([&] { return FPDFAnnotDict_GetInkStrokePointCount(p_ink, i); }));
@@ -541,7 +545,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   ASSERT_EQ(notes.size(), 1);
   FPDF_ZU_ANNOTATION note = notes.first();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFAnnotationHelper::setContents(note, QStringLiteral("old words"));
     ZuPDFAnnotationHelper::setRichContents(note, QStringLiteral("<body><p>old words</p></body>"));
   }
@@ -567,7 +571,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   EXPECT_EQ(program.annotations(FPDF_ANNOT_TEXT).size(), 1) << "Delete in the pop-up keeps the note";
   popups->commitPendingText();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(note), QStringLiteral("new"));
     const QString rich = ZuPDFAnnotationHelper::richContents(note);
     EXPECT_TRUE(rich.contains(QStringLiteral(">new<"))) << rich.toStdString();
@@ -575,7 +579,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   }
   program.keys(Qt::Key_Z, Qt::ControlModifier);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_TRUE(ZuPDFAnnotationHelper::richContents(note).contains(QStringLiteral("old words")))
         << "undo brings the old rich text back";
   }
@@ -603,7 +607,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
   const FS_RECTF before = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FS_RECTF r{};
     locked([&] { return FPDFAnnotDict_GetRect(square, &r); });
     return r;
@@ -625,7 +629,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   program.drag({{200, 650}, {150, 650}, {100, 650}});
   FS_RECTF after{};
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_EQ(program.historySize(), entries) << "nothing recorded";
@@ -635,7 +639,7 @@ TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   // The lower right corner pulled to a wide box with Shift: a square.
   program.drag({{200, 600}, {260, 580}, {300, 570}}, Qt::ShiftModifier);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetRect(square, &after); });
   }
   EXPECT_NEAR(std::abs(after.right - after.left), std::abs(after.top - after.bottom), 0.5);
@@ -665,7 +669,7 @@ TEST_P(CollapsedBox, NarrowerOrLowerThanAPixelWritesAndRecordsNothing) {
   settle(50);
   ASSERT_NEAR(program.single()->zoom(), c.zoom, 1e-9);
   const auto rectOf = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FS_RECTF r{};
     locked([&] { return FPDFAnnotDict_GetRect(box, &r); });
     return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
@@ -832,7 +836,7 @@ TEST_P(ForeignComment, IsSelectedByAClickMovedAndTheMoveUndone) {
   // Where it lies: the ends of a line, the points of an ink stroke, else the corners of
   // its Rect (the Rect of a line or ink follows its points when its appearance is made anew).
   const auto geometry = [&] {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QPolygonF points;
     if (c.kind.subtype == FPDF_ANNOT_LINE) {
       FS_POINTF a{}, b{};
@@ -930,7 +934,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
   program.drag({{200, 600}, {195, 620}, {190, 630}}, Qt::ShiftModifier);
   FS_POINTF start{}, end{};
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     locked([&] { return FPDFAnnotDict_GetLine(line, &start, &end); });
   }
   EXPECT_NEAR(end.y, 600, 1.0);
@@ -945,11 +949,11 @@ TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
   const auto popupOf = [&]() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return ZuPDFAnnotationHelper::popupOfAnnotation(program.handle(), 0, square);
   };
   const auto isOpen = [&](FPDF_ZU_ANNOTATION p_popup) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return bool(locked([&] { return FPDFAnnotDict_GetPopupOpen(p_popup); }));
   };
   ASSERT_FALSE(popupOf());

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QUrl>
 
@@ -36,7 +35,7 @@ struct ImageObject {
 
 QList<ImageObject> imagesOn(FPDF_DOCUMENT p_document, int p_page) {
   QList<ImageObject> images;
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
   for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);

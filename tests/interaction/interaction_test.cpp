@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include <QMutexLocker>
 #include <QTest>
 
 #include "commands/undo/zuundoredohistoryentry.h"
@@ -93,7 +92,7 @@ class Selection : public ::testing::Test {
     }
     squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
     ASSERT_EQ(squares.size(), 3);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFAnnotationHelper::createPopup(tab.handle(), 0, squares[0], QDateTime::currentDateTime(), false);
     ZuPDFAnnotationHelper::createResponse(tab.handle(), squares[0], 0, QUuid::createUuid(),
                                           QStringLiteral("Reviewer"), QDateTime::currentDateTime(),
@@ -211,7 +210,7 @@ TEST(Popups, OpenTypeResizeAndClose) {
   EXPECT_TRUE(popup->hasPendingText());
   QTest::qWait(1100);  // the text is written a second after the last key
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(notes.first()), QStringLiteral("Hell"));
   }
   EXPECT_EQ(tab.historySize(), history + 1);
@@ -258,7 +257,7 @@ TEST(Popups, PagesThatChangeEndTheEditingAndThePopupsFollowThem) {
   EXPECT_FALSE(popup->isEditing());
   EXPECT_EQ(tab.popups()->editedPopup(), nullptr);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(notes.first()), QStringLiteral("Note"));
   }
   tab.view()->interactionManager()->clearHovered();

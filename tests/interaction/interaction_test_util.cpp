@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTest>
 #include <QWidget>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -69,7 +69,8 @@ Tab::Tab(int p_pages, const QString& p_path) {
   m_view->setActive(true);
   m_view->resize(1000, 900);
   m_view->show();
-  QTest::qWaitForWindowExposed(m_view.get());
+  if (!QTest::qWaitForWindowExposed(m_view.get()))
+    qWarning("The document view was not exposed.");
   QCoreApplication::processEvents();
   m_view->afterFirstShown();
   QCoreApplication::processEvents();
@@ -110,7 +111,7 @@ int Tab::historySize() const {
 
 void Tab::activateTool(int p_toolId) {
   ZuActivateToolCommand::Arguments on(true);
-  m_root.executeCommand(200100 + p_toolId, &on);
+  m_root.executeCommand(ZuCommandIds::activateTool(p_toolId), &on);
 }
 
 QPoint Tab::at(int p_page, const QPointF& p_pdfPoint) const {
@@ -172,7 +173,7 @@ void Tab::type(const QString& p_text) {
 }
 
 QList<FPDF_ZU_ANNOTATION> Tab::annotations(int p_page, int p_subtype) const {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QList<FPDF_ZU_ANNOTATION> list;
   const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(handle(), p_page); });
   for (int i = 0; i < count; ++i) {
@@ -197,19 +198,19 @@ QList<FPDF_ZU_ANNOTATION> Tab::selectedAnnotations() const {
 }
 
 FS_RECTF rectOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_RECTF r{};
   locked([&] { return FPDFAnnotDict_GetRect(p_annotation, &r); });
   return r;
 }
 
 QString appearanceOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return ZuPDFAnnotationHelper::appearanceStreamText(p_annotation, 0);
 }
 
 QColor strokeColorOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   unsigned r = 0, g = 0, b = 0, a = 0;
   if (!locked([&] { return FPDFAnnotDict_GetColor(p_annotation, 0, &r, &g, &b, &a); }))
     return QColor();
@@ -217,14 +218,14 @@ QColor strokeColorOf(FPDF_ZU_ANNOTATION p_annotation) {
 }
 
 int idOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return ZuPDFAnnotationIdMarking::topLevel(
              locked([&] { return FPDFAnnotDict_GetSubtype(p_annotation); }))
       .idOf(p_annotation);
 }
 
 int strokeCountOf(FPDF_ZU_ANNOTATION p_annotation) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   return locked([&] { return FPDFAnnotDict_GetInkStrokeCount(p_annotation); });
 }
 

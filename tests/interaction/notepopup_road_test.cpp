@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTest>
 #include <QTextEdit>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdftool.h"
@@ -47,14 +47,14 @@ class NoteProgram : public roadtest::RoadProgram {
   }
   void placeNote(const QPoint& p_pos) {
     ZuActivateToolCommand::Arguments on(true);
-    m_main->commandManager()->executeCommand(200100 + ZuPDFToolId::TextNote, &on);
+    m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
     QCoreApplication::processEvents();
     click(p_pos);
     roadtest::settle(100);
   }
   // The notes of the first page, in the page's order.
   QList<FPDF_ZU_ANNOTATION> notes() const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_DOCUMENT document = view()->pdfDocument()->handle();
     QList<FPDF_ZU_ANNOTATION> list;
     for (int i = 0; i < FPDFDoc_GetPageAnnotCount(document, 0); ++i) {
@@ -116,7 +116,7 @@ TEST(NotePopupRoad, PlacedAtEachEdgeOfTheViewItOpensInsideAndTakesTheTyping) {
     ASSERT_TRUE(keyboard);
     QTest::keyClicks(keyboard, c.typed);
     popups->commitPendingText();
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(note), c.typed);
   }
 }

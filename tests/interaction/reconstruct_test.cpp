@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -119,7 +118,7 @@ struct Placed {
 // The printing characters of a page text with their origins and whether a text box of the
 // program drew them.
 QList<Placed> placedChars(ZuPDFPageText* p_text, int p_first = 0, int p_last = -1) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QList<Placed> placed;
   FPDF_TEXTPAGE page = p_text->textPage();
   const int last = p_last < 0 ? FPDFText_CountChars(page) - 1 : p_last;
@@ -262,7 +261,7 @@ TEST_F(ReconstructTest, AParagraphOfAGeneratedPage) {
   open(path);
   const QString all = [&]() {
     QString chars;
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_TEXTPAGE page = text(0)->textPage();
     for (int i = 0; i < FPDFText_CountChars(page); ++i)
       chars.append(QChar(FPDFText_GetUnicode(page, i)));
@@ -283,7 +282,7 @@ void ReconstructTest::reconstructTheFirstLines(int p_pageIndex) {
   int last = 0;
   int printing = 0;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_TEXTPAGE page = text(p_pageIndex)->textPage();
     for (last = 0; last < count - 1 && printing < 300; ++last) {
       if (FPDFText_GetUnicode(page, last) > 32)
@@ -349,7 +348,7 @@ TEST_F(ReconstructTest, ATimesDesignLineMapsToASerifFace) {
   ASSERT_TRUE(page);
   int count = 0;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     count = FPDFText_CountChars(page->textPage());
   }
   ASSERT_GT(count, 0);
@@ -398,7 +397,7 @@ TEST_F(ReconstructTest, NarrowWordGapsStaySpaces) {
   int count = 0;
   QString original;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     count = FPDFText_CountChars(page->textPage());
     for (int i = 0; i < count; ++i)
       original += QChar(FPDFText_GetUnicode(page->textPage(), i));

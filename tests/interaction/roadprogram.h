@@ -107,10 +107,12 @@ class RoadProgram {
     m_adapter->buildTitleBarQuickAccess(m_window.get());
     m_window->resize(1280, 900);
     m_window->show();
-    QTest::qWaitForWindowExposed(m_window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     // The window has the keyboard, as the user's window has.
     QApplication::setActiveWindow(m_window.get());
-    QTest::qWaitForWindowActive(m_window.get(), 1000);
+    // A platform without a window manager may never report it active; the key events go to
+    // the focused widget all the same.
+    (void)QTest::qWaitForWindowActive(m_window.get(), 1000);
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 10000 &&

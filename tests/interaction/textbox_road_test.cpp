@@ -171,8 +171,9 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     for (int i = 0; i < steps; ++i) {
       program.keys(Qt::Key_Y, Qt::ControlModifier);
       program.repaint();
-      if (i == 0)
+      if (i == 0) {
         ASSERT_EQ(program.boxes()->textDocuments().size(), 1) << "redo of the drawing brings the box back";
+      }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(program.boxes()->textDocuments().size(), 1);

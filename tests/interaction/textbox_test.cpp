@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QMutexLocker>
 #include <QUrl>
 #include <QTest>
 
@@ -57,7 +56,7 @@ class TextBoxes : public ::testing::Test {
   ZuPDFPagePrivateData::TextDocumentsItem* item() const { return ZuPDFTextEditInteractable::itemOf(page.data()); }
   // A box with text drawn into the page between two rectangles.
   Record* boxWithText(const QString& p_text) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     below = FPDFPageObj_CreateNewRect(0, 0, 5, 5);
     FPDFPage_InsertObject(page->handle(), below, 0);
     ZuTextDocument text;
@@ -93,7 +92,7 @@ class TextBoxes : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   int textObjectIndex(int p_id) const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFTextDocumentWriter writer;
     for (int i = 0; i < FPDFPage_CountObjects(page->handle()); ++i)
       if (writer.markedId(FPDFPage_GetObject(page->handle(), i)) == p_id)
@@ -111,7 +110,7 @@ class TextBoxes : public ::testing::Test {
 
   // Where the box's text stands: right above the rectangle drawn below it.
   int expectedIndex() const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return FPDFPage_GetObjectIndex(page->handle(), below) + 1;
   }
 

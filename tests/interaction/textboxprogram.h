@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftexteditinteractable.h"
@@ -37,7 +38,7 @@ class TextBoxProgram : public RoadProgram {
 
   void activateTool(int p_tool) {
     ZuActivateToolCommand::Arguments on(true);
-    m_main->commandManager()->executeCommand(200100 + p_tool, &on);
+    m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(p_tool), &on);
     QCoreApplication::processEvents();
   }
   void mouse(QEvent::Type p_type,

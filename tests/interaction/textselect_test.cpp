@@ -170,10 +170,12 @@ TEST_F(TextSelectTest, MarkupToolsMakeTheirAnnotationWithUndo) {
     EXPECT_EQ(tab->annotations(0, FPDF_ANNOT_POPUP).size(), c.popup ? 1 : 0);
     EXPECT_EQ(tab->historySize(), before == 0 ? 1 : before) << "one entry (an undone one gives way)";
     EXPECT_FALSE(text(0)->hasSelection()) << "the selection is gone after the action";
-    if (c.popup)
+    if (c.popup) {
       EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::Hand);
-    if (c.tool == 16)
+    }
+    if (c.tool == 16) {
       EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::HandEditor);
+    }
     tab->view()->undo();
     EXPECT_TRUE(tab->annotations(0, c.subtype).isEmpty());
     EXPECT_TRUE(tab->annotations(0, FPDF_ANNOT_POPUP).isEmpty());

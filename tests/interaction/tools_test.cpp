@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include <QMutexLocker>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "interaction/zupdfcommenttools.h"
@@ -245,7 +245,7 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   EXPECT_EQ(formatting->values().strokeColor.name(),
             ZuPDFCommentToolFormatting::defaultColorForTool(c.tool).name());
   if (c.subtype != FPDF_ANNOT_TEXT) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_FLOAT_EQ(FPDFAnnotDict_GetBorderWidth(annotation), formatting->values().strokeWidth);
   }
   EXPECT_GE(interactiontest::idOf(annotation), 0) << "marked";
@@ -273,7 +273,7 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   const QString movedAppearance = interactiontest::appearanceOf(annotation);
   {
     // Regenerated: a fresh generation from the moved geometry gives the same stream.
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ZuPDFAnnotationHelper::regenerateAppearance(tab.handle(), annotation, true);
   }
   EXPECT_EQ(interactiontest::appearanceOf(annotation), movedAppearance);
@@ -333,7 +333,7 @@ TEST(CommentTools, DragsStayOnTheirPage) {
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {-300, 700}));
   const auto lines = tab.annotations(0, FPDF_ANNOT_LINE);
   ASSERT_EQ(lines.size(), 1);
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_POINTF start{}, end{};
   FPDFAnnotDict_GetLine(lines.first(), &start, &end);
   EXPECT_NEAR(end.x, 0, 0.5);
@@ -393,7 +393,7 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   tab.activateTool(25);
   ZuCommentStrokeColorCommand::Arguments blue;
   blue.color = QColor(0, 0, 255);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &blue), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &blue), 0);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255));
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   const auto squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
@@ -405,7 +405,7 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   const int before = tab.historySize();
   ZuCommentStrokeColorCommand::Arguments red;
   red.color = QColor(255, 0, 0);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(200500, &red), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &red), 0);
   EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(255, 0, 0));
   EXPECT_EQ(tab.historySize(), before + 1);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255))

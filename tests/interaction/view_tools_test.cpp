@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTest>
 
 #include "interaction/zupdfinteractionmanager.h"
@@ -96,7 +95,7 @@ QPointF widgetPoint(ZuPDFDocumentSingleView* p_view, int p_page, const QPointF& 
 }
 
 QRectF linkRect(FPDF_ZU_ANNOTATION p_link) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FS_RECTF r{};
   locked([&] { return FPDFAnnotDict_GetRect(p_link, &r); });
   return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
@@ -448,7 +447,7 @@ TEST_F(LinkTest, TheHandEditorMovesResizesAndDeletesALinkWithUndo) {
   EXPECT_NEAR(moved.top(), original.top() - 30, 1.0);
   EXPECT_NEAR(moved.width(), original.width(), 1e-3);
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_EQ(locked([&] { return FPDFAnnotDict_CountQuadPoints(link); }), 1u);
     FS_QUADPOINTSF q{};
     locked([&] { return FPDFAnnotDict_GetQuadPoints(link, 0, &q); });
@@ -537,7 +536,7 @@ TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   FPDF_DOCUMENT document = tab.handle();
   int pages = 0;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     pages = locked([&] { return FPDF_GetPageCount(document); });
   }
   ASSERT_GT(pages, 100);
@@ -545,7 +544,7 @@ TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   int indexPage = -1, target = -1;
   QRectF area;
   for (int p = pages - 1; p > pages - 20 && indexPage < 0; --p) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_PAGE page = locked([&] { return FPDF_LoadPage(document, p); });
     int start = 0;
     FPDF_LINK link = nullptr;

@@ -10,6 +10,7 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "tests/widgets/recordingcommand.h"
@@ -32,86 +33,86 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"start", "bookmark", 203300, "Ctrl+B", false, "Start -> Bookmark"},
-    {"start", "snapshot", 200131, "", true, "Start -> Snapshot"},
-    {"start", "snapshot", 200132, "", true, "Start -> Snapshot"},
-    {"start", "snapshot", 200133, "", true, "Start -> Snapshot"},
-    {"start", "snapshot", 203200, "", false, "Start -> Snapshot"},
-    {"start", "blacken", 200117, "", true, "Start -> Blackening"},
-    {"start", "forms", 203100, "", true, "Start -> Forms"},
-    {"start", "security", 204800, "", false, "Start -> Security"},
-    {"start", "help", 900, "@help", false, "Start -> Help"},
-    {"start", "help", 1000, "", false, "Start -> Help"},
-    {"start", "update", 1700, "", false, "Start -> Update"},
-    {"view", "zoom", 100403, "Ctrl+1", true, "View -> Zoom"},
-    {"view", "zoom", 100500, "Ctrl+2", true, "View -> Zoom"},
-    {"view", "zoom", 100501, "Ctrl+3", true, "View -> Zoom"},
-    {"view", "zoom", 100502, "Ctrl+4", true, "View -> Zoom"},
-    {"view", "zoom", 200102, "Ctrl+5", true, "View -> Zoom"},
-    {"view", "goto", 100300, "Alt+Left", false, "View -> Goto"},
-    {"view", "goto", 100301, "Alt+Right", false, "View -> Goto"},
-    {"view", "layout", 100000, "", true, "View -> Layout"},
-    {"view", "layout", 100002, "", true, "View -> Layout"},
-    {"view", "layout", 100004, "", true, "View -> Layout"},
-    {"view", "layout", 100001, "", true, "View -> Layout"},
-    {"view", "layout", 100003, "", true, "View -> Layout"},
-    {"view", "layout", 100005, "", true, "View -> Layout"},
-    {"view", "split", 200000, "", true, "View -> Splitting"},
-    {"view", "split", 200001, "", true, "View -> Splitting"},
-    {"view", "split", 200002, "", true, "View -> Splitting"},
-    {"view", "assist", 200103, "", true, "View -> Assistance"},
-    {"view", "measure", 200200, "Ctrl+R", true, "View -> Measure"},
-    {"view", "measure", 200104, "", true, "View -> Measure"},
-    {"view", "measure", 200105, "", true, "View -> Measure"},
-    {"view", "measure", 200106, "", true, "View -> Measure"},
-    {"comment", "text_markup", 200108, "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", 200110, "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", 200114, "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", 200112, "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", 200109, "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", 200115, "", true, "Comment -> Markup text"},
-    {"comment", "pin", 200129, "", true, "Comment -> Pin"},
-    {"comment", "links", 200134, "", true, "Comment -> Links"},
-    {"comment", "links", 200116, "", true, "Comment -> Links"},
-    {"comment", "freehand", 200121, "", true, "Comment -> Freehand"},
-    {"comment", "freehand", 200122, "", true, "Comment -> Freehand"},
-    {"comment", "shapes", 200123, "", true, "Comment -> Shapes"},
-    {"comment", "shapes", 200125, "", true, "Comment -> Shapes"},
-    {"comment", "shapes", 200127, "", true, "Comment -> Shapes"},
-    {"comment", "shapes", 200124, "", true, "Comment -> Shapes"},
-    {"comment", "shapes", 200126, "", true, "Comment -> Shapes"},
-    {"comment", "shapes", 200128, "", true, "Comment -> Shapes"},
-    {"convert", "import", 1500, "", false, ""},
-    {"convert", "import", 1501, "", false, ""},
-    {"convert", "import", 1502, "", false, ""},
+    {"start", "bookmark", ZuCommandIds::CreateBookmarkFromView, "Ctrl+B", false, "Start -> Bookmark"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotView), "", true, "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotSection), "", true, "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotPageSection), "", true, "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::SaveSnapshotInClipboardToFile, "", false, "Start -> Snapshot"},
+    {"start", "blacken", ZuCommandIds::activateTool(ZuPDFToolId::BlackenText), "", true, "Start -> Blackening"},
+    {"start", "forms", ZuCommandIds::FormFieldsHighlightSwitch, "", true, "Start -> Forms"},
+    {"start", "security", ZuCommandIds::EditPlannedSecurity, "", false, "Start -> Security"},
+    {"start", "help", ZuCommandIds::OpenHelpWebsite, "@help", false, "Start -> Help"},
+    {"start", "help", ZuCommandIds::OpenAboutDialog, "", false, "Start -> Help"},
+    {"start", "update", ZuCommandIds::Updates, "", false, "Start -> Update"},
+    {"view", "zoom", ZuCommandIds::ScaleViewToOne, "Ctrl+1", true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage), "Ctrl+2", true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth), "Ctrl+3", true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageHeight), "Ctrl+4", true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea), "Ctrl+5", true, "View -> Zoom"},
+    {"view", "goto", ZuCommandIds::ViewHistoryBack, "Alt+Left", false, "View -> Goto"},
+    {"view", "goto", ZuCommandIds::ViewHistoryForward, "Alt+Right", false, "View -> Goto"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::SinglePageMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageCoverMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageCoverMode), "", true, "View -> Layout"},
+    {"view", "split", ZuCommandIds::SplitViewNone, "", true, "View -> Splitting"},
+    {"view", "split", ZuCommandIds::SplitViewHorizontal, "", true, "View -> Splitting"},
+    {"view", "split", ZuCommandIds::SplitViewVertical, "", true, "View -> Splitting"},
+    {"view", "assist", ZuCommandIds::activateTool(ZuPDFToolId::Magnifier), "", true, "View -> Assistance"},
+    {"view", "measure", ZuCommandIds::RulersVisible, "Ctrl+R", true, "View -> Measure"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureDistance), "", true, "View -> Measure"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), "", true, "View -> Measure"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureArea), "", true, "View -> Measure"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Highlight), "", true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Underline), "", true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOut), "", true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Squiggly), "", true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::HighlightAndComment), "", true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOutAndComment), "", true, "Comment -> Markup text"},
+    {"comment", "pin", ZuCommandIds::activateTool(ZuPDFToolId::TextNote), "", true, "Comment -> Pin"},
+    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::LinkRect), "", true, "Comment -> Links"},
+    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::TextLink), "", true, "Comment -> Links"},
+    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkPen), "", true, "Comment -> Freehand"},
+    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkRubber), "", true, "Comment -> Freehand"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Line), "", true, "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Rectangle), "", true, "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polygon), "", true, "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Arrow), "", true, "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Ellipse), "", true, "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polyline), "", true, "Comment -> Shapes"},
+    {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx), "", false, ""},
+    {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf), "", false, ""},
+    {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt), "", false, ""},
     {"convert", "import", 10, "", false, ""},
     {"convert", "import", 11, "", false, ""},
-    {"convert", "export", 1400, "", false, ""},
-    {"convert", "export", 1401, "", false, ""},
-    {"convert", "export", 1402, "", false, ""},
-    {"convert", "export", 1403, "", false, ""},
-    {"convert", "export", 1404, "", false, ""},
-    {"convert", "export", 1405, "", false, ""},
-    {"edit", "text", 200135, "", true, "Edit -> Text"},
-    {"edit", "text", 200118, "", true, "Edit -> Text"},
-    {"edit", "text", 204300, "", false, "Edit -> Text"},
-    {"edit", "text", 204303, "", false, "Edit -> Text"},
-    {"edit", "text", 204306, "", false, "Edit -> Text"},
-    {"edit", "image", 200136, "", true, "Edit -> Image"},
-    {"forms", "fields", 200137, "", true, "Forms -> Fields"},
-    {"forms", "fields", 200138, "", true, "Forms -> Fields"},
-    {"forms", "fields", 200139, "", true, "Forms -> Fields"},
-    {"forms", "fields", 200140, "", true, "Forms -> Fields"},
-    {"forms", "fields", 200141, "", true, "Forms -> Fields"},
-    {"forms", "fields", 200142, "", true, "Forms -> Fields"},
-    {"forms", "forms", 203100, "", true, ""},
-    {"forms", "data", 203121, "", false, "Forms -> Data"},
-    {"forms", "data", 203111, "", false, "Forms -> Data"},
-    {"advanced", "toc", 200119, "", true, "Advanced -> Table of contents"},
-    {"advanced", "toc", 200120, "", true, "Advanced -> Table of contents"},
-    {"advanced", "toc", 204500, "", false, "Advanced -> Table of contents"},
-    {"advanced", "extras", 1200, "", false, "Advanced -> Extras"},
-    {"advanced", "extras", 1300, "", false, "Advanced -> Extras"},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportDocx), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportRtf), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportTxt), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportXls), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportPageImages), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportExtractedImages), "", false, ""},
+    {"edit", "text", ZuCommandIds::activateTool(ZuPDFToolId::TextBox), "", true, "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::activateTool(ZuPDFToolId::ReconstructText), "", true, "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::HeaderText), "", false, "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::FooterText), "", false, "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::PageNumbering), "", false, "Edit -> Text"},
+    {"edit", "image", ZuCommandIds::activateTool(ZuPDFToolId::Image), "", true, "Edit -> Image"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::PushButtonField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::CheckBoxField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::RadioButtonField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ListBoxField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ComboBoxField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::TextField), "", true, "Forms -> Fields"},
+    {"forms", "forms", ZuCommandIds::FormFieldsHighlightSwitch, "", true, ""},
+    {"forms", "data", ZuCommandIds::formFieldsExport(1), "", false, "Forms -> Data"},
+    {"forms", "data", ZuCommandIds::formFieldsReset(1), "", false, "Forms -> Data"},
+    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::MarkHeadline), "", true, "Advanced -> Table of contents"},
+    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::EraseHeadline), "", true, "Advanced -> Table of contents"},
+    {"advanced", "toc", ZuCommandIds::TOCGenerate, "", false, "Advanced -> Table of contents"},
+    {"advanced", "extras", ZuCommandIds::OpenSplitMergeTool, "", false, "Advanced -> Extras"},
+    {"advanced", "extras", ZuCommandIds::OpenFileSizeReduceTool, "", false, "Advanced -> Extras"},
 };
 
 const char* const kTabs[] = {"start", "view", "comment", "convert", "edit", "forms", "advanced"};
@@ -124,14 +125,14 @@ struct WidgetRow {
 };
 const WidgetRow kWidgetRows[] = {
     {"start", "search", {203000, 203001, 203002, 203003}},
-    {"view", "zoom", {100400, 100401, 100402}},
-    {"view", "goto", {100200, 100201, 100202, 100203, 100204}},
-    {"view", "layout", {100100, 100101, 100102, 100103, 100104, 100105}},
-    {"comment", "style", {200500, 200800, 200600, 200700, 201000, 200900, 200901, 201500}},
-    {"comment", "textformat", {201100, 201200, 201300, 201301, 201302, 201303, 201400}},
+    {"view", "zoom", {ZuCommandIds::ScaleViewSmaller, ZuCommandIds::ScaleViewTo, ZuCommandIds::ScaleViewLarger}},
+    {"view", "goto", {ZuCommandIds::JumpToFirstPage, ZuCommandIds::JumpToPreviousPage, ZuCommandIds::JumpToPage, ZuCommandIds::JumpToNextPage, ZuCommandIds::JumpToLastPage}},
+    {"view", "layout", {ZuCommandIds::RotateViewLeft, ZuCommandIds::RotateViewRight, ZuCommandIds::RotateViewTo0, ZuCommandIds::RotateViewTo90, ZuCommandIds::RotateViewTo180, ZuCommandIds::RotateViewToMinus90}},
+    {"comment", "style", {ZuCommandIds::CommentStrokeColor, ZuCommandIds::CommentFillColor, ZuCommandIds::CommentOpacity, ZuCommandIds::CommentStrokeWidth, ZuCommandIds::CommentStrokeDashPattern, ZuCommandIds::CommentLineStartStyle, ZuCommandIds::CommentLineEndStyle, ZuCommandIds::CommentIcon}},
+    {"comment", "textformat", {ZuCommandIds::CommentPopupTextFont, ZuCommandIds::CommentPopupTextSize, 201300, 201301, 201302, 201303, ZuCommandIds::CommentPopupTextColor}},
     {"edit", "text", {204310, 204311, 204312}},
-    {"edit", "textformat", {203400, 203500, 203600, 203605, 203700, 203800, 203903, 204002, 204100, 204200}},
-    {"advanced", "toc", {204600}},
+    {"edit", "textformat", {ZuCommandIds::EditTextFont, ZuCommandIds::EditTextSize, 203600, 203605, ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, 203903, 204002, ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing}},
+    {"advanced", "toc", {ZuCommandIds::TOCHeadlineTag}},
 };
 
 class RibbonBuilderTest : public ::testing::Test {
@@ -238,7 +239,7 @@ TEST_F(RibbonBuilderTest, EveryTabStartsWithTheThreeTools) {
     QList<int> ids;
     for (ZuRibbonItem* item : tools->content()->items())
       ids << static_cast<ZuCommandAction*>(static_cast<QToolButton*>(item->widget())->defaultAction())->commandId();
-    EXPECT_EQ(ids, (QList<int>{200100, 200101, 200107})) << tab;
+    EXPECT_EQ(ids, (QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand), ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), ZuCommandIds::activateTool(ZuPDFToolId::TextSelect)})) << tab;
     for (ZuRibbonItem* item : tools->content()->items()) {
       auto* action = static_cast<ZuCommandAction*>(static_cast<QToolButton*>(item->widget())->defaultAction());
       EXPECT_EQ(action->quickPinLocationText(), QStringLiteral("Standard tools"));
@@ -280,10 +281,10 @@ TEST_F(RibbonBuilderTest, TriggeringRunsExactlyThatCommandAndStatesFollowIt) {
 }
 
 TEST_F(RibbonBuilderTest, EntriesWithoutACommandShowDisabled) {
-  root.add(1000);
+  root.add(ZuCommandIds::OpenAboutDialog);
   ZuMainRibbonBuilder::updateEntryStates(&root.manager);
-  const Row about = {"start", "help", 1000, "", false, ""};
-  const Row help = {"start", "help", 900, "", false, ""};
+  const Row about = {"start", "help", ZuCommandIds::OpenAboutDialog, "", false, ""};
+  const Row help = {"start", "help", ZuCommandIds::OpenHelpWebsite, "", false, ""};
   EXPECT_TRUE(entry(about)->isEnabled());
   EXPECT_FALSE(entry(help)->isEnabled());
   EXPECT_FALSE(entry(help)->isHidden());
@@ -293,21 +294,21 @@ TEST_F(RibbonBuilderTest, EntriesWithoutACommandShowDisabled) {
 }
 
 TEST_F(RibbonBuilderTest, ToolShortcutsCheckTheToolInEveryTab) {
-  root.add(200101);
+  root.add(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor));
   ribbon()->show();
   EXPECT_TRUE(root.manager.triggerShortcut(QKeySequence(QStringLiteral("Alt+2"))));
-  EXPECT_EQ(root.get(200101)->runs, 1);
-  root.manager.setCommandChecked(200101, true);
+  EXPECT_EQ(root.get(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor))->runs, 1);
+  root.manager.setCommandChecked(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), true);
   for (const char* tab : kTabs) {
-    const Row editor = {tab, "tools", 200101, "", true, ""};
+    const Row editor = {tab, "tools", ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), "", true, ""};
     EXPECT_TRUE(entry(editor)->isChecked()) << tab;
   }
 }
 
 TEST_F(RibbonBuilderTest, RotateButtonTakesOverThePickedRotation) {
-  root.add(100100);
-  RecordingCommand* right = root.add(100101);
-  RecordingCommand* ninety = root.add(100103);
+  root.add(ZuCommandIds::RotateViewLeft);
+  RecordingCommand* right = root.add(ZuCommandIds::RotateViewRight);
+  RecordingCommand* ninety = root.add(ZuCommandIds::RotateViewTo90);
   QMenu* menu = builder->rotateMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 6);
@@ -315,30 +316,30 @@ TEST_F(RibbonBuilderTest, RotateButtonTakesOverThePickedRotation) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
   auto* buttonAction = static_cast<ZuCommandAction*>(button->defaultAction());
-  EXPECT_EQ(buttonAction->commandId(), 100100);
+  EXPECT_EQ(buttonAction->commandId(), ZuCommandIds::RotateViewLeft);
   EXPECT_FALSE(buttonAction->isQuickPinnable());
   EXPECT_TRUE(buttonAction->toolTip().contains(QStringLiteral("Rotate left")));
   auto* ninetyAction = static_cast<ZuCommandAction*>(menu->actions()[3]);
   EXPECT_EQ(ninetyAction->quickPinName(), QStringLiteral("Rotate to 90°"));
   ninetyAction->trigger();
   EXPECT_EQ(ninety->runs, 1);
-  EXPECT_EQ(buttonAction->commandId(), 100100);
+  EXPECT_EQ(buttonAction->commandId(), ZuCommandIds::RotateViewLeft);
   menu->actions()[1]->trigger();
   EXPECT_EQ(right->runs, 1);
-  EXPECT_EQ(buttonAction->commandId(), 100101);
+  EXPECT_EQ(buttonAction->commandId(), ZuCommandIds::RotateViewRight);
   EXPECT_TRUE(buttonAction->toolTip().contains(QStringLiteral("Rotate right")));
   buttonAction->trigger();
   EXPECT_EQ(right->runs, 2);
 }
 
 TEST_F(RibbonBuilderTest, TextsAndToolTipTitles) {
-  const Row update = {"start", "update", 1700, "", false, ""};
+  const Row update = {"start", "update", ZuCommandIds::Updates, "", false, ""};
   EXPECT_EQ(entry(update)->text(), QStringLiteral("Check for\nupdates"));
-  const Row split = {"advanced", "extras", 1200, "", false, ""};
+  const Row split = {"advanced", "extras", ZuCommandIds::OpenSplitMergeTool, "", false, ""};
   EXPECT_EQ(entry(split)->defaultAction()->text(), QStringLiteral("Split && Merge"));
   EXPECT_TRUE(entry(split)->toolTip().contains(QStringLiteral("<b>Split &amp; Merge</b>")));
-  const Row importWord = {"convert", "import", 1500, "", false, ""};
-  const Row exportWord = {"convert", "export", 1400, "", false, ""};
+  const Row importWord = {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx), "", false, ""};
+  const Row exportWord = {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportDocx), "", false, ""};
   EXPECT_EQ(entry(importWord)->text(), entry(exportWord)->text());
   EXPECT_TRUE(entry(importWord)->toolTip().contains(QStringLiteral("Import DOCX")));
   EXPECT_TRUE(builder->hasSearchBox());
@@ -352,7 +353,7 @@ TEST_F(RibbonBuilderTest, CategoriesSwitchOnAndOffByName) {
   EXPECT_TRUE(all.contains(qMakePair(QStringLiteral("advanced"), QStringLiteral("extras"))));
   builder->setCategoryEnabled(QStringLiteral("start"), QStringLiteral("bookmark"), false);
   EXPECT_FALSE(category("start", "bookmark")->isEnabled());
-  const Row bookmark = {"start", "bookmark", 203300, "", false, ""};
+  const Row bookmark = {"start", "bookmark", ZuCommandIds::CreateBookmarkFromView, "", false, ""};
   EXPECT_FALSE(entry(bookmark)->isEnabled());
   ribbon()->show();
   builder->activateTab(QStringLiteral("view"));

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QMutexLocker>
 
 #include <cstring>
 #include <memory>
@@ -134,7 +133,7 @@ std::string FormDocument(const std::vector<std::string>& extra = {},
 
 class ActionModelTest : public ::testing::Test {
  protected:
-  ActionModelTest() : locker_(ZuPDFLibrary::instance()->mutex()) {}
+  ActionModelTest() = default;
   void Open(const std::string& pdf) {
     pdf_ = pdf;
     doc_ = FPDF_LoadMemDocument64(pdf_.data(), pdf_.size(), nullptr);
@@ -186,7 +185,7 @@ class ActionModelTest : public ::testing::Test {
     return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget);
   }
 
-  QMutexLocker locker_;
+  ZuEngineLock locker_;
   std::string pdf_;
   std::string saved_;
   FPDF_DOCUMENT doc_ = nullptr;

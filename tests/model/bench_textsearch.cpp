@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -34,7 +33,7 @@ struct Figure {
 // the model opens files below 10 MB.
 Figure raw(const QString& p_path, const QString& p_word, bool p_fromMemory = false) {
   Figure figure;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QByteArray bytes;
   if (p_fromMemory) {
     QFile file(p_path);

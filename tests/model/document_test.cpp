@@ -256,8 +256,9 @@ TEST_F(DocumentTest, SameFileIsTheFileTheUserOpenedByAnyName) {
     EXPECT_TRUE(doc.isSameFile(ToQ(dir_.File("other/../a/./" + name.toStdString()))));
     EXPECT_FALSE(doc.isSameFile(copy));
     EXPECT_FALSE(doc.isSameFile(ToQ(dir_.File("other/" + name.toStdString()))));
-    if (!doc.backupPath().isEmpty())
+    if (!doc.backupPath().isEmpty()) {
       EXPECT_FALSE(doc.isSameFile(doc.backupPath()));
+    }
   }
   // A file that went away while open is still known by its name, not by another's.
   const QString gone = write("a/gone.pdf", testpdf::SimpleDocument(1));

@@ -16,7 +16,6 @@
 #include "model/zupdfpage.h"
 #include "fpdf_edit.h"
 
-#include <QMutexLocker>
 #include "services/zuprogressreportinterface.h"
 
 using Private = ZuPDFDocumentPrivateData;
@@ -182,7 +181,7 @@ class RectanglePainter : public RecordingPainter {
  public:
   void paintPage(ZuPDFPage* p_page, int p_pageIndex, int p_pageCount) override {
     RecordingPainter::paintPage(p_page, p_pageIndex, p_pageCount);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(10, 10, 50, 20);
     FPDFPath_SetDrawMode(rect, FPDF_FILLMODE_ALTERNATE, 0);
     FPDFPage_InsertObject(p_page->handle(), rect, 0);
@@ -203,7 +202,7 @@ class CancellingProgress : public ZuProgressReportInterface {
 
 int objectCount(ZuPDFDocument* p_document, int p_index) {
   const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   return page && page->handle() ? FPDFPage_CountObjects(page->handle()) : -1;
 }
 

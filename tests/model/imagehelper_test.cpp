@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImageReader>
-#include <QMutexLocker>
 
 #include "fpdf_edit.h"
 #include "fpdfview.h"
@@ -65,7 +64,7 @@ TEST(ImageHelper, BitmapFormatsBothWays) {
     SCOPED_TRACE(c.name);
     Bitmap bitmap(H::toBitmap(c.image));
     ASSERT_TRUE(bitmap.bitmap);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(FPDFBitmap_GetFormat(bitmap.bitmap), c.format);
     EXPECT_GE(FPDFBitmap_GetStride(bitmap.bitmap), c.image.width() * c.bytesPerPixel);
     const QImage back = H::fromBitmap(bitmap.bitmap);
@@ -75,8 +74,9 @@ TEST(ImageHelper, BitmapFormatsBothWays) {
     for (int y = 0; y < back.height(); ++y)
       for (int x = 0; x < back.width(); ++x)
         EXPECT_EQ(back.pixelColor(x, y), c.image.pixelColor(x, y)) << x << "," << y;
-    if (c.back == QImage::Format_Indexed8)
+    if (c.back == QImage::Format_Indexed8) {
       EXPECT_EQ(back.colorTable().size(), c.image.colorTable().size());
+    }
   }
   // A palette with translucent entries keeps its alpha as BGRA.
   QImage translucent = indexed;
@@ -138,7 +138,7 @@ TEST(ImageHelper, ColourKindsAndTransparency) {
 }
 
 TEST(ImageHelper, StoringIntoAnImageObject) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_DOCUMENT document = FPDF_CreateNewDocument();
   FPDF_PAGE page = FPDFPage_New(document, 0, 200, 200);
   FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document);

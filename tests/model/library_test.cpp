@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -26,8 +25,8 @@ ZuPDFLibrary* library() {
 TEST(PDFLibraryTest, StartedLibraryHasOneRecursiveLock) {
   ASSERT_TRUE(library()->isStarted());
   ASSERT_NE(library()->mutex(), nullptr);
-  QMutexLocker outer(library()->mutex());
-  QMutexLocker inner(library()->mutex());  // the same thread takes it again
+  const ZuEngineLock outer;
+  const ZuEngineLock inner;  // the same thread takes it again
   // Another thread has to wait.
   std::atomic<bool> taken{false};
   std::thread other([&] { taken = library()->mutex()->tryLock(); });
@@ -146,7 +145,7 @@ TEST(PDFLibraryTest, DocumentJavaScriptRunsOnTheSharedIsolate) {
     host.platform.app_alert = &AppAlert;
     host.info.version = 2;
     host.info.m_pJsPlatform = &host.platform;
-    QMutexLocker locker(library()->mutex());
+    const ZuEngineLock locker;
     FPDF_FORMHANDLE form = FPDFDOC_InitFormFillEnvironment(doc.handle(), &host.info);
     ASSERT_NE(form, nullptr);
     FORM_DoDocumentJSAction(form);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -216,7 +215,7 @@ TEST_F(PageCacheTest, PageAskedForWhileItsLastHolderCloses) {
   QWeakPointer<ZuPDFPage> watcher = page;
   QSharedPointer<ZuPDFPage> again;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock locker;
     std::thread dropper([&page] { page.reset(); });
     while (!watcher.isNull())
       std::this_thread::yield();
@@ -280,7 +279,7 @@ TEST(LargeDocumentTest, OpeningAndFirstRenderTouchNoOtherPage) {
       {offsetOf(3 + 100), offsetOf(3 + kPages - 100)},
       {offsetOf(3 + kPages + 100), offsetOf(3 + 2 * kPages - 100)},
   };
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  ZuEngineLock locker;
   FPDF_DOCUMENT engineDoc = FPDF_LoadCustomDocument(&reader.access, nullptr);
   ASSERT_NE(engineDoc, nullptr);
   EXPECT_EQ(FPDF_GetPageCount(engineDoc), kPages);

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "fpdf_edit.h"
@@ -105,7 +106,7 @@ TEST_F(PageTest, ViewTransformMatchesTheEngine) {
       const QTransform t = page->viewTransform(QPointF(0, 0), scale, r, false);
       for (const QPointF& p : {QPointF(50, 60), QPointF(200, 100), QPointF(15, 160)}) {
         int dx = 0, dy = 0;
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         ASSERT_TRUE(FPDF_PageToDevice(page->handle(), 0, 0, w, h, r, p.x(), p.y(), &dx, &dy));
         const QPointF mapped = t.map(p);
         EXPECT_NEAR(mapped.x(), dx, 1.0) << p.x() << "," << p.y();
@@ -172,7 +173,7 @@ TEST_F(PageTest, RendersMatchTheEngine) {
       const int y0 = clip ? -static_cast<int>(std::floor(clip->y())) : 0;
       int flags = (c.annotations ? FPDF_ANNOT : 0) | (c.grayscale ? FPDF_GRAYSCALE : 0) |
                   (c.printing ? FPDF_PRINTING : 0);
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       const QImage engine = modeltest::EngineRender(page->handle(), size.width(), size.height(), x0,
                                                     y0, fw, fh, c.rotation, flags);
       ASSERT_EQ(engine.size(), image.size());
@@ -205,6 +206,27 @@ TEST_F(PageTest, RenderBlockedForViewsButNotForPrinting) {
     EXPECT_FALSE(page->render(1, 0, nullptr, true, true, false).isNull());
   }
   EXPECT_FALSE(page->render(1, 0, nullptr, true, false, false).isNull());
+}
+
+// While a modal loop holds the render block, a render on a thread of its own gives up before it
+// waits for the engine lock, which the GUI thread may hold meanwhile.
+TEST_F(PageTest, ABlockedRenderOnAnotherThreadDoesNotWaitForTheLock) {
+  auto doc = open(modeltest::RichDocument(1));
+  QSharedPointer<ZuPDFPage> page = doc->page(0);
+  ZuEngineLock lock;
+  std::future<bool> gaveUp;
+  {
+    ZuPDFLibrary::ViewRenderBlocker blocker;
+    gaveUp = std::async(std::launch::async, [&page]() {
+      QImage target;
+      const bool intoGaveUp = !page->renderInto(&target, 1, 0, nullptr, true, false, false);
+      return intoGaveUp && page->render(1, 0, nullptr, true, false, false).isNull();
+    });
+    const bool answered = gaveUp.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "the render waited for the lock";
+  }
+  lock.unlock();
+  EXPECT_TRUE(gaveUp.get());
 }
 
 TEST_F(PageTest, EmptySizesGiveNullImages) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 #include <QSignalSpy>
 
 #include <memory>
@@ -29,7 +28,7 @@ std::unique_ptr<ZuPDFDocument> numberedDocument(int p_count) {
 
 // The original number of every page of the engine's page tree, in order.
 std::vector<int> engineOrder(ZuPDFDocument& p_doc) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   std::vector<int> order;
   for (int i = 0; i < FPDF_GetPageCount(p_doc.handle()); ++i) {
     double width = 0, height = 0;

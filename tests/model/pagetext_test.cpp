@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <memory>
@@ -35,7 +34,7 @@ QString folded(QString p_text) {
 }
 
 QString engineText(ZuPDFPage* p_page) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_TEXTPAGE text = FPDFText_LoadPage(p_page->handle());
   const int count = FPDFText_CountChars(text);
   QVector<unsigned short> units(count + 1, 0);
@@ -111,8 +110,9 @@ TEST_F(PageTextTest, TextOfAllRunsEqualsTheEngineText) {
     QString joined = ours;
     joined.replace(QStringLiteral("-\n"), QString());
     EXPECT_EQ(folded(joined).toStdString(), folded(engineText(page.data())).toStdString());
-    if (cases[i].runs >= 0)
+    if (cases[i].runs >= 0) {
       EXPECT_EQ(text->pageRuns().size(), cases[i].runs);
+    }
     expectRunsCoverTheirCharacters(text);
   }
   // The line structure the runs give: one line per run, a hyphen kept at its line's end.

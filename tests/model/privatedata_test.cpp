@@ -5,7 +5,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <QMutexLocker>
 
 #include <climits>
 #include <functional>
@@ -203,7 +202,7 @@ QByteArray itemWithHeader(const QByteArray& p_content) {
 }
 
 QByteArray lastModifiedOf(FPDF_DOCUMENT p_document) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DICTIONARY dict = FPDF_GetPieceInfo(p_document, "ZUPDF");
   if (!dict)
     return QByteArray();
@@ -259,7 +258,7 @@ TEST(PrivateDataPdf, OnlyAbsentEntriesWriteNothing) {
       data->load(blobOf([](QDataStream& s) { s << qint32(1) << qint32(0) << qint32(-1); }), false));
   data->writeToPdf();
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     EXPECT_EQ(FPDF_GetPieceInfo(doc.handle(), "ZUPDF"), nullptr);
   }
 

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
     int count = 0;
     {
       FPDF_DOCUMENT document = tab.view()->pdfDocument()->handle();
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       for (int p = 0; p < kPages; ++p) {
         const int n = FPDFDoc_GetPageAnnotCount(document, p);
         for (int i = 0; i < n; ++i)

@@ -18,7 +18,6 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -177,7 +176,7 @@ class FormDesignTest : public ::testing::Test {
     return list;
   }
   static QRectF rectOf(FPDF_ZU_ACROFORM_FIELD p_widget) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     FS_RECTF r{};
     locked([&] { return FPDFField_GetRect(p_widget, &r); });
     return QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
@@ -298,8 +297,9 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     EXPECT_TRUE(got.required);
     // Check boxes and radio buttons in the simple look (which their new colours choose) have
     // no text to size.
-    if (e.kind != 2 && e.kind != 3)
+    if (e.kind != 2 && e.kind != 3) {
       EXPECT_FLOAT_EQ(got.fontSize, 11);
+    }
     EXPECT_EQ(got.borderColor, QColor(0, 0, 255)) << e.kind;
     EXPECT_EQ(got.backgroundColor, QColor(255, 255, 200));
     EXPECT_EQ(got.entries, want.entries);
@@ -383,7 +383,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
 
   // The engine's form environment fills the text field; poppler and MuPDF render the file.
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     FPDF_ZU_ACROFORM_FIELD answer = nullptr;
     for (FPDF_ZU_ACROFORM_FIELD w : reopened)
       if (locked([&] { return FPDFField_GetType(w); }) == 6)
@@ -399,7 +399,7 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
       if (locked([&] { return FPDFField_GetType(w); }) == 6)
         answer = w;
     ASSERT_TRUE(answer);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock lock;
     FPDF_FORMHANDLE form = m_view->pdfDocument()->formField()->formHandle();
     QSharedPointer<ZuPDFPage> page = m_view->pdfDocument()->page(0);
     ASSERT_TRUE(form && page);

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 
 #include "model/zupdfdocument.h"
@@ -62,7 +61,7 @@ class HandlesTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   FS_RECTF rect() const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FS_RECTF r{};
     FPDFAnnotDict_GetRect(FPDFDoc_GetPageAnnot(m_tab->view()->pdfDocument()->handle(), 0, 0), &r);
     return r;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPageSize>
 #include <QProcess>
 #include <QPushButton>
@@ -83,7 +82,7 @@ void installPageCommandTarget() {
 // Each page as "name/quarter turns" (name: the comment's NM, or the size for a page without).
 QStringList pageStates(ZuPDFDocument* p_document) {
   QStringList states;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   for (int i = 0; i < p_document->pageCount(); ++i) {
     QSharedPointer<ZuPDFPage> page = p_document->page(i, true);
     QString name;

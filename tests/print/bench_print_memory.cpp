@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -68,7 +67,7 @@ int main(int argc, char** argv) {
   double rawFirstSeconds = 0;
   double rawPeak = 0;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT doc = FPDF_LoadDocument(QFile::encodeName(path).constData(), nullptr);
     if (!doc)
       return 4;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include "fpdf_edit.h"
@@ -53,7 +52,7 @@ std::unique_ptr<ZuPDFDocument> OpenDocument(const std::string& p_pdf, const QStr
 
 QVector<PrintedPage> ReadPrinted(const QString& p_path) {
   QVector<PrintedPage> pages;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT doc = FPDF_LoadDocument(QFile::encodeName(p_path).constData(), nullptr);
   if (!doc)
     return pages;

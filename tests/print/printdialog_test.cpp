@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include "print/zupdfprintjob.h"
 #include "fpdfview.h"
-#include <QMutexLocker>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -428,7 +427,7 @@ TEST_F(PrintDialog, PreviewMatchesTheRenderOfThePrintedSheet) {
   const QString printed = m_dir.filePath(QStringLiteral("out.pdf"));
   QImage sheet;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_DOCUMENT doc = FPDF_LoadDocument(QFile::encodeName(printed).constData(), nullptr);
     ASSERT_TRUE(doc);
     FPDF_PAGE page = FPDF_LoadPage(doc, 0);

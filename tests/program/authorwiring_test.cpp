@@ -105,7 +105,7 @@ class AuthorWiring : public programtest::MainWindowTest {
   // The authors (T) of the page's annotations of the subtype, in the page's order.
   QStringList authors(int p_subtype) {
     QStringList out;
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGE page = FPDF_LoadPage(document->handle(), 0);
     for (int i = 0; page && i < FPDFPage_GetAnnotCount(page); ++i) {
       FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);

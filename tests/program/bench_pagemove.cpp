@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   ZuMainWidget* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
   window->resize(1400, 1000);
   window->show();
-  QTest::qWaitForWindowExposed(window.get());
+  if (!QTest::qWaitForWindowExposed(window.get()))
+    std::printf("the window was not exposed\n");
   app->queueHandOver({QStringLiteral("PDFQuillmark2"), manual});
   ZuPDFDocumentView* view = nullptr;
   for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)

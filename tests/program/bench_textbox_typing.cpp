@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,7 +165,7 @@ int main(int argc, char** argv) {
     // fields.
     view.setActiveTool(ZuPDFToolId::Hand);
     QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(QPointF(100, 750)));
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    ZuEngineLock locker;
     FPDF_BITMAP bitmap = FPDFBitmap_Create(900, 1160, 1);
     raw = timed(60, [&]() {
       FORM_OnChar(form->formHandle(), page->handle(), 'b', 0);

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,7 +79,7 @@ void answerInputBox(const QString& p_text, bool* p_seen) {
 // (its /IRT), in the page's order.
 QStringList repliesInFile(const std::string& p_file) {
   QStringList out;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = FPDF_LoadDocument(p_file.c_str(), nullptr);
   if (!document)
     return {QStringLiteral("<not opened>")};
@@ -202,7 +201,7 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
 TEST_F(CommentReplyWiring, ANoteTypedAtOnceIsListedWithItsTextAfterReopening) {
   ASSERT_NO_FATAL_FAILURE(openDocument("notes.pdf", oneNote(), 200));
   ZuActivateToolCommand::Arguments on(true);
-  mainWidget->commandManager()->executeCommand(200100 + ZuPDFToolId::TextNote, &on);
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
   QTest::qWait(20);
   ZuPDFDocumentSingleView* page = view->activeSingleView();
   ASSERT_TRUE(page);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -77,7 +76,7 @@ constexpr int kPages = 20;
 
 // The engine's text of a page.
 QString engineText(FPDF_PAGE p_page) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(p_page); });
   const int count = locked([&] { return FPDFText_CountChars(text); });
   QVector<unsigned short> units(count + 1, 0);
@@ -111,7 +110,7 @@ struct Layers {
 Layers layersOf(ZuPDFPage* p_page, int p_kind) {
   Layers layers;
   ZuPDFTextDocumentWriter writer;
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   const int count = locked([&] { return FPDFPage_CountObjects(p_page->handle()); });
   for (int i = 0; i < count; ++i) {
     FPDF_PAGEOBJECT object = locked([&] { return FPDFPage_GetObject(p_page->handle(), i); });
@@ -240,7 +239,7 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
       ASSERT_FALSE(layers.marked.isEmpty());
       ASSERT_FALSE(layers.own.isEmpty());
       EXPECT_GT(layers.marked.first(), layers.own.last());
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       FS_MATRIX matrix;
       ASSERT_TRUE(
           locked([&] { return FPDFPageObj_GetMatrix(layers.markedObjects.first(), &matrix); }));
@@ -377,7 +376,7 @@ TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPa
   const Layers layers = layersOf(page.data(), Private::FooterKind);
   ASSERT_FALSE(layers.markedObjects.isEmpty());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     float l = 0, b = 0, r = 0, t = 0;
     ASSERT_TRUE(locked(
         [&] { return FPDFPageObj_GetBounds(layers.markedObjects.first(), &l, &b, &r, &t); }));
@@ -617,7 +616,7 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     const Layers layers = layersOf(page.data(), Private::PageNumberingKind);
     ASSERT_EQ(layers.markedObjects.size(), 1);
     EXPECT_TRUE(pageText(document, 9).contains(QStringLiteral("10")));
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     float size = 0;
     ASSERT_TRUE(
         locked([&] { return FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size); }));
@@ -644,7 +643,7 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     const QSharedPointer<ZuPDFPage> page = document->page(6, true);
     FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
     ASSERT_TRUE(imageObject);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     EXPECT_EQ(locked([&] { return FPDFPage_GetObjectIndex(page->handle(), imageObject); }), 0)
         << "behind the page content";
   }
@@ -653,7 +652,7 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     const QSharedPointer<ZuPDFPage> page = document->page(6, true);
     const auto imageAlpha = [&]() {
       FPDF_PAGEOBJECT imageObject = writer.findImageObject(page.data(), Private::WatermarkKind);
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       unsigned r = 0, g = 0, b = 0, a = 0;
       locked([&] { return FPDFPageObj_GetFillColor(imageObject, &r, &g, &b, &a); });
       return int(a);

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,7 +129,7 @@ bool qpdfClean(const std::string& p_path) {
 // A saved file opened by the layer on its own, away from the window.
 class Reopened {
  public:
-  explicit Reopened(const std::string& p_path) : m_lock(ZuPDFLibrary::instance()->mutex()) {
+  explicit Reopened(const std::string& p_path) {
     document = locked([&] { return FPDF_LoadDocument(p_path.c_str(), nullptr); });
   }
   ~Reopened() {
@@ -148,7 +147,7 @@ class Reopened {
   FPDF_DOCUMENT document = nullptr;
 
  private:
-  QMutexLocker m_lock;
+  ZuEngineLock m_lock;
 };
 
 class FormWiringTest : public programtest::MainWindowTest {
@@ -891,7 +890,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
                           ZuReportCategoryFormField);
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       const FS_RECTF shifted{110, 792 - 150, 290, 792 - 180};
       locked([&] { return FPDFField_SetRect(text, &shifted); });
     }
@@ -903,7 +902,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   EXPECT_TRUE(control<QCheckBox>("ffRequiredCheckBox")->isChecked());
   EXPECT_TRUE(props->applyButton()->isEnabled());
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const FS_RECTF back{100, 792 - 150, 280, 792 - 180};
     locked([&] { return FPDFField_SetRect(text, &back); });
   }
@@ -1078,7 +1077,7 @@ namespace {
 // mouse over it and pressed (the engine's own mouse events), each the button's area of the
 // page at 72 dpi.
 QList<QImage> engineFaces(ZuPDFDocument* p_document, FPDF_ZU_ACROFORM_FIELD p_button) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   QList<QImage> faces;
   FPDF_FORMHANDLE form = p_document->formField() ? p_document->formField()->formHandle() : nullptr;
   QSharedPointer<ZuPDFPage> page = p_document->page(0);
@@ -1237,7 +1236,7 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
             QRectF(QPointF(300, 792 - 440), QPointF(400, 792 - 400)));
   // The view's form environment finds the field in its new place only.
   const auto fieldAt = [this](double p_x, double p_y) {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     QSharedPointer<ZuPDFPage> page = document->page(0);
     return locked([&] {
       return FPDFPage_HasFormFieldAtPoint(document->formField()->formHandle(), page->handle(), p_x,

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -154,7 +153,7 @@ class ImageToolWiring : public programtest::MainWindowTest {
     const QString file = QString::fromStdString(dir.File(p_name));
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
     std::vector<Placed> images;
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_DOCUMENT saved = FPDF_LoadDocument(file.toUtf8().constData(), nullptr);
     EXPECT_TRUE(saved);
     if (!saved)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMutexLocker>
 #include <QTest>
 
 #include <memory>
@@ -131,7 +130,7 @@ TEST_F(LinkPaintWiringTest, PointerOnALinkDuringTheFirstRenderStillPaintsTheWhol
   ZuPDFDocumentSingleView* single = nullptr;
   {
     // The background render waits for the engine until the pointer has rested on a link.
-    QMutexLocker engine(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock engine;
     window->activateWindow();
     app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
     for (int i = 0; i < 200 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
@@ -176,7 +175,7 @@ TEST_F(LinkPaintWiringTest, PointerOnALinkDuringTheFirstRenderStillPaintsTheWhol
   const QRectF part(QPointF(shown.topLeft() - pageRect.topLeft()), QSizeF(shown.size()));
   QImage reference;
   {
-    QMutexLocker engine(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock engine;
     reference = document->page(0, true)->render(scale, single->viewRotation(), &part, true, false, false,
                                                 document->formField());
   }

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
-#include <QMutexLocker>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -86,7 +85,7 @@ void followLink(ZuPDFDocument* p_document, ZuPDFDocumentSingleView* p_single, co
   FPDF_ACTION action = nullptr;
   {
     QSharedPointer<ZuPDFPage> page = p_document->page(0, true);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_LINK link = FPDFLink_GetLinkAtPoint(page->handle(), p_at.x(), p_at.y());
     action = link ? FPDFLink_GetAction(link) : nullptr;
   }
@@ -132,7 +131,8 @@ void pressReturn(QWidget* p_prompt) {
   QWidget* window = p_prompt->window();
   window->activateWindow();
   QApplication::setActiveWindow(window);
-  QTest::qWaitForWindowActive(window, 1000);
+  // The key goes to the focused widget even where the platform never reports the window active.
+  (void)QTest::qWaitForWindowActive(window, 1000);
   QWidget* focused = QApplication::focusWidget();
   QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : p_prompt, Qt::Key_Return);
   // A shortcut clicks its button as a click is shown, a moment later.
@@ -353,7 +353,7 @@ TEST_F(OutsideInputWiringTest, ImagesBeyondTheBoundAreRefusedBeforeDecoding) {
         sign.setName(QStringLiteral("Picture"));
         sign.setImagePath(huge);
         const QSharedPointer<ZuPDFPage> page = document->page(0, true);
-        QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+        const ZuEngineLock locker;
         EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 8, &sign, QPointF(10, 200), 0,
                                                     true, QSizeF(100, 50), false, nullptr, true));
         return ZuImageFileProbe::probe(huge).error;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QMutexLocker>
 #include <QTest>
 
 #include <memory>
@@ -98,7 +97,7 @@ class PageWiring : public programtest::MainWindowTest {
       const QSharedPointer<ZuPDFPage> page = document->page(i, true);
       if (!page)
         return out + " <no page " + std::to_string(i) + ">";
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       out += (out.empty() ? "" : " ") + std::string(1, letterOf(page->handle())) +
              std::to_string(locked([&] { return FPDFPage_GetRotation(page->handle()); }) * 90);
     }
@@ -109,7 +108,7 @@ class PageWiring : public programtest::MainWindowTest {
   std::string savedAndReopened(const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT reopened =
         locked([&] { return FPDF_LoadDocument(dir.File(p_name).c_str(), nullptr); });
     if (!reopened)

@@ -628,10 +628,12 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
         EXPECT_EQ(button->isChecked(), command->isChecked()) << where;
         checkedButtons += button->isChecked() ? 1 : 0;
       }
-      if (action->commandId() == ZuCommandIds::RulersVisible)
+      if (action->commandId() == ZuCommandIds::RulersVisible) {
         EXPECT_EQ(button->isChecked(), !rulersChecked) << where;
-      if (action->commandId() == 200110)
+      }
+      if (action->commandId() == 200110) {
         EXPECT_EQ(button->isEnabled(), !underlineEnabled) << where;
+      }
     }
   }
   EXPECT_GT(checkedButtons, 0);

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -52,7 +51,7 @@ std::string outlinedDocument() {
 
 // "title>page" of the first bookmark of the file, as the engine reads it.
 std::string firstBookmark(const std::string& p_file) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return "<not opened>";
@@ -86,7 +85,7 @@ std::string linkedDocument() {
 
 // The target page of the first page's first link in the file; -1 without one.
 int firstLinkTarget(const std::string& p_file) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return -2;

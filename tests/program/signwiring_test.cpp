@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -117,7 +116,7 @@ class SignWiring : public programtest::MainWindowTest {
       EXPECT_NEAR(interactable->grips()[i].position.y(), corners[i].y(), 1e-6) << "handle " << i;
     }
     // The stroke path on the page is placed by the record's geometry.
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const QSharedPointer<ZuPDFPage> page = document->page(0, true);
     const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), record->id());
     ASSERT_TRUE(found.found);

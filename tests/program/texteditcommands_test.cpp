@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <QComboBox>
@@ -314,7 +313,7 @@ TEST_F(TextEditCommandsTest, ResultCodesWithoutBoxForeignArgumentsAndContext) {
 namespace {
 
 int imageCount(FPDF_DOCUMENT p_document, int p_page) {
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p_page); });
   int count = 0;
   for (int i = 0; i < locked([&] { return FPDFPage_CountObjects(page); }); ++i)
@@ -378,8 +377,9 @@ TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndText
   rightClick(&shown, &enabled);
   EXPECT_TRUE(shown);
   EXPECT_EQ(enabled, textToolWorks);
-  if (!textToolWorks)
+  if (!textToolWorks) {
     EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
+  }
 
   // Ctrl+V in the hand editor pastes the same way, at the mouse cursor.
   QApplication::clipboard()->setImage(picture);
@@ -458,7 +458,7 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
   // The text and its rich text are written together, one undo step.
   popups->commitPendingText();
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     EXPECT_EQ(ZuPDFAnnotationHelper::contents(popup->parent()), QStringLiteral("Pop text"));
     const QString rich = ZuPDFAnnotationHelper::richContents(popup->parent());
     EXPECT_TRUE(rich.startsWith(QStringLiteral("<?xml"))) << rich.toStdString();

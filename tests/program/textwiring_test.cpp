@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
@@ -58,7 +57,7 @@ using texttest::Line;
 // first page, in the page's order, until a fatal failure.
 void visitSavedAnnotations(const QString& p_path,
                            const std::function<void(FPDF_ANNOTATION)>& p_visit) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT reopened =
       locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
   ASSERT_TRUE(reopened);
@@ -82,7 +81,7 @@ QString folded(QString p_text) {
 
 // The engine's own text of characters |p_first| to |p_last| of the page.
 QString engineRangeText(ZuPDFPage* p_page, int p_first, int p_last) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(p_page->handle()); });
   const int count = p_last - p_first + 1;
   QVector<unsigned short> units(count + 1, 0);
@@ -177,7 +176,7 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
   drag(from, to);
   const auto countHighlights = [&]() {
     int count = 0;
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = document->page(0);
     for (int i = 0; i < locked([&] { return FPDFPage_GetAnnotCount(page->handle()); }); ++i) {
       FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page->handle(), i); });
@@ -313,7 +312,7 @@ TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing)
   ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), true);
   FPDF_ZU_ANNOTATION popup = nullptr;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const QDateTime now = QDateTime::currentDateTime();
     FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(
         document->handle(), 2, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(50, 100), Qt::yellow, 0);
@@ -341,7 +340,7 @@ TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing)
   // A search changes nothing in the document: /Open stays as it was.
   EXPECT_FALSE(document->isModified());
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     EXPECT_FALSE(locked([&] { return FPDFAnnotDict_GetPopupOpen(popup); }));
   }
   // Reset closes it again.

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -133,7 +132,7 @@ class TOCWiringTest : public programtest::MainWindowTest {
 
   // The characters of the text on the page: first and last index.
   QPair<int, int> find(int p_page, const std::string& p_text) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QSharedPointer<ZuPDFPage> page = document->page(p_page);
     FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(page->handle()); });
     const std::u16string needle(p_text.begin(), p_text.end());
@@ -208,7 +207,7 @@ class TOCWiringTest : public programtest::MainWindowTest {
   }
 
   QString engineText(FPDF_DOCUMENT p_document, int p_first, int p_last) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     QString all;
     for (int p = p_first; p <= p_last; ++p) {
       FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p); });
@@ -226,7 +225,7 @@ class TOCWiringTest : public programtest::MainWindowTest {
 
   // The destination pages of the Link annotations on the pages, in annotation order.
   std::vector<int> linkTargets(FPDF_DOCUMENT p_document, int p_first, int p_last) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     std::vector<int> targets;
     for (int p = p_first; p <= p_last; ++p) {
       FPDF_PAGE page = locked([&] { return FPDF_LoadPage(p_document, p); });
@@ -360,7 +359,7 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     expectEntriesInOrder(QString::fromUtf8(pdftotext.readAllStandardOutput()), headlines, numbers, "pdftotext");
   }
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT reopened =
         locked([&] { return FPDF_LoadDocument(dir.File("toc.pdf").c_str(), nullptr); });
     ASSERT_TRUE(reopened);
@@ -403,7 +402,7 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   ASSERT_FALSE(saved("redone.pdf").isEmpty());
   EXPECT_EQ(qpdfComplaints(dir.File("redone.pdf")).toStdString(), "");
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT reopened =
         locked([&] { return FPDF_LoadDocument(dir.File("redone.pdf").c_str(), nullptr); });
     ASSERT_TRUE(reopened);
@@ -511,7 +510,7 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   }
   // As in a document opened with its texts: the fonts they use are not known to the program yet.
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     if (ZuPDFDocumentFontCache* fonts = document->fontCache())
       fonts->clear();
   }

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -61,7 +60,7 @@ std::string outlinedDocument() {
 
 // The title of the file's first bookmark, as the engine reads it.
 QString firstBookmarkTitle(const std::string& p_file) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
   if (!document)
     return QStringLiteral("<not opened>");
@@ -267,20 +266,23 @@ TEST_F(UnsavedWork, QuitWithTwoEditedDocumentsEndsOrStaysAsAnswered) {
         << answerer.questions.join('|').toStdString();
     EXPECT_TRUE(answerer.questions[0].startsWith("b.pdf has been modified"))
         << answerer.questions[0].toStdString();
-    if (c.answers.size() > 1)
+    if (c.answers.size() > 1) {
       EXPECT_TRUE(answerer.questions[1].startsWith("a.pdf has been modified"));
+    }
     EXPECT_EQ(window->isVisible(), c.running);
     EXPECT_EQ(isOpen(a), c.aOpen);
     EXPECT_EQ(isOpen(b), c.bOpen);
     // Nothing of what stays open lost its changes.
-    if (c.aOpen)
+    if (c.aOpen) {
       EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(a.path))
                       ->pdfDocument()
                       ->isModified());
-    if (c.bOpen)
+    }
+    if (c.bOpen) {
       EXPECT_TRUE(mainWidget->findPDFDocumentView(QString::fromStdString(b.path))
                       ->pdfDocument()
                       ->isModified());
+    }
     EXPECT_EQ(firstBookmarkTitle(a.path), c.aFile);
     EXPECT_EQ(firstBookmarkTitle(b.path), c.bFile);
 

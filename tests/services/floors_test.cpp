@@ -124,9 +124,11 @@ TEST(Floors, AnIncludeOfAFolderAboveIsRefusedWrittenEitherWay) {
     EXPECT_EQ(code, upward ? 1 : 0) << report.toStdString();
     EXPECT_TRUE(report.contains(upward ? "Upward pairs: 1" : "Upward pairs: 0"))
         << report.toStdString();
-    if (upward)
+    if (upward) {
       EXPECT_TRUE(report.contains("services/ -> appcommands/")) << report.toStdString();
-    if (climbs)
+    }
+    if (climbs) {
       EXPECT_TRUE(report.contains("../appcommands/zuappcommandservices.h")) << report.toStdString();
+    }
   }
 }

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QTextStream>
 #include <QTimer>
 
@@ -46,7 +45,7 @@ std::string headlineDocument() {
 // The raw engine's pages: one text object per entry and per page number, a link annotation per
 // entry, content generated; in milliseconds.
 double rawEngine(const std::vector<QString>& p_texts, int p_pagesNeeded) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QElapsedTimer clock;
   clock.start();
   FPDF_DOCUMENT document = FPDF_CreateNewDocument();

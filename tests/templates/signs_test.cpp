@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -275,7 +274,7 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
     ZuPDFSignTemplateEditor editor(nullptr, manager);
     editor.resize(900, 500);
     editor.show();
-    QTest::qWaitForWindowExposed(&editor);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.nameEdit()->setText(QStringLiteral("My sign"));
     drawStroke(editor, {{10, 80}, {60, 20}, {110, 80}});
     drawStroke(editor, {{110, 80}, {160, 20}, {200, 80}});
@@ -573,7 +572,7 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
     typed.setColor(QColor(0, 0, 120));
     typed.setFontSize(24);
     typed.setFontId(c.fontId);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position, 0, true, QSizeF(210, 100), false,
                                                nullptr, true));
     const QList<int> types = signObjectTypes(page.data(), c.id);
@@ -629,7 +628,7 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
     }
   }
   // Removing takes every object of the sign and nothing of the others.
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   const int others = signObjectTypes(page.data(), 5).size();
   EXPECT_GT(ZuPDFSignTemplate::removePlacedSigns(page.data(), 4, true), 0);
   EXPECT_TRUE(signObjectTypes(page.data(), 4).isEmpty());
@@ -644,7 +643,7 @@ TEST_F(SignPlacing, ASignAndACommentMovedTogetherAreOneUndoStep) {
   placeFromRibbon(tab, QStringLiteral("Mine"));
   FPDF_ZU_ANNOTATION square = nullptr;
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     square = ZuPDFAnnotationHelper::createSquareOrCircle(tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
                                                          QDateTime::currentDateTime(), true,
                                                          QRectF(420, 150, 100, 60), Qt::red, 4, QColor(), {});

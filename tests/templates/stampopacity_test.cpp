@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -105,7 +104,7 @@ TEST(StampOpacity, TheAppearanceSelectsAGraphicsStateForEveryColourThatIsNotOpaq
   EXPECT_GT(appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text), appearance.indexOf(QStringLiteral(" f\n")))
       << "after the shape";
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     float strokeAlpha = 0, fillAlpha = 0;
     ASSERT_TRUE(FPDFAnnotDict_GetAPExtGState(annot, 0, "ZuGSs255f64", &strokeAlpha, &fillAlpha));
     EXPECT_NEAR(fillAlpha, 64 / 255.0, 1e-4);
@@ -137,7 +136,7 @@ TEST(StampOpacity, TheLayerKeepsAnAppearancesGraphicsStatesAndRefusesUnusableNam
       tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
       QPointF(300, 400), &stamp);
   ASSERT_TRUE(annot);
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   float strokeAlpha = 0, fillAlpha = 0;
   ASSERT_TRUE(FPDFAnnotDict_GetAPExtGState(annot, 0, "ZuGSs255f128", &strokeAlpha, &fillAlpha));
   EXPECT_FLOAT_EQ(strokeAlpha, 1.0f);

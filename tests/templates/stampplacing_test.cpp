@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -365,7 +364,7 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
   EXPECT_NEAR(topLeft.y(), opposite.y(), 1.0);
 
   // The built-in's colours are not opaque; turning, moving and resizing keep their opacities.
-  QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock lock;
   float strokeAlpha = 0, fillAlpha = 0;
   EXPECT_TRUE(FPDFAnnotDict_GetAPExtGState(stamp, 0, "ZuGSs255f224", &strokeAlpha, &fillAlpha));
   EXPECT_NEAR(fillAlpha, 224 / 255.0, 1e-4);

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -69,7 +68,7 @@ class TOCTest : public ::testing::Test {
 
   // The texts of the generated pages through the engine.
   QString pageText(int p_page) {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGE page = FPDF_LoadPage(tab->handle(), p_page);
     FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
     const int count = FPDFText_CountChars(text);
@@ -285,7 +284,7 @@ TEST_F(TOCTest, GenerateWritesTextsLinesAndLinks) {
   // Leader lines of level 1, dashed, between the text and the number.
   int paths = 0;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGE page = FPDF_LoadPage(tab->handle(), 0);
     for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {
       FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QTextStream>
 
 #include <memory>
@@ -38,7 +37,7 @@ QTextStream& out() {
 
 // The engine alone: load, one text object, regenerate, close, for every page.
 double rawEngineRun(const QString& p_path, int* p_pages) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   FPDF_DOCUMENT document = FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
   if (!document)
     return -1;
@@ -99,7 +98,7 @@ QByteArray pagesDigest(ZuPDFDocument* p_document) {
   QCryptographicHash hash(QCryptographicHash::Sha1);
   for (int i = 0; i < p_document->pageCount(); ++i) {
     const QSharedPointer<ZuPDFPage> page = p_document->page(i, true);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const int objects = page && page->handle() ? FPDFPage_CountObjects(page->handle()) : -1;
     hash.addData(reinterpret_cast<const char*>(&objects), sizeof(objects));
     if (!page || !page->handle())
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     document.applyDocumentWideText(&progress, 0, true, &kinds, false, -1, -1, false, nullptr, -1);
     ours = clock.nsecsElapsed() / 1e6;
     const QSharedPointer<ZuPDFPage> last = document.page(pages - 1, true);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_TEXTPAGE text = FPDFText_LoadPage(last->handle());
     const int chars = FPDFText_CountChars(text);
     QVector<unsigned short> units(chars + 1, 0);

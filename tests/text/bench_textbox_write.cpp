@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
   {
     ZuPDFDocument document(QStringLiteral("bench"), 595, 842, 1);
     QSharedPointer<ZuPDFPage> page = document.page(0, true);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
 
     ZuTextDocument text;
     ZuTextCharFormat format;

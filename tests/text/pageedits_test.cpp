@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -69,7 +68,7 @@ class PageEdits : public ::testing::Test {
       EXPECT_TRUE(page);
       if (!page)
         continue;
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       ZuPDFPageText* text = page->pageText();
       QString chars;
       for (int i = 0; i < text->charCount(); ++i)

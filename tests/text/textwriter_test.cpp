@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QFile>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,7 +70,7 @@ class TextWriter : public ::testing::Test {
     ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
     page = document->page(0);
     ASSERT_TRUE(page);
-    locker = std::make_unique<QMutexLocker>(ZuPDFLibrary::instance()->mutex());
+    locker = std::make_unique<ZuEngineLock>(__FILE__, __LINE__);
   }
   void TearDown() override {
     locker.reset();
@@ -91,7 +90,7 @@ class TextWriter : public ::testing::Test {
 
   std::unique_ptr<ZuPDFDocument> document;
   QSharedPointer<ZuPDFPage> page;
-  std::unique_ptr<QMutexLocker> locker;
+  std::unique_ptr<ZuEngineLock> locker;
   ZuPDFTextDocumentWriter writer;
 };
 
@@ -445,12 +444,14 @@ TEST_F(TextWriter, StandardFaceBeyondWinAnsiIsEmbedded) {
     QString expected = c.text;
     for (int i = 0; i < expected.size(); ++i) {
       // Characters the face has no glyph for are left out, never replaced.
-      if (!pageText.all().contains(expected.at(i)))
+      if (!pageText.all().contains(expected.at(i))) {
         EXPECT_FALSE(pageText.all().contains(QChar(0xFF))) << i;
+      }
     }
     for (const QChar ch : c.text)
-      if (ch.unicode() < 0x80 && ch.isLetter())
+      if (ch.unicode() < 0x80 && ch.isLetter()) {
         EXPECT_TRUE(pageText.all().contains(ch)) << qPrintable(pageText.all());
+      }
     EXPECT_EQ(document->fontCache()->count(), c.fonts);
     writer.removeObjects(page.data(), 30, false);
   }

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QSharedPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -201,7 +200,7 @@ int main(int argc, char** argv) {
   {
     QElapsedTimer timer;
     timer.start();
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_DOCUMENT doc = FPDF_LoadDocument(path.c_str(), nullptr);
     if (!doc) {
       std::fprintf(stderr, "the engine could not open the document\n");

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
@@ -441,26 +442,26 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   EXPECT_EQ(checkedToolCommands(manager), QList<int>{200100});
 
   ZuActivateToolCommand::Arguments on(true), off(false);
-  EXPECT_EQ(m_root.executeCommand(200105, &on), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 5);
   EXPECT_EQ(checkedToolCommands(manager), QList<int>{200105});
   // Activating the active tool again keeps it; deactivating returns to the hand tool.
-  EXPECT_EQ(m_root.executeCommand(200105, &on), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), 0);
   EXPECT_EQ(checkedToolCommands(manager), QList<int>{200105});
-  EXPECT_EQ(m_root.executeCommand(200105, &off), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &off), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 0);
   EXPECT_EQ(checkedToolCommands(manager), QList<int>{200100});
   // Without arguments the command's own checked state decides (a checkable action sets it).
   manager->findCommand(200142)->setChecked(true);
-  EXPECT_EQ(m_root.executeCommand(200142), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 42);
   manager->findCommand(200142)->setChecked(false);
-  EXPECT_EQ(m_root.executeCommand(200142), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 0);
 
   // Foreign arguments and foreign contexts are refused.
   ZuCommandArguments foreign;
-  EXPECT_EQ(m_root.executeCommand(200105, &foreign), ZuCommandResult::WrongArguments);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &foreign), ZuCommandResult::WrongArguments);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::Undo, &on), ZuCommandResult::WrongArguments);
   ZuCommandContext notAView;
   for (ZuCommand* command :
@@ -473,7 +474,7 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   }
   // An inactive tab's commands are not found.
   view->setActive(false);
-  EXPECT_EQ(m_root.executeCommand(200105, &on), ZuCommandResult::NotFound);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), ZuCommandResult::NotFound);
 }
 
 TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
@@ -571,7 +572,7 @@ TEST_F(DocumentViewTest, SplittingAddsTheNewViewFirstAndJoiningKeepsTheLast) {
   EXPECT_EQ(checkedSplit(), QList<int>{200000});
 
   view->setRulersVisible(true);
-  EXPECT_EQ(m_root.executeCommand(200001), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewHorizontal), 0);
   QList<ZuPDFDocumentScrollView*> views = view->scrollViews();
   ASSERT_EQ(views.size(), 2);
   EXPECT_EQ(views[1], original);
@@ -586,12 +587,12 @@ TEST_F(DocumentViewTest, SplittingAddsTheNewViewFirstAndJoiningKeepsTheLast) {
   EXPECT_TRUE(views[0]->singleView()->commandManager()->isEnabled());
   EXPECT_FALSE(original->singleView()->commandManager()->isEnabled());
 
-  EXPECT_EQ(m_root.executeCommand(200002), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewVertical), 0);
   EXPECT_EQ(view->scrollViews().size(), 2);
   EXPECT_EQ(view->splitter()->orientation(), Qt::Vertical);
   EXPECT_EQ(checkedSplit(), QList<int>{200002});
 
-  EXPECT_EQ(m_root.executeCommand(200000), 0);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewNone), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(view->scrollViews().size(), 1);
   EXPECT_EQ(view->scrollViews()[0], original);
@@ -709,7 +710,7 @@ TEST_F(DocumentViewTest, FormEnvironmentIsBoundFinishedAndGatesTheFormCommands) 
   for (const Case& c : cases) {
     form->acroForm = c.acroForm;
     view->toolManager()->setActiveTool(c.tool);
-    EXPECT_EQ(manager->isCommandEnabled(203100), c.highlightEnabled);
+    EXPECT_EQ(manager->isCommandEnabled(ZuCommandIds::FormFieldsHighlightSwitch), c.highlightEnabled);
     for (int id : resetsAndExports)
       EXPECT_EQ(manager->isCommandEnabled(id), c.othersEnabled) << id;
   }
@@ -755,7 +756,7 @@ TEST_F(DocumentViewTest, TextBoxAndFormattingCommandsFollowTheSelection) {
   view->toolManager()->setActiveTool(19);
   interaction(view.get())->textEditMask = 0;
   emit view->interactionManager()->sSelectionChanged();
-  EXPECT_TRUE(manager->isCommandEnabled(203500));
+  EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::EditTextSize));
 }
 
 TEST_F(DocumentViewTest, CommentFormattingCommandsCarryTheFormatting) {
@@ -784,15 +785,15 @@ TEST_F(DocumentViewTest, CommentFormattingCommandsCarryTheFormatting) {
   EXPECT_EQ(stroke->customData().value("color_type").toInt(), 4);
   EXPECT_EQ(stroke->customData().value("color").value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(stroke->customData().value("color_possible_types").toInt(), 0);
-  EXPECT_TRUE(manager->isCommandEnabled(200800));
+  EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentFillColor));
   EXPECT_EQ(manager->findCommand(201000)->customData().value("pattern").toString(),
             QStringLiteral("|3|1.500000|0.250000"));
-  EXPECT_TRUE(manager->isCommandEnabled(201000));
-  EXPECT_FALSE(manager->isCommandEnabled(200700));
+  EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeDashPattern));
+  EXPECT_FALSE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeWidth));
   EXPECT_EQ(manager->findCommand(200700)->customData().value("stroke_width").toDouble(), 2.0);
   // The ink eraser shows its own width.
   view->toolManager()->setActiveTool(22);
-  EXPECT_TRUE(manager->isCommandEnabled(200700));
+  EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeWidth));
   EXPECT_EQ(manager->findCommand(200700)->customData().value("stroke_width").toDouble(), 9.0);
 }
 
@@ -806,7 +807,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   }
   void undo(QVariantHash& p_context) override {
     check(p_context);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(m_document->handle(), 0); });
     ASSERT_TRUE(locked([&] {
       return FPDFDoc_RemovePageAnnotRestorable(m_document->handle(), 0, count - 1, &m_removed);
@@ -814,7 +815,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   }
   void redo(QVariantHash& p_context) override {
     check(p_context);
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_NE(
         locked([&] { return FPDFDoc_RestorePageAnnot(m_document->handle(), 0, -1, &m_removed); }),
         nullptr);
@@ -851,7 +852,7 @@ TEST_F(DocumentViewTest, UndoAndRedoThroughTheCommandsOnARealEdit) {
   const QImage before = renderPage(document);
   ASSERT_FALSE(before.isNull());
   {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     ASSERT_NE(ZuPDFAnnotationHelper::createSquareOrCircle(
                   document->handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
                   QDateTime::currentDateTime(), true, QRectF(300, 300, 200, 150), Qt::darkGreen,

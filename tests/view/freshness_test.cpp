@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QSharedPointer>
 #include <QTemporaryDir>
@@ -174,7 +173,7 @@ class FreshnessTest : public ::testing::Test {
   void addRectangle(int p_pageNr) {
     QSharedPointer<ZuPDFPage> page = document()->page(p_pageNr, true);
     ASSERT_TRUE(page && page->isLoaded());
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(60, 150, 180, 120);
     FPDFPageObj_SetFillColor(rect, 0, 160, 0, 255);
     FPDFPath_SetDrawMode(rect, FPDF_FILLMODE_ALTERNATE, 0);
@@ -185,7 +184,7 @@ class FreshnessTest : public ::testing::Test {
   // A full repaint of the view now, then scrolls while its images are still on the way: the
   // engine lock held meanwhile keeps the render thread at its first page.
   void scrollDuringTheRerender() {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     single()->repaint();
     single()->scrollBy(QPointF(0, 20), false);
     single()->repaint();

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
-#include <QMutexLocker>
 #include <QSharedPointer>
 #include <QWheelEvent>
 
@@ -291,8 +290,9 @@ TEST_F(InputFixture, EveryNavigationKey) {
                                             QPointF(view->viewSize().width() / 2.0,
                                                     view->viewSize().height() / 2.0),
                                             S::Widget, S::LayoutPx)));
-        if (c.page >= 0)
+        if (c.page >= 0) {
           EXPECT_EQ(view->actualPageNr(), c.page);
+        }
         break;
       }
       default:
@@ -482,7 +482,7 @@ TEST(RealActions, ALinksChainRunsThroughTheLayersActionModel) {
   FPDF_ACTION action = nullptr;
   {
     QSharedPointer<ZuPDFPage> page = open.document->page(0, true);
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     FPDF_LINK link = FPDFLink_GetLinkAtPoint(page->handle(), 50, 50);
     ASSERT_NE(link, nullptr);
     action = FPDFLink_GetAction(link);

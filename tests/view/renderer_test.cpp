@@ -231,7 +231,7 @@ TEST_F(RenderFixture, NewerGroupDropsTheQueuedJobsOfOlderGroups) {
                      [&](const Job& p_job) { finished.append(p_job); });
     {
       // The thread waits for the engine lock while both groups arrive.
-      QMutexLocker engine(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock engine;
       renderer.addJobs({makeJob(0), makeJob(1), makeJob(2)}, true);
       renderer.addJobs({makeJob(3), makeJob(4)}, true);
       const QList<Job> queued = renderer.jobs();
@@ -438,7 +438,7 @@ TEST_F(RenderFixture, ARenderDroppedByANewerGroupServesItsEqualJob) {
   for (int round = 0; round < kRepeats; ++round) {
     ZuPDFAsyncPageRenderer renderer(open.document.get());
     {
-      QMutexLocker engine(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock engine;
       renderer.addJobs({makeJob(2)}, true);
       // Let the thread take the job and wait for the engine.
       QThread::msleep(2);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
 #include "tests/view/view_test_util.h"
@@ -108,9 +109,9 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
       ZuCommand* pageNr = view->commandManager()->findCommand(100202);
       EXPECT_EQ(pageNr->customData().value("page_nr").toInt(), view->actualPageNr());
       EXPECT_EQ(pageNr->customData().value("page_count").toInt(), 7);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(100200), view->actualPageNr() > 0);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(100204), view->actualPageNr() < 6);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(100402), view->zoom() < 80);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToFirstPage), view->actualPageNr() > 0);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToLastPage), view->actualPageNr() < 6);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::ScaleViewLarger), view->zoom() < 80);
       EXPECT_EQ(view->commandManager()->findCommand(100403)->isChecked(), view->zoom() == 1.0);
       EXPECT_DOUBLE_EQ(view->commandManager()->findCommand(100401)->customData().value("scale").toDouble(),
                        view->zoom());
@@ -184,14 +185,14 @@ TEST_F(SingleViewFixture, HistoryRestoresTheExactViewState) {
   view->onViewHistoryAddTimerTimeout();
   const ZuPDFViewState third = view->viewState();
   ASSERT_EQ(view->viewHistory().size(), 3);
-  EXPECT_TRUE(view->commandManager()->isCommandEnabled(100300));
-  EXPECT_FALSE(view->commandManager()->isCommandEnabled(100301));
+  EXPECT_TRUE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryBack));
+  EXPECT_FALSE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryForward));
 
   run(100300);
   EXPECT_EQ(view->viewState(), second);
   run(100300);
   EXPECT_EQ(view->viewState(), first);
-  EXPECT_FALSE(view->commandManager()->isCommandEnabled(100300));
+  EXPECT_FALSE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryBack));
   run(100300);  // at the start: nothing
   EXPECT_EQ(view->viewState(), first);
   run(100301);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMutexLocker>
 
 #include <cmath>
 #include <QVector2D>
@@ -98,7 +97,7 @@ TEST_F(GraphFixture, PdfPointsLandWhereTheEngineMapsThem) {
         double px = 0;
         double py = 0;
         {
-          QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+          const ZuEngineLock locker;
           ASSERT_TRUE(FPDF_DeviceToPage(page->handle(), int(topLeft.x()), int(topLeft.y()), int(rect.width()),
                                         int(rect.height()), rotation, dx, dy, &px, &py));
         }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QTest>
 #include <QTextStream>
 
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0), ZuReportChangeSelection,
                           ZuReportCategoryAnnotation);
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       FPDF_DOCUMENT doc = view->pdfDocument()->handle();
       QList<FPDF_ZU_ANNOTATION> all;
       for (int i = 0; i < FPDFDoc_GetPageAnnotCount(doc, 0); ++i)

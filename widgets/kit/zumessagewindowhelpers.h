@@ -40,9 +40,10 @@ QPushButton* addCancelButton(QHBoxLayout* p_row, QWidget* p_parent);
 // event loop until the window starts to close (its answer() is taken then), deleteLater, the
 // guard released. Before the window closes the answer is the answer type's default.
 template <typename T, typename Make>
-auto run(Make p_make) -> decltype(std::declval<T>().answer()) {
+auto run(Make p_make, const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE())
+    -> decltype(std::declval<T>().answer()) {
   decltype(std::declval<T>().answer()) result{};
-  std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
+  std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard(p_file, p_line);
   QPointer<T> window = p_make();
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);

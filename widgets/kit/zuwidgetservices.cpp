@@ -1,6 +1,7 @@
 #include "widgets/kit/zuwidgetservices.h"
 
 #include "services/zukithooks.h"
+#include "services/zuwaitwatch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -240,7 +241,8 @@ QIcon ZuWidgetServices::applicationFileIcon() {
                           QIcon(QStringLiteral(":/img/app/program.svg")));
 }
 
-std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard() {
+std::shared_ptr<void> ZuWidgetServices::makeNestedLoopGuard(const char* p_file, int p_line) {
+  ZuWaitWatch::beforeNestedLoop(p_file, p_line);
   if (services().nestedLoopGuardFactory)
     return services().nestedLoopGuardFactory();
   return nullptr;

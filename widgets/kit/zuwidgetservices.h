@@ -33,7 +33,9 @@ class ZuWidgetServices {
   // then nothing is drawn. p_isNull is what the icon's isNull() answers meanwhile.
   static QIcon deferredIcon(std::function<QIcon()> p_make, bool p_isNull);
   static QIcon applicationFileIcon();
-  static std::shared_ptr<void> makeNestedLoopGuard();
+  // Where the loop begins is named by the lock-and-wait check of the document model.
+  static std::shared_ptr<void> makeNestedLoopGuard(const char* p_file = __builtin_FILE(),
+                                                   int p_line = __builtin_LINE());
 
   // Registers the images and style sheets of the widgets (needed once the library is static).
   static void ensureResources();

@@ -114,7 +114,7 @@ class AnnotationUndo : public ::testing::Test {
         0, Note, NotePopup, QUuid::createUuid(), kAuthor, kCreated, QColor(255, 200, 0), 0,
         QPointF(400, 500)));
     {
-      QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock lock;
       ZuPDFAnnotationHelper::setContents(find(FPDF_ANNOT_TEXT, Note), QStringLiteral("Erste Notiz"));
     }
     make(std::make_unique<ZuPDFLinkRectCreateUndoRedoCmd>(
@@ -156,7 +156,7 @@ class AnnotationUndo : public ::testing::Test {
     return p_command;
   }
   FPDF_ZU_ANNOTATION popupOfNote() const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return ZuPDFAnnotationHelper::popupOfAnnotation(doc(), 0, find(FPDF_ANNOT_TEXT, Note));
   }
   QVector<ZuPDFCommentInkEraseUndoRedoCmd::Stroke> strokesOf(FPDF_ZU_ANNOTATION p_ink) const {
@@ -171,7 +171,7 @@ class AnnotationUndo : public ::testing::Test {
   // The note with its pop-up, two replies and its review state, deleted from the interaction
   // layer.
   std::unique_ptr<ZuUndoRedoCmd> deleteNote() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_ZU_ANNOTATION note = find(FPDF_ANNOT_TEXT, Note);
     QSet<FPDF_ZU_ANNOTATION> all;
     ZuPDFAnnotationHelper::collectDependents(doc(), 0, note, true, all);
@@ -196,7 +196,7 @@ class AnnotationUndo : public ::testing::Test {
   }
   // An ink, a square and a link of a selection moved together.
   std::unique_ptr<ZuUndoRedoCmd> moveThree() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_ZU_ANNOTATION ink = find(FPDF_ANNOT_INK, Ink);
     FS_RECTF square{}, link{};
     FPDFAnnotDict_GetRect(find(FPDF_ANNOT_SQUARE, Square), &square);
@@ -218,7 +218,7 @@ class AnnotationUndo : public ::testing::Test {
   }
   // A rubber stroke that takes the end of one ink and all of another.
   std::unique_ptr<ZuUndoRedoCmd> erase() {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     FPDF_ZU_ANNOTATION ink = find(FPDF_ANNOT_INK, Ink);
     FPDF_ZU_ANNOTATION gone = find(FPDF_ANNOT_INK, Ink2);
     const auto before = strokesOf(ink);
@@ -241,7 +241,7 @@ class AnnotationUndo : public ::testing::Test {
  protected:
   FPDF_DOCUMENT doc() const { return m_document->handle(); }
   FPDF_ZU_ANNOTATION find(int p_subtype, int p_id) const {
-    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock lock;
     return ZuPDFAnnotationIdMarking::any(p_subtype).findById(doc(), 0, p_id);
   }
   undotest::DocumentAnnotations snapshot(const QString& p_name) {

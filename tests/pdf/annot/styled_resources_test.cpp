@@ -181,8 +181,9 @@ TEST(StyledResourcesTest, ResourceObjectsHoldTheirValues) {
     EXPECT_NE(object->GetObjNum(), 0u);
     EXPECT_EQ(Text(object), c.text);
     // The Function is direct.
-    if (const CPDF_Object* function = object->AsDictionary()->GetObjectFor("Function"))
+    if (const CPDF_Object* function = object->AsDictionary()->GetObjectFor("Function")) {
       EXPECT_TRUE(function->IsDictionary());
+    }
   }
   // The components are exactly the single-precision n/255 and integers stay integers.
   CPDF_Dictionary* function =

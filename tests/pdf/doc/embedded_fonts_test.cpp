@@ -217,8 +217,9 @@ void CheckFontFile(const std::string& file) {
   for (const CPDF_Dictionary* font : {cid, simple_dict}) {
     const CPDF_Stream* program = font->GetDictFor("FontDescriptor")->GetStreamFor(key);
     ASSERT_TRUE(program) << key;
-    if (cff)
+    if (cff) {
       EXPECT_EQ(program->GetDict()->GetNameFor("Subtype"), "OpenType");
+    }
   }
   EXPECT_EQ(cid->GetNameFor("Subtype"), cff ? "CIDFontType0" : "CIDFontType2");
   EXPECT_EQ(simple_dict->GetNameFor("Subtype"), cff ? "Type1" : "TrueType");

@@ -318,8 +318,9 @@ TEST(Saving, SizeCountsOnlyNumbersInUseAfterNewestObjectsAreTakenOut) {
     extra->RemoveAt(extra->size() - 1);
     for (int number : {second, first})
       ASSERT_TRUE(FPDF_DeleteIndirectObject(src.doc, number, !c.reset_counter, c.keep_for_redo));
-    if (c.reset_counter)
+    if (c.reset_counter) {
       ASSERT_TRUE(FPDF_SetLastIndirectObjectNumber(src.doc, before));
+    }
     if (c.drop_file_top) {
       extra->RemoveAt(1);
       ASSERT_TRUE(FPDF_DeleteIndirectObject(src.doc, 6, 1, 0));
@@ -344,8 +345,9 @@ TEST(Saving, SizeCountsOnlyNumbersInUseAfterNewestObjectsAreTakenOut) {
     // The saves keep the numbers handed out: a redo finds its numbers free, and the next
     // new object takes a number of its own.
     if (c.keep_for_redo) {
-      if (c.reset_counter)
+      if (c.reset_counter) {
         ASSERT_TRUE(FPDF_SetLastIndirectObjectNumber(src.doc, second));
+      }
       for (int number : {first, second})
         ASSERT_TRUE(FPDF_RestoreIndirectObject(src.doc, number));
       ASSERT_TRUE(FPDF_HasLiveIndirectObject(src.doc, first));
