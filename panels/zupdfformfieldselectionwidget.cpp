@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QPixmap>
@@ -85,7 +86,7 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
     row->setSpacing(5);
     auto* icon = new QLabel(this);
     icon->setFixedSize(20, 20);
-    icon->setPixmap(QPixmap(QStringLiteral(":img/messagebox/warning_16x16.png")));
+    icon->setPixmap(QIcon(QStringLiteral(":/img/messagebox/warning.svg")).pixmap(16, 16));
     row->addWidget(icon);
     auto* label = new QLabel(p_warning, this);
     label->setWordWrap(true);
