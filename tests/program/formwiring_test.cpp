@@ -18,6 +18,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMap>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -53,6 +57,9 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "filetools/zupdfjavascriptcodeeditwidget.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfformfieldactionseditor.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfformfieldselectionwidget.h"
 #include "panels/zupdfformfieldssidemenu.h"
@@ -1765,4 +1772,310 @@ TEST_F(FormWiringTest, EveryFieldFlagRoundTripsThroughApplySaveAndReopen) {
   control<QCheckBox>("cfEditableCheckBox")->click();
   EXPECT_FALSE(control<QCheckBox>("cfSpellCheckingCheckBox")->isChecked());
   props->revertButton()->click();
+}
+
+namespace {
+
+// Dumps the activation and additional actions of every field of a file as MuPDF reads them:
+// one line "name A=<<...>> AA=<<...>>" with the keys sorted, action dictionaries followed
+// through Next and the page-opened trigger, other references shown as REF.
+constexpr const char* kMutoolActionDump = R"(
+var follow = {A:1, AA:1, Next:1, PO:1};
+function dump(o, resolve) {
+  if (o === undefined || o === null) return "none";
+  if (o.isIndirect()) { if (!resolve) return "REF"; o = o.resolve(); }
+  if (o.isDictionary()) {
+    var s = "<<";
+    o.forEach(function (k, v) { s += "/" + k + " " + dump(v, follow[k] === 1) + " "; });
+    return s + ">>";
+  }
+  if (o.isArray()) {
+    var s = "[";
+    for (var i = 0; i < o.length; ++i) s += dump(o.get(i), resolve) + " ";
+    return s + "]";
+  }
+  return o.toString();
+}
+var pdf = new PDFDocument(scriptArgs[0]);
+var fields = pdf.getTrailer().get("Root").get("AcroForm").get("Fields");
+for (var i = 0; i < fields.length; ++i) {
+  var f = fields.get(i);
+  print(f.get("T") + " A=" + dump(f.get("A"), true) + " AA=" + dump(f.get("AA"), true));
+}
+)";
+
+// Fills in and confirms the program's JavaScript editor as soon as it shows.
+class ScriptEditorAnswer : public QObject {
+ public:
+  explicit ScriptEditorAnswer(const QString& p_code) {
+    connect(&m_timer, &QTimer::timeout, this, [this, p_code] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = w->findChild<ZuPDFJavaScriptCodeEditWidget*>();
+        if (!editor || !w->isVisible())
+          continue;
+        editor->findChild<QPlainTextEdit*>()->setPlainText(p_code);
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+          if (button->text() == QLatin1String("OK")) {
+            m_timer.stop();
+            ++answered;
+            button->click();
+            return;
+          }
+      }
+    });
+    m_timer.start(20);
+  }
+  int answered = 0;
+
+ private:
+  QTimer m_timer;
+};
+
+// The actions editor, driven as the user drives it once it shows; cleared when the test ends.
+struct ActionsEditorDriver {
+  explicit ActionsEditorDriver(ZuPDFAcroFormFieldActionsEditWidget::Driver p_driver) {
+    ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(std::move(p_driver));
+  }
+  ~ActionsEditorDriver() { ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr); }
+};
+
+// What the chain editor's "New" menu does with one of its entries.
+bool addAction(ZuPDFActionTreeEditWidget* p_tree, int p_kind) {
+  for (QAction* entry : p_tree->newActionMenu()->actions())
+    if (entry->data().toInt() == p_kind && entry->isVisible()) {
+      p_tree->on_newActionButton_triggered(entry);
+      return true;
+    }
+  return false;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* p_parent, const QString& p_text) {
+  for (int i = 0; p_parent && i < p_parent->childCount(); ++i)
+    if (p_parent->child(i)->text(0) == p_text)
+      return p_parent->child(i);
+  return nullptr;
+}
+
+}  // namespace
+
+// A push button gets an action of every kind through the properties panel's actions editor:
+// its activation a form reset naming one field, followed (Next) by a submission of all but
+// another field, a web address, a named action, a page of this document, a page of another
+// file, a program and a script; the page-opened trigger a named action, the mouse-enter
+// trigger switched on without actions, the recalculation trigger offering scripts only. After
+// Apply and saving, the layer and MuPDF read the dictionaries back. A second button resets
+// one field when clicked in the program, only once the settings allow reset actions.
+TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonResetsAsAllowed) {
+  open(testpdf::SimpleDocument(2));
+  FPDF_ZU_ACROFORM_FIELD name = draw(6, QRectF(72, 700, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD other = draw(6, QRectF(72, 650, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD send = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(name && other && send);
+  const QString nameText = locked([&] { return H::partialName(name); });
+  const QString otherText = locked([&] { return H::partialName(other); });
+  const QString sendText = locked([&] { return H::partialName(send); });
+  ASSERT_EQ(props->holder()->widget, send);
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("0 Trigger(s)"));
+
+  int driven = 0;
+  ScriptEditorAnswer script(QStringLiteral("var sent = 1;"));
+  {
+    ActionsEditorDriver driver([&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ++driven;
+      QListWidget* list = p_editor->triggerList();
+      ASSERT_EQ(list->count(), 15);
+      EXPECT_EQ(list->item(0)->text(), QStringLiteral("On activated"));
+      EXPECT_FALSE(p_editor->okButton()->isEnabled());
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+
+      // The activation: switched on by the link, then the chain.
+      list->setCurrentItem(p_editor->triggerItem(-1));
+      EXPECT_EQ(p_editor->pages()->currentIndex(), 1) << "no actions yet";
+      emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+      EXPECT_EQ(p_editor->triggerItem(-1)->checkState(), Qt::Checked);
+      EXPECT_EQ(p_editor->pages()->currentIndex(), 2);
+      EXPECT_TRUE(p_editor->okButton()->isEnabled());
+      ASSERT_TRUE(addAction(tree, PDFACTION_RESETFORM));
+      // Every edit of the chain builds the tree's rows anew.
+      const auto top = [tree] { return tree->tree()->topLevelItem(0); };
+      ASSERT_TRUE(top());
+      ASSERT_TRUE(tree->resetFieldSelection());
+      EXPECT_TRUE(tree->resetFieldSelection()->isVisibleTo(tree)) << "the reset page shows";
+      tree->resetFieldSelection()->radio(1)->click();
+      QTreeWidgetItem* resetName = childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      ASSERT_TRUE(resetName);
+      resetName->setCheckState(0, Qt::Checked);
+      tree->resetFieldSelection()->referenceBox(resetName)->click();  // by its name
+
+      ASSERT_TRUE(addAction(tree, PDFACTION_SUBMITFORM));
+      tree->findChild<QLineEdit*>(QStringLiteral("formSubmitUrlFileLineEdit"))
+          ->setText(QStringLiteral("https://example.org/submit"));
+      tree->findChild<QComboBox*>(QStringLiteral("formSubmitFormatComboBox"))->setCurrentIndex(2);
+      tree->submitFieldSelection()->radio(2)->click();
+      QTreeWidgetItem* submitOther = childNamed(tree->submitFieldSelection()->tree()->topLevelItem(0), otherText);
+      ASSERT_TRUE(submitOther);
+      submitOther->setCheckState(0, Qt::Checked);
+
+      const auto chained = [&](int p_kind) {
+        tree->tree()->setCurrentItem(top());
+        return addAction(tree, p_kind);
+      };
+      ASSERT_TRUE(chained(PDFACTION_URI));
+      tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/help"));
+      ASSERT_TRUE(chained(PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(1);
+      ASSERT_TRUE(chained(PDFACTION_GOTO));
+      ASSERT_TRUE(chained(PDFACTION_REMOTEGOTO));
+      tree->findChild<QLineEdit*>(QStringLiteral("remoteFileLineEdit"))->setText(QStringLiteral("other.pdf"));
+      ASSERT_TRUE(chained(PDFACTION_LAUNCH));
+      tree->findChild<QLineEdit*>(QStringLiteral("fileLineEdit"))->setText(QStringLiteral("notes.txt"));
+      ASSERT_TRUE(chained(PDFACTION_JAVASCRIPT));
+      tree->findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
+      ASSERT_TRUE(top());
+      EXPECT_EQ(top()->childCount(), 7);
+      EXPECT_EQ(top()->text(0), QStringLiteral("Reset form fields to defaults"));
+      EXPECT_EQ(top()->child(0)->text(0), QStringLiteral("Send form data to URL"));
+
+      // A page trigger, and the mouse-enter trigger switched on without actions.
+      list->setCurrentItem(p_editor->triggerItem(6));
+      EXPECT_FALSE(p_editor->triggerItem(6)->toolTip().isEmpty());
+      emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+      EXPECT_TRUE(tree->tree()->topLevelItemCount() == 0) << "a new trigger starts empty";
+      ASSERT_TRUE(addAction(tree, PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(3);
+      p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+      EXPECT_EQ(list->currentItem(), p_editor->triggerItem(0));
+
+      // A script trigger offers scripts only; switched off again it is gone.
+      p_editor->triggerItem(15)->setCheckState(Qt::Checked);
+      EXPECT_TRUE(tree->isJavaScriptOnly());
+      EXPECT_FALSE(addAction(tree, PDFACTION_URI));
+      QStringList offered;
+      for (QAction* entry : tree->newActionMenu()->actions())
+        if (entry->isVisible())
+          offered << entry->text();
+      EXPECT_EQ(offered, QStringList{QStringLiteral("Javascript")});
+      p_editor->triggerItem(15)->setCheckState(Qt::Unchecked);
+      list->setCurrentItem(p_editor->triggerItem(-1));
+      EXPECT_EQ(tree->tree()->topLevelItem(0)->childCount(), 7) << "the activation's chain was kept";
+      EXPECT_FALSE(tree->isJavaScriptOnly());
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  EXPECT_EQ(driven, 1);
+  EXPECT_EQ(script.answered, 1);
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("3 Trigger(s)"));
+  ASSERT_TRUE(props->applyButton()->isEnabled());
+  props->applyButton()->click();
+  EXPECT_TRUE(document->isModified());
+
+  // The layer reads the chain in the open document.
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDF_ACTION activation = FPDFField_GetAction(send);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(FPDFAction_GetRawType(activation), 12);
+    ASSERT_EQ(FPDFAction_GetSubActionCount(activation), 7);
+    const int types[] = {11, 6, 10, 1, 2, 4, 14};
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(FPDFAction_GetRawType(FPDFAction_GetSubAction(activation, i)), types[i]) << i;
+    ASSERT_TRUE(FPDFField_GetAAction(send, 6));
+    EXPECT_EQ(FPDFAction_GetRawType(FPDFField_GetAAction(send, 6)), 10);
+    EXPECT_FALSE(FPDFField_GetAAction(send, 0)) << "a trigger without actions writes none";
+    EXPECT_FALSE(FPDFField_GetAAction(send, 15));
+  }
+
+  // Saved: MuPDF reads every dictionary.
+  const std::string saved = save("actions.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  const std::string js = dir.File("dump.js");
+  testpdf::WriteFile(js, kMutoolActionDump);
+  int code = -1;
+  const QString dumped =
+      QString::fromStdString(testpdf::RunCapture({"mutool", "run", js, saved}, &code, false));
+  ASSERT_EQ(code, 0) << testpdf::RunCapture({"mutool", "run", js, saved});
+  QString line;
+  for (const QString& l : dumped.split(QLatin1Char('\n')))
+    if (l.startsWith(sendText + QStringLiteral(" A=")))
+      line = l;
+  ASSERT_FALSE(line.isEmpty()) << dumped.toStdString();
+  const QStringList wanted = {
+      QStringLiteral("A=<</Fields [(%1) ] /Flags 0 /Next [").arg(nameText),
+      QStringLiteral("<</F (https://example.org/submit) /Fields [REF ] /Flags 33 /S /SubmitForm /Type /Action >>"),
+      QStringLiteral("<</S /URI /Type /Action /URI (https://example.org/help) >>"),
+      QStringLiteral("<</N /NextPage /S /Named /Type /Action >>"),
+      QStringLiteral("<</D [REF /XYZ none none none ] /S /GoTo /Type /Action >>"),
+      // The page of another file by its number.
+      QStringLiteral("<</D [0 /XYZ none none none ] /F (other.pdf) /S /GoToR /Type /Action >>"),
+      QStringLiteral("<</F (notes.txt) /S /Launch /Type /Action >>"),
+      QStringLiteral("<</JS (var sent = 1;) /S /JavaScript /Type /Action >> ] /S /ResetForm /Type /Action >>"),
+      QStringLiteral("AA=<</PO <</N /FirstPage /S /Named /Type /Action >> >>"),
+  };
+
+  for (const QString& w : wanted)
+    EXPECT_TRUE(line.contains(w)) << w.toStdString() << "\n in " << line.toStdString();
+  {
+    Reopened back(saved);
+    ASSERT_TRUE(back.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> buttons = back.named(sendText);
+    ASSERT_EQ(buttons.size(), 1);
+    FPDF_ACTION activation = locked([&] { return FPDFField_GetAction(buttons.first()); });
+    EXPECT_EQ(locked([&] { return FPDFAction_GetSubActionCount(activation); }), 7);
+  }
+
+  // A form's reset button: its activation resets one field, asked of the settings.
+  FPDF_ZU_ACROFORM_FIELD reset = draw(1, QRectF(300, 600, 100, -30));
+  ASSERT_TRUE(reset);
+  {
+    ActionsEditorDriver driver([&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+      p_editor->triggerItem(-1)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_RESETFORM));
+      tree->resetFieldSelection()->radio(1)->click();
+      QTreeWidgetItem* item = childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      ASSERT_TRUE(item);
+      item->setCheckState(0, Qt::Checked);
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  props->applyButton()->click();
+  {
+    QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
+    FPDF_ACTION activation = FPDFField_GetAction(reset);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(FPDFAction_GetRawType(activation), 12);
+  }
+  view->setActiveTool(ZuPDFToolId::Hand);
+  QTest::qWait(50);
+  const auto at = [&](const QRectF& p_rect) {
+    int page = 0;
+    return single->mapPoint(p_rect.center(), S::PdfPage, S::Widget, &page).toPoint();
+  };
+  // The form takes a press where the pointer has come first, as a user's pointer does.
+  const auto press = [&](const QRectF& p_rect) {
+    QTest::mouseMove(single, at(p_rect));
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_rect));
+    QTest::qWait(50);
+  };
+  const auto type = [&](const QRectF& p_rect, const QString& p_text) {
+    press(p_rect);
+    QTest::keyClicks(single, p_text);
+  };
+  const QRectF nameRect(72, 700, 150, -20), otherRect(72, 650, 150, -20), resetRect(300, 600, 100, -30);
+  type(nameRect, QStringLiteral("typed"));
+  type(otherRect, QStringLiteral("kept"));
+  press(QRectF(400, 300, 10, 10));
+  ASSERT_EQ(locked([&] { return H::textValue(name); }), QStringLiteral("typed"));
+  ASSERT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
+  // Refused by the settings: nothing is reset.
+  ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 2);
+  press(resetRect);
+  EXPECT_EQ(locked([&] { return H::textValue(name); }), QStringLiteral("typed"));
+  // Allowed: the named field is reset, the other keeps its text.
+  ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 1);
+  press(resetRect);
+  EXPECT_EQ(locked([&] { return H::textValue(name); }), QString());
+  EXPECT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
 }
