@@ -77,6 +77,7 @@
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+#include "widgets/window/zusidemenu.h"
 
 namespace {
 
@@ -2078,4 +2079,216 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
   press(resetRect);
   EXPECT_EQ(locked([&] { return H::textValue(name); }), QString());
   EXPECT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
+}
+
+namespace {
+
+// Two pages with a field of every kind: a text field one level down ("person.name"), a radio
+// group "choice" with a button on each page, a push button, a check box, a combo box, a list
+// box and a signature field.
+std::string everyKindForm() {
+  testpdf::Builder builder;
+  const std::string look = "/AP << /N << /%1 20 0 R /Off 20 0 R >> >> ";
+  const auto states = [&](const char* p_on) {
+    return QString::fromStdString(look).arg(QLatin1String(p_on)).toStdString();
+  };
+  const auto widget = [](int p_page, const char* p_rect) {
+    return std::string("/Type /Annot /Subtype /Widget /F 4 /P ") + std::to_string(p_page) + " 0 R /Rect [" + p_rect +
+           "] ";
+  };
+  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] "
+                    "/DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>")
+      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 8 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>")
+      .Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [9 0 R] >>")
+      .Object(5, "<< /T (person) /Kids [6 0 R] >>")
+      .Object(6, "<< " + widget(3, "72 700 272 720") + "/FT /Tx /T (name) /Parent 5 0 R /DA (/Helv 10 Tf 0 g) >>")
+      .Object(7, "<< /FT /Btn /Ff 49152 /T (choice) /Kids [8 0 R 9 0 R] >>")
+      .Object(8, "<< " + widget(3, "72 660 90 678") + "/Parent 7 0 R " + states("yes") + ">>")
+      .Object(9, "<< " + widget(4, "72 400 90 418") + "/Parent 7 0 R " + states("no") + ">>")
+      .Object(10, "<< " + widget(3, "72 600 172 630") + "/FT /Btn /Ff 65536 /T (send) >>")
+      .Object(11, "<< " + widget(3, "72 560 90 578") + "/FT /Btn /T (agree) " + states("On") + ">>")
+      .Object(12, "<< " + widget(3, "72 500 222 520") + "/FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear)] "
+                  "/DA (/Helv 10 Tf 0 g) >>")
+      .Object(13, "<< " + widget(3, "300 460 450 520") + "/FT /Ch /T (fruits) /Opt [(Plum) (Fig)] /DA (/Helv 10 Tf 0 g) >>")
+      .Object(14, "<< " + widget(3, "300 600 450 630") + "/FT /Sig /T (signed) >>")
+      .Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 18 18]", "");
+  return builder.Build();
+}
+
+FPDF_ZU_ACROFORM_FIELD widgetOfItem(const QTreeWidgetItem* p_item) {
+  return p_item ? reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+                      quintptr(p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole).toULongLong()))
+                : nullptr;
+}
+
+// Runs the entry of the tree's context menu as the user does: the menu opens at the current
+// row and the entry is chosen with the keyboard.
+void runContextMenuEntry(QTreeWidget* p_tree, const QString& p_text) {
+  bool chosen = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    for (QAction* entry : menu->actions())
+      if (entry->text() == p_text) {
+        timer.stop();
+        chosen = true;
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+  });
+  timer.start(20);
+  QRect row = p_tree->visualItemRect(p_tree->currentItem());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), p_tree->viewport()->mapToGlobal(row.center()));
+  QCoreApplication::sendEvent(p_tree->viewport(), &event);
+  EXPECT_TRUE(chosen) << p_text.toStdString();
+}
+
+}  // namespace
+
+// The form-fields panel: a row per field with its kind's icon and its full name as tool tip,
+// the buttons of a group named by their states; Next and Previous from the tool bar and the
+// context menu walk the rows shown, Fold all keeps the form open; a chosen field on the other
+// page is brought into view and selected there; Properties opens its page; a field selected
+// on the page is chosen in the tree; Delete removes a field and a whole group, each widget an
+// undo step, and undo brings them back into the tree.
+TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) {
+  open(everyKindForm());
+  view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
+  auto* panel = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  ASSERT_TRUE(panel);
+  QTest::qWait(50);
+  QTreeWidget* tree = panel->treeWidget();
+  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the tree is built when the panel shows";
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("Form"));
+  QStringList names;
+  for (int i = 0; i < root->childCount(); ++i)
+    names << root->child(i)->text(0);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("name"), QStringLiteral("choice"), QStringLiteral("send"),
+                                QStringLiteral("agree"), QStringLiteral("fruit"), QStringLiteral("fruits"),
+                                QStringLiteral("signed")}));
+  const int kinds[] = {6, 3, 1, 2, 4, 5, 7};
+  const auto image = [](const QIcon& p_icon) { return p_icon.pixmap(16, 16).toImage(); };
+  for (int i = 0; i < root->childCount(); ++i) {
+    EXPECT_FALSE(root->child(i)->icon(0).isNull()) << i;
+    EXPECT_EQ(image(root->child(i)->icon(0)), image(panel->kindIcon(kinds[i]))) << i;
+  }
+  EXPECT_NE(image(panel->kindIcon(6)), image(panel->kindIcon(2))) << "each kind its own icon";
+  EXPECT_EQ(root->child(0)->toolTip(0), QStringLiteral("Full name: person.name"));
+  EXPECT_TRUE(root->child(2)->toolTip(0).isEmpty()) << "a top-level name is its full name";
+  QTreeWidgetItem* choice = root->child(1);
+  ASSERT_EQ(choice->childCount(), 2);
+  EXPECT_EQ(choice->child(0)->text(0), QStringLiteral("yes"));
+  EXPECT_EQ(choice->child(1)->text(0), QStringLiteral("no"));
+  EXPECT_EQ(root->child(3)->childCount(), 1) << "a check box lists its widget";
+  EXPECT_EQ(root->child(0)->childCount(), 0);
+
+  // The tool bar holds Delete, Previous, Next, Unfold all and Fold all; the context menu the
+  // same and Properties.
+  QToolBar* bar = panel->toolBar();
+  QStringList shown;
+  for (QAction* a : bar->actions())
+    shown << a->text();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Delete"), QStringLiteral("Previous"), QStringLiteral("Next"),
+                                QStringLiteral("Unfold all"), QStringLiteral("Fold all")}));
+  const auto clickTool = [&](const char* p_name) {
+    QAction* a = panel->action(QLatin1String(p_name));
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    ASSERT_TRUE(button) << p_name;
+    button->click();
+  };
+
+  tree->setCurrentItem(root);
+  EXPECT_FALSE(panel->action(QStringLiteral("prev"))->isEnabled()) << "nothing before the form";
+  EXPECT_FALSE(panel->action(QStringLiteral("delete"))->isEnabled());
+  clickTool("next");
+  EXPECT_EQ(tree->currentItem(), root->child(0));
+  clickTool("next");
+  EXPECT_EQ(tree->currentItem(), choice);
+  runContextMenuEntry(tree, QStringLiteral("Next"));
+  EXPECT_EQ(tree->currentItem(), choice->child(0)) << "into the open group";
+  runContextMenuEntry(tree, QStringLiteral("Previous"));
+  EXPECT_EQ(tree->currentItem(), choice);
+  clickTool("prev");
+  EXPECT_EQ(tree->currentItem(), root->child(0));
+
+  // Fold all keeps the form open and closes the groups; Previous then skips their rows.
+  runContextMenuEntry(tree, QStringLiteral("Fold all"));
+  EXPECT_TRUE(root->isExpanded());
+  EXPECT_FALSE(choice->isExpanded());
+  tree->setCurrentItem(root->child(2));
+  clickTool("prev");
+  EXPECT_EQ(tree->currentItem(), choice);
+  clickTool("unfold");
+  EXPECT_TRUE(choice->isExpanded());
+  tree->setCurrentItem(root->child(root->childCount() - 1));
+  EXPECT_FALSE(panel->action(QStringLiteral("next"))->isEnabled()) << "nothing after the last row";
+
+  // The button on the second page: brought into view and selected there.
+  FPDF_ZU_ACROFORM_FIELD second = widgetOfItem(choice->child(1));
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(single->visiblePages().contains(1) && !single->visiblePages().contains(0))
+      << "the view starts at the first page";
+  tree->setCurrentItem(choice->child(1));
+  QTest::qWait(50);
+  EXPECT_TRUE(single->visiblePages().contains(1));
+  {
+    int page = 1;
+    const QRectF shownRect(single->mapPoint(QPointF(72, 418), S::PdfPage, S::Widget, &page),
+                           single->mapPoint(QPointF(90, 400), S::PdfPage, S::Widget, &page));
+    EXPECT_TRUE(single->rect().contains(shownRect.toAlignedRect())) << "the whole widget shows";
+  }
+  EXPECT_EQ(props->holder()->widget, second);
+
+  // Properties from the context menu opens the page of the field.
+  tree->setCurrentItem(root->child(4));
+  view->rightSideMenu()->setTabOpen(QStringLiteral("props"), false);
+  runContextMenuEntry(tree, QStringLiteral("Properties"));
+  EXPECT_TRUE(view->rightSideMenu()->tabButton(QStringLiteral("props"))->isChecked());
+  EXPECT_EQ(props->holder()->widget, widgetOfItem(root->child(4)));
+
+  // A field selected on the page is chosen in the tree.
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  single->goToPage(2, 0, true, false, false);
+  QTest::qWait(50);
+  {
+    int page = 0;
+    const QPoint at = single->mapPoint(QPointF(81, 569), S::PdfPage, S::Widget, &page).toPoint();
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  ASSERT_TRUE(tree->currentItem());
+  EXPECT_EQ(widgetOfItem(tree->currentItem()), widgetOfItem(root->child(3)));
+  EXPECT_EQ(tree->currentItem()->parent(), root->child(3)) << "the check box's widget row";
+
+  // Delete: the text field, then the whole radio group, each widget one undo step.
+  const int steps = history();
+  const int before = widgets().size();
+  tree->setCurrentItem(root->child(0));
+  clickTool("delete");
+  EXPECT_EQ(widgets().size(), before - 1);
+  EXPECT_EQ(history(), steps + 1);
+  ASSERT_TRUE(tree->topLevelItem(0));
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("choice"));
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  runContextMenuEntry(tree, QStringLiteral("Delete"));
+  EXPECT_EQ(widgets().size(), before - 3);
+  EXPECT_EQ(history(), steps + 3);
+  QTest::qWait(20);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("send"));
+  view->undo();
+  view->undo();
+  view->undo();
+  QTest::qWait(20);
+  EXPECT_EQ(widgets().size(), before);
+  QStringList back;
+  for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+    back << tree->topLevelItem(0)->child(i)->text(0);
+  EXPECT_EQ(back, names);
+  EXPECT_EQ(tree->topLevelItem(0)->child(1)->childCount(), 2) << "the group with both buttons";
 }
