@@ -2292,3 +2292,73 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   EXPECT_EQ(back, names);
   EXPECT_EQ(tree->topLevelItem(0)->child(1)->childCount(), 2) << "the group with both buttons";
 }
+
+// The actions editor's own rules: Cancel keeps the field's actions whatever was edited; OK
+// stays off until a trigger is switched or a chain edited; a trigger switched on without
+// actions comes back as switched on but empty, and the chain shown when OK is pressed is kept;
+// the add link does nothing for a trigger already on; a trigger switched off loses its chain.
+TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTriggers) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(button);
+  ZuPDFTriggerActions actions;
+  actions.insert(-1, ZuPDFAction::createEmpty(PDFACTION_URI));
+  static_cast<ZuPDFUriAction*>(actions.value(-1))->setUri(QStringLiteral("https://example.org/"));
+  actions.insert(3, ZuPDFAction::createEmpty(PDFACTION_NAMED));
+  const auto run = [&](const ZuPDFAcroFormFieldActionsEditWidget::Driver& p_driver, bool* p_canceled) {
+    ActionsEditorDriver driver(p_driver);
+    ZuPDFAcroFormFieldActionsEditWidget::editActions(props, handle(), 1, &actions, p_canceled);
+  };
+
+  bool canceled = false;
+  run(
+      [](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+        EXPECT_EQ(p_editor->triggerItem(-1)->checkState(), Qt::Checked);
+        EXPECT_EQ(p_editor->triggerItem(3)->checkState(), Qt::Checked);
+        EXPECT_EQ(p_editor->triggerItem(0)->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(p_editor->triggerItem(10)) << "codes 10 and 11 are not offered";
+        EXPECT_EQ(p_editor->pages()->currentIndex(), 0) << "no trigger chosen yet";
+        emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+        EXPECT_EQ(p_editor->triggerItem(0)->checkState(), Qt::Unchecked) << "no trigger, no link";
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        EXPECT_EQ(p_editor->pages()->currentIndex(), 2);
+        EXPECT_FALSE(p_editor->okButton()->isEnabled()) << "showing a chain is no edit";
+        emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+        EXPECT_FALSE(p_editor->okButton()->isEnabled()) << "the link does nothing for a trigger on";
+        p_editor->triggerItem(3)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(p_editor->okButton()->isEnabled());
+        p_editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+      },
+      &canceled);
+  EXPECT_TRUE(canceled);
+  ASSERT_EQ(actions.size(), 2) << "Cancel keeps the map";
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(), QStringLiteral("https://example.org/"));
+
+  run(
+      [](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+        tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/b"));
+        // The chain editor announces its edit from the event loop.
+        QTRY_VERIFY(p_editor->okButton()->isEnabled());
+        p_editor->triggerItem(3)->setCheckState(Qt::Unchecked);
+        p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+        // Back to the activation, still shown when OK is pressed.
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        EXPECT_EQ(tree->tree()->topLevelItem(0)->text(0), QStringLiteral("Open web URI"));
+        tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
+        EXPECT_EQ(tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->text(),
+                  QStringLiteral("https://example.org/b"))
+            << "the edit made before switching triggers";
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/c"));
+        p_editor->okButton()->click();
+      },
+      &canceled);
+  EXPECT_FALSE(canceled);
+  EXPECT_EQ(actions.keys(), (QList<int>{-1, 0}));
+  EXPECT_FALSE(actions.value(0)) << "switched on without actions";
+  ASSERT_TRUE(actions.value(-1));
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(), QStringLiteral("https://example.org/c"));
+  qDeleteAll(actions);
+}
