@@ -98,7 +98,7 @@ ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(QWidget
     auto* item = new QListWidgetItem(tr(t.text), m_triggers);
     if (t.tip)
       item->setToolTip(tr(t.tip));
-    item->setSizeHint(QSize(item->sizeHint().width(), 30));
+    item->setSizeHint(QSize(m_triggers->fontMetrics().horizontalAdvance(item->text()) + 40, 30));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(m_actions.contains(t.code) ? Qt::Checked : Qt::Unchecked);
     item->setData(TriggerRole, t.code);
