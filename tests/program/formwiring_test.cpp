@@ -2362,3 +2362,37 @@ TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTrigge
   EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(), QStringLiteral("https://example.org/c"));
   qDeleteAll(actions);
 }
+
+// A trigger's script made in the actions editor is part of the Apply's undo step: undo takes
+// it away, redo brings it back. The activation's other actions are written without a record.
+TEST_F(FormWiringTest, AScriptMadeInTheActionsEditorIsUndoneWithItsApply) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(button);
+  ScriptEditorAnswer script(QStringLiteral("app.beep(0);"));
+  {
+    ActionsEditorDriver driver([](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+      p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_JAVASCRIPT));
+      tree->findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
+      p_editor->triggerItem(-1)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(2);
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  const int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TriggerScript}));
+  const auto enterScript = [&] { return locked([&] { return H::triggerScript(button, 0); }); };
+  EXPECT_EQ(enterScript(), QStringLiteral("app.beep(0);"));
+  EXPECT_EQ(locked([&] { return FPDFAction_GetRawType(FPDFField_GetAction(button)); }), 10);
+  view->undo();
+  EXPECT_TRUE(enterScript().isEmpty());
+  view->redo();
+  EXPECT_EQ(enterScript(), QStringLiteral("app.beep(0);"));
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("2 Trigger(s)"));
+}
