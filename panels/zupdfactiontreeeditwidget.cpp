@@ -154,11 +154,14 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
              tr("Delete"), tr("Delete the selected action and all sub actions"), true);
   m_newButton->setPopupMode(QToolButton::InstantPopup);
   m_newMenu = new QMenu(m_newButton);
-  const QPair<int, const char*> kinds[] = {
-      {Goto, QT_TR_NOOP("Goto")},    {RemoteGoto, QT_TR_NOOP("Goto remote")},
-      {Uri, QT_TR_NOOP("URI")},      {Launch, QT_TR_NOOP("Launch")},
-      {Named, QT_TR_NOOP("Named ")}, {Reset, QT_TR_NOOP("Reset form")},
-      {Submit, QT_TR_NOOP("Submit form")}, {Js, QT_TR_NOOP("Javascript")}};
+  const QPair<int, const char*> kinds[] = {{Goto, QT_TR_NOOP("Goto")},
+                                           {RemoteGoto, QT_TR_NOOP("Goto remote")},
+                                           {Uri, QT_TR_NOOP("URI")},
+                                           {Launch, QT_TR_NOOP("Launch")},
+                                           {Named, QT_TR_NOOP("Named ")},
+                                           {Reset, QT_TR_NOOP("Reset form")},
+                                           {Submit, QT_TR_NOOP("Submit form")},
+                                           {Js, QT_TR_NOOP("Javascript")}};
   for (const auto& kind : kinds)
     m_newMenu->addAction(tr(kind.second))->setData(kind.first);
   m_newButton->setMenu(m_newMenu);
@@ -244,15 +247,17 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_submitFormatComboBox = new QComboBox(m_submitPage);
   m_submitFormatComboBox->setObjectName(QStringLiteral("formSubmitFormatComboBox"));
   const QIcon warning = ZuWidgetServices::loadIcon(QStringLiteral(":/img/messagebox/warning.svg"));
-  m_submitFormatComboBox->addItem(ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick.svg")),
-                                  tr("FDF (Forms data format)"));
+  m_submitFormatComboBox->addItem(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick.svg")),
+      tr("FDF (Forms data format)"));
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (HTML)"));
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (XFDF)"));
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (PDF)"));
   submitGrid->addWidget(m_submitFormatComboBox, 1, 1);
   auto* nonEditable = new QHBoxLayout;
   const QString nonEditableTip =
-      tr("This action has features which are not editable and will get lost when changing this action.");
+      tr("This action has features which are not editable and will get lost when changing this "
+         "action.");
   m_submitNonEditableIcon = new QLabel(m_submitPage);
   m_submitNonEditableIcon->setObjectName(QStringLiteral("formSubmitNonEditableIconLabel"));
   m_submitNonEditableIcon->setPixmap(warning.pixmap(16, 16));
@@ -540,7 +545,8 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
     case Reset:
       m_pages->setCurrentIndex(ResetPage);
       if (m_resetFields)
-        m_resetFields->setSelection(selectionOf(static_cast<ZuPDFFormResetAction*>(action)->fields()));
+        m_resetFields->setSelection(
+            selectionOf(static_cast<ZuPDFFormResetAction*>(action)->fields()));
       break;
     case Submit: {
       m_pages->setCurrentIndex(SubmitPage);
@@ -638,8 +644,9 @@ void ZuPDFActionTreeEditWidget::on_formSubmitUrlFileLineEdit_textChanged(const Q
 }
 
 void ZuPDFActionTreeEditWidget::on_formSubmitFormatComboBox_currentIndexChanged(int p_index) {
-  m_submitFormatComboBox->setToolTip(p_index == 0 ? tr("Export format is supported")
-                                                  : tr("Export format is NOT supported\nbut can be selected."));
+  m_submitFormatComboBox->setToolTip(
+      p_index == 0 ? tr("Export format is supported")
+                   : tr("Export format is NOT supported\nbut can be selected."));
   ZuPDFAction* action = currentAction();
   if (m_loading || !action || action->editorKind() != Submit || p_index < 0)
     return;

@@ -33,18 +33,25 @@ const Trigger kTriggers[] = {
     {4, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On get focus"), nullptr},
     {5, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On loose focus"), nullptr},
     {6, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page opened"),
-     QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget",
-                       "This event triggers if a page become the currently active page.\nOnly a single page "
-                       "can be active at all times,\neven if several pages are visible.")},
+     QT_TRANSLATE_NOOP(
+         "ZuPDFAcroFormFieldActionsEditWidget",
+         "This event triggers if a page become the currently active page.\nOnly a single page "
+         "can be active at all times,\neven if several pages are visible.")},
     {7, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page closed"),
      QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget",
                        "This event triggers if a page is no longer the active page.")},
-    {8, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page become visible"), nullptr},
-    {9, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page become invisible"), nullptr},
-    {12, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On key stroke (Javascript)"), nullptr},
-    {13, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On formatted (Javascript)"), nullptr},
-    {14, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On value changed (Javascript)"), nullptr},
-    {15, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On recalculated (Javascript)"), nullptr},
+    {8, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page become visible"),
+     nullptr},
+    {9, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On page become invisible"),
+     nullptr},
+    {12, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On key stroke (Javascript)"),
+     nullptr},
+    {13, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On formatted (Javascript)"),
+     nullptr},
+    {14, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On value changed (Javascript)"),
+     nullptr},
+    {15, QT_TRANSLATE_NOOP("ZuPDFAcroFormFieldActionsEditWidget", "On recalculated (Javascript)"),
+     nullptr},
 };
 
 // The events that run scripts only.
@@ -77,10 +84,11 @@ void ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(Driver p_driver) {
   driver() = std::move(p_driver);
 }
 
-ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(QWidget* p_parent,
-                                                                         FPDF_DOCUMENT p_document,
-                                                                         int p_pageCount,
-                                                                         const ZuPDFTriggerActions& p_actions)
+ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(
+    QWidget* p_parent,
+    FPDF_DOCUMENT p_document,
+    int p_pageCount,
+    const ZuPDFTriggerActions& p_actions)
     : QWidget(p_parent),
       m_document(p_document),
       m_pageCount(p_pageCount),
@@ -111,13 +119,15 @@ ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(QWidget
   auto* none = new QWidget;
   auto* noneBox = new QVBoxLayout(none);
   noneBox->addStretch(1);
-  auto* noneLabel = new QLabel(tr("No actions are associated with the current trigger event."), none);
+  auto* noneLabel =
+      new QLabel(tr("No actions are associated with the current trigger event."), none);
   noneLabel->setWordWrap(true);
   noneLabel->setAlignment(Qt::AlignHCenter);
   noneBox->addWidget(noneLabel);
   m_addLabel->setObjectName(QStringLiteral("addActionsLabel"));
   m_addLabel->setTextFormat(Qt::RichText);
-  m_addLabel->setText(QStringLiteral("<a href=\"add-empty-actions\">%1</a>").arg(tr("Click to add actions.").toHtmlEscaped()));
+  m_addLabel->setText(QStringLiteral("<a href=\"add-empty-actions\">%1</a>")
+                          .arg(tr("Click to add actions.").toHtmlEscaped()));
   m_addLabel->setAlignment(Qt::AlignHCenter);
   noneBox->addWidget(m_addLabel);
   noneBox->addStretch(1);
@@ -155,7 +165,8 @@ ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(QWidget
   m_ok->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/checkbox_tick.svg")));
   m_ok->setIconSize(QSize(24, 24));
   m_ok->setEnabled(false);
-  auto* cancel = new QPushButton(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close.svg")), tr("Cancel"), this);
+  auto* cancel = new QPushButton(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close.svg")),
+                                 tr("Cancel"), this);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setIconSize(QSize(24, 24));
   buttons->addWidget(m_ok);
@@ -170,8 +181,10 @@ ZuPDFAcroFormFieldActionsEditWidget::ZuPDFAcroFormFieldActionsEditWidget(QWidget
           &ZuPDFAcroFormFieldActionsEditWidget::onAddActionsLabelLinkClicked);
   connect(m_tree, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this,
           &ZuPDFAcroFormFieldActionsEditWidget::onActionsEditWidgetDelayedChangesMade);
-  connect(m_ok, &QPushButton::clicked, this, &ZuPDFAcroFormFieldActionsEditWidget::onOKButtonClicked);
-  connect(cancel, &QPushButton::clicked, this, &ZuPDFAcroFormFieldActionsEditWidget::onCancelButtonClicked);
+  connect(m_ok, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldActionsEditWidget::onOKButtonClicked);
+  connect(cancel, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldActionsEditWidget::onCancelButtonClicked);
 }
 
 ZuPDFAcroFormFieldActionsEditWidget::~ZuPDFAcroFormFieldActionsEditWidget() {
@@ -195,8 +208,9 @@ void ZuPDFAcroFormFieldActionsEditWidget::loadTrigger(QListWidgetItem* p_item) {
   m_tree->discardPendingChanges();
 }
 
-void ZuPDFAcroFormFieldActionsEditWidget::onTriggerListWidgetCurrentItemChanged(QListWidgetItem* p_current,
-                                                                                 QListWidgetItem* p_previous) {
+void ZuPDFAcroFormFieldActionsEditWidget::onTriggerListWidgetCurrentItemChanged(
+    QListWidgetItem* p_current,
+    QListWidgetItem* p_previous) {
   // The edits of the trigger shown so far go into the working map.
   if (p_previous && p_previous->checkState() == Qt::Checked && m_tree->hasChanges()) {
     const int code = p_previous->data(TriggerRole).toInt();
@@ -241,7 +255,8 @@ void ZuPDFAcroFormFieldActionsEditWidget::onTriggerListWidgetItemChanged(QListWi
 
 void ZuPDFAcroFormFieldActionsEditWidget::onAddActionsLabelLinkClicked(const QString& p_linkUrl) {
   QListWidgetItem* current = m_triggers->currentItem();
-  if (p_linkUrl == QLatin1String("add-empty-actions") && current && current->checkState() != Qt::Checked)
+  if (p_linkUrl == QLatin1String("add-empty-actions") && current &&
+      current->checkState() != Qt::Checked)
     current->setCheckState(Qt::Checked);
 }
 
@@ -262,8 +277,11 @@ void ZuPDFAcroFormFieldActionsEditWidget::onCancelButtonClicked() {
   emit sDone();
 }
 
-void ZuPDFAcroFormFieldActionsEditWidget::editActions(QWidget* p_parent, FPDF_DOCUMENT p_document, int p_pageCount,
-                                                      ZuPDFTriggerActions* p_actions, bool* p_canceled) {
+void ZuPDFAcroFormFieldActionsEditWidget::editActions(QWidget* p_parent,
+                                                      FPDF_DOCUMENT p_document,
+                                                      int p_pageCount,
+                                                      ZuPDFTriggerActions* p_actions,
+                                                      bool* p_canceled) {
   if (p_canceled)
     *p_canceled = true;
   if (!p_actions)
@@ -273,7 +291,8 @@ void ZuPDFAcroFormFieldActionsEditWidget::editActions(QWidget* p_parent, FPDF_DO
   dialog.setObjectName(QStringLiteral("formFieldActionsDialog"));
   dialog.setWindowTitle(tr("Edit form field actions"));
   dialog.setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  auto* editor = new ZuPDFAcroFormFieldActionsEditWidget(&dialog, p_document, p_pageCount, *p_actions);
+  auto* editor =
+      new ZuPDFAcroFormFieldActionsEditWidget(&dialog, p_document, p_pageCount, *p_actions);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(editor);

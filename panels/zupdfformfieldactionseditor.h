@@ -21,14 +21,19 @@ class ZuPDFAcroFormFieldActionsEditWidget : public QWidget {
  public:
   enum { TriggerRole = Qt::UserRole + 1 };
 
-  ZuPDFAcroFormFieldActionsEditWidget(QWidget* p_parent, FPDF_DOCUMENT p_document, int p_pageCount,
+  ZuPDFAcroFormFieldActionsEditWidget(QWidget* p_parent,
+                                      FPDF_DOCUMENT p_document,
+                                      int p_pageCount,
                                       const ZuPDFTriggerActions& p_actions);
   ~ZuPDFAcroFormFieldActionsEditWidget() override;
 
   // Shows the editor as a modal window; after OK |p_actions| becomes a copy of the edited map
   // and |p_canceled| false, else both stay as they were (|p_canceled| true).
-  static void editActions(QWidget* p_parent, FPDF_DOCUMENT p_document, int p_pageCount,
-                          ZuPDFTriggerActions* p_actions, bool* p_canceled);
+  static void editActions(QWidget* p_parent,
+                          FPDF_DOCUMENT p_document,
+                          int p_pageCount,
+                          ZuPDFTriggerActions* p_actions,
+                          bool* p_canceled);
   // Called with the editor once it is shown, instead of waiting for the user (tests).
   using Driver = std::function<void(ZuPDFAcroFormFieldActionsEditWidget* p_editor)>;
   static void setDriverForTests(Driver p_driver);
@@ -51,7 +56,8 @@ class ZuPDFAcroFormFieldActionsEditWidget : public QWidget {
 
  public slots:
   void onAddActionsLabelLinkClicked(const QString& p_linkUrl);
-  void onTriggerListWidgetCurrentItemChanged(QListWidgetItem* p_current, QListWidgetItem* p_previous);
+  void onTriggerListWidgetCurrentItemChanged(QListWidgetItem* p_current,
+                                             QListWidgetItem* p_previous);
   void onTriggerListWidgetItemChanged(QListWidgetItem* p_item);
   void onActionsEditWidgetDelayedChangesMade();
   void onOKButtonClicked();

@@ -527,7 +527,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_actionsButton = new QPushButton(QStringLiteral("..."));
   m_actionsButton->setObjectName(QStringLiteral("ffActionsButton"));
   m_actionsButton->setMaximumWidth(30);
-  connect(m_actionsButton, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked);
+  connect(m_actionsButton, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked);
   actionsRow->addWidget(m_actionsButton);
   ac->addLayout(actionsRow);
   ac->addStretch(1);
@@ -1129,7 +1130,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
   m_optionNamesEdited = false;
   clearTriggerActions();
   if (!m_holder.formFlag && !m_holder.groupFlag && m_holder.widget)
-    m_actions = ZuPDFAction::createTriggerActions(m_holder.document, m_holder.formHandle, m_holder.widget);
+    m_actions =
+        ZuPDFAction::createTriggerActions(m_holder.document, m_holder.formHandle, m_holder.widget);
   refreshActionsLine();
   m_actionsButton->setEnabled(!m_holder.formFlag && !m_holder.groupFlag && m_holder.widget &&
                               m_holder.pageCount > 0 && m_holder.formHandle);
@@ -1297,11 +1299,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked() {
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked() {
-  if (!m_holder.document || m_holder.pageCount <= 0 || !m_holder.widget || m_holder.formFlag || m_holder.groupFlag)
+  if (!m_holder.document || m_holder.pageCount <= 0 || !m_holder.widget || m_holder.formFlag ||
+      m_holder.groupFlag)
     return;
   bool canceled = true;
-  ZuPDFAcroFormFieldActionsEditWidget::editActions(this, m_holder.document, m_holder.pageCount, &m_actions,
-                                                   &canceled);
+  ZuPDFAcroFormFieldActionsEditWidget::editActions(this, m_holder.document, m_holder.pageCount,
+                                                   &m_actions, &canceled);
   if (canceled)
     return;
   m_actionsEdited = true;
@@ -1336,7 +1339,8 @@ bool loneScript(FPDF_ZU_ACROFORM_FIELD p_field, int p_trigger, QString* p_script
 
 }  // namespace
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::writeTriggerActions(ZuPDFAcroformFieldChangeRecorder* p_recorder) {
+void ZuPDFAcroFormFieldPropertiesSideMenu::writeTriggerActions(
+    ZuPDFAcroformFieldChangeRecorder* p_recorder) {
   FPDF_DOCUMENT document = m_holder.document;
   FPDF_ZU_ACROFORM_FIELD field = m_holder.widget;
   QMap<int, QString> before;
@@ -1347,13 +1351,14 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::writeTriggerActions(ZuPDFAcroformFiel
   }
   ZuPDFAction::writeTriggerActions(m_actions, document, field);
   // A calculate script runs only for the fields of the form's calculation order.
-  FPDFField_SetInCalculationOrder(document, field, ZuPDFAction::hasTriggerAction(m_actions, ZuPDFFieldTrigger::Calculate));
+  FPDFField_SetInCalculationOrder(
+      document, field, ZuPDFAction::hasTriggerAction(m_actions, ZuPDFFieldTrigger::Calculate));
   // A script replacing a script (or none) is undone with the rest of the step; the other
   // actions are written as a link's target is, without an undo record.
   for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
     QString script;
-    if (p_recorder && before.contains(trigger) && loneScript(m_actions.value(trigger, nullptr), &script) &&
-        script != before.value(trigger))
+    if (p_recorder && before.contains(trigger) &&
+        loneScript(m_actions.value(trigger, nullptr), &script) && script != before.value(trigger))
       p_recorder->recordTriggerScript(trigger, before.value(trigger), script);
   }
 }

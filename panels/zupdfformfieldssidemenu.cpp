@@ -56,36 +56,41 @@ bool isOption(int p_kind) {
 }  // namespace
 
 ZuPDFFormFieldsSideMenu::ZuPDFFormFieldsSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_view)
-    : QWidget(p_parent), ZuPDFSideMenu(ZuPDFSideMenuIds::AcroFormFields, p_view), m_tree(new ZuTreeWidget(this)) {
+    : QWidget(p_parent),
+      ZuPDFSideMenu(ZuPDFSideMenuIds::AcroFormFields, p_view),
+      m_tree(new ZuTreeWidget(this)) {
   using ZuSidePanelUtils::makeAction;
   setObjectName(QStringLiteral("acroformFields"));
-  m_actionFoldAll =
-      makeAction(this, tr("Fold all"), QStringLiteral(":img/misc/fold_all.svg"), tr("Collapse all groups."));
-  m_actionUnfoldAll =
-      makeAction(this, tr("Unfold all"), QStringLiteral(":img/misc/unfold_all.svg"), tr("Expand all groups."));
+  m_actionFoldAll = makeAction(this, tr("Fold all"), QStringLiteral(":img/misc/fold_all.svg"),
+                               tr("Collapse all groups."));
+  m_actionUnfoldAll = makeAction(this, tr("Unfold all"), QStringLiteral(":img/misc/unfold_all.svg"),
+                                 tr("Expand all groups."));
   m_actionPrev = makeAction(this, tr("Previous"), QStringLiteral(":img/misc/prev.svg"),
                             tr("Select previous form field."), QKeySequence::MoveToPreviousLine);
-  m_actionNext = makeAction(this, tr("Next"), QStringLiteral(":img/misc/next.svg"), tr("Select next form field."),
-                            QKeySequence::MoveToNextLine);
+  m_actionNext = makeAction(this, tr("Next"), QStringLiteral(":img/misc/next.svg"),
+                            tr("Select next form field."), QKeySequence::MoveToNextLine);
   m_actionDelete = makeAction(this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"),
                               tr("Delete selected form field."), QKeySequence::Delete);
   m_actionDelete->setShortcutContext(Qt::WidgetShortcut);
   m_actionEdit = makeAction(this, tr("Properties"), QString(), tr("Edit field properties."));
   for (QAction* action : {m_actionPrev, m_actionNext, m_actionDelete, m_actionEdit})
     action->setEnabled(false);
-  connect(m_actionFoldAll, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionFoldAllTriggered);
-  connect(m_actionUnfoldAll, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionUnfoldAllTriggered);
+  connect(m_actionFoldAll, &QAction::triggered, this,
+          &ZuPDFFormFieldsSideMenu::onActionFoldAllTriggered);
+  connect(m_actionUnfoldAll, &QAction::triggered, this,
+          &ZuPDFFormFieldsSideMenu::onActionUnfoldAllTriggered);
   connect(m_actionPrev, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionPrevTriggered);
   connect(m_actionNext, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionNextTriggered);
-  connect(m_actionDelete, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionDeleteTriggered);
+  connect(m_actionDelete, &QAction::triggered, this,
+          &ZuPDFFormFieldsSideMenu::onActionDeleteTriggered);
   connect(m_actionEdit, &QAction::triggered, this, &ZuPDFFormFieldsSideMenu::onActionEditTriggered);
 
   m_panelIcon = ZuWidgetServices::loadIcon(QStringLiteral(":img/sidemenu/acroform.svg"));
   const char* const kinds[8] = {"unknown",  "pushbutton", "checkbox",  "radiobutton",
                                 "combobox", "listbox",    "textfield", "signature"};
   for (int i = 0; i < 8; ++i)
-    m_kindIcons[i] =
-        ZuWidgetServices::loadIcon(QStringLiteral(":img/sidemenu/acroform/%1.svg").arg(QLatin1String(kinds[i])));
+    m_kindIcons[i] = ZuWidgetServices::loadIcon(
+        QStringLiteral(":img/sidemenu/acroform/%1.svg").arg(QLatin1String(kinds[i])));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
@@ -93,7 +98,8 @@ ZuPDFFormFieldsSideMenu::ZuPDFFormFieldsSideMenu(QWidget* p_parent, ZuPDFDocumen
   m_toolBar = new QToolBar(this);
   m_toolBar->setObjectName(QStringLiteral("formFieldsToolBar"));
   m_toolBar->setIconSize(QSize(24, 24));
-  for (QAction* action : {m_actionDelete, m_actionPrev, m_actionNext, m_actionUnfoldAll, m_actionFoldAll})
+  for (QAction* action :
+       {m_actionDelete, m_actionPrev, m_actionNext, m_actionUnfoldAll, m_actionFoldAll})
     m_toolBar->addAction(action);
   layout->addWidget(m_toolBar);
   ZuSidePanelUtils::setUpTree(m_tree);
@@ -104,8 +110,8 @@ ZuPDFFormFieldsSideMenu::ZuPDFFormFieldsSideMenu(QWidget* p_parent, ZuPDFDocumen
     action->setSeparator(true);
     return action;
   };
-  m_tree->addActions({m_actionDelete, separator(), m_actionPrev, m_actionNext, separator(), m_actionFoldAll,
-                      m_actionUnfoldAll, separator(), m_actionEdit});
+  m_tree->addActions({m_actionDelete, separator(), m_actionPrev, m_actionNext, separator(),
+                      m_actionFoldAll, m_actionUnfoldAll, separator(), m_actionEdit});
   layout->addWidget(m_tree);
   connect(m_tree, &QTreeWidget::currentItemChanged, this, &ZuPDFFormFieldsSideMenu::onCurrentItemChanged);
 }
@@ -147,7 +153,9 @@ void ZuPDFFormFieldsSideMenu::ensureTreeBuilt() {
   QApplication::restoreOverrideCursor();
 }
 
-QString ZuPDFFormFieldsSideMenu::itemText(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, bool p_fieldItem) const {
+QString ZuPDFFormFieldsSideMenu::itemText(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                          int p_pageIndex,
+                                          bool p_fieldItem) const {
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (!document || !document->handle() || !p_widget || p_pageIndex < 0)
     return tr("Field");
@@ -224,7 +232,8 @@ void ZuPDFFormFieldsSideMenu::scheduleRebuild() {
   });
 }
 
-QTreeWidgetItem* ZuPDFFormFieldsSideMenu::findItem(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) const {
+QTreeWidgetItem* ZuPDFFormFieldsSideMenu::findItem(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                                   int p_pageIndex) const {
   QTreeWidgetItem* root = m_tree->topLevelItem(0);
   if (!root || !p_widget)
     return nullptr;
@@ -270,7 +279,8 @@ void ZuPDFFormFieldsSideMenu::updateActions() {
 }
 
 void ZuPDFFormFieldsSideMenu::bringIntoView(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) {
-  ZuSidePanelUtils::showAnnotationInView(documentView(), reinterpret_cast<FPDF_ZU_ANNOTATION>(p_widget), p_pageIndex);
+  ZuSidePanelUtils::showAnnotationInView(
+      documentView(), reinterpret_cast<FPDF_ZU_ANNOTATION>(p_widget), p_pageIndex);
 }
 
 void ZuPDFFormFieldsSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, QTreeWidgetItem*) {
@@ -321,7 +331,8 @@ void ZuPDFFormFieldsSideMenu::showCurrentItemProperties(bool p_open) {
       return;
     m_holder.widget = widget;
     m_holder.pageIndex = page;
-    m_holder.groupFlag = isFieldItem(current) && isOption(kindOf(widget)) && current->childCount() > 0;
+    m_holder.groupFlag =
+        isFieldItem(current) && isOption(kindOf(widget)) && current->childCount() > 0;
     m_holder.formFlag = false;
   }
   view->showPropertiesSideMenuPage(&m_holder, p_open);
@@ -359,7 +370,8 @@ void ZuPDFFormFieldsSideMenu::onActionEditTriggered() {
   showCurrentItemProperties(true);
 }
 
-bool ZuPDFFormFieldsSideMenu::deleteFieldWidget(FPDF_DOCUMENT p_document, int p_pageIndex,
+bool ZuPDFFormFieldsSideMenu::deleteFieldWidget(FPDF_DOCUMENT p_document,
+                                                int p_pageIndex,
                                                 FPDF_ZU_ACROFORM_FIELD p_widget) {
   ZuPDFDocumentView* view = documentView();
   QMutexLocker lock(ZuPDFLibrary::instance()->mutex());
@@ -432,7 +444,9 @@ void ZuPDFFormFieldsSideMenu::onActionDeleteTriggered() {
   updateActions();
 }
 
-void ZuPDFFormFieldsSideMenu::onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_changes) {
+void ZuPDFFormFieldsSideMenu::onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                                 int p_pageIndex,
+                                                 int p_changes) {
   QTreeWidgetItem* item = findItem(p_widget, p_pageIndex);
   if (!item)
     return;
@@ -451,7 +465,8 @@ void ZuPDFFormFieldsSideMenu::onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget
 }
 
 void ZuPDFFormFieldsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
-  if (!p_report || !(p_report->hasCategory(ZuReportCategoryFormField) || p_report->hasCategory(ZuReportCategoryPages)))
+  if (!p_report || !(p_report->hasCategory(ZuReportCategoryFormField) ||
+                     p_report->hasCategory(ZuReportCategoryPages)))
     return;
   const int kind = p_report->kind();
   if (!m_built && kind != ZuReportChangeSelection)
@@ -483,11 +498,13 @@ void ZuPDFFormFieldsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       if (!m_built)
         break;
       m_syncing = true;
-      auto* first = p_report->entities().isEmpty()
-                        ? nullptr
-                        : dynamic_cast<ZuFPDFZuAcroFormFieldReportEntity*>(p_report->entities().first());
+      auto* first =
+          p_report->entities().isEmpty()
+              ? nullptr
+              : dynamic_cast<ZuFPDFZuAcroFormFieldReportEntity*>(p_report->entities().first());
       QTreeWidgetItem* item =
-          first ? findItem(static_cast<FPDF_ZU_ACROFORM_FIELD>(first->widget()), first->pageIndex()) : nullptr;
+          first ? findItem(static_cast<FPDF_ZU_ACROFORM_FIELD>(first->widget()), first->pageIndex())
+                : nullptr;
       if (item != m_tree->currentItem()) {
         m_tree->setCurrentItem(item);
         if (item)

@@ -63,7 +63,9 @@ class ZuPDFFormFieldsSideMenu : public QWidget, public ZuPDFSideMenu {
   void updateItemText(QTreeWidgetItem* p_item);
   QTreeWidgetItem* previousItem(QTreeWidgetItem* p_item) const;
   QTreeWidgetItem* nextItem(QTreeWidgetItem* p_item) const;
-  bool deleteFieldWidget(FPDF_DOCUMENT p_document, int p_pageIndex, FPDF_ZU_ACROFORM_FIELD p_widget);
+  bool deleteFieldWidget(FPDF_DOCUMENT p_document,
+                         int p_pageIndex,
+                         FPDF_ZU_ACROFORM_FIELD p_widget);
   void scheduleRebuild();
 
   ZuTreeWidget* m_tree;

@@ -19,10 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 #include <QMap>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
@@ -33,6 +31,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -45,6 +45,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "interaction/zupdfacroformfieldtool.h"
@@ -57,7 +58,6 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfformfieldactionseditor.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
@@ -1903,7 +1903,8 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
       ASSERT_TRUE(tree->resetFieldSelection());
       EXPECT_TRUE(tree->resetFieldSelection()->isVisibleTo(tree)) << "the reset page shows";
       tree->resetFieldSelection()->radio(1)->click();
-      QTreeWidgetItem* resetName = childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      QTreeWidgetItem* resetName =
+          childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
       ASSERT_TRUE(resetName);
       resetName->setCheckState(0, Qt::Checked);
       tree->resetFieldSelection()->referenceBox(resetName)->click();  // by its name
@@ -1913,7 +1914,8 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
           ->setText(QStringLiteral("https://example.org/submit"));
       tree->findChild<QComboBox*>(QStringLiteral("formSubmitFormatComboBox"))->setCurrentIndex(2);
       tree->submitFieldSelection()->radio(2)->click();
-      QTreeWidgetItem* submitOther = childNamed(tree->submitFieldSelection()->tree()->topLevelItem(0), otherText);
+      QTreeWidgetItem* submitOther =
+          childNamed(tree->submitFieldSelection()->tree()->topLevelItem(0), otherText);
       ASSERT_TRUE(submitOther);
       submitOther->setCheckState(0, Qt::Checked);
 
@@ -1922,14 +1924,17 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
         return addAction(tree, p_kind);
       };
       ASSERT_TRUE(chained(PDFACTION_URI));
-      tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/help"));
+      tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+          ->setText(QStringLiteral("https://example.org/help"));
       ASSERT_TRUE(chained(PDFACTION_NAMED));
       tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(1);
       ASSERT_TRUE(chained(PDFACTION_GOTO));
       ASSERT_TRUE(chained(PDFACTION_REMOTEGOTO));
-      tree->findChild<QLineEdit*>(QStringLiteral("remoteFileLineEdit"))->setText(QStringLiteral("other.pdf"));
+      tree->findChild<QLineEdit*>(QStringLiteral("remoteFileLineEdit"))
+          ->setText(QStringLiteral("other.pdf"));
       ASSERT_TRUE(chained(PDFACTION_LAUNCH));
-      tree->findChild<QLineEdit*>(QStringLiteral("fileLineEdit"))->setText(QStringLiteral("notes.txt"));
+      tree->findChild<QLineEdit*>(QStringLiteral("fileLineEdit"))
+          ->setText(QStringLiteral("notes.txt"));
       ASSERT_TRUE(chained(PDFACTION_JAVASCRIPT));
       tree->findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
       ASSERT_TRUE(top());
@@ -1958,7 +1963,8 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
       EXPECT_EQ(offered, QStringList{QStringLiteral("Javascript")});
       p_editor->triggerItem(15)->setCheckState(Qt::Unchecked);
       list->setCurrentItem(p_editor->triggerItem(-1));
-      EXPECT_EQ(tree->tree()->topLevelItem(0)->childCount(), 7) << "the activation's chain was kept";
+      EXPECT_EQ(tree->tree()->topLevelItem(0)->childCount(), 7)
+          << "the activation's chain was kept";
       EXPECT_FALSE(tree->isJavaScriptOnly());
       p_editor->okButton()->click();
     });
@@ -2003,14 +2009,16 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
   ASSERT_FALSE(line.isEmpty()) << dumped.toStdString();
   const QStringList wanted = {
       QStringLiteral("A=<</Fields [(%1) ] /Flags 0 /Next [").arg(nameText),
-      QStringLiteral("<</F (https://example.org/submit) /Fields [REF ] /Flags 33 /S /SubmitForm /Type /Action >>"),
+      QStringLiteral("<</F (https://example.org/submit) /Fields [REF ] /Flags 33 /S /SubmitForm "
+                     "/Type /Action >>"),
       QStringLiteral("<</S /URI /Type /Action /URI (https://example.org/help) >>"),
       QStringLiteral("<</N /NextPage /S /Named /Type /Action >>"),
       QStringLiteral("<</D [REF /XYZ none none none ] /S /GoTo /Type /Action >>"),
       // The page of another file by its number.
       QStringLiteral("<</D [0 /XYZ none none none ] /F (other.pdf) /S /GoToR /Type /Action >>"),
       QStringLiteral("<</F (notes.txt) /S /Launch /Type /Action >>"),
-      QStringLiteral("<</JS (var sent = 1;) /S /JavaScript /Type /Action >> ] /S /ResetForm /Type /Action >>"),
+      QStringLiteral(
+          "<</JS (var sent = 1;) /S /JavaScript /Type /Action >> ] /S /ResetForm /Type /Action >>"),
       QStringLiteral("AA=<</PO <</N /FirstPage /S /Named /Type /Action >> >>"),
   };
 
@@ -2034,7 +2042,8 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
       p_editor->triggerItem(-1)->setCheckState(Qt::Checked);
       ASSERT_TRUE(addAction(tree, PDFACTION_RESETFORM));
       tree->resetFieldSelection()->radio(1)->click();
-      QTreeWidgetItem* item = childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      QTreeWidgetItem* item =
+          childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
       ASSERT_TRUE(item);
       item->setCheckState(0, Qt::Checked);
       p_editor->okButton()->click();
@@ -2064,7 +2073,8 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
     press(p_rect);
     QTest::keyClicks(single, p_text);
   };
-  const QRectF nameRect(72, 700, 150, -20), otherRect(72, 650, 150, -20), resetRect(300, 600, 100, -30);
+  const QRectF nameRect(72, 700, 150, -20), otherRect(72, 650, 150, -20),
+      resetRect(300, 600, 100, -30);
   type(nameRect, QStringLiteral("typed"));
   type(otherRect, QStringLiteral("kept"));
   press(QRectF(400, 300, 10, 10));
@@ -2093,24 +2103,32 @@ std::string everyKindForm() {
     return QString::fromStdString(look).arg(QLatin1String(p_on)).toStdString();
   };
   const auto widget = [](int p_page, const char* p_rect) {
-    return std::string("/Type /Annot /Subtype /Widget /F 4 /P ") + std::to_string(p_page) + " 0 R /Rect [" + p_rect +
-           "] ";
+    return std::string("/Type /Annot /Subtype /Widget /F 4 /P ") + std::to_string(p_page) +
+           " 0 R /Rect [" + p_rect + "] ";
   };
-  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] "
-                    "/DA (/Helv 10 Tf 0 g) >> >>")
+  builder
+      .Object(1,
+              "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R 10 0 R 11 0 R 12 0 "
+              "R 13 0 R 14 0 R] "
+              "/DA (/Helv 10 Tf 0 g) >> >>")
       .Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>")
-      .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 8 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>")
+      .Object(3,
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 8 0 R 10 0 R 11 "
+              "0 R 12 0 R 13 0 R 14 0 R] >>")
       .Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [9 0 R] >>")
       .Object(5, "<< /T (person) /Kids [6 0 R] >>")
-      .Object(6, "<< " + widget(3, "72 700 272 720") + "/FT /Tx /T (name) /Parent 5 0 R /DA (/Helv 10 Tf 0 g) >>")
+      .Object(6, "<< " + widget(3, "72 700 272 720") +
+                     "/FT /Tx /T (name) /Parent 5 0 R /DA (/Helv 10 Tf 0 g) >>")
       .Object(7, "<< /FT /Btn /Ff 49152 /T (choice) /Kids [8 0 R 9 0 R] >>")
       .Object(8, "<< " + widget(3, "72 660 90 678") + "/Parent 7 0 R " + states("yes") + ">>")
       .Object(9, "<< " + widget(4, "72 400 90 418") + "/Parent 7 0 R " + states("no") + ">>")
       .Object(10, "<< " + widget(3, "72 600 172 630") + "/FT /Btn /Ff 65536 /T (send) >>")
       .Object(11, "<< " + widget(3, "72 560 90 578") + "/FT /Btn /T (agree) " + states("On") + ">>")
-      .Object(12, "<< " + widget(3, "72 500 222 520") + "/FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear)] "
-                  "/DA (/Helv 10 Tf 0 g) >>")
-      .Object(13, "<< " + widget(3, "300 460 450 520") + "/FT /Ch /T (fruits) /Opt [(Plum) (Fig)] /DA (/Helv 10 Tf 0 g) >>")
+      .Object(12, "<< " + widget(3, "72 500 222 520") +
+                      "/FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear)] "
+                      "/DA (/Helv 10 Tf 0 g) >>")
+      .Object(13, "<< " + widget(3, "300 460 450 520") +
+                      "/FT /Ch /T (fruits) /Opt [(Plum) (Fig)] /DA (/Helv 10 Tf 0 g) >>")
       .Object(14, "<< " + widget(3, "300 600 450 630") + "/FT /Sig /T (signed) >>")
       .Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 18 18]", "");
   return builder.Build();
@@ -2142,7 +2160,8 @@ void runContextMenuEntry(QTreeWidget* p_tree, const QString& p_text) {
   });
   timer.start(20);
   QRect row = p_tree->visualItemRect(p_tree->currentItem());
-  QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(), p_tree->viewport()->mapToGlobal(row.center()));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(),
+                          p_tree->viewport()->mapToGlobal(row.center()));
   QCoreApplication::sendEvent(p_tree->viewport(), &event);
   EXPECT_TRUE(chosen) << p_text.toStdString();
 }
@@ -2158,7 +2177,8 @@ void runContextMenuEntry(QTreeWidget* p_tree, const QString& p_text) {
 TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) {
   open(everyKindForm());
   view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
-  auto* panel = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  auto* panel =
+      qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(panel);
   QTest::qWait(50);
   QTreeWidget* tree = panel->treeWidget();
@@ -2168,9 +2188,10 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   QStringList names;
   for (int i = 0; i < root->childCount(); ++i)
     names << root->child(i)->text(0);
-  EXPECT_EQ(names, (QStringList{QStringLiteral("name"), QStringLiteral("choice"), QStringLiteral("send"),
-                                QStringLiteral("agree"), QStringLiteral("fruit"), QStringLiteral("fruits"),
-                                QStringLiteral("signed")}));
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("name"), QStringLiteral("choice"), QStringLiteral("send"),
+                         QStringLiteral("agree"), QStringLiteral("fruit"), QStringLiteral("fruits"),
+                         QStringLiteral("signed")}));
   const int kinds[] = {6, 3, 1, 2, 4, 5, 7};
   const auto image = [](const QIcon& p_icon) { return p_icon.pixmap(16, 16).toImage(); };
   for (int i = 0; i < root->childCount(); ++i) {
@@ -2193,8 +2214,9 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   QStringList shown;
   for (QAction* a : bar->actions())
     shown << a->text();
-  EXPECT_EQ(shown, (QStringList{QStringLiteral("Delete"), QStringLiteral("Previous"), QStringLiteral("Next"),
-                                QStringLiteral("Unfold all"), QStringLiteral("Fold all")}));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Delete"), QStringLiteral("Previous"),
+                                QStringLiteral("Next"), QStringLiteral("Unfold all"),
+                                QStringLiteral("Fold all")}));
   const auto clickTool = [&](const char* p_name) {
     QAction* a = panel->action(QLatin1String(p_name));
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
@@ -2305,7 +2327,8 @@ TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTrigge
   actions.insert(-1, ZuPDFAction::createEmpty(PDFACTION_URI));
   static_cast<ZuPDFUriAction*>(actions.value(-1))->setUri(QStringLiteral("https://example.org/"));
   actions.insert(3, ZuPDFAction::createEmpty(PDFACTION_NAMED));
-  const auto run = [&](const ZuPDFAcroFormFieldActionsEditWidget::Driver& p_driver, bool* p_canceled) {
+  const auto run = [&](const ZuPDFAcroFormFieldActionsEditWidget::Driver& p_driver,
+                       bool* p_canceled) {
     ActionsEditorDriver driver(p_driver);
     ZuPDFAcroFormFieldActionsEditWidget::editActions(props, handle(), 1, &actions, p_canceled);
   };
@@ -2332,14 +2355,16 @@ TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTrigge
       &canceled);
   EXPECT_TRUE(canceled);
   ASSERT_EQ(actions.size(), 2) << "Cancel keeps the map";
-  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(), QStringLiteral("https://example.org/"));
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(),
+            QStringLiteral("https://example.org/"));
 
   run(
       [](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
         p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
         ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
         tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
-        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/b"));
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+            ->setText(QStringLiteral("https://example.org/b"));
         // The chain editor announces its edit from the event loop.
         QTRY_VERIFY(p_editor->okButton()->isEnabled());
         p_editor->triggerItem(3)->setCheckState(Qt::Unchecked);
@@ -2351,7 +2376,8 @@ TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTrigge
         EXPECT_EQ(tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->text(),
                   QStringLiteral("https://example.org/b"))
             << "the edit made before switching triggers";
-        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->setText(QStringLiteral("https://example.org/c"));
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+            ->setText(QStringLiteral("https://example.org/c"));
         p_editor->okButton()->click();
       },
       &canceled);
@@ -2359,7 +2385,8 @@ TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTrigge
   EXPECT_EQ(actions.keys(), (QList<int>{-1, 0}));
   EXPECT_FALSE(actions.value(0)) << "switched on without actions";
   ASSERT_TRUE(actions.value(-1));
-  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(), QStringLiteral("https://example.org/c"));
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(),
+            QStringLiteral("https://example.org/c"));
   qDeleteAll(actions);
 }
 
