@@ -191,6 +191,19 @@ ZuPDFAcroFormFieldActionsEditWidget::~ZuPDFAcroFormFieldActionsEditWidget() {
   qDeleteAll(m_actions);
 }
 
+void ZuPDFAcroFormFieldActionsEditWidget::showEvent(QShowEvent* p_event) {
+  QWidget::showEvent(p_event);
+  if (m_shown)
+    return;
+  m_shown = true;
+  QTimer::singleShot(0, this, &ZuPDFAcroFormFieldActionsEditWidget::onFirstShown);
+}
+
+void ZuPDFAcroFormFieldActionsEditWidget::onFirstShown() {
+  // The window opens at least this large and may then be made smaller.
+  setMinimumSize(0, 0);
+}
+
 QListWidgetItem* ZuPDFAcroFormFieldActionsEditWidget::triggerItem(int p_trigger) const {
   for (int row = 0; row < m_triggers->count(); ++row)
     if (m_triggers->item(row)->data(TriggerRole).toInt() == p_trigger)

@@ -55,6 +55,7 @@ class ZuPDFAcroFormFieldActionsEditWidget : public QWidget {
   void sDone();
 
  public slots:
+  void onFirstShown();
   void onAddActionsLabelLinkClicked(const QString& p_linkUrl);
   void onTriggerListWidgetCurrentItemChanged(QListWidgetItem* p_current,
                                              QListWidgetItem* p_previous);
@@ -63,10 +64,14 @@ class ZuPDFAcroFormFieldActionsEditWidget : public QWidget {
   void onOKButtonClicked();
   void onCancelButtonClicked();
 
+ protected:
+  void showEvent(QShowEvent* p_event) override;
+
  private:
   void loadTrigger(QListWidgetItem* p_item);
 
   bool m_canceled = true;
+  bool m_shown = false;
   FPDF_DOCUMENT m_document;
   int m_pageCount;
   ZuPDFTriggerActions m_actions;

@@ -1,5 +1,5 @@
 // The form-field properties page of the right "props" tab: the names, flags, look, options
-// and scripts of one field (or, with the form flag, the whole form). Apply writes what was
+// and actions of one field (or, with the form flag, the whole form). Apply writes what was
 // edited in one undo step.
 
 #pragma once
