@@ -180,6 +180,12 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
   m_rebuildPending = false;
   const bool syncing = m_syncing;
   m_syncing = true;
+  // The row chosen stays chosen, or becomes the one the page selected meanwhile.
+  QTreeWidgetItem* current = m_tree->currentItem();
+  const bool keepRoot = current && !current->parent();
+  FPDF_ZU_ACROFORM_FIELD keepWidget = m_pendingWidget ? m_pendingWidget : widgetOf(current);
+  const int keepPage = m_pendingWidget ? m_pendingPage : pageOf(current);
+  m_pendingWidget = nullptr;
   m_tree->clear();
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (document && document->handle()) {
@@ -217,6 +223,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
     qDeleteAll(groups);
     m_tree->expandAll();
   }
+  if (QTreeWidgetItem* kept = keepRoot && !keepWidget ? m_tree->topLevelItem(0) : findItem(keepWidget, keepPage))
+    m_tree->setCurrentItem(kept);
   m_syncing = syncing;
   updateActions();
 }
@@ -502,9 +510,11 @@ void ZuPDFFormFieldsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
           p_report->entities().isEmpty()
               ? nullptr
               : dynamic_cast<ZuFPDFZuAcroFormFieldReportEntity*>(p_report->entities().first());
-      QTreeWidgetItem* item =
-          first ? findItem(static_cast<FPDF_ZU_ACROFORM_FIELD>(first->widget()), first->pageIndex())
-                : nullptr;
+      auto* widget = first ? static_cast<FPDF_ZU_ACROFORM_FIELD>(first->widget()) : nullptr;
+      QTreeWidgetItem* item = widget ? findItem(widget, first->pageIndex()) : nullptr;
+      // A field the tree does not have yet is chosen once the tree is filled again.
+      m_pendingWidget = !item && m_rebuildPending ? widget : nullptr;
+      m_pendingPage = first ? first->pageIndex() : -1;
       if (item != m_tree->currentItem()) {
         m_tree->setCurrentItem(item);
         if (item)

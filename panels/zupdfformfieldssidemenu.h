@@ -82,4 +82,6 @@ class ZuPDFFormFieldsSideMenu : public QWidget, public ZuPDFSideMenu {
   bool m_built = false;
   bool m_syncing = false;
   bool m_rebuildPending = false;
+  FPDF_ZU_ACROFORM_FIELD m_pendingWidget = nullptr;
+  int m_pendingPage = -1;
 };

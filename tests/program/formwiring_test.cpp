@@ -2423,3 +2423,32 @@ TEST_F(FormWiringTest, AScriptMadeInTheActionsEditorIsUndoneWithItsApply) {
   EXPECT_EQ(enterScript(), QStringLiteral("app.beep(0);"));
   EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("2 Trigger(s)"));
 }
+
+// A document without a form shows an empty tree; a field drawn then, renamed and deleted on
+// the page shows in the tree as it goes.
+TEST_F(FormWiringTest, TheFormFieldsPanelFollowsFieldsMadeRenamedAndDeletedElsewhere) {
+  open(testpdf::SimpleDocument(1));
+  view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
+  auto* panel = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  ASSERT_TRUE(panel);
+  QTest::qWait(20);
+  QTreeWidget* tree = panel->treeWidget();
+  EXPECT_EQ(tree->topLevelItemCount(), 0) << "no form, no root";
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 700, 150, -20));
+  ASSERT_TRUE(text);
+  QTest::qWait(20);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0)) << "the new field is selected";
+  props->nameEdit()->selectAll();
+  QTest::keyClicks(props->nameEdit(), QStringLiteral("Renamed"));
+  ASSERT_TRUE(props->applyButton()->isEnabled());
+  props->applyButton()->click();
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Renamed"));
+  view->undo();
+  EXPECT_NE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Renamed"));
+  view->undo();
+  QTest::qWait(20);
+  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the document has a form now";
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
