@@ -72,6 +72,10 @@ ZuPDFFormFieldsSideMenu::ZuPDFFormFieldsSideMenu(QWidget* p_parent, ZuPDFDocumen
   m_actionDelete = makeAction(this, tr("Delete"), QStringLiteral(":img/misc/delete.svg"),
                               tr("Delete selected form field."), QKeySequence::Delete);
   m_actionDelete->setShortcutContext(Qt::WidgetShortcut);
+  // Up and Down are the page's and every other control's too: they step through the rows
+  // only where the panel has the keyboard.
+  m_actionPrev->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  m_actionNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   m_actionEdit = makeAction(this, tr("Properties"), QString(), tr("Edit field properties."));
   for (QAction* action : {m_actionPrev, m_actionNext, m_actionDelete, m_actionEdit})
     action->setEnabled(false);

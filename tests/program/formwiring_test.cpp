@@ -2250,6 +2250,17 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   tree->setCurrentItem(root->child(root->childCount() - 1));
   EXPECT_FALSE(panel->action(QStringLiteral("next"))->isEnabled()) << "nothing after the last row";
 
+  // Up and Down step through the rows only where the panel has the keyboard: on the page they
+  // are the page's.
+  tree->setCurrentItem(root->child(0));
+  QApplication::setActiveWindow(window.get());
+  single->setFocus();
+  QTest::keyClick(single, Qt::Key_Down);
+  EXPECT_EQ(tree->currentItem(), root->child(0)) << "Down on the page is no Next";
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(tree->currentItem(), choice);
+
   // The button on the second page: brought into view and selected there.
   FPDF_ZU_ACROFORM_FIELD second = widgetOfItem(choice->child(1));
   ASSERT_TRUE(second);
