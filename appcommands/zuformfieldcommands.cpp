@@ -4,10 +4,8 @@
 #include <QFileDialog>
 
 #include "commands/framework/zucommandids.h"
-#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "model/zupdfdocument.h"
-#include "panels/zupdfformdesignservices.h"
 #include "panels/zupdfformfieldselectionwidget.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -152,11 +150,6 @@ void install() {
              << new ZuFormFieldsResetCommand(p_view, 0) << new ZuFormFieldsResetCommand(p_view, 1)
              << new ZuFormFieldsHightlightSwitchCommand(p_view);
     return commands;
-  };
-  ZuPDFFormDesignServices::instance().editScript = [](QWidget* p_parent, QString& p_code) {
-    bool cancelled = true;
-    ZuPDFJavaScriptCodeEditWidget::execDialog(p_parent, p_code, cancelled);
-    return !cancelled;
   };
 }
 

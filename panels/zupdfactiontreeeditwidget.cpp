@@ -17,6 +17,7 @@
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocumenthelpers.h"
 #include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdfformfieldselectionwidget.h"
 #include "pdf/doc/fpdf_zu_action.h"
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -42,8 +43,9 @@ enum Page {
   LaunchPage = 3,
   DestPage = 4,
   NamedPage = 5,
-  KeptPage = 6,
-  JsPage = 7
+  ResetPage = 6,
+  SubmitPage = 7,
+  JsPage = 8
 };
 const char* const kNamedActions[] = {"",         "NextPage", "PrevPage", "FirstPage",
                                      "LastPage", "Print",    "SaveAs"};
@@ -81,6 +83,26 @@ ZuPDFAction* parentOf(ZuPDFAction* p_root, ZuPDFAction* p_action) {
       return found;
   }
   return nullptr;
+}
+
+// The field list of a reset or submit action and the choice of the field-selection pages
+// are the same thing told two ways.
+ZuPDFAcroFormFieldSelection selectionOf(const ZuPDFActionFieldList& p_list) {
+  ZuPDFAcroFormFieldSelection selection;
+  selection.useSelection = p_list.hasFields();
+  selection.exclude = p_list.exclude();
+  for (int i = 0; p_list.hasFields() && i < p_list.count(); ++i)
+    selection.add(p_list.fieldAt(i), p_list.byNameAt(i));
+  return selection;
+}
+
+ZuPDFActionFieldList fieldListOf(const ZuPDFAcroFormFieldSelection& p_selection) {
+  ZuPDFActionFieldList list;
+  list.setHasFields(p_selection.useSelection);
+  list.setExclude(p_selection.useSelection && p_selection.exclude);
+  for (int i = 0; p_selection.useSelection && i < p_selection.widgets.size(); ++i)
+    list.add(p_selection.widgets[i], p_selection.byName.value(i, false));
+  return list;
 }
 
 }  // namespace
@@ -132,10 +154,14 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
              tr("Delete"), tr("Delete the selected action and all sub actions"), true);
   m_newButton->setPopupMode(QToolButton::InstantPopup);
   m_newMenu = new QMenu(m_newButton);
-  const QPair<int, const char*> kinds[] = {
-      {Goto, QT_TR_NOOP("Goto")},    {RemoteGoto, QT_TR_NOOP("Goto remote")},
-      {Uri, QT_TR_NOOP("URI")},      {Launch, QT_TR_NOOP("Launch")},
-      {Named, QT_TR_NOOP("Named ")}, {Js, QT_TR_NOOP("Javascript")}};
+  const QPair<int, const char*> kinds[] = {{Goto, QT_TR_NOOP("Goto")},
+                                           {RemoteGoto, QT_TR_NOOP("Goto remote")},
+                                           {Uri, QT_TR_NOOP("URI")},
+                                           {Launch, QT_TR_NOOP("Launch")},
+                                           {Named, QT_TR_NOOP("Named ")},
+                                           {Reset, QT_TR_NOOP("Reset form")},
+                                           {Submit, QT_TR_NOOP("Submit form")},
+                                           {Js, QT_TR_NOOP("Javascript")}};
   for (const auto& kind : kinds)
     m_newMenu->addAction(tr(kind.second))->setData(kind.first);
   m_newButton->setMenu(m_newMenu);
@@ -204,7 +230,45 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
                                    tr("Go to first page"), tr("Go to last page"),
                                    tr("Print document"), tr("Save document as")});
   namedGrid->addWidget(m_namedActionComboBox, 0, 1);
-  labelPage(QStringLiteral("keptPage"), tr("The fields of this action are kept as they are."));
+  // The reset and submit pages get their field choice with the document (setAction).
+  m_resetPage = page(QStringLiteral("formResetPage"));
+  auto* resetBox = new QVBoxLayout(m_resetPage);
+  resetBox->setContentsMargins(0, 0, 0, 0);
+  m_submitPage = page(QStringLiteral("formSubmitPage"));
+  auto* submitBox = new QVBoxLayout(m_submitPage);
+  submitBox->setContentsMargins(0, 0, 0, 0);
+  auto* submitGrid = new QGridLayout;
+  submitGrid->addWidget(new QLabel(tr("URL:"), m_submitPage), 0, 0);
+  m_submitUrlLineEdit = new QLineEdit(m_submitPage);
+  m_submitUrlLineEdit->setObjectName(QStringLiteral("formSubmitUrlFileLineEdit"));
+  m_submitUrlLineEdit->setMaxLength(2083);
+  submitGrid->addWidget(m_submitUrlLineEdit, 0, 1);
+  submitGrid->addWidget(new QLabel(tr("Format:"), m_submitPage), 1, 0);
+  m_submitFormatComboBox = new QComboBox(m_submitPage);
+  m_submitFormatComboBox->setObjectName(QStringLiteral("formSubmitFormatComboBox"));
+  const QIcon warning = ZuWidgetServices::loadIcon(QStringLiteral(":/img/messagebox/warning.svg"));
+  m_submitFormatComboBox->addItem(
+      ZuWidgetServices::loadIcon(QStringLiteral(":/img/misc/checkbox_tick.svg")),
+      tr("FDF (Forms data format)"));
+  m_submitFormatComboBox->addItem(warning, tr("Not supported format (HTML)"));
+  m_submitFormatComboBox->addItem(warning, tr("Not supported format (XFDF)"));
+  m_submitFormatComboBox->addItem(warning, tr("Not supported format (PDF)"));
+  submitGrid->addWidget(m_submitFormatComboBox, 1, 1);
+  auto* nonEditable = new QHBoxLayout;
+  const QString nonEditableTip =
+      tr("This action has features which are not editable and will get lost when changing this "
+         "action.");
+  m_submitNonEditableIcon = new QLabel(m_submitPage);
+  m_submitNonEditableIcon->setObjectName(QStringLiteral("formSubmitNonEditableIconLabel"));
+  m_submitNonEditableIcon->setPixmap(warning.pixmap(16, 16));
+  m_submitNonEditableIcon->setToolTip(nonEditableTip);
+  m_submitNonEditableLabel = new QLabel(tr("Action has non editable features"), m_submitPage);
+  m_submitNonEditableLabel->setObjectName(QStringLiteral("formSubmitNonEditableLabel"));
+  m_submitNonEditableLabel->setToolTip(nonEditableTip);
+  nonEditable->addWidget(m_submitNonEditableIcon);
+  nonEditable->addWidget(m_submitNonEditableLabel, 1);
+  submitGrid->addLayout(nonEditable, 2, 0, 1, 2);
+  submitBox->addLayout(submitGrid);
   auto* js = page(QStringLiteral("javaScriptPage"));
   auto* jsGrid = new QGridLayout(js);
   jsGrid->addWidget(new QLabel(tr("Javascript:"), js), 0, 0);
@@ -224,6 +288,7 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   layout->addWidget(m_pages);
   layout->addStretch(1);
 
+  // Before the field choices exist, whose own objects have names of their own.
   QMetaObject::connectSlotsByName(this);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFActionTreeEditWidget::onDestEditWidgetDelayedChangesMade);
@@ -297,6 +362,7 @@ void ZuPDFActionTreeEditWidget::setAction(FPDF_DOCUMENT p_document,
   m_root = nullptr;
   m_document = p_document;
   m_pageCount = p_pageCount;
+  rebuildFieldSelections();
   if (p_document && p_action)
     m_root = ZuPDFAction::clone(p_action);
   rebuildTree(nullptr);
@@ -306,11 +372,40 @@ void ZuPDFActionTreeEditWidget::setAction(FPDF_DOCUMENT p_document,
 void ZuPDFActionTreeEditWidget::clearAction() {
   m_document = nullptr;
   m_pageCount = 0;
+  rebuildFieldSelections();
   m_tree->clear();
   delete m_root;
   m_root = nullptr;
   updateButtons();
   announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::rebuildFieldSelections() {
+  delete m_resetFields;
+  delete m_submitFields;
+  m_resetFields = m_submitFields = nullptr;
+  if (!m_document || m_pageCount <= 0)
+    return;
+  m_resetFields = new ZuPDFAcroFormFieldSelectionWidget(
+      m_resetPage, m_document, m_pageCount, tr("Reset all fields"), tr("Reset selected fields"),
+      tr("Reset all but selected fields"), true, true, true, QString());
+  m_resetFields->setObjectName(QStringLiteral("formResetFieldSelection"));
+  m_resetPage->layout()->addWidget(m_resetFields);
+  connect(m_resetFields, &ZuPDFAcroFormFieldSelectionWidget::sChanged, this,
+          &ZuPDFActionTreeEditWidget::onFormResetPageFieldSelectWidgetChanged);
+  m_submitFields = new ZuPDFAcroFormFieldSelectionWidget(
+      m_submitPage, m_document, m_pageCount, tr("Submit all fields"), tr("Submit selected fields"),
+      tr("Submit all but selected fields"), true, true, true, QString());
+  m_submitFields->setObjectName(QStringLiteral("formSubmitFieldSelection"));
+  m_submitPage->layout()->addWidget(m_submitFields);
+  connect(m_submitFields, &ZuPDFAcroFormFieldSelectionWidget::sChanged, this,
+          &ZuPDFActionTreeEditWidget::onFormSubmitPageFieldSelectWidgetChanged);
+}
+
+void ZuPDFActionTreeEditWidget::setJavaScriptOnly(bool p_only) {
+  m_javaScriptOnly = p_only;
+  for (QAction* entry : m_newMenu->actions())
+    entry->setVisible(!p_only || entry->data().toInt() == Js);
 }
 
 ZuPDFAction* ZuPDFActionTreeEditWidget::currentAction() const {
@@ -328,6 +423,8 @@ void ZuPDFActionTreeEditWidget::updateButtons() {
 }
 
 void ZuPDFActionTreeEditWidget::addAction(int p_editorKind) {
+  if (m_javaScriptOnly && p_editorKind != Js)
+    return;
   ZuPDFAction* created = ZuPDFAction::createEmpty(p_editorKind);
   if (!created)
     return;
@@ -446,9 +543,23 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
       break;
     }
     case Reset:
-    case Submit:
-      m_pages->setCurrentIndex(KeptPage);
+      m_pages->setCurrentIndex(ResetPage);
+      if (m_resetFields)
+        m_resetFields->setSelection(
+            selectionOf(static_cast<ZuPDFFormResetAction*>(action)->fields()));
       break;
+    case Submit: {
+      m_pages->setCurrentIndex(SubmitPage);
+      auto* submit = static_cast<ZuPDFFormSubmitAction*>(action);
+      m_submitUrlLineEdit->setText(submit->url());
+      m_submitFormatComboBox->setCurrentIndex(submit->submitFormat());
+      on_formSubmitFormatComboBox_currentIndexChanged(submit->submitFormat());
+      m_submitNonEditableIcon->setVisible(submit->hasOtherFlags());
+      m_submitNonEditableLabel->setVisible(submit->hasOtherFlags());
+      if (m_submitFields)
+        m_submitFields->setSelection(selectionOf(submit->fields()));
+      break;
+    }
     default:
       m_pages->setCurrentIndex(UnsupportedPage);
       break;
@@ -521,5 +632,40 @@ void ZuPDFActionTreeEditWidget::on_javaScriptEditButton_clicked() {
     return;
   script->setScript(code);
   m_javaScriptLineEdit->setText(lineCountText(code));
+  announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::on_formSubmitUrlFileLineEdit_textChanged(const QString& p_text) {
+  ZuPDFAction* action = currentAction();
+  if (m_loading || !action || action->editorKind() != Submit)
+    return;
+  static_cast<ZuPDFFormSubmitAction*>(action)->setUrl(p_text);
+  announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::on_formSubmitFormatComboBox_currentIndexChanged(int p_index) {
+  m_submitFormatComboBox->setToolTip(
+      p_index == 0 ? tr("Export format is supported")
+                   : tr("Export format is NOT supported\nbut can be selected."));
+  ZuPDFAction* action = currentAction();
+  if (m_loading || !action || action->editorKind() != Submit || p_index < 0)
+    return;
+  static_cast<ZuPDFFormSubmitAction*>(action)->setSubmitFormat(p_index);
+  announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::onFormResetPageFieldSelectWidgetChanged() {
+  ZuPDFAction* action = currentAction();
+  if (m_loading || !action || action->editorKind() != Reset || !m_resetFields)
+    return;
+  static_cast<ZuPDFFormResetAction*>(action)->setFields(fieldListOf(m_resetFields->selection()));
+  announceChange();
+}
+
+void ZuPDFActionTreeEditWidget::onFormSubmitPageFieldSelectWidgetChanged() {
+  ZuPDFAction* action = currentAction();
+  if (m_loading || !action || action->editorKind() != Submit || !m_submitFields)
+    return;
+  static_cast<ZuPDFFormSubmitAction*>(action)->setFields(fieldListOf(m_submitFields->selection()));
   announceChange();
 }

@@ -20,6 +20,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ZuPDFAction;
+class ZuPDFAcroFormFieldSelectionWidget;
 class ZuPDFDestinationEditWidget;
 
 class ZuPDFActionTreeEditWidget : public QWidget {
@@ -39,6 +40,13 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   void clearAction();
   void discardPendingChanges();
   ZuPDFAction* action() const { return m_root; }
+  // JavaScript triggers of a form field take JavaScript actions only: the menu then offers
+  // no other kind.
+  void setJavaScriptOnly(bool p_only);
+  bool isJavaScriptOnly() const { return m_javaScriptOnly; }
+  // The field choice of the reset and submit pages; null without a document with pages.
+  ZuPDFAcroFormFieldSelectionWidget* resetFieldSelection() const { return m_resetFields; }
+  ZuPDFAcroFormFieldSelectionWidget* submitFieldSelection() const { return m_submitFields; }
   bool hasChanges() const { return m_changes; }
   QTreeWidget* tree() const { return m_tree; }
   QMenu* newActionMenu() const { return m_newMenu; }
@@ -63,6 +71,10 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   void onDestEditWidgetDelayedChangesMade();
   void on_namedActionComboBox_currentIndexChanged(int p_index);
   void on_javaScriptEditButton_clicked();
+  void on_formSubmitUrlFileLineEdit_textChanged(const QString& p_text);
+  void on_formSubmitFormatComboBox_currentIndexChanged(int p_index);
+  void onFormResetPageFieldSelectWidgetChanged();
+  void onFormSubmitPageFieldSelectWidgetChanged();
 
  private:
   ZuPDFAction* currentAction() const;
@@ -70,6 +82,7 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   void rebuildTree(ZuPDFAction* p_current);
   void updateButtons();
   void announceChange();
+  void rebuildFieldSelections();
 
   FPDF_DOCUMENT m_document = nullptr;
   int m_pageCount = 0;
@@ -95,4 +108,13 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   QComboBox* m_namedActionComboBox = nullptr;
   QLineEdit* m_javaScriptLineEdit = nullptr;
   QToolButton* m_javaScriptEditButton = nullptr;
+  QWidget* m_resetPage = nullptr;
+  QWidget* m_submitPage = nullptr;
+  ZuPDFAcroFormFieldSelectionWidget* m_resetFields = nullptr;
+  ZuPDFAcroFormFieldSelectionWidget* m_submitFields = nullptr;
+  QLineEdit* m_submitUrlLineEdit = nullptr;
+  QComboBox* m_submitFormatComboBox = nullptr;
+  QLabel* m_submitNonEditableIcon = nullptr;
+  QLabel* m_submitNonEditableLabel = nullptr;
+  bool m_javaScriptOnly = false;
 };

@@ -133,7 +133,9 @@ ZuPDFAcroFormFieldPropertiesSideMenu::ZuPDFAcroFormFieldPropertiesSideMenu(QWidg
   setEnabled(false);
 }
 
-ZuPDFAcroFormFieldPropertiesSideMenu::~ZuPDFAcroFormFieldPropertiesSideMenu() = default;
+ZuPDFAcroFormFieldPropertiesSideMenu::~ZuPDFAcroFormFieldPropertiesSideMenu() {
+  clearTriggerActions();
+}
 
 QString ZuPDFAcroFormFieldPropertiesSideMenu::title() const {
   return tr("Form field properties");
@@ -513,12 +515,22 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   // Actions
   auto* actions = new QWidget;
   auto* ac = new QVBoxLayout(actions);
-  m_scriptList = new QListWidget;
-  ac->addWidget(m_scriptList, 1);
-  auto* editActions = new QPushButton(tr("Edit actions..."));
-  editActions->setObjectName(QStringLiteral("editActionsButton"));
-  connect(editActions, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked);
-  ac->addWidget(editActions);
+  auto* actionsRow = new QHBoxLayout;
+  auto* actionsLabel = new QLabel(tr("Actions:"));
+  actionsLabel->setObjectName(QStringLiteral("ffActionsLabel"));
+  actionsRow->addWidget(actionsLabel);
+  m_actionsLine = new QLineEdit;
+  m_actionsLine->setObjectName(QStringLiteral("ffActionsLineEdit"));
+  m_actionsLine->setReadOnly(true);
+  actionsRow->addWidget(m_actionsLine, 1);
+  m_actionsButton = new QPushButton(QStringLiteral("..."));
+  m_actionsButton->setObjectName(QStringLiteral("ffActionsButton"));
+  m_actionsButton->setMaximumWidth(30);
+  connect(m_actionsButton, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked);
+  actionsRow->addWidget(m_actionsButton);
+  ac->addLayout(actionsRow);
+  ac->addStretch(1);
   m_tabs->addTab(actions, tr("Actions"));
 
   auto* bottom = new QHBoxLayout;
@@ -961,10 +973,14 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::refreshEntries() {
   }
 }
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::refreshScripts() {
-  m_scriptList->clear();
-  for (auto it = m_scripts.constBegin(); it != m_scripts.constEnd(); ++it)
-    m_scriptList->addItem(ZuPDFFormFieldActionsEditor::triggerName(it.key()));
+void ZuPDFAcroFormFieldPropertiesSideMenu::refreshActionsLine() {
+  m_actionsLine->setText(QStringLiteral("%1 %2").arg(m_actions.size()).arg(tr("Trigger(s)")));
+}
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::clearTriggerActions() {
+  qDeleteAll(m_actions);
+  m_actions.clear();
+  m_actionsEdited = false;
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFieldRecord& r) {
@@ -1020,7 +1036,6 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_entries = r.entries;
   m_scripts = r.scripts;
   refreshEntries();
-  refreshScripts();
   applyLookRules(m_look->currentIndex());
   m_filling = false;
   onEdited();
@@ -1112,6 +1127,13 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
   const ZuEngineLock lock;
   m_groupNameEdited = false;
   m_optionNamesEdited = false;
+  clearTriggerActions();
+  if (!m_holder.formFlag && !m_holder.groupFlag && m_holder.widget)
+    m_actions =
+        ZuPDFAction::createTriggerActions(m_holder.document, m_holder.formHandle, m_holder.widget);
+  refreshActionsLine();
+  m_actionsButton->setEnabled(!m_holder.formFlag && !m_holder.groupFlag && m_holder.widget &&
+                              m_holder.pageCount > 0 && m_holder.formHandle);
   if (m_holder.formFlag || !m_holder.widget) {
     m_record = ZuPDFAcroFormFieldRecord();
     m_heading->setText(headingText(0, false, m_holder.formFlag));
@@ -1163,6 +1185,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   m_groupNameEdited = false;
   m_optionNamesEdited = false;
   m_rectEdited = false;
+  clearTriggerActions();
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
   setEnabled(false);
@@ -1275,12 +1298,68 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked() {
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onEditActionsClicked() {
-  QMap<int, QString> scripts = m_scripts;
-  if (!ZuPDFFormFieldActionsEditor::edit(this, scripts))
+  if (!m_holder.document || m_holder.pageCount <= 0 || !m_holder.widget || m_holder.formFlag ||
+      m_holder.groupFlag)
     return;
-  m_scripts = scripts;
-  refreshScripts();
+  bool canceled = true;
+  ZuPDFAcroFormFieldActionsEditWidget::editActions(this, m_holder.document, m_holder.pageCount,
+                                                   &m_actions, &canceled);
+  if (canceled)
+    return;
+  m_actionsEdited = true;
+  refreshActionsLine();
   onEdited();
+}
+
+namespace {
+
+// The script of a trigger whose chain is one JavaScript action and nothing else, or the
+// empty script for no action; false for any other chain.
+bool loneScript(const ZuPDFAction* p_action, QString* p_script) {
+  p_script->clear();
+  if (!p_action)
+    return true;
+  if (p_action->editorKind() != PDFACTION_JAVASCRIPT || p_action->nextActionCount() > 0)
+    return false;
+  *p_script = static_cast<const ZuPDFJavaScriptAction*>(p_action)->script();
+  return !p_script->isEmpty();
+}
+
+bool loneScript(FPDF_ZU_ACROFORM_FIELD p_field, int p_trigger, QString* p_script) {
+  p_script->clear();
+  FPDF_ACTION action = FPDFField_GetAAction(p_field, p_trigger);
+  if (!action)
+    return true;
+  if (FPDFAction_GetRawType(action) != 14 || FPDFAction_GetSubActionCount(action) > 0)
+    return false;
+  *p_script = ZuPDFAcroFormFieldHelper::triggerScript(p_field, p_trigger);
+  return !p_script->isEmpty();
+}
+
+}  // namespace
+
+void ZuPDFAcroFormFieldPropertiesSideMenu::writeTriggerActions(
+    ZuPDFAcroformFieldChangeRecorder* p_recorder) {
+  FPDF_DOCUMENT document = m_holder.document;
+  FPDF_ZU_ACROFORM_FIELD field = m_holder.widget;
+  QMap<int, QString> before;
+  for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
+    QString script;
+    if (loneScript(field, trigger, &script))
+      before.insert(trigger, script);
+  }
+  ZuPDFAction::writeTriggerActions(m_actions, document, field);
+  // A calculate script runs only for the fields of the form's calculation order.
+  FPDFField_SetInCalculationOrder(
+      document, field, ZuPDFAction::hasTriggerAction(m_actions, ZuPDFFieldTrigger::Calculate));
+  // A script replacing a script (or none) is undone with the rest of the step; the other
+  // actions are written as a link's target is, without an undo record.
+  for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
+    QString script;
+    if (p_recorder && before.contains(trigger) &&
+        loneScript(m_actions.value(trigger, nullptr), &script) && script != before.value(trigger))
+      p_recorder->recordTriggerScript(trigger, before.value(trigger), script);
+  }
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked() {
@@ -1556,7 +1635,15 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
           recorder.recordAnnotationFlag(4, old, m_print->isChecked(), true);
       }
     }
+    if (m_actionsEdited) {
+      writeTriggerActions(recording ? &recorder : nullptr);
+      bits |= 0x4000;
+      refresh = true;
+      pdf->setModified(true);
+    }
     for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
+      if (m_actionsEdited)
+        break;
       const QString old = H::triggerScript(field, trigger);
       const QString script = edited.scripts.value(trigger);
       if (old != script) {

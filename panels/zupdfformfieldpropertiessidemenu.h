@@ -1,5 +1,5 @@
 // The form-field properties page of the right "props" tab: the names, flags, look, options
-// and scripts of one field (or, with the form flag, the whole form). Apply writes what was
+// and actions of one field (or, with the form flag, the whole form). Apply writes what was
 // edited in one undo step.
 
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "fpdfview.h"
 #include "model/zupdfacroformfieldrecord.h"
+#include "model/zupdfaction.h"
 #include "panels/zupdfsidemenu.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -23,6 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class ZuPDFAcroformFieldChangeRecorder;
 
 // The holder of a selected form field (kind 3): the widget on its page, or the whole form.
 class ZuPDFAcroFormFieldProperties : public ZuPDFProperties {
@@ -96,6 +98,11 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   bool rectEdited() const { return m_rectEdited; }
   QLineEdit* textEdit() const { return m_text; }
   QLineEdit* defaultTextEdit() const { return m_defaultText; }
+  // The field's activation and trigger actions as the actions dialog left them.
+  const ZuPDFTriggerActions& triggerActions() const { return m_actions; }
+  bool actionsEdited() const { return m_actionsEdited; }
+  QLineEdit* actionsLine() const { return m_actionsLine; }
+  QPushButton* actionsButton() const { return m_actionsButton; }
 
  public slots:
   void onApplyClicked();
@@ -139,7 +146,11 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   // The rules between the text-field flags when the user checks or unchecks one.
   void onTextFlagClicked(QCheckBox* p_box, bool p_checked);
   void onChoiceFlagClicked(QCheckBox* p_box, bool p_checked);
-  void refreshScripts();
+  void refreshActionsLine();
+  void clearTriggerActions();
+  // Writes the edited trigger actions; script changes of the script-only triggers go into
+  // the undo step's records.
+  void writeTriggerActions(ZuPDFAcroformFieldChangeRecorder* p_recorder);
   QPushButton* colorButton(const QString& p_objectName);
   static QColor buttonColor(const QPushButton* p_button);
   static void setButtonColor(QPushButton* p_button, const QColor& p_color);
@@ -152,6 +163,8 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   ZuPDFAcroFormFieldRecord m_record;
   QList<ZuPDFAcroFormFieldHelper::ChoiceEntry> m_entries;
   QMap<int, QString> m_scripts;
+  ZuPDFTriggerActions m_actions;
+  bool m_actionsEdited = false;
   bool m_filling = false;
   bool m_groupNameEdited = false;
   bool m_optionNamesEdited = false;
@@ -196,7 +209,8 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   // checking and scrolls show the flags' opposites.
   QCheckBox* m_textFlagBoxes[7] = {};
   QCheckBox* m_choiceFlagBoxes[5] = {};
-  QListWidget* m_scriptList = nullptr;
+  QLineEdit* m_actionsLine = nullptr;
+  QPushButton* m_actionsButton = nullptr;
   QPushButton* m_apply = nullptr;
   QPushButton* m_revert = nullptr;
   QWidget* m_fieldFlags = nullptr;

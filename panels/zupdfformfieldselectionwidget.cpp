@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -84,7 +85,7 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
     row->setSpacing(5);
     auto* icon = new QLabel(this);
     icon->setFixedSize(20, 20);
-    icon->setPixmap(QPixmap(QStringLiteral(":img/messagebox/warning_16x16.png")));
+    icon->setPixmap(QIcon(QStringLiteral(":/img/messagebox/warning.svg")).pixmap(16, 16));
     row->addWidget(icon);
     auto* label = new QLabel(p_warning, this);
     label->setWordWrap(true);

@@ -17,6 +17,7 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfsdk/cpdfsdk_interactiveform.h"
 #include "fxjs/ijs_event_context.h"
+#include "pdf/doc/fpdf_zu_action.h"
 #include "pdf/doc/zu_handles.h"
 
 namespace {
@@ -157,10 +158,26 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetForm(FPDF_FORMHANDLE hHandle) {
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoResetFormAction(FPDF_FORMHANDLE hHandle,
                                                           FPDF_ACTION action) {
   CPDFSDK_FormFillEnvironment* env = Env(hHandle);
-  CPDF_Dictionary* dict = ZuDictFromHandle(action);
-  if (!env || !dict)
+  CPDF_InteractiveForm* form = FormOf(env);
+  if (!form || !ZuDictFromHandle(action))
     return false;
-  env->GetInteractiveForm()->DoAction_ResetForm(CPDF_Action(dict));
+  // The engine's own reset finds the listed fields by name only; a field listed by a
+  // reference to its dictionary counts as well.
+  int has_fields = 0, exclude = 0, count = 0;
+  if (!FPDFAction_GetResetFormFields(hHandle, action, &has_fields, &exclude, nullptr, &count,
+                                     nullptr)) {
+    return false;
+  }
+  if (!has_fields) {
+    form->ResetForm();
+    return true;
+  }
+  std::vector<FPDF_ZU_ACROFORM_FIELD> widgets(std::max(count, 1));
+  std::vector<int> by_name(std::max(count, 1));
+  FPDFAction_GetResetFormFields(hHandle, action, &has_fields, &exclude, widgets.data(), &count,
+                                by_name.data());
+  std::vector<CPDF_FormField*> fields = FieldsOf(form, widgets.data(), count);
+  form->ResetForm(fields, !exclude);
   return true;
 }
 

@@ -32,8 +32,8 @@ FPDF_EXPORT void FPDF_CALLCONV FORM_DoWidgetPageAAction(FPDF_FORMHANDLE hHandle,
 // Resets every field to its default value.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetForm(FPDF_FORMHANDLE hHandle);
 
-// Executes a reset-form action: all fields without "Fields", else the listed fields (bit 1 of
-// "Flags" clear) or all but them.
+// Executes a reset-form action: all fields without "Fields", else the listed fields, by full
+// name or by reference (bit 1 of "Flags" clear), or all but them.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoResetFormAction(FPDF_FORMHANDLE hHandle,
                                                           FPDF_ACTION action);
 

@@ -139,8 +139,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAction_SetJavaScript(FPDF_ACTION action,
                                                              unsigned long script_len);
 
 // "D" of a go-to, remote go-to or embedded go-to action becomes an explicit destination:
-// the page (a reference to the page at |page_index|, or the index as a number beyond the
-// last page), the fit mode PDFDEST_VIEW_XYZ to PDFDEST_VIEW_FITBV and the mode's
+// the page (for a go-to action a reference to the page at |page_index|; the index as a
+// number beyond the last page and for the other kinds, whose page is in another file), the
+// fit mode PDFDEST_VIEW_XYZ to PDFDEST_VIEW_FITBV and the mode's
 // parameters (XYZ left, top, zoom; FitH/FitBH top; FitV/FitBV left; FitR left, bottom,
 // right, top), each values[i] when has_value[i] is non-zero, else null. 0 for another
 // kind, a negative index, an unknown mode, a |param_count| below the mode's count or a

@@ -434,7 +434,7 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
   tab->activateTool(ZuPDFToolId::TextSelect);
   int count = 0;
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     count = FPDFText_CountChars(text(0)->textPage());
   }
   ASSERT_GT(count, 0);

@@ -18,7 +18,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +30,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -40,6 +44,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "filetools/zupdfjavascriptcodeeditwidget.h"
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "interaction/zupdfacroformfieldtool.h"
@@ -52,6 +57,8 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfformfieldactionseditor.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfformfieldselectionwidget.h"
 #include "panels/zupdfformfieldssidemenu.h"
@@ -69,6 +76,7 @@
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
+#include "widgets/window/zusidemenu.h"
 
 namespace {
 
@@ -1764,4 +1772,693 @@ TEST_F(FormWiringTest, EveryFieldFlagRoundTripsThroughApplySaveAndReopen) {
   control<QCheckBox>("cfEditableCheckBox")->click();
   EXPECT_FALSE(control<QCheckBox>("cfSpellCheckingCheckBox")->isChecked());
   props->revertButton()->click();
+}
+
+namespace {
+
+// Dumps the activation and additional actions of every field of a file as MuPDF reads them:
+// one line "name A=<<...>> AA=<<...>>" with the keys sorted, action dictionaries followed
+// through Next and the page-opened trigger, other references shown as REF.
+constexpr const char* kMutoolActionDump = R"(
+var follow = {A:1, AA:1, Next:1, PO:1};
+function dump(o, resolve) {
+  if (o === undefined || o === null) return "none";
+  if (o.isIndirect()) { if (!resolve) return "REF"; o = o.resolve(); }
+  if (o.isDictionary()) {
+    var s = "<<";
+    o.forEach(function (k, v) { s += "/" + k + " " + dump(v, follow[k] === 1) + " "; });
+    return s + ">>";
+  }
+  if (o.isArray()) {
+    var s = "[";
+    for (var i = 0; i < o.length; ++i) s += dump(o.get(i), resolve) + " ";
+    return s + "]";
+  }
+  return o.toString();
+}
+var pdf = new PDFDocument(scriptArgs[0]);
+var fields = pdf.getTrailer().get("Root").get("AcroForm").get("Fields");
+for (var i = 0; i < fields.length; ++i) {
+  var f = fields.get(i);
+  print(f.get("T") + " A=" + dump(f.get("A"), true) + " AA=" + dump(f.get("AA"), true));
+}
+)";
+
+// Fills in and confirms the program's JavaScript editor as soon as it shows.
+class ScriptEditorAnswer : public QObject {
+ public:
+  explicit ScriptEditorAnswer(const QString& p_code) {
+    connect(&m_timer, &QTimer::timeout, this, [this, p_code] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = w->findChild<ZuPDFJavaScriptCodeEditWidget*>();
+        if (!editor || !w->isVisible())
+          continue;
+        editor->findChild<QPlainTextEdit*>()->setPlainText(p_code);
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+          if (button->text() == QLatin1String("OK")) {
+            m_timer.stop();
+            ++answered;
+            button->click();
+            return;
+          }
+      }
+    });
+    m_timer.start(20);
+  }
+  int answered = 0;
+
+ private:
+  QTimer m_timer;
+};
+
+// The actions editor, driven as the user drives it once it shows; cleared when the test ends.
+struct ActionsEditorDriver {
+  explicit ActionsEditorDriver(ZuPDFAcroFormFieldActionsEditWidget::Driver p_driver) {
+    ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(std::move(p_driver));
+  }
+  ~ActionsEditorDriver() { ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr); }
+};
+
+// What the chain editor's "New" menu does with one of its entries.
+bool addAction(ZuPDFActionTreeEditWidget* p_tree, int p_kind) {
+  for (QAction* entry : p_tree->newActionMenu()->actions())
+    if (entry->data().toInt() == p_kind && entry->isVisible()) {
+      p_tree->on_newActionButton_triggered(entry);
+      return true;
+    }
+  return false;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* p_parent, const QString& p_text) {
+  for (int i = 0; p_parent && i < p_parent->childCount(); ++i)
+    if (p_parent->child(i)->text(0) == p_text)
+      return p_parent->child(i);
+  return nullptr;
+}
+
+}  // namespace
+
+// A push button gets an action of every kind through the properties panel's actions editor:
+// its activation a form reset naming one field, followed (Next) by a submission of all but
+// another field, a web address, a named action, a page of this document, a page of another
+// file, a program and a script; the page-opened trigger a named action, the mouse-enter
+// trigger switched on without actions, the recalculation trigger offering scripts only. After
+// Apply and saving, the layer and MuPDF read the dictionaries back. A second button resets
+// one field when clicked in the program, only once the settings allow reset actions.
+TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonResetsAsAllowed) {
+  open(testpdf::SimpleDocument(2));
+  FPDF_ZU_ACROFORM_FIELD name = draw(6, QRectF(72, 700, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD other = draw(6, QRectF(72, 650, 150, -20));
+  FPDF_ZU_ACROFORM_FIELD send = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(name && other && send);
+  const QString nameText = locked([&] { return H::partialName(name); });
+  const QString otherText = locked([&] { return H::partialName(other); });
+  const QString sendText = locked([&] { return H::partialName(send); });
+  ASSERT_EQ(props->holder()->widget, send);
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("0 Trigger(s)"));
+
+  int driven = 0;
+  ScriptEditorAnswer script(QStringLiteral("var sent = 1;"));
+  {
+    ActionsEditorDriver driver([&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ++driven;
+      QListWidget* list = p_editor->triggerList();
+      ASSERT_EQ(list->count(), 15);
+      EXPECT_EQ(list->item(0)->text(), QStringLiteral("On activated"));
+      EXPECT_FALSE(p_editor->okButton()->isEnabled());
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+
+      // The activation: switched on by the link, then the chain.
+      list->setCurrentItem(p_editor->triggerItem(-1));
+      EXPECT_EQ(p_editor->pages()->currentIndex(), 1) << "no actions yet";
+      emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+      EXPECT_EQ(p_editor->triggerItem(-1)->checkState(), Qt::Checked);
+      EXPECT_EQ(p_editor->pages()->currentIndex(), 2);
+      EXPECT_TRUE(p_editor->okButton()->isEnabled());
+      ASSERT_TRUE(addAction(tree, PDFACTION_RESETFORM));
+      // Every edit of the chain builds the tree's rows anew.
+      const auto top = [tree] { return tree->tree()->topLevelItem(0); };
+      ASSERT_TRUE(top());
+      ASSERT_TRUE(tree->resetFieldSelection());
+      EXPECT_TRUE(tree->resetFieldSelection()->isVisibleTo(tree)) << "the reset page shows";
+      tree->resetFieldSelection()->radio(1)->click();
+      QTreeWidgetItem* resetName =
+          childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      ASSERT_TRUE(resetName);
+      resetName->setCheckState(0, Qt::Checked);
+      tree->resetFieldSelection()->referenceBox(resetName)->click();  // by its name
+
+      ASSERT_TRUE(addAction(tree, PDFACTION_SUBMITFORM));
+      tree->findChild<QLineEdit*>(QStringLiteral("formSubmitUrlFileLineEdit"))
+          ->setText(QStringLiteral("https://example.org/submit"));
+      tree->findChild<QComboBox*>(QStringLiteral("formSubmitFormatComboBox"))->setCurrentIndex(2);
+      tree->submitFieldSelection()->radio(2)->click();
+      QTreeWidgetItem* submitOther =
+          childNamed(tree->submitFieldSelection()->tree()->topLevelItem(0), otherText);
+      ASSERT_TRUE(submitOther);
+      submitOther->setCheckState(0, Qt::Checked);
+
+      const auto chained = [&](int p_kind) {
+        tree->tree()->setCurrentItem(top());
+        return addAction(tree, p_kind);
+      };
+      ASSERT_TRUE(chained(PDFACTION_URI));
+      tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+          ->setText(QStringLiteral("https://example.org/help"));
+      ASSERT_TRUE(chained(PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(1);
+      ASSERT_TRUE(chained(PDFACTION_GOTO));
+      ASSERT_TRUE(chained(PDFACTION_REMOTEGOTO));
+      tree->findChild<QLineEdit*>(QStringLiteral("remoteFileLineEdit"))
+          ->setText(QStringLiteral("other.pdf"));
+      ASSERT_TRUE(chained(PDFACTION_LAUNCH));
+      tree->findChild<QLineEdit*>(QStringLiteral("fileLineEdit"))
+          ->setText(QStringLiteral("notes.txt"));
+      ASSERT_TRUE(chained(PDFACTION_JAVASCRIPT));
+      tree->findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
+      ASSERT_TRUE(top());
+      EXPECT_EQ(top()->childCount(), 7);
+      EXPECT_EQ(top()->text(0), QStringLiteral("Reset form fields to defaults"));
+      EXPECT_EQ(top()->child(0)->text(0), QStringLiteral("Send form data to URL"));
+
+      // A page trigger, and the mouse-enter trigger switched on without actions.
+      list->setCurrentItem(p_editor->triggerItem(6));
+      EXPECT_FALSE(p_editor->triggerItem(6)->toolTip().isEmpty());
+      emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+      EXPECT_TRUE(tree->tree()->topLevelItemCount() == 0) << "a new trigger starts empty";
+      ASSERT_TRUE(addAction(tree, PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(3);
+      p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+      EXPECT_EQ(list->currentItem(), p_editor->triggerItem(0));
+
+      // A script trigger offers scripts only; switched off again it is gone.
+      p_editor->triggerItem(15)->setCheckState(Qt::Checked);
+      EXPECT_TRUE(tree->isJavaScriptOnly());
+      EXPECT_FALSE(addAction(tree, PDFACTION_URI));
+      QStringList offered;
+      for (QAction* entry : tree->newActionMenu()->actions())
+        if (entry->isVisible())
+          offered << entry->text();
+      EXPECT_EQ(offered, QStringList{QStringLiteral("Javascript")});
+      p_editor->triggerItem(15)->setCheckState(Qt::Unchecked);
+      list->setCurrentItem(p_editor->triggerItem(-1));
+      EXPECT_EQ(tree->tree()->topLevelItem(0)->childCount(), 7)
+          << "the activation's chain was kept";
+      EXPECT_FALSE(tree->isJavaScriptOnly());
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  EXPECT_EQ(driven, 1);
+  EXPECT_EQ(script.answered, 1);
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("3 Trigger(s)"));
+  ASSERT_TRUE(props->applyButton()->isEnabled());
+  props->applyButton()->click();
+  EXPECT_TRUE(document->isModified());
+
+  // The layer reads the chain in the open document.
+  {
+    const ZuEngineLock lock;
+    FPDF_ACTION activation = FPDFField_GetAction(send);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(FPDFAction_GetRawType(activation), 12);
+    ASSERT_EQ(FPDFAction_GetSubActionCount(activation), 7);
+    const int types[] = {11, 6, 10, 1, 2, 4, 14};
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(FPDFAction_GetRawType(FPDFAction_GetSubAction(activation, i)), types[i]) << i;
+    ASSERT_TRUE(FPDFField_GetAAction(send, 6));
+    EXPECT_EQ(FPDFAction_GetRawType(FPDFField_GetAAction(send, 6)), 10);
+    EXPECT_FALSE(FPDFField_GetAAction(send, 0)) << "a trigger without actions writes none";
+    EXPECT_FALSE(FPDFField_GetAAction(send, 15));
+  }
+
+  // Saved: MuPDF reads every dictionary.
+  const std::string saved = save("actions.pdf");
+  EXPECT_TRUE(qpdfClean(saved));
+  const std::string js = dir.File("dump.js");
+  testpdf::WriteFile(js, kMutoolActionDump);
+  int code = -1;
+  const QString dumped =
+      QString::fromStdString(testpdf::RunCapture({"mutool", "run", js, saved}, &code, false));
+  ASSERT_EQ(code, 0) << testpdf::RunCapture({"mutool", "run", js, saved});
+  QString line;
+  for (const QString& l : dumped.split(QLatin1Char('\n')))
+    if (l.startsWith(sendText + QStringLiteral(" A=")))
+      line = l;
+  ASSERT_FALSE(line.isEmpty()) << dumped.toStdString();
+  const QStringList wanted = {
+      QStringLiteral("A=<</Fields [(%1) ] /Flags 0 /Next [").arg(nameText),
+      QStringLiteral("<</F (https://example.org/submit) /Fields [REF ] /Flags 33 /S /SubmitForm "
+                     "/Type /Action >>"),
+      QStringLiteral("<</S /URI /Type /Action /URI (https://example.org/help) >>"),
+      QStringLiteral("<</N /NextPage /S /Named /Type /Action >>"),
+      QStringLiteral("<</D [REF /XYZ none none none ] /S /GoTo /Type /Action >>"),
+      // The page of another file by its number.
+      QStringLiteral("<</D [0 /XYZ none none none ] /F (other.pdf) /S /GoToR /Type /Action >>"),
+      QStringLiteral("<</F (notes.txt) /S /Launch /Type /Action >>"),
+      QStringLiteral(
+          "<</JS (var sent = 1;) /S /JavaScript /Type /Action >> ] /S /ResetForm /Type /Action >>"),
+      QStringLiteral("AA=<</PO <</N /FirstPage /S /Named /Type /Action >> >>"),
+  };
+
+  for (const QString& w : wanted)
+    EXPECT_TRUE(line.contains(w)) << w.toStdString() << "\n in " << line.toStdString();
+  {
+    Reopened back(saved);
+    ASSERT_TRUE(back.document);
+    const QList<FPDF_ZU_ACROFORM_FIELD> buttons = back.named(sendText);
+    ASSERT_EQ(buttons.size(), 1);
+    FPDF_ACTION activation = locked([&] { return FPDFField_GetAction(buttons.first()); });
+    EXPECT_EQ(locked([&] { return FPDFAction_GetSubActionCount(activation); }), 7);
+  }
+
+  // A form's reset button: its activation resets one field, asked of the settings.
+  FPDF_ZU_ACROFORM_FIELD reset = draw(1, QRectF(300, 600, 100, -30));
+  ASSERT_TRUE(reset);
+  {
+    ActionsEditorDriver driver([&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+      p_editor->triggerItem(-1)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_RESETFORM));
+      tree->resetFieldSelection()->radio(1)->click();
+      QTreeWidgetItem* item =
+          childNamed(tree->resetFieldSelection()->tree()->topLevelItem(0), nameText);
+      ASSERT_TRUE(item);
+      item->setCheckState(0, Qt::Checked);
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  props->applyButton()->click();
+  {
+    const ZuEngineLock lock;
+    FPDF_ACTION activation = FPDFField_GetAction(reset);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(FPDFAction_GetRawType(activation), 12);
+  }
+  view->setActiveTool(ZuPDFToolId::Hand);
+  QTest::qWait(50);
+  const auto at = [&](const QRectF& p_rect) {
+    int page = 0;
+    return single->mapPoint(p_rect.center(), S::PdfPage, S::Widget, &page).toPoint();
+  };
+  // The form takes a press where the pointer has come first, as a user's pointer does.
+  const auto press = [&](const QRectF& p_rect) {
+    QTest::mouseMove(single, at(p_rect));
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_rect));
+    QTest::qWait(50);
+  };
+  const auto type = [&](const QRectF& p_rect, const QString& p_text) {
+    press(p_rect);
+    QTest::keyClicks(single, p_text);
+  };
+  const QRectF nameRect(72, 700, 150, -20), otherRect(72, 650, 150, -20),
+      resetRect(300, 600, 100, -30);
+  type(nameRect, QStringLiteral("typed"));
+  type(otherRect, QStringLiteral("kept"));
+  press(QRectF(400, 300, 10, 10));
+  ASSERT_EQ(locked([&] { return H::textValue(name); }), QStringLiteral("typed"));
+  ASSERT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
+  // Refused by the settings: nothing is reset.
+  ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 2);
+  press(resetRect);
+  EXPECT_EQ(locked([&] { return H::textValue(name); }), QStringLiteral("typed"));
+  // Allowed: the named field is reset, the other keeps its text.
+  ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 1);
+  press(resetRect);
+  EXPECT_EQ(locked([&] { return H::textValue(name); }), QString());
+  EXPECT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
+}
+
+namespace {
+
+// Two pages with a field of every kind: a text field one level down ("person.name"), a radio
+// group "choice" with a button on each page, a push button, a check box, a combo box, a list
+// box and a signature field.
+std::string everyKindForm() {
+  testpdf::Builder builder;
+  const std::string look = "/AP << /N << /%1 20 0 R /Off 20 0 R >> >> ";
+  const auto states = [&](const char* p_on) {
+    return QString::fromStdString(look).arg(QLatin1String(p_on)).toStdString();
+  };
+  const auto widget = [](int p_page, const char* p_rect) {
+    return std::string("/Type /Annot /Subtype /Widget /F 4 /P ") + std::to_string(p_page) +
+           " 0 R /Rect [" + p_rect + "] ";
+  };
+  builder
+      .Object(1,
+              "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R 10 0 R 11 0 R 12 0 "
+              "R 13 0 R 14 0 R] "
+              "/DA (/Helv 10 Tf 0 g) >> >>")
+      .Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>")
+      .Object(3,
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 8 0 R 10 0 R 11 "
+              "0 R 12 0 R 13 0 R 14 0 R] >>")
+      .Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [9 0 R] >>")
+      .Object(5, "<< /T (person) /Kids [6 0 R] >>")
+      .Object(6, "<< " + widget(3, "72 700 272 720") +
+                     "/FT /Tx /T (name) /Parent 5 0 R /DA (/Helv 10 Tf 0 g) >>")
+      .Object(7, "<< /FT /Btn /Ff 49152 /T (choice) /Kids [8 0 R 9 0 R] >>")
+      .Object(8, "<< " + widget(3, "72 660 90 678") + "/Parent 7 0 R " + states("yes") + ">>")
+      .Object(9, "<< " + widget(4, "72 400 90 418") + "/Parent 7 0 R " + states("no") + ">>")
+      .Object(10, "<< " + widget(3, "72 600 172 630") + "/FT /Btn /Ff 65536 /T (send) >>")
+      .Object(11, "<< " + widget(3, "72 560 90 578") + "/FT /Btn /T (agree) " + states("On") + ">>")
+      .Object(12, "<< " + widget(3, "72 500 222 520") +
+                      "/FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear)] "
+                      "/DA (/Helv 10 Tf 0 g) >>")
+      .Object(13, "<< " + widget(3, "300 460 450 520") +
+                      "/FT /Ch /T (fruits) /Opt [(Plum) (Fig)] /DA (/Helv 10 Tf 0 g) >>")
+      .Object(14, "<< " + widget(3, "300 600 450 630") + "/FT /Sig /T (signed) >>")
+      .Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 18 18]", "");
+  return builder.Build();
+}
+
+FPDF_ZU_ACROFORM_FIELD widgetOfItem(const QTreeWidgetItem* p_item) {
+  return p_item ? reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+                      quintptr(p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole).toULongLong()))
+                : nullptr;
+}
+
+// Runs the entry of the tree's context menu as the user does: the menu opens at the current
+// row and the entry is chosen with the keyboard.
+void runContextMenuEntry(QTreeWidget* p_tree, const QString& p_text) {
+  bool chosen = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    for (QAction* entry : menu->actions())
+      if (entry->text() == p_text) {
+        timer.stop();
+        chosen = true;
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+  });
+  timer.start(20);
+  QRect row = p_tree->visualItemRect(p_tree->currentItem());
+  QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(),
+                          p_tree->viewport()->mapToGlobal(row.center()));
+  QCoreApplication::sendEvent(p_tree->viewport(), &event);
+  EXPECT_TRUE(chosen) << p_text.toStdString();
+}
+
+}  // namespace
+
+// The form-fields panel: a row per field with its kind's icon and its full name as tool tip,
+// the buttons of a group named by their states; Next and Previous from the tool bar and the
+// context menu walk the rows shown, Fold all keeps the form open; a chosen field on the other
+// page is brought into view and selected there; Properties opens its page; a field selected
+// on the page is chosen in the tree; Delete removes a field and a whole group, each widget an
+// undo step, and undo brings them back into the tree.
+TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) {
+  open(everyKindForm());
+  view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
+  auto* panel =
+      qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  ASSERT_TRUE(panel);
+  QTest::qWait(50);
+  QTreeWidget* tree = panel->treeWidget();
+  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the tree is built when the panel shows";
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(root->text(0), QStringLiteral("Form"));
+  QStringList names;
+  for (int i = 0; i < root->childCount(); ++i)
+    names << root->child(i)->text(0);
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("name"), QStringLiteral("choice"), QStringLiteral("send"),
+                         QStringLiteral("agree"), QStringLiteral("fruit"), QStringLiteral("fruits"),
+                         QStringLiteral("signed")}));
+  const int kinds[] = {6, 3, 1, 2, 4, 5, 7};
+  const auto image = [](const QIcon& p_icon) { return p_icon.pixmap(16, 16).toImage(); };
+  for (int i = 0; i < root->childCount(); ++i) {
+    EXPECT_FALSE(root->child(i)->icon(0).isNull()) << i;
+    EXPECT_EQ(image(root->child(i)->icon(0)), image(panel->kindIcon(kinds[i]))) << i;
+  }
+  EXPECT_NE(image(panel->kindIcon(6)), image(panel->kindIcon(2))) << "each kind its own icon";
+  EXPECT_EQ(root->child(0)->toolTip(0), QStringLiteral("Full name: person.name"));
+  EXPECT_TRUE(root->child(2)->toolTip(0).isEmpty()) << "a top-level name is its full name";
+  QTreeWidgetItem* choice = root->child(1);
+  ASSERT_EQ(choice->childCount(), 2);
+  EXPECT_EQ(choice->child(0)->text(0), QStringLiteral("yes"));
+  EXPECT_EQ(choice->child(1)->text(0), QStringLiteral("no"));
+  EXPECT_EQ(root->child(3)->childCount(), 1) << "a check box lists its widget";
+  EXPECT_EQ(root->child(0)->childCount(), 0);
+
+  // The tool bar holds Delete, Previous, Next, Unfold all and Fold all; the context menu the
+  // same and Properties.
+  QToolBar* bar = panel->toolBar();
+  QStringList shown;
+  for (QAction* a : bar->actions())
+    shown << a->text();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Delete"), QStringLiteral("Previous"),
+                                QStringLiteral("Next"), QStringLiteral("Unfold all"),
+                                QStringLiteral("Fold all")}));
+  const auto clickTool = [&](const char* p_name) {
+    QAction* a = panel->action(QLatin1String(p_name));
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    ASSERT_TRUE(button) << p_name;
+    button->click();
+  };
+
+  tree->setCurrentItem(root);
+  EXPECT_FALSE(panel->action(QStringLiteral("prev"))->isEnabled()) << "nothing before the form";
+  EXPECT_FALSE(panel->action(QStringLiteral("delete"))->isEnabled());
+  clickTool("next");
+  EXPECT_EQ(tree->currentItem(), root->child(0));
+  clickTool("next");
+  EXPECT_EQ(tree->currentItem(), choice);
+  runContextMenuEntry(tree, QStringLiteral("Next"));
+  EXPECT_EQ(tree->currentItem(), choice->child(0)) << "into the open group";
+  runContextMenuEntry(tree, QStringLiteral("Previous"));
+  EXPECT_EQ(tree->currentItem(), choice);
+  clickTool("prev");
+  EXPECT_EQ(tree->currentItem(), root->child(0));
+
+  // Fold all keeps the form open and closes the groups; Previous then skips their rows.
+  runContextMenuEntry(tree, QStringLiteral("Fold all"));
+  EXPECT_TRUE(root->isExpanded());
+  EXPECT_FALSE(choice->isExpanded());
+  tree->setCurrentItem(root->child(2));
+  clickTool("prev");
+  EXPECT_EQ(tree->currentItem(), choice);
+  clickTool("unfold");
+  EXPECT_TRUE(choice->isExpanded());
+  tree->setCurrentItem(root->child(root->childCount() - 1));
+  EXPECT_FALSE(panel->action(QStringLiteral("next"))->isEnabled()) << "nothing after the last row";
+
+  // Up and Down step through the rows only where the panel has the keyboard: on the page they
+  // are the page's.
+  tree->setCurrentItem(root->child(0));
+  QApplication::setActiveWindow(window.get());
+  single->setFocus();
+  QTest::keyClick(single, Qt::Key_Down);
+  EXPECT_EQ(tree->currentItem(), root->child(0)) << "Down on the page is no Next";
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(tree->currentItem(), choice);
+
+  // The button on the second page: brought into view and selected there.
+  FPDF_ZU_ACROFORM_FIELD second = widgetOfItem(choice->child(1));
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(single->visiblePages().contains(1) && !single->visiblePages().contains(0))
+      << "the view starts at the first page";
+  tree->setCurrentItem(choice->child(1));
+  QTest::qWait(50);
+  EXPECT_TRUE(single->visiblePages().contains(1));
+  {
+    int page = 1;
+    const QRectF shownRect(single->mapPoint(QPointF(72, 418), S::PdfPage, S::Widget, &page),
+                           single->mapPoint(QPointF(90, 400), S::PdfPage, S::Widget, &page));
+    EXPECT_TRUE(single->rect().contains(shownRect.toAlignedRect())) << "the whole widget shows";
+  }
+  EXPECT_EQ(props->holder()->widget, second);
+
+  // Properties from the context menu opens the page of the field.
+  tree->setCurrentItem(root->child(4));
+  view->rightSideMenu()->setTabOpen(QStringLiteral("props"), false);
+  runContextMenuEntry(tree, QStringLiteral("Properties"));
+  EXPECT_TRUE(view->rightSideMenu()->tabButton(QStringLiteral("props"))->isChecked());
+  EXPECT_EQ(props->holder()->widget, widgetOfItem(root->child(4)));
+
+  // A field selected on the page is chosen in the tree.
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  single->goToPage(2, 0, true, false, false);
+  QTest::qWait(50);
+  {
+    int page = 0;
+    const QPoint at = single->mapPoint(QPointF(81, 569), S::PdfPage, S::Widget, &page).toPoint();
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  ASSERT_TRUE(tree->currentItem());
+  EXPECT_EQ(widgetOfItem(tree->currentItem()), widgetOfItem(root->child(3)));
+  EXPECT_EQ(tree->currentItem()->parent(), root->child(3)) << "the check box's widget row";
+
+  // Delete: the text field, then the whole radio group, each widget one undo step.
+  const int steps = history();
+  const int before = widgets().size();
+  tree->setCurrentItem(root->child(0));
+  clickTool("delete");
+  EXPECT_EQ(widgets().size(), before - 1);
+  EXPECT_EQ(history(), steps + 1);
+  ASSERT_TRUE(tree->topLevelItem(0));
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("choice"));
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  runContextMenuEntry(tree, QStringLiteral("Delete"));
+  EXPECT_EQ(widgets().size(), before - 3);
+  EXPECT_EQ(history(), steps + 3);
+  QTest::qWait(20);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("send"));
+  view->undo();
+  view->undo();
+  view->undo();
+  QTest::qWait(20);
+  EXPECT_EQ(widgets().size(), before);
+  QStringList back;
+  for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+    back << tree->topLevelItem(0)->child(i)->text(0);
+  EXPECT_EQ(back, names);
+  EXPECT_EQ(tree->topLevelItem(0)->child(1)->childCount(), 2) << "the group with both buttons";
+}
+
+// The actions editor's own rules: Cancel keeps the field's actions whatever was edited; OK
+// stays off until a trigger is switched or a chain edited; a trigger switched on without
+// actions comes back as switched on but empty, and the chain shown when OK is pressed is kept;
+// the add link does nothing for a trigger already on; a trigger switched off loses its chain.
+TEST_F(FormWiringTest, TheActionsEditorCancelsKeepsTheShownEditAndSwitchesTriggers) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(button);
+  ZuPDFTriggerActions actions;
+  actions.insert(-1, ZuPDFAction::createEmpty(PDFACTION_URI));
+  static_cast<ZuPDFUriAction*>(actions.value(-1))->setUri(QStringLiteral("https://example.org/"));
+  actions.insert(3, ZuPDFAction::createEmpty(PDFACTION_NAMED));
+  const auto run = [&](const ZuPDFAcroFormFieldActionsEditWidget::Driver& p_driver,
+                       bool* p_canceled) {
+    ActionsEditorDriver driver(p_driver);
+    ZuPDFAcroFormFieldActionsEditWidget::editActions(props, handle(), 1, &actions, p_canceled);
+  };
+
+  bool canceled = false;
+  run(
+      [](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+        EXPECT_EQ(p_editor->triggerItem(-1)->checkState(), Qt::Checked);
+        EXPECT_EQ(p_editor->triggerItem(3)->checkState(), Qt::Checked);
+        EXPECT_EQ(p_editor->triggerItem(0)->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(p_editor->triggerItem(10)) << "codes 10 and 11 are not offered";
+        EXPECT_EQ(p_editor->pages()->currentIndex(), 0) << "no trigger chosen yet";
+        emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+        EXPECT_EQ(p_editor->triggerItem(0)->checkState(), Qt::Unchecked) << "no trigger, no link";
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        EXPECT_EQ(p_editor->pages()->currentIndex(), 2);
+        EXPECT_FALSE(p_editor->okButton()->isEnabled()) << "showing a chain is no edit";
+        emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+        EXPECT_FALSE(p_editor->okButton()->isEnabled()) << "the link does nothing for a trigger on";
+        p_editor->triggerItem(3)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(p_editor->okButton()->isEnabled());
+        p_editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+      },
+      &canceled);
+  EXPECT_TRUE(canceled);
+  ASSERT_EQ(actions.size(), 2) << "Cancel keeps the map";
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(),
+            QStringLiteral("https://example.org/"));
+
+  run(
+      [](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+        tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+            ->setText(QStringLiteral("https://example.org/b"));
+        // The chain editor announces its edit from the event loop.
+        QTRY_VERIFY(p_editor->okButton()->isEnabled());
+        p_editor->triggerItem(3)->setCheckState(Qt::Unchecked);
+        p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+        // Back to the activation, still shown when OK is pressed.
+        p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+        EXPECT_EQ(tree->tree()->topLevelItem(0)->text(0), QStringLiteral("Open web URI"));
+        tree->tree()->setCurrentItem(tree->tree()->topLevelItem(0));
+        EXPECT_EQ(tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))->text(),
+                  QStringLiteral("https://example.org/b"))
+            << "the edit made before switching triggers";
+        tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+            ->setText(QStringLiteral("https://example.org/c"));
+        p_editor->okButton()->click();
+      },
+      &canceled);
+  EXPECT_FALSE(canceled);
+  EXPECT_EQ(actions.keys(), (QList<int>{-1, 0}));
+  EXPECT_FALSE(actions.value(0)) << "switched on without actions";
+  ASSERT_TRUE(actions.value(-1));
+  EXPECT_EQ(static_cast<ZuPDFUriAction*>(actions.value(-1))->uri(),
+            QStringLiteral("https://example.org/c"));
+  qDeleteAll(actions);
+}
+
+// A trigger's script made in the actions editor is part of the Apply's undo step: undo takes
+// it away, redo brings it back. The activation's other actions are written without a record.
+TEST_F(FormWiringTest, AScriptMadeInTheActionsEditorIsUndoneWithItsApply) {
+  open(testpdf::SimpleDocument(1));
+  FPDF_ZU_ACROFORM_FIELD button = draw(1, QRectF(72, 600, 100, -30));
+  ASSERT_TRUE(button);
+  ScriptEditorAnswer script(QStringLiteral("app.beep(0);"));
+  {
+    ActionsEditorDriver driver([](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+      ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+      p_editor->triggerItem(0)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_JAVASCRIPT));
+      tree->findChild<QToolButton*>(QStringLiteral("javaScriptEditButton"))->click();
+      p_editor->triggerItem(-1)->setCheckState(Qt::Checked);
+      ASSERT_TRUE(addAction(tree, PDFACTION_NAMED));
+      tree->findChild<QComboBox*>(QStringLiteral("namedActionComboBox"))->setCurrentIndex(2);
+      p_editor->okButton()->click();
+    });
+    props->actionsButton()->click();
+  }
+  const int steps = history();
+  props->applyButton()->click();
+  ASSERT_EQ(history(), steps + 1);
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TriggerScript}));
+  const auto enterScript = [&] { return locked([&] { return H::triggerScript(button, 0); }); };
+  EXPECT_EQ(enterScript(), QStringLiteral("app.beep(0);"));
+  EXPECT_EQ(locked([&] { return FPDFAction_GetRawType(FPDFField_GetAction(button)); }), 10);
+  view->undo();
+  EXPECT_TRUE(enterScript().isEmpty());
+  view->redo();
+  EXPECT_EQ(enterScript(), QStringLiteral("app.beep(0);"));
+  EXPECT_EQ(props->actionsLine()->text(), QStringLiteral("2 Trigger(s)"));
+}
+
+// A document without a form shows an empty tree; a field drawn then, renamed and deleted on
+// the page shows in the tree as it goes.
+TEST_F(FormWiringTest, TheFormFieldsPanelFollowsFieldsMadeRenamedAndDeletedElsewhere) {
+  open(testpdf::SimpleDocument(1));
+  view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
+  auto* panel = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  ASSERT_TRUE(panel);
+  QTest::qWait(20);
+  QTreeWidget* tree = panel->treeWidget();
+  EXPECT_EQ(tree->topLevelItemCount(), 0) << "no form, no root";
+  FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 700, 150, -20));
+  ASSERT_TRUE(text);
+  QTest::qWait(20);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0)) << "the new field is selected";
+  props->nameEdit()->selectAll();
+  QTest::keyClicks(props->nameEdit(), QStringLiteral("Renamed"));
+  ASSERT_TRUE(props->applyButton()->isEnabled());
+  props->applyButton()->click();
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Renamed"));
+  view->undo();
+  EXPECT_NE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Renamed"));
+  view->undo();
+  QTest::qWait(20);
+  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the document has a form now";
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
 }

@@ -3,9 +3,10 @@
 # going through the X server as a user's would: the properties side menu of a text field
 # (its names and flags, and its look), of a radio button (group name, option and export
 # names, the radio flags, selection and default), of the whole radio group and of the whole
-# form (chosen in the form-fields panel), the actions and choice-entries editors, the text of
-# a text field in its dialog, the captions of a push button and the button drawn hovered and
-# pressed. The text field's page shows its position, size and turn.
+# form (chosen in the form-fields panel), the actions editor (its triggers, the kinds of
+# action it makes and a form reset with its field choice) and the choice-entries editor, the
+# text of a text field in its dialog, the captions of a push button and the button drawn
+# hovered and pressed. The text field's page shows its position, size and turn.
 #   tools/capture/capture_formdesign.sh [build-dir] [output-dir]
 # Writes formdesign_*.png (default output folder build/capture).
 set -euo pipefail
@@ -32,8 +33,18 @@ if [ "${1:-}" = "--inside" ]; then
   grab props_radio
   xdotool mousemove 1190 227 click 1        # the Actions tab and its editor
   sleep 0.5
-  xdotool mousemove 1087 845 click 1
+  xdotool mousemove 1215 259 click 1        # "..." beside the trigger count
+  sleep 0.5
+  xdotool mousemove 400 181 click 1         # "On activated", switched on by the link
+  sleep 0.3
+  xdotool mousemove 760 413 click 1
   grab actions_editor
+  xdotool mousemove 850 356 click 1         # New: every kind of action
+  grab actions_new_menu
+  xdotool key Down Down Down Down Down Down Return   # a form reset and its field choice
+  sleep 0.3
+  xdotool mousemove 560 431 click 1         # "Reset selected fields"
+  grab actions_reset
   xdotool key Escape
   sleep 0.5
   xdotool mousemove 450 365 click 1         # the combo box, its Options tab and the entries
@@ -127,7 +138,7 @@ open(sys.argv[1], "wb").write(out)
 PY
 QT_LOGGING_RULES="zu.startup.info=true" capture_xvfb 1280x900 bash "$root/tools/capture/capture_formdesign.sh" --inside \
   "$bdir/program/PDFQuillmark2" "$work/form.pdf" "$outdir" "$work/log" "$bdir/tests/shell/zu_capture_shell"
-for f in props_text props_text_look props_radio actions_editor choice_editor props_text_options edit_text_dialog \
+for f in props_text props_text_look props_radio actions_editor actions_new_menu actions_reset choice_editor props_text_options edit_text_dialog \
   props_button_captions props_form props_group button_hovered button_pressed; do
   echo "$outdir/formdesign_$f.png"
 done

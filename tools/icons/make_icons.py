@@ -269,6 +269,11 @@ I["menu/edit_toc_generate"] = page() + lines(8, 16, [7], B, 1.6) + lines(9, 16, 
 # ---- forms ----
 for kind in ("pushbutton", "checkbox", "radiobutton", "listbox", "combobox", "textfield"):
     I["menu/forms_" + kind] = field(kind)
+# The kind icons of the form-fields panel: the same fields, an unknown kind and a signature.
+for kind in ("pushbutton", "checkbox", "radiobutton", "listbox", "combobox", "textfield"):
+    I["sidemenu/acroform/" + kind] = field(kind)
+I["sidemenu/acroform/unknown"] = rect(3, 8, 18, 8, fill=L) + text(12, 14.3, "?", 6, D)
+I["sidemenu/acroform/signature"] = rect(3, 8, 18, 8, fill=L) + '<path d="M5.5 14c1.5-3 2.5-3 3 0s1.5 1 2.5-1 2 0 2.5 1 1.5 0 2.5-1" stroke="%s" stroke-width="1.2"/>' % B + line(5, 15.5, 19, 15.5, D, 0.8)
 I["menu/forms_fields_export"] = rect(2, 4, 12, 5, fill="#ccddff", stroke=B) + rect(2, 12, 12, 5, fill="#ccddff", stroke=B) + arrow(14, 14, 22, 14, O, 1.8, 3)
 I["menu/forms_fields_reset"] = rect(2, 4, 12, 5, fill="#ccddff", stroke=B) + rect(2, 12, 12, 5, fill="#ccddff", stroke=B) + '<path d="M21 16a4 4 0 1 1-1.2-3" stroke="%s" stroke-width="1.7"/><path d="M20.5 9.5v3.3h-3.3" stroke="%s" stroke-width="1.7"/>' % (G, G)
 # ---- text format ----

@@ -117,7 +117,8 @@ bool ZuWriteDestination(CPDF_Document* doc,
                         int mode,
                         int declared_count,
                         const int* has_value,
-                        const float* values) {
+                        const float* values,
+                        bool page_as_number) {
   if (!doc || !dict)
     return false;
   CPDF_Dictionary* page = nullptr;
@@ -128,7 +129,7 @@ bool ZuWriteDestination(CPDF_Document* doc,
   if (mode < 1 || mode > 8 || declared_count < kFitModeParams[mode] || !has_value || !values)
     return false;
   CPDF_Array* dest = dict->SetNewFor<CPDF_Array>(key);
-  if (page && page->GetObjNum())
+  if (page && page->GetObjNum() && !page_as_number)
     dest->AppendNew<CPDF_Reference>(doc, page->GetObjNum());
   else
     dest->AppendNew<CPDF_Number>(page_index);
@@ -344,8 +345,10 @@ bool CPDF_Action::SetDest(CPDF_Document* pDoc,
                           const float* values) {
   if (!TakesDest(GetRawType()))
     return false;
+  // The page of another file is its number: a reference would name a page of this one.
+  const bool remote = GetRawType() != CPDF_Action::Type::kGoTo;
   return ZuWriteDestination(pDoc, GetMutableDict(), "D", page_index, mode, declared_count,
-                            has_value, values);
+                            has_value, values, remote);
 }
 
 bool CPDF_Action::SetNamedDest(const ByteString& name) {

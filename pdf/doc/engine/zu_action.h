@@ -17,7 +17,8 @@ constexpr char kZuActionBackupKey[] = "ZU_PDF_BKP_A";
 constexpr char kZuActionBackupPrefix[] = "ZU_PDF_BKP_";
 
 // Writes an explicit destination array under |key| of |dict|: the page (a reference when
-// the document has a page at |page_index|, else the index as a number), the fit mode
+// the document has a page at |page_index| and |page_as_number| is false, else the index as
+// a number, as the destinations of other files have it), the fit mode
 // |mode| (1 XYZ to 8 FitBV) and the mode's parameters, each values[i] when has_value[i]
 // is non-zero and null otherwise. Fails, writing nothing, for a negative index without a
 // page, a mode outside 1 to 8, a declared count below the mode's parameter count or a
@@ -29,7 +30,8 @@ bool ZuWriteDestination(CPDF_Document* doc,
                         int mode,
                         int declared_count,
                         const int* has_value,
-                        const float* values);
+                        const float* values,
+                        bool page_as_number = false);
 
 // The text of a destination that names a named destination: a string decoded as a PDF
 // text string, a name as UTF-8. Empty for anything else.
