@@ -214,7 +214,9 @@ bool ZuPDFTextSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) 
   if (!zuReadTemplateBytes(p_stream, &text))
     return false;
   m_text = QString::fromUtf8(text);
-  p_stream >> m_color >> m_fontSize;
+  if (!zuReadTemplateColor(p_stream, &m_color))
+    return false;
+  p_stream >> m_fontSize;
   if (!zuTemplateNumbersInRange({double(m_fontSize)}) || m_fontSize < 0)
     return false;
   return zuReadTemplateBytes(p_stream, &m_fontId) && p_stream.status() == QDataStream::Ok;
@@ -250,8 +252,8 @@ bool ZuPDFVectorSignTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead
     }
     m_strokes.append(stroke);
   }
-  p_stream >> m_strokeWidth >> m_color;
-  return p_stream.status() == QDataStream::Ok &&
+  p_stream >> m_strokeWidth;
+  return zuReadTemplateColor(p_stream, &m_color) && p_stream.status() == QDataStream::Ok &&
          zuTemplateNumbersInRange({double(m_strokeWidth)}) && m_strokeWidth >= 0;
 }
 

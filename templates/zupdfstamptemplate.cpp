@@ -116,7 +116,12 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
     return false;
   for (qint32 i = 0; i < shapeCount; ++i) {
     ZuPDFStampShape shape;
-    p_stream >> shape.pen >> shape.penWidth >> shape.penColor >> shape.brush >> shape.brushColor;
+    p_stream >> shape.pen >> shape.penWidth;
+    if (!zuReadTemplateColor(p_stream, &shape.penColor))
+      return false;
+    p_stream >> shape.brush;
+    if (!zuReadTemplateColor(p_stream, &shape.brushColor))
+      return false;
     if (!zuTemplateNumbersInRange({shape.penWidth}) || shape.penWidth < 0)
       return false;
     qint32 polygonCount = 0;
@@ -156,7 +161,9 @@ bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRe
     item.text = QString::fromUtf8(bytes);
     if (!zuReadTemplateBytes(p_stream, &item.fontId, remaining(p_stream, p_available)))
       return false;
-    p_stream >> item.fontSize >> item.color;
+    p_stream >> item.fontSize;
+    if (!zuReadTemplateColor(p_stream, &item.color))
+      return false;
     if (!zuTemplateNumbersInRange({x, y, double(item.fontSize)}) || item.fontSize < 0)
       return false;
     m_texts.append(item);

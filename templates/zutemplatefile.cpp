@@ -1,5 +1,7 @@
 #include "templates/zutemplatefile.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,25 @@ bool zuTemplateNumbersInRange(std::initializer_list<double> p_numbers) {
       return false;
   }
   return true;
+}
+
+bool zuReadTemplateColor(QDataStream& p_stream, QColor* p_out) {
+  qint8 spec = 0;
+  quint16 alpha = 0, first = 0, second = 0, third = 0, pad = 0;
+  p_stream >> spec >> alpha >> first >> second >> third >> pad;
+  if (p_stream.status() != QDataStream::Ok || spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+    return false;
+  // Known to be whole: Qt's own reader makes the colour of the same fields.
+  QByteArray bytes;
+  {
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(p_stream.version());
+    out << spec << alpha << first << second << third << pad;
+  }
+  QDataStream in(bytes);
+  in.setVersion(p_stream.version());
+  in >> *p_out;
+  return in.status() == QDataStream::Ok;
 }
 
 bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out) {

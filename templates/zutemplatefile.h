@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QColor;
 class QDataStream;
 
 // What the stamp, sign and watermark template files have in common: a QDataStream (version
@@ -26,6 +27,10 @@ bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out);
 // The same with the length bounded by |p_limit| (a record's own bound) instead; a |p_limit|
 // below 0 is what the device has left after the length.
 bool zuReadTemplateBytes(QDataStream& p_stream, QByteArray* p_out, qint64 p_limit);
+// Reads a colour as QDataStream writes it (spec, alpha, three components, padding); false,
+// with |p_out| untouched, when the stream failed or the spec is none Qt knows (the stream's
+// own reader would take any number as a spec).
+bool zuReadTemplateColor(QDataStream& p_stream, QColor* p_out);
 // Writes an int32 length and the bytes.
 void zuWriteTemplateBytes(QDataStream& p_stream, const QByteArray& p_bytes);
 // Bytes left to read in the stream's device (0 without a device).

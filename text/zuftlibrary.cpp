@@ -690,12 +690,17 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
 }
 
 uint qHash(const ZuFTLibrary::GlyphKey& p_key, uint p_seed) {
-  return qHash(quintptr(p_key.face), p_seed) ^ qHash(p_key.size26_6 * 31 + p_key.glyph * 1000003, p_seed);
+  // Unsigned arithmetic: a large face's glyph index times the factor passes an int's range.
+  return qHash(quintptr(p_key.face), p_seed) ^
+         qHash(quint64(p_key.size26_6) * 31 + quint64(p_key.glyph) * 1000003, p_seed);
 }
 
 uint qHash(const ZuFTLibrary::BitmapKey& p_key, uint p_seed) {
-  return qHash(quintptr(p_key.face), p_seed) ^ qHash(p_key.glyph * 1000003 + p_key.size26_6, p_seed) ^
-         qHash(qint64(p_key.xx) * 31 + p_key.yy + p_key.xy * 7 + p_key.yx * 13, p_seed) ^ qHash(p_key.colour, p_seed);
+  return qHash(quintptr(p_key.face), p_seed) ^
+         qHash(quint64(p_key.glyph) * 1000003 + quint64(p_key.size26_6), p_seed) ^
+         qHash(quint64(p_key.xx) * 31 + quint64(p_key.yy) + quint64(p_key.xy) * 7 + quint64(p_key.yx) * 13,
+               p_seed) ^
+         qHash(p_key.colour, p_seed);
 }
 
 bool ZuFTLibrary::cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, GlyphMetrics* p_metrics) const {

@@ -16,6 +16,7 @@
 
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
+#include "templates/zutemplatefile.h"
 #include "tests/common/messageboxanswer.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
@@ -113,6 +114,43 @@ TEST(StampTemplates, UserTemplatesFollowTheNamingRules) {
   manager.setCurrentTemplateName(QStringLiteral("Nothing like it"));
   EXPECT_TRUE(manager.currentTemplateName().isEmpty());
   EXPECT_EQ(manager.currentTemplate(), nullptr);
+}
+
+// A colour is read field by field: a spec Qt does not know (the stream's own reader takes any
+// number, and the colour then holds a value its type can't) makes the file damaged. Found by
+// the template files' fuzz target.
+TEST(StampTemplates, AColourOfNoKnownSpecIsDamage) {
+  for (const QColor& colour : {QColor(1, 2, 3, 4), QColor(), QColor::fromHsv(120, 40, 50),
+                               QColor::fromCmyk(1, 2, 3, 4), QColor::fromRgbF(0.5, 1.5, 0.25)}) {
+    QByteArray bytes;
+    {
+      QDataStream out(&bytes, QIODevice::WriteOnly);
+      out.setVersion(19);
+      out << colour;
+    }
+    QDataStream in(bytes);
+    in.setVersion(19);
+    QColor read(Qt::red);
+    ASSERT_TRUE(zuReadTemplateColor(in, &read));
+    EXPECT_EQ(read, colour);
+    bytes[0] = char(99);
+    QDataStream bad(bytes);
+    bad.setVersion(19);
+    EXPECT_FALSE(zuReadTemplateColor(bad, &read));
+    EXPECT_EQ(read, colour) << "left as it was";
+  }
+  // The text colour of a stored stamp, (0, 0, 128), given spec 99: the file is set aside.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("stamp.tmpl"));
+  QByteArray file = fileWith({userStamp(QStringLiteral("Mine"))});
+  const QByteArray navy("\x01\xff\xff\x00\x00\x00\x00\x80\x80", 9);
+  const int at = file.indexOf(navy);
+  ASSERT_GE(at, 0);
+  file[at] = char(99);
+  writeFile(path, file);
+  ZuPDFStampTemplateManager manager(path);
+  EXPECT_FALSE(manager.loadProblem().isEmpty());
+  EXPECT_EQ(manager.templateByName(QStringLiteral("Mine")), nullptr);
 }
 
 TEST(StampTemplates, TheFileRoundTripsDropsRepeatedNamesAndIsWrittenAtTheEnd) {
