@@ -1,9 +1,12 @@
 // Not a test: the resident memory of the running program over many page deletes and their
 // undos in the pages panel of a large manual, beside the same program just after opening it
 // and beside the raw engine drawing the same pages in a child process.
-//   bench_pageedits_memory [manual.pdf] [rounds]
+//   BENCH_PDF=manual.pdf BENCH_ROUNDS=60 bench_pageedits_memory
+// (the command line is the program's own: it opens what it names).
 // The manual is R's refman.pdf when it is there (benchutil::manualPath), else 2,400 pages of
-// text made here. Each round goes to a page, deletes ten pages there and undoes the delete.
+// text made here. Each round goes to a page, deletes ten pages there and undoes the delete,
+// turns them and undoes that, drags them half the document away and undoes that; then a
+// tenth as many rounds delete 200 pages at once and undo that.
 
 #include <QAction>
 #include <QApplication>
@@ -132,9 +135,12 @@ int main(int argc, char** argv) {
   benchutil::offscreenUnlessAsked();
   QApplication qapp(argc, argv);
   QTemporaryDir home;
-  QString manual = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                            : benchutil::manualPath(QStringLiteral("refman.pdf"));
-  const int rounds = argc > 2 ? atoi(argv[2]) : 60;
+  QString manual = qEnvironmentVariable("BENCH_PDF");
+  if (manual.isEmpty())
+    manual = benchutil::manualPath(QStringLiteral("refman.pdf"));
+  const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS")
+                         ? qMax(1, qEnvironmentVariableIntValue("BENCH_ROUNDS"))
+                         : 60;
   if (manual.isEmpty() || !QFileInfo::exists(manual)) {
     manual = home.filePath(QStringLiteral("large.pdf"));
     QFile file(manual);
@@ -196,7 +202,8 @@ int main(int argc, char** argv) {
   ZuPDFDocument* document = view->pdfDocument();
   const int count = document->pageCount();
 
-  std::printf("%s, %d pages; each round: go to a page, delete ten pages there, undo\n",
+  std::printf("%s, %d pages; each round: go to a page, delete, turn and drag ten pages "
+              "there, each undone\n",
               qPrintable(QFileInfo(manual).fileName()), count);
   std::printf("%-34s %10s\n", "", "VmRSS MB");
   std::printf("%-34s %10.0f\n", "program, just opened", freshMb);
@@ -215,6 +222,23 @@ int main(int argc, char** argv) {
     settle(150);
     view->undo();
     settle(150);
+    // The same pages turned, and dragged far, each undone.
+    scene->clearSelection(true);
+    for (int k = 1; k < 10; ++k)
+      if (ZuPDFPageGraphicItem* item = scene->pageItem(page + k))
+        item->setSelectionState(2);
+    emit scene->sPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::RotateRight,
+                                             page);
+    settle(150);
+    view->undo();
+    settle(100);
+    QList<int> dragged;
+    for (int k = 0; k < 10; ++k)
+      dragged << page + k;
+    emit scene->sPagesDropped(dragged, (page + count / 2) % count);
+    settle(150);
+    view->undo();
+    settle(100);
     if ((round + 1) % qMax(1, rounds / 4) == 0 || round + 1 == rounds) {
       char label[64];
       std::snprintf(label, sizeof label, "program, after %d rounds", round + 1);
@@ -222,6 +246,22 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  // Then a few large deletes: 200 pages at once, undone.
+  const int bulkRounds = qMax(1, rounds / 10);
+  for (int round = 0; round < bulkRounds; ++round) {
+    const int page = roundPage(round + rounds, count - 200);
+    scene->clearSelection(true);
+    for (int k = 1; k < 200; ++k)
+      if (ZuPDFPageGraphicItem* item = scene->pageItem(page + k))
+        item->setSelectionState(2);
+    emit scene->sPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::Delete, page);
+    settle(300);
+    view->undo();
+    settle(300);
+  }
+  char bulkLabel[64];
+  std::snprintf(bulkLabel, sizeof bulkLabel, "program, and %d of 200 pages", bulkRounds);
+  std::printf("%-34s %10.0f\n", bulkLabel, residentMb());
   if (document->pageCount() != count)
     std::printf("page count %d after the undos, %d before\n", document->pageCount(), count);
   std::printf("%-34s %10.0f\n", "raw engine, the same pages drawn", engineMb);
