@@ -2,7 +2,8 @@
 // undos in the pages panel of a large manual, beside the same program just after opening it
 // and beside the raw engine drawing the same pages in a child process.
 //   BENCH_PDF=manual.pdf BENCH_ROUNDS=60 bench_pageedits_memory
-// (the command line is the program's own: it opens what it names).
+// (the command line is the program's own: it opens what it names). BENCH_KEEP_HEAP=1 ends the
+// process before anything is closed, for a heap profiler's list of what was still held.
 // The manual is R's refman.pdf when it is there (benchutil::manualPath), else 2,400 pages of
 // text made here. Each round goes to a page, deletes ten pages there and undoes the delete,
 // turns them and undoes that, drags them half the document away and undoes that; then a
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,14 @@
 namespace {
 
 // VmRSS of this process in MB.
+double residentMb();
+
+// The heap in use (the allocator's arenas, without the memory they hold free) in MB.
+double heapInUseMb() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
 double residentMb() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly))
@@ -205,8 +215,8 @@ int main(int argc, char** argv) {
   std::printf("%s, %d pages; each round: go to a page, delete, turn and drag ten pages "
               "there, each undone\n",
               qPrintable(QFileInfo(manual).fileName()), count);
-  std::printf("%-34s %10s\n", "", "VmRSS MB");
-  std::printf("%-34s %10.0f\n", "program, just opened", freshMb);
+  std::printf("%-34s %10s %12s\n", "", "VmRSS MB", "heap in use");
+  std::printf("%-34s %10.0f %12.0f\n", "program, just opened", freshMb, heapInUseMb());
   QElapsedTimer clock;
   clock.start();
   for (int round = 0; round < rounds; ++round) {
@@ -242,7 +252,7 @@ int main(int argc, char** argv) {
     if ((round + 1) % qMax(1, rounds / 4) == 0 || round + 1 == rounds) {
       char label[64];
       std::snprintf(label, sizeof label, "program, after %d rounds", round + 1);
-      std::printf("%-34s %10.0f\n", label, residentMb());
+      std::printf("%-34s %10.0f %12.0f\n", label, residentMb(), heapInUseMb());
       std::fflush(stdout);
     }
   }
@@ -261,12 +271,18 @@ int main(int argc, char** argv) {
   }
   char bulkLabel[64];
   std::snprintf(bulkLabel, sizeof bulkLabel, "program, and %d of 200 pages", bulkRounds);
-  std::printf("%-34s %10.0f\n", bulkLabel, residentMb());
+  std::printf("%-34s %10.0f %12.0f\n", bulkLabel, residentMb(), heapInUseMb());
   if (document->pageCount() != count)
     std::printf("page count %d after the undos, %d before\n", document->pageCount(), count);
   std::printf("%-34s %10.0f\n", "raw engine, the same pages drawn", engineMb);
   std::printf("(%d rounds in %.1f s)\n", rounds, clock.elapsed() / 1000.0);
 
+  // With BENCH_KEEP_HEAP set the process ends here: a heap profiler then lists as not freed
+  // what the program still held.
+  if (qEnvironmentVariableIsSet("BENCH_KEEP_HEAP")) {
+    std::fflush(stdout);
+    std::exit(0);
+  }
   mainWidget->closeWithoutQuestions();
   app->setMainWindow(nullptr, nullptr);
   window.reset();
