@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QTest>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -28,6 +32,7 @@
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
+#include "panels/zupdfquickaccesssidemenu.h"
 #include "panels/zupdfsidepanels.h"
 #include "tests/panels/panels_fixtures.h"
 #include "tests/panels/panels_test_util.h"
@@ -219,8 +224,24 @@ int main(int argc, char** argv) {
             if (QAction* properties = panel->action(QStringLiteral("properties")))
               properties->trigger();
           },
-          [](ZuPDFDocumentView* p_view) {
+          [&outdir](ZuPDFDocumentView* p_view) {
             p_view->rightSideMenu()->setTabOpen(QStringLiteral("quick"), true);
+            settle(500);
+            auto* quick = qobject_cast<ZuPDFQuickAccessSideMenu*>(
+                p_view->sidePanel(true, QStringLiteral("quick")));
+            if (!quick || quick->tiles().size() < 5)
+              return false;
+            // The pen tile's menu as a click on its arrow opens it, taken from the screen (the
+            // menu is a window of its own) and closed again.
+            QToolButton* pen = quick->tiles().at(4);
+            const QString menuPicture = QDir(outdir).filePath(QStringLiteral("panels_quick_menu.png"));
+            QTimer::singleShot(800, pen, [pen, menuPicture]() {
+              if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(menuPicture);
+              if (pen->menu())
+                pen->menu()->close();
+            });
+            pen->showMenu();
             return true;
           },
           QDir(outdir).filePath(QStringLiteral("panels_quick_access.png"))))
