@@ -522,6 +522,14 @@ void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
   QSharedPointer<ZuPDFPage> page = m_document->page(p_pageIdx, false);
   if (!page || !page->isLoaded() || !page->handle())
     return;
+  // The hold taken when the form asked for the page goes with the form's page: a deleted or
+  // unloaded page would otherwise stay loaded, with its engine page, until the form ends. It
+  // is let go on the next turn of the event loop, not inside the page's own close.
+  QSharedPointer<ZuPDFPage> held;
+  if (m_enginePages.value(p_pageIdx) == page)
+    held = m_enginePages.take(p_pageIdx);
+  if (held)
+    QMetaObject::invokeMethod(this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
   if (QThread::currentThread() == thread()) {
     FORM_OnBeforeClosePage(page->handle(), m_formHandle);
     return;

@@ -536,6 +536,7 @@ bool ZuPDFDocument::unloadPage(int p_index) {
   if (slot.page) {
     slot.page->setIndex(-1);
     m_detachedPages.append(slot.page);
+    releaseTextHold(slot.page);
   }
   // Still the same page with the same content.
   slot.weak.clear();
@@ -600,7 +601,14 @@ void ZuPDFDocument::removeSlot(int p_index) {
   if (alive) {
     alive->setIndex(-1);
     m_detachedPages.append(alive);
+    releaseTextHold(alive);
   }
+}
+
+void ZuPDFDocument::releaseTextHold(ZuPDFPage* p_page) {
+  QSharedPointer<ZuPDFPage> held = m_textHolds.take(p_page);
+  if (held)
+    QMetaObject::invokeMethod(this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 bool ZuPDFDocument::deletePage(int p_index) {

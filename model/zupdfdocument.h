@@ -411,6 +411,9 @@ class ZuPDFDocument : public ZuDocument {
   // Takes the slot at |p_index| out of the cache; a page object still alive is kept apart
   // until it closes.
   void removeSlot(int p_index);
+  // A page that no longer names a page of the document (deleted or unloaded) is no longer
+  // held for its selection or highlight; it is let go on the next turn of the event loop.
+  void releaseTextHold(ZuPDFPage* p_page);
   // Takes the page out of the page tree for good, or with a way back into |p_remnants|.
   bool takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants);
   int writeToTarget(const QString& p_targetPath,

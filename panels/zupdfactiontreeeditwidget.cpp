@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +18,7 @@
 #include "model/zupdfdocumenthelpers.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdfformfieldselectionwidget.h"
+#include "panels/zupdfnarrowform.h"
 #include "pdf/doc/fpdf_zu_action.h"
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -119,6 +120,7 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   auto* caption = new QLabel(tr("Actions to be executed:"), this);
   caption->setObjectName(QStringLiteral("actionTreeLabel"));
   caption->setVisible(p_showCaption);
+  caption->setWordWrap(true);
   layout->addWidget(caption);
   m_tree = new QTreeWidget(this);
   m_tree->setObjectName(QStringLiteral("actionsTreeWidget"));
@@ -149,9 +151,10 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
              tr("Move down"), tr("Move action down"), false);
   m_newButton = button(QStringLiteral("newActionButton"), QStringLiteral(":/img/misc/new.svg"),
                        tr("New"), tr("Create a new action"), true);
+  // Only "New" shows its text: with it the row still fits a side menu at its narrowest.
   m_deleteButton =
       button(QStringLiteral("deleteActionButton"), QStringLiteral(":/img/misc/delete.svg"),
-             tr("Delete"), tr("Delete the selected action and all sub actions"), true);
+             tr("Delete"), tr("Delete the selected action and all sub actions"), false);
   m_newButton->setPopupMode(QToolButton::InstantPopup);
   m_newMenu = new QMenu(m_newButton);
   const QPair<int, const char*> kinds[] = {{Goto, QT_TR_NOOP("Goto")},
@@ -194,12 +197,10 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   auto linePage = [&](const QString& p_name, const QString& p_label, const QString& p_edit,
                       int p_max) {
     auto* widget = page(p_name);
-    auto* grid = new QGridLayout(widget);
-    grid->addWidget(new QLabel(p_label, widget), 0, 0);
     auto* edit = new QLineEdit(widget);
     edit->setObjectName(p_edit);
     edit->setMaxLength(p_max);
-    grid->addWidget(edit, 0, 1);
+    ZuPDFNarrowForm::create(widget)->addRow(new QLabel(p_label, widget), edit);
     return edit;
   };
   m_uriLineEdit =
@@ -207,29 +208,28 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_fileLineEdit =
       linePage(QStringLiteral("launchPage"), tr("File:"), QStringLiteral("fileLineEdit"), 2048);
   auto* dest = page(QStringLiteral("destEditPage"));
-  auto* destGrid = new QGridLayout(dest);
+  QFormLayout* destForm = ZuPDFNarrowForm::create(dest);
   m_remoteFileLabel = new QLabel(tr("File:"), dest);
   m_remoteFileLineEdit = new QLineEdit(dest);
   m_remoteFileLineEdit->setObjectName(QStringLiteral("remoteFileLineEdit"));
-  destGrid->addWidget(m_remoteFileLabel, 0, 0);
-  destGrid->addWidget(m_remoteFileLineEdit, 0, 1);
-  destGrid->addWidget(new QLabel(tr("Dest. type:"), dest), 1, 0);
+  destForm->addRow(m_remoteFileLabel, m_remoteFileLineEdit);
   m_destTypeComboBox = new QComboBox(dest);
   m_destTypeComboBox->setObjectName(QStringLiteral("destTypeComboBox"));
   m_destTypeComboBox->addItems({tr("None"), tr("Page destination"), tr("Named page destination")});
-  destGrid->addWidget(m_destTypeComboBox, 1, 1);
+  ZuPDFNarrowForm::letShrink(m_destTypeComboBox);
+  destForm->addRow(new QLabel(tr("Dest. type:"), dest), m_destTypeComboBox);
   m_destEditWidget = new ZuPDFDestinationEditWidget(dest);
   m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
-  destGrid->addWidget(m_destEditWidget, 2, 0, 1, 2);
+  destForm->addRow(m_destEditWidget);
   auto* named = page(QStringLiteral("namedActionPage"));
-  auto* namedGrid = new QGridLayout(named);
-  namedGrid->addWidget(new QLabel(tr("Named action:"), named), 0, 0);
   m_namedActionComboBox = new QComboBox(named);
   m_namedActionComboBox->setObjectName(QStringLiteral("namedActionComboBox"));
   m_namedActionComboBox->addItems({tr("None"), tr("Go to next page"), tr("Go to previous page"),
                                    tr("Go to first page"), tr("Go to last page"),
                                    tr("Print document"), tr("Save document as")});
-  namedGrid->addWidget(m_namedActionComboBox, 0, 1);
+  ZuPDFNarrowForm::letShrink(m_namedActionComboBox);
+  ZuPDFNarrowForm::create(named)->addRow(new QLabel(tr("Named action:"), named),
+                                         m_namedActionComboBox);
   // The reset and submit pages get their field choice with the document (setAction).
   m_resetPage = page(QStringLiteral("formResetPage"));
   auto* resetBox = new QVBoxLayout(m_resetPage);
@@ -269,20 +269,21 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   nonEditable->addWidget(m_submitNonEditableLabel, 1);
   submitGrid->addLayout(nonEditable, 2, 0, 1, 2);
   submitBox->addLayout(submitGrid);
+  labelPage(QStringLiteral("keptPage"), tr("The fields of this action are kept as they are."));
   auto* js = page(QStringLiteral("javaScriptPage"));
-  auto* jsGrid = new QGridLayout(js);
-  jsGrid->addWidget(new QLabel(tr("Javascript:"), js), 0, 0);
   m_javaScriptLineEdit = new QLineEdit(js);
   m_javaScriptLineEdit->setObjectName(QStringLiteral("javaScriptLineEdit"));
   m_javaScriptLineEdit->setReadOnly(true);
-  jsGrid->addWidget(m_javaScriptLineEdit, 0, 1);
   m_javaScriptEditButton = new QToolButton(js);
   m_javaScriptEditButton->setObjectName(QStringLiteral("javaScriptEditButton"));
   m_javaScriptEditButton->setText(QStringLiteral("..."));
   m_javaScriptEditButton->setMaximumWidth(30);
   m_javaScriptEditButton->setToolTip(tr("Edit the JavaScript code"));
   m_javaScriptEditButton->setEnabled(bool(javaScriptEditor()));
-  jsGrid->addWidget(m_javaScriptEditButton, 0, 2);
+  auto* jsRow = new QHBoxLayout;
+  jsRow->addWidget(m_javaScriptLineEdit);
+  jsRow->addWidget(m_javaScriptEditButton);
+  ZuPDFNarrowForm::create(js)->addRow(new QLabel(tr("Javascript:"), js), jsRow);
   // Only the page shown counts for the height.
   pages->setSizeToCurrent(false, true);
   layout->addWidget(m_pages);

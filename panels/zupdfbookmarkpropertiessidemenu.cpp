@@ -1,7 +1,7 @@
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdflinktargetform.h"
+#include "panels/zupdfnarrowform.h"
 #include "panels/zupdfproperties.h"
 #include "panels/zupdfsidepanelutils.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
@@ -47,12 +48,13 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   QScrollArea* scroll = nullptr;
   QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, true, &scroll);
   auto* layout = new QVBoxLayout(contents);
-  QGridLayout* grid = ZuPDFLinkTargetForm::createGeneralGrid(contents, tr("General"));
-  QWidget* general = grid->parentWidget();
+  layout->setContentsMargins(ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin,
+                             ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin);
+  QFormLayout* form = ZuPDFLinkTargetForm::createGeneralForm(contents, tr("General"));
+  QWidget* general = form->parentWidget();
   auto label = [general](const QString& p_text, const QString& p_name) {
     auto* result = new QLabel(p_text, general);
     result->setObjectName(p_name);
-    result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return result;
   };
   m_labelLineEdit = new QLineEdit(general);
@@ -66,14 +68,12 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
   m_linkTypeComboBox->addItems(
       {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
-  grid->addWidget(label(tr("Label:"), QStringLiteral("labelLabel")), 0, 0);
-  grid->addWidget(m_labelLineEdit, 0, 1);
-  grid->addWidget(label(tr("Color:"), QStringLiteral("colorLabel")), 1, 0);
-  grid->addWidget(m_colorButton, 1, 1);
-  grid->addWidget(label(tr("Style:"), QStringLiteral("styleLabel")), 2, 0);
-  grid->addWidget(m_styleComboBox, 2, 1);
-  grid->addWidget(label(tr("Link type:"), QStringLiteral("linkTypeLabel")), 3, 0);
-  grid->addWidget(m_linkTypeComboBox, 3, 1);
+  ZuPDFNarrowForm::letShrink(m_styleComboBox);
+  ZuPDFNarrowForm::letShrink(m_linkTypeComboBox);
+  form->addRow(label(tr("Label:"), QStringLiteral("labelLabel")), m_labelLineEdit);
+  form->addRow(label(tr("Color:"), QStringLiteral("colorLabel")), m_colorButton);
+  form->addRow(label(tr("Style:"), QStringLiteral("styleLabel")), m_styleComboBox);
+  form->addRow(label(tr("Link type:"), QStringLiteral("linkTypeLabel")), m_linkTypeComboBox);
   layout->addWidget(general);
 
   layout->addWidget(m_target.createGroup(contents, tr("Link")));

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "panels/zupdfnameddestselectionwidget.h"
+#include "panels/zupdfnarrowform.h"
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
@@ -42,14 +43,12 @@ QCheckBox* rightToLeftBox(const QString& p_text, const QString& p_name, QWidget*
 
 ZuPDFDestinationEditWidget::ZuPDFDestinationEditWidget(QWidget* p_parent) : QWidget(p_parent) {
   resize(281, 279);
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 3);
+  // Each row is a label (or a check box) and its field, the field under the label where the
+  // panel is too narrow for both.
+  QFormLayout* form = ZuPDFNarrowForm::create(this);
   auto label = [this](const QString& p_text, const QString& p_name) {
     auto* result = new QLabel(p_text, this);
     result->setObjectName(p_name);
-    result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return result;
   };
   auto line = [this](const QString& p_name) {
@@ -68,21 +67,19 @@ ZuPDFDestinationEditWidget::ZuPDFDestinationEditWidget(QWidget* p_parent) : QWid
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(m_destNameLineEdit);
   nameRow->addWidget(m_destNameBrowseButton);
-  grid->addWidget(m_destNameLabel, 1, 0);
-  grid->addLayout(nameRow, 1, 1);
+  form->addRow(m_destNameLabel, nameRow);
   m_pageSpinBox = new QSpinBox(this);
   m_pageSpinBox->setObjectName(QStringLiteral("pageSpinBox"));
   m_pageSpinBox->setRange(1, 999999999);
-  grid->addWidget(label(tr("Page:"), QStringLiteral("pageLabel")), 3, 0);
-  grid->addWidget(m_pageSpinBox, 3, 1);
+  form->addRow(label(tr("Page:"), QStringLiteral("pageLabel")), m_pageSpinBox);
   m_viewModeComboBox = new QComboBox(this);
   m_viewModeComboBox->setObjectName(QStringLiteral("viewModeComboBox"));
   m_viewModeComboBox->addItems({tr("Normal"), tr("Fit page"), tr("Fit page horizontally"),
                                 tr("Fit page vertically"), tr("Fit page rectangle"),
                                 tr("Fit page content"), tr("Fit page content horizontally"),
                                 tr("Fit page content vertically")});
-  grid->addWidget(label(tr("View mode:"), QStringLiteral("viewModeLabel")), 4, 0);
-  grid->addWidget(m_viewModeComboBox, 4, 1);
+  ZuPDFNarrowForm::letShrink(m_viewModeComboBox);
+  form->addRow(label(tr("View mode:"), QStringLiteral("viewModeLabel")), m_viewModeComboBox);
   m_zoomCheckBox = rightToLeftBox(tr("Zoom:"), QStringLiteral("zoomCheckBox"), this);
   m_zoomComboBox = new QComboBox(this);
   m_zoomComboBox->setObjectName(QStringLiteral("zoomComboBox"));
@@ -90,16 +87,14 @@ ZuPDFDestinationEditWidget::ZuPDFDestinationEditWidget(QWidget* p_parent) : QWid
   m_zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
   for (double zoom : kZooms)
     m_zoomComboBox->addItem(zoomText(zoom), zoom);
-  grid->addWidget(m_zoomCheckBox, 5, 0);
-  grid->addWidget(m_zoomComboBox, 5, 1);
+  ZuPDFNarrowForm::letShrink(m_zoomComboBox);
+  form->addRow(m_zoomCheckBox, m_zoomComboBox);
   m_xCheckBox = rightToLeftBox(tr("Horizontal offset:"), QStringLiteral("xCheckBox"), this);
   m_xLineEdit = line(QStringLiteral("xLineEdit"));
-  grid->addWidget(m_xCheckBox, 6, 0);
-  grid->addWidget(m_xLineEdit, 6, 1);
+  form->addRow(m_xCheckBox, m_xLineEdit);
   m_yCheckBox = rightToLeftBox(tr("Vertical offset:"), QStringLiteral("yCheckBox"), this);
   m_yLineEdit = line(QStringLiteral("yLineEdit"));
-  grid->addWidget(m_yCheckBox, 7, 0);
-  grid->addWidget(m_yLineEdit, 7, 1);
+  form->addRow(m_yCheckBox, m_yLineEdit);
   const QString names[4] = {QStringLiteral("rectLeft"), QStringLiteral("rectTop"),
                             QStringLiteral("rectWidth"), QStringLiteral("rectHeight")};
   const QString texts[4] = {tr("Rectangle left:"), tr("Rectangle top:"), tr("Rectangle width:"),
@@ -107,8 +102,7 @@ ZuPDFDestinationEditWidget::ZuPDFDestinationEditWidget(QWidget* p_parent) : QWid
   for (int i = 0; i < 4; ++i) {
     m_rectLabels[i] = label(texts[i], names[i] + QStringLiteral("Label"));
     m_rectEdits[i] = line(names[i] + QStringLiteral("LineEdit"));
-    grid->addWidget(m_rectLabels[i], 8 + i, 0);
-    grid->addWidget(m_rectEdits[i], 8 + i, 1);
+    form->addRow(m_rectLabels[i], m_rectEdits[i]);
   }
   const QString bottomTip =
       QStringLiteral("<span style=\"color: #b47800;\">%1</span> %2")

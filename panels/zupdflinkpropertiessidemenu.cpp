@@ -1,7 +1,7 @@
 #include "panels/zupdflinkpropertiessidemenu.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdflinktargetform.h"
+#include "panels/zupdfnarrowform.h"
 #include "panels/zupdfproperties.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "pdf/doc/fpdf_zu_link.h"
@@ -40,17 +41,18 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   QScrollArea* scroll = nullptr;
   QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, false, &scroll);
   auto* layout = new QVBoxLayout(contents);
-  QGridLayout* grid = ZuPDFLinkTargetForm::createGeneralGrid(contents, tr("General"));
-  QWidget* general = grid->parentWidget();
+  layout->setContentsMargins(ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin,
+                             ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin);
+  QFormLayout* form = ZuPDFLinkTargetForm::createGeneralForm(contents, tr("General"));
+  QWidget* general = form->parentWidget();
   auto* typeLabel = new QLabel(tr("Link type:"), general);
   typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
-  typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_linkTypeComboBox = new QComboBox(general);
   m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
   m_linkTypeComboBox->addItems(
       {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
-  grid->addWidget(typeLabel, 0, 0);
-  grid->addWidget(m_linkTypeComboBox, 0, 1);
+  ZuPDFNarrowForm::letShrink(m_linkTypeComboBox);
+  form->addRow(typeLabel, m_linkTypeComboBox);
   layout->addWidget(general);
   layout->addWidget(m_target.createGroup(contents, tr("Link")));
   m_linkStackedWidget = m_target.stack;

@@ -1,6 +1,6 @@
 #include "panels/zupdflinktargetform.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include "model/zupdfaction.h"
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
+#include "panels/zupdfnarrowform.h"
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
@@ -20,6 +21,7 @@ QGroupBox* ZuPDFLinkTargetForm::createGroup(QWidget* p_parent, const QString& p_
   auto* linkGroup = new QGroupBox(p_title, p_parent);
   linkGroup->setObjectName(QStringLiteral("linkGroupBox"));
   auto* linkLayout = new QVBoxLayout(linkGroup);
+  linkLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   stack = new ZuStackedWidget(linkGroup);
   stack->setObjectName(QStringLiteral("linkStackedWidget"));
   stack->setSizeToCurrent(false, true);
@@ -112,11 +114,10 @@ QWidget* ZuPDFLinkTargetForm::createScrolledForm(QWidget* p_owner,
   return contents;
 }
 
-QGridLayout* ZuPDFLinkTargetForm::createGeneralGrid(QWidget* p_form, const QString& p_title) {
+QFormLayout* ZuPDFLinkTargetForm::createGeneralForm(QWidget* p_form, const QString& p_title) {
   auto* general = new QGroupBox(p_title, p_form);
   general->setObjectName(QStringLiteral("generalGroupBox"));
-  auto* grid = new QGridLayout(general);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 3);
-  return grid;
+  QFormLayout* form = ZuPDFNarrowForm::create(general);
+  form->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  return form;
 }

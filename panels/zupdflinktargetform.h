@@ -11,7 +11,7 @@
 #include "fpdf_formfill.h"
 #include "model/zupdfdestination.h"
 
-class QGridLayout;
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
@@ -22,6 +22,9 @@ class ZuPDFDestinationEditWidget;
 class ZuStackedWidget;
 
 struct ZuPDFLinkTargetForm {
+  // The margins of the form and inside its groups: narrow, as the side menu is.
+  static constexpr int kMargin = 4;
+
   // The target kinds, as the link type combo box lists them.
   enum Kind { None = 0, Destination = 1, NamedDestination = 2, Action = 3 };
 
@@ -51,8 +54,9 @@ struct ZuPDFLinkTargetForm {
   // form's widget, whose groups get room for their titles. The caller fills the form's
   // layout, then puts the form into |*p_scroll|.
   static QWidget* createScrolledForm(QWidget* p_owner, bool p_alignTopLeft, QScrollArea** p_scroll);
-  // The two-column grid of a group box titled |p_title| on |p_form| (the grid's parent widget).
-  static QGridLayout* createGeneralGrid(QWidget* p_form, const QString& p_title);
+  // The form of a group box titled |p_title| on |p_form| (the form's parent widget): labels
+  // beside their fields, or above them where the panel is too narrow for both.
+  static QFormLayout* createGeneralForm(QWidget* p_form, const QString& p_title);
 
   // The row of the Apply and Revert buttons (texts |p_applyText|, |p_revertText|) on |p_parent|.
   static QHBoxLayout* createButtons(QWidget* p_parent,

@@ -1,8 +1,11 @@
 #include "panels/zupdfquickaccesssidemenu.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMap>
@@ -28,6 +31,10 @@
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zuwidgetservices.h"
+#include "widgets/ribbonitems/zucolorpickitems.h"
+#include "widgets/ribbonitems/zunavigationitems.h"
+#include "widgets/ribbonitems/zuopacityitems.h"
+#include "widgets/ribbonitems/zustrokewidthitems.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -43,9 +50,17 @@ struct TileEntry {
   const char* description;
 };
 
+// The value entries below a tile's tools.
+enum ValueEntry { ColorEntry = 1, OpacityEntry = 2, StrokeWidthEntry = 4 };
+
 struct Tile {
   const char* title;
   QList<TileEntry> entries;
+  int values = 0;
+  // What a chosen entry hands to the tile: the markup plus popup tile keeps its caption.
+  int propagation = ZuCommandAction::PropagateText | ZuCommandAction::PropagateIcon |
+                    ZuCommandAction::PropagateCommandId | ZuCommandAction::PropagateToolTip |
+                    ZuCommandAction::PropagateCheckAndTrigger;
 };
 
 // The tool tiles, each with the tools of its menu; the first entry is the tile's default.
@@ -101,7 +116,8 @@ const QList<Tile>& tileTable() {
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Zig-zag u."),
          ":img/menu/comment_text_squiggly.svg", nullptr,
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu",
-                           "Zig-zag underline text by selecting it.")}}},
+                           "Zig-zag underline text by selecting it.")}},
+       ColorEntry | OpacityEntry},
       {QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "+ Comment"),
        {{ZuCommandIds::activateTool(ZuPDFToolId::HighlightAndComment),
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Highlight + comment"),
@@ -116,19 +132,32 @@ const QList<Tile>& tileTable() {
         {ZuCommandIds::activateTool(ZuPDFToolId::TextNote),
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Create note"),
          ":img/menu/comment_text_note.svg", nullptr,
-         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Create a sticky text note.")}}},
+         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Create a sticky text note.")}},
+       ColorEntry | OpacityEntry,
+       ZuCommandAction::PropagateIcon | ZuCommandAction::PropagateCommandId |
+           ZuCommandAction::PropagateToolTip | ZuCommandAction::PropagateCheckAndTrigger},
       {QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Pen"),
        {{ZuCommandIds::activateTool(ZuPDFToolId::InkPen),
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Pen"), ":img/menu/comment_ink_pen.svg",
          nullptr,
-         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Create all kinds of freehand drawings.")}}},
+         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Create all kinds of freehand drawings.")}},
+       ColorEntry | OpacityEntry | StrokeWidthEntry},
       {QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Rubber"),
        {{ZuCommandIds::activateTool(ZuPDFToolId::InkRubber),
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Rubber"),
          ":img/menu/comment_ink_rubber.svg", nullptr,
-         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Remove freehand drawings.")}}},
+         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Remove freehand drawings.")}},
+       StrokeWidthEntry},
   };
   return s_tiles;
+}
+
+void addDropShadow(QWidget* p_widget) {
+  auto* shadow = new QGraphicsDropShadowEffect(p_widget);
+  shadow->setBlurRadius(6);
+  shadow->setOffset(1, 1);
+  shadow->setColor(QColor(0, 0, 0, 64));
+  p_widget->setGraphicsEffect(shadow);
 }
 
 QString tr(const char* p_text) {
@@ -445,6 +474,7 @@ void ZuPDFQuickAccessSideMenu::buildTiles(QVBoxLayout* p_layout) {
         ZuWidgetServices::styleSheet(QStringLiteral(":style/quick/tile_toolbutton.qss")));
     button->setFixedSize(90, 78);
     button->setIconSize(QSize(32, 32));
+    addDropShadow(button);
     m_tiles.append(button);
     grid->addWidget(button, t / 2, t % 2);
     if (!root)
@@ -461,20 +491,37 @@ void ZuPDFQuickAccessSideMenu::buildTiles(QVBoxLayout* p_layout) {
     button->setDefaultAction(action);
     auto* menu = new QMenu(button);
     for (const TileEntry& entry : tile.entries) {
+      // The chosen tool becomes the tile's default and is activated through it.
       ZuCommandAction* item = root->createCommandAction(
           entry.id, ZuWidgetServices::loadIcon(QString::fromLatin1(entry.icon)), tr(entry.title),
-          false, 0);
+          false, tile.propagation);
       item->setParent(menu);
       item->setWhatsThis(tr(entry.description));
       ZuKitUtils::setActionToolTip(item, QString());
-      // The chosen tool becomes the tile's default.
-      connect(item, &QAction::triggered, button, [button, item]() {
-        if (QAction* tileAction = button->defaultAction()) {
-          tileAction->setIcon(item->icon());
-          tileAction->setToolTip(item->toolTip());
-        }
-      });
       menu->addAction(item);
+    }
+    if (tile.values != 0)
+      menu->addSeparator();
+    if (tile.values & ColorEntry) {
+      auto* color = new ZuColorPickMenuCommandAction(
+          menu, ZuCommandIds::CommentStrokeColor, root,
+          QStringLiteral(":img/quick/menu_action_color.svg"),
+          QStringLiteral(":img/quick/menu_action_color_none.svg"), tr("Color"), QString(), 3,
+          Qt::black, 5, 2);
+      root->addCommandAction(color);
+      menu->addAction(color);
+    }
+    if (tile.values & OpacityEntry) {
+      auto* opacity = new ZuOpacityPickMenuCommandAction(
+          menu, ZuCommandIds::CommentOpacity, root, QStringLiteral(":img/menu/comment_opacity.svg"),
+          tr("Opacity"), QString(), 1.0);
+      root->addCommandAction(opacity);
+      menu->addAction(opacity);
+    }
+    if (tile.values & StrokeWidthEntry) {
+      auto* width = new ZuCommentStrokeWidthCommandAction(menu, root);
+      root->addCommandAction(width);
+      menu->addAction(width);
     }
     connect(menu, &QMenu::aboutToShow, button, [button]() {
       QAction* tileAction = button->defaultAction();
@@ -484,6 +531,36 @@ void ZuPDFQuickAccessSideMenu::buildTiles(QVBoxLayout* p_layout) {
     button->setMenu(menu);
   }
   p_layout->addLayout(grid);
+
+  // The page number and the zoom of the ribbon, each in a frame of its own.
+  auto framed = [this, p_layout](const QString& p_styleSheet, QWidget* p_item) {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("quickTileFrame"));
+    frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    frame->setStyleSheet(ZuWidgetServices::styleSheet(p_styleSheet));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(2);
+    row->addStretch(1);
+    p_item->setParent(frame);
+    row->addWidget(p_item);
+    row->addStretch(1);
+    addDropShadow(frame);
+    p_layout->addWidget(frame);
+    // The ribbon's own buttons carry the keys (the same keys here would make both ambiguous)
+    // and are the ones the pin chooser offers.
+    for (QToolButton* button : p_item->findChildren<QToolButton*>())
+      if (auto* action = qobject_cast<ZuCommandAction*>(button->defaultAction())) {
+        action->setShortcut(QKeySequence());
+        action->setQuickPinInfo(false, action->quickPinLocationText(), action->quickPinName());
+      }
+  };
+  m_pageNrItem = new ZuPageNrCustomRibbonItem(nullptr, root, true);
+  framed(QStringLiteral(":style/quick/frame_tile.qss"), m_pageNrItem);
+  m_zoomItem = new ZuViewScaleCustomRibbonItem(nullptr, root);
+  m_zoomItem->zoomComboBox()->setStyleSheet(
+      ZuWidgetServices::styleSheet(QStringLiteral(":style/quick/zoom_combobox.qss")));
+  framed(QStringLiteral(":style/quick/frame_tile2.qss"), m_zoomItem);
   if (root)
     root->syncCommandActions(true);
 }

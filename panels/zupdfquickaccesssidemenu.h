@@ -1,7 +1,8 @@
 // The "quick" tab of the right side menu: the pinned commands (kept in the setting
 // "quick_access/cmd_ids", shared by every view) as buttons that run them, reordered by
 // dragging and deleted from a button on hover; "Pin function" opens the chooser of pinnable
-// commands; below, six tiles for groups of tools.
+// commands; below, six tiles for groups of tools with the comment colour, opacity and stroke
+// width in their menus, and the page number and zoom of the ribbon.
 
 #pragma once
 
@@ -19,6 +20,8 @@ class QPushButton;
 class QVBoxLayout;
 class ZuCommandAction;
 class ZuCommandManager;
+class ZuPageNrCustomRibbonItem;
+class ZuViewScaleCustomRibbonItem;
 
 // One pinned command.
 class ZuPDFQuickPinFunctionEntry : public QWidget {
@@ -98,6 +101,8 @@ class ZuPDFQuickAccessSideMenu : public QWidget, public ZuPDFSideMenu {
   QToolButton* addButton() const { return m_addButton; }
   const QList<QToolButton*>& tiles() const { return m_tiles; }
   ZuPDFQuickPinFunctionScrollArea* scrollArea() const { return m_scrollArea; }
+  ZuPageNrCustomRibbonItem* pageNrItem() const { return m_pageNrItem; }
+  ZuViewScaleCustomRibbonItem* zoomItem() const { return m_zoomItem; }
 
  public slots:
   void onAddToQuickListButtonClicked();
@@ -120,4 +125,6 @@ class ZuPDFQuickAccessSideMenu : public QWidget, public ZuPDFSideMenu {
   QVBoxLayout* m_list = nullptr;
   QToolButton* m_addButton = nullptr;
   QList<QToolButton*> m_tiles;
+  ZuPageNrCustomRibbonItem* m_pageNrItem = nullptr;
+  ZuViewScaleCustomRibbonItem* m_zoomItem = nullptr;
 };

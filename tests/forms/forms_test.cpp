@@ -32,6 +32,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
 #include "pdf/annot/fpdf_zu_field.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -1281,6 +1282,53 @@ TEST_F(FormsTest, APageLoadedOnAnotherThreadTakesInputAtOnce) {
     FORM_ForceToKillFocus(form);
   }
   EXPECT_EQ(fieldValue(&document, 0), QStringLiteral("12"));
+}
+
+// ---- Pages the form asked for ----
+
+// The form environment that hands its engine's requests for pages on.
+struct PageAskingForm : ZuPDFDocumentViewFormField {
+  using ZuPDFDocumentViewFormField::page;
+};
+
+// A page the form's engine asked for (as its scripts and calculations do) is let go when the
+// page is deleted or unloaded: its engine page is not kept until the document closes.
+TEST_F(FormsTest, APageTheFormAskedForIsLetGoWhenItCloses) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+  for (int i = 0; i < 3; ++i)
+    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+  auto* form = new PageAskingForm;
+  m_form = form;
+  ZuPDFDocument document(write(b.Build()), QString(), form);
+  ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
+  ASSERT_TRUE(form->formHandle());
+  struct Case {
+    const char* name;
+    std::function<void(int)> close;
+  };
+  FPDF_REMOVEDPAGE removed = nullptr;
+  const Case cases[] = {
+      {"deleted", [&](int p_index) { removed = document.deletePageKeepRemnants(p_index); }},
+      {"unloaded", [&](int p_index) { document.unloadPage(p_index); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWeakPointer<ZuPDFPage> asked;
+    {
+      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      ASSERT_TRUE(form->page(document.handle(), 1));
+      asked = document.page(1, false);
+    }
+    ASSERT_TRUE(asked) << "the form's engine holds the page it asked for";
+    c.close(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.isNull());
+  }
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (removed)
+    locked([&] { return FPDFPage_FreeRemovedPageRecord(&removed); });
 }
 
 #include "forms_test.moc"

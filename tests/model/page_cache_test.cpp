@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfpagetext.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -72,6 +75,36 @@ TEST_F(PageCacheTest, OnePageObjectPerIndexWhileHeld) {
   EXPECT_TRUE(doc.page(-1).isNull());
   EXPECT_TRUE(doc.page(6).isNull());
   EXPECT_FALSE(doc.allPagesLoaded());
+}
+
+// A page kept loaded for its text selection is let go once it is deleted or unloaded: it
+// names no page of the document any more, and nobody can clear its selection.
+TEST_F(PageCacheTest, ASelectedPageIsLetGoWhenDeletedOrUnloaded) {
+  ZuPDFDocument doc(path_, QString());
+  ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+  FPDF_REMOVEDPAGE removed = nullptr;
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"deleted", [&] { removed = doc.deletePageKeepRemnants(2); }},
+      {"unloaded", [&] { doc.unloadPage(2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    QWeakPointer<ZuPDFPage> selected;
+    {
+      QSharedPointer<ZuPDFPage> page = doc.page(2);
+      ASSERT_TRUE(page && page->pageText());
+      page->pageText()->selectAll();
+      ASSERT_TRUE(page->pageText()->hasSelection());
+      selected = page;
+    }
+    ASSERT_TRUE(doc.page(2, false)) << "a page with a selection stays loaded";
+    c.second();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(selected.isNull());
+  }
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  if (removed)
+    FPDFPage_FreeRemovedPageRecord(&removed);
 }
 
 TEST_F(PageCacheTest, AllPagesLoadedAndUnload) {

@@ -350,6 +350,34 @@ TEST_F(BookmarksPanelTest, DestinationEditedInThePropertiesPageIsAppliedUndoneAn
   EXPECT_FALSE(shown.hasLeft);
 }
 
+// The properties page of a bookmark with a long title fits the right side menu at its
+// default width, whatever target it shows.
+TEST_F(BookmarksPanelTest, ThePropertiesPageFitsTheSideMenuAtItsDefaultWidth) {
+  open(threePagesPdf(
+      "<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>|"
+      "<< /Title (Chapter twelve: tables, figures and cross references of the manual) "
+      "/Parent 6 0 R /Dest [4 0 R /XYZ 72 700 1.5] >>"));
+  m_panel->treeView()->selectionModel()->select(m_panel->model()->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+  m_panel->action(QStringLiteral("properties"))->trigger();
+  auto* stack =
+      qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  ASSERT_NE(stack, nullptr);
+  auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  auto* type = page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"));
+  ASSERT_NE(type, nullptr);
+  EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0) << "as loaded";
+  for (int kind = 0; kind < 4; ++kind) {
+    type->setCurrentIndex(kind);
+    EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0) << "link type " << kind;
+  }
+  page->actionEditor()->addAction(1);
+  EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0) << "a Goto action";
+  // The edits are dropped, so that closing asks nothing.
+  page->revertButton()->click();
+}
+
 TEST_F(BookmarksPanelTest, ActionChainEditedInThePropertiesPageIsSaved) {
   open(
       threePagesPdf("<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>|"

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
@@ -119,6 +121,43 @@ TEST_F(LinksPanelTest, TheTargetEditedInThePropertiesPageIsWrittenToTheLink) {
   EXPECT_EQ(tree()->topLevelItem(2)->child(0)->text(0), QStringLiteral("Link [Destination]"));
   // Not an undo step.
   EXPECT_EQ(m_tab->view()->currentUndoRedoCmd(), nullptr);
+}
+
+// The properties page fits the right side menu at its default width, whatever it shows: the
+// form never needs scrolling sideways to reach a field, Apply or a browse button.
+TEST_F(LinksPanelTest, ThePropertiesPageFitsTheSideMenuAtItsDefaultWidth) {
+  // The web address link: its long address is in the field, not in the form's width.
+  tree()->setCurrentItem(tree()->topLevelItem(1)->child(1));
+  m_panel->action(QStringLiteral("edit"))->trigger();
+  auto* stack =
+      qobject_cast<QStackedWidget*>(m_tab->view()->sidePanel(true, QStringLiteral("props")));
+  ASSERT_NE(stack, nullptr);
+  auto* page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_NE(page, nullptr);
+  ZuPDFActionTreeEditWidget* actions = page->actionEditor();
+  actions->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"))
+      ->setText(QStringLiteral("https://www.example.org/documentation/reference/manual/"
+                               "chapter-twelve/section-four/tables-and-figures.html"));
+  EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0) << "web address";
+  // Each action kind on its page.
+  for (int kind : {1, 2, 4, 5, 8}) {
+    actions->addAction(kind);
+    EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0) << "action " << kind;
+  }
+  // Each target kind, and a page destination in each view mode with its rows.
+  auto* viewMode =
+      page->destinationEditor()->findChild<QComboBox*>(QStringLiteral("viewModeComboBox"));
+  ASSERT_NE(viewMode, nullptr);
+  for (int type = 0; type < 4; ++type) {
+    page->linkTypeComboBox()->setCurrentIndex(type);
+    for (int mode = 0; mode < viewMode->count(); ++mode) {
+      viewMode->setCurrentIndex(mode);
+      EXPECT_LE(panelstest::propertiesFormOverflow(m_tab->view(), page), 0)
+          << "link type " << type << ", view mode " << mode;
+    }
+  }
+  // The edits are dropped, so that closing asks nothing.
+  page->revertButton()->click();
 }
 
 TEST_F(LinksPanelTest, DeletingFollowsUndo) {

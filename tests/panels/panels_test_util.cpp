@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -127,6 +129,19 @@ bool dragWithTool(ZuPDFDocumentView* p_view, int p_toolId, const QList<QPointF>&
   QCoreApplication::processEvents();
   p_view->setActiveTool(ZuPDFToolId::Hand);
   return true;
+}
+
+int propertiesFormOverflow(ZuPDFDocumentView* p_view, QWidget* p_page) {
+  auto* scroll = p_page ? p_page->findChild<QScrollArea*>() : nullptr;
+  ZuSideMenuTab* tab = p_view->rightSideMenu()->tab(QStringLiteral("props"));
+  if (!scroll || !scroll->widget() || !tab || !tab->isVisible())
+    return 10000;
+  QCoreApplication::processEvents();
+  // What lies between the panel's edges and the form: the frames around the tab and the
+  // scroll area, and the scroll bar.
+  const int chrome = p_view->rightSideMenu()->panel()->width() - scroll->width() +
+                     2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width();
+  return scroll->widget()->minimumSizeHint().width() + chrome - ZuSideMenuTabPanel().widthHint();
 }
 
 }  // namespace panelstest

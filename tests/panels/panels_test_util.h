@@ -43,6 +43,12 @@ class Tab {
   std::unique_ptr<ZuPDFDocumentView> m_view;
 };
 
+// How many pixels the form of a properties page of the right side menu (the widget its
+// scroll area scrolls) needs beyond the side menu at its default width, with a vertical
+// scroll bar beside it: 0 or less when it fits without scrolling sideways. The page must be
+// shown in the view's "props" tab.
+int propertiesFormOverflow(ZuPDFDocumentView* p_view, QWidget* p_page);
+
 // The tree as text: each top-level row "label[child child[grandchild]]", joined by blanks;
 // rows are named by the given role's text, or their text when the role is empty.
 QString treeText(QTreeWidget* p_tree, int p_role);

@@ -113,7 +113,8 @@ TEST_F(QuickAccessTest, SixToolTilesWithTheirMenus) {
     EXPECT_EQ(tile->defaultAction()->text(), titles.at(i));
     ASSERT_NE(tile->menu(), nullptr);
   }
-  EXPECT_EQ(m_panel->tiles().at(2)->menu()->actions().size(), 4);
+  // The markup tile: four tools, a separator, the colour and the opacity.
+  EXPECT_EQ(m_panel->tiles().at(2)->menu()->actions().size(), 7);
   auto* hand = qobject_cast<ZuCommandAction*>(m_panel->tiles().at(0)->defaultAction());
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->commandId(), 200100);

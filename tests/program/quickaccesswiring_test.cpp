@@ -1,0 +1,193 @@
+// The quick access page of the right side menu in the main window as the program wires it: the
+// colour, opacity and stroke width entries of the tool tiles' menus reach the comment
+// commands (the ribbon's own buttons then show the same values), a chosen tool becomes its
+// tile's default, and the page number and zoom boxes move and scale the view.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+
+#include "commands/framework/zucommand.h"
+#include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "panels/zupdfquickaccesssidemenu.h"
+#include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "widgets/kit/zucolorpickmenu.h"
+#include "widgets/kit/zuopacitypickmenu.h"
+#include "widgets/ribbonitems/zucolorpickitems.h"
+#include "widgets/ribbonitems/zunavigationitems.h"
+#include "widgets/ribbonitems/zuopacityitems.h"
+#include "widgets/ribbonitems/zustrokewidthitems.h"
+#include "widgets/window/zusidemenu.h"
+
+namespace {
+
+std::string fivePages() {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>");
+  for (int i = 0; i < 5; ++i)
+    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+  return b.Build();
+}
+
+template <typename T>
+T* menuEntry(QMenu* p_menu) {
+  for (QAction* action : p_menu->actions())
+    if (auto* found = qobject_cast<T*>(action))
+      return found;
+  return nullptr;
+}
+
+class QuickAccessWiring : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1200, 900)));
+    ASSERT_NO_FATAL_FAILURE(openDocument("five.pdf", fivePages(), 300));
+    view->rightSideMenu()->setTabOpen(QStringLiteral("quick"), true);
+    QTest::qWait(100);
+    panel = qobject_cast<ZuPDFQuickAccessSideMenu*>(view->sidePanel(true, QStringLiteral("quick")));
+    ASSERT_TRUE(panel);
+    root = view->commandManager()->root();
+  }
+
+  QVariant published(int p_id, const char* p_key) {
+    ZuCommand* command = root->findCommandFromRoot(p_id);
+    return command ? command->customData().value(QLatin1String(p_key)) : QVariant();
+  }
+
+  ZuPDFQuickAccessSideMenu* panel = nullptr;
+  ZuCommandManager* root = nullptr;
+};
+
+TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
+  QToolButton* pen = panel->tiles().at(4);
+  ASSERT_TRUE(pen->menu());
+  // Opening the menu activates the pen.
+  emit pen->menu()->aboutToShow();
+  QTest::qWait(20);
+  EXPECT_TRUE(pen->defaultAction()->isChecked());
+
+  auto* color = menuEntry<ZuColorPickMenuCommandAction>(pen->menu());
+  auto* opacity = menuEntry<ZuOpacityPickMenuCommandAction>(pen->menu());
+  auto* width = menuEntry<ZuCommentStrokeWidthCommandAction>(pen->menu());
+  ASSERT_TRUE(color && opacity && width);
+  EXPECT_EQ(color->text(), QStringLiteral("Color"));
+  EXPECT_EQ(opacity->text(), QStringLiteral("Opacity"));
+
+  // A standard colour of the pick menu.
+  QPushButton* swatch = color->pickMenu()->standardColorButton(0, 1);
+  ASSERT_TRUE(swatch);
+  swatch->click();
+  QTest::qWait(20);
+  const QColor picked = published(ZuCommandIds::CommentStrokeColor, "color").value<QColor>();
+  ASSERT_TRUE(picked.isValid());
+  EXPECT_NE(picked, QColor(Qt::black));
+  EXPECT_EQ(color->pickMenu()->currentColor(), picked);
+  // The ribbon's stroke colour button shows what the tile's entry picked.
+  int ribbonButtons = 0;
+  for (ZuColorPickMenuCustomRibbonToolButton* button :
+       mainWidget->findChildren<ZuColorPickMenuCustomRibbonToolButton*>()) {
+    auto* action = qobject_cast<ZuCommandAction*>(button->defaultAction());
+    if (!action || action->commandId() != ZuCommandIds::CommentStrokeColor)
+      continue;
+    ++ribbonButtons;
+    EXPECT_EQ(button->pickMenu()->currentColor(), picked);
+  }
+  EXPECT_GE(ribbonButtons, 1);
+
+  const double before = opacity->pickMenu()->opacity();
+  opacity->pickMenu()->minusButton()->click();
+  QTest::qWait(20);
+  const double raised = published(ZuCommandIds::CommentOpacity, "opacity").toDouble();
+  EXPECT_NE(raised, before);
+  EXPECT_DOUBLE_EQ(opacity->pickMenu()->opacity(), raised);
+
+  width->widthBox()->lineEdit()->setText(QStringLiteral("6 pt"));
+  emit width->widthBox()->lineEdit()->editingFinished();
+  QTest::qWait(20);
+  EXPECT_DOUBLE_EQ(published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble(), 6.0);
+  // The rubber's width entry shows the command's width too.
+  auto* rubberWidth =
+      menuEntry<ZuCommentStrokeWidthCommandAction>(panel->tiles().at(5)->menu());
+  ASSERT_TRUE(rubberWidth);
+  EXPECT_EQ(rubberWidth->widthBox()->lineEdit()->text(), QStringLiteral("6 pt"));
+}
+
+TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
+  QToolButton* markup = panel->tiles().at(2);
+  QAction* underline = nullptr;
+  for (QAction* action : markup->menu()->actions())
+    if (action->text() == QLatin1String("Underline"))
+      underline = action;
+  ASSERT_TRUE(underline);
+  underline->trigger();
+  QTest::qWait(20);
+  auto* tile = qobject_cast<ZuCommandAction*>(markup->defaultAction());
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->text(), QStringLiteral("Underline"));
+  EXPECT_EQ(tile->commandId(), 200110);
+  EXPECT_TRUE(tile->isChecked());
+
+  // The markup plus popup tile keeps its caption.
+  QToolButton* popup = panel->tiles().at(3);
+  QAction* note = nullptr;
+  for (QAction* action : popup->menu()->actions())
+    if (action->text() == QLatin1String("Create note"))
+      note = action;
+  ASSERT_TRUE(note);
+  note->trigger();
+  QTest::qWait(20);
+  auto* popupTile = qobject_cast<ZuCommandAction*>(popup->defaultAction());
+  ASSERT_TRUE(popupTile);
+  EXPECT_EQ(popupTile->text(), QStringLiteral("+ Comment"));
+  EXPECT_EQ(popupTile->commandId(), 200129);
+  EXPECT_TRUE(popupTile->isChecked());
+  EXPECT_FALSE(tile->isChecked());
+}
+
+TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {
+  ZuPDFDocumentSingleView* single = view->activeSingleView();
+  ASSERT_TRUE(single);
+  ASSERT_TRUE(panel->pageNrItem() && panel->zoomItem());
+  EXPECT_EQ(panel->pageNrItem()->pageCountLabel()->text(), QStringLiteral("5"));
+  QLineEdit* page = panel->pageNrItem()->pageNrLineEdit();
+  page->setText(QStringLiteral("4"));
+  emit page->editingFinished();
+  QTest::qWait(100);
+  EXPECT_EQ(single->actualPageNr(), 3);
+  EXPECT_EQ(page->text(), QStringLiteral("4"));
+
+  // 200 %, then 50 %: the view's scale (screen pixels per point) drops to a quarter.
+  QComboBox* zoom = panel->zoomItem()->zoomComboBox();
+  const int twice = zoom->findData(2.0);
+  const int half = zoom->findData(0.5);
+  ASSERT_GE(twice, 0);
+  ASSERT_GE(half, 0);
+  const double opened = single->scale();
+  zoom->setCurrentIndex(twice);
+  QTest::qWait(100);
+  const double large = single->scale();
+  EXPECT_NE(large, opened);
+  zoom->setCurrentIndex(half);
+  QTest::qWait(100);
+  EXPECT_NEAR(single->scale(), large / 4, 1e-6);
+  // The ribbon's zoom box follows.
+  for (ZuViewScaleCustomRibbonItem* item :
+       mainWidget->ribbonArea()->findChildren<ZuViewScaleCustomRibbonItem*>())
+    EXPECT_EQ(item->zoomComboBox()->currentText(), zoom->currentText());
+}
+
+}  // namespace
