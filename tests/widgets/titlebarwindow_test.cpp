@@ -271,12 +271,12 @@ TEST(ZuCustomTitlebarWindowTest, CentralWidgetAndCentering) {
   EXPECT_EQ(window.pos(), QPoint(centre.x() - 150, centre.y() - 100));
 }
 
-// Escape that nothing in a window took closes a window that keeps the program waiting, as its
-// close button does (which may be refused); an ordinary window stays.
-TEST(ZuCustomTitlebarWindowTest, EscapeClosesAWindowThatKeepsTheProgramWaiting) {
+// Escape that nothing in a window took closes a dialog window, as its close button does (which
+// may be refused); an ordinary window stays.
+TEST(ZuCustomTitlebarWindowTest, EscapeClosesADialogWindow) {
   struct Case {
     const char* name;
-    bool modal;
+    bool dialog;
     const char* focus;  // "edit", "button" or "" for the window itself
     bool refuse;
     bool closed;
@@ -290,10 +290,9 @@ TEST(ZuCustomTitlebarWindowTest, EscapeClosesAWindowThatKeepsTheProgramWaiting) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ZuCustomTitlebarWindow* window =
-        ZuCustomTitlebarWindow::createDialog(nullptr, QStringLiteral("Tool"));
+        c.dialog ? ZuCustomTitlebarWindow::createDialog(nullptr, QStringLiteral("Tool"))
+                 : new ZuCustomTitlebarWindow();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (!c.modal)
-      window->setWindowModality(Qt::NonModal);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     auto* edit = new QLineEdit;

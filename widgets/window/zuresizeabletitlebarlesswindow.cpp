@@ -473,10 +473,8 @@ void ZuResizeableTitlebarlessWindow::keyPressEvent(QKeyEvent* p_event) {
     p_event->accept();
     return;
   }
-  // A window that keeps the program waiting (a dialog, a tool window) goes on an Escape that
-  // nothing inside it took, as its close button makes it go.
-  if (p_event && p_event->key() == Qt::Key_Escape && p_event->modifiers() == Qt::NoModifier &&
-      isWindow() && windowModality() != Qt::NonModal) {
+  if (m_closesOnEscape && p_event && p_event->key() == Qt::Key_Escape &&
+      p_event->modifiers() == Qt::NoModifier && isWindow()) {
     p_event->accept();
     close();
     return;
