@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,25 +88,40 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
   ASSERT_TRUE(panel && panel->isVisible()) << "the pages panel open";
 
-  bool previewDrawn = false, escaped = false;
+  bool previewDrawn = false, escaped = false, stillOpen = false;
+  int waits = 0;
   QTimer escape;
   escape.setInterval(50);
   QObject::connect(&escape, &QTimer::timeout, [&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       auto* dialog = top->findChild<ZuPDFPrintSettingsWidget*>();
-      if (!dialog || !top->isVisible() || escaped)
+      if (!dialog || dialog->window() != top || !top->isVisible())
         continue;
+      auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+      if (escaped) {
+        // Still there after Escape: closed by its Cancel button so that the test ends.
+        stillOpen = true;
+        escape.stop();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        return;
+      }
       auto* preview = dialog->findChild<QLabel*>(QStringLiteral("previewContainerLabel"));
       previewDrawn =
           preview && preview->isVisible() && preview->pixmap() && !preview->pixmap()->isNull();
-      if (!previewDrawn)
+      if (!previewDrawn) {
+        // Never left open: Cancel after five seconds without a preview.
+        if (++waits > 100) {
+          escape.stop();
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        }
         return;
+      }
       top->activateWindow();
       QApplication::setActiveWindow(top);
       QWidget* focus = QApplication::focusWidget();
       QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_Escape);
       escaped = true;
-      escape.stop();
+      return;
     }
   });
   escape.start();
@@ -113,6 +129,7 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   escape.stop();
   ASSERT_TRUE(previewDrawn);
   ASSERT_TRUE(escaped);
+  EXPECT_FALSE(stillOpen) << "Escape closed the dialog";
   for (QWidget* top : QApplication::topLevelWidgets())
     for (ZuPDFPrintSettingsWidget* dialog : top->findChildren<ZuPDFPrintSettingsWidget*>())
       EXPECT_FALSE(dialog->isVisible()) << "the dialog closed";
