@@ -36,9 +36,19 @@ ZuPDFDocument* ZuPDFViewPageUndoRedoTarget::pdfDocument() const {
   return m_view ? m_view->pdfDocument() : nullptr;
 }
 
+ZuPDFViewPageUndoRedoTarget::~ZuPDFViewPageUndoRedoTarget() {
+  if (m_changing)
+    m_changing->endPageOrderChange();
+}
+
 void ZuPDFViewPageUndoRedoTarget::prepareForPageChange() {
   if (!m_view)
     return;
+  if (!m_changing) {
+    m_changing = m_view->pdfDocument();
+    if (m_changing)
+      m_changing->beginPageOrderChange();
+  }
   // Nothing may keep hold of a page the change removes or moves: the pop-up being edited,
   // the object under the mouse and the selection go.
   if (ZuPDFCommentPopupManagerBase* popups = m_view->commentPopupManager())

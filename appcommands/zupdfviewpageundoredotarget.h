@@ -10,6 +10,8 @@ class ZuPDFDocumentView;
 class ZuPDFViewPageUndoRedoTarget : public ZuPDFPageUndoRedoTarget {
  public:
   explicit ZuPDFViewPageUndoRedoTarget(ZuPDFDocumentView* p_view) : m_view(p_view) {}
+  // The page change ends with the command's run, which holds its target until then.
+  ~ZuPDFViewPageUndoRedoTarget() override;
 
   ZuPDFDocument* pdfDocument() const override;
   void prepareForPageChange() override;
@@ -27,4 +29,5 @@ class ZuPDFViewPageUndoRedoTarget : public ZuPDFPageUndoRedoTarget {
 
  private:
   QPointer<ZuPDFDocumentView> m_view;
+  QPointer<ZuPDFDocument> m_changing;
 };

@@ -66,6 +66,7 @@ void ZuQPDFToolWidget::execInWindow(QWidget* p_caller,
   window->setResizeable(true);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setClosesOnEscape(true);
   QEventLoop loop;
   QPointer<ZuQPDFToolWidget> guard(widget);
   connect(window, &ZuResizeableTitlebarlessWindow::sClosing, widget, [&](bool& p_prevent) {

@@ -108,6 +108,7 @@ void ZuPDFImagesScansToPDFWidget::execDialog(ZuMainWidget* p_mainWidget, bool p_
   ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   QWidget* parent = p_mainWidget ? p_mainWidget->window() : nullptr;
   auto* window = new ZuCustomTitlebarWindow(parent);
+  window->setClosesOnEscape(true);
   auto* widget = new ZuPDFImagesScansToPDFWidget(window, p_mainWidget, p_scanOnFirstShow);
   window->setCentralWidget(widget);
   window->setWindowTitle(tr("Create new document from image(s)/scan(s)"));

@@ -504,7 +504,26 @@ bool ZuPDFDocument::insertPage(int p_index, double p_width, double p_height) {
   emit sAfterPageLoaded(p_index);
   renumberPages(p_index + 1);
   m_pageGeometryDirty = true;
+  followPageOrder(ZuPDFPageOrderChange::Inserted, p_index);
   return true;
+}
+
+void ZuPDFDocument::followPageOrder(ZuPDFPageOrderChange::Kind p_kind,
+                                    int p_index,
+                                    int p_count,
+                                    int p_target) {
+  ZuPDFPageOrderChange change;
+  change.kind = p_kind;
+  change.index = p_index;
+  change.count = p_count;
+  change.target = p_target;
+  change.newPageCount = m_pages.size();
+  m_textSearchState.followPageOrder(change);
+  m_annotationSearchState.followPageOrder(change);
+  // The engine's search handle of a page taken out is of no use any more.
+  if (m_runningSearches.load() == 0 && m_textSearchCursor.page &&
+      m_textSearchCursor.page->index() < 0)
+    m_textSearchCursor.close();
 }
 
 bool ZuPDFDocument::reloadPageContent(int p_index) {
@@ -635,6 +654,7 @@ bool ZuPDFDocument::takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
   }
   renumberPages(p_index);
   m_pageGeometryDirty = true;
+  followPageOrder(ZuPDFPageOrderChange::Removed, p_index);
   return true;
 }
 
@@ -650,6 +670,7 @@ bool ZuPDFDocument::restorePage(int p_index, FPDF_REMOVEDPAGE* p_remnants) {
   m_pages.insert(p_index, PageSlot());
   renumberPages(p_index + 1);
   m_pageGeometryDirty = true;
+  followPageOrder(ZuPDFPageOrderChange::Inserted, p_index);
   return true;
 }
 
@@ -670,6 +691,7 @@ bool ZuPDFDocument::movePage(int p_from, int p_to) {
   m_pages.insert(target, moved);
   renumberPages(qMin(p_from, target), qMax(p_from, target));
   m_pageGeometryDirty = true;
+  followPageOrder(ZuPDFPageOrderChange::Moved, p_from, 1, target);
   return true;
 }
 
@@ -723,6 +745,7 @@ bool ZuPDFDocument::importPages(ZuPDFDocument* p_source,
     m_pages[i].identity = newPageIdentity();
   renumberPages(p_insertAt + count);
   m_pageGeometryDirty = true;
+  followPageOrder(ZuPDFPageOrderChange::Inserted, p_insertAt, count);
   if (p_importedCount)
     *p_importedCount = count;
   if (p_secondResult)

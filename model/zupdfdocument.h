@@ -332,6 +332,12 @@ class ZuPDFDocument : public ZuDocument {
   }
   void resetTextSearch();
   void resetAnnotationSearch();
+  // While a page command changes the page order (and the views follow it), the searches
+  // follow the pages themselves: a view that changes its page then is no user looking
+  // elsewhere. Nested calls count.
+  void beginPageOrderChange() { ++m_pageOrderChanges; }
+  void endPageOrderChange() { --m_pageOrderChanges; }
+  bool isChangingPageOrder() const { return m_pageOrderChanges > 0; }
   void storeTextSearchState(const ZuPDFDocumentTextSearch::SearchState& p_state);
   void storeAnnotationSearchState(const ZuPDFAnnotationTextSearch::SearchState& p_state);
   bool findNextText(ZuPDFDocumentTextSearch::SearchState& p_state,
@@ -416,6 +422,11 @@ class ZuPDFDocument : public ZuDocument {
   void releaseTextHold(ZuPDFPage* p_page);
   // Takes the page out of the page tree for good, or with a way back into |p_remnants|.
   bool takePageOut(int p_index, FPDF_REMOVEDPAGE* p_remnants);
+  // The searches kept between runs follow a change of the page order.
+  void followPageOrder(ZuPDFPageOrderChange::Kind p_kind,
+                       int p_index,
+                       int p_count = 1,
+                       int p_target = 0);
   int writeToTarget(const QString& p_targetPath,
                     int p_saveFlags,
                     ZuProgressReportInterface* p_progress,
@@ -464,6 +475,7 @@ class ZuPDFDocument : public ZuDocument {
   bool m_showingTextMatch = false;
   ZuPDFAnnotationTextSearch::SearchState m_annotationSearchState;
   bool m_showingAnnotationMatch = false;
+  int m_pageOrderChanges = 0;
   int m_lastHeadlineId = -1;
   std::atomic<int> m_runningSearches{0};
   std::atomic<bool> m_cancelSearches{false};

@@ -227,12 +227,14 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
       m_drawnWithoutForm = true;
   }
   if (form) {
+    // A print shows no field highlight; the view's comes back as it was, read before it goes.
+    const unsigned char highlight = p_printing ? p_form->formFieldHighlightAlpha() : 0;
     if (p_printing)
       FPDF_SetFormFieldHighlightAlpha(form, 0);
     FPDF_FFLDraw(form, bitmap, m_page, x0, y0, fullWidth, fullHeight, p_viewRotation,
                  flags & (FPDF_PRINTING | FPDF_GRAYSCALE));
     if (p_printing)
-      FPDF_SetFormFieldHighlightAlpha(form, p_form->formFieldHighlightAlpha());
+      FPDF_SetFormFieldHighlightAlpha(form, highlight);
   }
   FPDFBitmap_Destroy(bitmap);
   return true;

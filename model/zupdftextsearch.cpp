@@ -50,9 +50,87 @@ void runWithProgress(QWidget* p_parent,
   delete thread;
 }
 
+// Wraps |*p_page| around the document's |p_pages| pages, counting the laps in |*p_wrapCount|.
+void wrapPage(int* p_page, int* p_wrapCount, int p_pages) {
+  if (*p_page < 0) {
+    *p_page = p_pages - 1;
+    --*p_wrapCount;
+  } else if (*p_page >= p_pages) {
+    *p_page = 0;
+    ++*p_wrapCount;
+  }
+}
+
 }  // namespace
 
+// ---- ZuPDFPageOrderChange ----
+
+int ZuPDFPageOrderChange::page(int p_page) const {
+  switch (kind) {
+    case Removed:
+      return p_page < index ? p_page : p_page == index ? -1 : p_page - 1;
+    case Inserted:
+      return p_page < index ? p_page : p_page + count;
+    case Moved:
+      if (p_page == index)
+        return target;
+      if (index < target && p_page > index && p_page <= target)
+        return p_page - 1;
+      if (target < index && p_page >= target && p_page < index)
+        return p_page + 1;
+      return p_page;
+  }
+  return p_page;
+}
+
+int ZuPDFPageOrderChange::place(int p_place) const {
+  switch (kind) {
+    case Removed:
+      return p_place <= index ? p_place : p_place - 1;
+    case Inserted:
+      // Pages put in at the place come after it: a search going on from there meets them.
+      return p_place <= index ? p_place : p_place + count;
+    case Moved:
+      return p_place >= newPageCount ? p_place : page(p_place);
+  }
+  return p_place;
+}
+
 // ---- ZuPDFDocumentTextSearch ----
+
+void ZuPDFDocumentTextSearch::SearchState::followPageOrder(const ZuPDFPageOrderChange& p_change) {
+  if (!isValid())
+    return;
+  if (p_change.newPageCount <= 0) {
+    *this = SearchState();
+    return;
+  }
+  if (isMatchValid()) {
+    const int page = p_change.page(matchPage);
+    if (page >= 0) {
+      matchPage = page;
+    } else {
+      resumePlace = p_change.place(matchPage);
+      clearMatch();
+    }
+  } else if (resumePlace >= 0) {
+    resumePlace = p_change.place(resumePlace);
+  }
+  const int start = p_change.page(startPage);
+  if (start >= 0) {
+    startPage = start;
+    return;
+  }
+  // Before the first character of the page that came into the start's place: every match
+  // there lies past the start going forward and before it going backward. After the last page
+  // is before the first page one lap on.
+  startPage = p_change.place(startPage);
+  startChar = -1;
+  if (startPage >= p_change.newPageCount) {
+    startPage = 0;
+    --wrapCount;
+  }
+}
 
 void ZuPDFDocumentTextSearch::Cursor::close() {
   const ZuEngineLock locker;
@@ -109,9 +187,24 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
   const int direction = p_forward ? 1 : -1;
   int page = p_state.startPage;
   int position = p_state.startChar;
+  const auto pastEnd = [&]() {
+    return p_forward
+               ? (p_state.wrapCount > 1 || (p_state.wrapCount > 0 && page > p_state.startPage))
+               : (p_state.wrapCount < -1 || (p_state.wrapCount < 0 && page < p_state.startPage));
+  };
   if (previous.isMatchValid()) {
     page = previous.matchPage;
     position = p_forward ? previous.matchLast + 1 : previous.matchFirst - 1;
+  } else if (p_state.resumePlace >= 0) {
+    // The last match's page went: on with the page after its place, or the one before it.
+    page = p_forward ? p_state.resumePlace : p_state.resumePlace - 1;
+    position = p_forward ? 0 : INT_MAX;
+    p_state.resumePlace = -1;
+    wrapPage(&page, &p_state.wrapCount, pages);
+    if (pastEnd()) {
+      p_state.finished = true;
+      return false;
+    }
   }
   if (page < 0 || page >= pages)
     return false;
@@ -183,17 +276,8 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
     }
     p_state.clearMatch();
     page += direction;
-    if (page < 0) {
-      page = pages - 1;
-      --p_state.wrapCount;
-    } else if (page >= pages) {
-      page = 0;
-      ++p_state.wrapCount;
-    }
-    const bool done =
-        p_forward ? (p_state.wrapCount > 1 || (p_state.wrapCount > 0 && page > p_state.startPage))
-                  : (p_state.wrapCount < -1 || (p_state.wrapCount < 0 && page < p_state.startPage));
-    if (done) {
+    wrapPage(&page, &p_state.wrapCount, pages);
+    if (pastEnd()) {
       p_state.finished = true;
       return false;
     }
@@ -206,6 +290,40 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
 
 ZuPDFAnnotationTextSearch::ZuPDFAnnotationTextSearch(ZuPDFDocument* p_document)
     : m_document(p_document) {}
+
+void ZuPDFAnnotationTextSearch::SearchState::followPageOrder(const ZuPDFPageOrderChange& p_change) {
+  if (!isValid())
+    return;
+  if (p_change.newPageCount <= 0) {
+    *this = SearchState();
+    return;
+  }
+  if (match.isValid()) {
+    const int page = p_change.page(match.page);
+    if (page >= 0) {
+      match.page = page;
+    } else {
+      resumePlace = p_change.place(match.page);
+      match = Match();
+    }
+  } else if (resumePlace >= 0) {
+    resumePlace = p_change.place(resumePlace);
+  }
+  const int start = p_change.page(startPage);
+  if (start >= 0) {
+    startPage = start;
+    return;
+  }
+  // As for the page text: the start of the page that came into the start's place.
+  startPage = p_change.place(startPage);
+  startPopup = nullptr;
+  startAnnotation = nullptr;
+  startChar = -1;
+  if (startPage >= p_change.newPageCount) {
+    startPage = 0;
+    --wrapCount;
+  }
+}
 
 namespace {
 
@@ -300,21 +418,55 @@ bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
   const Pairs startPairs = p_state.startPage >= 0 && p_state.startPage < pages
                                ? pairsOf(p_state.document, p_state.startPage)
                                : Pairs();
-  const int s = indexOfPair(startPairs, p_state.startPopup, p_state.startAnnotation);
+  const int s = !p_state.startPopup && !p_state.startAnnotation
+                    ? 0
+                    : indexOfPair(startPairs, p_state.startPopup, p_state.startAnnotation);
   int page = p_state.startPage;
   FPDF_ZU_ANNOTATION popup = p_state.startPopup;
   FPDF_ZU_ANNOTATION annotation = p_state.startAnnotation;
   int position = p_state.startChar;
+  const auto goesOn = [&](int p_page) {
+    return p_state.wrapCount == 0 ||
+           (p_forward && p_state.wrapCount == 1 && p_page <= p_state.startPage) ||
+           (!p_forward && p_state.wrapCount == -1 && p_page >= p_state.startPage);
+  };
+  // From the first comment of the page going forward, from its last going backward.
+  bool resumed = false;
+  // The start of the start page, with no comment there to start at: forward from its first
+  // comment, backward from the page before it.
+  bool pageStart = false;
   if (previous.isValid()) {
     page = previous.page;
     popup = previous.popup;
     annotation = previous.annotation;
     position = p_forward ? previous.end + 1 : previous.start - 1;
+  } else if (p_state.resumePlace >= 0) {
+    // The last match's page went: on with the page after its place, or the one before it,
+    // from its first or last comment.
+    resumed = true;
+    page = p_forward ? p_state.resumePlace : p_state.resumePlace - 1;
+    position = p_forward ? 0 : INT_MAX;
+    p_state.resumePlace = -1;
+    wrapPage(&page, &p_state.wrapCount, pages);
+    if (!goesOn(page)) {
+      p_state.finished = true;
+      return false;
+    }
+  } else if (!popup && !annotation) {
+    pageStart = true;
   }
   if (page < 0 || page >= pages)
     return false;
   Pairs pairs = pairsOf(p_state.document, page);
-  int k = pairs.isEmpty() ? -1 : indexOfPair(pairs, popup, annotation);
+  int k = -1;
+  if (!pairs.isEmpty()) {
+    if (resumed)
+      k = p_forward ? 0 : pairs.size() - 1;
+    else if (pageStart)
+      k = p_forward ? 0 : -1;
+    else
+      k = indexOfPair(pairs, popup, annotation);
+  }
   bool firstSearch = true;
   std::unique_ptr<ZuGeneralProgressReporter> progress;
   if (p_showProgress && p_parent) {
@@ -351,17 +503,8 @@ bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
     }
     firstSearch = false;
     int next = page + direction;
-    if (next < 0) {
-      next = pages - 1;
-      --p_state.wrapCount;
-    } else if (next >= pages) {
-      next = 0;
-      ++p_state.wrapCount;
-    }
-    const bool goOn = p_state.wrapCount == 0 ||
-                      (p_forward && p_state.wrapCount == 1 && next <= p_state.startPage) ||
-                      (!p_forward && p_state.wrapCount == -1 && next >= p_state.startPage);
-    if (!goOn) {
+    wrapPage(&next, &p_state.wrapCount, pages);
+    if (!goesOn(next)) {
       p_state.finished = true;
       return false;
     }

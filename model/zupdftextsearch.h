@@ -15,6 +15,24 @@ class QWidget;
 class ZuPDFDocument;
 class ZuPDFPage;
 
+// One change of a document's page order: a page taken out at |index|, |count| pages put in
+// before the page at |index|, or the page at |index| moved to stand at |target|. What the
+// searches kept between runs follow.
+struct ZuPDFPageOrderChange {
+  enum Kind { Removed, Inserted, Moved };
+  Kind kind = Removed;
+  int index = 0;
+  int count = 1;
+  int target = 0;
+  int newPageCount = 0;
+
+  // Where the page at |p_page| stands after the change; -1 for the page taken out.
+  int page(int p_page) const;
+  // Where the place before page |p_place| (the page count: after the last page) is after the
+  // change; a page taken out leaves its place before the page that moved up into it.
+  int place(int p_place) const;
+};
+
 // Searches the page text of a document, one match per call: from a start page and character,
 // forward or backward, wrapping around the document's end, "finished" once it came back past
 // its start. Every page is searched with the engine's own text search on the page's text page.
@@ -51,6 +69,14 @@ class ZuPDFDocumentTextSearch : public QObject {
     int wrapCount = 0;
     bool finished = false;
     int count = 0;
+    // The match's page was taken out: the search goes on from the place where it stood (see
+    // ZuPDFPageOrderChange::place), -1 when there is no such place.
+    int resumePlace = -1;
+
+    // Follows a change of the page order: the match and the start stay with their pages; a
+    // match whose page goes leaves the place it stood, a start whose page goes moves to the
+    // start of the page that comes into its place.
+    void followPageOrder(const ZuPDFPageOrderChange& p_change);
   };
 
   // Where the engine's search stood after the last match: the page stays loaded and the
@@ -139,11 +165,15 @@ class ZuPDFAnnotationTextSearch : public QObject {
     int wrapCount = 0;
     bool finished = false;
     int count = 0;
+    // As the page text search's state has them.
+    int resumePlace = -1;
+    void followPageOrder(const ZuPDFPageOrderChange& p_change);
   };
 
   explicit ZuPDFAnnotationTextSearch(ZuPDFDocument* p_document);
 
-  // A state that starts at the first comment pair of page |p_pageIndex| at character 0.
+  // A state that starts at the first comment pair of page |p_pageIndex| at character 0. A
+  // start without a pair is the start of its page, whatever comments it gets.
   static void startState(SearchState* p_state,
                          const QString& p_text,
                          FPDF_DOCUMENT p_document,

@@ -73,6 +73,16 @@ ZuPDFPrintSettingsWidget::ZuPDFPrintSettingsWidget(QWidget* p_parent,
   m_settings.loadFromSettings(ZuPrintServices::settings(), m_document ? &pageCount : nullptr);
 
   m_printerInfo = QPrinterInfo::defaultPrinter();
+  // Without a system default (a queue set up for one user, a machine whose only queue was never
+  // made the default) the dialog starts with the first queue there is, not with none.
+  if (m_printerInfo.isNull()) {
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+      if (!info.isNull()) {
+        m_printerInfo = info;
+        break;
+      }
+    }
+  }
   if (!m_printerInfo.isNull())
     m_printer = QSharedPointer<QPrinter>::create(m_printerInfo, QPrinter::HighResolution);
   m_ui->printerNameFrame->hide();
@@ -168,6 +178,12 @@ void ZuPDFPrintSettingsWidget::fillPrinters() {
 }
 
 void ZuPDFPrintSettingsWidget::choosePrinter(const QPrinterInfo& p_info) {
+  // A range typed but not yet confirmed stays: the controls are filled again for the printer.
+  if (m_printer && m_settings.pageRangeType() == ZuPDFPrintSettings::CustomPages) {
+    QString text = m_ui->pageRangePagesLineEdit->text();
+    m_ui->pageRangePagesLineEdit->validator()->fixup(text);
+    m_settings.parsePageRanges(text, nullptr);
+  }
   m_printerInfo = p_info;
   m_printer = QSharedPointer<QPrinter>::create(m_printerInfo, QPrinter::HighResolution);
   updateControls();

@@ -36,6 +36,7 @@ ZuAboutWidget::~ZuAboutWidget() {
 
 ZuCustomTitlebarWindow* ZuAboutWidget::showAboutWindow(QWidget* p_parent) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
+  window->setClosesOnEscape(true);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::ApplicationModal);
   window->setWindowTitle(tr("About"));

@@ -155,6 +155,7 @@ ZuSettingsWidget::~ZuSettingsWidget() {
 
 void ZuSettingsWidget::execDialog(QWidget* p_parent) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
+  window->setClosesOnEscape(true);
   window->setObjectName(QStringLiteral("settingsWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::ApplicationModal);

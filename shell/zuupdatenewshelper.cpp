@@ -124,6 +124,7 @@ void ZuUpdateNewsHelper::showNewsForCurrentVersion(QWidget* p_widget) {
 void ZuUpdateNewsHelper::showNewsWindow(QWidget* p_parent, bool p_foldable,
                                         const QString& p_newText, const QString& p_oldText) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
+  window->setClosesOnEscape(true);
   window->setObjectName(QStringLiteral("updateNewsWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);

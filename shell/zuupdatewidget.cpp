@@ -95,6 +95,7 @@ void ZuUpdateWidget::placeOverParent(QWidget* p_window, QWidget* p_parent) {
 
 void ZuUpdateWidget::execDialog(QWidget* p_parent, bool* p_installStarted) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
+  window->setClosesOnEscape(true);
   window->setObjectName(QStringLiteral("updateWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);

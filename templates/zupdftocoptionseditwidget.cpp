@@ -567,6 +567,7 @@ void ZuPDFTOCOptionsEditWidget::execDialog(QWidget* p_parent, ZuPDFTableOfConten
   ZuPDFLibrary::ViewRenderBlocker renderBlocker;
   ZuPDFLibrary::JsPumpBlocker pumpBlocker;
   auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
+  window->setClosesOnEscape(true);
   auto* form = new ZuPDFTOCOptionsEditWidget(window, p_generator);
   window->setCentralWidget(form);
   window->setWindowTitle(tr("Generate table of contents"));

@@ -211,8 +211,10 @@ void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
     noteViewChange(C::ActualPage, old, target);
     updateView(false, false);
     // A search goes on from the page the user looks at (the search command keeps its state
-    // while it moves to a match itself).
-    if (ZuPDFDocument* document = pdfDocument()) {
+    // while it moves to a match itself, and a page command's change of the page order takes
+    // the searches along with the pages).
+    ZuPDFDocument* document = pdfDocument();
+    if (document && !document->isChangingPageOrder()) {
       document->resetTextSearch();
       document->resetAnnotationSearch();
     }

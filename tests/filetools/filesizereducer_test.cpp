@@ -420,3 +420,33 @@ TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
 }
 
 }  // namespace
+
+// Escape typed in the tool's window, wherever the keyboard is there, closes it: the command
+// returns.
+TEST_F(FileSizeReducerTest, EscapeClosesTheToolWindow) {
+  bool typed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* widget = top->findChild<Widget*>();
+      if (!widget || widget->window() != top || !top->isVisible())
+        continue;
+      if (typed) {
+        ADD_FAILURE() << "still open after Escape";
+        top->close();
+        return;
+      }
+      typed = true;
+      top->activateWindow();
+      QApplication::setActiveWindow(top);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_Escape);
+      return;
+    }
+  });
+  poll.start(50);
+  EXPECT_EQ(
+      mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr, nullptr),
+      0);
+  EXPECT_TRUE(typed);
+}

@@ -381,6 +381,43 @@ TEST_F(PageTextTest, SearchInCommentTexts) {
   EXPECT_EQ(state.wrapCount, -1);
 }
 
+// The comment search the document keeps follows its pages: after the page of its match is
+// deleted the comments of the page that moved up into its place come next; a match whose page
+// moved stays with it.
+TEST_F(PageTextTest, KeptCommentSearchFollowsDeletedAndMovedPages) {
+  auto document =
+      open(texttest::TextDocument({Line(72, 700, "no comment here"), Line(72, 700, "page two"),
+                                   Line(72, 700, "page three"), Line(72, 700, "page four")}));
+  FPDF_DOCUMENT handle = document->handle();
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int page : {1, 2, 3}) {
+    FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createNote(
+        handle, page, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(100, 100),
+        Qt::yellow, 0);
+    ASSERT_TRUE(annotation);
+    ASSERT_TRUE(
+        ZuPDFAnnotationHelper::setContents(annotation, QStringLiteral("A long note, then zebra")));
+    ASSERT_TRUE(ZuPDFAnnotationHelper::createPopup(handle, page, annotation, now, false));
+  }
+  ZuPDFAnnotationTextSearch::SearchState state;
+  ZuPDFAnnotationTextSearch::startState(&state, QStringLiteral("zebra"), handle, 0);
+  ASSERT_TRUE(document->findNextAnnotationText(state, false, false, true, nullptr));
+  ASSERT_EQ(state.match.page, 1);
+  document->storeAnnotationSearchState(state);
+  ASSERT_TRUE(document->deletePage(1));
+  state = document->annotationSearchState();
+  ASSERT_TRUE(document->findNextAnnotationText(state, false, false, true, nullptr));
+  EXPECT_EQ(state.match.page, 1) << "the note of the page that moved up";
+  EXPECT_EQ(state.match.start, 18);
+  // That page moved behind the last one: the match goes with it.
+  document->storeAnnotationSearchState(state);
+  ASSERT_TRUE(document->movePage(1, 3));
+  state = document->annotationSearchState();
+  EXPECT_EQ(state.match.page, 2);
+  ASSERT_TRUE(document->findNextAnnotationText(state, false, false, false, nullptr));
+  EXPECT_EQ(state.match.page, 1) << "backward: the note before it";
+}
+
 TEST(TextBlackenResult, MergeKeepsTheLargerStatusAndEachCodeOnce) {
   ZuPDFTextBlackenResult a;
   a.status = 2;

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPair>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -453,3 +456,87 @@ TEST(Cups, PageSetAndOrderOfTheSystemDialogGoIntoTheSettings) {
 }
 
 }  // namespace
+
+// With queues of its own and none of them the system's default, the dialog starts ready: a
+// queue chosen, its paper sizes and resolutions filled in, the preview drawn, the user scale
+// shown as the settings have it, every control taking a click; a range typed and not yet
+// confirmed stays when another queue is picked.
+TEST(Cups, TheDialogStartsReadyWithAQueueThatIsNotTheDefault) {
+  const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
+  ASSERT_FALSE(queue.isEmpty()) << "run through tests/print/with_cups.sh";
+  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the private service has no default";
+  const QString second = addQueue(queue + QStringLiteral("b"));
+  QTemporaryDir dir;
+  ZuSettings store;
+  ZuPrintServices::setSettings(&store);
+  ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300), QSizeF(220, 300)}), dir.path());
+  ASSERT_TRUE(document);
+  printtest::Source source(document.get());
+
+  ZuPDFPrintSettingsWidget widget(nullptr, &source);
+  widget.resize(900, 700);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  auto* printers = widget.findChild<QComboBox*>(QStringLiteral("printerComboBox"));
+  ASSERT_TRUE(widget.printer()) << "a queue chosen";
+  EXPECT_TRUE(QPrinterInfo::availablePrinterNames().contains(widget.printer()->printerName()));
+  EXPECT_EQ(printers->currentData().toString(), widget.printer()->printerName());
+  for (const char* name : {"paperSizeComboBox", "resolutionComboBox"}) {
+    auto* box = widget.findChild<QComboBox*>(QLatin1String(name));
+    EXPECT_TRUE(box->isEnabled()) << name;
+    EXPECT_GE(box->currentIndex(), 0) << name;
+    EXPECT_FALSE(box->currentText().isEmpty()) << name;
+  }
+  // The preview shows the first page's grey.
+  auto* preview = widget.findChild<QLabel*>(QStringLiteral("previewContainerLabel"));
+  ASSERT_TRUE(preview->isVisible());
+  ASSERT_TRUE(preview->pixmap() && !preview->pixmap()->isNull());
+  const QImage shown = preview->pixmap()->toImage();
+  int dark = 0;
+  for (int y = 0; y < shown.height(); y += 2)
+    for (int x = 0; x < shown.width(); x += 2)
+      dark += QColor(shown.pixel(x, y)).lightness() < 80 ? 1 : 0;
+  EXPECT_GT(dark, 20) << "the page drawn in the preview";
+  const ZuPDFPrintSettings settings = widget.printSettings();
+  EXPECT_EQ(widget.findChild<QComboBox*>(QStringLiteral("scaleUserDefinedComboBox"))->currentText(),
+            ZuPrintScaleText(settings.userScale()));
+
+  // Every radio button and check box takes a click.
+  for (QRadioButton* button : widget.findChildren<QRadioButton*>()) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    EXPECT_TRUE(button->isChecked());
+  }
+  for (QCheckBox* box : widget.findChildren<QCheckBox*>()) {
+    if (box->objectName() == QLatin1String("contentPageCheckBox"))
+      continue;  // the page itself is always printed
+    SCOPED_TRACE(box->objectName().toStdString());
+    ASSERT_TRUE(box->isEnabled());
+    const bool was = box->isChecked();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+    EXPECT_NE(box->isChecked(), was);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+  }
+
+  // Pages 2 to 3 typed, then the other queue picked before the range was confirmed.
+  auto* range = widget.findChild<QRadioButton*>(QStringLiteral("pageRangePagesRadioButton"));
+  QTest::mouseClick(range, Qt::LeftButton, Qt::NoModifier, QPoint(6, range->height() / 2));
+  auto* pages = widget.findChild<QLineEdit*>(QStringLiteral("pageRangePagesLineEdit"));
+  ASSERT_TRUE(pages->isEnabled());
+  pages->clear();
+  QTest::keyClicks(pages, QStringLiteral("2-3"));
+  const QString other = widget.printer()->printerName() == queue ? second : queue;
+  printers->setCurrentIndex(printers->findData(other));
+  ASSERT_EQ(widget.printer()->printerName(), other);
+  EXPECT_EQ(pages->text(), QStringLiteral("2-3"));
+  EXPECT_TRUE(range->isChecked());
+  EXPECT_EQ(widget.pageList(), (QList<int>{1, 2}));
+
+  widget.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+  EXPECT_TRUE(widget.isCanceled());
+  EXPECT_EQ(service("lpadmin", {"-x", second}), 0);
+  ZuPrintServices::setSettings(nullptr);
+}

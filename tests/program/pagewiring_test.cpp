@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_edit.h"
@@ -22,11 +25,14 @@
 #include "model/zupdfpage.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
+#include "services/zusettings.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/enginelock.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/ribbonitems/zusearchtextitem.h"
 #include "widgets/window/zusidemenu.h"
 
 using testengine::locked;
@@ -284,6 +290,90 @@ TEST_F(PageWiring, ThumbnailsAreDrawnRightAfterABoxAtOpen) {
   for (int i = 0; i < 100 && !drawn(); ++i)
     QTest::qWait(10);
   EXPECT_TRUE(drawn()) << "every thumbnail drawn within a second";
+}
+
+// The ribbon's search goes on where its last hit stood when pages are deleted: the page that
+// moved into the place of the hit's deleted page is searched from its start, a hit whose page
+// moved keeps its place on it, and so does the search's start. Deleted through the pages
+// panel's button, searched with the search command's next (F3) and previous (Shift+F3).
+TEST_F(PageWiring, SearchGoesOnFromTheHitsPlaceWhenPagesAreDeleted) {
+  ASSERT_NO_FATAL_FAILURE(openDocument(
+      "zebras.pdf",
+      texttest::TextDocument({Line(20, 700, "zebra one"), Line(20, 700, "the long text zebra"),
+                              Line(20, 700, "zebra two"), Line(20, 700, "no animal"),
+                              Line(20, 700, "last zebra")}),
+      200));
+  ZuSettings::application()->setValue(QStringLiteral("search/search_doc_text"), true);
+  ZuSettings::application()->setValue(QStringLiteral("search/search_annot_text"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_case"), false);
+  ZuSettings::application()->setValue(QStringLiteral("search/match_whole_words"), false);
+  auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
+  ASSERT_TRUE(box);
+  QLineEdit* edit = box->findChild<QLineEdit*>();
+  ASSERT_TRUE(edit);
+  ZuCommandManager* root = mainWidget->commandManager();
+  struct Hit {
+    int page, first;  // page -1: the end message
+  };
+  // One press of the search command's |p_variant| (1 next, 2 previous), which must end in the
+  // end message when |p_endMessage| is set.
+  const auto search = [&](int p_variant, bool p_endMessage) {
+    apptest::BoxScript boxes(p_endMessage ? QList<apptest::BoxScript::Step>{apptest::clickOk()}
+                                          : QList<apptest::BoxScript::Step>{});
+    EXPECT_EQ(root->executeCommand(ZuCommandIds::searchText(p_variant)), 0);
+    QTest::qWait(30);
+    if (!boxes.texts.isEmpty()) {
+      EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No more matches were found.")))
+          << boxes.texts.first().toStdString();
+      return Hit{-1, -1};
+    }
+    const ZuPDFDocumentTextSearch::SearchState& state = document->textSearchState();
+    return Hit{state.matchPage, state.matchFirst};
+  };
+  struct Case {
+    const char* name;
+    int hits;     // F3 pressed this often from the first page before the delete
+    int deleted;  // the page deleted then
+    std::vector<std::pair<int, Hit>> after;  // search variant (1 next, 2 previous) and its hit
+  } cases[] = {
+      // "the long text zebra" deleted: "zebra two" moved into its place, its zebra comes next,
+      // then the last page's, then the search has come round to its start.
+      {"hit's page deleted, next", 2, 1, {{1, {1, 0}}, {1, {3, 5}}, {1, {-1, -1}}}},
+      {"hit's page deleted, previous", 2, 1, {{2, {0, 0}}}},
+      // A page before the hit deleted: the hit moved with its page.
+      {"page before the hit deleted", 2, 0, {{1, {1, 0}}, {2, {0, 14}}}},
+      // The last page deleted with its hit: nothing after it, the search has come round.
+      {"last page deleted with its hit", 4, 4, {{1, {-1, -1}}}},
+      // The first page, where the search started, deleted with the first hit: the page that
+      // moved in is searched from its start, and the search ends once it has come round to
+      // where the deleted page stood.
+      {"start page deleted with its hit",
+       1,
+       0,
+       {{1, {0, 14}}, {1, {1, 0}}, {1, {3, 5}}, {1, {-1, -1}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(root->executeCommand(ZuCommandIds::searchText(3)), 0);
+    single->goToPage(0, 0, true, false, false);
+    edit->setText(QStringLiteral("zebra"));
+    Hit hit{};
+    for (int i = 0; i < c.hits; ++i)
+      hit = search(1, false);
+    ASSERT_GE(hit.page, 0);
+    click(Edit::Delete, c.deleted);
+    ASSERT_EQ(document->pageCount(), 4);
+    for (const auto& step : c.after) {
+      hit = search(step.first, step.second.page < 0);
+      EXPECT_EQ(hit.page, step.second.page);
+      EXPECT_EQ(hit.first, step.second.first);
+    }
+    view->undo();
+    QTest::qWait(50);
+    ASSERT_EQ(document->pageCount(), 5);
+    // The next case's delete is the history's one step again.
+    view->undoRedoHistory()->clear();
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,48 @@ TEST(ZuCustomTitlebarWindowTest, CentralWidgetAndCentering) {
   ZuCustomTitlebarWindow::centerOnScreen(&window);
   const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_EQ(window.pos(), QPoint(centre.x() - 150, centre.y() - 100));
+}
+
+// Escape that nothing in a window took closes a dialog window, as its close button does (which
+// may be refused); an ordinary window stays.
+TEST(ZuCustomTitlebarWindowTest, EscapeClosesADialogWindow) {
+  struct Case {
+    const char* name;
+    bool dialog;
+    const char* focus;  // "edit", "button" or "" for the window itself
+    bool refuse;
+    bool closed;
+  } cases[] = {
+      {"dialog, in a text field", true, "edit", false, true},
+      {"dialog, on a button", true, "button", false, true},
+      {"dialog itself", true, "", false, true},
+      {"dialog that refuses to close", true, "edit", true, false},
+      {"ordinary window", false, "edit", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZuCustomTitlebarWindow* window =
+        c.dialog ? ZuCustomTitlebarWindow::createDialog(nullptr, QStringLiteral("Tool"))
+                 : new ZuCustomTitlebarWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* edit = new QLineEdit;
+    auto* button = new QPushButton(QStringLiteral("Go"));
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    window->setCentralWidget(content);
+    QObject::connect(window, &ZuResizeableTitlebarlessWindow::sClosing,
+                     [&](bool& p_prevent) { p_prevent = p_prevent || c.refuse; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QWidget* target = std::string(c.focus) == "edit"     ? static_cast<QWidget*>(edit)
+                      : std::string(c.focus) == "button" ? static_cast<QWidget*>(button)
+                                                         : static_cast<QWidget*>(window);
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(!window->isVisible(), c.closed);
+    delete window;
+  }
 }
 
 TEST(ZuAutoTextShorteningLabelTest, SplitText) {

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
   printtest::Source source(document.get());
 
   auto* dialog = new ZuPDFPrintSettingsWidget(nullptr, &source);
+  // As it opens with the private service's queue, which is not the system's default.
+  ZuCustomTitlebarWindow* dialogWindow = host(dialog, QStringLiteral("Print"));
+  bool ok = shoot(dialogWindow, out.filePath(QStringLiteral("print_dialog_start.png")));
   auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printerComboBox"));
   const QString queue = qEnvironmentVariable("ZU_CUPS_QUEUE");
   if (printers && printers->findData(queue) >= 0)
@@ -72,8 +75,7 @@ int main(int argc, char** argv) {
   preset.setArea(ZuPDFPrintSettings::CustomMargins);
   preset.setMargins(QMarginsF(36, 72, 36, 36));
   dialog->applyPreset(preset);
-  ZuCustomTitlebarWindow* dialogWindow = host(dialog, QStringLiteral("Print"));
-  bool ok = shoot(dialogWindow, out.filePath(QStringLiteral("print_dialog.png")));
+  ok = shoot(dialogWindow, out.filePath(QStringLiteral("print_dialog.png"))) && ok;
   dialog->showPreviewPage(1);
   ok = shoot(dialogWindow, out.filePath(QStringLiteral("print_dialog_landscape_page.png"))) && ok;
 

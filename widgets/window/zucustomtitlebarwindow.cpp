@@ -101,6 +101,7 @@ ZuCustomTitlebarWindow* ZuCustomTitlebarWindow::createDialog(QWidget* p_parent,
   window->setResizeable(false);
   window->setWindowModality(Qt::ApplicationModal);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setClosesOnEscape(true);
   return window;
 }
 

@@ -473,6 +473,12 @@ void ZuResizeableTitlebarlessWindow::keyPressEvent(QKeyEvent* p_event) {
     p_event->accept();
     return;
   }
+  if (m_closesOnEscape && p_event && p_event->key() == Qt::Key_Escape &&
+      p_event->modifiers() == Qt::NoModifier && isWindow()) {
+    p_event->accept();
+    close();
+    return;
+  }
   QFrame::keyPressEvent(p_event);
 }
 

@@ -37,6 +37,10 @@ class ZuResizeableTitlebarlessWindow : public QFrame {
   virtual bool canMinimize() const;
   virtual bool canFullscreen() const;
   virtual bool canClose() const;
+  // A dialog or tool window goes on an Escape that nothing inside it took, as its close button
+  // makes it go; off by default (the main window, boxes that only their title bar closes).
+  void setClosesOnEscape(bool p_on) { m_closesOnEscape = p_on; }
+  bool closesOnEscape() const { return m_closesOnEscape; }
   virtual void onCustomWindowStateChanged(ZuCustomWindowStates p_oldState,
                                           ZuCustomWindowStates p_newState);
   virtual void showCustomNormal();
@@ -97,6 +101,7 @@ class ZuResizeableTitlebarlessWindow : public QFrame {
   QPoint m_pressPosition;
   bool m_reachedTop = false;
   bool m_resizeable = true;
+  bool m_closesOnEscape = false;
   bool m_topSnap = true;
   QTimer m_cursorTimer;
   ZuCustomWindowStates m_customState = Normal;
