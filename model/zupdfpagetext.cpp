@@ -71,6 +71,16 @@ ZuPDFPageText::ZuPDFPageText(ZuPDFPage* p_page) : m_page(p_page) {
   }
   m_textPage = FPDFText_LoadPage(m_page->handle());
   m_loadState = m_textPage ? Loaded : LoadFailed;
+  // The selection the document kept for the page while it had no text.
+  if (m_loadState != Loaded || !m_page->document())
+    return;
+  const int n = charCount();
+  for (const Range& kept : m_page->document()->textSelectionOf(m_page)) {
+    const Range range(std::max(kept.first, 0), std::min(kept.second, n - 1));
+    if (range.first <= range.second)
+      m_ranges.append(range);
+  }
+  m_selectionStale = true;
 }
 
 ZuPDFPageText::~ZuPDFPageText() {
@@ -751,12 +761,15 @@ QRectF ZuPDFPageText::highlightBounds() const {
 }
 
 void ZuPDFPageText::noteStateChange() {
-  const bool state = hasSelection() || hasHighlight();
+  if (!m_page || !m_page->document())
+    return;
+  // The document keeps the selection, so that it outlives this text and its page.
+  m_page->document()->notePageTextSelection(m_page, m_ranges);
+  const bool state = hasHighlight();
   if (state == m_hadState)
     return;
   m_hadState = state;
-  if (m_page && m_page->document())
-    m_page->document()->notePageTextState(m_page, state);
+  m_page->document()->notePageTextState(m_page, state);
 }
 
 // ---- Headline marks ----
