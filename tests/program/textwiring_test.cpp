@@ -143,7 +143,7 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
   drag(charPoint(0, 6, 0.2), charPoint(1, 13, 0.8));
   const QSharedPointer<ZuPDFPage> page0 = document->page(0, false);
   const QSharedPointer<ZuPDFPage> page1 = document->page(1, false);
-  ASSERT_TRUE(page0 && page1) << "pages with a selection stay loaded";
+  ASSERT_TRUE(page0 && page1) << "both pages are in view";
   ZuPDFPageText* first = page0->existingPageText();
   ZuPDFPageText* second = page1->existingPageText();
   ASSERT_TRUE(first && first->hasSelection());
