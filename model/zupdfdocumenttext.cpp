@@ -72,7 +72,8 @@ void ZuPDFDocument::pruneTextHolds() {
   released.clear();
 }
 
-void ZuPDFDocument::notePageTextSelection(const ZuPDFPage* p_page, const QList<QPair<int, int>>& p_ranges) {
+void ZuPDFDocument::notePageTextSelection(const ZuPDFPage* p_page,
+                                          const QList<QPair<int, int>>& p_ranges) {
   ZU_DOC_LOCK;
   const int index = p_page ? p_page->index() : -1;
   if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
@@ -114,7 +115,8 @@ QList<int> ZuPDFDocument::pagesWithTextSelection() const {
   return pages;
 }
 
-void ZuPDFDocument::visitTextSelection(const std::function<void(ZuPDFPage*, ZuPDFPageText*)>& p_visit) {
+void ZuPDFDocument::visitTextSelection(
+    const std::function<void(ZuPDFPage*, ZuPDFPageText*)>& p_visit) {
   if (m_status != Loaded)
     return;
   for (int index : pagesWithTextSelection()) {

@@ -261,7 +261,8 @@ TEST_F(PageTextTest, SelectAllLoadsNoPageAndEveryConsumerReachesEveryPage) {
   QString expected;
   for (int p = 1; p <= kPages; ++p) {
     const std::string n = std::to_string(p);
-    contents.push_back(Line(72, 700, "page " + n + " first") + Line(72, 680, "page " + n + " second"));
+    contents.push_back(Line(72, 700, "page " + n + " first") +
+                       Line(72, 680, "page " + n + " second"));
     expected += QStringLiteral("page %1 first page %1 second ").arg(p);
   }
   auto document = open(texttest::TextDocument(contents));

@@ -141,9 +141,10 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
         FPDF_ClosePage(page);
     }
     FPDF_CloseDocument(raw);
-    std::printf("raw engine, %d pages: all pages with their text pages %.0f ms, RSS %.0f MB before, "
-                "peak %.0f MB (+%.0f)\n",
-                count, loadMs, before, peak, peak - before);
+    std::printf(
+        "raw engine, %d pages: all pages with their text pages %.0f ms, RSS %.0f MB before, "
+        "peak %.0f MB (+%.0f)\n",
+        count, loadMs, before, peak, peak - before);
   }
   std::printf("bound: select all within +%.0f MB of the start: %s\n", kBoundMb,
               withinBound ? "met" : "NOT met");

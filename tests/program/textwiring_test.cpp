@@ -490,7 +490,8 @@ std::string manyPages(int p_pages) {
 QStringList savedPageTexts(const QString& p_path) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   QStringList texts;
-  FPDF_DOCUMENT reopened = locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
   if (!reopened)
     return texts;
   for (int i = 0; i < locked([&] { return FPDF_GetPageCount(reopened); }); ++i) {
@@ -499,7 +500,8 @@ QStringList savedPageTexts(const QString& p_path) {
     const int count = locked([&] { return FPDFText_CountChars(text); });
     QVector<unsigned short> units(count + 1, 0);
     const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
-    texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0)));
+    texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                                    std::max(written - 1, 0)));
     locked([&] { return FPDFText_ClosePage(text); });
     locked([&] { return FPDF_ClosePage(page); });
   }
@@ -511,7 +513,8 @@ QStringList savedPageTexts(const QString& p_path) {
 QList<QList<int>> savedAnnotationSubtypes(const QString& p_path) {
   QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
   QList<QList<int>> pages;
-  FPDF_DOCUMENT reopened = locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
   if (!reopened)
     return pages;
   for (int i = 0; i < locked([&] { return FPDF_GetPageCount(reopened); }); ++i) {
@@ -556,11 +559,14 @@ TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePage
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the selection holds no pages";
     QApplication::clipboard()->clear();
     if (tool == 7)
-      EXPECT_TRUE(view->commandManager()->findCommand(ZuCommandIds::CopySelectedTextToClipboard)->isEnabled());
+      EXPECT_TRUE(view->commandManager()
+                      ->findCommand(ZuCommandIds::CopySelectedTextToClipboard)
+                      ->isEnabled());
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard), 0);
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(folded(copied).toStdString(), folded(expected).toStdString());
-    EXPECT_EQ(copied.count(QLatin1Char('\n')), kPages * 2 - 1) << "a line feed after each line but the last";
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), kPages * 2 - 1)
+        << "a line feed after each line but the last";
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the copy let the pages go";
     // The page in view paints its selection: its text has the whole page's range.
     const QSharedPointer<ZuPDFPage> shown = document->page(single->actualPageNr(), false);
@@ -585,9 +591,11 @@ TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
     SCOPED_TRACE(kind);
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages);
-    EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(kind)), 0);
+    EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(kind)),
+              0);
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages);
-    const QString saved = QString::fromStdString(dir.File(kind == 1 ? "highlighted.pdf" : "blackened.pdf"));
+    const QString saved =
+        QString::fromStdString(dir.File(kind == 1 ? "highlighted.pdf" : "blackened.pdf"));
     ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
     if (kind == 1) {
       const QList<QList<int>> subtypes = savedAnnotationSubtypes(saved);
