@@ -75,12 +75,16 @@ ZuPDFPageText::ZuPDFPageText(ZuPDFPage* p_page) : m_page(p_page) {
   if (m_loadState != Loaded || !m_page->document())
     return;
   const int n = charCount();
-  for (const Range& kept : m_page->document()->textSelectionOf(m_page)) {
-    const Range range(std::max(kept.first, 0), std::min(kept.second, n - 1));
-    if (range.first <= range.second)
-      m_ranges.append(range);
+  const Ranges kept = m_page->document()->textSelectionOf(m_page);
+  for (const Range& range : kept) {
+    const Range clamped(std::max(range.first, 0), std::min(range.second, n - 1));
+    if (clamped.first <= clamped.second)
+      m_ranges.append(clamped);
   }
   m_selectionStale = true;
+  // A page without the selected characters (a page of no text after Select all) has none.
+  if (m_ranges.isEmpty() && !kept.isEmpty())
+    m_page->document()->notePageTextSelection(m_page, m_ranges);
 }
 
 ZuPDFPageText::~ZuPDFPageText() {

@@ -265,12 +265,15 @@ TEST_F(PageTextTest, SelectAllLoadsNoPageAndEveryConsumerReachesEveryPage) {
                        Line(72, 680, "page " + n + " second"));
     expected += QStringLiteral("page %1 first page %1 second ").arg(p);
   }
+  // And a last page without text.
+  contents.push_back("0 0 m 10 10 l S\n");
   auto document = open(texttest::TextDocument(contents));
   document->selectAllText();
   EXPECT_TRUE(document->loadedPageIndexes().isEmpty());
-  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages);
+  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages + 1);
   EXPECT_EQ(folded(document->selectedText()).toStdString(), folded(expected).toStdString());
   EXPECT_TRUE(document->loadedPageIndexes().isEmpty()) << "the copy let every page go";
+  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages) << "the page of no text has no selection";
   {
     QSharedPointer<ZuPDFPage> page = document->page(4);
     ZuPDFPageText* text = page->existingPageText();
