@@ -132,7 +132,7 @@ ZuPDFTextSelectTool::HeldText ZuPDFTextSelectTool::pageTextOf(int p_pageIndex, b
   if (!doc || p_pageIndex < 0)
     return held;
   // The page text lives as long as its page: the caller holds the page while it works on
-  // the text, and a page with a selection is then kept loaded by the document.
+  // the text; the document keeps the selection when the page goes.
   held.page = doc->page(p_pageIndex, p_load);
   if (held.page)
     held.text = p_load ? held.page->pageText() : held.page->existingPageText();
@@ -487,7 +487,14 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
         text->selectInRect(corners.boundingRect(), m_wholeObjects);
     }
   } else if (start.textPos >= 0 && end.textPos >= 0) {
-    for (int i = start.pageIndex; i <= end.pageIndex; ++i) {
+    // The pages between the two ends are selected whole: the document keeps that without
+    // loading them.
+    if (end.pageIndex - start.pageIndex > 1)
+      doc->selectAllTextOfPages(start.pageIndex + 1, end.pageIndex - 1);
+    QList<int> ends{start.pageIndex};
+    if (end.pageIndex > start.pageIndex)
+      ends.append(end.pageIndex);
+    for (int i : ends) {
       HeldText text = pageTextOf(i, true);
       if (!text)
         continue;
@@ -497,8 +504,8 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
     }
   }
   if (m_type == 0 && p_resetCaret) {
-    HeldText startText = pageTextOf(start.pageIndex, false);
-    HeldText endText = pageTextOf(end.pageIndex, false);
+    HeldText startText = pageTextOf(start.pageIndex, true);
+    HeldText endText = pageTextOf(end.pageIndex, true);
     const bool startHas = startText && startText->hasSelection();
     const bool endHas = endText && endText->hasSelection();
     double caretAtEnd = endHas ? endText->selectionLast() + kLastSide : end.textPos;
@@ -689,16 +696,14 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
       command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
     const ZuEngineLock locker;
     const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
-    for (const QSharedPointer<ZuPDFPage>& page : doc->loadedPages()) {
-      ZuPDFPageText* text = page->existingPageText();
+    // Every page with a selection, one loaded at a time: the annotations live in the document.
+    doc->visitTextSelection([&](ZuPDFPage*, ZuPDFPageText* text) {
       ZuPDFPageText::Annotated annotated;
-      if (!text || !text->hasSelection() ||
-          !text->annotateSelection(p_type, withComment, colour, author, time, &annotated)) {
-        continue;
-      }
+      if (!text->annotateSelection(p_type, withComment, colour, author, time, &annotated))
+        return;
       made.append(annotated);
       if (!command)
-        continue;
+        return;
       const bool marked = marking.assignId(doc->handle(), annotated.pageIndex, annotated.annotation, false, -1);
       const bool popupMarked =
           !withComment || (annotated.popup && ZuPDFAnnotationIdMarking::popups().assignId(
@@ -708,7 +713,7 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
           withComment && popupMarked ? ZuPDFAnnotationIdMarking::popups().idOf(annotated.popup) : -1;
       if (marked && popupMarked && id >= 0)
         command->addEntry(annotated.pageIndex, id, popupId, annotated.uuid, annotated.rect, annotated.quads);
-    }
+    });
   }
   if (!made.isEmpty()) {
     for (const ZuPDFPageText::Annotated& annotated : made) {

@@ -446,12 +446,17 @@ QSharedPointer<ZuPDFPage> ZuPDFDocument::page(int p_index, bool p_load) {
     slot.page = successor;
     if (page->isFormPending() && m_formField && m_formField->isFormThread())
       m_formField->takeInPage(page.data());
+    // A page with a text selection shows it as soon as it is loaded.
+    if (!slot.textSelection.isEmpty())
+      page->pageText();
     return page;
   }
   page = share(new ZuPDFPage(this, p_index));
   slot.weak = page;
   slot.page = page.data();
   emit sAfterPageLoaded(p_index);
+  if (!m_pages[p_index].textSelection.isEmpty())
+    page->pageText();
   return page;
 }
 

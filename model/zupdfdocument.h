@@ -28,6 +28,7 @@ class ZuPDFDocumentFontCache;
 class ZuPDFDocumentPrivateData;
 class ZuPDFFormEnvironment;
 class ZuPDFPage;
+class ZuPDFPageText;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
 struct ZuPDFTextReconstructResult;
@@ -279,14 +280,31 @@ class ZuPDFDocument : public ZuDocument {
 
   // ---- Text services over the page texts ----
   // Loaded pages: every cache slot that holds a page object; all pages: every page, loaded.
-  // A page whose text has a selection or a search highlight stays loaded until both are gone.
+  // The document keeps the text selection of every page as character ranges, whether the
+  // page is loaded or not; a page text takes its page's ranges when it is made, and a page
+  // loaded while it has a selection makes its text at once (so that the view paints it). A
+  // page whose text has a search highlight stays loaded until the highlight is gone.
 
-  // Loaded pages: each page drops its text selection.
+  // A range end that stands for the last character of the page's text.
+  static constexpr int TextSelectionToEnd = 0x7fffffff;
+
+  // Every page drops its text selection.
   void invalidatePageTexts();
-  // All pages: each selects all of its text.
+  // All pages: each selects all of its text, without loading a page.
   void selectAllText();
-  // The selected text of the loaded pages in page order, a line feed after each page's text
-  // but the last page's.
+  // The pages |p_first| to |p_last| select all of their text, without loading a page.
+  void selectAllTextOfPages(int p_first, int p_last);
+  // Whether a page has a text selection, and which pages do, ascending.
+  bool hasTextSelection() const;
+  QList<int> pagesWithTextSelection() const;
+  // The selection ranges kept for page |p_index| (the end may be TextSelectionToEnd).
+  QList<QPair<int, int>> pageTextSelection(int p_index) const;
+  // Calls |p_visit| with the page and page text of every page that has a text selection, in
+  // page order: a page nobody holds is loaded for its call and let go after it, so that no
+  // more than one page is loaded for the visit at a time.
+  void visitTextSelection(const std::function<void(ZuPDFPage*, ZuPDFPageText*)>& p_visit);
+  // The selected text of every page in page order, a line feed after each page's text but the
+  // last page's.
   QString selectedText();
   // The same onto the system clipboard.
   void copySelectedText();
@@ -296,15 +314,15 @@ class ZuPDFDocument : public ZuDocument {
   // The loaded pages that carry a page text, in page order.
   QList<QSharedPointer<ZuPDFPage>> loadedPages() const;
 
-  // Blackening of the selected text of every loaded page, in page order (each page's
+  // Blackening of the selected text of every page, in page order (each page's
   // blacken operation), merged into one result; the progress advances by one for each page
   // with a selection. A real run that reached a page marks the document modified.
   ZuPDFTextBlackenResult blackenSelection(bool p_dryRun,
                                           bool p_withSnapshots,
                                           ZuProgressReportInterface* p_progress);
 
-  // Reconstruction of the selected text of every loaded page into editable text boxes, in
-  // the same way.
+  // Reconstruction of the selected text of every page into editable text boxes, in the same
+  // way; the pages that got text boxes travel in the result.
   ZuPDFTextReconstructResult reconstructSelection(bool p_dryRun,
                                                   bool p_withSnapshots,
                                                   ZuProgressReportInterface* p_progress);
@@ -364,8 +382,13 @@ class ZuPDFDocument : public ZuDocument {
   // Where the page-text search stands in the engine (for the next step of the same search).
   ZuPDFDocumentTextSearch::Cursor& textSearchCursor() { return m_textSearchCursor; }
 
-  // The page text of |p_page| now has (or no longer has) a selection or highlight.
+  // The page text of |p_page| now has (or no longer has) a search highlight.
   void notePageTextState(ZuPDFPage* p_page, bool p_hasState);
+  // The page text of |p_page| has the selection |p_ranges| now; the selection kept for a page
+  // that is no longer in the cache is not touched.
+  void notePageTextSelection(const ZuPDFPage* p_page, const QList<QPair<int, int>>& p_ranges);
+  // The selection kept for |p_page|; empty for a page that is not in the cache.
+  QList<QPair<int, int>> textSelectionOf(const ZuPDFPage* p_page) const;
 
  signals:
   void sAfterPageLoaded(int p_pageNr);
@@ -386,6 +409,8 @@ class ZuPDFDocument : public ZuDocument {
     // Unique for the life of the process: a page inserted, imported or put back gets a new one.
     quint64 identity = newPageIdentity();
     quint64 contentVersion = 0;
+    // The page's text selection as character ranges (see TextSelectionToEnd).
+    QList<QPair<int, int>> textSelection;
   };
   static quint64 newPageIdentity();
 
@@ -468,7 +493,7 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
   ZuPDFDocumentFontCache* m_fontCache = nullptr;
   quint64 m_contentVersion = 0;
-  // Pages whose text has a selection or a highlight, kept loaded.
+  // Pages whose text has a search highlight, kept loaded.
   QHash<ZuPDFPage*, QSharedPointer<ZuPDFPage>> m_textHolds;
   bool m_textHoldPrunePending = false;
   ZuPDFDocumentTextSearch::SearchState m_textSearchState;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -56,7 +58,7 @@ void ZuPDFDocument::pruneTextHolds() {
     m_textHoldPrunePending = false;
     for (auto it = m_textHolds.begin(); it != m_textHolds.end();) {
       ZuPDFPageText* text = it.value()->existingPageText();
-      if (!text || (!text->hasSelection() && !text->hasHighlight())) {
+      if (!text || !text->hasHighlight()) {
         released.append(it.value());
         it = m_textHolds.erase(it);
       } else {
@@ -68,20 +70,92 @@ void ZuPDFDocument::pruneTextHolds() {
   released.clear();
 }
 
+void ZuPDFDocument::notePageTextSelection(const ZuPDFPage* p_page,
+                                          const QList<QPair<int, int>>& p_ranges) {
+  ZU_DOC_LOCK;
+  const int index = p_page ? p_page->index() : -1;
+  if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
+    return;
+  m_pages[index].textSelection = p_ranges;
+}
+
+QList<QPair<int, int>> ZuPDFDocument::textSelectionOf(const ZuPDFPage* p_page) const {
+  ZU_DOC_LOCK;
+  const int index = p_page ? p_page->index() : -1;
+  if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
+    return {};
+  return m_pages[index].textSelection;
+}
+
+QList<QPair<int, int>> ZuPDFDocument::pageTextSelection(int p_index) const {
+  ZU_DOC_LOCK;
+  if (p_index < 0 || p_index >= m_pages.size())
+    return {};
+  return m_pages[p_index].textSelection;
+}
+
+bool ZuPDFDocument::hasTextSelection() const {
+  ZU_DOC_LOCK;
+  for (const PageSlot& slot : m_pages) {
+    if (!slot.textSelection.isEmpty())
+      return true;
+  }
+  return false;
+}
+
+QList<int> ZuPDFDocument::pagesWithTextSelection() const {
+  ZU_DOC_LOCK;
+  QList<int> pages;
+  for (int i = 0; i < m_pages.size(); ++i) {
+    if (!m_pages[i].textSelection.isEmpty())
+      pages.append(i);
+  }
+  return pages;
+}
+
+void ZuPDFDocument::visitTextSelection(
+    const std::function<void(ZuPDFPage*, ZuPDFPageText*)>& p_visit) {
+  if (m_status != Loaded)
+    return;
+  for (int index : pagesWithTextSelection()) {
+    // Let go at the end of the step: the next page loads only after this one closed.
+    const QSharedPointer<ZuPDFPage> page = this->page(index, true);
+    ZuPDFPageText* text = page ? page->pageText() : nullptr;
+    if (text && text->hasSelection())
+      p_visit(page.data(), text);
+  }
+}
+
 void ZuPDFDocument::invalidatePageTexts() {
   if (m_status != Loaded)
     return;
+  ZU_DOC_LOCK;
   for (const QSharedPointer<ZuPDFPage>& page : loadedPages())
     page->invalidateText();
+  for (PageSlot& slot : m_pages)
+    slot.textSelection.clear();
 }
 
 void ZuPDFDocument::selectAllText() {
+  selectAllTextOfPages(0, pageCount() - 1);
+}
+
+void ZuPDFDocument::selectAllTextOfPages(int p_first, int p_last) {
   if (m_status != Loaded)
     return;
-  const int count = pageCount();
-  for (int i = 0; i < count; ++i) {
-    if (QSharedPointer<ZuPDFPage> page = this->page(i, true))
-      page->selectAllText();
+  ZU_DOC_LOCK;
+  const int first = std::max(p_first, 0);
+  const int last = std::min(p_last, int(m_pages.size()) - 1);
+  if (first > last)
+    return;
+  for (int i = first; i <= last; ++i)
+    m_pages[i].textSelection = {{0, TextSelectionToEnd}};
+  // The loaded pages show it at once.
+  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
+    if (page->index() < first || page->index() > last)
+      continue;
+    if (ZuPDFPageText* text = page->pageText())
+      text->selectAll();
   }
 }
 
@@ -90,14 +164,13 @@ QString ZuPDFDocument::selectedText() {
     return QString();
   QByteArray bytes;
   const int count = pageCount();
-  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
-    ZuPDFPageText* text = page->existingPageText();
-    if (!text || text->selectionPolygons().isEmpty())
-      continue;
-    text->selectedText(&bytes);
-    if (page->index() < count - 1)
+  visitTextSelection([&](ZuPDFPage* p_page, ZuPDFPageText* p_text) {
+    if (p_text->selectionPolygons().isEmpty())
+      return;
+    p_text->selectedText(&bytes);
+    if (p_page->index() < count - 1)
       bytes.append('\n').append('\0');
-  }
+  });
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
 
@@ -148,25 +221,21 @@ void ZuPDFDocument::tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<
     p_touchedPages->clear();
   if (m_status != Loaded)
     return;
-  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
-    ZuPDFPageText* text = page->existingPageText();
-    if (!text)
-      continue;
+  visitTextSelection([&](ZuPDFPage* p_page, ZuPDFPageText* p_text) {
     bool found = false;
-    text->tagRanges(p_tag, p_group, text->selectionRanges(), p_dryRun, &found);
+    p_text->tagRanges(p_tag, p_group, p_text->selectionRanges(), p_dryRun, &found);
     if (found && p_touchedPages)
-      p_touchedPages->insert(page->index());
-  }
+      p_touchedPages->insert(p_page->index());
+  });
 }
 
 QSet<QPair<int, int>> ZuPDFDocument::selectedTextTags() {
   QSet<QPair<int, int>> tags;
   if (m_status != Loaded)
     return tags;
-  for (const QSharedPointer<ZuPDFPage>& page : loadedPages()) {
-    if (ZuPDFPageText* text = page->existingPageText())
-      tags.unite(text->tagsInRanges(text->selectionRanges()));
-  }
+  visitTextSelection([&](ZuPDFPage*, ZuPDFPageText* p_text) {
+    tags.unite(p_text->tagsInRanges(p_text->selectionRanges()));
+  });
   return tags;
 }
 
@@ -311,22 +380,21 @@ bool ZuPDFDocument::findNextAnnotationText(ZuPDFAnnotationTextSearch::SearchStat
 
 namespace {
 
-// Runs |p_run| on every loaded page and merges the pages' results into |p_result|; a page with
-// a text selection counts as one step of |p_progress|, and sets |*p_ran|.
+// Runs |p_run| on every page with a text selection (see visitTextSelection) and merges the
+// pages' results into |p_result|; each page counts as one step of |p_progress|, and sets
+// |*p_ran|.
 template <typename ResultT, typename RunT>
-void runOnSelectionPages(const QList<QSharedPointer<ZuPDFPage>>& p_pages,
+void runOnSelectionPages(ZuPDFDocument* p_document,
                          ZuProgressReportInterface* p_progress,
                          ResultT* p_result,
                          bool* p_ran,
                          RunT p_run) {
-  for (const QSharedPointer<ZuPDFPage>& page : p_pages) {
-    ZuPDFPageText* text = page->existingPageText();
-    const bool counts = text && text->hasSelection();
-    p_result->merge(p_run(page.data()));
-    *p_ran = *p_ran || counts;
-    if (counts && p_progress)
+  p_document->visitTextSelection([&](ZuPDFPage* p_page, ZuPDFPageText*) {
+    p_result->merge(p_run(p_page));
+    *p_ran = true;
+    if (p_progress)
       p_progress->addProgress(1);
-  }
+  });
 }
 
 }  // namespace
@@ -339,7 +407,7 @@ ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
   if (m_status != Loaded)
     return result;
   bool ran = false;
-  runOnSelectionPages(loadedPages(), p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
+  runOnSelectionPages(this, p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
     return p_page->blackenSelection(p_dryRun, p_withSnapshots);
   });
   if (!p_dryRun && ran)
@@ -355,8 +423,12 @@ ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(bool p_dryRun,
   if (m_status != Loaded)
     return result;
   bool ran = false;
-  runOnSelectionPages(loadedPages(), p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
-    return p_page->reconstructSelection(p_dryRun, p_withSnapshots);
+  runOnSelectionPages(this, p_progress, &result, &ran, [&](ZuPDFPage* p_page) {
+    ZuPDFTextReconstructResult made = p_page->reconstructSelection(p_dryRun, p_withSnapshots);
+    // The text boxes belong to the page's private data: the page stays while they are used.
+    if (!made.textDocuments.isEmpty())
+      made.pages.append(m_pages[p_page->index()].weak.toStrongRef());
+    return made;
   });
   if (!p_dryRun && ran)
     setModified(true);

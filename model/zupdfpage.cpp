@@ -59,7 +59,8 @@ ZuPDFPage::~ZuPDFPage() {
 }
 
 void ZuPDFPage::handOverTo(ZuPDFPage* p_successor) {
-  // Nobody holds this page, so its text has no selection or highlight worth keeping.
+  // Nobody holds this page, so its text has no highlight worth keeping; the document keeps
+  // its selection, and the successor's text takes it.
   delete m_text;
   m_text = nullptr;
   p_successor->m_page = m_page;

@@ -69,6 +69,20 @@ ZuPDFPageText::ZuPDFPageText(ZuPDFPage* p_page) : m_page(p_page) {
   }
   m_textPage = FPDFText_LoadPage(m_page->handle());
   m_loadState = m_textPage ? Loaded : LoadFailed;
+  // The selection the document kept for the page while it had no text.
+  if (m_loadState != Loaded || !m_page->document())
+    return;
+  const int n = charCount();
+  const Ranges kept = m_page->document()->textSelectionOf(m_page);
+  for (const Range& range : kept) {
+    const Range clamped(std::max(range.first, 0), std::min(range.second, n - 1));
+    if (clamped.first <= clamped.second)
+      m_ranges.append(clamped);
+  }
+  m_selectionStale = true;
+  // A page without the selected characters (a page of no text after Select all) has none.
+  if (m_ranges.isEmpty() && !kept.isEmpty())
+    m_page->document()->notePageTextSelection(m_page, m_ranges);
 }
 
 ZuPDFPageText::~ZuPDFPageText() {
@@ -749,12 +763,15 @@ QRectF ZuPDFPageText::highlightBounds() const {
 }
 
 void ZuPDFPageText::noteStateChange() {
-  const bool state = hasSelection() || hasHighlight();
+  if (!m_page || !m_page->document())
+    return;
+  // The document keeps the selection, so that it outlives this text and its page.
+  m_page->document()->notePageTextSelection(m_page, m_ranges);
+  const bool state = hasHighlight();
   if (state == m_hadState)
     return;
   m_hadState = state;
-  if (m_page && m_page->document())
-    m_page->document()->notePageTextState(m_page, state);
+  m_page->document()->notePageTextState(m_page, state);
 }
 
 // ---- Headline marks ----

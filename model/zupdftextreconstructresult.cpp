@@ -21,6 +21,7 @@ void ZuPDFTextReconstructResult::merge(const ZuPDFTextReconstructResult& p_other
     fontMapping.insert(it.key(), it.value());
   textDocuments.append(p_other.textDocuments);
   snapshots.append(p_other.snapshots);
+  pages.append(p_other.pages);
 }
 
 bool ZuPDFTextReconstructResult::allReportsHaveCode(int p_code) const {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSharedPointer>
 #include <QString>
 
 #include "fpdfview.h"
@@ -29,6 +30,8 @@ struct ZuPDFTextReconstructResult {
   QList<QPair<ZuPDFPagePrivateData::TextDocument*, int>> textDocuments;
   // The page contents as they were before the change; owned until released or handed on.
   QList<QPair<FPDF_CONTENTSNAPSHOT, int>> snapshots;
+  // The pages whose private data holds the text boxes made: loaded while the result lives.
+  QList<QSharedPointer<ZuPDFPage>> pages;
 
   void merge(const ZuPDFTextReconstructResult& p_other);
   bool allReportsHaveCode(int p_code) const;

@@ -252,6 +252,56 @@ TEST_F(PageTextTest, CopiedTextOfTwoPagesEndsThePageWithALineFeed) {
   EXPECT_TRUE(document->selectedText().isEmpty());
 }
 
+// Select all keeps character ranges, not pages: no page loads for it, a page loaded later
+// takes the whole page's range, and every consumer of the selection reaches every page, one
+// loaded at a time.
+TEST_F(PageTextTest, SelectAllLoadsNoPageAndEveryConsumerReachesEveryPage) {
+  constexpr int kPages = 30;
+  std::vector<std::string> contents;
+  QString expected;
+  for (int p = 1; p <= kPages; ++p) {
+    const std::string n = std::to_string(p);
+    contents.push_back(Line(72, 700, "page " + n + " first") +
+                       Line(72, 680, "page " + n + " second"));
+    expected += QStringLiteral("page %1 first page %1 second ").arg(p);
+  }
+  // And a last page without text.
+  contents.push_back("0 0 m 10 10 l S\n");
+  auto document = open(texttest::TextDocument(contents));
+  document->selectAllText();
+  EXPECT_TRUE(document->loadedPageIndexes().isEmpty());
+  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages + 1);
+  EXPECT_EQ(folded(document->selectedText()).toStdString(), folded(expected).toStdString());
+  EXPECT_TRUE(document->loadedPageIndexes().isEmpty()) << "the copy let every page go";
+  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages) << "the page of no text has no selection";
+  {
+    QSharedPointer<ZuPDFPage> page = document->page(4);
+    ZuPDFPageText* text = page->existingPageText();
+    ASSERT_TRUE(text) << "a page with a selection makes its text as it loads";
+    EXPECT_EQ(text->selectionRanges(), ZuPDFPageText::Ranges({{0, text->charCount() - 1}}));
+    // A change of a loaded page's selection outlives the page.
+    text->setSelection(5, 5, false);
+  }
+  EXPECT_EQ(document->pageTextSelection(4), ZuPDFPageText::Ranges({{5, 5}}));
+  EXPECT_EQ(document->page(4)->existingPageText()->selectedText(), QStringLiteral("5"));
+  document->selectAllText();
+  // Dry blackening and the headline marks see every page.
+  ZuPDFTextBlackenResult check = document->blackenSelection(true, false, nullptr);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.pageIndexes.size(), kPages);
+  QSet<int> touched;
+  document->tagSelectedText(2, 7, false, &touched);
+  EXPECT_EQ(touched.size(), kPages);
+  EXPECT_TRUE(document->loadedPageIndexes().isEmpty());
+  const QSet<QPair<int, int>> tags = document->selectedTextTags();
+  EXPECT_EQ(tags, (QSet<QPair<int, int>>{{2, 7}}));
+  for (int p = 0; p < kPages; ++p)
+    EXPECT_EQ(document->page(p)->pageText()->maxTagGroup(), 7) << p;
+  document->invalidatePageTexts();
+  EXPECT_FALSE(document->hasTextSelection());
+  EXPECT_TRUE(document->selectedText().isEmpty());
+}
+
 TEST_F(PageTextTest, AnnotatedSelectionCarriesTheRunPolygonsAsQuadPoints) {
   auto document = open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
   QSharedPointer<ZuPDFPage> page = document->page(0);

@@ -1,17 +1,25 @@
-// Not a test: Select all and Deselect all in the running program (the main window as the
-// program wires it), with the resident memory before, at its peak during the selection and
-// after Deselect all. The document is BENCH_PDF when that names a file, else one of 1,500 pages
-// of text made here.
+// Not a test: Select all, Copy and Deselect all in the running program (the main window as the
+// program wires it), with the resident memory before, its peak over the start during the
+// selection and during the copy, and after Deselect all; beside it the raw engine's cost of
+// loading every page with its text page, held together, in the same process. The document is
+// BENCH_PDF when that names a file, else one of 1,500 pages of text made here. The selection
+// meets its bound when its peak stays within +100 MB of the start.
 //   bench_select_all
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutexLocker>
 
 #include <cstdio>
 #include <string>
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "fpdf_text.h"
+#include "fpdfview.h"
+#include "model/zupdflibrary.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 
@@ -71,6 +79,8 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     pdf = manyPages(1500);
   }
   ASSERT_NO_FATAL_FAILURE(openDocument("bench.pdf", pdf, 500));
+  constexpr double kBoundMb = 100;
+  bool withinBound = true;
   for (const int tool : {0, 7}) {
     view->setActiveTool(tool);
     QTest::qWait(200);
@@ -83,15 +93,59 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     QTest::qWait(300);
     const double peak = statusMb("VmHWM:");
     const double selected = statusMb("VmRSS:");
+    resetPeak();
+    clock.restart();
+    view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
+    const double copyMs = clock.elapsed();
+    const double copyPeak = statusMb("VmHWM:");
+    const int copiedChars = QApplication::clipboard()->text().size();
     clock.restart();
     view->commandManager()->executeCommand(ZuCommandIds::DeselectAllText);
     const double deselectMs = clock.elapsed();
     QTest::qWait(300);
     const double after = statusMb("VmRSS:");
+    withinBound = withinBound && peak - before <= kBoundMb;
     std::printf(
-        "%s, %d pages: select all %.0f ms, deselect all %.0f ms; RSS %.0f MB before, peak %.0f MB "
-        "(+%.0f), %.0f MB selected, %.0f MB after deselect all\n",
-        tool == 7 ? "text select tool" : "hand tool", document->pageCount(), selectMs, deselectMs,
-        before, peak, peak - before, selected, after);
+        "%s, %d pages: select all %.0f ms, RSS %.0f MB before, peak %.0f MB (+%.0f), %.0f MB "
+        "selected; copy of %d characters %.0f ms, peak %.0f MB (+%.0f over the start); deselect "
+        "all %.0f ms, %.0f MB after (%+.0f)\n",
+        tool == 7 ? "text select tool" : "hand tool", document->pageCount(), selectMs, before, peak,
+        peak - before, selected, copiedChars, copyMs, copyPeak, copyPeak - before, deselectMs,
+        after, after - before);
   }
+  // The raw engine on the same bytes: every page and its text page loaded and held, as a
+  // selection that keeps the pages' text objects would.
+  {
+    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const double before = statusMb("VmRSS:");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    FPDF_DOCUMENT raw = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+    ASSERT_TRUE(raw);
+    const int count = FPDF_GetPageCount(raw);
+    std::vector<FPDF_PAGE> pages;
+    std::vector<FPDF_TEXTPAGE> texts;
+    for (int i = 0; i < count; ++i) {
+      pages.push_back(FPDF_LoadPage(raw, i));
+      texts.push_back(pages.back() ? FPDFText_LoadPage(pages.back()) : nullptr);
+    }
+    const double loadMs = clock.elapsed();
+    const double peak = statusMb("VmHWM:");
+    for (FPDF_TEXTPAGE text : texts) {
+      if (text)
+        FPDFText_ClosePage(text);
+    }
+    for (FPDF_PAGE page : pages) {
+      if (page)
+        FPDF_ClosePage(page);
+    }
+    FPDF_CloseDocument(raw);
+    std::printf(
+        "raw engine, %d pages: all pages with their text pages %.0f ms, RSS %.0f MB before, "
+        "peak %.0f MB (+%.0f)\n",
+        count, loadMs, before, peak, peak - before);
+  }
+  std::printf("bound: select all within +%.0f MB of the start: %s\n", kBoundMb,
+              withinBound ? "met" : "NOT met");
 }

@@ -142,7 +142,7 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
   drag(charPoint(0, 6, 0.2), charPoint(1, 13, 0.8));
   const QSharedPointer<ZuPDFPage> page0 = document->page(0, false);
   const QSharedPointer<ZuPDFPage> page1 = document->page(1, false);
-  ASSERT_TRUE(page0 && page1) << "pages with a selection stay loaded";
+  ASSERT_TRUE(page0 && page1) << "both pages are in view";
   ZuPDFPageText* first = page0->existingPageText();
   ZuPDFPageText* second = page1->existingPageText();
   ASSERT_TRUE(first && first->hasSelection());
@@ -469,5 +469,156 @@ TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
                   std::abs(got.blue() - expected.blue()),
               3)
         << got.name().toStdString() << " instead of " << expected.name().toStdString();
+  }
+}
+
+namespace {
+
+// |p_pages| letter pages of two lines each, every word naming its page ("p7w3" and so on).
+std::string manyPages(int p_pages) {
+  std::vector<std::string> contents;
+  for (int p = 0; p < p_pages; ++p) {
+    const std::string n = std::to_string(p + 1);
+    contents.push_back(Line(72, 700, "p" + n + "w1 p" + n + "w2 p" + n + "w3") +
+                       Line(72, 680, "p" + n + "w4 p" + n + "w5"));
+  }
+  return texttest::TextDocument(contents);
+}
+
+// The engine's text of every page of the file at |p_path|, in page order.
+QStringList savedPageTexts(const QString& p_path) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  QStringList texts;
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
+  if (!reopened)
+    return texts;
+  for (int i = 0; i < locked([&] { return FPDF_GetPageCount(reopened); }); ++i) {
+    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, i); });
+    FPDF_TEXTPAGE text = locked([&] { return FPDFText_LoadPage(page); });
+    const int count = locked([&] { return FPDFText_CountChars(text); });
+    QVector<unsigned short> units(count + 1, 0);
+    const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
+    texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                                    std::max(written - 1, 0)));
+    locked([&] { return FPDFText_ClosePage(text); });
+    locked([&] { return FPDF_ClosePage(page); });
+  }
+  locked([&] { return FPDF_CloseDocument(reopened); });
+  return texts;
+}
+
+// The subtypes of the annotations of every page of the file at |p_path|.
+QList<QList<int>> savedAnnotationSubtypes(const QString& p_path) {
+  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  QList<QList<int>> pages;
+  FPDF_DOCUMENT reopened =
+      locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
+  if (!reopened)
+    return pages;
+  for (int i = 0; i < locked([&] { return FPDF_GetPageCount(reopened); }); ++i) {
+    FPDF_PAGE page = locked([&] { return FPDF_LoadPage(reopened, i); });
+    QList<int> subtypes;
+    for (int a = 0; a < locked([&] { return FPDFPage_GetAnnotCount(page); }); ++a) {
+      FPDF_ANNOTATION annotation = locked([&] { return FPDFPage_GetAnnot(page, a); });
+      subtypes.append(locked([&] { return FPDFAnnot_GetSubtype(annotation); }));
+      locked([&] { return FPDFPage_CloseAnnot(annotation); });
+    }
+    pages.append(subtypes);
+    locked([&] { return FPDF_ClosePage(page); });
+  }
+  locked([&] { return FPDF_CloseDocument(reopened); });
+  return pages;
+}
+
+// Far fewer than the document's pages: those in view and their neighbours.
+constexpr int kFewPages = 12;
+
+}  // namespace
+
+// Select all with the hand tool and with the text select tool on 80 pages, then Copy: every
+// page's text in order on the clipboard, while the selection loads no more than the pages in
+// view, and the copy lets each page go after reading it.
+TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePages) {
+  constexpr int kPages = 80;
+  ASSERT_NO_FATAL_FAILURE(openDocument("many.pdf", manyPages(kPages), 300));
+  QString expected;
+  for (int p = 1; p <= kPages; ++p) {
+    const QString n = QString::number(p);
+    expected += QStringLiteral("p%1w1 p%1w2 p%1w3 p%1w4 p%1w5 ").arg(n);
+  }
+  for (const int tool : {0, 7}) {
+    SCOPED_TRACE(tool);
+    view->setActiveTool(tool);
+    ASSERT_EQ(view->toolManager()->activeToolId(), tool);
+    QTest::qWait(100);
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(document->pagesWithTextSelection().size(), kPages);
+    EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the selection holds no pages";
+    QApplication::clipboard()->clear();
+    if (tool == 7)
+      EXPECT_TRUE(view->commandManager()
+                      ->findCommand(ZuCommandIds::CopySelectedTextToClipboard)
+                      ->isEnabled());
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard), 0);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(folded(copied).toStdString(), folded(expected).toStdString());
+    EXPECT_EQ(copied.count(QLatin1Char('\n')), kPages * 2 - 1)
+        << "a line feed after each line but the last";
+    EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the copy let the pages go";
+    // The page in view paints its selection: its text has the whole page's range.
+    const QSharedPointer<ZuPDFPage> shown = document->page(single->actualPageNr(), false);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown->existingPageText());
+    EXPECT_FALSE(shown->existingPageText()->selectionPolygons().isEmpty());
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::DeselectAllText), 0);
+    EXPECT_FALSE(document->hasTextSelection());
+    EXPECT_TRUE(document->selectedText().isEmpty());
+  }
+}
+
+// Select all on 40 pages with the text select tool, then the selection toolbar's Highlight,
+// and again with Blacken: the saved files have a highlight on every page, and then every
+// page's text gone, which Undo puts back.
+TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
+  constexpr int kPages = 40;
+  ASSERT_NO_FATAL_FAILURE(openDocument("many.pdf", manyPages(kPages), 300));
+  view->setActiveTool(7);
+  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  for (const int kind : {1, 6}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
+    EXPECT_LE(document->loadedPageIndexes().size(), kFewPages);
+    EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(kind)),
+              0);
+    EXPECT_LE(document->loadedPageIndexes().size(), kFewPages);
+    const QString saved =
+        QString::fromStdString(dir.File(kind == 1 ? "highlighted.pdf" : "blackened.pdf"));
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+    if (kind == 1) {
+      const QList<QList<int>> subtypes = savedAnnotationSubtypes(saved);
+      ASSERT_EQ(subtypes.size(), kPages);
+      for (int p = 0; p < kPages; ++p)
+        EXPECT_EQ(subtypes[p], QList<int>{FPDF_ANNOT_HIGHLIGHT}) << "page " << p + 1;
+      continue;
+    }
+    const QStringList texts = savedPageTexts(saved);
+    ASSERT_EQ(texts.size(), kPages);
+    for (int p = 0; p < kPages; ++p)
+      EXPECT_TRUE(folded(texts[p]).isEmpty()) << "page " << p + 1 << ": " << texts[p].toStdString();
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
+    ASSERT_TRUE(poppler.waitForFinished(30000));
+    const QString read = QString::fromUtf8(poppler.readAllStandardOutput());
+    EXPECT_FALSE(read.contains(QLatin1Char('w'))) << read.left(200).toStdString();
+    // Undo puts every page's text back.
+    view->undo();
+    const QString restored = QString::fromStdString(dir.File("restored.pdf"));
+    ASSERT_EQ(document->save(restored, 0, nullptr, true, false, 4), 0);
+    const QStringList back = savedPageTexts(restored);
+    ASSERT_EQ(back.size(), kPages);
+    for (int p = 0; p < kPages; ++p)
+      EXPECT_TRUE(back[p].contains(QStringLiteral("p%1w5").arg(p + 1))) << back[p].toStdString();
   }
 }
