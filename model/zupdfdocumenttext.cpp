@@ -72,7 +72,7 @@ void ZuPDFDocument::pruneTextHolds() {
 
 void ZuPDFDocument::notePageTextSelection(const ZuPDFPage* p_page,
                                           const QList<QPair<int, int>>& p_ranges) {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   const int index = p_page ? p_page->index() : -1;
   if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
     return;
@@ -80,7 +80,7 @@ void ZuPDFDocument::notePageTextSelection(const ZuPDFPage* p_page,
 }
 
 QList<QPair<int, int>> ZuPDFDocument::textSelectionOf(const ZuPDFPage* p_page) const {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   const int index = p_page ? p_page->index() : -1;
   if (index < 0 || index >= m_pages.size() || m_pages[index].page != p_page)
     return {};
@@ -88,14 +88,14 @@ QList<QPair<int, int>> ZuPDFDocument::textSelectionOf(const ZuPDFPage* p_page) c
 }
 
 QList<QPair<int, int>> ZuPDFDocument::pageTextSelection(int p_index) const {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   if (p_index < 0 || p_index >= m_pages.size())
     return {};
   return m_pages[p_index].textSelection;
 }
 
 bool ZuPDFDocument::hasTextSelection() const {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   for (const PageSlot& slot : m_pages) {
     if (!slot.textSelection.isEmpty())
       return true;
@@ -104,7 +104,7 @@ bool ZuPDFDocument::hasTextSelection() const {
 }
 
 QList<int> ZuPDFDocument::pagesWithTextSelection() const {
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   QList<int> pages;
   for (int i = 0; i < m_pages.size(); ++i) {
     if (!m_pages[i].textSelection.isEmpty())
@@ -129,7 +129,7 @@ void ZuPDFDocument::visitTextSelection(
 void ZuPDFDocument::invalidatePageTexts() {
   if (m_status != Loaded)
     return;
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   for (const QSharedPointer<ZuPDFPage>& page : loadedPages())
     page->invalidateText();
   for (PageSlot& slot : m_pages)
@@ -143,7 +143,7 @@ void ZuPDFDocument::selectAllText() {
 void ZuPDFDocument::selectAllTextOfPages(int p_first, int p_last) {
   if (m_status != Loaded)
     return;
-  ZU_DOC_LOCK;
+  const ZuEngineLock lock;
   const int first = std::max(p_first, 0);
   const int last = std::min(p_last, int(m_pages.size()) - 1);
   if (first > last)
