@@ -554,6 +554,56 @@ INSTANTIATE_TEST_SUITE_P(DocumentWideTexts, TOCUndoWiringTest,
                                            DocumentWideCase{"both", true, true}),
                          [](const ::testing::TestParamInfo<DocumentWideCase>& p_info) { return std::string(p_info.param.name); });
 
+// After the undo, a header written to the pages without an undo step of its own (as the
+// number fields follow a new page count) takes the object numbers the table's objects had:
+// the redo can't put the table back. It says so in a message box, the Redo command fails,
+// nothing is left half redone, and the saved file refers only to objects it holds.
+TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
+  using Private = ZuPDFDocumentPrivateData;
+  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14}, {2, 1, "Second chapter", 14}};
+  open(contentsOf(headlines, 4));
+  for (const Headline& h : headlines) {
+    mark(h);
+    if (HasFatalFailure())
+      return;
+  }
+  auto* texts =
+      dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  ASSERT_TRUE(texts);
+  // A header without text yet: the table's pages get nothing of it.
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  ASSERT_EQ(generate({}), 0);
+  ASSERT_GT(document->pageCount(), 4);
+  view->undo();
+  ASSERT_EQ(document->pageCount(), 4);
+  ASSERT_TRUE(view->undoRedoHistory()->canRedo());
+  {
+    ZuTextDocument text;
+    ZuTextCharFormat format;
+    ZuFTLibrary* library = ZuFTLibrary::instance();
+    format.setFontFace(library->face(library->database()->faceById(4), true));
+    format.setSize(11);
+    format.setOpacity(0.5);
+    text.setDefaultCharFormat(format);
+    text.setPlainText(QStringLiteral("Report"));
+    text.setCharFormatForAll(format);
+    texts->header()->setContent(text.toByteArray(true));
+  }
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+
+  apptest::BoxScript boxes({apptest::clickOk()});
+  EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::Redo), ZuCommandResult::NothingToDoOrFailed);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("The table of contents can't be put back")))
+      << boxes.texts.first().toStdString();
+  EXPECT_EQ(document->pageCount(), 4);
+  EXPECT_FALSE(view->undoRedoHistory()->canRedo()) << "a step that can't be redone is not offered again";
+  EXPECT_TRUE(view->undoRedoHistory()->canUndo()) << "the steps before it stay";
+  ASSERT_FALSE(saved("refused.pdf").isEmpty());
+  EXPECT_EQ(danglingReferences(dir.File("refused.pdf")).join(' ').toStdString(), "");
+  EXPECT_EQ(mupdfComplaints(dir.File("refused.pdf")).toStdString(), "");
+}
+
 TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
   open({Line(20, 700, "Nothing marked here"), Line(20, 700, "nor here")});
   apptest::BoxScript boxes({apptest::clickOk()});
