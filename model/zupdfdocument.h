@@ -249,8 +249,8 @@ class ZuPDFDocument : public ZuDocument {
   // kinds of |p_kinds| with |p_onlyKinds|; the pages |p_first| to |p_last| with |p_useRange|,
   // those of |p_pages| with |p_usePageList| (see zuDocumentWideTextPages), and never
   // |p_skipPage|. |p_progress| (may be null) gets one step per page and text; when it can be
-  // cancelled and is, every page touched is put back as it was. Does nothing for a document
-  // whose private data was never asked for.
+  // cancelled and is, every page touched is put back as it was. The texts of a document
+  // opened with them are read from its file on the first run.
   // Afterwards, unless cancelled, the pages' resources keep only the fonts, graphics states
   // and pictures of the texts that their content still draws with, and those no object
   // refers to any more leave the document.

@@ -103,11 +103,13 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
                                                   bool p_usePageList,
                                                   const QVector<int>* p_pages,
                                                   int p_skipPage) {
-  // The private data is not made here: a document without it has no texts to write.
-  if (!m_privateData)
+  // The texts of a document opened with them are read from the file here when nothing asked
+  // for them before: they follow page changes as well.
+  ZuPDFDocumentPrivateData* data = privateData();
+  if (!data)
     return {};
   auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
-      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+      data->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   if (!item)
     return {};
   const int pageCount = this->pageCount();
@@ -224,10 +226,11 @@ void ZuPDFDocument::dropUnusedWriterResources(const QVector<int>& p_pages) {
 
 QVector<int> ZuPDFDocument::pagesWithDocumentWideTextNumberFields() {
   ZuPDFDocumentWideTextPainter* painter = ZuPDFDocumentWideTextPainter::instance();
-  if (!m_privateData || !painter)
+  ZuPDFDocumentPrivateData* data = painter ? privateData() : nullptr;
+  if (!data)
     return {};
   auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
-      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+      data->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   if (!item)
     return {};
   QVector<int> kinds;

@@ -500,22 +500,45 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   auto* texts =
       dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
   ASSERT_TRUE(texts);
+  // The face a new text starts in, embedded with the characters it shows: new page numbers
+  // need new glyphs, so the generation writes new fonts for the pages it numbers anew.
+  const ZuFTFontDBFace* face = ZuFTLibrary::instance()->database()->languageFace();
+  ASSERT_TRUE(face);
   if (GetParam().footer) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
   }
   if (GetParam().pageNumbers) {
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(), QStringLiteral("0"), 9, 1.0));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(), QStringLiteral("0"), 9, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, false, {}, -1));
   }
-  // As in a document opened with its texts: the fonts they use are not known to the program yet.
-  {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
-    if (ZuPDFDocumentFontCache* fonts = document->fontCache())
-      fonts->clear();
+  // The document with its texts saved and opened again, as the texts' fonts are found in a
+  // file: the program knows none of them yet.
+  const std::string withTexts = dir.File("texts.pdf");
+  document->prepareSave();
+  ASSERT_EQ(document->save(QString::fromStdString(withTexts), 0, nullptr, true, false, 4), 0);
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(withTexts)});
+  ZuPDFDocumentView* reopened = nullptr;
+  for (int i = 0; i < 200 && !reopened; ++i) {
+    QTest::qWait(20);
+    for (ZuPDFDocumentView* candidate : mainWidget->findChildren<ZuPDFDocumentView*>())
+      if (candidate->pdfDocument() && candidate->pdfDocument()->isSameFile(QString::fromStdString(withTexts)) &&
+          candidate->activeSingleView())
+        reopened = candidate;
   }
-  ASSERT_EQ(generate({}), 0);
+  ASSERT_TRUE(reopened);
+  view = reopened;
+  single = view->activeSingleView();
+  document = view->pdfDocument();
+  QTest::qWait(50);
+  ASSERT_EQ(document->pageCount(), 4);
+  // Behind the first pages, as in a book: the pages before the table keep the texts that the
+  // generation wrote on them anew for the new page count.
+  ASSERT_EQ(generate([](ZuPDFTOCOptionsEditWidget* p_form) {
+              p_form->findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"))->setValue(3);
+            }),
+            0);
   const int withTable = document->pageCount();
   ASSERT_GT(withTable, 4);
   const struct {
@@ -541,8 +564,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
       QProcess pdftotext;
       pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
       ASSERT_TRUE(pdftotext.waitForFinished(30000));
-      EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput())
-                      .contains(QStringLiteral("Page %1 of %1").arg(step.pages)));
+      const QString shown = QString::fromUtf8(pdftotext.readAllStandardOutput());
+      EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %1").arg(step.pages))) << shown.toStdString();
     }
   }
 }
