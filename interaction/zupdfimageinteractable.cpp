@@ -170,7 +170,8 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
       angle = std::round((angle + 180) / 22.5) * 22.5 - 180;
     // The top edge's direction now, and the one it gets (a mirrored picture's grip lies on
     // the other side of its top edge).
-    const double current = std::atan2(topRight.y() - topLeft.y(), topRight.x() - topLeft.x()) * 180.0 / M_PI;
+    const double current =
+        std::atan2(topRight.y() - topLeft.y(), topRight.x() - topLeft.x()) * 180.0 / M_PI;
     const QPointF down = bottomLeft - topLeft, right = topRight - topLeft;
     const bool mirrored = right.x() * (-down.y()) - right.y() * (-down.x()) < 0;
     const double wanted = angle - 90 + (mirrored ? 180 : 0);
@@ -185,7 +186,8 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
   // In the picture's own square, where the grip opposite the dragged one stays. Shift alone
   // makes the picture square, Ctrl keeps its proportions; without either the grip goes where
   // the pointer is.
-  static const QPointF unitGrip[8] = {{0, 1}, {0, 0.5}, {0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}};
+  static const QPointF unitGrip[8] = {{0, 1}, {0, 0.5}, {0, 0}, {0.5, 0},
+                                      {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}};
   const bool ctrl = p_modifiers & Qt::ControlModifier;
   const bool constrained = ctrl || (p_modifiers & Qt::ShiftModifier);
   const double ratio = ctrl ? width / height : 1.0;  // width over height in points

@@ -217,7 +217,8 @@ void ZuPDFDocument::dropUnusedWriterResources(const QVector<int>& p_pages) {
   if (dropped <= 0)
     return;
   int fonts = 0;
-  FPDF_ZuDeleteUnreferencedObjects(handle(), numbers.constData(), qMin(dropped, numbers.size()), &fonts);
+  FPDF_ZuDeleteUnreferencedObjects(handle(), numbers.constData(), qMin(dropped, numbers.size()),
+                                   &fonts);
   // A font that went is embedded again by the next text that needs it.
   if (fonts)
     if (ZuPDFDocumentFontCache* cache = fontCache())

@@ -90,7 +90,8 @@ void ZuPDFCommentStampInteractable::setHandlePositions(const QPolygonF& p_points
     handles[i].position = p_points[i];
 }
 
-void ZuPDFCommentStampInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+void ZuPDFCommentStampInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                          QPainter* p_painter,
                                           bool p_isManagerView) {
   ZuPDFCommentInteractable::paint(p_view, p_painter, p_isManagerView);
   if (!p_isManagerView || !p_view || !p_painter)
@@ -103,7 +104,8 @@ void ZuPDFCommentStampInteractable::paint(ZuPDFDocumentSingleView* p_view, QPain
   QPolygonF shown;
   for (const QPointF& corner : quad) {
     int page = pageIndex();
-    shown << p_view->mapPoint(corner + offset, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+    shown << p_view->mapPoint(corner + offset, ZuPDFViewCoordSpace::PdfPage,
+                              ZuPDFViewCoordSpace::Widget, &page);
   }
   p_painter->save();
   p_painter->setPen(Qt::NoPen);

@@ -126,7 +126,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::forReportEntity(
                                            &QObject::deleteLater);
 }
 
-void ZuPDFSignInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) {
+void ZuPDFSignInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                  QPainter* p_painter,
+                                  bool p_isManagerView) {
   namespace S = ZuPDFViewCoordSpace;
   if (!p_isManagerView || !p_view || !p_painter || !m_sign || grips().size() < 4) {
     ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
@@ -157,7 +159,8 @@ void ZuPDFSignInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_p
   const QPointF c = map(grips()[0].position + offset, S::PdfPage, S::PagePt);
   const QPointF top = map(grips()[3].position + offset, S::PdfPage, S::PagePt) - c;
   const QPointF down = map(grips()[1].position + offset, S::PdfPage, S::PagePt) - c;
-  const double topLength = std::hypot(top.x(), top.y()), downLength = std::hypot(down.x(), down.y());
+  const double topLength = std::hypot(top.x(), top.y()),
+               downLength = std::hypot(down.x(), down.y());
   if (topLength > 0 && downLength > 0) {
     const QPointF t = top / topLength, n = down / downLength;
     const QPolygonF label({c - 15 * n, c, c + 70 * t, c - 15 * n + 70 * t});

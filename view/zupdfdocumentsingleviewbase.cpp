@@ -252,7 +252,8 @@ void ZuPDFDocumentSingleViewBase::computeCentringOffset() const {
     const QRectF r = m_layout.rows[row].centredRect.adjusted(-gap, -gap, gap, gap);
     if (r.width() < view.width()) {
       bx = r.left();
-      dx = qBound(0.0, view.width() / 2 - r.width() / 2 + m_centringShift, view.width() - r.width());
+      dx =
+          qBound(0.0, view.width() / 2 - r.width() / 2 + m_centringShift, view.width() - r.width());
     }
     if (r.height() < view.height()) {
       by = r.top();

@@ -734,7 +734,8 @@ bool ZuPDFDocumentView::redo() {
   const bool redone = m_undoHistory.redo(context);
   markCleanWhereTheHistoryIs();
   if (!redone && context.contains(ZuUndoRedoContextKey::Failure))
-    ZuMessageBox::showMessage(window(), tr("Redo"), context.value(ZuUndoRedoContextKey::Failure).toString(),
+    ZuMessageBox::showMessage(window(), tr("Redo"),
+                              context.value(ZuUndoRedoContextKey::Failure).toString(),
                               ZuMessageBox::Ok, ZuMessageBox::Warning);
   return redone;
 }

@@ -101,11 +101,12 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_conte
     done = putPagesBack(target.get(), document);
   refreshViews(target.get());
   if (!done)
-    p_context.insert(ZuUndoRedoContextKey::Failure,
-                     QCoreApplication::translate("ZuPDFTableOfContentCreateUndoRedoCmd",
-                                                 "The table of contents can't be put back: the document "
-                                                 "has given its objects' numbers to new objects since it "
-                                                 "was taken out."));
+    p_context.insert(
+        ZuUndoRedoContextKey::Failure,
+        QCoreApplication::translate("ZuPDFTableOfContentCreateUndoRedoCmd",
+                                    "The table of contents can't be put back: the document "
+                                    "has given its objects' numbers to new objects since it "
+                                    "was taken out."));
   return done;
 }
 

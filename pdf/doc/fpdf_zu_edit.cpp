@@ -485,7 +485,8 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT
         emptied = true;
       }
       // A list the writer's entries were all of goes with them.
-      if (emptied && list->size() == 0 && !resources->GetObjectFor(category.category)->IsReference())
+      if (emptied && list->size() == 0 &&
+          !resources->GetObjectFor(category.category)->IsReference())
         resources->RemoveFor(category.category);
     }
     if (!forgotten.empty()) {

@@ -185,7 +185,8 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT doc
     const CPDF_Object* object = doc->GetOrParseIndirectObject(number);
     if (!object || !candidates.insert(number).second)
       continue;
-    ForEachReference(object, [&](uint32_t n) { pending.push_back(n); }, 0);
+    ForEachReference(
+        object, [&](uint32_t n) { pending.push_back(n); }, 0);
   }
   if (candidates.empty())
     return 0;

@@ -454,7 +454,8 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, AFailedRedoPutsTheEntryBackAndDropsItAndTheR
   QSignalSpy marker(&history, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged);
   EXPECT_FALSE(history.redo(context));
   EXPECT_EQ(context.value(ZuUndoRedoContextKey::Failure).toString(), QStringLiteral("can't"));
-  EXPECT_EQ(log, QStringList({"redo b1", "redo b2", "undo b1", "delete c", "delete b1", "delete b2", "delete b3"}));
+  EXPECT_EQ(log, QStringList({"redo b1", "redo b2", "undo b1", "delete c", "delete b1", "delete b2",
+                              "delete b3"}));
   EXPECT_EQ(history.currentIndex(), 1);
   EXPECT_EQ(history.entryCount(), 1);
   EXPECT_FALSE(history.canRedo());

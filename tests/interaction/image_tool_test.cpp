@@ -321,7 +321,8 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
 // Each drag is undone before the next.
 TEST_F(ImageToolTest, TheGripsSizeAndTurnThePictureAsTheirKeysSay) {
   // As a user drags: the button pressed, the key held down while the pointer moves.
-  const auto gripDrag = [&](const QPoint& p_from, const QPoint& p_to, Qt::KeyboardModifiers p_keys) {
+  const auto gripDrag = [&](const QPoint& p_from, const QPoint& p_to,
+                            Qt::KeyboardModifiers p_keys) {
     m_tab->press(p_from);
     for (int i = 1; i <= 4; ++i)
       m_tab->move(p_from + (p_to - p_from) * i / 4, Qt::LeftButton, p_keys);
@@ -344,8 +345,16 @@ TEST_F(ImageToolTest, TheGripsSizeAndTurnThePictureAsTheirKeysSay) {
   const double l = placed.left(), b = placed.top();  // bounds are normalized: top() is the bottom
   const Case cases[] = {
       {"right edge inwards", 5, {-50, 0}, Qt::NoModifier, {l, b, 150, 100}},
-      {"right edge, Shift: a square about the edge's middle", 5, {-50, 0}, Qt::ShiftModifier, {l, b - 25, 150, 150}},
-      {"right edge, Ctrl: the proportions", 5, {-50, 0}, Qt::ControlModifier, {l, b + 12.5, 150, 75}},
+      {"right edge, Shift: a square about the edge's middle",
+       5,
+       {-50, 0},
+       Qt::ShiftModifier,
+       {l, b - 25, 150, 150}},
+      {"right edge, Ctrl: the proportions",
+       5,
+       {-50, 0},
+       Qt::ControlModifier,
+       {l, b + 12.5, 150, 75}},
       {"top edge upwards", 7, {0, 50}, Qt::NoModifier, {l, b, 200, 150}},
       {"bottom edge, Ctrl", 3, {0, 50}, Qt::ControlModifier, {l + 50, b + 50, 100, 50}},
       {"left edge outwards", 1, {-30, 0}, Qt::NoModifier, {l - 30, b, 230, 100}},
@@ -358,7 +367,8 @@ TEST_F(ImageToolTest, TheGripsSizeAndTurnThePictureAsTheirKeysSay) {
     const QPoint centre = m_tab->at(0, imagesOn(m_tab->handle(), 0).value(0).bounds.center());
     m_tab->move(centre, Qt::NoButton);
     m_tab->click(centre);
-    auto* image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(
+        m_tab->interaction()->selectedInteractables().value(0));
     ASSERT_NE(image, nullptr);
     image->reloadHandles();
     ASSERT_TRUE(image->grips()[c.grip].visible);
@@ -383,7 +393,8 @@ TEST_F(ImageToolTest, TheGripsSizeAndTurnThePictureAsTheirKeysSay) {
     const QPoint centre = m_tab->at(0, placed.center());
     m_tab->move(centre, Qt::NoButton);
     m_tab->click(centre);
-    auto* image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(
+        m_tab->interaction()->selectedInteractables().value(0));
     ASSERT_NE(image, nullptr);
     image->reloadHandles();
     const QPointF grip = image->grips()[8].position;

@@ -324,7 +324,8 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
 
   // A corner handle dragged outwards lowers the zoom; the window's box and slider show it.
   const double zoomBefore = magnify->zoom();
-  const QRectF marked = ZuPDFMagnifyWindowTool::magnifierRect(magnify->focusPoint(), magnify->focusPageNr(), view, magnify);
+  const QRectF marked = ZuPDFMagnifyWindowTool::magnifierRect(
+      magnify->focusPoint(), magnify->focusPageNr(), view, magnify);
   ASSERT_TRUE(marked.isValid());
   const QPointF corner = marked.bottomRight();
   const QPointF outwards = corner + (corner - marked.center()) * 0.5;
@@ -369,7 +370,8 @@ TEST(Snapshot, ADraggedAreaIsCopiedWithTheViewsPixelsAndAScrollDropsTheMarking) 
     for (auto* overlay : tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>())
       for (QPushButton* button : overlay->findChildren<QPushButton*>()) {
         SCOPED_TRACE(button->text().toStdString());
-        if (button->text() == QLatin1String("Save to clipboard") || button->text() == QLatin1String("Save to file"))
+        if (button->text() == QLatin1String("Save to clipboard") ||
+            button->text() == QLatin1String("Save to file"))
           EXPECT_FALSE(button->icon().pixmap(24, 24).isNull());
       }
     view->setScrollPosition(view->scrollPosition() + QPointF(0, 40));

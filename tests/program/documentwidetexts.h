@@ -19,8 +19,11 @@ namespace programtest {
 
 // Gives the document-wide text new text, as the text box's editor does, recorded as an undo
 // step of the view; in |p_face| when given, else in its face or the standard Helvetica.
-inline void setDocumentWideText(ZuPDFDocumentView* p_view, ZuPDFDocumentPrivateData::TextDocument* p_record,
-                                const QString& p_text, double p_size, double p_opacity,
+inline void setDocumentWideText(ZuPDFDocumentView* p_view,
+                                ZuPDFDocumentPrivateData::TextDocument* p_record,
+                                const QString& p_text,
+                                double p_size,
+                                double p_opacity,
                                 const ZuFTFontDBFace* p_face = nullptr) {
   ZuTextDocument text;
   text.fromByteArray(p_record->content(), true, 0);

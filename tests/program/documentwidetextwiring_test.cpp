@@ -942,8 +942,9 @@ namespace {
 // drawn or font used.
 QStringList popplerListing(const QString& p_tool, const QString& p_file) {
   QProcess process;
-  process.start(p_tool, p_tool == QLatin1String("pdfimages") ? QStringList{QStringLiteral("-list"), p_file}
-                                                              : QStringList{p_file});
+  process.start(p_tool, p_tool == QLatin1String("pdfimages")
+                            ? QStringList{QStringLiteral("-list"), p_file}
+                            : QStringList{p_file});
   if (!process.waitForFinished(60000))
     return {QStringLiteral("<%1 did not finish>").arg(p_tool)};
   QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -979,7 +980,8 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   ZuCommandManager* commands = view->commandManager();
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "header";
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "footer";
-  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0) << "image watermark";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0)
+      << "image watermark";
   view->interactionManager()->clearSelection();
   settle();
   setText(texts()->header(), QStringLiteral("Annual report"), 12, 0.5);
@@ -1000,8 +1002,11 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   const QByteArray bytes = file.readAll();
   EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
   EXPECT_FALSE(bytes.contains("/ca 0.5")) << "the header's graphics state";
-  EXPECT_FALSE(bytes.contains("/FXF") || bytes.contains("/FXX")) << "no font or picture entry of the texts is left";
-  EXPECT_LE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/ExtGState"))), 1)
+  EXPECT_FALSE(bytes.contains("/FXF") || bytes.contains("/FXX"))
+      << "no font or picture entry of the texts is left";
+  EXPECT_LE(
+      QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/ExtGState"))),
+      1)
       << "the pages' own content keeps one graphics state, shared";
   // The pages' own content, written anew with the texts, stays so: its operators and its one
   // default graphics state, shared by every page.
@@ -1017,8 +1022,9 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   ASSERT_TRUE(view->applyDocumentWideText(false, true, kinds, false, -1, -1, false, {}, -1));
   const QString again = save("again.pdf");
   QProcess mutool;
-  mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                          QStringLiteral("-F"), QStringLiteral("txt"), again});
+  mutool.start(QStringLiteral("mutool"),
+               {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                QStringLiteral("-F"), QStringLiteral("txt"), again});
   ASSERT_TRUE(mutool.waitForFinished(120000));
   const QString complaints = QString::fromUtf8(mutool.readAllStandardError());
   EXPECT_FALSE(complaints.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||

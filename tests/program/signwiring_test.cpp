@@ -253,12 +253,14 @@ TEST_F(SignWiring, ASelectedSignShowsItsTabAndAHoveredOneADottedOutline) {
   const auto pixel = [&](const QPoint& p_at) { return single->grab().toImage().pixelColor(p_at); };
   const QColor tab = pixel(inTab);
   const QColor blueTab = QColor(48, 96, 255).lighter(150);
-  EXPECT_TRUE(tab.rgb() == QColor(192, 192, 192).rgb() || tab.rgb() == blueTab.rgb()) << tab.name().toStdString();
+  EXPECT_TRUE(tab.rgb() == QColor(192, 192, 192).rgb() || tab.rgb() == blueTab.rgb())
+      << tab.name().toStdString();
 
   // Selection cleared, the pointer over the sign: a dotted outline, no tab.
   manager->clearSelection();
   const QPoint inside = at((corners[0] + corners[2]) / 2);
-  QMouseEvent move(QEvent::MouseMove, inside, single->mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, inside, single->mapToGlobal(inside), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(single, &move);
   QTest::qWait(50);
   const QImage hovered = single->grab().toImage();

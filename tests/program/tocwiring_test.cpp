@@ -506,11 +506,13 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   ASSERT_TRUE(face);
   if (GetParam().footer) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(
+        view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
   }
   if (GetParam().pageNumbers) {
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(), QStringLiteral("0"), 9, 1.0, face));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(),
+                                                             QStringLiteral("0"), 9, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, false, {}, -1));
   }
   // The document with its texts saved and opened again, as the texts' fonts are found in a
@@ -523,7 +525,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   for (int i = 0; i < 200 && !reopened; ++i) {
     QTest::qWait(20);
     for (ZuPDFDocumentView* candidate : mainWidget->findChildren<ZuPDFDocumentView*>())
-      if (candidate->pdfDocument() && candidate->pdfDocument()->isSameFile(QString::fromStdString(withTexts)) &&
+      if (candidate->pdfDocument() &&
+          candidate->pdfDocument()->isSameFile(QString::fromStdString(withTexts)) &&
           candidate->activeSingleView())
         reopened = candidate;
   }
@@ -565,7 +568,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
       pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
       ASSERT_TRUE(pdftotext.waitForFinished(30000));
       const QString shown = QString::fromUtf8(pdftotext.readAllStandardOutput());
-      EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %1").arg(step.pages))) << shown.toStdString();
+      EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %1").arg(step.pages)))
+          << shown.toStdString();
     }
   }
 }
@@ -583,15 +587,16 @@ INSTANTIATE_TEST_SUITE_P(DocumentWideTexts, TOCUndoWiringTest,
 // nothing is left half redone, and the saved file refers only to objects it holds.
 TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
   using Private = ZuPDFDocumentPrivateData;
-  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14}, {2, 1, "Second chapter", 14}};
+  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14},
+                                           {2, 1, "Second chapter", 14}};
   open(contentsOf(headlines, 4));
   for (const Headline& h : headlines) {
     mark(h);
     if (HasFatalFailure())
       return;
   }
-  auto* texts =
-      dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  auto* texts = dynamic_cast<Private::TextDocumentsItem*>(
+      document->privateData()->item(Private::TextDocumentsId));
   ASSERT_TRUE(texts);
   // A header without text yet: the table's pages get nothing of it.
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
@@ -612,15 +617,19 @@ TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
     text.setCharFormatForAll(format);
     texts->header()->setContent(text.toByteArray(true));
   }
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
 
   apptest::BoxScript boxes({apptest::clickOk()});
-  EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::Redo), ZuCommandResult::NothingToDoOrFailed);
+  EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::Redo),
+            ZuCommandResult::NothingToDoOrFailed);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("The table of contents can't be put back")))
+  EXPECT_TRUE(
+      boxes.texts.first().contains(QStringLiteral("The table of contents can't be put back")))
       << boxes.texts.first().toStdString();
   EXPECT_EQ(document->pageCount(), 4);
-  EXPECT_FALSE(view->undoRedoHistory()->canRedo()) << "a step that can't be redone is not offered again";
+  EXPECT_FALSE(view->undoRedoHistory()->canRedo())
+      << "a step that can't be redone is not offered again";
   EXPECT_TRUE(view->undoRedoHistory()->canUndo()) << "the steps before it stay";
   ASSERT_FALSE(saved("refused.pdf").isEmpty());
   EXPECT_EQ(danglingReferences(dir.File("refused.pdf")).join(' ').toStdString(), "");

@@ -60,7 +60,8 @@ TEST_F(ViewPlaceWiring, ThePageStaysWhereItWasWhileASidePanelOpensAndCloses) {
   const Step steps[] = {
       {"a tool opens its panel", [&] { view->setActiveTool(ZuPDFToolId::MeasureDistance); }},
       {"the tool closes it", [&] { view->setActiveTool(ZuPDFToolId::HandEditor); }},
-      {"the bookmarks open on the left", [&] { view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true); }},
+      {"the bookmarks open on the left",
+       [&] { view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true); }},
       {"and close", [&] { view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), false); }},
   };
   bool widthChanged = false;

@@ -43,8 +43,12 @@ ZuPDFSignTemplateManager* captureSigns() {
   return s_signs;
 }
 
-void send(QWidget* p_view, QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button,
-          Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_keys = Qt::NoModifier) {
+void send(QWidget* p_view,
+          QEvent::Type p_type,
+          const QPoint& p_pos,
+          Qt::MouseButton p_button,
+          Qt::MouseButtons p_buttons,
+          Qt::KeyboardModifiers p_keys = Qt::NoModifier) {
   QMouseEvent event(p_type, p_pos, p_view->mapToGlobal(p_pos), p_button, p_buttons, p_keys);
   QCoreApplication::sendEvent(p_view, &event);
 }
@@ -52,8 +56,9 @@ void send(QWidget* p_view, QEvent::Type p_type, const QPoint& p_pos, Qt::MouseBu
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QString outdir = qEnvironmentVariableIsSet("ZU_CAPTURE_DIR") ? qEnvironmentVariable("ZU_CAPTURE_DIR")
-                                                                      : QDir::currentPath();
+  const QString outdir = qEnvironmentVariableIsSet("ZU_CAPTURE_DIR")
+                             ? qEnvironmentVariable("ZU_CAPTURE_DIR")
+                             : QDir::currentPath();
   QApplication qtApp(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
@@ -72,8 +77,9 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(window.get()))
     return 6;
   const QString path = QDir(outdir).filePath(QStringLiteral("grips.pdf"));
-  testpdf::WriteFile(path.toStdString(),
-                     texttest::TextDocument({texttest::Line(72, 760, "A picture and a sign on this page", 16)}));
+  testpdf::WriteFile(
+      path.toStdString(),
+      texttest::TextDocument({texttest::Line(72, 760, "A picture and a sign on this page", 16)}));
   window->activateWindow();
   app->queueHandOver({QStringLiteral("PDFQuillmark2"), path});
   ZuPDFDocumentView* view = nullptr;
@@ -114,11 +120,14 @@ int main(int argc, char** argv) {
     send(single, QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
     send(single, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 4; ++i)
-      send(single, QEvent::MouseMove, grip - QPoint(20 * i, 0), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+      send(single, QEvent::MouseMove, grip - QPoint(20 * i, 0), Qt::NoButton, Qt::LeftButton,
+           Qt::ControlModifier);
     view->updateViews(true, true);
     settle(500);
-    failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_ctrl_edge.png"))) ? 0 : 1;
-    send(single, QEvent::MouseButtonRelease, grip - QPoint(80, 0), Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    failures +=
+        window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_ctrl_edge.png"))) ? 0 : 1;
+    send(single, QEvent::MouseButtonRelease, grip - QPoint(80, 0), Qt::LeftButton, Qt::NoButton,
+         Qt::ControlModifier);
   } else {
     ++failures;
   }
@@ -130,7 +139,8 @@ int main(int argc, char** argv) {
   drawn->setSize(QSizeF(210, 100));
   drawn->setStrokeWidth(3);
   drawn->setColor(QColor(0, 0, 160));
-  drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{110, 80}, {160, 20}, {200, 80}}, {{20, 50}, {190, 50}}});
+  drawn->setStrokes(
+      {{{10, 80}, {60, 20}, {110, 80}}, {{110, 80}, {160, 20}, {200, 80}}, {{20, 50}, {190, 50}}});
   signs.addTemplate(drawn);
   s_signs = &signs;
   ZuAddSignTemplateToDocumentCommand command(view, &captureSigns);
@@ -138,16 +148,21 @@ int main(int argc, char** argv) {
   if (command.run(&initials, nullptr) == 0) {
     view->updateViews(true, true);
     settle(500);
-    failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_selected.png"))) ? 0 : 1;
+    failures +=
+        window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_selected.png"))) ? 0
+                                                                                              : 1;
     auto* sign = qobject_cast<ZuPDFSignInteractable*>(manager->selectedInteractables().value(0));
     manager->clearSelection();
     if (sign && sign->sign()) {
       const QPolygonF corners = ZuPDFSignInteractable::signPolygon(*sign->sign());
-      send(single, QEvent::MouseMove, at((corners[0] + corners[2]) / 2), Qt::NoButton, Qt::NoButton);
+      send(single, QEvent::MouseMove, at((corners[0] + corners[2]) / 2), Qt::NoButton,
+           Qt::NoButton);
     }
     view->updateViews(true, true);
     settle(500);
-    failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_hovered.png"))) ? 0 : 1;
+    failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_hovered.png")))
+                    ? 0
+                    : 1;
   } else {
     ++failures;
   }
