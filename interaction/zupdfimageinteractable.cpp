@@ -105,9 +105,10 @@ void ZuPDFImageInteractable::placeGrips(const QTransform& p_t) {
     return;
   setBoxGripPositions(boxGripPoints(corner, right / w, down / h, w, h), gripList().size() < 11);
   QList<ZuPDFInteractableHandle>& grips = gripList();
-  // Corners scale, grip 8 above the top edge turns the picture; the edge grips are not used.
+  // Corners and edge middles size the picture, grip 8 above the top edge turns it; 9 and 10
+  // only close the outline.
   for (int i = 0; i < grips.size(); ++i) {
-    grips[i].active = grips[i].visible = (i % 2 == 0 && i <= 8);
+    grips[i].active = grips[i].visible = i <= 8;
     grips[i].staysOnPage = false;
   }
   if (grips.size() > 8) {
@@ -151,35 +152,78 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
                                            Qt::KeyboardModifiers p_modifiers) {
   if (p_grip < 0 || p_grip >= grips().size() || !m_dragStart.isInvertible())
     return;
+  const QPointF topLeft = m_dragStart.map(QPointF(0, 1));
+  const QPointF topRight = m_dragStart.map(QPointF(1, 1));
+  const QPointF bottomLeft = m_dragStart.map(QPointF(0, 0));
+  const double width = std::hypot(topRight.x() - topLeft.x(), topRight.y() - topLeft.y());
+  const double height = std::hypot(topLeft.x() - bottomLeft.x(), topLeft.y() - bottomLeft.y());
+  if (width <= 0 || height <= 0)
+    return;
   if (p_grip == 8) {
-    // Turned about the picture's centre by the angle the grip travelled (Shift: in steps of
-    // 22.5 degrees).
+    // Turned about the picture's centre so that the grip points from the centre to the
+    // pointer; Shift turns the grip's direction to the nearest multiple of 22.5 degrees.
     const QPointF c = m_dragStart.map(QPointF(0.5, 0.5));
-    const QPointF start = m_dragStart.map(QPointF(0.5, 1)) ;
     const QPointF now = grips()[p_grip].position;
-    double delta = (std::atan2(now.y() - c.y(), now.x() - c.x()) - std::atan2(start.y() - c.y(), start.x() - c.x())) *
-                   180.0 / M_PI;
+    double angle = std::atan2(now.y() - c.y(), now.x() - c.x()) * 180.0 / M_PI;
     if (p_modifiers & Qt::ShiftModifier)
-      delta = std::round(delta / 22.5) * 22.5;
+      angle = std::round((angle + 180) / 22.5) * 22.5 - 180;
+    // The top edge's direction now, and the one it gets (a mirrored picture's grip lies on
+    // the other side of its top edge).
+    const double current =
+        std::atan2(topRight.y() - topLeft.y(), topRight.x() - topLeft.x()) * 180.0 / M_PI;
+    const QPointF down = bottomLeft - topLeft, right = topRight - topLeft;
+    const bool mirrored = right.x() * (-down.y()) - right.y() * (-down.x()) < 0;
+    const double wanted = angle - 90 + (mirrored ? 180 : 0);
     QTransform turn;
-    turn.rotate(delta);
+    turn.rotate(wanted - current);
     m_dragged = m_dragStart * QTransform::fromTranslate(-c.x(), -c.y()) * turn * QTransform::fromTranslate(c.x(), c.y());
     placeGrips(m_dragged);
     return;
   }
   if (p_grip > 7)
     return;
-  // In the picture's own square: the opposite corner stays, the dragged one follows the
-  // pointer (with Shift the picture keeps its proportions).
-  static const QPointF unitCorner[8] = {{0, 1}, {0, 0.5}, {0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}};
-  const QPointF anchor = QPointF(1, 1) - unitCorner[p_grip];
-  QPointF q = m_dragStart.inverted().map(grips()[p_grip].position);
-  if (p_modifiers & Qt::ShiftModifier) {
-    const double s = std::max(std::abs(q.x() - anchor.x()), std::abs(q.y() - anchor.y()));
-    q = QPointF(anchor.x() + (q.x() < anchor.x() ? -s : s), anchor.y() + (q.y() < anchor.y() ? -s : s));
+  // In the picture's own square, where the grip opposite the dragged one stays. Shift alone
+  // makes the picture square, Ctrl keeps its proportions; without either the grip goes where
+  // the pointer is.
+  static const QPointF unitGrip[8] = {{0, 1}, {0, 0.5}, {0, 0}, {0.5, 0},
+                                      {1, 0}, {1, 0.5}, {1, 1}, {0.5, 1}};
+  const bool ctrl = p_modifiers & Qt::ControlModifier;
+  const bool constrained = ctrl || (p_modifiers & Qt::ShiftModifier);
+  const double ratio = ctrl ? width / height : 1.0;  // width over height in points
+  const QPointF anchor = QPointF(1, 1) - unitGrip[p_grip];
+  const QPointF q = m_dragStart.inverted().map(grips()[p_grip].position);
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+  const auto sign = [](double p_value) { return p_value < 0 ? -1.0 : 1.0; };
+  if (p_grip % 2 == 0) {
+    double dx = (q.x() - anchor.x()) * width, dy = (q.y() - anchor.y()) * height;
+    if (constrained) {
+      if (std::abs(dx) > std::abs(dy))
+        dx = sign(dx) * std::abs(dy) * ratio;
+      else if (std::abs(dx) < std::abs(dy))
+        dy = sign(dy) * std::abs(dx) / ratio;
+    }
+    x0 = std::min(anchor.x(), anchor.x() + dx / width);
+    x1 = std::max(anchor.x(), anchor.x() + dx / width);
+    y0 = std::min(anchor.y(), anchor.y() + dy / height);
+    y1 = std::max(anchor.y(), anchor.y() + dy / height);
+  } else if (p_grip == 1 || p_grip == 5) {
+    x0 = std::min(anchor.x(), q.x());
+    x1 = std::max(anchor.x(), q.x());
+    if (constrained) {
+      // The height follows the new width, about the edge's middle.
+      const double half = (x1 - x0) * width / ratio / 2 / height;
+      y0 = 0.5 - half;
+      y1 = 0.5 + half;
+    }
+  } else {
+    y0 = std::min(anchor.y(), q.y());
+    y1 = std::max(anchor.y(), q.y());
+    if (constrained) {
+      const double half = (y1 - y0) * height * ratio / 2 / width;
+      x0 = 0.5 - half;
+      x1 = 0.5 + half;
+    }
   }
-  const double x0 = std::min(anchor.x(), q.x()), x1 = std::max(anchor.x(), q.x());
-  const double y0 = std::min(anchor.y(), q.y()), y1 = std::max(anchor.y(), q.y());
   if (x1 - x0 < 1e-4 || y1 - y0 < 1e-4)
     return;
   QTransform box;

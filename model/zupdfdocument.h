@@ -250,8 +250,11 @@ class ZuPDFDocument : public ZuDocument {
   // kinds of |p_kinds| with |p_onlyKinds|; the pages |p_first| to |p_last| with |p_useRange|,
   // those of |p_pages| with |p_usePageList| (see zuDocumentWideTextPages), and never
   // |p_skipPage|. |p_progress| (may be null) gets one step per page and text; when it can be
-  // cancelled and is, every page touched is put back as it was. Does nothing for a document
-  // whose private data was never asked for.
+  // cancelled and is, every page touched is put back as it was. The texts of a document
+  // opened with them are read from its file on the first run.
+  // Afterwards, unless cancelled, the pages' resources keep only the fonts, graphics states
+  // and pictures of the texts that their content still draws with, and those no object
+  // refers to any more leave the document.
   // Returns the pages whose content it wrote, ascending.
   QVector<int> applyDocumentWideText(ZuProgressReportInterface* p_progress,
                                      int p_mode,
@@ -399,6 +402,9 @@ class ZuPDFDocument : public ZuDocument {
   void sAfterPrint();
 
  private:
+  // Takes the content writer's resources the pages no longer draw with out of them, and the
+  // objects they named out of the document when nothing else refers to them.
+  void dropUnusedWriterResources(const QVector<int>& p_pages);
   friend class ZuPDFPage;
 
   // A cache slot: the weak reference, and the page object itself until its destructor ran

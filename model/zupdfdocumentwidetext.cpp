@@ -6,10 +6,13 @@
 
 #include <algorithm>
 
-#include "pdf/doc/fpdf_zu_snapshot.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentfontcache.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
+#include "pdf/doc/fpdf_zu_snapshot.h"
 #include "services/zuprogressreportinterface.h"
 
 namespace {
@@ -99,11 +102,13 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
                                                   bool p_usePageList,
                                                   const QVector<int>* p_pages,
                                                   int p_skipPage) {
-  // The private data is not made here: a document without it has no texts to write.
-  if (!m_privateData)
+  // The texts of a document opened with them are read from the file here when nothing asked
+  // for them before: they follow page changes as well.
+  ZuPDFDocumentPrivateData* data = privateData();
+  if (!data)
     return {};
   auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
-      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+      data->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   if (!item)
     return {};
   const int pageCount = this->pageCount();
@@ -182,15 +187,50 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
              static_cast<int>(before.size()));
   QVector<int> written(painted.cbegin(), painted.cend());
   std::sort(written.begin(), written.end());
+  if (!cancelled)
+    dropUnusedWriterResources(written);
   return written;
+}
+
+void ZuPDFDocument::dropUnusedWriterResources(const QVector<int>& p_pages) {
+  if (p_pages.isEmpty() || !handle())
+    return;
+  QVector<QSharedPointer<ZuPDFPage>> pages;
+  QVector<FPDF_PAGE> handles;
+  for (int index : p_pages) {
+    QSharedPointer<ZuPDFPage> page = this->page(index, true);
+    if (page && page->handle()) {
+      handles.append(page->handle());
+      pages.append(page);
+    }
+  }
+  if (handles.isEmpty())
+    return;
+  const ZuEngineLock locker;
+  // The fonts, graphics states and pictures the texts' earlier content drew with, where no
+  // content draws with them now, go out of the pages' resources and, when nothing else
+  // refers to them, out of the document.
+  QVector<int> numbers(16 * handles.size() + 256, 0);
+  const int dropped = FPDFPage_ZuDropUnusedWriterResources(handle(), handles.data(), handles.size(),
+                                                           numbers.data(), numbers.size());
+  if (dropped <= 0)
+    return;
+  int fonts = 0;
+  FPDF_ZuDeleteUnreferencedObjects(handle(), numbers.constData(), qMin(dropped, numbers.size()),
+                                   &fonts);
+  // A font that went is embedded again by the next text that needs it.
+  if (fonts)
+    if (ZuPDFDocumentFontCache* cache = fontCache())
+      cache->clear();
 }
 
 QVector<int> ZuPDFDocument::pagesWithDocumentWideTextNumberFields() {
   ZuPDFDocumentWideTextPainter* painter = ZuPDFDocumentWideTextPainter::instance();
-  if (!m_privateData || !painter)
+  ZuPDFDocumentPrivateData* data = painter ? privateData() : nullptr;
+  if (!data)
     return {};
   auto* item = dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
-      m_privateData->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+      data->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   if (!item)
     return {};
   QVector<int> kinds;

@@ -1,5 +1,6 @@
 #include "templates/zupdfcommentstampinteractable.h"
 
+#include <QPainter>
 #include <QtMath>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "view/zupdfdocumentsingleview.h"
 
 namespace {
 
@@ -85,6 +87,30 @@ void ZuPDFCommentStampInteractable::setHandlePositions(const QPolygonF& p_points
   }
   for (int i = 0; i < handles.size() && i < p_points.size(); ++i)
     handles[i].position = p_points[i];
+}
+
+void ZuPDFCommentStampInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                          QPainter* p_painter,
+                                          bool p_isManagerView) {
+  ZuPDFCommentInteractable::paint(p_view, p_painter, p_isManagerView);
+  if (!p_isManagerView || !p_view || !p_painter)
+    return;
+  bool fromStampInfo = false;
+  const QPolygonF quad = stampQuad(&fromStampInfo);
+  if (quad.size() < 4)
+    return;
+  const QPointF offset = moveDragOffset();
+  QPolygonF shown;
+  for (const QPointF& corner : quad) {
+    int page = pageIndex();
+    shown << p_view->mapPoint(corner + offset, ZuPDFViewCoordSpace::PdfPage,
+                              ZuPDFViewCoordSpace::Widget, &page);
+  }
+  p_painter->save();
+  p_painter->setPen(Qt::NoPen);
+  p_painter->setBrush(QColor(48, 96, 255, 96));
+  p_painter->drawPolygon(shown);
+  p_painter->restore();
 }
 
 void ZuPDFCommentStampInteractable::reloadHandles() {

@@ -16,6 +16,8 @@ class ZuPDFCommentStampInteractable : public ZuPDFCommentInteractable {
   ZuPDFCommentStampInteractable(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
 
   void reloadHandles() override;
+  // After the frame and handles, the stamp's area where a move under way lands, tinted blue.
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
   void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QtMath>
@@ -122,6 +123,65 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::forReportEntity(
     return {};
   return QSharedPointer<ZuPDFInteractable>(new ZuPDFSignInteractable(p_view, page, entity->sign),
                                            &QObject::deleteLater);
+}
+
+void ZuPDFSignInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                  QPainter* p_painter,
+                                  bool p_isManagerView) {
+  namespace S = ZuPDFViewCoordSpace;
+  if (!p_isManagerView || !p_view || !p_painter || !m_sign || grips().size() < 4) {
+    ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
+    return;
+  }
+  const int state = interactionState();
+  const QPointF offset = moveDragOffset();
+  const auto map = [&](const QPointF& p_point, int p_from, int p_to) {
+    int page = pageIndex();
+    return p_view->mapPoint(p_point, p_from, p_to, &page);
+  };
+  if (state == 0) {
+    // Only hovered: the outline, dotted.
+    QPolygonF outline;
+    for (const QPointF& corner : signPolygon(*m_sign))
+      outline << map(corner + offset, S::PdfPage, S::Widget);
+    outline << outline.first();
+    p_painter->save();
+    QPen pen(QColor(48, 96, 255));
+    pen.setDashPattern({1, 1});
+    p_painter->setPen(pen);
+    p_painter->setBrush(Qt::NoBrush);
+    p_painter->drawPolyline(outline);
+    p_painter->restore();
+    return;
+  }
+  // The tab: 70 by 15 points along the top edge, above the sign, in page points (y down).
+  const QPointF c = map(grips()[0].position + offset, S::PdfPage, S::PagePt);
+  const QPointF top = map(grips()[3].position + offset, S::PdfPage, S::PagePt) - c;
+  const QPointF down = map(grips()[1].position + offset, S::PdfPage, S::PagePt) - c;
+  const double topLength = std::hypot(top.x(), top.y()),
+               downLength = std::hypot(down.x(), down.y());
+  if (topLength > 0 && downLength > 0) {
+    const QPointF t = top / topLength, n = down / downLength;
+    const QPolygonF label({c - 15 * n, c, c + 70 * t, c - 15 * n + 70 * t});
+    QPolygonF shown;
+    for (const QPointF& corner : label)
+      shown << map(corner, S::PagePt, S::Widget);
+    p_painter->save();
+    p_painter->setPen(Qt::NoPen);
+    p_painter->setBrush(state == 2 ? QColor(192, 192, 192) : QColor(48, 96, 255).lighter(150));
+    p_painter->drawPolygon(shown);
+    // The text's box, corner by corner as the tab's: above the top-left corner, the corner,
+    // along the top edge, above that.
+    QTransform toWidget;
+    const QPolygonF box({QPointF(0, 0), QPointF(0, 15), QPointF(70, 15), QPointF(70, 0)});
+    if (QTransform::quadToQuad(box, shown, toWidget)) {
+      p_painter->setTransform(toWidget, true);
+      p_painter->setPen(Qt::white);
+      p_painter->drawText(QRectF(0, 0, 70, 15), Qt::AlignCenter | Qt::TextSingleLine, tr("Sign"));
+    }
+    p_painter->restore();
+  }
+  ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
 }
 
 QRectF ZuPDFSignInteractable::bounds() const {

@@ -34,6 +34,10 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
   bool isMovable() const override { return true; }
   bool keepsInsidePage() const override { return false; }
   bool isInteractive(bool p_editorMode) const override { return p_editorMode; }
+  bool showsHover() const override { return true; }
+  // A hovered sign shows its outline dotted; a selected or current one a "Sign" tab above
+  // its top edge, then the frame and handles.
+  void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
   QRectF bounds() const override;
   bool isSameObject(const ZuPDFInteractable* p_other) const override;
   void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,

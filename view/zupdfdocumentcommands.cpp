@@ -75,9 +75,11 @@ int ZuUndoRedoCommand::exec() {
   const int code = checkRun<NoArguments>(arguments(), context(), &view);
   if (code != ZuCommandResult::Done)
     return code;
-  if (m_undo)
+  if (m_undo) {
     view->undo();
-  else
-    view->redo();
-  return ZuCommandResult::Done;
+    return ZuCommandResult::Done;
+  }
+  // A step there was to redo and that could not be redone is a failure.
+  const bool redoable = view->undoRedoHistory()->canRedo();
+  return view->redo() || !redoable ? ZuCommandResult::Done : ZuCommandResult::NothingToDoOrFailed;
 }

@@ -588,7 +588,36 @@ void ZuPDFDocumentSingleView::invalidateLayout() {
   refreshPageCommands();
 }
 
+bool ZuPDFDocumentSingleView::shownPageLeft(double* p_left) const {
+  const QList<int>& shown = visiblePages();
+  if (shown.isEmpty())
+    return false;
+  *p_left = layout().pages[shown.first()].rect.left() - scrollPosition().x() - centringOffset().x();
+  return true;
+}
+
+void ZuPDFDocumentSingleView::keepShownPageLeft(double p_left) {
+  double left = 0;
+  if (!shownPageLeft(&left))
+    return;
+  setCentringShift(centringShift() + p_left - left);
+  // What the shift could not do (pages wider than the view, or a row at the view's edge):
+  // scrolling does.
+  if (shownPageLeft(&left) && qAbs(p_left - left) >= 0.5)
+    setScrollPosition(scrollPosition() - QPointF(p_left - left, 0));
+}
+
 void ZuPDFDocumentSingleView::resizeEvent(QResizeEvent* p_event) {
+  // Where the first shown page stood in the window before the new size.
+  QWidget* top = window();
+  double leftBefore = 0;
+  const bool shownBefore = m_windowSizeAtResize.isValid() && shownPageLeft(&leftBefore);
+  const double zoomBefore = zoom();
+  const bool sameWindow = m_windowSizeAtResize == top->size();
+  const int leftInWindow = mapTo(top, QPoint(0, 0)).x();
+  const int leftInWindowBefore = m_leftInWindow;
+  m_windowSizeAtResize = top->size();
+  m_leftInWindow = leftInWindow;
   ZuPDFDocumentSingleViewBase::resizeEvent(p_event);
   if (m_pendingRestore) {
     const ZuPDFViewState state = *m_pendingRestore;
@@ -599,6 +628,13 @@ void ZuPDFDocumentSingleView::resizeEvent(QResizeEvent* p_event) {
   }
   setScrollPosition(scrollPosition());
   applyConstraint(false);
+  // In a window of the same size the view got narrower or wider because a side panel opened
+  // or closed beside it: the page stays where it stood in the window. A new window size, or
+  // a zoom that follows the width, centres the pages again.
+  if (sameWindow && shownBefore && p_event->oldSize().width() != width() && zoom() == zoomBefore)
+    keepShownPageLeft(leftBefore + leftInWindowBefore - leftInWindow);
+  else if (!sameWindow)
+    setCentringShift(0);
   updateActualPageNr();
 }
 

@@ -164,6 +164,11 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   void refreshHistoryCommands();
   void refreshViewModeCommands();
   void applyConstraint(bool p_clearWindow);
+  // The left edge of the first shown page in widget pixels; false when no page is shown.
+  bool shownPageLeft(double* p_left) const;
+  // Moves the shown pages sideways so that the first one's left edge is at |p_left| (widget
+  // pixels), by the centring shift or, for pages wider than the view, by scrolling.
+  void keepShownPageLeft(double p_left);
   bool constraintOscillates() const;
   void clearConstraint();
   // Keeps |p_point| (widget pixels) on the same page point after a relayout done by |p_change|.
@@ -184,6 +189,9 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   // A reading position applied before the first paint, and whether that paint happened.
   std::optional<ZuPDFViewState> m_pendingRestore;
   bool m_painted = false;
+  // The window's size and the view's left edge in it at the last resize.
+  QSize m_windowSizeAtResize;
+  int m_leftInWindow = 0;
   bool m_restoring = false;
   QTimer m_historyTimer;
   QList<ZuPDFViewState*> m_history;

@@ -239,7 +239,8 @@ void ZuPDFDocumentSingleViewBase::computeCentringOffset() const {
   if (isFloatingViewMode()) {
     if (m_layout.size.width() < view.width()) {
       bx = 0;
-      dx = view.width() / 2 - m_layout.size.width() / 2;
+      dx = qBound(0.0, view.width() / 2 - m_layout.size.width() / 2 + m_centringShift,
+                  view.width() - m_layout.size.width());
     }
     if (m_layout.size.height() < view.height()) {
       by = 0;
@@ -251,7 +252,8 @@ void ZuPDFDocumentSingleViewBase::computeCentringOffset() const {
     const QRectF r = m_layout.rows[row].centredRect.adjusted(-gap, -gap, gap, gap);
     if (r.width() < view.width()) {
       bx = r.left();
-      dx = view.width() / 2 - r.width() / 2;
+      dx =
+          qBound(0.0, view.width() / 2 - r.width() / 2 + m_centringShift, view.width() - r.width());
     }
     if (r.height() < view.height()) {
       by = r.top();
@@ -259,6 +261,14 @@ void ZuPDFDocumentSingleViewBase::computeCentringOffset() const {
     }
   }
   m_centringOffset = QPointF(bx - dx - m_scrollPosition.x(), by - dy - m_scrollPosition.y());
+}
+
+void ZuPDFDocumentSingleViewBase::setCentringShift(double p_shift) {
+  if (qFuzzyCompare(1 + m_centringShift, 1 + p_shift))
+    return;
+  m_centringShift = p_shift;
+  m_centringDirty = true;
+  update();
 }
 
 void ZuPDFDocumentSingleViewBase::markAllDirty() {
@@ -275,6 +285,8 @@ void ZuPDFDocumentSingleViewBase::setZoom(double p_zoom) {
   if (ZuGuiUtils::fuzzyEqual(zoom, m_zoom, 5))
     return;
   m_zoom = zoom;
+  // At a new zoom the pages are centred again.
+  m_centringShift = 0;
   markAllDirty();
   noteViewChange(ZuPDFViewChangeCause::Zoom);
   update();

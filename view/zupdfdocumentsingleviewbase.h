@@ -114,6 +114,11 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   void markCentringDirty() { m_centringDirty = true; }
   void markAllDirty();
   void setCentringEnabled(bool p_on);
+  // Widget pixels by which a page row narrower than the view stands right of the centre (left
+  // when negative), as far as the row stays inside the view: a view that changed width keeps
+  // its page where the page was.
+  void setCentringShift(double p_shift);
+  double centringShift() const { return m_centringShift; }
 
   // Derived views set the fields themselves and mark the dirty flags.
   void setViewRotationField(int p_rotation) { m_viewRotation = p_rotation; }
@@ -155,6 +160,7 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   mutable bool m_centringDirty = true;
   mutable QPointF m_centringOffset;
   bool m_centringEnabled = true;
+  double m_centringShift = 0;
   int m_viewRotation = 0;
   int m_viewMode = 0;
   double m_zoom = 1.0;

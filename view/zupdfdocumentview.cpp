@@ -31,6 +31,7 @@
 #include "view/zupdfviewresources.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
+#include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zusidemenu.h"
@@ -725,12 +726,17 @@ void ZuPDFDocumentView::undo() {
   markCleanWhereTheHistoryIs();
 }
 
-void ZuPDFDocumentView::redo() {
+bool ZuPDFDocumentView::redo() {
   if (!m_undoHistory.canRedo())
-    return;
+    return false;
   QVariantHash context = undoRedoContext();
-  m_undoHistory.redo(context);
+  const bool redone = m_undoHistory.redo(context);
   markCleanWhereTheHistoryIs();
+  if (!redone && context.contains(ZuUndoRedoContextKey::Failure))
+    ZuMessageBox::showMessage(window(), tr("Redo"),
+                              context.value(ZuUndoRedoContextKey::Failure).toString(),
+                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+  return redone;
 }
 
 void ZuPDFDocumentView::markCleanWhereTheHistoryIs() {

@@ -121,7 +121,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // The table undo commands run with: "docView" = this view.
   QVariantHash undoRedoContext();
   void undo();
-  void redo();
+  // False when there was nothing to redo or the step could not be redone; the user is told
+  // why in a message box.
+  bool redo();
   ZuUndoRedoHistoryEntry* currentUndoRedoCmd() const;
   void clearUndoRedoHistory() override;
   // Clears the modified mark when undo or redo brought the document back to its file's state.

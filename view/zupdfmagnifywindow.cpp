@@ -75,6 +75,13 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   connect(edit, &QLineEdit::editingFinished, this, &ZuPDFMagnifyWindow::onZoomLineEditEditingFinished);
   connect(m_zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFMagnifyWindow::onZoomComboBoxCurrentIndexChanged);
+  // A zoom set elsewhere (the magnifier's handles dragged in the document view) shows in the
+  // box and on the slider as well.
+  connect(m_magnifyView, &ZuPDFDocumentSingleViewBase::sViewChanged, this,
+          [this](ZuPDFViewChangeCauses p_causes) {
+            if (p_causes & ZuPDFViewChangeCause::Zoom)
+              syncControls();
+          });
 }
 
 QLineEdit* ZuPDFMagnifyWindow::zoomLineEdit() const {

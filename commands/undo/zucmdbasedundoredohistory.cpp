@@ -132,19 +132,43 @@ void ZuCmdBasedUndoRedoHistory::undo(QVariantHash& p_context) {
   emit currentEntryMarkerChanged();
 }
 
-void ZuCmdBasedUndoRedoHistory::redo(QVariantHash& p_context) {
+bool ZuCmdBasedUndoRedoHistory::redo(QVariantHash& p_context) {
   if (refuseWhileLocked("redo"))
-    return;
+    return false;
   if (m_entries.isEmpty() || m_currentIndex >= m_entries.size())
-    return;
+    return false;
   ZuBusyScope busy(&m_busy);
   ZuUndoRedoHistoryEntry* entry = m_entries.at(m_currentIndex);
-  for (ZuUndoRedoCmd* command : entry->commands())
-    command->redo(p_context);
+  const QList<ZuUndoRedoCmd*>& commands = entry->commands();
+  p_context.remove(ZuUndoRedoContextKey::Failure);
+  int done = 0;
+  for (; done < commands.size(); ++done) {
+    commands.at(done)->redo(p_context);
+    if (p_context.contains(ZuUndoRedoContextKey::Failure))
+      break;
+  }
+  if (done < commands.size()) {
+    // The document goes back to where the history stands; the entry can't be redone, nor the
+    // entries after it, which build on it.
+    const QVariant failure = p_context.value(ZuUndoRedoContextKey::Failure);
+    for (int i = done - 1; i >= 0; --i)
+      commands.at(i)->undo(p_context);
+    p_context.insert(ZuUndoRedoContextKey::Failure, failure);
+    while (m_entries.size() > m_currentIndex) {
+      ZuUndoRedoHistoryEntry* dropped = m_entries.takeLast();
+      if (dropped == m_cleanEntry)
+        m_cleanReachable = false;
+      delete dropped;
+    }
+    m_memoryDirty = true;
+    emit currentEntryMarkerChanged();
+    return false;
+  }
   entry->setCostDirty();
   ++m_currentIndex;
   m_memoryDirty = true;
   emit currentEntryMarkerChanged();
+  return true;
 }
 
 void ZuCmdBasedUndoRedoHistory::clear() {

@@ -28,7 +28,10 @@ class ZuCmdBasedUndoRedoHistory : public QObject, public ZuUndoRedoHistoryLimite
   // The entry's change is already applied; pushing doesn't run it.
   void push(ZuUndoRedoHistoryEntry* p_entry);
   void undo(QVariantHash& p_context);
-  void redo(QVariantHash& p_context);
+  // False when a command of the entry could not be redone (it put a message under
+  // ZuUndoRedoContextKey::Failure): the entry's commands that had run are undone again, and the
+  // entry and those after it, which can't be redone any more, leave the history.
+  bool redo(QVariantHash& p_context);
   void clear();
 
   bool canUndo() const;

@@ -19,4 +19,6 @@ class ZuUndoRedoCmd {
 namespace ZuUndoRedoContextKey {
 inline const QString DocView = QStringLiteral("docView");
 inline const QString DoFirstTime = QStringLiteral("doFirstTime");
+// Set by a command whose redo could not be done, left as it was: the message for the user.
+inline const QString Failure = QStringLiteral("failure");
 }  // namespace ZuUndoRedoContextKey

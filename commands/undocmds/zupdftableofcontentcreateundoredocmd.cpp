@@ -1,5 +1,6 @@
 #include "commands/undocmds/zupdftableofcontentcreateundoredocmd.h"
 
+#include <QCoreApplication>
 
 #include <memory>
 #include <vector>
@@ -92,12 +93,20 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_conte
   std::unique_ptr<ZuPDFPageUndoRedoTarget> target = beginPageChange(p_context, &document);
   if (!target)
     return false;
+  bool done = true;
   if (p_mode == Undo)
     takePagesOut(target.get(), document);
   else
-    putPagesBack(target.get(), document);
+    done = putPagesBack(target.get(), document);
   refreshViews(target.get());
-  return true;
+  if (!done)
+    p_context.insert(
+        ZuUndoRedoContextKey::Failure,
+        QCoreApplication::translate("ZuPDFTableOfContentCreateUndoRedoCmd",
+                                    "The table of contents can't be put back: the document "
+                                    "has given its objects' numbers to new objects since it "
+                                    "was taken out."));
+  return done;
 }
 
 void ZuPDFTableOfContentCreateUndoRedoCmd::takePagesOut(ZuPDFPageUndoRedoTarget* p_target,
@@ -111,7 +120,7 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::takePagesOut(ZuPDFPageUndoRedoTarget*
   renumberAndReport(p_target, m_firstPage, count - removed, removed >= 1, 0);
 }
 
-void ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget* p_target,
+bool ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget* p_target,
                                                         ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
   if (!putObjectsBack(p_document)) {
@@ -119,11 +128,12 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget*
     m_pagePrivateData.clear();
     m_privateDataBytes = 0;
     renumberAndReport(p_target, m_firstPage, count, false, -1);
-    return;
+    return false;
   }
   const int restored = putRangeBack(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData);
   m_privateDataBytes = 0;
   renumberAndReport(p_target, m_firstPage, count + restored, restored >= 1, m_firstPage);
+  return true;
 }
 
 qint64 ZuPDFTableOfContentCreateUndoRedoCmd::memoryCost() const {

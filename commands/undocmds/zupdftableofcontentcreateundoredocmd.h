@@ -27,7 +27,9 @@ class ZuPDFTableOfContentCreateUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
 
  private:
   void takePagesOut(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
-  void putPagesBack(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
+  // False when the table can't come back (objects made since the undo took the numbers of
+  // its objects): the pages stay out for good.
+  bool putPagesBack(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
 
   void takeObjectsOut(ZuPDFDocument* p_document);
   bool putObjectsBack(ZuPDFDocument* p_document);

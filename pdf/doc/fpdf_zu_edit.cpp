@@ -4,7 +4,9 @@
 
 #include <string.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,9 +22,13 @@
 #include "core/fpdfapi/page/cpdf_pageobject.h"
 #include "core/fpdfapi/page/cpdf_pathobject.h"
 #include "core/fpdfapi/page/cpdf_shadingobject.h"
+#include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fpdfapi/parser/cpdf_stream_acc.h"
+#include "core/fpdfapi/parser/fpdf_parser_utility.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_shared_content.h"
 #include "pdf/doc/zu_page_check.h"
@@ -353,4 +359,140 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE p
   xobjects->SetNewFor<CPDF_Reference>(wanted, pPage->GetDocument(),
                                       static_cast<uint32_t>(objnum));
   return true;
+}
+
+namespace {
+
+// A name the content writer gives out for category letter |letter|: "FX", the letter, digits.
+bool IsWriterResourceName(const ByteString& name, char letter) {
+  if (name.GetLength() < 4 || name[0] != 'F' || name[1] != 'X' || name[2] != letter)
+    return false;
+  for (size_t i = 3; i < name.GetLength(); ++i) {
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  }
+  return true;
+}
+
+// Every name token of a content stream's bytes (a name inside a string counts as well: what
+// is counted is kept).
+void CollectNames(pdfium::span<const uint8_t> data, std::set<ByteString>* names) {
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] != '/')
+      continue;
+    size_t end = i + 1;
+    while (end < data.size() && !PDFCharIsWhitespace(data[end]) && !PDFCharIsDelimiter(data[end]))
+      ++end;
+    names->insert(PDF_NameDecode(ByteStringView(data.subspan(i + 1, end - i - 1))));
+    i = end - 1;
+  }
+}
+
+void CollectStreamNames(const CPDF_Object* object, std::set<ByteString>* names) {
+  const CPDF_Stream* stream = object ? object->AsStream() : nullptr;
+  if (!stream)
+    return;
+  auto access = pdfium::MakeRetain<CPDF_StreamAcc>(stream);
+  access->LoadAllDataFiltered();
+  CollectNames(access->GetSpan(), names);
+}
+
+void CollectContentNames(const CPDF_Dictionary* page_dict, std::set<ByteString>* names) {
+  const CPDF_Object* contents = page_dict ? page_dict->GetDirectObjectFor("Contents") : nullptr;
+  if (!contents)
+    return;
+  if (const CPDF_Array* array = contents->AsArray()) {
+    for (size_t i = 0; i < array->size(); ++i)
+      CollectStreamNames(array->GetDirectObjectAt(i), names);
+    return;
+  }
+  CollectStreamNames(contents, names);
+}
+
+// The resources a page dictionary draws with: its own or the nearest ancestor's.
+const CPDF_Dictionary* EffectiveResources(const CPDF_Dictionary* page_dict) {
+  for (int depth = 0; page_dict && depth < 64; ++depth) {
+    if (const CPDF_Dictionary* resources = page_dict->GetDictFor("Resources"))
+      return resources;
+    page_dict = page_dict->GetDictFor("Parent");
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT document,
+                                                                   FPDF_PAGE* pages,
+                                                                   int count,
+                                                                   int* objnums,
+                                                                   int max) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || !pages || count <= 0)
+    return 0;
+  // The loaded pages by the resources they draw with.
+  std::map<CPDF_Dictionary*, std::vector<CPDF_Page*>> groups;
+  bool maybe_shared = false;
+  std::set<CPDF_Page*> seen;
+  for (int i = 0; i < count; ++i) {
+    CPDF_Page* page = CheckedPage(pages[i]);
+    if (!page || page->GetDocument() != doc || !seen.insert(page).second)
+      continue;
+    CPDF_Dictionary* resources = page->GetResources();
+    if (!resources || !page->GetDict())
+      continue;
+    groups[resources].push_back(page);
+    // Resources written into the page dictionary itself are the page's alone.
+    if (page->GetDict()->GetObjectFor("Resources") != resources)
+      maybe_shared = true;
+  }
+  // How many pages of the document draw with each resources dictionary.
+  std::map<const CPDF_Dictionary*, size_t> users;
+  if (maybe_shared) {
+    for (int i = 0; i < doc->GetPageCount(); ++i)
+      ++users[EffectiveResources(doc->GetPageDictionary(i))];
+  }
+  static const struct {
+    const char* category;
+    char letter;
+  } kCategories[] = {{"Font", 'F'}, {"ExtGState", 'E'}, {"XObject", 'X'}};
+  int dropped = 0;
+  for (const auto& group : groups) {
+    CPDF_Dictionary* resources = group.first;
+    const std::vector<CPDF_Page*>& members = group.second;
+    if (members.front()->GetDict()->GetObjectFor("Resources") != resources &&
+        users[resources] != members.size()) {
+      continue;
+    }
+    std::set<ByteString> used;
+    for (CPDF_Page* page : members)
+      CollectContentNames(page->GetDict(), &used);
+    std::set<ByteString> forgotten;
+    for (const auto& category : kCategories) {
+      RetainPtr<CPDF_Dictionary> list = resources->GetMutableDictFor(category.category);
+      if (!list)
+        continue;
+      bool emptied = false;
+      for (const ByteString& key : list->GetKeys()) {
+        if (!IsWriterResourceName(key, category.letter) || used.count(key))
+          continue;
+        const CPDF_Object* value = list->GetObjectFor(key);
+        const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
+        if (objnums && dropped < max)
+          objnums[dropped] = reference ? static_cast<int>(reference->GetRefObjNum()) : 0;
+        list->RemoveFor(key);
+        forgotten.insert(key);
+        ++dropped;
+        emptied = true;
+      }
+      // A list the writer's entries were all of goes with them.
+      if (emptied && list->size() == 0 &&
+          !resources->GetObjectFor(category.category)->IsReference())
+        resources->RemoveFor(category.category);
+    }
+    if (!forgotten.empty()) {
+      for (CPDF_Page* page : members)
+        page->ZuForgetResourceNames(forgotten);
+    }
+  }
+  return dropped;
 }

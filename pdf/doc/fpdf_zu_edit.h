@@ -128,6 +128,18 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE p
                                                                      int objnum,
                                                                      FPDF_BYTESTRING name);
 
+// Takes out of the resources of the loaded |pages| the entries that the content writer made
+// (the names "FX" with the category's letter and a number under /Font, /ExtGState and
+// /XObject) that no content stream of a page drawing with those resources names any more,
+// and lets the pages' writers forget them. Resources that a page outside |pages| draws with
+// as well stay as they are. The object numbers the removed entries referred to go to
+// |objnums| (the first |max| of them). The number of entries removed.
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT document,
+                                                                   FPDF_PAGE* pages,
+                                                                   int count,
+                                                                   int* objnums,
+                                                                   int max);
+
 #ifdef __cplusplus
 }
 #endif

@@ -57,6 +57,16 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_FindReferencedObjects(FPDF_DOCUMENT doc
                                                                int last,
                                                                unsigned char* referenced);
 
+// Takes out of the document, for good, the objects |objnums| name (0 and repeats are
+// skipped) and the objects only they lead to, each one that no other live object refers to
+// any more, directly or through others of them. Every object of the file is read for the
+// check. |*fonts| (when given) becomes 1 when a font dictionary went. How many went; 0
+// without document.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT document,
+                                                               const int* objnums,
+                                                               int count,
+                                                               int* fonts);
+
 #ifdef __cplusplus
 }
 #endif

@@ -428,3 +428,43 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, TheCleanPointFollowsUndoRedoAndIsLostWithIts
     EXPECT_FALSE(history.isClean());
   }
 }
+
+// A command of an entry that can't be redone says why in the context: the commands of the
+// entry that ran before it are undone again, the entry and the undone ones after it leave the
+// history, and redo reports the failure; the entries before it stay.
+TEST(ZuCmdBasedUndoRedoHistoryTest, AFailedRedoPutsTheEntryBackAndDropsItAndTheRedoTail) {
+  QStringList log;
+  ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
+  QVariantHash context{{"docView", qulonglong(0x1234)}};
+  history.push(entry("a", &log));
+  auto* twoSteps = new ZuUndoRedoHistoryEntry;
+  twoSteps->addCmd(new ZuLogCmd("b1", &log));
+  auto* refusing = new ZuLogCmd("b2", &log);
+  twoSteps->addCmd(refusing);
+  twoSteps->addCmd(new ZuLogCmd("b3", &log));
+  history.push(twoSteps);
+  history.push(entry("c", &log));
+  history.undo(context);
+  history.undo(context);
+  ASSERT_EQ(history.currentIndex(), 1);
+  log.clear();
+  refusing->onRedo = [](QVariantHash& p_context) {
+    p_context.insert(ZuUndoRedoContextKey::Failure, QStringLiteral("can't"));
+  };
+  QSignalSpy marker(&history, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged);
+  EXPECT_FALSE(history.redo(context));
+  EXPECT_EQ(context.value(ZuUndoRedoContextKey::Failure).toString(), QStringLiteral("can't"));
+  EXPECT_EQ(log, QStringList({"redo b1", "redo b2", "undo b1", "delete c", "delete b1", "delete b2",
+                              "delete b3"}));
+  EXPECT_EQ(history.currentIndex(), 1);
+  EXPECT_EQ(history.entryCount(), 1);
+  EXPECT_FALSE(history.canRedo());
+  EXPECT_TRUE(history.canUndo());
+  EXPECT_EQ(marker.count(), 1);
+
+  // A redo that works clears an earlier failure from the context.
+  history.push(entry("d", &log));
+  history.undo(context);
+  EXPECT_TRUE(history.redo(context));
+  EXPECT_FALSE(context.contains(ZuUndoRedoContextKey::Failure));
+}

@@ -1317,7 +1317,7 @@ TEST_F(FormsTest, APageTheFormAskedForIsLetGoWhenItCloses) {
     SCOPED_TRACE(c.name);
     QWeakPointer<ZuPDFPage> asked;
     {
-      QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+      const ZuEngineLock locker;
       ASSERT_TRUE(form->page(document.handle(), 1));
       asked = document.page(1, false);
     }
@@ -1326,7 +1326,7 @@ TEST_F(FormsTest, APageTheFormAskedForIsLetGoWhenItCloses) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(asked.isNull());
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (removed)
     locked([&] { return FPDFPage_FreeRemovedPageRecord(&removed); });
 }

@@ -315,4 +315,101 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
 }
 
+// The grips of a placed 200 x 100 pt picture dragged with the mouse, with and without Shift
+// (a square) and Ctrl (the picture's proportions): the picture's size and place afterwards.
+// Each drag is undone before the next.
+TEST_F(ImageToolTest, TheGripsSizeAndTurnThePictureAsTheirKeysSay) {
+  // As a user drags: the button pressed, the key held down while the pointer moves.
+  const auto gripDrag = [&](const QPoint& p_from, const QPoint& p_to,
+                            Qt::KeyboardModifiers p_keys) {
+    m_tab->press(p_from);
+    for (int i = 1; i <= 4; ++i)
+      m_tab->move(p_from + (p_to - p_from) * i / 4, Qt::LeftButton, p_keys);
+    m_tab->release(p_to);
+  };
+  m_nextFile = writeImage(QStringLiteral("grips.png"), "PNG");
+  m_tab->activateTool(ZuPDFToolId::Image);
+  m_tab->click(m_tab->at(0, {300, 400}));
+  ASSERT_EQ(m_tab->tools()->activeToolId(), ZuPDFToolId::HandEditor);
+  const QRectF placed = imagesOn(m_tab->handle(), 0).value(0).bounds;
+  ASSERT_NEAR(placed.width(), 200, 0.01);
+  ASSERT_NEAR(placed.height(), 100, 0.01);
+  struct Case {
+    const char* name;
+    int grip;
+    QPointF by;  // PDF points from the grip
+    Qt::KeyboardModifiers keys;
+    QRectF expected;  // PDF points, y up: left, bottom, width, height
+  };
+  const double l = placed.left(), b = placed.top();  // bounds are normalized: top() is the bottom
+  const Case cases[] = {
+      {"right edge inwards", 5, {-50, 0}, Qt::NoModifier, {l, b, 150, 100}},
+      {"right edge, Shift: a square about the edge's middle",
+       5,
+       {-50, 0},
+       Qt::ShiftModifier,
+       {l, b - 25, 150, 150}},
+      {"right edge, Ctrl: the proportions",
+       5,
+       {-50, 0},
+       Qt::ControlModifier,
+       {l, b + 12.5, 150, 75}},
+      {"top edge upwards", 7, {0, 50}, Qt::NoModifier, {l, b, 200, 150}},
+      {"bottom edge, Ctrl", 3, {0, 50}, Qt::ControlModifier, {l + 50, b + 50, 100, 50}},
+      {"left edge outwards", 1, {-30, 0}, Qt::NoModifier, {l - 30, b, 230, 100}},
+      {"bottom-right corner, Shift", 4, {0, 30}, Qt::ShiftModifier, {l, b + 30, 70, 70}},
+      {"bottom-right corner, Ctrl", 4, {0, 30}, Qt::ControlModifier, {l, b + 30, 140, 70}},
+      {"bottom-right corner freely", 4, {-20, 30}, Qt::NoModifier, {l, b + 30, 180, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QPoint centre = m_tab->at(0, imagesOn(m_tab->handle(), 0).value(0).bounds.center());
+    m_tab->move(centre, Qt::NoButton);
+    m_tab->click(centre);
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(
+        m_tab->interaction()->selectedInteractables().value(0));
+    ASSERT_NE(image, nullptr);
+    image->reloadHandles();
+    ASSERT_TRUE(image->grips()[c.grip].visible);
+    const QPointF from = image->grips()[c.grip].position;
+    const int history = m_tab->view()->undoRedoHistory()->currentIndex();
+    m_tab->move(m_tab->at(0, from), Qt::NoButton);
+    gripDrag(m_tab->at(0, from), m_tab->at(0, from + c.by), c.keys);
+    const QRectF now = imagesOn(m_tab->handle(), 0).value(0).bounds;
+    EXPECT_NEAR(now.left(), c.expected.left(), 1.5);
+    EXPECT_NEAR(now.top(), c.expected.top(), 1.5);
+    EXPECT_NEAR(now.width(), c.expected.width(), 1.5);
+    EXPECT_NEAR(now.height(), c.expected.height(), 1.5);
+    ASSERT_EQ(m_tab->view()->undoRedoHistory()->currentIndex(), history + 1) << "one undo step";
+    m_tab->view()->undo();
+    ASSERT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), 200, 0.01);
+  }
+
+  // The rotation grip a little above the right of the centre: with Shift the picture turns a
+  // whole quarter, without it not quite.
+  for (const bool shift : {true, false}) {
+    SCOPED_TRACE(shift ? "Shift" : "freely");
+    const QPoint centre = m_tab->at(0, placed.center());
+    m_tab->move(centre, Qt::NoButton);
+    m_tab->click(centre);
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(
+        m_tab->interaction()->selectedInteractables().value(0));
+    ASSERT_NE(image, nullptr);
+    image->reloadHandles();
+    const QPointF grip = image->grips()[8].position;
+    m_tab->move(m_tab->at(0, grip), Qt::NoButton);
+    gripDrag(m_tab->at(0, grip), m_tab->at(0, placed.center() + QPointF(120, 12)),
+             shift ? Qt::ShiftModifier : Qt::NoModifier);
+    const QRectF turned = imagesOn(m_tab->handle(), 0).value(0).bounds;
+    if (shift) {
+      EXPECT_NEAR(turned.width(), 100, 1.5);
+      EXPECT_NEAR(turned.height(), 200, 1.5);
+    } else {
+      EXPECT_GT(turned.width(), 110);
+    }
+    EXPECT_NEAR(turned.center().x(), placed.center().x(), 0.5);
+    m_tab->view()->undo();
+  }
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "interaction/zupdfinteractionmanager.h"
@@ -318,6 +320,22 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   const QPointF expected = view->mapPoint(QPointF(250, 400), S::PdfPage, S::PagePt, &page);
   EXPECT_NEAR(magnify->focusPoint().x(), expected.x(), 1.0);
   EXPECT_NEAR(magnify->focusPoint().y(), expected.y(), 1.0);
+
+  // A corner handle dragged outwards lowers the zoom; the window's box and slider show it.
+  const double zoomBefore = magnify->zoom();
+  const QRectF marked = ZuPDFMagnifyWindowTool::magnifierRect(
+      magnify->focusPoint(), magnify->focusPageNr(), view, magnify);
+  ASSERT_TRUE(marked.isValid());
+  const QPointF corner = marked.bottomRight();
+  const QPointF outwards = corner + (corner - marked.center()) * 0.5;
+  send(view, QEvent::MouseMove, corner.toPoint(), Qt::NoButton, Qt::NoButton);
+  send(view, QEvent::MouseButtonPress, corner.toPoint(), Qt::LeftButton, Qt::LeftButton);
+  send(view, QEvent::MouseMove, outwards.toPoint(), Qt::NoButton, Qt::LeftButton);
+  send(view, QEvent::MouseButtonRelease, outwards.toPoint(), Qt::LeftButton, Qt::NoButton);
+  QTest::qWait(100);
+  EXPECT_LT(magnify->zoom(), zoomBefore * 0.9);
+  EXPECT_EQ(window.zoomLineEdit()->text(), ZuPDFMagnifyWindow::zoomText(magnify->zoom()));
+  EXPECT_EQ(window.zoomSlider()->sliderPosition(), qRound(magnify->zoom() * 100));
   tab.activateTool(0);
 }
 
@@ -347,6 +365,14 @@ TEST(Snapshot, ADraggedAreaIsCopiedWithTheViewsPixelsAndAScrollDropsTheMarking) 
     EXPECT_EQ(copied.size(), taken.size());
     EXPECT_EQ(copied, whole.copy(taken));
     EXPECT_EQ(tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>().size(), 1);
+    // Both choices of the panel show their picture.
+    for (auto* overlay : tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>())
+      for (QPushButton* button : overlay->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        if (button->text() == QLatin1String("Save to clipboard") ||
+            button->text() == QLatin1String("Save to file"))
+          EXPECT_FALSE(button->icon().pixmap(24, 24).isNull());
+      }
     view->setScrollPosition(view->scrollPosition() + QPointF(0, 40));
     QCoreApplication::processEvents();
     QTest::qWait(50);

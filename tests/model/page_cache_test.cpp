@@ -102,7 +102,7 @@ TEST_F(PageCacheTest, ASelectedPageIsLetGoWhenDeletedOrUnloaded) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(selected.isNull());
   }
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   if (removed)
     FPDFPage_FreeRemovedPageRecord(&removed);
 }

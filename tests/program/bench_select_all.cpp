@@ -116,7 +116,7 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
   // The raw engine on the same bytes: every page and its text page loaded and held, as a
   // selection that keeps the pages' text objects would.
   {
-    QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+    const ZuEngineLock locker;
     const double before = statusMb("VmRSS:");
     resetPeak();
     QElapsedTimer clock;

@@ -18,16 +18,21 @@
 namespace programtest {
 
 // Gives the document-wide text new text, as the text box's editor does, recorded as an undo
-// step of the view.
-inline void setDocumentWideText(ZuPDFDocumentView* p_view, ZuPDFDocumentPrivateData::TextDocument* p_record,
-                                const QString& p_text, double p_size, double p_opacity) {
+// step of the view; in |p_face| when given, else in its face or the standard Helvetica.
+inline void setDocumentWideText(ZuPDFDocumentView* p_view,
+                                ZuPDFDocumentPrivateData::TextDocument* p_record,
+                                const QString& p_text,
+                                double p_size,
+                                double p_opacity,
+                                const ZuFTFontDBFace* p_face = nullptr) {
   ZuTextDocument text;
   text.fromByteArray(p_record->content(), true, 0);
   ZuTextCharFormat format = text.firstCharFormat();
-  if (!format.fontFace()) {
-    ZuFTLibrary* library = ZuFTLibrary::instance();
+  ZuFTLibrary* library = ZuFTLibrary::instance();
+  if (p_face)
+    format.setFontFace(library->face(p_face, true));
+  else if (!format.fontFace())
     format.setFontFace(library->face(library->database()->faceById(4), true));
-  }
   format.setSize(p_size);
   format.setOpacity(p_opacity);
   text.setDefaultCharFormat(format);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
@@ -875,10 +876,11 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
                                           false, {}, -1));
   const QString marked = save("marked.pdf");
   const qint64 after = QFileInfo(marked).size();
-  // Every page's content is written anew, with its graphics states: at most a kilobyte a page
-  // beside the one picture (a copy a page would be 300 pictures).
-  EXPECT_LT(after - before, imageSize + imageSize / 10 + kMany * 1024)
-      << "before " << before << ", after " << after;
+  // One picture for all pages (a copy a page would be 300 pictures) and one graphics state
+  // for all pages; each page adds its entries and the operators that draw the picture, and
+  // its own content written anew: a few hundred bytes.
+  EXPECT_LT(after - before, imageSize + imageSize / 10 + kMany * 256)
+      << "before " << before << ", after " << after << ", picture " << imageSize;
 
   QProcess pdfimages;
   pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), marked});
@@ -922,4 +924,112 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral(" image ")),
             kMany - 1)
       << "the other pages keep the image the title page gave up";
+  // Taken off every page, the picture and the watermark's graphics state leave the file, and
+  // the file is about its old size: what is left is the pages' own content written anew.
+  QFile file(removed);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
+  EXPECT_FALSE(bytes.contains("/FXX")) << "no page names the picture";
+  EXPECT_LT(QFileInfo(removed).size(), before + kMany * 128)
+      << "before " << before << ", removed " << QFileInfo(removed).size();
+}
+
+namespace {
+
+// The data lines of a poppler listing (pdfimages -list, pdffonts) of a file: one per image
+// drawn or font used.
+QStringList popplerListing(const QString& p_tool, const QString& p_file) {
+  QProcess process;
+  process.start(p_tool, p_tool == QLatin1String("pdfimages")
+                            ? QStringList{QStringLiteral("-list"), p_file}
+                            : QStringList{p_file});
+  if (!process.waitForFinished(60000))
+    return {QStringLiteral("<%1 did not finish>").arg(p_tool)};
+  QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+  // Two heading lines, then the data.
+  lines = lines.mid(2);
+  lines.removeAll(QString());
+  return lines;
+}
+
+}  // namespace
+
+// A header at half opacity, a numbered footer and an image watermark on every page, then all
+// three taken off again: the saved file draws no picture, uses the fonts it used before, holds
+// none of the texts' graphics states and is about as large as before, not larger.
+TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAndPictureOut) {
+  open();
+  const auto save = [&](const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    return file;
+  };
+  const QString original = save("original.pdf");
+  const QStringList fontsBefore = popplerListing(QStringLiteral("pdffonts"), original);
+
+  QImage picture(200, 150, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, qRgb((x * 5 + y) % 256, (x * y) % 256, (2 * x + y) % 256));
+  const QString image = QString::fromStdString(dir.File("mark.jpg"));
+  ASSERT_TRUE(picture.save(image, "JPEG", 85));
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+
+  ZuCommandManager* commands = view->commandManager();
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "header";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "footer";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0)
+      << "image watermark";
+  view->interactionManager()->clearSelection();
+  settle();
+  setText(texts()->header(), QStringLiteral("Annual report"), 12, 0.5);
+  setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  const QSet<int> kinds{Private::HeaderKind, Private::FooterKind, Private::WatermarkKind};
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, kinds, false, -1, -1, false, {}, -1));
+  const QString marked = save("marked.pdf");
+  EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), marked).size(), kPages);
+  EXPECT_GT(popplerListing(QStringLiteral("pdffonts"), marked).size(), fontsBefore.size());
+  EXPECT_TRUE(pdftotext(marked, 3).contains(QStringLiteral("Page 3 of 20")));
+
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, kinds, false, -1, -1, false, {}, -1));
+  const QString removed = save("removed.pdf");
+  EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), removed).join('\n').toStdString(), "");
+  EXPECT_EQ(popplerListing(QStringLiteral("pdffonts"), removed), fontsBefore);
+  QFile file(removed);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
+  EXPECT_FALSE(bytes.contains("/ca 0.5")) << "the header's graphics state";
+  EXPECT_FALSE(bytes.contains("/FXF") || bytes.contains("/FXX"))
+      << "no font or picture entry of the texts is left";
+  EXPECT_LE(
+      QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/ExtGState"))),
+      1)
+      << "the pages' own content keeps one graphics state, shared";
+  // The pages' own content, written anew with the texts, stays so: its operators and its one
+  // default graphics state, shared by every page.
+  const qint64 before = QFileInfo(original).size();
+  const qint64 after = QFileInfo(removed).size();
+  EXPECT_LT(after, before + kPages * 128) << "before " << before << ", after " << after;
+  EXPECT_LT(after, QFileInfo(marked).size());
+  EXPECT_TRUE(pdftotext(removed, 3).contains(QStringLiteral("Body text of sheet 3")));
+  EXPECT_FALSE(pdftotext(removed, 3).contains(QStringLiteral("Page 3")));
+
+  // Written again on the same loaded pages, the texts draw with resources of their own
+  // again: no content names an entry that went.
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, kinds, false, -1, -1, false, {}, -1));
+  const QString again = save("again.pdf");
+  QProcess mutool;
+  mutool.start(QStringLiteral("mutool"),
+               {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                QStringLiteral("-F"), QStringLiteral("txt"), again});
+  ASSERT_TRUE(mutool.waitForFinished(120000));
+  const QString complaints = QString::fromUtf8(mutool.readAllStandardError());
+  EXPECT_FALSE(complaints.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
+               complaints.contains(QStringLiteral("cannot find")))
+      << complaints.toStdString();
+  EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), again).size(), kPages);
+  EXPECT_TRUE(pdftotext(again, 3).contains(QStringLiteral("Page 3 of 20")));
+  EXPECT_TRUE(pdftotext(again, 3).contains(QStringLiteral("Annual report")));
 }

@@ -229,3 +229,54 @@ TEST_F(SignWiring, PlacingASignSelectsItInTheHandEditorOnTheShownPage) {
   EXPECT_TRUE(single->hasFocus() || QApplication::focusWidget() == nullptr);
   s_testSigns = nullptr;
 }
+
+// What the view shows of a sign: selected, a grey "Sign" tab above its top-left corner; the
+// pointer over it while another object is selected, its outline dotted in blue.
+TEST_F(SignWiring, ASelectedSignShowsItsTabAndAHoveredOneADottedOutline) {
+  s_testSigns = signs.get();
+  ZuAddSignTemplateToDocumentCommand command(view, &testSigns);
+  ZuAddSignTemplateToDocumentCommand::Arguments initials{QStringLiteral("Initials")};
+  ASSERT_EQ(command.run(&initials, nullptr), 0);
+  s_testSigns = nullptr;
+  ZuPDFSignInteractable* interactable = selected();
+  ASSERT_TRUE(interactable);
+  QTest::qWait(50);
+  const QPolygonF corners = ZuPDFSignInteractable::signPolygon(*sign());
+  // Half the tab's height above the top edge, a little right of the corner: inside the tab.
+  int page = 0;
+  const QPointF corner = single->mapPoint(corners[0], S::PdfPage, S::PagePt, &page);
+  const QPointF towardTop = single->mapPoint(corners[3], S::PdfPage, S::PagePt, &page) - corner;
+  const QPointF along = towardTop / std::hypot(towardTop.x(), towardTop.y());
+  const QPointF tabPoint = corner + along * 8 + QPointF(along.y(), -along.x()) * 7.5;
+  const QPoint inTab = single->mapPoint(tabPoint, S::PagePt, S::Widget, &page).toPoint();
+  const auto pixel = [&](const QPoint& p_at) { return single->grab().toImage().pixelColor(p_at); };
+  const QColor tab = pixel(inTab);
+  const QColor blueTab = QColor(48, 96, 255).lighter(150);
+  EXPECT_TRUE(tab.rgb() == QColor(192, 192, 192).rgb() || tab.rgb() == blueTab.rgb())
+      << tab.name().toStdString();
+
+  // Selection cleared, the pointer over the sign: a dotted outline, no tab.
+  manager->clearSelection();
+  const QPoint inside = at((corners[0] + corners[2]) / 2);
+  QMouseEvent move(QEvent::MouseMove, inside, single->mapToGlobal(inside), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(single, &move);
+  QTest::qWait(50);
+  const QImage hovered = single->grab().toImage();
+  EXPECT_NE(hovered.pixelColor(inTab).rgb(), QColor(192, 192, 192).rgb());
+  EXPECT_NE(hovered.pixelColor(inTab).rgb(), blueTab.rgb());
+  int blue = 0, other = 0;
+  const QPoint a = at(corners[0]), b = at(corners[3]);
+  for (int i = 4; i < 60; ++i) {
+    const QPoint p = a + (b - a) * i / 64;
+    for (int dy = -1; dy <= 1; ++dy) {
+      const QColor c = hovered.pixelColor(p + QPoint(0, dy));
+      if (c.blue() > c.red() + 80 && c.blue() > c.green() + 60)
+        ++blue;
+      else
+        ++other;
+    }
+  }
+  EXPECT_GT(blue, 10) << "the outline along the top edge";
+  EXPECT_GT(other, blue) << "dotted, not a full line";
+}

@@ -487,7 +487,7 @@ std::string manyPages(int p_pages) {
 
 // The engine's text of every page of the file at |p_path|, in page order.
 QStringList savedPageTexts(const QString& p_path) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QStringList texts;
   FPDF_DOCUMENT reopened =
       locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });
@@ -510,7 +510,7 @@ QStringList savedPageTexts(const QString& p_path) {
 
 // The subtypes of the annotations of every page of the file at |p_path|.
 QList<QList<int>> savedAnnotationSubtypes(const QString& p_path) {
-  QMutexLocker locker(ZuPDFLibrary::instance()->mutex());
+  const ZuEngineLock locker;
   QList<QList<int>> pages;
   FPDF_DOCUMENT reopened =
       locked([&] { return FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr); });

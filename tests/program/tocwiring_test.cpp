@@ -499,22 +499,48 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   auto* texts =
       dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
   ASSERT_TRUE(texts);
+  // The face a new text starts in, embedded with the characters it shows: new page numbers
+  // need new glyphs, so the generation writes new fonts for the pages it numbers anew.
+  const ZuFTFontDBFace* face = ZuFTLibrary::instance()->database()->languageFace();
+  ASSERT_TRUE(face);
   if (GetParam().footer) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(
+        view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
   }
   if (GetParam().pageNumbers) {
-    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(), QStringLiteral("0"), 9, 1.0));
+    ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(),
+                                                             QStringLiteral("0"), 9, 1.0, face));
     ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, false, {}, -1));
   }
-  // As in a document opened with its texts: the fonts they use are not known to the program yet.
-  {
-    const ZuEngineLock locker;
-    if (ZuPDFDocumentFontCache* fonts = document->fontCache())
-      fonts->clear();
+  // The document with its texts saved and opened again, as the texts' fonts are found in a
+  // file: the program knows none of them yet.
+  const std::string withTexts = dir.File("texts.pdf");
+  document->prepareSave();
+  ASSERT_EQ(document->save(QString::fromStdString(withTexts), 0, nullptr, true, false, 4), 0);
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(withTexts)});
+  ZuPDFDocumentView* reopened = nullptr;
+  for (int i = 0; i < 200 && !reopened; ++i) {
+    QTest::qWait(20);
+    for (ZuPDFDocumentView* candidate : mainWidget->findChildren<ZuPDFDocumentView*>())
+      if (candidate->pdfDocument() &&
+          candidate->pdfDocument()->isSameFile(QString::fromStdString(withTexts)) &&
+          candidate->activeSingleView())
+        reopened = candidate;
   }
-  ASSERT_EQ(generate({}), 0);
+  ASSERT_TRUE(reopened);
+  view = reopened;
+  single = view->activeSingleView();
+  document = view->pdfDocument();
+  QTest::qWait(50);
+  ASSERT_EQ(document->pageCount(), 4);
+  // Behind the first pages, as in a book: the pages before the table keep the texts that the
+  // generation wrote on them anew for the new page count.
+  ASSERT_EQ(generate([](ZuPDFTOCOptionsEditWidget* p_form) {
+              p_form->findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"))->setValue(3);
+            }),
+            0);
   const int withTable = document->pageCount();
   ASSERT_GT(withTable, 4);
   const struct {
@@ -540,8 +566,9 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
       QProcess pdftotext;
       pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
       ASSERT_TRUE(pdftotext.waitForFinished(30000));
-      EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput())
-                      .contains(QStringLiteral("Page %1 of %1").arg(step.pages)));
+      const QString shown = QString::fromUtf8(pdftotext.readAllStandardOutput());
+      EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %1").arg(step.pages)))
+          << shown.toStdString();
     }
   }
 }
@@ -552,6 +579,61 @@ INSTANTIATE_TEST_SUITE_P(DocumentWideTexts, TOCUndoWiringTest,
                                            DocumentWideCase{"pageNumbers", false, true},
                                            DocumentWideCase{"both", true, true}),
                          [](const ::testing::TestParamInfo<DocumentWideCase>& p_info) { return std::string(p_info.param.name); });
+
+// After the undo, a header written to the pages without an undo step of its own (as the
+// number fields follow a new page count) takes the object numbers the table's objects had:
+// the redo can't put the table back. It says so in a message box, the Redo command fails,
+// nothing is left half redone, and the saved file refers only to objects it holds.
+TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
+  using Private = ZuPDFDocumentPrivateData;
+  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14},
+                                           {2, 1, "Second chapter", 14}};
+  open(contentsOf(headlines, 4));
+  for (const Headline& h : headlines) {
+    mark(h);
+    if (HasFatalFailure())
+      return;
+  }
+  auto* texts = dynamic_cast<Private::TextDocumentsItem*>(
+      document->privateData()->item(Private::TextDocumentsId));
+  ASSERT_TRUE(texts);
+  // A header without text yet: the table's pages get nothing of it.
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  ASSERT_EQ(generate({}), 0);
+  ASSERT_GT(document->pageCount(), 4);
+  view->undo();
+  ASSERT_EQ(document->pageCount(), 4);
+  ASSERT_TRUE(view->undoRedoHistory()->canRedo());
+  {
+    ZuTextDocument text;
+    ZuTextCharFormat format;
+    ZuFTLibrary* library = ZuFTLibrary::instance();
+    format.setFontFace(library->face(library->database()->faceById(4), true));
+    format.setSize(11);
+    format.setOpacity(0.5);
+    text.setDefaultCharFormat(format);
+    text.setPlainText(QStringLiteral("Report"));
+    text.setCharFormatForAll(format);
+    texts->header()->setContent(text.toByteArray(true));
+  }
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
+
+  apptest::BoxScript boxes({apptest::clickOk()});
+  EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::Redo),
+            ZuCommandResult::NothingToDoOrFailed);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(
+      boxes.texts.first().contains(QStringLiteral("The table of contents can't be put back")))
+      << boxes.texts.first().toStdString();
+  EXPECT_EQ(document->pageCount(), 4);
+  EXPECT_FALSE(view->undoRedoHistory()->canRedo())
+      << "a step that can't be redone is not offered again";
+  EXPECT_TRUE(view->undoRedoHistory()->canUndo()) << "the steps before it stay";
+  ASSERT_FALSE(saved("refused.pdf").isEmpty());
+  EXPECT_EQ(danglingReferences(dir.File("refused.pdf")).join(' ').toStdString(), "");
+  EXPECT_EQ(mupdfComplaints(dir.File("refused.pdf")).toStdString(), "");
+}
 
 TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
   open({Line(20, 700, "Nothing marked here"), Line(20, 700, "nor here")});

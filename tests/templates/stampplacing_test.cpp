@@ -469,6 +469,28 @@ QByteArray systemFontId() {
 
 }  // namespace
 
+// While the selected stamp is dragged, the place it will land on shows tinted blue; released,
+// the stamp is there.
+TEST_F(StampPlacing, AMovedStampShowsWhereItLands) {
+  Tab tab(1);
+  placeFromRibbon(tab, QStringLiteral("Approved"), 0, QPointF(300, 500));
+  ASSERT_EQ(stampsOf(tab, 0).size(), 1);
+  FPDF_ZU_ANNOTATION stamp = stampsOf(tab, 0).first();
+  ASSERT_EQ(tab.currentAnnotation(), stamp);
+  const QPointF centre(300, 500), landing(300, 380);
+  const QPoint from = tab.at(0, centre), to = tab.at(0, landing);
+  const QColor before = tab.single()->grab().toImage().pixelColor(to);
+  tab.move(from, Qt::NoButton);
+  tab.press(from);
+  for (int i = 1; i <= 4; ++i)
+    tab.move(from + (to - from) * i / 4, Qt::LeftButton);
+  const QColor during = tab.single()->grab().toImage().pixelColor(to);
+  EXPECT_GT(during.blue(), during.red() + 30) << during.name().toStdString() << " on " << before.name().toStdString();
+  EXPECT_LT(during.red(), before.red());
+  tab.release(to);
+  EXPECT_NEAR(infoOf(stamp).matrix.dy(), landing.y(), 1.0);
+}
+
 TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderDrawsInOnePlace) {
   const QByteArray fontId = systemFontId();
   ASSERT_FALSE(fontId.isEmpty()) << "a font file of the system";

@@ -14,6 +14,7 @@
 #include "core/fpdfapi/edit/cpdf_contentstream_write_utils.h"
 #include "core/fpdfapi/edit/cpdf_pagecontentgenerator.h"
 #include "core/fpdfapi/edit/cpdf_pagecontentmanager.h"
+#include "core/fpdfapi/edit/cpdf_stringarchivestream.h"
 #include "core/fpdfapi/font/cpdf_font.h"
 #include "core/fpdfapi/font/cpdf_truetypefont.h"
 #include "core/fpdfapi/font/cpdf_type1font.h"
@@ -49,6 +50,42 @@
 #include "pdf/doc/engine/zu_shared_content.h"
 
 namespace {
+
+// The graphics states the writer made in each document, by their written form: every page
+// drawing with the same state uses the one object instead of a copy of its own.
+std::map<const CPDF_Document*, std::map<ByteString, uint32_t>>& SharedGraphicsStates() {
+  static std::map<const CPDF_Document*, std::map<ByteString, uint32_t>> s_states;
+  return s_states;
+}
+
+ByteString WrittenForm(const CPDF_Dictionary* dict) {
+  fxcrt::ostringstream buf;
+  CPDF_StringArchiveStream archive(&buf);
+  dict->WriteTo(&archive, nullptr);
+  return ByteString(buf);
+}
+
+// The document's graphics state written as |dict| is: one the writer made before and the
+// document still holds as it was, else |dict| added as a new object.
+CPDF_Object* AddSharedGraphicsState(CPDF_Document* doc, RetainPtr<CPDF_Dictionary> dict) {
+  const ByteString form = WrittenForm(dict.Get());
+  std::map<ByteString, uint32_t>& states = SharedGraphicsStates()[doc];
+  auto it = states.find(form);
+  if (it != states.end()) {
+    // Also a later document at the same address, or an object taken out or changed since,
+    // is met: only an object of exactly that form is shared.
+    CPDF_Object* existing = doc->GetIndirectObject(it->second);
+    if (existing && existing->IsDictionary() && WrittenForm(existing->AsDictionary()) == form)
+      return existing;
+    states.erase(it);
+  }
+  constexpr size_t kMostStates = 4096;
+  if (states.size() >= kMostStates)
+    states.clear();
+  CPDF_Object* added = doc->AddIndirectObject(std::move(dict));
+  states[form] = added->GetObjNum();
+  return added;
+}
 
 // Numbers of generated content: plain decimals (see zu_number.h).
 fxcrt::ostringstream& Num(fxcrt::ostringstream& buf, float value) {
@@ -423,7 +460,7 @@ ByteString CPDF_PageContentGenerator::GetOrCreateDefaultGraphics() const {
   pDict->SetNewFor<CPDF_Boolean>("OP", false);
   pDict->SetNewFor<CPDF_Number>("OPM", 0);
   pDict->SetNewFor<CPDF_Boolean>("SA", false);
-  CPDF_Object* pIndirect = m_pDocument->AddIndirectObject(pDict);
+  CPDF_Object* pIndirect = AddSharedGraphicsState(m_pDocument.Get(), pDict);
   ByteString name = RealizeResource(pIndirect, "ExtGState");
   m_pObjHolder->GraphicsMapInsert(defaults, name);
   return name;
@@ -609,7 +646,7 @@ void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
       pDict->SetNewFor<CPDF_Number>("OPM", data.overprintMode);
     if (data.strokeAdjustment)
       pDict->SetNewFor<CPDF_Boolean>("SA", true);
-    CPDF_Object* pIndirect = m_pDocument->AddIndirectObject(pDict);
+    CPDF_Object* pIndirect = AddSharedGraphicsState(m_pDocument.Get(), pDict);
     name = RealizeResource(pIndirect, "ExtGState");
     m_pObjHolder->GraphicsMapInsert(data, name);
   }
