@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -77,8 +78,14 @@ void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepS
   connect(p_view, &ZuPDFDocumentView::sSingleViewActualPageNrChanged, this,
           &ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged);
   applyHighlight();
-  if (p_keepState)
+  if (p_keepState) {
+    // A handler made anew carries the settled page over; a page the view turned to since
+    // follows as any page turn does.
+    if (ZuPDFDocumentSingleView* single = singleView())
+      if (single->actualPageNr() != m_currentFormPage)
+        followPageWhenSettled(single->actualPageNr());
     return;
+  }
   runDocumentAction(1);
   runDocumentAction(0);
   setCurrentFormPage(0, false, true);
@@ -135,6 +142,9 @@ void ZuPDFDocumentViewFormField::restoreFocusStates(const QVariantHash& p_states
 void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
   if (p_keepState)
     return;
+  m_settlingPage = -1;
+  if (m_settleTimer)
+    m_settleTimer->stop();
   killFocus(false);
   setCurrentFormPage(-1, false, false);
   updateVisiblePages({}, false);
@@ -203,7 +213,25 @@ void ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged(ZuPDFDocumentSi
                                                                  int p_previousPageNr,
                                                                  int p_currentPageNr) {
   if (p_isActiveSingleView && p_previousPageNr != p_currentPageNr)
-    setCurrentFormPage(p_currentPageNr, false, false);
+    followPageWhenSettled(p_currentPageNr);
+}
+
+void ZuPDFDocumentViewFormField::followPageWhenSettled(int p_page) {
+  // Pages turned in a quick run are passed, not opened: the close and open actions run once,
+  // for the page the view stays on, and no page is loaded for each step of the way.
+  m_settlingPage = p_page;
+  if (!m_settleTimer) {
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(kPageSettleMs);
+    connect(m_settleTimer, &QTimer::timeout, this, [this]() {
+      const int page = m_settlingPage;
+      m_settlingPage = -1;
+      if (page >= 0)
+        setCurrentFormPage(page, false, false);
+    });
+  }
+  m_settleTimer->start();
 }
 
 void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleView* p_singleView,
@@ -217,7 +245,7 @@ void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleVie
   if (editorActive())
     return;
   synthesizeMouseMove();
-  const int focused = focusedPageIndex();
+  const int focused = reportedFocusPage();
   if (focused >= 0 && !m_visiblePages.count(focused))
     killFocus(false);
 }
