@@ -52,13 +52,15 @@ for n in $(seq "$starts"); do
     QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="zu.startup.info=true" \
     "$program" "$document" 2> "$home/log" &
   pid=$!
-  for _ in $(seq 200); do
-    grep -q "first page painted" "$home/log" && break
+  painted=0
+  for _ in $(seq 600); do
+    if grep -q "first page painted" "$home/log" 2>/dev/null; then painted=1; break; fi
     sleep 0.05
   done
+  [ "$painted" = 1 ] || echo "start $n: no first page after 30 s"
   xdotool key ctrl+q
   ended=0
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
     sleep 0.05
   done
