@@ -445,9 +445,9 @@ bool engineRun(const std::string& p_file, int p_turns, double* p_firstPage, doub
   if (!out)
     return false;
   double ownFirstPage = 0;
-  int read = std::fscanf(out, "first_page_ms %lf ", &ownFirstPage);
+  int read = std::fscanf(out, "first_page_ms %lf", &ownFirstPage);
   *p_firstPage = msSince(started);
-  read += std::fscanf(out, "turns_ms %lf", p_turnsMs);
+  read += std::fscanf(out, " turns_ms %lf", p_turnsMs);
   return pclose(out) == 0 && read == 2;
 #else
   (void)p_file;
