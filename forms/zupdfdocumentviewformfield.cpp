@@ -140,11 +140,12 @@ void ZuPDFDocumentViewFormField::restoreFocusStates(const QVariantHash& p_states
 }
 
 void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
-  if (p_keepState)
-    return;
+  // A page turn not followed yet is left to the handler that comes next, or to none.
   m_settlingPage = -1;
   if (m_settleTimer)
     m_settleTimer->stop();
+  if (p_keepState)
+    return;
   killFocus(false);
   setCurrentFormPage(-1, false, false);
   updateVisiblePages({}, false);
