@@ -18,7 +18,9 @@
 // machine throughout.
 //
 //   bench_onscreen [--runs N] [--turns N] [--burst-pace MS] [--pace MS] [--busy N]
-//                  [--home fresh|warm] [--only NAMES] FILE...
+//                  [--home fresh|warm] [--only NAMES] [--also NAME=PROGRAM] FILE...
+//
+// --also adds a viewer of that name, such as another build of ours.
 //
 // Needs DISPLAY (run it through tools/bench/onscreen.sh, which starts Xvfb and a window
 // manager) and xdotool.
@@ -502,6 +504,7 @@ int main(int argc, char** argv) {
   bool fresh = true;
   std::string only;
   std::vector<std::string> files;
+  std::vector<Viewer> extra;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -519,6 +522,13 @@ int main(int argc, char** argv) {
       fresh = next() != "warm";
     else if (a == "--only")
       only = "," + next() + ",";
+    else if (a == "--also") {
+      // Another build of ours, or any viewer: NAME=PROGRAM.
+      const std::string entry = next();
+      const size_t equals = entry.find('=');
+      if (equals != std::string::npos)
+        extra.push_back({entry.substr(0, equals), entry.substr(equals + 1), {}});
+    }
     else
       files.push_back(a);
   }
@@ -539,6 +549,9 @@ int main(int argc, char** argv) {
     if (executable(peer.program))
       viewers.push_back(peer);
   }
+  for (const Viewer& other : extra)
+    if (executable(other.program))
+      viewers.push_back(other);
   if (!only.empty()) {
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(),
                                  [&](const Viewer& v) {
@@ -551,7 +564,7 @@ int main(int argc, char** argv) {
   std::printf("%d runs each, %s home, %d Page Down presses in a burst (%d ms apart), then %d "
               "paced (%d ms apart); %d busy loops beside\n",
               runs, fresh ? "fresh" : "warm", turns, burstPace, turns, pace, busy);
-  if (viewers.size() == 1)
+  if (viewers.size() == 1 + extra.size())
     std::printf("no peer viewer installed: ours beside the raw engine's render loop only\n");
   const std::vector<pid_t> loops = startBusy(busy);
   for (const std::string& file : files) {

@@ -21,7 +21,7 @@ fi
 options=() files=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --runs|--turns|--pace|--burst-pace|--busy|--home|--only) options+=("$1" "$2"); shift 2 ;;
+    --runs|--turns|--pace|--burst-pace|--busy|--home|--only|--also) options+=("$1" "$2"); shift 2 ;;
     *) files+=("$1"); shift ;;
   esac
 done
