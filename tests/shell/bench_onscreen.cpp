@@ -496,6 +496,8 @@ double median(std::vector<double> p_values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each file's table shows as soon as it is done.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int runs = 5;
   int turns = 50;
   int burstPace = 12;
