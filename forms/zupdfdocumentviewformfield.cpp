@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -72,8 +73,14 @@ void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepS
   connect(p_view, &ZuPDFDocumentView::sSingleViewActualPageNrChanged, this,
           &ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged);
   applyHighlight();
-  if (p_keepState)
+  if (p_keepState) {
+    // A handler made anew carries the settled page over; a page the view turned to since
+    // follows as any page turn does.
+    if (ZuPDFDocumentSingleView* single = singleView())
+      if (single->actualPageNr() != m_currentFormPage)
+        followPageWhenSettled(single->actualPageNr());
     return;
+  }
   runDocumentAction(1);
   runDocumentAction(0);
   setCurrentFormPage(0, false, true);
@@ -128,6 +135,10 @@ void ZuPDFDocumentViewFormField::restoreFocusStates(const QVariantHash& p_states
 }
 
 void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
+  // A page turn not followed yet is left to the handler that comes next, or to none.
+  m_settlingPage = -1;
+  if (m_settleTimer)
+    m_settleTimer->stop();
   if (p_keepState)
     return;
   killFocus(false);
@@ -198,7 +209,25 @@ void ZuPDFDocumentViewFormField::onSingleViewActualPageNrChanged(ZuPDFDocumentSi
                                                                  int p_previousPageNr,
                                                                  int p_currentPageNr) {
   if (p_isActiveSingleView && p_previousPageNr != p_currentPageNr)
-    setCurrentFormPage(p_currentPageNr, false, false);
+    followPageWhenSettled(p_currentPageNr);
+}
+
+void ZuPDFDocumentViewFormField::followPageWhenSettled(int p_page) {
+  // Pages turned in a quick run are passed, not opened: the close and open actions run once,
+  // for the page the view stays on, and no page is loaded for each step of the way.
+  m_settlingPage = p_page;
+  if (!m_settleTimer) {
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(kPageSettleMs);
+    connect(m_settleTimer, &QTimer::timeout, this, [this]() {
+      const int page = m_settlingPage;
+      m_settlingPage = -1;
+      if (page >= 0)
+        setCurrentFormPage(page, false, false);
+    });
+  }
+  m_settleTimer->start();
 }
 
 void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleView* p_singleView,
@@ -212,7 +241,7 @@ void ZuPDFDocumentViewFormField::onSingleView_ViewChanged(ZuPDFDocumentSingleVie
   if (editorActive())
     return;
   synthesizeMouseMove();
-  const int focused = focusedPageIndex();
+  const int focused = reportedFocusPage();
   if (focused >= 0 && !m_visiblePages.count(focused))
     killFocus(false);
 }

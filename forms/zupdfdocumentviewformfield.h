@@ -16,6 +16,7 @@
 class QInputEvent;
 class QKeyEvent;
 class QTemporaryDir;
+class QTimer;
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
@@ -56,6 +57,8 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   const std::set<int>& visiblePages() const { return m_visiblePages; }
   void setCurrentFormPage(int p_page, bool p_quiet, bool p_load);
   void updateVisiblePages(const std::set<int>& p_pages, bool p_quiet);
+  // How long the active single view stays on a page before the form page follows it.
+  static constexpr int kPageSettleMs = 150;
 
   // Input from the active single view (other widgets are ignored).
   void keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) override;
@@ -185,6 +188,7 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   void doLaunchActionDict(FPDF_ACTION p_action) override;
   void doResetFormActionDict(FPDF_ACTION p_action) override;
   bool mayRunJavaScript() override;
+  void focusChanged(FPDF_ANNOTATION p_annot, int p_pageIndex) override;
 
  private:
   bool editorActive() const;
@@ -192,12 +196,26 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   // The checks every input entry point makes; the page-space point and loaded page of a
   // mouse position are found by mousePage().
   bool accepts(ZuPDFDocumentSingleView* p_view, QEvent* p_event) const;
-  QSharedPointer<ZuPDFPage> mousePage(const QPointF& p_widgetPoint, QPointF* p_pagePoint) const;
-  QSharedPointer<ZuPDFPage> keyTargetPage() const;
+  QSharedPointer<ZuPDFPage> mousePage(const QPointF& p_widgetPoint,
+                                      QPointF* p_pagePoint,
+                                      bool p_load = true) const;
+  // A mouse move to the engine; without p_load only on a page that is loaded.
+  void moveMouse(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_load);
+  // The page a key goes to: the focused field's page while it is in sight, else the page
+  // nearest to the pointer; null unless that page is loaded.
+  QSharedPointer<ZuPDFPage> keyTargetPage(int p_focusedPage) const;
+  QSharedPointer<ZuPDFPage> loadedPage(int p_pageNr) const;
+  // Tab without Ctrl or Alt: the one key the engine takes while no field has the focus.
+  static bool entersForm(const QKeyEvent* p_event);
+  // The focused field's page, asked of the engine only when a field was focused since the
+  // last time none was; -1 for none. Under the engine lock.
+  int reportedFocusPage();
   // A left or right button press or release to the engine; true when a widget took it.
   bool forwardButton(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_press);
   int focusedPageIndex() const;
   void synthesizeMouseMove();
+  // The form page follows the view's page once no other page came for kPageSettleMs.
+  void followPageWhenSettled(int p_page);
   // The widget of a field under a point of the single view, with its page; null for none.
   FPDF_ZU_ANNOTATION widgetAt(const QPointF& p_widgetPoint, int* p_pageIndex) const;
   // The field's context menu: "Properties" reports the widget selected to the view.
@@ -210,6 +228,10 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   bool m_highlightFields = true;
   int m_currentFormPage = -1;
   std::set<int> m_visiblePages;
+  // The engine reported a field focused (it reports every focus it gives, none it takes away).
+  bool m_focusReported = false;
+  int m_settlingPage = -1;
+  QTimer* m_settleTimer = nullptr;
   // Attachment folders of sent mails; removed with the environment.
   QList<std::shared_ptr<QTemporaryDir>> m_mailFolders;
 };

@@ -108,7 +108,8 @@ bool ZuPDFDocumentViewFormField::accepts(ZuPDFDocumentSingleView* p_view, QEvent
 }
 
 QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::mousePage(const QPointF& p_widgetPoint,
-                                                                QPointF* p_pagePoint) const {
+                                                                QPointF* p_pagePoint,
+                                                                bool p_load) const {
   ZuPDFDocumentSingleView* view = singleView();
   if (!view)
     return {};
@@ -117,32 +118,63 @@ QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::mousePage(const QPointF& p
   *p_pagePoint = view->mapPoint(p_widgetPoint, ZuPDFViewCoordSpace::Widget, space, &pageNr, true);
   if (pageNr < 0)
     return {};
+  if (!p_load)
+    return loadedPage(pageNr);
   QSharedPointer<ZuPDFPage> page = document()->page(pageNr, true);
   return page && page->isLoaded() ? page : QSharedPointer<ZuPDFPage>();
 }
 
-QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::keyTargetPage() const {
+QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::keyTargetPage(int p_focusedPage) const {
   ZuPDFDocumentSingleView* view = singleView();
-  const int focused = focusedPageIndex();
-  int pageNr = focused;
-  if (focused < 0 || !view->visiblePages().contains(focused))
+  int pageNr = p_focusedPage;
+  if (p_focusedPage < 0 || !view->visiblePages().contains(p_focusedPage))
     pageNr = view->nearestPageIndexAt(view->mapFromGlobal(QCursor::pos()));
-  if (pageNr < 0)
+  return loadedPage(pageNr);
+}
+
+QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::loadedPage(int p_pageNr) const {
+  if (p_pageNr < 0)
     return {};
-  QSharedPointer<ZuPDFPage> page = document()->page(pageNr, true);
+  // A key never loads a page: a field can only have the focus on a page the engine holds, and
+  // the pages in sight are held by the renderer that drew them.
+  QSharedPointer<ZuPDFPage> page = document()->page(p_pageNr, false);
   return page && page->isLoaded() ? page : QSharedPointer<ZuPDFPage>();
+}
+
+bool ZuPDFDocumentViewFormField::entersForm(const QKeyEvent* p_event) {
+  return p_event && p_event->key() == Qt::Key_Tab &&
+         !(p_event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+int ZuPDFDocumentViewFormField::reportedFocusPage() {
+  if (!m_focusReported)
+    return -1;
+  const int focused = focusedPageIndex();
+  if (focused < 0)
+    m_focusReported = false;
+  return focused;
+}
+
+void ZuPDFDocumentViewFormField::focusChanged(FPDF_ANNOTATION, int) {
+  m_focusReported = true;
 }
 
 void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  // Without a focused field the engine takes only Tab (which focuses the page's first field);
+  // every other key, such as a page turn, stays away from the engine and its lock.
+  if (!m_focusReported && !entersForm(p_event))
+    return;
   const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
+  const int focused = reportedFocusPage();
+  if (focused < 0 && !entersForm(p_event))
+    return;
   const int flags = eventFlags(p_event);
   bool handled = false;
-  const int focused = focusedPageIndex();
   if (focused >= 0 && p_view->visiblePages().contains(focused)) {
-    QSharedPointer<ZuPDFPage> page = document()->page(focused, true);
-    if (page && page->isLoaded()) {
+    QSharedPointer<ZuPDFPage> page = loadedPage(focused);
+    if (page) {
       if (p_event->matches(QKeySequence::Copy) || p_event->matches(QKeySequence::Cut)) {
         const unsigned long size = FORM_GetFocusedText(formHandle(), page->handle(), nullptr, 0);
         QByteArray bytes(static_cast<int>(size), '\0');
@@ -172,7 +204,7 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
       }
     }
   }
-  QSharedPointer<ZuPDFPage> page = keyTargetPage();
+  QSharedPointer<ZuPDFPage> page = keyTargetPage(focused);
   if (!page)
     return;
   const int code = virtualKeyCode(p_event->key());
@@ -196,12 +228,18 @@ void ZuPDFDocumentViewFormField::tabKeyPress(ZuPDFDocumentSingleView* p_view, QK
 }
 
 void ZuPDFDocumentViewFormField::keyRelease(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
+  // Without a focused field the engine does nothing with a released key.
+  if (!m_focusReported)
+    return;
   const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
+  const int focused = reportedFocusPage();
   const int code = virtualKeyCode(p_event->key());
-  QSharedPointer<ZuPDFPage> page = keyTargetPage();
-  if (code != 0 && page && FORM_OnKeyUp(formHandle(), page->handle(), code, eventFlags(p_event)))
+  if (focused < 0 || code == 0)
+    return;
+  QSharedPointer<ZuPDFPage> page = keyTargetPage(focused);
+  if (page && FORM_OnKeyUp(formHandle(), page->handle(), code, eventFlags(p_event)))
     p_event->accept();
 }
 
@@ -289,11 +327,17 @@ void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_vie
 }
 
 void ZuPDFDocumentViewFormField::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+  moveMouse(p_view, p_event, true);
+}
+
+void ZuPDFDocumentViewFormField::moveMouse(ZuPDFDocumentSingleView* p_view,
+                                           QMouseEvent* p_event,
+                                           bool p_load) {
   const ZuEngineLock locker;
   if (!accepts(p_view, p_event))
     return;
   QPointF point;
-  QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point);
+  QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point, p_load);
   const bool handled =
       page && FORM_OnMouseMove(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
   if (handled)
@@ -322,5 +366,7 @@ void ZuPDFDocumentViewFormField::synthesizeMouseMove() {
     return;
   QMouseEvent move(QEvent::MouseMove, view->mapFromGlobal(QCursor::pos()), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
-  mouseMove(view, &move);
+  // After a scroll or page turn the pointer rests on a page of the new view: it touches only
+  // a page that is loaded already (the renderer holds those it drew), a real move loads one.
+  moveMouse(view, &move, false);
 }

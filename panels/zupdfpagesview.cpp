@@ -241,11 +241,11 @@ ZuPDFPagesScene::ZuPDFPagesScene(QObject* p_parent) : QGraphicsScene(p_parent) {
 }
 
 QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::pageItems() const {
-  QList<ZuPDFPageGraphicItem*> pages;
-  for (QGraphicsItem* item : items(Qt::AscendingOrder))
-    if (item->type() == ZuPDFPageGraphicItem::Type)
-      pages.append(static_cast<ZuPDFPageGraphicItem*>(item));
-  return pages;
+  return m_pageItems;
+}
+
+void ZuPDFPagesScene::setPageItems(const QList<ZuPDFPageGraphicItem*>& p_items) {
+  m_pageItems = p_items;
 }
 
 QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::selectedPageItems() const {
@@ -273,7 +273,13 @@ ZuPDFPageGraphicItem* ZuPDFPagesScene::mainSelectedItem() const {
 }
 
 ZuPDFPageGraphicItem* ZuPDFPagesScene::pageItem(int p_pageIndex) const {
-  for (ZuPDFPageGraphicItem* item : pageItems())
+  // Laid out, the items stand in page order; the search is for the moment between.
+  if (p_pageIndex >= 0 && p_pageIndex < m_pageItems.size() &&
+      m_pageItems[p_pageIndex]->pageIndex() == p_pageIndex)
+    return m_pageItems[p_pageIndex];
+  if (p_pageIndex < 0)
+    return nullptr;
+  for (ZuPDFPageGraphicItem* item : m_pageItems)
     if (item->pageIndex() == p_pageIndex)
       return item;
   return nullptr;
@@ -700,6 +706,7 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
     m_scene->addItem(item);
     pages.append(item);
   }
+  m_scene->setPageItems(pages);
   while (inserts.size() < insertCount) {
     auto* item =
         new ZuPDFPageEditActionButtonGraphicItem(ZuPDFPageEditActionButtonGraphicItem::Insert);
@@ -768,6 +775,7 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
     pages[r]->layoutPage(pageSizeOf(r), r, r == actual, cell, v,
                          p_refresh && p_refresh->contains(r));
   }
+  m_markedPage = actual;
 
   if (edit) {
     int k = 0;
@@ -810,11 +818,19 @@ void ZuPDFPagesView::updateActualPageMarks() {
   ZuPDFDocumentView* view = m_sideMenu ? m_sideMenu->documentView() : nullptr;
   ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
   const int actual = single ? single->actualPageNr() : -1;
-  for (ZuPDFPageGraphicItem* item : m_scene->pageItems()) {
-    item->setActualPage(item->pageIndex() == actual);
+  // Only the page that had the frame and the page that gets it change: a long document's
+  // thousands of items are not gone through for each page turn.
+  if (m_markedPage != actual) {
+    if (ZuPDFPageGraphicItem* old = m_scene->pageItem(m_markedPage)) {
+      old->setActualPage(false);
+      old->update();
+    }
+    m_markedPage = actual;
+  }
+  if (ZuPDFPageGraphicItem* item = m_scene->pageItem(actual)) {
+    item->setActualPage(true);
     item->update();
-    if (item->pageIndex() == actual)
-      ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+    ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
   }
 }
 

@@ -142,7 +142,9 @@ class ZuPDFPagesScene : public QGraphicsScene {
   QList<int> selectedPageIndices() const;
   ZuPDFPageGraphicItem* mainSelectedItem() const;
   ZuPDFPageGraphicItem* pageItem(int p_pageIndex) const;
+  // The page items in page order, as the view laid them out last.
   QList<ZuPDFPageGraphicItem*> pageItems() const;
+  void setPageItems(const QList<ZuPDFPageGraphicItem*>& p_items);
   void clearSelection(bool p_silent);
   void selectPage(int p_pageIndex, bool p_silent);
 
@@ -184,6 +186,7 @@ class ZuPDFPagesScene : public QGraphicsScene {
   // The edit button the left button went down on.
   QGraphicsItem* m_pressButton = nullptr;
   QGraphicsLineItem* m_dropMarker = nullptr;
+  QList<ZuPDFPageGraphicItem*> m_pageItems;
 };
 
 class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterface {
@@ -246,6 +249,8 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
 
   ZuPDFPagesSideMenu* m_sideMenu;
   ZuPDFPagesScene* m_scene = nullptr;
+  // The page whose item shows the actual-page frame.
+  int m_markedPage = -1;
   ZuPDFAsyncPageRenderer* m_renderer = nullptr;
   QHash<qint64, PendingJob> m_pendingJobs;
   QTimer m_requestTimer;

@@ -92,6 +92,11 @@ QString ZuSplashWidget::message() const {
 
 ZuSplashScreen::ZuSplashScreen() : QSplashScreen(QPixmap()), m_widget(new ZuSplashWidget(nullptr)) {
   setCursor(Qt::BusyCursor);
+  // The splash never takes the keyboard. A window manager that gave it the focus would take
+  // it away again after the main window got it, and the toolkit, told of the splash losing the
+  // focus last, would count no window of the program active: every key of the main window
+  // would then be lost, although it holds the focus.
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
   QPixmap pixmap(m_widget->size());
   pixmap.fill(Qt::transparent);
   setPixmap(pixmap);

@@ -17,6 +17,7 @@
 #include "services/zuprogressreportinterface.h"
 #include "services/zusettings.h"
 #include "model/zupdflibrary.h"
+#include "text/zuftfontfacecache.h"
 
 // The scan's notes on files that are no fonts at all or give no usable face: off unless asked
 // for ("zu.fonts.debug=true").
@@ -72,9 +73,18 @@ bool looksLikeFontFile(const QString& p_name) {
   return kSuffixes.contains(QFileInfo(p_name).suffix().toLower());
 }
 
-// Opens one file's face 0 and reads its entry; null when the file gives no usable face.
-ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
-  auto* entry = new ZuFTFileFontDBFace(0, p_path);
+// Opens one file's face 0 and reads its entry; null when the file gives no usable face. A
+// file the cache knows unchanged is not read at all; one read is kept in the cache.
+ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QFileInfo& p_info, ZuFTFontFaceCache* p_cache) {
+  const QString path = p_info.filePath();
+  if (p_cache) {
+    if (ZuFTFileFontDBFace* cached = p_cache->cachedFace(p_info)) {
+      if (cached->isValid())
+        return cached;
+      delete cached;
+    }
+  }
+  auto* entry = new ZuFTFileFontDBFace(0, path);
   int error = 0;
   {
     // The scan's FreeType library is its own (see ZuFTLibrary::init): nothing here is shared
@@ -89,11 +99,11 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   }
   if (error) {
     // Files of other kinds beside the fonts (fonts.dir, AFM metrics ...) are no news.
-    if (error == FT_Err_Unknown_File_Format && !looksLikeFontFile(p_path))
-      qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << p_path;
+    if (error == FT_Err_Unknown_File_Format && !looksLikeFontFile(path))
+      qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << path;
     else
       qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: FreeType error %2")
-                                  .arg(p_path)
+                                  .arg(path)
                                   .arg(error);
     delete entry;
     return nullptr;
@@ -102,7 +112,7 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
   const int digestError = entry->computeDigest(&digest);
   if (digestError) {
     qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: no digest (%2)")
-                                .arg(p_path)
+                                .arg(path)
                                 .arg(digestError);
     delete entry;
     return nullptr;
@@ -113,6 +123,8 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QString& p_path) {
     delete entry;
     return nullptr;
   }
+  if (p_cache)
+    p_cache->store(*entry, p_info);
   return entry;
 }
 }  // namespace
@@ -173,7 +185,8 @@ void ZuFTFontDatabase::fillFromDirectories(FT_Library p_library,
 QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
                                                         const QStringList& p_directories,
                                                         ZuProgressReportInterface* p_progress,
-                                                        const std::atomic<bool>* p_cancel) {
+                                                        const std::atomic<bool>* p_cancel,
+                                                        ZuFTFontFaceCache* p_cache) {
   QList<ZuFTFontDBFace*> faces;
   for (const QString& directory : p_directories) {
     // Every entry is listed, unreadable ones and broken links too, so that each one that is
@@ -190,7 +203,7 @@ QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
                                     .arg(info.filePath(), reason);
         continue;
       }
-      if (ZuFTFontDBFace* face = loadFileFace(p_library, info.filePath()))
+      if (ZuFTFontDBFace* face = loadFileFace(p_library, info, p_cache))
         faces.append(face);
     }
   }

@@ -13,6 +13,7 @@
 
 #include "text/zuftfontdbface.h"
 
+class ZuFTFontFaceCache;
 class ZuProgressReportInterface;
 struct _FcPattern;
 
@@ -51,10 +52,12 @@ class ZuFTFontDatabase {
   // The file faces of the directories, in scan order, opened with p_library (each face closed
   // again at once). Every file that gives no usable face is skipped with a log line; nothing
   // stops the scan. Safe on any thread with a library of its own; p_cancel ends it early.
+  // With a cache, files it knows unchanged are not read, and the files read are kept in it.
   static QList<ZuFTFontDBFace*> scanDirectories(FT_Library p_library,
                                                 const QStringList& p_directories,
                                                 ZuProgressReportInterface* p_progress,
-                                                const std::atomic<bool>* p_cancel);
+                                                const std::atomic<bool>* p_cancel,
+                                                ZuFTFontFaceCache* p_cache = nullptr);
   // Takes the scanned faces (owned from now on) and fills the file-family map; only once.
   void adoptFileFaces(const QList<ZuFTFontDBFace*>& p_faces);
   bool isFilled() const { return m_filled; }

@@ -119,6 +119,38 @@ void ZuFTFontDBFace::readProperties(FT_Face p_face) {
   m_hasCharmap = selectUsableCharmap(p_face);
 }
 
+QByteArray ZuFTFontDBFace::record() const {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(kKeyStreamVersion);
+  out << qint32(m_format) << m_postScriptName << m_family << m_style << m_bold << m_italic
+      << qint32(m_weight) << m_hasCharmap << m_digest;
+  return bytes;
+}
+
+bool ZuFTFontDBFace::readRecord(const QByteArray& p_record) {
+  QDataStream in(p_record);
+  in.setVersion(kKeyStreamVersion);
+  qint32 format = 0;
+  qint32 weight = 0;
+  QString postScriptName, family, style;
+  bool bold = false, italic = false, hasCharmap = false;
+  QByteArray digest;
+  in >> format >> postScriptName >> family >> style >> bold >> italic >> weight >> hasCharmap >> digest;
+  if (in.status() != QDataStream::Ok || digest.size() != 16)
+    return false;
+  m_format = format;
+  m_postScriptName = postScriptName;
+  m_family = family;
+  m_style = style;
+  m_bold = bold;
+  m_italic = italic;
+  m_weight = weight;
+  m_hasCharmap = hasCharmap;
+  m_digest = digest;
+  return true;
+}
+
 int ZuFTFontDBFace::weightFromFace(FT_Face p_face) {
   if (!p_face)
     return -1;

@@ -68,6 +68,9 @@ class ZuFTFontDBFace {
   // opened face. Leaves the chosen charmap selected on the face.
   void readProperties(FT_Face p_face);
   void setDigest(const QByteArray& p_digest) { m_digest = p_digest; }
+  // The properties and digest as bytes, and back (false for bytes that are no record).
+  QByteArray record() const;
+  bool readRecord(const QByteArray& p_record);
 
   // The weight of a face: its OS/2 weight class, its Type 1 weight string, its bold flag or a
   // regular style name; -1 when none of them tells.

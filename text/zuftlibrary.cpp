@@ -21,6 +21,7 @@
 #include "services/zusettings.h"
 #include "model/zupdflibrary.h"
 #include "text/zuftencoding.h"
+#include "text/zuftfontfacecache.h"
 #include "text/zuftglyphrun.h"
 
 namespace {
@@ -417,7 +418,9 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
     ownPairs.append(ZuFTFontDatabase::extraDirectoryPairs(
         settings->value(QStringLiteral("font/extra_font_dirs")).toString()));
 
-  auto scan = [this, ownPairs](ZuProgressReportInterface* p_scanProgress) {
+  // What the last runs' scans learnt of the font files: unchanged files are not read again.
+  const QString cacheFile = ZuFTFontFaceCache::defaultFile();
+  auto scan = [this, ownPairs, cacheFile](ZuProgressReportInterface* p_scanProgress) {
     QElapsedTimer timer;
     timer.start();
     // A FreeType library of the scan's own: nothing of it is shared with the GUI thread.
@@ -426,8 +429,13 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
     if (FT_Init_FreeType(&library) == 0 && library) {
       QList<ZuFTFontDatabase::DirectoryPair> pairs = ZuFTFontDatabase::systemDirectoryPairs();
       pairs += ownPairs;
+      ZuFTFontFaceCache cache(cacheFile);
+      cache.load();
       faces = ZuFTFontDatabase::scanDirectories(library, ZuFTFontDatabase::expandDirectories(pairs),
-                                                p_scanProgress, &m_cancelScan);
+                                                p_scanProgress, &m_cancelScan, &cache);
+      // A scan cut short saw only some of the files: the cache keeps its entries for the rest.
+      if (!m_cancelScan.load() && !cache.save())
+        qWarning().noquote() << "[ZuFTLibrary::init] the font cache was not written:" << cacheFile;
       FT_Done_FreeType(library);
     }
     QMutexLocker locker(&m_scanMutex);

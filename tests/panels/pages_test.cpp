@@ -287,6 +287,31 @@ TEST_F(PagesPanelTest, ThumbnailsArriveFromTheBackgroundRenderer) {
   EXPECT_EQ(scene()->pageItem(1)->childItems().last()->isVisible(), false);
 }
 
+// The actual-page frame follows the view's page turns, forward and back, and stays on one page
+// when the thumbnails are laid out anew in between.
+TEST_F(PagesPanelTest, TheActualPageFrameFollowsThePageTurns) {
+  ASSERT_NE(scene(), nullptr);
+  ZuPDFDocumentSingleView* single = m_tab->view()->activeSingleView();
+  auto framed = [&] {
+    QList<int> pages;
+    for (ZuPDFPageGraphicItem* item : scene()->pageItems())
+      if (item->childItems().last()->isVisible())
+        pages.append(item->pageIndex());
+    return pages;
+  };
+  EXPECT_EQ(framed(), QList<int>({0}));
+  for (int page : {5, 2, 11, 0, 7}) {
+    single->goToPage(2, page, true, false, false);
+    QTest::qWait(20);
+    EXPECT_EQ(framed(), QList<int>({page})) << page;
+  }
+  view()->relayout(nullptr);
+  EXPECT_EQ(framed(), QList<int>({7}));
+  single->goToPage(2, 3, true, false, false);
+  QTest::qWait(20);
+  EXPECT_EQ(framed(), QList<int>({3}));
+}
+
 // While a box or dialog runs its own loop (a script's alert at open, the Print dialog), the
 // renders for the views come back empty; right after it the thumbnails in sight are drawn.
 TEST_F(PagesPanelTest, ThumbnailsAreDrawnRightAfterABoxsLoop) {

@@ -6,13 +6,21 @@
 //                 screen, the paper around the text) looks as it does at the end,
 //   settled     = the first grab from which the whole screen no longer changes (tool bars,
 //                 side panels and thumbnails too),
-//   turns       = from the first of N quick Page Down presses (xdotool, paced) until the
-//                 page they lead to shows as it does at the end,
+//   burst       = from the first of N Page Down presses sent in a burst (xdotool, --burst-pace
+//                 ms apart) until the page they lead to shows as it does at the end,
+//   paced       = then N more presses --pace ms apart: from the last of them until its page
+//                 shows (how far the view lags behind a steady reader),
 //   memory      = the program's proportional set size once it has settled after the turns.
 // Programs are run in turn (ours, then each installed peer, then ours again …) so that a
-// loaded machine weighs on all alike; medians are printed with the ratio to ours.
+// loaded machine weighs on all alike; medians are printed with the ratio to ours. Beside them
+// the raw engine's own loop (bench_engine_first_page --turns): its start to the first page and
+// its render of the same N pages, without a screen. With --busy N, N busy loops run on the
+// machine throughout.
 //
-//   bench_onscreen [--runs N] [--turns N] [--pace MS] [--home fresh|warm] [--only NAMES] FILE...
+//   bench_onscreen [--runs N] [--turns N] [--burst-pace MS] [--pace MS] [--busy N]
+//                  [--home fresh|warm] [--only NAMES] [--also NAME=PROGRAM] FILE...
+//
+// --also adds a viewer of that name, such as another build of ours.
 //
 // Needs DISPLAY (run it through tools/bench/onscreen.sh, which starts Xvfb and a window
 // manager) and xdotool.
@@ -379,12 +387,29 @@ struct Sample {
   double mapped = -1;
   double firstPage = -1;  // the page's text shown as at the end
   double settled = -1;    // the whole screen as at the end (panels, thumbnails too)
-  double turns = -1;
+  double burst = -1;      // from the first press of the burst
+  double paced = -1;      // from the last paced press
   double memory = -1;
 };
 
+// Presses Page Down p_turns times p_pace ms apart from the settled picture p_before (replaced
+// by the picture they lead to); the ms from the first press until the page shows as at the
+// end, -1 when nothing changed.
+double turnPages(ScreenGrabber& p_screen, Frame* p_before, const std::string& p_name, int p_turns,
+                 int p_pace) {
+  const auto pressed = Clock::now();
+  std::thread keys(pressPageDown, p_turns, p_pace);
+  // the last key goes out after (turns - 1) * pace: nothing counts as settled before it
+  Watch turned = watch(p_screen, *p_before, pressed, 1000, 30000, double(p_turns - 1) * p_pace);
+  keys.join();
+  keep(turned.last, p_name);
+  const bool moved = turned.settled >= 0 && !same(turned.last, *p_before);
+  *p_before = turned.last;
+  return moved ? turned.page : -1;
+}
+
 Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::string& p_file,
-               const std::string& p_root, int p_turns, int p_pace) {
+               const std::string& p_root, int p_turns, int p_burstPace, int p_pace) {
   Sample sample;
   const Frame desktop = p_screen.grab(Clock::now());
   const auto started = Clock::now();
@@ -397,20 +422,65 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
   sample.firstPage = opened.page;
   sample.settled = opened.settled;
   if (opened.settled >= 0 && p_turns > 0) {
-    const Frame before = opened.last;
-    const auto pressed = Clock::now();
-    std::thread keys(pressPageDown, p_turns, p_pace);
-    // the last key goes out after (turns - 1) * pace: nothing counts as settled before it
-    Watch turned = watch(p_screen, before, pressed, 1000, 30000, double(p_turns - 1) * p_pace);
-    keys.join();
-    keep(turned.last, p_viewer.name + "-turned");
-    if (turned.settled >= 0 && !same(turned.last, before))
-      sample.turns = turned.page;
+    Frame before = opened.last;
+    sample.burst = turnPages(p_screen, &before, p_viewer.name + "-burst", p_turns, p_burstPace);
+    const double paced = turnPages(p_screen, &before, p_viewer.name + "-paced", p_turns, p_pace);
+    if (paced >= 0)
+      sample.paced = std::max(0.0, paced - double(p_turns - 1) * p_pace);
   }
   sample.memory = memoryMiB(pid);
   stop(pid);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   return sample;
+}
+
+// The raw engine's loop on the file: from its process start to the first page, and the next
+// p_turns pages, in ms.
+bool engineRun(const std::string& p_file, int p_turns, double* p_firstPage, double* p_turnsMs) {
+#ifdef ZU_ENGINE_BENCH
+  const std::string command = std::string("'") + ZU_ENGINE_BENCH + "' '" + p_file + "' --turns " +
+                              std::to_string(p_turns);
+  // Timed from the start of the process, as the viewers are: its first line comes with the
+  // first page.
+  const auto started = Clock::now();
+  FILE* out = popen(command.c_str(), "r");
+  if (!out)
+    return false;
+  double ownFirstPage = 0;
+  int read = std::fscanf(out, "first_page_ms %lf", &ownFirstPage);
+  *p_firstPage = msSince(started);
+  read += std::fscanf(out, " turns_ms %lf", p_turnsMs);
+  return pclose(out) == 0 && read == 2;
+#else
+  (void)p_file;
+  (void)p_turns;
+  (void)p_firstPage;
+  (void)p_turnsMs;
+  return false;
+#endif
+}
+
+// Busy loops, one process each, until stopBusy().
+std::vector<pid_t> startBusy(int p_count) {
+  std::vector<pid_t> loops;
+  for (int i = 0; i < p_count; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      volatile unsigned long spin = 0;
+      while (true)
+        spin = spin + 1;
+    }
+    if (pid > 0)
+      loops.push_back(pid);
+  }
+  return loops;
+}
+
+void stopBusy(const std::vector<pid_t>& p_loops) {
+  for (pid_t pid : p_loops) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
 }
 
 double median(std::vector<double> p_values) {
@@ -426,12 +496,17 @@ double median(std::vector<double> p_values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each file's table shows as soon as it is done.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int runs = 5;
   int turns = 50;
-  int pace = 12;
+  int burstPace = 12;
+  int pace = 150;
+  int busy = 0;
   bool fresh = true;
   std::string only;
   std::vector<std::string> files;
+  std::vector<Viewer> extra;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -441,16 +516,27 @@ int main(int argc, char** argv) {
       turns = std::max(0, std::atoi(next().c_str()));
     else if (a == "--pace")
       pace = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--burst-pace")
+      burstPace = std::max(0, std::atoi(next().c_str()));
+    else if (a == "--busy")
+      busy = std::max(0, std::atoi(next().c_str()));
     else if (a == "--home")
       fresh = next() != "warm";
     else if (a == "--only")
       only = "," + next() + ",";
+    else if (a == "--also") {
+      // Another build of ours, or any viewer: NAME=PROGRAM.
+      const std::string entry = next();
+      const size_t equals = entry.find('=');
+      if (equals != std::string::npos)
+        extra.push_back({entry.substr(0, equals), entry.substr(equals + 1), {}});
+    }
     else
       files.push_back(a);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: bench_onscreen [--runs N] [--turns N] [--pace MS] "
-                         "[--home fresh|warm] [--only ours,okular,...] FILE...\n");
+    std::fprintf(stderr, "usage: bench_onscreen [--runs N] [--turns N] [--burst-pace MS] [--pace MS] "
+                         "[--busy N] [--home fresh|warm] [--only ours,okular,...] FILE...\n");
     return 2;
   }
   ScreenGrabber screen;
@@ -465,6 +551,9 @@ int main(int argc, char** argv) {
     if (executable(peer.program))
       viewers.push_back(peer);
   }
+  for (const Viewer& other : extra)
+    if (executable(other.program))
+      viewers.push_back(other);
   if (!only.empty()) {
     viewers.erase(std::remove_if(viewers.begin(), viewers.end(),
                                  [&](const Viewer& v) {
@@ -474,25 +563,35 @@ int main(int argc, char** argv) {
   }
   char base[] = "/tmp/bench_onscreen.XXXXXX";
   const std::string tmp = mkdtemp(base) ? base : "/tmp";
-  std::printf("%d runs each, %s home, %d Page Down presses %d ms apart\n", runs,
-              fresh ? "fresh" : "warm", turns, pace);
+  std::printf("%d runs each, %s home, %d Page Down presses in a burst (%d ms apart), then %d "
+              "paced (%d ms apart); %d busy loops beside\n",
+              runs, fresh ? "fresh" : "warm", turns, burstPace, turns, pace, busy);
+  if (viewers.size() == 1 + extra.size())
+    std::printf("no peer viewer installed: ours beside the raw engine's render loop only\n");
+  const std::vector<pid_t> loops = startBusy(busy);
   for (const std::string& file : files) {
     std::map<std::string, std::vector<Sample>> samples;
     int serial = 0;
     if (!fresh) {  // one discarded run makes each program's home warm
       for (const Viewer& viewer : viewers)
-        runOnce(screen, viewer, file, makeRoot(tmp, viewer.name), 0, pace);
+        runOnce(screen, viewer, file, makeRoot(tmp, viewer.name), 0, burstPace, pace);
     }
+    std::vector<double> engineFirst, engineTurns;
     for (int run = 0; run < runs; ++run) {
       for (const Viewer& viewer : viewers) {
         const std::string root =
             makeRoot(tmp, fresh ? viewer.name + std::to_string(serial++) : viewer.name);
-        samples[viewer.name].push_back(runOnce(screen, viewer, file, root, turns, pace));
+        samples[viewer.name].push_back(runOnce(screen, viewer, file, root, turns, burstPace, pace));
+      }
+      double first = -1, turned = -1;
+      if (engineRun(file, turns, &first, &turned)) {
+        engineFirst.push_back(first);
+        engineTurns.push_back(turned);
       }
     }
     const char* name = std::strrchr(file.c_str(), '/');
-    std::printf("\n%s\n%-10s %10s %12s %11s %12s %10s\n", name ? name + 1 : file.c_str(), "",
-                "mapped ms", "1st page ms", "settled ms", "turns ms", "PSS MiB");
+    std::printf("\n%s\n%-10s %10s %12s %11s %10s %10s %10s\n", name ? name + 1 : file.c_str(), "",
+                "mapped ms", "1st page ms", "settled ms", "burst ms", "paced ms", "PSS MiB");
     auto column = [&](const std::string& p_viewer, double Sample::*p_field) {
       std::vector<double> values;
       for (const Sample& s : samples[p_viewer])
@@ -500,20 +599,34 @@ int main(int argc, char** argv) {
       return median(values);
     };
     const double oursPage = column("ours", &Sample::firstPage);
-    const double oursTurns = column("ours", &Sample::turns);
+    const double oursBurst = column("ours", &Sample::burst);
+    const double oursPaced = column("ours", &Sample::paced);
+    auto ratio = [](double p_ours, double p_other) {
+      return p_ours > 0 && p_other > 0 ? p_ours / p_other : -1.0;
+    };
     for (const Viewer& viewer : viewers) {
       const double page = column(viewer.name, &Sample::firstPage);
-      const double turn = column(viewer.name, &Sample::turns);
-      std::printf("%-10s %10.0f %12.0f %11.0f %12.0f %10.1f", viewer.name.c_str(),
+      const double burst = column(viewer.name, &Sample::burst);
+      const double paced = column(viewer.name, &Sample::paced);
+      std::printf("%-10s %10.0f %12.0f %11.0f %10.0f %10.0f %10.1f", viewer.name.c_str(),
                   column(viewer.name, &Sample::mapped), page,
-                  column(viewer.name, &Sample::settled), turn,
+                  column(viewer.name, &Sample::settled), burst, paced,
                   column(viewer.name, &Sample::memory));
       if (viewer.name != "ours" && page > 0 && oursPage > 0)
-        std::printf("   ours/peer: first page %.2f, turns %.2f", oursPage / page,
-                    turn > 0 && oursTurns > 0 ? oursTurns / turn : -1.0);
+        std::printf("   ours/peer: first page %.2f, burst %.2f, paced %.2f", oursPage / page,
+                    ratio(oursBurst, burst), ratio(oursPaced, paced));
       std::printf("\n");
     }
+    if (!engineFirst.empty()) {
+      const double first = median(engineFirst);
+      const double turned = median(engineTurns);
+      std::printf("%-10s %10s %12.0f %11s %10.0f %10s %10s   ours/engine: first page %.2f, burst %.2f "
+                  "(the engine renders, off screen)\n",
+                  "engine", "-", first, "-", turned, "-", "-", ratio(oursPage, first),
+                  ratio(oursBurst, turned));
+    }
   }
+  stopBusy(loops);
   std::fflush(stdout);
   return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "model/zupdflibrary.h"
 #include "text/zuftfontdatabase.h"
+#include "text/zuftfontfacecache.h"
 #include "text/zuftlibrary.h"
 
 namespace {
@@ -100,6 +101,20 @@ int main(int argc, char** argv) {
   const qint64 scanMs = std::max<qint64>(1, timer.elapsed());
   const int faceCount = faces.size();
   qDeleteAll(faces);
+  // The scan as the program's start makes it: the first time it fills the cache, from then on
+  // it reads only the files that changed (here none).
+  QTemporaryDir cacheDir;
+  const QString cacheFile = cacheDir.filePath(QStringLiteral("font-faces"));
+  qint64 cachedMs[2] = {0, 0};
+  for (qint64& ms : cachedMs) {
+    ZuFTFontFaceCache cache(cacheFile);
+    timer.restart();
+    cache.load();
+    qDeleteAll(ZuFTFontDatabase::scanDirectories(library, ZuFTFontDatabase::fontDirectories(),
+                                                 nullptr, nullptr, &cache));
+    cache.save();
+    ms = timer.elapsed();
+  }
   FT_Done_FreeType(library);
 
   int asyncFaces = 0;
@@ -112,6 +127,8 @@ int main(int argc, char** argv) {
   out() << "fc-list, cached: " << fcWarm.first << " ms, " << fcWarm.second << " faces\n";
   out() << "database scan: " << faceCount << " faces in " << scanMs << " ms = "
         << qRound64(faceCount * 1000.0 / scanMs) << " faces/s (every file read whole for its digest)\n";
+  out() << "database scan filling its cache: " << cachedMs[0] << " ms; with the cache of the last run: "
+        << cachedMs[1] << " ms\n";
   out() << "first window shown, scan on the worker thread: " << asyncShown << " ms (" << asyncFaces
         << " faces later)\n";
   out() << "first window shown, scan before it: " << syncShown << " ms (" << syncFaces << " faces)\n";

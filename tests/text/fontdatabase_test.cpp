@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QMap>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -15,6 +18,7 @@
 
 #include "tests/common/unprivileged.h"
 #include "tests/text/fonttestutil.h"
+#include "text/zuftfontfacecache.h"
 #include "text/zuftfontfacesource.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 
@@ -360,6 +364,76 @@ TEST(FTFontDatabase, DamagedFilesAreSkippedAndLogged) {
     return ok ? 0 : 2;
   });
   EXPECT_EQ(result, 0);
+}
+
+// The scan keeps what it read of each font file in the user's cache folder: a second scan
+// reads no byte of a file that is unchanged by path, size and modification time (here its
+// bytes were even spoilt behind the scan's back, keeping size and time), and reads a changed
+// one again. A file gone from the folders leaves the cache.
+TEST(FTFontDatabase, ASecondScanReadsOnlyTheFilesThatChanged) {
+  QTemporaryDir dir;
+  const QString root = dir.filePath(QStringLiteral("fonts"));
+  ASSERT_TRUE(QDir().mkpath(root));
+  const QString cacheFile = dir.filePath(QStringLiteral("cache/PDFQuillmark2/font-faces"));
+  const QByteArray dejaVu = fileBytes(dejaVuSans());
+  const QByteArray liberationSerif = fileBytes(liberation("LiberationSerif-Regular.ttf"));
+  ASSERT_FALSE(dejaVu.isEmpty());
+  ASSERT_FALSE(liberationSerif.isEmpty());
+  const QString kept = root + QStringLiteral("/kept.ttf");
+  const QString changed = root + QStringLiteral("/changed.ttf");
+  const QString removed = root + QStringLiteral("/removed.ttf");
+  writeFile(kept, dejaVu);
+  writeFile(changed, dejaVu);
+  writeFile(removed, dejaVu);
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  auto scan = [&](bool p_withCache, int* p_entries) {
+    ZuFTFontFaceCache cache(p_withCache ? cacheFile : QString());
+    cache.load();
+    QList<ZuFTFontDBFace*> faces = ZuFTFontDatabase::scanDirectories(library, {root}, nullptr, nullptr, &cache);
+    EXPECT_TRUE(cache.save());
+    if (p_entries)
+      *p_entries = cache.entryCount();
+    QMap<QString, QPair<QString, QByteArray>> byFile;
+    for (ZuFTFontDBFace* face : faces)
+      byFile.insert(QFileInfo(static_cast<ZuFTFileFontDBFace*>(face)->path()).fileName(),
+                    {face->family(), face->digest()});
+    qDeleteAll(faces);
+    return byFile;
+  };
+  int entries = 0;
+  const auto first = scan(true, &entries);
+  ASSERT_EQ(first.size(), 3);
+  EXPECT_EQ(entries, 3);
+  const QByteArray dejaVuDigest = QCryptographicHash::hash(dejaVu, QCryptographicHash::Md5);
+  EXPECT_EQ(first.value(QStringLiteral("kept.ttf")).second, dejaVuDigest);
+
+  // Same size and time, other bytes: only a scan that reads the file could tell.
+  const QDateTime keptTime = QFileInfo(kept).lastModified();
+  writeFile(kept, QByteArray(dejaVu.size(), 'x'));
+  {
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(keptTime, QFileDevice::FileModificationTime));
+  }
+  writeFile(changed, liberationSerif);
+  ASSERT_TRUE(QFile::remove(removed));
+
+  const auto second = scan(true, &entries);
+  EXPECT_EQ(second.value(QStringLiteral("kept.ttf")),
+            qMakePair(QStringLiteral("DejaVu Sans"), dejaVuDigest))
+      << "the unchanged file is taken from the cache";
+  EXPECT_EQ(second.value(QStringLiteral("changed.ttf")),
+            qMakePair(QStringLiteral("Liberation Serif"),
+                      QCryptographicHash::hash(liberationSerif, QCryptographicHash::Md5)));
+  EXPECT_FALSE(second.contains(QStringLiteral("removed.ttf")));
+  EXPECT_EQ(entries, 2);
+  // Without the cache the spoilt file is read, and gives no face.
+  EXPECT_FALSE(scan(false, nullptr).contains(QStringLiteral("kept.ttf")));
+  // A damaged cache file is no cache: every file is read.
+  writeFile(cacheFile, QByteArray("ZUFC and then nothing of use"));
+  EXPECT_FALSE(scan(true, nullptr).contains(QStringLiteral("kept.ttf")));
+  FT_Done_FreeType(library);
 }
 
 // The start as the program makes it: the standard faces at once, the files off the GUI thread,

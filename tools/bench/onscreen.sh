@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up and page turning measured on screen, ours beside the peer viewers: one Xvfb server
-# with a window manager, the manuals of fetch-manuals.sh, bench_onscreen's alternated runs.
+# Start-up and page turning measured on screen, ours beside the peer viewers that are installed
+# and beside the raw engine's render loop: one Xvfb server with a window manager, the manuals
+# of fetch-manuals.sh, bench_onscreen's alternated runs (start to first page, 50 Page Downs in
+# a burst and 50 paced; --busy 2 runs two busy loops beside).
 #   tools/bench/onscreen.sh [--install-peers] [bench_onscreen options...] [FILE...]
 # With --install-peers the peer viewers (Okular, qpdfview, MuPDF's viewer) are installed first;
 # they serve this benchmark only. Without files the three manuals are measured.
@@ -19,7 +21,7 @@ fi
 options=() files=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --runs|--turns|--pace|--home|--only) options+=("$1" "$2"); shift 2 ;;
+    --runs|--turns|--pace|--burst-pace|--busy|--home|--only|--also) options+=("$1" "$2"); shift 2 ;;
     *) files+=("$1"); shift ;;
   esac
 done

@@ -1,0 +1,174 @@
+// Keys and page turns on a form in the main window as the program wires it: keys that reach no
+// field load no page, Tab and typing still fill the fields in, and the pages' open actions run
+// for the page the view comes to rest on, not for every page a quick run of turns passes.
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QMutexLocker>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <string>
+
+#include "fpdf_annot.h"
+#include "fpdf_formfill.h"
+#include "forms/zupdfdocumentviewformfield.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "tests/common/enginelock.h"
+#include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfviewservices.h"
+
+using testengine::locked;
+
+namespace {
+
+// |p_pages| pages, each with the text field "F<page>" near its top and an open action that
+// adds "o<page> " to the text field "Log" of the first page.
+std::string formPages(int p_pages) {
+  testpdf::Builder b;
+  std::string kids;
+  std::string fields;
+  const int first = 10;
+  for (int p = 0; p < p_pages; ++p) {
+    const int page = first + 3 * p;
+    kids += std::to_string(page) + " 0 R ";
+    fields += std::to_string(page + 2) + " 0 R ";
+    std::string annots = std::to_string(page + 2) + " 0 R";
+    if (p == 0)
+      annots += " 5 0 R";
+    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Contents " +
+                       std::to_string(page + 1) + " 0 R /Annots [" + annots +
+                       "] /AA << /O << /S /JavaScript /JS (var f = this.getField\\('Log'\\); "
+                       "f.value = f.value + 'o" +
+                       std::to_string(p) + " ';) >> >> >>");
+    b.Stream(page + 1, "", "");
+    b.Object(page + 2, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (F" + std::to_string(p) +
+                           ") /Rect [40 420 300 450] /F 4 /P " + std::to_string(page) +
+                           " 0 R /DA (/Helv 12 Tf 0 g) /MK << /BG [1 1 1] >> >>");
+  }
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
+  b.Object(3, "<< /Fields [" + fields + "5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>");
+  b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Log) /Rect [40 40 390 70] /F 4 "
+              "/P 10 0 R /DA (/Helv 8 Tf 0 g) >>");
+  return b.Build();
+}
+
+class FormKeysWiringTest : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800), [](ZuSettings* p_settings) {
+      // The pages' scripts run unasked; the start in a test leaves the view's settings to it.
+      p_settings->setValue(QStringLiteral("security/javascript"), 1);
+      p_settings->setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+      ZuPDFViewServices::setSettings(p_settings);
+    }));
+    ASSERT_NO_FATAL_FAILURE(openDocument("form.pdf", formPages(30), 300));
+    form = dynamic_cast<ZuPDFDocumentViewFormField*>(document->formField());
+    ASSERT_TRUE(form);
+    single->setFocus();
+    // The pointer rests over the view, as it does while a user turns pages.
+    QCursor::setPos(single->mapToGlobal(QPoint(single->width() / 2, single->height() / 2)));
+    QTest::qWait(300);
+  }
+
+  void TearDown() override {
+    programtest::MainWindowTest::TearDown();
+    ZuPDFViewServices::setSettings(nullptr);
+  }
+
+  // The value of the field of that name, read through the engine.
+  QString fieldValue(const QString& p_name) {
+    const ZuEngineLock locker;
+    const int pageCount = document->pageCount();
+    for (int p = 0; p < pageCount; ++p) {
+      QSharedPointer<ZuPDFPage> page = document->page(p);
+      const int count = locked([&] { return FPDFPage_GetAnnotCount(page->handle()); });
+      for (int i = 0; i < count; ++i) {
+        FPDF_ANNOTATION annot = locked([&] { return FPDFPage_GetAnnot(page->handle(), i); });
+        unsigned short buffer[256] = {};
+        locked([&] {
+          return FPDFAnnot_GetFormFieldName(form->formHandle(), annot,
+                                            reinterpret_cast<FPDF_WCHAR*>(buffer), sizeof(buffer));
+        });
+        const QString name = QString::fromUtf16(buffer);
+        unsigned short value[256] = {};
+        locked([&] {
+          return FPDFAnnot_GetFormFieldValue(form->formHandle(), annot,
+                                             reinterpret_cast<FPDF_WCHAR*>(value), sizeof(value));
+        });
+        locked([&] { return FPDFPage_CloseAnnot(annot); });
+        if (name == p_name)
+          return QString::fromUtf16(value);
+      }
+    }
+    return QStringLiteral("<no field %1>").arg(p_name);
+  }
+
+  ZuPDFDocumentViewFormField* form = nullptr;
+};
+
+// A burst of Page Down presses with no field focused: the form environment, which sees every
+// key first, loads no page for them (the renderer loads what it draws, on its own threads).
+TEST_F(FormKeysWiringTest, KeysWithNoFieldFocusedLoadNoPage) {
+  int guiLoads = 0;
+  bool counting = false;
+  QObject::connect(
+      document, &ZuPDFDocument::sAfterPageLoaded, document,
+      [&](int) {
+        if (counting && QThread::currentThread() == QCoreApplication::instance()->thread())
+          ++guiLoads;
+      },
+      Qt::DirectConnection);
+  const int before = single->actualPageNr();
+  for (int i = 0; i < 12; ++i) {
+    counting = true;
+    QTest::keyClick(single, Qt::Key_PageDown);
+    counting = false;
+  }
+  EXPECT_EQ(guiLoads, 0);
+  QTest::qWait(100);
+  EXPECT_GT(single->actualPageNr(), before + 5) << "the keys turned the pages";
+}
+
+// With no field focused Tab focuses the first field of the page in sight; typing and Tab then
+// fill the fields in as before, and so does a click into a field.
+TEST_F(FormKeysWiringTest, TabAndTypingStillFillTheFieldsIn) {
+  QTest::keyClick(single, Qt::Key_Tab);
+  QTest::keyClicks(single, QStringLiteral("42"));
+  QTest::keyClick(single, Qt::Key_Tab);
+  EXPECT_EQ(fieldValue(QStringLiteral("F0")).toStdString(), "42");
+  int page = 0;
+  const QPoint inField =
+      single->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+          .toPoint();
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inField);
+  QTest::keyClick(single, Qt::Key_End);
+  QTest::keyClicks(single, QStringLiteral("7x"));
+  QTest::keyClick(single, Qt::Key_Backspace);
+  QTest::keyClick(single, Qt::Key_Tab);
+  EXPECT_EQ(fieldValue(QStringLiteral("F0")).toStdString(), "427");
+}
+
+// The open actions run for the page the view rests on after a quick run of page turns, not
+// for the pages passed on the way.
+TEST_F(FormKeysWiringTest, TheOpenActionRunsForThePageTheViewRestsOn) {
+  EXPECT_EQ(fieldValue(QStringLiteral("Log")).toStdString(), "o0 ");
+  for (int i = 0; i < 6; ++i)
+    QTest::keyClick(single, Qt::Key_PageDown);
+  const int rest = single->actualPageNr();
+  ASSERT_GT(rest, 3);
+  QTest::qWait(ZuPDFDocumentViewFormField::kPageSettleMs + 400);
+  EXPECT_EQ(fieldValue(QStringLiteral("Log")).toStdString(), "o0 o" + std::to_string(rest) + " ");
+  EXPECT_EQ(form->currentFormPage(), rest);
+}
+
+}  // namespace
