@@ -237,13 +237,11 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_submitPage = page(QStringLiteral("formSubmitPage"));
   auto* submitBox = new QVBoxLayout(m_submitPage);
   submitBox->setContentsMargins(0, 0, 0, 0);
-  auto* submitGrid = new QGridLayout;
-  submitGrid->addWidget(new QLabel(tr("URL:"), m_submitPage), 0, 0);
+  auto* submitForm = ZuPDFNarrowForm::create();
   m_submitUrlLineEdit = new QLineEdit(m_submitPage);
   m_submitUrlLineEdit->setObjectName(QStringLiteral("formSubmitUrlFileLineEdit"));
   m_submitUrlLineEdit->setMaxLength(2083);
-  submitGrid->addWidget(m_submitUrlLineEdit, 0, 1);
-  submitGrid->addWidget(new QLabel(tr("Format:"), m_submitPage), 1, 0);
+  submitForm->addRow(new QLabel(tr("URL:"), m_submitPage), m_submitUrlLineEdit);
   m_submitFormatComboBox = new QComboBox(m_submitPage);
   m_submitFormatComboBox->setObjectName(QStringLiteral("formSubmitFormatComboBox"));
   const QIcon warning = ZuWidgetServices::loadIcon(QStringLiteral(":/img/messagebox/warning.svg"));
@@ -253,7 +251,8 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (HTML)"));
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (XFDF)"));
   m_submitFormatComboBox->addItem(warning, tr("Not supported format (PDF)"));
-  submitGrid->addWidget(m_submitFormatComboBox, 1, 1);
+  ZuPDFNarrowForm::letShrink(m_submitFormatComboBox);
+  submitForm->addRow(new QLabel(tr("Format:"), m_submitPage), m_submitFormatComboBox);
   auto* nonEditable = new QHBoxLayout;
   const QString nonEditableTip =
       tr("This action has features which are not editable and will get lost when changing this "
@@ -265,10 +264,11 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_submitNonEditableLabel = new QLabel(tr("Action has non editable features"), m_submitPage);
   m_submitNonEditableLabel->setObjectName(QStringLiteral("formSubmitNonEditableLabel"));
   m_submitNonEditableLabel->setToolTip(nonEditableTip);
+  m_submitNonEditableLabel->setWordWrap(true);
   nonEditable->addWidget(m_submitNonEditableIcon);
   nonEditable->addWidget(m_submitNonEditableLabel, 1);
-  submitGrid->addLayout(nonEditable, 2, 0, 1, 2);
-  submitBox->addLayout(submitGrid);
+  submitForm->addRow(nonEditable);
+  submitBox->addLayout(submitForm);
   labelPage(QStringLiteral("keptPage"), tr("The fields of this action are kept as they are."));
   auto* js = page(QStringLiteral("javaScriptPage"));
   m_javaScriptLineEdit = new QLineEdit(js);

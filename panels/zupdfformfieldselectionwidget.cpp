@@ -59,6 +59,9 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
                             p_excludeText.isNull() ? tr("Use all but selected fields") : p_excludeText};
   for (int i = 0; i < 3; ++i) {
     m_radios[i] = new QRadioButton(texts[i], this);
+    // In a narrow side menu the text may be cut short; its tool tip keeps it whole.
+    m_radios[i]->setMinimumWidth(40);
+    m_radios[i]->setToolTip(texts[i]);
     connect(m_radios[i], &QRadioButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onRadioClicked);
     layout->addWidget(m_radios[i]);
   }
@@ -77,6 +80,7 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
     auto* legend = new QLabel(tr("R = As reference (checked) or by name (unchecked)"), this);
     legend->setObjectName(QStringLiteral("legendLabel"));
     legend->setToolTip(legend->text());
+    legend->setWordWrap(true);
     layout->addWidget(legend);
   }
   if (!p_warning.isEmpty()) {

@@ -77,9 +77,10 @@ TEST_F(PageCacheTest, OnePageObjectPerIndexWhileHeld) {
   EXPECT_FALSE(doc.allPagesLoaded());
 }
 
-// A page kept loaded for its text selection is let go once it is deleted or unloaded: it
-// names no page of the document any more, and nobody can clear its selection.
-TEST_F(PageCacheTest, ASelectedPageIsLetGoWhenDeletedOrUnloaded) {
+// A page kept loaded for its search highlight is let go once it is deleted or unloaded: it
+// names no page of the document any more, and nobody can clear its highlight. (A selection
+// holds no page: the document keeps it as character ranges.)
+TEST_F(PageCacheTest, AHighlightedPageIsLetGoWhenDeletedOrUnloaded) {
   ZuPDFDocument doc(path_, QString());
   ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
   FPDF_REMOVEDPAGE removed = nullptr;
@@ -93,11 +94,11 @@ TEST_F(PageCacheTest, ASelectedPageIsLetGoWhenDeletedOrUnloaded) {
     {
       QSharedPointer<ZuPDFPage> page = doc.page(2);
       ASSERT_TRUE(page && page->pageText());
-      page->pageText()->selectAll();
-      ASSERT_TRUE(page->pageText()->hasSelection());
+      page->pageText()->setHighlight(0, 2);
+      ASSERT_TRUE(page->pageText()->hasHighlight());
       selected = page;
     }
-    ASSERT_TRUE(doc.page(2, false)) << "a page with a selection stays loaded";
+    ASSERT_TRUE(doc.page(2, false)) << "a page with a search highlight stays loaded";
     c.second();
     QCoreApplication::processEvents();
     EXPECT_TRUE(selected.isNull());
