@@ -72,24 +72,18 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT doc
 
 namespace {
 
-// Appends the numbers within [first, last] that |object| refers to, without following the
-// references themselves.
-void CollectReferencesInRange(const CPDF_Object* object,
-                              uint32_t first,
-                              uint32_t last,
-                              std::vector<uint32_t>* found,
-                              int depth) {
+// Calls |found| with every object number |object| refers to, without following them.
+template <typename Found>
+void ForEachReference(const CPDF_Object* object, const Found& found, int depth) {
   if (!object || depth > 256)
     return;
   if (const CPDF_Reference* reference = object->AsReference()) {
-    const uint32_t number = reference->GetRefObjNum();
-    if (number >= first && number <= last)
-      found->push_back(number);
+    found(reference->GetRefObjNum());
     return;
   }
   if (const CPDF_Array* array = object->AsArray()) {
     for (size_t i = 0; i < array->size(); ++i)
-      CollectReferencesInRange(array->GetObjectAt(i), first, last, found, depth + 1);
+      ForEachReference(array->GetObjectAt(i), found, depth + 1);
     return;
   }
   const CPDF_Dictionary* dict = object->AsDictionary();
@@ -99,7 +93,23 @@ void CollectReferencesInRange(const CPDF_Object* object,
     return;
   CPDF_DictionaryLocker locker(dict);
   for (const auto& entry : locker)
-    CollectReferencesInRange(entry.second.Get(), first, last, found, depth + 1);
+    ForEachReference(entry.second.Get(), found, depth + 1);
+}
+
+// Appends the numbers within [first, last] that |object| refers to, without following the
+// references themselves.
+void CollectReferencesInRange(const CPDF_Object* object,
+                              uint32_t first,
+                              uint32_t last,
+                              std::vector<uint32_t>* found,
+                              int depth) {
+  ForEachReference(
+      object,
+      [&](uint32_t p_number) {
+        if (p_number >= first && p_number <= last)
+          found->push_back(p_number);
+      },
+      depth);
 }
 
 }  // namespace
@@ -134,33 +144,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_FindReferencedObjects(FPDF_DOCUMENT doc
   return 1;
 }
 
-namespace {
 
-// Calls |found| with every object number |object| refers to, without following them.
-template <typename Found>
-void ForEachReference(const CPDF_Object* object, const Found& found, int depth) {
-  if (!object || depth > 256)
-    return;
-  if (const CPDF_Reference* reference = object->AsReference()) {
-    found(reference->GetRefObjNum());
-    return;
-  }
-  if (const CPDF_Array* array = object->AsArray()) {
-    for (size_t i = 0; i < array->size(); ++i)
-      ForEachReference(array->GetObjectAt(i), found, depth + 1);
-    return;
-  }
-  const CPDF_Dictionary* dict = object->AsDictionary();
-  if (const CPDF_Stream* stream = object->AsStream())
-    dict = stream->GetDict();
-  if (!dict)
-    return;
-  CPDF_DictionaryLocker locker(dict);
-  for (const auto& entry : locker)
-    ForEachReference(entry.second.Get(), found, depth + 1);
-}
-
-}  // namespace
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT document,
                                                                const int* objnums,
