@@ -134,6 +134,9 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   QHash<int, FPDF_CONTENTSNAPSHOT> before;
   QSet<int> painted;
   bool cancelled = false;
+  // The page worked on last stays open until the next one is: the fonts and other resources
+  // the pages share then live on in the engine and are not read anew for every page.
+  QSharedPointer<ZuPDFPage> previous;
   for (ZuPDFDocumentPrivateData::TextDocument* document : documents) {
     painter->begin(document, p_mode);
     for (int index : pages) {
@@ -152,6 +155,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
         painter->paintPage(page.data(), index, pageCount);
         notePageContentChanged(index);
         painted.insert(index);
+        previous = page;
       }
       if (p_progress)
         p_progress->addProgress(1);
@@ -160,6 +164,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
     if (cancelled)
       break;
   }
+  previous.reset();
 
   for (auto it = before.begin(); it != before.end(); ++it) {
     if (cancelled && it.value()) {
