@@ -3,7 +3,8 @@
 // document of 1,000 pages of thirty lines (or a given file): the time each step takes and the
 // longest stretch in which the window's event loop did not run, beside the raw engine's loop
 // over the same file that adds one text object to every page and regenerates its content.
-//   bench_documentwidetextundo [file.pdf]
+//   [PDFQ_BENCH_PDF=file.pdf] bench_documentwidetextundo
+// (no arguments: the program reads its own command line as files to open)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   benchutil::offscreenUnlessAsked();
   QApplication qapp(argc, argv);
   QTemporaryDir home;
-  QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  QString file = qEnvironmentVariable("PDFQ_BENCH_PDF");
   if (file.isEmpty()) {
     std::vector<std::string> contents;
     for (int i = 0; i < 1000; ++i) {
