@@ -313,7 +313,9 @@ bool ZuPDFDocumentWideTextEditInteractable::isSameObject(const ZuPDFInteractable
          other->pageIndex() == pageIndex();
 }
 
-void ZuPDFDocumentWideTextEditInteractable::contentEditingStarted() {}
+void ZuPDFDocumentWideTextEditInteractable::contentEditingStarted() {
+  m_lifted = true;
+}
 
 void ZuPDFDocumentWideTextEditInteractable::markModifiedByEditor() {
   // The editor lays its text out when the box opens: only an edit makes the document modified.
@@ -381,8 +383,10 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
     m_undo->setAfter(m_record, &changed);
   const bool edited = changed || m_changed;
   // A changed text goes to every page (the user may cancel that); an unchanged one only back
-  // where it was lifted.
-  if (!writeToPages(edited)) {
+  // where it was lifted, and nowhere when it never left its page.
+  const bool lifted = m_lifted;
+  m_lifted = false;
+  if ((edited || lifted) && !writeToPages(edited)) {
     // Cancelled: every page is as it was, and so the text goes back to what they show.
     QDataStream stream(before);
     stream.setVersion(ZuPDFBasePrivateData::StreamVersion);
@@ -411,7 +415,8 @@ void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
   // A box closed as it was opened leaves the document as it was: no change to report.
   if (edited)
     reportChange(ZuReportChangeChanged);
-  view->updateViews(true, false);
+  if (edited || lifted)
+    view->updateViews(true, false);
 }
 
 void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {

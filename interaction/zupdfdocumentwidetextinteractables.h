@@ -92,6 +92,8 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   ZuPDFDocumentWideTextEditContentUndoRedoCmd* m_undo = nullptr;
   bool m_changed = false;
   bool m_closing = false;
+  // Whether the editor took the text out of the page: only then has the page to get it back.
+  bool m_lifted = false;
 
  protected:
   bool isClosing() const { return m_closing; }

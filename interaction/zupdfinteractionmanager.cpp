@@ -614,6 +614,10 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
   bool changed = false;
   switch (p_report->kind()) {
     case ZuReportChangeChanged:
+      // Only a selected object hears of its change: with none, no object is made to look
+      // (a document-wide text names every page, and each made box would hold its page).
+      if (!m_current && m_selection.isEmpty())
+        break;
       for (ZuReportEntity* entity : p_report->entities()) {
         QSharedPointer<ZuPDFInteractable> x = m_factory.forReportEntity(entity);
         if (QSharedPointer<ZuPDFInteractable> stored = findSelected(x.data()))
@@ -645,6 +649,8 @@ void ZuPDFInteractionManager::processChangeReport(const ZuChangeReport* p_report
       break;
     }
     case ZuReportChangeDeleted:
+      if (!m_current && m_selection.isEmpty() && !m_hovered)
+        break;
       for (ZuReportEntity* entity : p_report->entities()) {
         QSharedPointer<ZuPDFInteractable> x = m_factory.forReportEntity(entity);
         bool one = false;

@@ -125,11 +125,13 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_path,
                              const QString& p_password,
                              ZuPDFFormEnvironment* p_formField)
     : m_path(p_path), m_filePath(p_path), m_formField(p_formField), m_password(p_password) {
+  ZuPDFLibrary::instance()->documentMade();
   const ZuEngineLock locker;
   open();
 }
 
 ZuPDFDocument::ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_pageSizes) {
+  ZuPDFLibrary::instance()->documentMade();
   QList<QSizeF> sizes = p_pageSizes;
   if (sizes.isEmpty())
     sizes.append(QSizeF(A4Width, A4Height));
@@ -137,6 +139,7 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_page
 }
 
 ZuPDFDocument::ZuPDFDocument(const QString& p_title, double p_width, double p_height, int p_count) {
+  ZuPDFLibrary::instance()->documentMade();
   QList<QSizeF> sizes;
   for (int i = 0; i < qMax(1, p_count); ++i)
     sizes.append(QSizeF(p_width, p_height));
@@ -193,6 +196,7 @@ ZuPDFDocument::~ZuPDFDocument() {
   }
   unlockOriginalFile();
   m_status = Unloaded;
+  ZuPDFLibrary::instance()->documentGone();
 }
 
 QString ZuPDFDocument::statusText(int p_status) {

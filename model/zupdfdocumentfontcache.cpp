@@ -32,7 +32,7 @@ FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key, const FontSource& p_so
   FPDF_FONT font = nullptr;
   if (p_source.standardIndex >= 0) {
     if (!p_source.standardName.isEmpty())
-      font = FPDFText_LoadStandardFont(m_document, p_source.standardName.constData());
+      font = FPDFText_LoadSharedStandardFont(m_document, p_source.standardName.constData());
   } else {
     if (!p_source.fontId.isEmpty()) {
       font = FPDFText_FindFontById(m_document, p_source.fontId.constData(),

@@ -77,9 +77,10 @@ int ZuPDFDocument::save(const QString& p_path,
   }
   if (isBackupFileName(p_path))
     return SaveBackupName;
-  // Its streams are still encrypted in a way the engine can't read: written out they would
-  // lose the encryption that makes them readable.
-  if (FPDF_HasUnreadableEncryption(m_document))
+  // An encryption the engine can't read: streams still encrypted, written out, would lose the
+  // encryption that makes them readable. Streams that read as plain data were never
+  // encrypted, and are written as they are, without the broken entry.
+  if (FPDF_HasUnreadableEncryption(m_document) && !FPDF_StreamsReadPlain(m_document))
     return SaveUnreadableEncryption;
   if (QFileInfo::exists(p_path)) {
     QFile probe(p_path);
@@ -248,8 +249,8 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       break;
     case SaveUnreadableEncryption:
       text =
-          tr("The document's encryption cannot be read, so its contents cannot be written "
-             "without damaging them. The file was not saved.");
+          tr("The document's encryption cannot be read, and its contents are still encrypted, "
+             "so they cannot be written without damaging them. The file was not saved.");
       break;
     default:
       return QString();

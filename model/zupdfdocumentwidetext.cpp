@@ -138,6 +138,9 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   QHash<int, FPDF_CONTENTSNAPSHOT> before;
   QSet<int> painted;
   bool cancelled = false;
+  // The page worked on last stays open until the next one is: the fonts and other resources
+  // the pages share then live on in the engine and are not read anew for every page.
+  QSharedPointer<ZuPDFPage> previous;
   for (ZuPDFDocumentPrivateData::TextDocument* document : documents) {
     painter->begin(document, p_mode);
     for (int index : pages) {
@@ -156,6 +159,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
         painter->paintPage(page.data(), index, pageCount);
         notePageContentChanged(index);
         painted.insert(index);
+        previous = page;
       }
       if (p_progress)
         p_progress->addProgress(1);
@@ -164,6 +168,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
     if (cancelled)
       break;
   }
+  previous.reset();
 
   for (auto it = before.begin(); it != before.end(); ++it) {
     if (cancelled && it.value()) {

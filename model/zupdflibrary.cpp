@@ -1,5 +1,9 @@
 #include "model/zupdflibrary.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_runtime.h"
@@ -37,7 +41,35 @@ ZuPDFLibrary::ViewRenderBlocker::~ViewRenderBlocker() {
     emit library->sViewRenderUnblocked();
 }
 
-ZuPDFLibrary::ZuPDFLibrary() = default;
+ZuPDFLibrary::ZuPDFLibrary() {
+  // Half a second after the last document went: the closing tab's views and render threads
+  // have let go of what they held by then, and a document opened right after finds the
+  // memory still at hand.
+  m_releaseTimer.setSingleShot(true);
+  m_releaseTimer.setInterval(500);
+  connect(&m_releaseTimer, &QTimer::timeout, this, &ZuPDFLibrary::releaseFreeMemory);
+}
+
+void ZuPDFLibrary::documentMade() {
+  ++m_liveDocuments;
+}
+
+void ZuPDFLibrary::documentGone() {
+  if (--m_liveDocuments > 0)
+    return;
+  // The timer belongs to the library's thread; a document may end on another one.
+  QMetaObject::invokeMethod(&m_releaseTimer, qOverload<>(&QTimer::start), Qt::AutoConnection);
+}
+
+void ZuPDFLibrary::releaseFreeMemory() {
+  if (m_liveDocuments.load() > 0)
+    return;
+#ifdef __GLIBC__
+  // The allocator keeps what was freed in its free lists, on the GUI thread's and on every
+  // render thread's arena: a long session leaves hundreds of megabytes there.
+  malloc_trim(0);
+#endif
+}
 
 ZuPDFLibrary::~ZuPDFLibrary() {
   m_pumpTimer.stop();

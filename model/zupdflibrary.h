@@ -73,6 +73,13 @@ class ZuPDFLibrary : public QObject {
   // is no standard font or the engine has no program for it.
   static bool standardFontProgram(const QString& p_name, const uchar** p_data, qint64* p_size);
 
+  // Every document object counts itself in while it lives. When the last one has gone, the
+  // memory its pages, renders and fonts held and the allocator keeps in its free lists (of
+  // every thread's arena) goes back to the system, once the closing has settled.
+  void documentMade();
+  void documentGone();
+  int liveDocuments() const { return m_liveDocuments.load(); }
+
   static void unsupportedFeatureHandler(UNSUPPORT_INFO* p_info, int p_type);
   void reportUnsupportedFeature(int p_featureType);
 
@@ -86,12 +93,15 @@ class ZuPDFLibrary : public QObject {
 
  private slots:
   void pumpJsMessageLoop();
+  void releaseFreeMemory();
 
  private:
   ZuPDFLibrary();
   ~ZuPDFLibrary() override;
 
   QTimer m_pumpTimer;
+  QTimer m_releaseTimer;
+  std::atomic<int> m_liveDocuments{0};
   UNSUPPORT_INFO m_unsupportedInfo = {};
   ZuEngineMutex* m_mutex = nullptr;
   // Read by the render threads.

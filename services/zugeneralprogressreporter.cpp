@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -17,6 +18,27 @@
 
 // ---------------------------------------------------------------------------------------------
 // ZuGeneralProgress
+
+namespace {
+// The windows of the progresses alive.
+QList<const QWidget*>& progressWindows() {
+  static QList<const QWidget*> s_windows;
+  return s_windows;
+}
+}  // namespace
+
+bool ZuGeneralProgress::isProgressWindow(const QWidget* p_window) {
+  return p_window && progressWindows().contains(p_window);
+}
+
+bool ZuGeneralProgress::isProgressWindow(const QWindow* p_window) {
+  if (!p_window)
+    return false;
+  for (const QWidget* window : progressWindows())
+    if (window->windowHandle() == p_window)
+      return true;
+  return false;
+}
 
 ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
                                      double p_showDelayMs,
@@ -96,6 +118,7 @@ void ZuGeneralProgress::createWindow(const QString& p_text, const QString& p_tit
   const QPoint position = m_parentWidget ? m_parentWidget->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
   m_window->move(position);
   m_window->resize(m_window->size().expandedTo(contentSize));
+  progressWindows().append(m_window);
 
   updateVisibility();
 }
@@ -104,6 +127,7 @@ void ZuGeneralProgress::destroyWindow() {
   delete m_clock;
   m_clock = nullptr;
   if (m_window) {
+    progressWindows().removeAll(m_window);
     m_window->hide();
     delete m_window;
   }
@@ -171,7 +195,7 @@ void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {
 }
 
 bool ZuGeneralProgressReporter::isCancelRequested() {
-  if (m_cancelRequested || !m_generalProgress.isCancelButtonVisible())
+  if (m_cancelRequested || (!m_generalProgress.isCancelButtonVisible() && !m_lettingEventsThrough))
     return m_cancelRequested;
   if (!m_pollClock) {
     m_pollClock = new QElapsedTimer();

@@ -9,6 +9,7 @@ class QElapsedTimer;
 class QLabel;
 class QProgressBar;
 class QWidget;
+class QWindow;
 
 // The progress window: a label, a bar and, on request, a Cancel button. Shown only once the
 // show delay has passed since it was made.
@@ -32,6 +33,10 @@ class ZuGeneralProgress : public QObject {
   void updateVisibility();
 
   QWidget* window() const { return m_window; }
+  // Whether |p_window| is the window of a progress that lives, as a widget or as the window
+  // system's window of that widget.
+  static bool isProgressWindow(const QWidget* p_window);
+  static bool isProgressWindow(const QWindow* p_window);
   QLabel* label() const { return m_label; }
   QProgressBar* progressBar() const { return m_progressBar; }
 
@@ -67,6 +72,9 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Shows a Cancel button; its click (seen when the run asks, which lets pending events through
   // at most every 50 ms) stops the run.
   void setCancellable(bool p_cancellable);
+  // Without a Cancel button too, each question whether to cancel lets pending events through
+  // at most every 50 ms while the window shows (it keeps the input from the windows below).
+  void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
   bool isCancelRequested() override;
   bool isCancellable() const override { return m_generalProgress.isCancelButtonVisible(); }
 
@@ -83,6 +91,7 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   bool m_cancelRequested = false;
   QElapsedTimer* m_pollClock = nullptr;
   bool m_countsAsWork = false;
+  bool m_lettingEventsThrough = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;
   QString m_text;

@@ -776,12 +776,18 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   ZuMainWidgetInterface* mainWidget = this->mainWidget();
   if (!mainWidget || !m_mainWindow || keyEvent->isAutoRepeat())
     return false;
-  // Only the main window's own key events: a dialog in front keeps its keys.
+  // Only the main window's own key events: a dialog in front keeps its keys. The progress
+  // window of work under way has none of its own: the user's shortcuts pressed in it are the
+  // main window's, and wait for the work's end as they do there.
   QWidget* widget = qobject_cast<QWidget*>(p_watched);
   QWindow* window = qobject_cast<QWindow*>(p_watched);
   const bool ofMainWindow = (widget && widget->window() == m_mainWindow) ||
                             (window && window == m_mainWindow->windowHandle());
-  if (!ofMainWindow)
+  const bool ofProgressWindow =
+      ZuGeneralProgressReporter::isWorkRunning() &&
+      ((widget && ZuGeneralProgress::isProgressWindow(widget->window())) ||
+       (window && ZuGeneralProgress::isProgressWindow(window)));
+  if (!ofMainWindow && !ofProgressWindow)
     return false;
   // A text field with the focus (a line edit, a spin box, an editable combo box, a text box
   // being edited on the page) keeps its own editing keys: Ctrl+Z in the search box undoes the

@@ -202,6 +202,8 @@ class ZuApplication : public QObject {
   static bool isFieldEditingKey(const QKeyEvent& p_event);
   // Runs the shortcuts pressed while work ran, once no work runs any more.
   void runPendingShortcuts();
+  // Whether shortcuts pressed during work still wait to run.
+  bool hasPendingShortcuts() const { return !m_pendingShortcuts.isEmpty(); }
 
   // The folder the copies of modified documents go to when the program is ended from
   // outside, and the record that names them at the next start.

@@ -27,6 +27,9 @@ bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
   ZuGeneralProgressReporter progress(activeSingleView(), text, -1, 500, Qt::AlignCenter, true, text);
   progress.setLazyReporting(true, 100);
   progress.setCancellable(p_cancellable);
+  // The window keeps painting while the pages are written, the run of an undo or redo step
+  // too; the commands asked for meanwhile wait for its end.
+  progress.setLettingEventsThrough(true);
   const QVector<int> written = document->applyDocumentWideText(
       &progress, p_remove ? 1 : 0, p_onlyKinds, &p_kinds, p_useRange, p_first, p_last,
       p_usePageList, &p_pages, p_skipPage);

@@ -3,12 +3,18 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/fpdfapi/page/cpdf_page.h"
+#include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_parser.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
+#include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fpdfapi/parser/cpdf_stream_acc.h"
+#include "core/fpdfapi/parser/fpdf_parser_decode.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/cpdf_pagegeometry.h"
@@ -205,4 +211,88 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT d
   // A null entry names no encryption.
   const CPDF_Object* entry = trailer->GetObjectFor("Encrypt");
   return entry && !entry->IsNull() ? 1 : 0;
+}
+
+namespace {
+
+// Whether the raw bytes of a stream read as what its first filter (or, without one, a content
+// stream) holds: -1 when the stream can't be judged (an image or font program stored as it
+// is, a filter without a signature to check), 0 when they don't, 1 when they do. Encrypted
+// bytes are noise to every decoder and are mostly no text.
+int StreamReadsPlain(const CPDF_Stream* stream, bool content) {
+  auto acc = pdfium::MakeRetain<CPDF_StreamAcc>(stream);
+  acc->LoadAllDataRaw();
+  pdfium::span<const uint8_t> raw = acc->GetSpan();
+  if (raw.empty())
+    return -1;
+  absl::optional<DecoderArray> decoders = GetDecoderArray(stream->GetDict());
+  if (!decoders.has_value())
+    return 0;
+  // Content is text, but for the odd inline image or string of codes.
+  const auto readsAsText = [](pdfium::span<const uint8_t> p_bytes) {
+    size_t text = 0;
+    for (uint8_t c : p_bytes)
+      text += (c >= 0x20 && c < 0x7f) || c == '\n' || c == '\r' || c == '\t' || c == '\f' ? 1 : 0;
+    return text * 4 >= p_bytes.size() * 3;
+  };
+  if (decoders.value().empty()) {
+    if (!content || raw.size() < 32)
+      return -1;
+    return readsAsText(raw) ? 1 : 0;
+  }
+  const ByteString first = decoders.value().front().first;
+  if (first == "DCTDecode" || first == "DCT")
+    return raw.size() >= 2 && raw[0] == 0xFF && raw[1] == 0xD8 ? 1 : 0;
+  if (first != "FlateDecode" && first != "Fl" && first != "LZWDecode" && first != "LZW" &&
+      first != "ASCII85Decode" && first != "A85" && first != "ASCIIHexDecode" && first != "AHx" &&
+      first != "RunLengthDecode" && first != "RL")
+    return -1;
+  DecoderArray one(decoders.value().begin(), decoders.value().begin() + 1);
+  std::unique_ptr<uint8_t, FxFreeDeleter> decoded;
+  uint32_t size = 0;
+  ByteString image_encoding;
+  RetainPtr<const CPDF_Dictionary> image_params;
+  if (!PDF_DataDecode(raw, 0, false, one, &decoded, &size, &image_encoding, &image_params) ||
+      size == 0)
+    return 0;
+  // Noise now and then gets a few bytes through a decoder: decoded content is text too.
+  if (content && decoders.value().size() == 1)
+    return readsAsText({decoded.get(), size}) ? 1 : 0;
+  return 1;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_StreamsReadPlain(FPDF_DOCUMENT document) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc)
+    return 0;
+  // The page contents, which are text when they are not encrypted.
+  std::set<uint32_t> contents;
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    const CPDF_Dictionary* page = doc->GetPageDictionary(i);
+    const CPDF_Object* entry = page ? page->GetObjectFor("Contents") : nullptr;
+    if (!entry)
+      continue;
+    if (const CPDF_Array* array = entry->GetDirect() ? entry->GetDirect()->AsArray() : nullptr) {
+      for (size_t k = 0; k < array->size(); ++k)
+        if (const CPDF_Reference* reference = ToReference(array->GetObjectAt(k)))
+          contents.insert(reference->GetRefObjNum());
+    } else if (const CPDF_Reference* reference = ToReference(entry)) {
+      contents.insert(reference->GetRefObjNum());
+    }
+  }
+  int judged = 0;
+  for (uint32_t number = 1; number <= doc->GetLastObjNum(); ++number) {
+    const CPDF_Stream* stream = ToStream(doc->GetOrParseIndirectObject(number));
+    if (!stream)
+      continue;
+    const CPDF_Dictionary* dict = stream->GetDict();
+    const bool content = contents.count(number) > 0 || (dict && dict->GetNameFor("Subtype") == "Form");
+    const int plain = StreamReadsPlain(stream, content);
+    if (plain == 0)
+      return 0;
+    judged += plain;
+  }
+  return judged > 0 ? 1 : 0;
 }

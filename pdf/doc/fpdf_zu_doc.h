@@ -17,6 +17,13 @@ extern "C" {
 // are, and a save would write them, still encrypted, into a file without encryption.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT document);
 
+// Whether the document's streams read as plain data as they are in the file: every stream
+// whose first filter can be checked decodes through it (a JPEG starts as one), every page
+// content and form stream stored without a filter reads as text, and at least one stream
+// could be judged. For a document with unreadable encryption: when they do, the entry named
+// an encryption that was never applied, and the streams can be written as they are.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_StreamsReadPlain(FPDF_DOCUMENT document);
+
 // Starts V8 for the engine: ICU, the default platform (|worker_threads| workers, 0 for one
 // per core), the garbage collector's process state, the flags of
 // FPDF_GetRecommendedV8Flags(), and V8 itself. Returns the platform for

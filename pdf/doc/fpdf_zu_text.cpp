@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "core/fpdfapi/font/cpdf_font.h"
+#include "core/fpdfapi/font/cpdf_fontencoding.h"
+#include "core/fpdfapi/font/cpdf_type1font.h"
 #include "core/fpdfapi/page/cpdf_clippath.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
@@ -366,13 +369,14 @@ FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFTextObj_Clone(FPDF_PAGEOBJECT text
   return FPDFPageObjectFromCPDFPageObject(copy.release());
 }
 
-FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document,
-                                                          const char* id,
-                                                          int length) {
-  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
-  if (!doc || !id || length <= 0 || !doc->GetRoot())
+namespace {
+
+// The first font dictionary that a font resource of a node of the page tree (its own
+// resources, not inherited ones) refers to and that |wanted| accepts; null when none.
+CPDF_Dictionary* FindPageTreeFont(CPDF_Document* doc,
+                                  const std::function<bool(const CPDF_Dictionary&)>& wanted) {
+  if (!doc->GetRoot())
     return nullptr;
-  const ByteString wanted(id, length);
   // The page tree breadth first, each node once.
   std::deque<CPDF_Dictionary*> queue;
   std::set<CPDF_Dictionary*> seen;
@@ -389,13 +393,8 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
       CPDF_DictionaryLocker locker(fonts);
       for (const auto& it : locker) {
         CPDF_Dictionary* font_dict = ToDictionary(it.second->GetDirect());
-        const CPDF_String* value =
-            font_dict ? ToString(font_dict->GetDirectObjectFor("ZUPDF_FontID")) : nullptr;
-        if (value && value->GetString() == wanted) {
-          RetainPtr<CPDF_Font> font = CPDF_DocPageData::FromDocument(doc)->GetFont(font_dict);
-          if (font)
-            return FPDFFontFromCPDFFont(font.Leak());
-        }
+        if (font_dict && wanted(*font_dict))
+          return font_dict;
       }
     }
     if (CPDF_Array* kids = node->GetArrayFor("Kids")) {
@@ -407,6 +406,24 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document,
+                                                          const char* id,
+                                                          int length) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || !id || length <= 0)
+    return nullptr;
+  const ByteString wanted(id, length);
+  CPDF_Dictionary* font_dict = FindPageTreeFont(doc, [&wanted](const CPDF_Dictionary& dict) {
+    const CPDF_String* value = ToString(dict.GetDirectObjectFor("ZUPDF_FontID"));
+    return value && value->GetString() == wanted;
+  });
+  RetainPtr<CPDF_Font> font =
+      font_dict ? CPDF_DocPageData::FromDocument(doc)->GetFont(font_dict) : nullptr;
+  return font ? FPDFFontFromCPDFFont(font.Leak()) : nullptr;
 }
 
 namespace {
@@ -446,6 +463,55 @@ int CopyFontName(FPDF_PAGEOBJECT object,
 }
 
 }  // namespace
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadSharedStandardFont(FPDF_DOCUMENT document,
+                                                                    const char* name) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc || !StandardFontOf(name).has_value())
+    return nullptr;
+  // The dictionary content generation would write for the stock font, made once.
+  RetainPtr<CPDF_Font> stock = CPDF_Font::GetStockFont(doc, ByteStringView(name));
+  if (!stock || !stock->IsType1Font())
+    return nullptr;
+  const ByteString base_font = stock->GetBaseFontName();
+  const CPDF_FontEncoding* encoding = stock->AsType1Font()->GetEncoding();
+  RetainPtr<CPDF_Object> encoding_object =
+      encoding ? encoding->Realize(doc->GetByteStringPool()) : nullptr;
+  const CPDF_Name* encoding_name = encoding_object ? encoding_object->AsName() : nullptr;
+  // A page that draws it already (a session before, an earlier text of this one) has that
+  // dictionary: found again, it makes no new object.
+  CPDF_Dictionary* dict = nullptr;
+  if (!encoding_object || encoding_name) {
+    dict = FindPageTreeFont(doc, [&](const CPDF_Dictionary& font) {
+      const CPDF_Object* font_encoding = font.GetDirectObjectFor("Encoding");
+      const bool same_encoding =
+          encoding_name ? font_encoding && font_encoding->AsName() &&
+                              font_encoding->GetString() == encoding_name->GetString()
+                        : !font_encoding;
+      if (font.GetNameFor("Subtype") != "Type1" || font.GetNameFor("BaseFont") != base_font ||
+          !same_encoding)
+        return false;
+      // Nothing beside what the stock font has: no widths, descriptor or map of its own.
+      CPDF_DictionaryLocker locker(&font);
+      for (const auto& it : locker) {
+        if (it.first != "Type" && it.first != "Subtype" && it.first != "BaseFont" &&
+            it.first != "Encoding" && it.first != "Name")
+          return false;
+      }
+      return true;
+    });
+  }
+  if (!dict) {
+    dict = doc->NewIndirect<CPDF_Dictionary>();
+    dict->SetNewFor<CPDF_Name>("Type", "Font");
+    dict->SetNewFor<CPDF_Name>("Subtype", "Type1");
+    dict->SetNewFor<CPDF_Name>("BaseFont", base_font);
+    if (encoding_object)
+      dict->SetFor("Encoding", encoding_object);
+  }
+  RetainPtr<CPDF_Font> font = CPDF_DocPageData::FromDocument(doc)->GetFont(dict);
+  return font ? FPDFFontFromCPDFFont(font.Leak()) : nullptr;
+}
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFFont_IsStandardFontName(const char* name) {
   return StandardFontOf(name).has_value();

@@ -86,6 +86,14 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT doc
                                                                int id_length,
                                                                FPDF_FONT sibling);
 
+// The standard font |name| (as FPDFText_LoadStandardFont takes it) with its font dictionary
+// an indirect object of the document, so that every page drawing text in it refers to that
+// one object (the stock font's inline dictionary gets a copy of its own in every page that
+// content generation writes it into). The caller owns the font's reference; null for a name
+// that is no standard font or no document.
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadSharedStandardFont(FPDF_DOCUMENT document,
+                                                                    const char* name);
+
 // Standard fonts by name (alternative names such as "Arial" included, any case): 1 when
 // the name is one; its number 0 to 13 (-1 when none); its built-in font program, owned by
 // the engine (each pointer written only when not null). 0 or -1 for a null name.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -493,32 +494,82 @@ TEST(SaveHooks, PrintSignals) {
 }  // namespace
 
 // A trailer whose "Encrypt" names no dictionary the engine can read: the document opens with
-// its streams as they are in the file, and a save, which would write them into a file without
-// encryption, is refused with its own text. The same file without the entry saves.
-TEST(SaveUnreadableEncryption, IsRefusedWithAClearText) {
+// its streams as they are in the file. Streams that read as plain data were never encrypted:
+// the save writes them as they are, without the broken entry. Streams still encrypted (qpdf
+// encrypted them, compressed or not, and the entry was broken afterwards) would be written
+// into a file without encryption: that save is refused with its own text.
+TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
   testpdf::TempDir dir;
-  for (const std::string trailer : {"/Encrypt 9 0 R", "/Encrypt [1 2]", ""}) {
+  const std::string content = "0 0 1 rg 20 20 100 100 re f BT /F1 12 Tf 20 150 Td (Plain words here) Tj ET";
+  const auto plain = [&](const std::string& p_trailer) {
     testpdf::Builder b;
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
-    b.Stream(4, "", "0 0 1 rg 20 20 100 100 re f");
-    if (!trailer.empty())
-      b.Trailer(trailer);
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                " /Resources << /Font << /F1 5 0 R >> >> >>");
+    b.Stream(4, "", content);
+    b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    if (!p_trailer.empty())
+      b.Trailer(p_trailer);
+    return b.Build();
+  };
+  // qpdf's encryption of the plain file, its trailer's entry then pointing at no object.
+  const auto encrypted = [&](bool p_compressed) {
+    const std::string in = dir.File("clear.pdf");
+    const std::string out = dir.File("encrypted.pdf");
+    EXPECT_TRUE(testpdf::WriteFile(in, plain("")));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--object-streams=disable"),
+                p_compressed ? QStringLiteral("--compress-streams=y") : QStringLiteral("--compress-streams=n"),
+                QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"),
+                QStringLiteral("--"), ToQ(in), ToQ(out)});
+    EXPECT_TRUE(qpdf.waitForFinished(30000));
+    QFile file(ToQ(out));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    // The trailer's entry: the last one of the file.
+    const int at = bytes.lastIndexOf("/Encrypt ");
+    const int end = at >= 0 ? bytes.indexOf(" R", at) : -1;
+    EXPECT_GT(end, at);
+    bytes.replace(at, end + 2 - at, "/Encrypt 9999 0 R");
+    return bytes.toStdString();
+  };
+  struct Case {
+    const char* name;
+    std::string pdf;
+    bool saved;
+  } cases[] = {
+      {"missing object", plain("/Encrypt 9 0 R"), true},
+      {"array", plain("/Encrypt [1 2]"), true},
+      {"no entry", plain(""), true},
+      {"encrypted, compressed", encrypted(true), false},
+      {"encrypted, stored", encrypted(false), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::string in = dir.File("in.pdf");
-    ASSERT_TRUE(testpdf::WriteFile(in, b.Build()));
+    ASSERT_TRUE(testpdf::WriteFile(in, c.pdf));
     ZuPDFDocument document(ToQ(in), QString());
-    ASSERT_EQ(document.status(), ZuPDFDocument::Loaded) << trailer;
+    ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
     const QString out = ToQ(dir.File("out.pdf"));
     QFile::remove(out);
     const int code = document.save(out, 0, nullptr, true, false, 4);
-    if (trailer.empty()) {
-      EXPECT_EQ(code, ZuPDFDocument::Saved);
+    if (c.saved) {
+      ASSERT_EQ(code, ZuPDFDocument::Saved);
+      QFile file(out);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      EXPECT_FALSE(bytes.contains("/Encrypt"));
+      QProcess pdftotext;
+      pdftotext.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+      ASSERT_TRUE(pdftotext.waitForFinished(30000));
+      EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("Plain words here"));
       continue;
     }
-    EXPECT_EQ(code, ZuPDFDocument::SaveUnreadableEncryption) << trailer;
-    EXPECT_FALSE(QFile::exists(out)) << trailer;
+    EXPECT_EQ(code, ZuPDFDocument::SaveUnreadableEncryption);
+    EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(ZuPDFDocument::saveResultText(code, out).startsWith(
-        QStringLiteral("The document's encryption cannot be read")));
+        QStringLiteral("The document's encryption cannot be read, and its contents are still encrypted")));
   }
 }

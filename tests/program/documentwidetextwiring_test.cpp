@@ -45,6 +45,7 @@
 #include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
@@ -838,6 +839,117 @@ TEST_F(DocumentWideTextWiring, ASavePressedDuringTheRunWaitsForItsEnd) {
         << i;
 }
 
+// An undo or redo step of a footer rewrites every page once: nothing it leaves behind
+// writes a page again afterwards (the change it reports names every page, and an on-page box
+// made for each of them once wrote its page back when it went).
+TEST_F(DocumentWideTextWiring, UndoAndRedoOfAFooterWriteEachPageOnce) {
+  open();
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  settle();
+  const auto versions = [&]() {
+    QVector<quint64> all;
+    for (int i = 0; i < kPages; ++i)
+      all.append(document->pageContentVersion(i));
+    return all;
+  };
+  for (const char* step : {"undo", "redo"}) {
+    SCOPED_TRACE(step);
+    const QVector<quint64> before = versions();
+    if (QByteArray(step) == "undo")
+      view->undo();
+    else
+      view->redo();
+    const QVector<quint64> written = versions();
+    for (int i = 0; i < kPages; ++i)
+      EXPECT_NE(written[i], before[i]) << "page " << i << " is written by the step";
+    settle();
+    QTest::qWait(100);
+    settle();
+    EXPECT_EQ(versions(), written) << "no page is written again after the step";
+    EXPECT_EQ(pageText(document, 7).contains(QStringLiteral("Page 8 of 20")), QByteArray(step) == "redo");
+  }
+}
+
+// The progress window of a long run has the user's keys while it shows: a Ctrl+S pressed in
+// it while the footer is written, and one pressed while the footer's undo step runs (which
+// lets events through too), each wait for their run to end and save then.
+TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndItsUndo) {
+  std::vector<std::string> contents;
+  // Enough pages for each run to outlast the 500 ms before its window shows.
+  constexpr int kMany = 20000;
+  for (int i = 0; i < kMany; ++i)
+    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
+  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+  // Once a progress window shows: the event loop's turns while it shows are counted, and
+  // Ctrl+S goes to the widget of that window that has the focus (the window itself else).
+  int turns = 0;
+  bool pressed = false;
+  bool savedDuringRun = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible() || !ZuGeneralProgress::isProgressWindow(top))
+        continue;
+      ++turns;
+      if (pressed)
+        continue;
+      pressed = true;
+      QWidget* focus = QApplication::focusWidget();
+      const QFileInfo before(QString::fromStdString(path));
+      QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_S, Qt::ControlModifier);
+      const QFileInfo after(QString::fromStdString(path));
+      savedDuringRun = after.lastModified() != before.lastModified() || after.size() != before.size();
+    }
+  });
+  poll.start(20);
+  const auto saved = [&]() {
+    ZuPDFDocument reopened(QString::fromStdString(path), QString());
+    int footed = 0;
+    for (int i : {0, kMany / 2, kMany - 1})
+      footed += pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kMany)) ? 1 : 0;
+    return footed;
+  };
+
+  view->interactionManager()->clearSelection();
+  settle();
+  ASSERT_TRUE(pressed) << "the progress window showed";
+  EXPECT_FALSE(savedDuringRun) << "the save ran inside the run";
+  for (int i = 0; i < 200 && document->isModified(); ++i)
+    QTest::qWait(50);
+  EXPECT_FALSE(document->isModified());
+  EXPECT_EQ(saved(), 3) << "saved with the footer";
+
+  // The footer's undo step through its key, and Ctrl+S in its progress window.
+  turns = 0;
+  pressed = false;
+  QTest::keyClick(single, Qt::Key_Z, Qt::ControlModifier);
+  settle();
+  poll.stop();
+  ASSERT_TRUE(pressed) << "the undo step's progress window showed";
+  EXPECT_GT(turns, 3) << "the event loop ran while the undo step worked";
+  EXPECT_FALSE(savedDuringRun) << "the save ran inside the undo step";
+  for (int i = 0; i < 200 && document->isModified(); ++i)
+    QTest::qWait(50);
+  EXPECT_FALSE(document->isModified());
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+  EXPECT_EQ(saved(), 0) << "saved as the undo step left the pages";
+}
+
 // An image watermark on 300 pages is one stored image that every page draws: pdfimages lists
 // one image object, and the file grows by the picture's own size and a tenth at most, beside
 // the pages' rewritten content. Taking
@@ -1032,4 +1144,93 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), again).size(), kPages);
   EXPECT_TRUE(pdftotext(again, 3).contains(QStringLiteral("Page 3 of 20")));
   EXPECT_TRUE(pdftotext(again, 3).contains(QStringLiteral("Annual report")));
+}
+// Keys pressed while a footer is written on 1,000 pages, and while it is undone and redone,
+// are neither lost nor run in the middle of the work: Ctrl+S 1 s after the footer is asked
+// for, then Ctrl+Z three times and Ctrl+Y three times 300 ms apart and Ctrl+S again, each to
+// the widget with the focus then (the progress window's, while it shows). The file saved last
+// has the footer on every page, and the window's title shows no change left.
+TEST_F(DocumentWideTextWiring, KeysPressedDuringLongWorkAreNotLost) {
+  constexpr int kLong = 1000;
+  std::vector<std::string> contents;
+  // Pages of a manual: thirty lines of text each.
+  for (int i = 0; i < kLong; ++i) {
+    std::string page;
+    for (int line = 0; line < 30; ++line)
+      page += Line(72, 760 - 20 * line,
+                   "Line " + std::to_string(line + 1) + " of sheet " + std::to_string(i + 1) +
+                       ": the quick brown fox jumps over the lazy dog",
+                   10);
+    contents.push_back(page);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("thousand.pdf", texttest::TextDocument(contents), 0));
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
+  settle();
+
+  // The user's keys, each at its time, whatever the program is doing then.
+  QElapsedTimer clock;
+  clock.start();
+  struct Key {
+    int atMs;
+    Qt::Key key;
+  };
+  std::vector<Key> keys = {{1000, Qt::Key_S}};
+  for (int i = 0; i < 3; ++i)
+    keys.push_back({1300 + 300 * i, Qt::Key_Z});
+  for (int i = 0; i < 3; ++i)
+    keys.push_back({2200 + 300 * i, Qt::Key_Y});
+  keys.push_back({3100, Qt::Key_S});
+  size_t next = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&]() {
+    while (next < keys.size() && clock.elapsed() >= keys[next].atMs) {
+      // Taken first: the program may take the next keys while it works on this one.
+      const Key key = keys[next++];
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : single;
+      const qint64 at = clock.elapsed();
+      QTest::keyClick(target, key.key, Qt::ControlModifier);
+      std::printf("Ctrl+%c at %lld ms to %s took %lld ms\n", char(key.key),
+                  static_cast<long long>(at), target->metaObject()->className(),
+                  static_cast<long long>(clock.elapsed() - at));
+    }
+  });
+  presser.start(10);
+  // Closing the box writes the footer on every page.
+  view->interactionManager()->clearSelection();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const qint64 applied = clock.elapsed();
+  // Until every key was pressed and what they asked for has run, however long the machine
+  // takes for it.
+  for (int i = 0; i < 15000 && (next < keys.size() || ZuGeneralProgressReporter::isWorkRunning() ||
+                                app->hasPendingShortcuts());
+       ++i)
+    QTest::qWait(20);
+  presser.stop();
+  settle();
+  std::printf("footer on %d pages written in %lld ms, all done after %lld ms\n", kLong,
+              static_cast<long long>(applied), static_cast<long long>(clock.elapsed()));
+  ASSERT_EQ(next, keys.size());
+  EXPECT_FALSE(app->hasPendingShortcuts());
+
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+  EXPECT_FALSE(document->isModified());
+  EXPECT_FALSE(view->undoRedoHistory()->canRedo()) << "every undone step was redone";
+  ZuPDFDocument reopened(QString::fromStdString(path), QString());
+  ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+  ASSERT_EQ(reopened.pageCount(), kLong);
+  int footed = 0;
+  for (int i = 0; i < kLong; ++i)
+    footed += pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kLong))
+                  ? 1
+                  : 0;
+  EXPECT_EQ(footed, kLong);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -464,6 +465,65 @@ QString runTool(const QString& p_program, const QStringList& p_arguments) {
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QString();
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Text in a standard face written on every page of a document is one font object that all
+// pages refer to, in the saved file and again once that file is opened and written into (the
+// content writer gave every page a copy of its own, which each page's reading made a font of
+// again).
+TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
+  const ZuFTFontDBFace* helvetica = ZuFTLibrary::instance()->database()->standardFaces().value(4);
+  ASSERT_NE(helvetica, nullptr);
+  ZuTextCharFormat format;
+  format.setFontFace(ZuFTLibrary::instance()->face(helvetica, true));
+  format.setSize(12);
+  const auto writeOnEveryPage = [&](ZuPDFDocument* p_document, int p_id, const QString& p_word,
+                                    double p_top) {
+    for (int i = 0; i < p_document->pageCount(); ++i) {
+      const QSharedPointer<ZuPDFPage> sheet = p_document->page(i, true);
+      ASSERT_TRUE(sheet);
+      ZuTextDocument text;
+      fill(text, p_word + QString::number(i + 1), format);
+      ASSERT_EQ(writer.writeTextDocument(sheet.data(), p_id, &text, QPointF(10, p_top), 0, false, QSizeF(),
+                                         false, nullptr, false, false, nullptr),
+                1);
+      ZuPDFTextDocumentWriter::regeneratePage(sheet.data());
+    }
+  };
+  // The object numbers of the Helvetica fonts pdffonts lists.
+  const auto helveticaObjects = [](const QString& p_file) {
+    QSet<QString> objects;
+    const QStringList rows =
+        runTool(QStringLiteral("pdffonts"), {p_file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& row : rows.mid(2)) {
+      const QStringList fields = row.simplified().split(QLatin1Char(' '));
+      if (row.startsWith(QLatin1String("Helvetica")) && fields.size() >= 2)
+        objects.insert(fields.at(fields.size() - 2));
+    }
+    return objects;
+  };
+  QTemporaryDir dir;
+  constexpr int kSheets = 30;
+  const QString first = dir.filePath(QStringLiteral("first.pdf"));
+  {
+    ZuPDFDocument sheets(QStringLiteral("sheets"), 400, 500, kSheets);
+    ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&sheets, 30, QStringLiteral("Sheet "), 450));
+    ASSERT_EQ(sheets.save(first, 0, nullptr, true, false, 4), 0);
+  }
+  const QSet<QString> written = helveticaObjects(first);
+  EXPECT_EQ(written.size(), 1) << QStringList(written.values()).join(QLatin1Char(' ')).toStdString();
+  const QString second = dir.filePath(QStringLiteral("second.pdf"));
+  {
+    ZuPDFDocument reopened(first, QString());
+    ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
+    ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&reopened, 31, QStringLiteral("Leaf "), 150));
+    ASSERT_EQ(reopened.save(second, 0, nullptr, true, false, 4), 0);
+  }
+  EXPECT_EQ(helveticaObjects(second), written) << "the font the pages have is found again";
+  const QString text = runTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")});
+  for (int i : {1, kSheets / 2, kSheets})
+    EXPECT_TRUE(text.contains(QStringLiteral("Sheet %1").arg(i)) && text.contains(QStringLiteral("Leaf %1").arg(i)))
+        << i;
 }
 
 // Share of the dark pixels of either picture with no dark pixel near them in the other: the
