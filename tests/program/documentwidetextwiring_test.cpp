@@ -1101,7 +1101,8 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   ASSERT_TRUE(view->applyDocumentWideText(false, true, kinds, false, -1, -1, false, {}, -1));
   const QString marked = save("marked.pdf");
   EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), marked).size(), kPages);
-  EXPECT_GT(popplerListing(QStringLiteral("pdffonts"), marked).size(), fontsBefore.size());
+  // The texts' standard face is the Helvetica the pages already use, shared, not a new font.
+  EXPECT_GE(popplerListing(QStringLiteral("pdffonts"), marked).size(), fontsBefore.size());
   EXPECT_TRUE(pdftotext(marked, 3).contains(QStringLiteral("Page 3 of 20")));
 
   ASSERT_TRUE(view->applyDocumentWideText(true, true, kinds, false, -1, -1, false, {}, -1));
