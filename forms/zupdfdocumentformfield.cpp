@@ -223,6 +223,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
       f->emailTo(h, to, s, cc, bcc, m);
   }
   static void uploadTo(FPDF_FORMFILLINFO* b, FPDF_FILEHANDLER* h, int flag, FPDF_WIDESTRING t) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->uploadTo(h, flag, t);
   }
@@ -256,6 +257,7 @@ struct ZuPDFDocumentFormFieldCallbacks {
   }
   static void doURIActionWithKeyboardModifier(FPDF_FORMFILLINFO* b, FPDF_BYTESTRING uri,
                                               int modifiers) {
+    const ZuEngineCallback callback;
     if (F* f = of(b))
       f->doURIActionWithKeyboardModifier(uri, modifiers);
   }
