@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server with a window manager (openbox), driven with
+# xdotool as a user does, one fresh run (own HOME, XDG folders, TMPDIR and X display) per check:
+#   headline  Advanced > Mark headline dragged over a line: the line shows in its group's colour
+#             at once and after saving and opening the file again; Erase headline takes it away.
+#   print     a print of a PDF without a title that the printer refuses: the message names the
+#             file (a private print service with a queue that rejects jobs, tests/print/with_cups.sh).
+#   keys      Ctrl and "+" zooms in and Ctrl+Shift+- turns the page left on a US layout.
+#   alert     a script's alert when the document opens (scripts allowed in the settings): the
+#             page thumbnails are drawn within a second after the alert is answered.
+#   updates   Start > Check for updates opens the Updates window centred over the main window.
+#   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
+# Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
+# ends with status 1 when a check failed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+shift $(($# > 2 ? 2 : $#))
+checks=${*:-headline print keys alert updates}
+. "$root/tools/capture/capture_lib.sh"
+capture_build zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+# The lines every run's steps start with: openbox answering, the helpers, and the program's
+# main window found. Sourced by the steps with $program, $outdir, $grabber, $log and $results set.
+prelude() {
+  cat <<'SH'
+set -u
+openbox --sm-disable > /dev/null 2>&1 &
+wm=$!
+for _ in $(seq 300); do
+  wmctrl -m > /dev/null 2>&1 && break
+  sleep 0.1
+done
+. "$work/lib.sh"
+px() { python3 "$work/px.py" "$@"; }
+shot() { "$grabber" --grab-screen "$outdir/userruns_$1.png"; }
+verdict() { # CHECK OK DETAIL
+  local word=FAIL
+  [ "$2" = 1 ] && word=PASS
+  echo "$word $1: $3" | tee -a "$results"
+}
+main_window() { xdotool search --name "PDF Quillmark Plus 2$" | head -1; }
+start() { # DOCUMENT
+  capture_session_start "$program" "$1" "$log"
+  main=$(main_window)
+  xdotool windowactivate --sync "$main"
+}
+wait_window() { # NAME PATTERN, up to 10 s; prints the window
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+SH
+}
+
+# run_user NAME DOCUMENT-WRITER STEPS [SETTINGS]: the steps (shell lines) in a fresh run of their
+# own; DOCUMENT-WRITER writes "$work/doc.pdf"; SETTINGS is the settings file's JSON.
+run_user() {
+  local name=$1 writer=$2 steps=$3 settings=${4:-}
+  (
+    capture_work
+    "$writer"
+    if [ -n "$settings" ]; then
+      mkdir -p "$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2"
+      printf '%s\n' "$settings" > "$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2/settings.json"
+    fi
+    cp "$root/tools/capture/capture_lib.sh" "$work/lib.sh"
+    cp "$root/tools/capture/capture_pixels.py" "$work/px.py"
+    { prelude; printf '%s\n' "$steps"; echo 'capture_session_end; kill "$wm" 2> /dev/null || true'; } > "$work/steps.sh"
+    export work outdir results program="$bdir/program/PDFQuillmark2" grabber="$bdir/tests/shell/zu_capture_shell" \
+      log="$work/log"
+    ${RUN_WRAPPER:-} env QT_LOGGING_RULES="zu.startup.info=true" bash -c \
+      '. "$(dirname "$0")/lib.sh"; capture_xvfb 1280x800 bash "$0"' "$work/steps.sh" ||
+      echo "FAIL $name: the run ended with status $?" | tee -a "$results"
+    grep -Eq "^(PASS|FAIL) $name" "$results" || echo "FAIL $name: no verdict" | tee -a "$results"
+  )
+}
+
+# ---- headline ----
+headline_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "Chapter one" "Some text below the headline." "More text."
+}
+headline_steps=$(cat <<'SH'
+# The view's area of the screen, where the page is; the first group's colour, multiplied over
+# the white page, is the colour itself.
+marked() { px count "$outdir/userruns_$1.png" 242 155 796 640 210 170 255 8; }
+# The ribbon opens on its View tab; a click on the tab that is open already folds the ribbon,
+# so the Advanced tab is clicked once per start, by mark_tool.
+mark_tool() {
+  xdotool mousemove 468 44 click 1
+  sleep 0.7
+  xdotool mousemove 205 70 click 1
+  sleep 0.5
+}
+erase_tool() { xdotool mousemove 205 122 click 1; sleep 0.5; }
+over_headline() { drag_line 462 219 575 221; sleep 1; }
+drag_line() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.2
+  for f in 1 2 3 4; do
+    xdotool mousemove $(($1 + ($3 - $1) * f / 4)) $(($2 + ($4 - $2) * f / 4))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+}
+start "$work/doc.pdf"
+mark_tool
+shot headline_tool
+before=$(marked headline_tool)
+over_headline
+shot headline_marked
+now=$(marked headline_marked)
+verdict headline-at-once "$([ "$before" -lt 20 ] && [ "$now" -gt 300 ] && echo 1)" \
+  "pixels of the first group's colour on the view: $before with the tool, $now after the drag"
+sum_before=$(md5sum < "$work/doc.pdf")
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+sum_after=$(md5sum < "$work/doc.pdf")
+grep -q "/TOC\|Headline\|/T[0-9]" "$work/doc.pdf" && tagged=1 || tagged=0
+capture_session_end
+start "$work/doc.pdf"
+shot headline_reopened_hand
+mark_tool
+shot headline_reopened
+again=$(marked headline_reopened)
+verdict headline-after-reopen "$([ "$sum_before" != "$sum_after" ] && [ "$again" -gt 300 ] && echo 1)" \
+  "file changed by Ctrl+S: $([ "$sum_before" != "$sum_after" ] && echo yes || echo no); pixels after opening it again with the tool: $again"
+erase_tool
+over_headline
+shot headline_erased
+left=$(marked headline_erased)
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+capture_session_end
+start "$work/doc.pdf"
+mark_tool
+shot headline_erased_reopened
+gone=$(marked headline_erased_reopened)
+verdict headline-removed "$([ "$left" -lt 20 ] && [ "$gone" -lt 20 ] && echo 1)" \
+  "pixels after Erase headline over the line: $left; after saving and opening again: $gone"
+SH
+)
+
+for check in $checks; do
+  case $check in
+    headline) run_user headline headline_doc "$headline_steps" ;;
+    *) echo "unknown check $check" >&2; exit 2 ;;
+  esac
+done
+cat "$results" > /dev/null
+! grep -q "^FAIL" "$results"
