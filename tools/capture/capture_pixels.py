@@ -2,6 +2,8 @@
 # scripts' checks.
 #   capture_pixels.py count IMAGE X Y W H R G B [TOLERANCE]   pixels of the colour in the area
 #   capture_pixels.py dark IMAGE X Y W H [LIMIT]              pixels darker than LIMIT (each channel)
+#   capture_pixels.py centre IMAGE X Y W H [LIMIT]            where those dark pixels lie on
+#                                                             average: "X Y COUNT" (-1 -1 0: none)
 #   capture_pixels.py whiterun IMAGE row|column N FROM TO     longest run of white pixels on
 #                                                             row (or column) N between FROM and TO
 import subprocess
@@ -48,6 +50,19 @@ def main(argv):
         x, y, w, h = map(int, argv[3:7])
         limit = int(argv[7]) if len(argv) > 7 else 100
         print(sum(1 for p in pixels(path, x, y, w, h) if max(p) < limit))
+    elif what == "centre":
+        x, y, w, h = map(int, argv[3:7])
+        limit = int(argv[7]) if len(argv) > 7 else 100
+        width, height, raw = load(path)
+        sx = sy = n = 0
+        for row in range(max(0, y), min(height, y + h)):
+            for col in range(max(0, x), min(width, x + w)):
+                i = (row * width + col) * 3
+                if max(raw[i], raw[i + 1], raw[i + 2]) < limit:
+                    sx += col
+                    sy += row
+                    n += 1
+        print(f"{sx // n} {sy // n} {n}" if n else "-1 -1 0")
     elif what == "whiterun":
         width, height, raw = load(path)
         n, start, stop = int(argv[4]), int(argv[5]), int(argv[6])

@@ -151,9 +151,51 @@ verdict headline-removed "$([ "$left" -lt 20 ] && [ "$gone" -lt 20 ] && echo 1)"
 SH
 )
 
+# ---- keys ----
+# A page with a black band along its top: where the band lies shows how the page is turned.
+keys_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+                        None], b"0 0 0 rg 40 742 515 60 re f\n")
+PY
+}
+keys_steps=$(cat <<'SH'
+# The view's area; the page's width is the longest white run along the view's middle row.
+band() { px centre "$outdir/userruns_$1.png" 242 155 796 640; }
+wide() { px whiterun "$outdir/userruns_$1.png" row 475 242 1038; }
+start "$work/doc.pdf"
+shot keys_opened
+before=$(wide keys_opened)
+read -r ox oy on <<< "$(band keys_opened)"
+xdotool key --clearmodifiers ctrl+plus
+sleep 1
+shot keys_zoomed_in
+after=$(wide keys_zoomed_in)
+verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)" \
+  "the page's width on the view $before as opened, $after after Ctrl and \"+\""
+# The ribbon's "Complete page" shows the whole page again, upright.
+xdotool mousemove 296 70 click 1
+sleep 1
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers ctrl+shift+minus
+sleep 1
+shot keys_turned_left
+read -r lx ly ln <<< "$(band keys_turned_left)"
+# Opened upright the band is above the view's middle (475); turned left (counter-clockwise) the
+# page's top is at the left, left of the middle (640).
+verdict keys-ctrl-shift-minus-turns-left "$([ "$on" -gt 1000 ] && [ "$oy" -lt 400 ] && [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && echo 1)" \
+  "the band's centre at $ox,$oy as opened, at $lx,$ly after Ctrl+Shift+-"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
+    keys) run_user keys keys_doc "$keys_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
