@@ -192,10 +192,65 @@ verdict keys-ctrl-shift-minus-turns-left "$([ "$on" -gt 1000 ] && [ "$oy" -lt 40
 SH
 )
 
+# ---- alert ----
+# Two pages, each with a black block that shows in its thumbnail, and an open action whose
+# script puts up an alert.
+alert_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /OpenAction 5 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+                        None,
+                        "<< /S /JavaScript /JS (app.alert\\(\"Opened with a script\"\\);) >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>"],
+          b"0 0 0 rg 60 300 475 480 re f\n")
+PY
+}
+alert_steps=$(cat <<'SH'
+# The pages panel at the left; a thumbnail drawn shows its block dark.
+thumbs() { px dark "$outdir/userruns_$1.png" 40 180 200 600; }
+setsid "$program" "$work/doc.pdf" 2> "$log" &
+pid=$!
+main=$(wait_window "PDF Quillmark Plus 2$")
+box=""
+for _ in $(seq 150); do
+  for w in $(xdotool search --onlyvisible --name "." 2> /dev/null); do
+    [ "$w" = "$main" ] && continue
+    name=$(xdotool getwindowname "$w" 2> /dev/null || true)
+    case $name in *"PDF Quillmark Plus 2"*|"") ;; *) box=$w ;; esac
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+sleep 1
+shot alert_box
+boxname=$(xdotool getwindowname "$box" 2> /dev/null || true)
+# "OK" is the box's bottom right button.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + WIDTH - 48)) $((Y + HEIGHT - 24)) click 1
+answered=$(date +%s.%N)
+drawn=""
+for step in 1 2 3 4; do
+  sleep 0.2
+  shot "alert_answered_$step"
+  at=$(python3 -c "print(round($(date +%s.%N) - $answered, 2))")
+  if [ -z "$drawn" ] && [ "$(thumbs "alert_answered_$step")" -gt 1000 ]; then
+    drawn=$at
+  fi
+done
+left=$(xdotool search --onlyvisible --name "^Alert$" 2> /dev/null | head -1 || true)
+verdict alert-thumbnails-after-box "$([ -n "$box" ] && [ -z "$left" ] && [ -n "$drawn" ] && python3 -c "import sys; sys.exit(0 if $drawn <= 1.2 else 1)" && echo 1)" \
+  "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within a second"); dark pixels of the pages panel before: $(thumbs alert_box)"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
     keys) run_user keys keys_doc "$keys_steps" ;;
+    alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
