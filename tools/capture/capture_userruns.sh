@@ -11,7 +11,7 @@
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
-# ends with status 1 when a check failed.
+# ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
@@ -19,7 +19,8 @@ outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
 checks=${*:-headline print keys alert updates}
 . "$root/tools/capture/capture_lib.sh"
-capture_build zu_capture_shell PDFQuillmark2
+# The tests run it on a finished build (USERRUNS_BUILT=1).
+[ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
 mkdir -p "$outdir"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
@@ -246,10 +247,49 @@ verdict alert-thumbnails-after-box "$([ -n "$box" ] && [ -z "$left" ] && [ -n "$
 SH
 )
 
+# ---- updates ----
+updates_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "Updates" "The Updates window opens over this window."
+}
+updates_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+# The main window off the screen's middle, so that centred over it is not centred on the screen.
+wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+sleep 0.5
+xdotool windowsize "$main" 900 640
+xdotool windowmove "$main" 340 120
+sleep 1
+xdotool windowactivate --sync "$main"
+shot updates_moved
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+# The Start tab, then its "Update" group's button at the ribbon's right.
+xdotool mousemove $((mx + 74)) $((my + 41)) click 1
+sleep 1
+shot updates_start_tab
+xdotool mousemove $((mx + 817)) $((my + 67)) click 1
+updates=$(wait_window "^Updates$" || true)
+sleep 1.5
+shot updates_window
+if [ -n "$updates" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$updates")"
+  ux=$X uy=$Y uw=$WIDTH uh=$HEIGHT
+  dx=$(((ux + uw / 2) - (mx + mw / 2))) dy=$(((uy + uh / 2) - (my + mh / 2)))
+  verdict updates-centred-over-main "$([ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 12 ] && echo 1)" \
+    "main window ${mw}x${mh} at $mx,$my; Updates ${uw}x${uh} at $ux,$uy: its centre ${dx},${dy} px from the main window's"
+  xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
+  sleep 0.5
+else
+  verdict updates-centred-over-main 0 "no window named Updates came"
+fi
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
     keys) run_user keys keys_doc "$keys_steps" ;;
+    updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
