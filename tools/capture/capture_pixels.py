@@ -4,6 +4,8 @@
 #   capture_pixels.py dark IMAGE X Y W H [LIMIT]              pixels darker than LIMIT (each channel)
 #   capture_pixels.py centre IMAGE X Y W H [LIMIT]            where those dark pixels lie on
 #                                                             average: "X Y COUNT" (-1 -1 0: none)
+#   capture_pixels.py differ IMAGE X Y PART                   pixels of PART (a small picture)
+#                                                             that differ from IMAGE's at X Y
 #   capture_pixels.py whiterun IMAGE row|column N FROM TO     longest run of white pixels on
 #                                                             row (or column) N between FROM and TO
 import subprocess
@@ -63,6 +65,18 @@ def main(argv):
                     sy += row
                     n += 1
         print(f"{sx // n} {sy // n} {n}" if n else "-1 -1 0")
+    elif what == "differ":
+        x, y = int(argv[3]), int(argv[4])
+        width, height, raw = load(path)
+        pw, ph, part = load(argv[5])
+        n = 0
+        for row in range(ph):
+            for col in range(pw):
+                i = ((y + row) * width + x + col) * 3
+                j = (row * pw + col) * 3
+                if y + row >= height or x + col >= width or any(abs(raw[i + k] - part[j + k]) > 24 for k in range(3)):
+                    n += 1
+        print(n)
     elif what == "whiterun":
         width, height, raw = load(path)
         n, start, stop = int(argv[4]), int(argv[5]), int(argv[6])

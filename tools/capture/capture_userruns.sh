@@ -285,10 +285,56 @@ fi
 SH
 )
 
+# ---- print ----
+# A PDF without a title (no document information at all).
+print_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page to print" "The printer refuses it."
+}
+print_steps=$(cat <<'SH'
+# The private print service's only queue takes no jobs.
+cupsreject "$ZU_CUPS_QUEUE"
+start "$work/doc.pdf"
+xdotool key --clearmodifiers ctrl+p
+dialog=$(wait_window "^Print" || true)
+sleep 1.5
+shot print_dialog
+# "Print" is the second button from the right of the dialog's bottom row.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+echo "dialog $X $Y $WIDTH $HEIGHT"
+xdotool mousemove $((X + WIDTH - 136)) $((Y + HEIGHT - 26)) click 1
+box=$(wait_window "^Error$" || true)
+sleep 1
+shot print_refused
+# The box's text against the same box drawn by the capture helper with the text that names the
+# file, and with the text that names nothing.
+named="The printer \"$ZU_CUPS_QUEUE\" did not take the print job. Nothing was printed from \"doc.pdf\"."
+reason=$'\n\nThe printer is not accepting jobs.'
+differs() { # TEXT NAME: pixels of the program's box text that differ from TEXT drawn
+  local at
+  at=$("$grabber" --message-label "$1" "$work/$2.png") || { echo 999999; return; }
+  read -r lx ly _ _ <<< "$at"
+  px differ "$outdir/userruns_print_refused.png" $((bx + lx)) $((by + ly)) "$work/$2.png"
+}
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  bx=$X by=$Y
+  xdotool windowactivate --sync "$box" key --clearmodifiers Escape
+  sleep 0.5
+  same=$(differs "$named$reason" named)
+  old=$(differs "${named/doc.pdf/}$reason" unnamed)
+  verdict print-refused-names-the-file "$([ "$same" -lt 30 ] && [ "$old" -gt 200 ] && echo 1)" \
+    "an \"Error\" box came; its text differs from the text naming \"doc.pdf\" in $same pixels, from the text naming \"\" in $old"
+else
+  verdict print-refused-names-the-file 0 "no \"Error\" box after Print on a queue that takes no jobs"
+fi
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
     keys) run_user keys keys_doc "$keys_steps" ;;
+    print) RUN_WRAPPER="bash $root/tests/print/with_cups.sh" run_user print print_doc "$print_steps" ;;
     updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
