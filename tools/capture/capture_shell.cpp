@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     return saved ? 0 : 1;
   }
   if (argc > 3 && QByteArray(argv[1]) == "--message-label") {
-    ZuMessageBox box(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(argv[2]), ZuMessageBox::Ok,
-                     ZuMessageBox::Error);
+    ZuMessageBox box(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(argv[2]),
+                     ZuMessageBox::Ok, ZuMessageBox::Error);
     box.show();
     if (!QTest::qWaitForWindowExposed(&box))
       return 1;
