@@ -110,8 +110,11 @@ void ZuUpdateWidget::execDialog(QWidget* p_parent, bool* p_installStarted) {
     installStarted = widget->installStarted();
     loop.quit();
   });
-  window->show();
+  // Placed before it is shown: a window moved once its showing is under way can be put back
+  // where it was made (the screen's corner) when the window manager maps it.
+  window->adjustSize();
   placeOverParent(window, p_parent);
+  window->show();
   loop.exec();
   if (p_installStarted)
     *p_installStarted = installStarted;

@@ -942,13 +942,17 @@ void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
     return;
   // Only pages that are loaded already: painting never loads a page.
   const QSharedPointer<ZuPDFPage> page = document->page(p_pageNr, false);
-  ZuPDFPageText* text = page ? page->existingPageText() : nullptr;
-  if (!text)
+  if (!page)
     return;
-  // The headline marks show while the tools that mark and erase them are in use.
+  // The headline marks show while the tools that mark and erase them are in use. Their groups
+  // live in the page text, which a mark or an erase drops (the content was written anew) and a
+  // page opened again has not made yet: with these tools a loaded page's text is made here.
   const int tool = m_toolManager ? m_toolManager->activeToolId() : -1;
   const bool headlines =
       (tool == kMarkHeadlineTool || tool == kEraseHeadlineTool) && p_view == activeSingleView();
+  ZuPDFPageText* text = headlines ? page->pageText() : page->existingPageText();
+  if (!text)
+    return;
   const QList<ZuPDFPageText::TagGroup> groups =
       headlines ? text->textTagGroups() : QList<ZuPDFPageText::TagGroup>();
   if (groups.isEmpty() && !text->hasSelection() && !text->hasHighlight())

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -667,12 +668,25 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   const std::vector<Headline> headlines = {{0, 1, "Chapter One", 24}, {0, 2, "Second Part", 24}};
   open(contentsOf(headlines, 1));
   const QColor levelOne(210, 170, 255), levelTwo(155, 163, 255);
-  const auto lineRect = [&](const Headline& p_headline) {
+  // The lines' places on the page are read before anything is marked: reading them later
+  // would make the page text that a mark drops, which the view has to make again itself.
+  const auto onPage = [&](const Headline& p_headline) {
     const QPair<int, int> range = find(0, p_headline.text);
-    return QRectF(charPoint(0, range.first, 0), charPoint(0, range.second, 1))
-        .normalized()
-        .adjusted(0, -8, 0, 8)
-        .toAlignedRect();
+    ZuPDFPageText::CharQuad first, last;
+    EXPECT_TRUE(document->page(0)->pageText()->charQuad(range.first, &first));
+    EXPECT_TRUE(document->page(0)->pageText()->charQuad(range.second, &last));
+    return first.bounds.united(last.bounds);
+  };
+  std::map<std::string, QRectF> places;
+  for (const Headline& headline : headlines)
+    places[headline.text] = onPage(headline);
+  const auto lineRect = [&](const Headline& p_headline) {
+    const QRectF place = places[p_headline.text];
+    int page = 0;
+    const QPointF a = single->mapPoint(place.topLeft(), S::PdfPage, S::Widget, &page);
+    page = 0;
+    const QPointF b = single->mapPoint(place.bottomRight(), S::PdfPage, S::Widget, &page);
+    return QRectF(a, b).normalized().adjusted(0, -8, 0, 8).toAlignedRect();
   };
   for (const Headline& headline : headlines)
     ASSERT_NO_FATAL_FAILURE(mark(headline));
@@ -725,6 +739,7 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   // Selected text shows in its own light blue over white.
   view->setActiveTool(7);
   const Headline body{0, 0, "Body text of page 1", 10};
+  places[body.text] = onPage(body);
   const QPair<int, int> words = find(0, body.text);
   const QPointF start = charPoint(0, words.first, 0.2), end = charPoint(0, words.second, 0.8);
   sendMouse(single, QEvent::MouseButtonPress, start, Qt::LeftButton);

@@ -1,11 +1,14 @@
 // Screenshots of the application shell's windows: the splash screen with a start-up message,
 // the about box, two pages of the settings dialog, the update dialog and the update news,
 // written as PNG files into the folder given as the only argument. With "--grab-screen PATH"
-// it takes the whole screen instead.
+// it takes the whole screen instead; with "--message-label TEXT PATH" it shows an error box of
+// that text and writes its text as drawn, printing where the text lies in the box ("X Y W H"),
+// for a script to compare with a box of the program.
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include "shell/zuupdatewidget.h"
 #include "services/zusettings.h"
 #include "tools/capture/capture_util.h"
+#include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -46,6 +50,20 @@ int main(int argc, char** argv) {
     // The whole screen, as another program shows it.
     const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
     return saved ? 0 : 1;
+  }
+  if (argc > 3 && QByteArray(argv[1]) == "--message-label") {
+    ZuMessageBox box(nullptr, QStringLiteral("Error"), QString::fromLocal8Bit(argv[2]),
+                     ZuMessageBox::Ok, ZuMessageBox::Error);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+      return 1;
+    QTest::qWait(300);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("messageTextLabel"));
+    if (!label || !label->grab().save(QString::fromLocal8Bit(argv[3])))
+      return 1;
+    const QPoint at = label->mapTo(&box, QPoint(0, 0));
+    out << at.x() << " " << at.y() << " " << label->width() << " " << label->height() << "\n";
+    return 0;
   }
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(folder);

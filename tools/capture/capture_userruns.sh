@@ -1,0 +1,344 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server with a window manager (openbox), driven with
+# xdotool as a user does, one fresh run (own HOME, XDG folders, TMPDIR and X display) per check:
+#   headline  Advanced > Mark headline dragged over a line: the line shows in its group's colour
+#             at once and after saving and opening the file again; Erase headline takes it away.
+#   print     a print of a PDF without a title that the printer refuses: the message names the
+#             file (a private print service with a queue that rejects jobs, tests/print/with_cups.sh).
+#   keys      Ctrl and "+" zooms in and Ctrl+Shift+- turns the page left on a US layout.
+#   alert     a script's alert when the document opens (scripts allowed in the settings): the
+#             page thumbnails are drawn within a second after the alert is answered.
+#   updates   Start > Check for updates opens the Updates window centred over the main window.
+#   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
+# Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
+# ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+bdir=${1:-$root/build}
+outdir=${2:-$bdir/capture}
+shift $(($# > 2 ? 2 : $#))
+checks=${*:-headline print keys alert updates}
+. "$root/tools/capture/capture_lib.sh"
+# The tests run it on a finished build (USERRUNS_BUILT=1).
+[ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
+mkdir -p "$outdir"
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+# The lines every run's steps start with: openbox answering, the helpers, and the program's
+# main window found. Sourced by the steps with $program, $outdir, $grabber, $log and $results set.
+prelude() {
+  cat <<'SH'
+set -u
+openbox --sm-disable > /dev/null 2>&1 &
+wm=$!
+for _ in $(seq 300); do
+  wmctrl -m > /dev/null 2>&1 && break
+  sleep 0.1
+done
+. "$work/lib.sh"
+px() { python3 "$work/px.py" "$@"; }
+shot() { "$grabber" --grab-screen "$outdir/userruns_$1.png"; }
+verdict() { # CHECK OK DETAIL
+  local word=FAIL
+  [ "$2" = 1 ] && word=PASS
+  echo "$word $1: $3" | tee -a "$results"
+}
+main_window() { xdotool search --name "PDF Quillmark Plus 2$" | head -1; }
+start() { # DOCUMENT
+  capture_session_start "$program" "$1" "$log"
+  main=$(main_window)
+  xdotool windowactivate --sync "$main"
+}
+wait_window() { # NAME PATTERN, up to 10 s; prints the window
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+SH
+}
+
+# run_user NAME DOCUMENT-WRITER STEPS [SETTINGS]: the steps (shell lines) in a fresh run of their
+# own; DOCUMENT-WRITER writes "$work/doc.pdf"; SETTINGS is the settings file's JSON.
+run_user() {
+  local name=$1 writer=$2 steps=$3 settings=${4:-}
+  (
+    capture_work
+    "$writer"
+    if [ -n "$settings" ]; then
+      mkdir -p "$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2"
+      printf '%s\n' "$settings" > "$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2/settings.json"
+    fi
+    cp "$root/tools/capture/capture_lib.sh" "$work/lib.sh"
+    cp "$root/tools/capture/capture_pixels.py" "$work/px.py"
+    { prelude; printf '%s\n' "$steps"; echo 'capture_session_end; kill "$wm" 2> /dev/null || true'; } > "$work/steps.sh"
+    export work outdir results program="$bdir/program/PDFQuillmark2" grabber="$bdir/tests/shell/zu_capture_shell" \
+      log="$work/log"
+    ${RUN_WRAPPER:-} env QT_LOGGING_RULES="zu.startup.info=true" bash -c \
+      '. "$(dirname "$0")/lib.sh"; capture_xvfb 1280x800 bash "$0"' "$work/steps.sh" ||
+      echo "FAIL $name: the run ended with status $?" | tee -a "$results"
+    grep -Eq "^(PASS|FAIL) $name" "$results" || echo "FAIL $name: no verdict" | tee -a "$results"
+  )
+}
+
+# ---- headline ----
+headline_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "Chapter one" "Some text below the headline." "More text."
+}
+headline_steps=$(cat <<'SH'
+# The view's area of the screen, where the page is; the first group's colour, multiplied over
+# the white page, is the colour itself.
+marked() { px count "$outdir/userruns_$1.png" 242 155 796 640 210 170 255 8; }
+# The ribbon opens on its View tab; a click on the tab that is open already folds the ribbon,
+# so the Advanced tab is clicked once per start, by mark_tool.
+mark_tool() {
+  xdotool mousemove 468 44 click 1
+  sleep 0.7
+  xdotool mousemove 205 70 click 1
+  sleep 0.5
+}
+erase_tool() { xdotool mousemove 205 122 click 1; sleep 0.5; }
+over_headline() { drag_line 462 219 575 221; sleep 1; }
+drag_line() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.2
+  for f in 1 2 3 4; do
+    xdotool mousemove $(($1 + ($3 - $1) * f / 4)) $(($2 + ($4 - $2) * f / 4))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+}
+start "$work/doc.pdf"
+mark_tool
+shot headline_tool
+before=$(marked headline_tool)
+over_headline
+shot headline_marked
+now=$(marked headline_marked)
+verdict headline-at-once "$([ "$before" -lt 20 ] && [ "$now" -gt 300 ] && echo 1)" \
+  "pixels of the first group's colour on the view: $before with the tool, $now after the drag"
+sum_before=$(md5sum < "$work/doc.pdf")
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+sum_after=$(md5sum < "$work/doc.pdf")
+grep -q "/TOC\|Headline\|/T[0-9]" "$work/doc.pdf" && tagged=1 || tagged=0
+capture_session_end
+start "$work/doc.pdf"
+shot headline_reopened_hand
+mark_tool
+shot headline_reopened
+again=$(marked headline_reopened)
+verdict headline-after-reopen "$([ "$sum_before" != "$sum_after" ] && [ "$again" -gt 300 ] && echo 1)" \
+  "file changed by Ctrl+S: $([ "$sum_before" != "$sum_after" ] && echo yes || echo no); pixels after opening it again with the tool: $again"
+erase_tool
+over_headline
+shot headline_erased
+left=$(marked headline_erased)
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+capture_session_end
+start "$work/doc.pdf"
+mark_tool
+shot headline_erased_reopened
+gone=$(marked headline_erased_reopened)
+verdict headline-removed "$([ "$left" -lt 20 ] && [ "$gone" -lt 20 ] && echo 1)" \
+  "pixels after Erase headline over the line: $left; after saving and opening again: $gone"
+SH
+)
+
+# ---- keys ----
+# A page with a black band along its top: where the band lies shows how the page is turned.
+keys_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+                        None], b"0 0 0 rg 40 742 515 60 re f\n")
+PY
+}
+keys_steps=$(cat <<'SH'
+# The view's area; the page's width is the longest white run along the view's middle row.
+band() { px centre "$outdir/userruns_$1.png" 242 155 796 640; }
+wide() { px whiterun "$outdir/userruns_$1.png" row 475 242 1038; }
+start "$work/doc.pdf"
+shot keys_opened
+before=$(wide keys_opened)
+read -r ox oy on <<< "$(band keys_opened)"
+xdotool key --clearmodifiers ctrl+plus
+sleep 1
+shot keys_zoomed_in
+after=$(wide keys_zoomed_in)
+verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)" \
+  "the page's width on the view $before as opened, $after after Ctrl and \"+\""
+# The ribbon's "Complete page" shows the whole page again, upright.
+xdotool mousemove 296 70 click 1
+sleep 1
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers ctrl+shift+minus
+sleep 1
+shot keys_turned_left
+read -r lx ly ln <<< "$(band keys_turned_left)"
+# Opened upright the band is above the view's middle (475); turned left (counter-clockwise) the
+# page's top is at the left, left of the middle (640).
+verdict keys-ctrl-shift-minus-turns-left "$([ "$on" -gt 1000 ] && [ "$oy" -lt 400 ] && [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && echo 1)" \
+  "the band's centre at $ox,$oy as opened, at $lx,$ly after Ctrl+Shift+-"
+SH
+)
+
+# ---- alert ----
+# Two pages, each with a black block that shows in its thumbnail, and an open action whose
+# script puts up an alert.
+alert_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /OpenAction 5 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+                        None,
+                        "<< /S /JavaScript /JS (app.alert\\(\"Opened with a script\"\\);) >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>"],
+          b"0 0 0 rg 60 300 475 480 re f\n")
+PY
+}
+alert_steps=$(cat <<'SH'
+# The pages panel at the left; a thumbnail drawn shows its block dark.
+thumbs() { px dark "$outdir/userruns_$1.png" 40 180 200 600; }
+setsid "$program" "$work/doc.pdf" 2> "$log" &
+pid=$!
+main=$(wait_window "PDF Quillmark Plus 2$")
+box=""
+for _ in $(seq 150); do
+  for w in $(xdotool search --onlyvisible --name "." 2> /dev/null); do
+    [ "$w" = "$main" ] && continue
+    name=$(xdotool getwindowname "$w" 2> /dev/null || true)
+    case $name in *"PDF Quillmark Plus 2"*|"") ;; *) box=$w ;; esac
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+sleep 1
+shot alert_box
+boxname=$(xdotool getwindowname "$box" 2> /dev/null || true)
+# "OK" is the box's bottom right button.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + WIDTH - 48)) $((Y + HEIGHT - 24)) click 1
+answered=$(date +%s.%N)
+drawn=""
+for step in 1 2 3 4; do
+  sleep 0.2
+  shot "alert_answered_$step"
+  at=$(python3 -c "print(round($(date +%s.%N) - $answered, 2))")
+  if [ -z "$drawn" ] && [ "$(thumbs "alert_answered_$step")" -gt 1000 ]; then
+    drawn=$at
+  fi
+done
+left=$(xdotool search --onlyvisible --name "^Alert$" 2> /dev/null | head -1 || true)
+verdict alert-thumbnails-after-box "$([ -n "$box" ] && [ -z "$left" ] && [ -n "$drawn" ] && python3 -c "import sys; sys.exit(0 if $drawn <= 1.2 else 1)" && echo 1)" \
+  "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within a second"); dark pixels of the pages panel before: $(thumbs alert_box)"
+SH
+)
+
+# ---- updates ----
+updates_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "Updates" "The Updates window opens over this window."
+}
+updates_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+# The main window off the screen's middle, so that centred over it is not centred on the screen.
+wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+sleep 0.5
+xdotool windowsize "$main" 900 640
+xdotool windowmove "$main" 340 120
+sleep 1
+xdotool windowactivate --sync "$main"
+shot updates_moved
+eval "$(xdotool getwindowgeometry --shell "$main")"
+mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+# The Start tab, then its "Update" group's button at the ribbon's right.
+xdotool mousemove $((mx + 74)) $((my + 41)) click 1
+sleep 1
+shot updates_start_tab
+xdotool mousemove $((mx + 817)) $((my + 67)) click 1
+updates=$(wait_window "^Updates$" || true)
+sleep 1.5
+shot updates_window
+if [ -n "$updates" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$updates")"
+  ux=$X uy=$Y uw=$WIDTH uh=$HEIGHT
+  dx=$(((ux + uw / 2) - (mx + mw / 2))) dy=$(((uy + uh / 2) - (my + mh / 2)))
+  verdict updates-centred-over-main "$([ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 12 ] && echo 1)" \
+    "main window ${mw}x${mh} at $mx,$my; Updates ${uw}x${uh} at $ux,$uy: its centre ${dx},${dy} px from the main window's"
+  xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
+  sleep 0.5
+else
+  verdict updates-centred-over-main 0 "no window named Updates came"
+fi
+SH
+)
+
+# ---- print ----
+# A PDF without a title (no document information at all).
+print_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page to print" "The printer refuses it."
+}
+print_steps=$(cat <<'SH'
+# The private print service's only queue takes no jobs.
+cupsreject "$ZU_CUPS_QUEUE"
+start "$work/doc.pdf"
+xdotool key --clearmodifiers ctrl+p
+dialog=$(wait_window "^Print" || true)
+sleep 1.5
+shot print_dialog
+# "Print" is the second button from the right of the dialog's bottom row.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+echo "dialog $X $Y $WIDTH $HEIGHT"
+xdotool mousemove $((X + WIDTH - 136)) $((Y + HEIGHT - 26)) click 1
+box=$(wait_window "^Error$" || true)
+sleep 1
+shot print_refused
+# The box's text against the same box drawn by the capture helper with the text that names the
+# file, and with the text that names nothing.
+named="The printer \"$ZU_CUPS_QUEUE\" did not take the print job. Nothing was printed from \"doc.pdf\"."
+reason=$'\n\nThe printer is not accepting jobs.'
+differs() { # TEXT NAME: pixels of the program's box text that differ from TEXT drawn
+  local at
+  at=$("$grabber" --message-label "$1" "$work/$2.png") || { echo 999999; return; }
+  read -r lx ly _ _ <<< "$at"
+  px differ "$outdir/userruns_print_refused.png" $((bx + lx)) $((by + ly)) "$work/$2.png"
+}
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  bx=$X by=$Y
+  xdotool windowactivate --sync "$box" key --clearmodifiers Escape
+  sleep 0.5
+  same=$(differs "$named$reason" named)
+  old=$(differs "${named/doc.pdf/}$reason" unnamed)
+  verdict print-refused-names-the-file "$([ "$same" -lt 30 ] && [ "$old" -gt 200 ] && echo 1)" \
+    "an \"Error\" box came; its text differs from the text naming \"doc.pdf\" in $same pixels, from the text naming \"\" in $old"
+else
+  verdict print-refused-names-the-file 0 "no \"Error\" box after Print on a queue that takes no jobs"
+fi
+SH
+)
+
+for check in $checks; do
+  case $check in
+    headline) run_user headline headline_doc "$headline_steps" ;;
+    keys) run_user keys keys_doc "$keys_steps" ;;
+    print) RUN_WRAPPER="bash $root/tests/print/with_cups.sh" run_user print print_doc "$print_steps" ;;
+    updates) run_user updates updates_doc "$updates_steps" ;;
+    alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
+    *) echo "unknown check $check" >&2; exit 2 ;;
+  esac
+done
+cat "$results" > /dev/null
+! grep -q "^FAIL" "$results"
