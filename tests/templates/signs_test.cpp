@@ -252,6 +252,8 @@ class SignPlacing : public ::testing::Test {
   }
   void TearDown() override { ZuTemplateParts::releaseManagers(); }
 
+  // Chooses the sign in the sign button's menu as the user does, then clicks the middle of
+  // the first page, where the sign then lands.
   void placeFromRibbon(Tab& p_tab, const QString& p_name) {
     ZuSignCustomRibbonToolButton button(nullptr, &p_tab.root());
     QMetaObject::invokeMethod(button.menu(), "aboutToShow");
@@ -261,6 +263,21 @@ class SignPlacing : public ::testing::Test {
         entry = candidate;
     ASSERT_TRUE(entry);
     entry->click();
+    ASSERT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::PlaceSign)
+        << "the sign follows the pointer";
+    p_tab.single()->setScrollPosition(QPointF(0, 0));
+    QCoreApplication::processEvents();
+    const QPointF middle(306, 396);
+    QPoint at = p_tab.at(0, middle);
+    if (at.y() > p_tab.single()->height() - 50) {
+      p_tab.single()->setScrollPosition(QPointF(0, at.y() - p_tab.single()->height() / 2));
+      QCoreApplication::processEvents();
+      at = p_tab.at(0, middle);
+    }
+    ASSERT_TRUE(p_tab.single()->rect().contains(at));
+    p_tab.move(at, Qt::NoButton);
+    p_tab.click(at);
+    EXPECT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
   }
 
   QTemporaryDir m_appData;
