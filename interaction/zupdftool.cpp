@@ -557,6 +557,9 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFTool(id, p_view);
     m_tools.insert(id, tool);
   }
+  // The passing modes that features above this folder bring.
+  if (ZuPDFTool* placing = ZuPDFCommentTool::create(ZuPDFToolId::PlaceSign, p_view))
+    m_tools.insert(ZuPDFToolId::PlaceSign, placing);
   m_formattings.insert(0, new ZuPDFCommentToolFormatting(p_view));
   m_formattings.insert(1, new ZuPDFTOCHeadlineToolFormatting(p_view));
 }

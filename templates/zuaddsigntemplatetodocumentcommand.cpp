@@ -11,6 +11,8 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
+#include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacetool.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsignundoredocmds.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -31,13 +33,55 @@ int ZuAddSignTemplateToDocumentCommand::exec() {
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   if (!single)
     return ZuCommandResult::NothingToDoOrFailed;
+  ZuPDFSignTemplateManager* manager = m_managers ? m_managers() : nullptr;
+  if (args->byClick) {
+    auto* tools = qobject_cast<ZuPDFToolManager*>(view->toolManager());
+    auto* placing =
+        tools ? qobject_cast<ZuPDFSignPlaceTool*>(tools->tool(ZuPDFToolId::PlaceSign)) : nullptr;
+    if (placing) {
+      if (!manager || !manager->templateByName(args->name))
+        return ZuCommandResult::NothingToDoOrFailed;
+      placing->arm(args->name, m_managers);
+      return ZuCommandResult::Done;
+    }
+  }
   const int page = single->actualPageNr();
-  return addSign(view, m_managers ? m_managers() : nullptr, args->name, page) >= 0 ? ZuCommandResult::Done
-                                                                                   : ZuCommandResult::NothingToDoOrFailed;
+  return addSign(view, manager, args->name, page) >= 0 ? ZuCommandResult::Done
+                                                       : ZuCommandResult::NothingToDoOrFailed;
 }
 
-int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view, ZuPDFSignTemplateManager* p_manager,
-                                                const QString& p_name, int p_pageIndex) {
+QPointF ZuAddSignTemplateToDocumentCommand::centreInside(const QRectF& p_pageBox,
+                                                         const QSizeF& p_size,
+                                                         double p_rotation,
+                                                         const QPointF& p_wanted) {
+  const QRectF around = ZuPDFSignInteractable::signPolygon(
+                            positionForCentre(QPointF(), p_size, p_rotation), p_size, p_rotation)
+                            .boundingRect();
+  const auto fit = [](double p_low, double p_high, double p_extentLow, double p_extentHigh,
+                      double p_wanted) {
+    const double lowest = p_low - p_extentLow, highest = p_high - p_extentHigh;
+    if (lowest > highest)
+      return (p_low + p_high) / 2 - (p_extentLow + p_extentHigh) / 2;
+    return qBound(lowest, p_wanted, highest);
+  };
+  return QPointF(
+      fit(p_pageBox.left(), p_pageBox.right(), around.left(), around.right(), p_wanted.x()),
+      fit(p_pageBox.top(), p_pageBox.bottom(), around.top(), around.bottom(), p_wanted.y()));
+}
+
+QPointF ZuAddSignTemplateToDocumentCommand::positionForCentre(const QPointF& p_centre,
+                                                              const QSizeF& p_size,
+                                                              double p_rotation) {
+  QTransform turn;
+  turn.rotate(p_rotation);
+  return p_centre + turn.map(QPointF(-p_size.width() / 2, p_size.height() / 2));
+}
+
+int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view,
+                                                ZuPDFSignTemplateManager* p_manager,
+                                                const QString& p_name,
+                                                int p_pageIndex,
+                                                const QPointF* p_centre) {
   ZuPDFSignTemplate* stamp = p_manager ? p_manager->templateByName(p_name) : nullptr;
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!stamp || !document)
@@ -51,13 +95,13 @@ int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view, ZuPDF
   ZuPDFPagePrivateData::Sign* sign = signs->newSign();
   sign->setData(stamp->toByteArray());
   sign->setSize(stamp->size());
-  // Centred on the page and upright on the page as it is shown.
-  const double rotation = 90.0 * page->rotation();
+  // Centred on the page (or the given point, kept inside the page) and upright on the page
+  // as it is shown.
+  const double rotation = uprightRotation(page->rotation());
   const QSizeF size = stamp->size();
-  QTransform turn;
-  turn.rotate(rotation);
-  const QPointF centre = page->box().center();
-  sign->setPosition(centre + turn.map(QPointF(-size.width() / 2, size.height() / 2)));
+  const QPointF centre =
+      p_centre ? centreInside(page->box(), size, rotation, *p_centre) : page->box().center();
+  sign->setPosition(positionForCentre(centre, size, rotation));
   sign->setRotation(rotation);
   if (!ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp, sign->position(), sign->rotation(), true,
                                       sign->size(), false, nullptr, true)) {

@@ -80,9 +80,15 @@ ZuPDFSignInteractable::ZuPDFSignInteractable(ZuPDFDocumentView* p_view, const QS
 }
 
 QPolygonF ZuPDFSignInteractable::signPolygon(const Sign& p_sign) {
-  const double t = qDegreesToRadians(p_sign.rotation());
-  const double w = p_sign.size().width(), h = p_sign.size().height();
-  const QPointF p0 = p_sign.position();
+  return signPolygon(p_sign.position(), p_sign.size(), p_sign.rotation());
+}
+
+QPolygonF ZuPDFSignInteractable::signPolygon(const QPointF& p_position,
+                                             const QSizeF& p_size,
+                                             double p_rotation) {
+  const double t = qDegreesToRadians(p_rotation);
+  const double w = p_size.width(), h = p_size.height();
+  const QPointF p0 = p_position;
   const QPointF p1 = p0 + QPointF(h * std::sin(t), -h * std::cos(t));
   const QPointF p3 = p0 + QPointF(w * std::cos(t), w * std::sin(t));
   return QPolygonF({p0, p1, p1 + (p3 - p0), p3});

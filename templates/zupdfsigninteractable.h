@@ -26,6 +26,7 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
                                                            const ZuReportEntity* p_entity);
   // P0 top-left, P1 bottom-left, P2 bottom-right, P3 top-right of a sign's box.
   static QPolygonF signPolygon(const ZuPDFPagePrivateData::Sign& p_sign);
+  static QPolygonF signPolygon(const QPointF& p_position, const QSizeF& p_size, double p_rotation);
 
   ZuPDFPagePrivateData::Sign* sign() const { return m_sign; }
   bool isSelectable(int) const override { return true; }

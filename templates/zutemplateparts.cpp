@@ -16,6 +16,7 @@
 #include "commands/framework/zucommandids.h"
 #include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacetool.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfstamptemplateeditor.h"
@@ -243,7 +244,8 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
     return std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(p_name);
   };
   ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
-    return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name);
+    // Chosen from the menu, the sign is placed where the user then clicks.
+    return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name, true);
   };
   auto& parts = ZuPDFDocumentViewParts::instance();
   auto earlier = parts.createDocumentCommands;
@@ -260,6 +262,8 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
   ZuPDFCommentTool::setExtraFactory([](int p_toolId, ZuPDFDocumentView* p_view) -> ZuPDFTool* {
     if (p_toolId == ZuPDFToolId::Stamp)
       return new ZuPDFCommentStampTool(p_view);
+    if (p_toolId == ZuPDFToolId::PlaceSign)
+      return new ZuPDFSignPlaceTool(p_view);
     return nullptr;
   });
 }

@@ -50,5 +50,8 @@ enum : int {
   ComboBoxField = 41,
   TextField = 42,
   Count = 43,
+  // Placing a sign chosen from the sign menu: a passing mode outside the table above, armed by
+  // the sign command only; it has no activation command and is never stored.
+  PlaceSign = 100,
 };
 }  // namespace ZuPDFToolId

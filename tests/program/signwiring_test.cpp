@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QtMath>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "commands/undo/zucmdbasedundoredohistory.h"
@@ -22,9 +25,12 @@
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacetool.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zutemplateparts.h"
 #include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+#include "widgets/ribbonitems/zutemplatebuttons.h"
 
 using testengine::locked;
 
@@ -136,6 +142,28 @@ class SignWiring : public programtest::MainWindowTest {
   }
 
   int historySize() const { return view->undoRedoHistory()->entries().size(); }
+  // The steps undo can take back.
+  int undoSteps() const { return view->undoRedoHistory()->currentIndex(); }
+
+  int signCount() const {
+    const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+    auto* data = page ? dynamic_cast<ZuPDFPagePrivateData*>(page->privateData()) : nullptr;
+    ZuPDFPagePrivateData::SignsItem* item = data ? data->signsItem() : nullptr;
+    return item ? item->signs().size() : 0;
+  }
+
+  // The entry of the template |p_name| in the ribbon's Sign menu, clicked as the user does.
+  void chooseFromSignMenu(const QString& p_name) {
+    auto* button = window->findChild<ZuSignCustomRibbonToolButton*>();
+    ASSERT_TRUE(button);
+    QMetaObject::invokeMethod(button->menu(), "aboutToShow");
+    QToolButton* entry = nullptr;
+    for (QToolButton* candidate : button->menu()->findChildren<QToolButton*>())
+      if (candidate->property("template-name").toString() == p_name && candidate->text() == p_name)
+        entry = candidate;
+    ASSERT_TRUE(entry) << "the menu lists the sign";
+    entry->click();
+  }
 
   QTemporaryDir appData;
   std::unique_ptr<ZuPDFSignTemplateManager> signs;
@@ -279,4 +307,187 @@ TEST_F(SignWiring, ASelectedSignShowsItsTabAndAHoveredOneADottedOutline) {
   }
   EXPECT_GT(blue, 10) << "the outline along the top edge";
   EXPECT_GT(other, blue) << "dotted, not a full line";
+}
+
+namespace {
+// The program's own sign templates hold one drawn sign for the test's span.
+class ProgramSign {
+ public:
+  explicit ProgramSign(const QString& p_name) : m_name(p_name) {
+    m_manager = ZuTemplateParts::signTemplateManager();
+    if (!m_manager)
+      return;
+    m_manager->deleteTemplate(p_name);
+    auto* drawn = new ZuPDFVectorSignTemplate();
+    drawn->setName(p_name);
+    drawn->setSize(QSizeF(210, 100));
+    drawn->setStrokeWidth(3);
+    drawn->setColor(QColor(0, 0, 160));
+    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{20, 50}, {190, 50}}});
+    m_added = m_manager->addTemplate(drawn);
+  }
+  ~ProgramSign() {
+    if (m_manager)
+      m_manager->deleteTemplate(m_name);
+  }
+  bool added() const { return m_added; }
+
+ private:
+  QString m_name;
+  ZuPDFSignTemplateManager* m_manager = nullptr;
+  bool m_added = false;
+};
+
+QPointF centreOf(const QPolygonF& p_corners) {
+  return (p_corners[0] + p_corners[1] + p_corners[2] + p_corners[3]) / 4;
+}
+}  // namespace
+
+// A sign chosen from the ribbon's Sign menu follows the pointer as an outline and lands where
+// the user clicks, centred there and kept inside the page, as one undo step; choosing it again
+// while it follows the pointer places nothing more.
+TEST_F(SignWiring, ASignChosenFromTheMenuLandsWhereTheUserClicks) {
+  const QString name = QStringLiteral("Clicked initials");
+  const ProgramSign program(name);
+  ASSERT_TRUE(program.added());
+  single->setScrollPosition(QPointF(0, 0));
+  QTest::qWait(20);
+  const struct {
+    const char* what;
+    QPointF click;   // PdfPage space
+    QPointF centre;  // where the sign's middle lands
+  } cases[] = {
+      {"upper left", QPointF(180, 700), QPointF(180, 700)},
+      {"right of the middle", QPointF(400, 560), QPointF(400, 560)},
+      {"near the top right corner: kept inside", QPointF(600, 780), QPointF(612 - 105, 792 - 50)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(signCount(), 0);
+    const int start = undoSteps();
+    ASSERT_NO_FATAL_FAILURE(chooseFromSignMenu(name));
+    ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
+    // Chosen twice: still one sign to place, and nothing on the page yet.
+    ASSERT_NO_FATAL_FAILURE(chooseFromSignMenu(name));
+    EXPECT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
+    EXPECT_EQ(signCount(), 0) << "choosing places nothing";
+    EXPECT_EQ(undoSteps(), start);
+
+    const QPoint click = at(c.click);
+    ASSERT_TRUE(single->rect().contains(click));
+    QTest::mouseMove(single, click);
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, click);
+    ASSERT_EQ(signCount(), 1) << "one click, one sign";
+    const QPolygonF corners = ZuPDFSignInteractable::signPolygon(*sign());
+    // A widget pixel is about a point here; the click was rounded to one.
+    EXPECT_NEAR(centreOf(corners).x(), c.centre.x(), 1.5);
+    EXPECT_NEAR(centreOf(corners).y(), c.centre.y(), 1.5);
+    EXPECT_NEAR(sign()->size().width(), 210, 1e-6);
+    EXPECT_NEAR(sign()->size().height(), 100, 1e-6);
+    EXPECT_EQ(undoSteps(), start + 1) << "one undo step";
+    EXPECT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::HandEditor));
+    ASSERT_TRUE(selected()) << "the new sign is selected, ready to be moved";
+    EXPECT_EQ(selected()->sign(), sign());
+
+    // A second click now selects; it places no copy.
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, click);
+    EXPECT_EQ(signCount(), 1);
+    const int id = sign()->id();
+    view->undo();
+    EXPECT_EQ(signCount(), 0) << "undo takes the sign away";
+    const ZuEngineLock lock;
+    const QSharedPointer<ZuPDFPage> page = document->page(0, true);
+    EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), id).found) << "and its drawing";
+  }
+}
+
+// Escape, a right click or another tool end the placing without a sign; the tool that was
+// active before comes back.
+TEST_F(SignWiring, EscapeRightClickOrAnotherToolPlaceNothing) {
+  const QString name = QStringLiteral("Cancelled initials");
+  const ProgramSign program(name);
+  ASSERT_TRUE(program.added());
+  single->setScrollPosition(QPointF(0, 0));
+  QTest::qWait(20);
+  const QPoint inside = at(QPointF(300, 600));
+  const int start = undoSteps();
+  const struct {
+    const char* what;
+    std::function<void()> end;
+    int toolAfter;
+  } cases[] = {
+      {"Escape", [&] { QTest::keyClick(single, Qt::Key_Escape); }, ZuPDFToolId::Hand},
+      {"right click", [&] { QTest::mouseClick(single, Qt::RightButton, Qt::NoModifier, inside); },
+       ZuPDFToolId::Hand},
+      {"another tool", [&] { view->setActiveTool(ZuPDFToolId::TextSelect); },
+       ZuPDFToolId::TextSelect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->setActiveTool(ZuPDFToolId::Hand);
+    ASSERT_NO_FATAL_FAILURE(chooseFromSignMenu(name));
+    ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
+    QTest::mouseMove(single, inside);
+    c.end();
+    EXPECT_EQ(view->toolManager()->activeToolId(), c.toolAfter);
+    // The click after it is the other tool's.
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(signCount(), 0);
+    EXPECT_EQ(undoSteps(), start);
+  }
+}
+
+// While placing, the sign's outline follows the pointer: drawn where the sign will land,
+// turned and kept inside the page as it will be.
+TEST_F(SignWiring, TheArmedSignShowsItsOutlineUnderThePointer) {
+  const QString name = QStringLiteral("Outlined initials");
+  const ProgramSign program(name);
+  ASSERT_TRUE(program.added());
+  single->setScrollPosition(QPointF(0, 0));
+  QTest::qWait(20);
+  ASSERT_NO_FATAL_FAILURE(chooseFromSignMenu(name));
+  auto* tools = qobject_cast<ZuPDFToolManager*>(view->toolManager());
+  ASSERT_TRUE(tools);
+  auto* placing = qobject_cast<ZuPDFSignPlaceTool*>(tools->tool(ZuPDFToolId::PlaceSign));
+  ASSERT_TRUE(placing);
+  // Outline pixels along the top edge of a sign's box.
+  const auto blueAlongTop = [&](const QImage& p_shot, const QPolygonF& p_corners) {
+    const QPoint a = at(p_corners[0]), b = at(p_corners[3]);
+    int blue = 0;
+    for (int i = 4; i < 60; ++i)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = p_shot.pixelColor(a + (b - a) * i / 64 + QPoint(0, dy));
+        if (c.blue() > c.red() + 60 && c.blue() > c.green() + 40)
+          ++blue;
+      }
+    return blue;
+  };
+  // Where the sign lands for the pointer at the point, with the view drawn then.
+  const auto pointAt = [&](const QPointF& p_pdf, QImage* p_shot) {
+    const QPoint pointer = at(p_pdf);
+    QMouseEvent move(QEvent::MouseMove, pointer, single->mapToGlobal(pointer), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(single, &move);
+    QTest::qWait(30);
+    *p_shot = single->grab().toImage();
+    return placing->landingAt(single, pointer).corners;
+  };
+  QImage shot;
+  QPolygonF corners = pointAt(QPointF(250, 600), &shot);
+  ASSERT_EQ(corners.size(), 4);
+  EXPECT_GT(blueAlongTop(shot, corners), 10) << "the outline along the top edge";
+  EXPECT_NEAR(centreOf(corners).x(), 250, 1.5);
+  EXPECT_NEAR(centreOf(corners).y(), 600, 1.5);
+  EXPECT_NEAR(corners.boundingRect().width(), 210, 1e-6);
+  // Near the corner the outline shows the sign kept inside the page.
+  corners = pointAt(QPointF(605, 785), &shot);
+  ASSERT_EQ(corners.size(), 4);
+  EXPECT_GT(blueAlongTop(shot, corners), 10);
+  EXPECT_NEAR(corners.boundingRect().right(), 612, 1e-6);
+  EXPECT_NEAR(corners.boundingRect().bottom(), 792, 1e-6);
+  // Ended, the outline goes.
+  QTest::keyClick(single, Qt::Key_Escape);
+  QTest::qWait(30);
+  EXPECT_LT(blueAlongTop(single->grab().toImage(), corners), 3);
+  EXPECT_EQ(signCount(), 0);
 }

@@ -29,13 +29,14 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
 #include "templates/zutemplateparts.h"
-#include "text/zuftfontdbface.h"
 #include "tests/images/image_fixtures.h"
 #include "tests/interaction/interaction_test_util.h"
+#include "text/zuftfontdbface.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/ribbonitems/zutemplatebuttons.h"
@@ -228,6 +229,43 @@ TEST(SignPlacement, TheMatrixFitsTheNaturalSizeIntoTheBox) {
   EXPECT_NEAR(m[1], 1, 1e-12) << "turned counter-clockwise";
 }
 
+// Where a sign placed by a click lands: centred at the click, moved only as far as it takes to
+// lie inside the page box, turned with the page.
+TEST(SignPlacement, AClickedSignIsKeptInsideThePage) {
+  const QRectF letter(0, 0, 612, 792), cropped(50, 100, 400, 300), narrow(0, 0, 150, 792);
+  const QSizeF size(210, 100);
+  const struct {
+    const char* name;
+    QRectF box;
+    double rotation;
+    QPointF click;
+    QPointF centre;
+  } cases[] = {
+      {"inside", letter, 0, QPointF(300, 400), QPointF(300, 400)},
+      {"over the top right corner", letter, 0, QPointF(611, 791), QPointF(612 - 105, 792 - 50)},
+      {"beside the page at the lower left", letter, 0, QPointF(-40, -10), QPointF(105, 50)},
+      {"turned page: the box's sides swap", letter, 90, QPointF(611, 10), QPointF(612 - 50, 105)},
+      {"crop box away from the origin", cropped, 0, QPointF(60, 390), QPointF(50 + 105, 400 - 50)},
+      {"page narrower than the sign: centred across", narrow, 0, QPointF(20, 400),
+       QPointF(75, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QPointF centre =
+        ZuAddSignTemplateToDocumentCommand::centreInside(c.box, size, c.rotation, c.click);
+    EXPECT_NEAR(centre.x(), c.centre.x(), 1e-9);
+    EXPECT_NEAR(centre.y(), c.centre.y(), 1e-9);
+    const QPolygonF box = ZuPDFSignInteractable::signPolygon(
+        ZuAddSignTemplateToDocumentCommand::positionForCentre(centre, size, c.rotation), size,
+        c.rotation);
+    const QPointF middle = (box[0] + box[1] + box[2] + box[3]) / 4;
+    EXPECT_NEAR(middle.x(), centre.x(), 1e-9) << "the sign's own middle";
+    EXPECT_NEAR(middle.y(), centre.y(), 1e-9);
+    if (box.boundingRect().width() <= c.box.width() + 1e-9)
+      EXPECT_TRUE(c.box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(box.boundingRect()));
+  }
+}
+
 // Sends a mouse event to the editor's sign area at a point of the area (in points).
 void mouse(ZuPDFSignTemplateEditor& p_editor, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
   QWidget* viewport = p_editor.view()->viewport();
@@ -252,6 +290,8 @@ class SignPlacing : public ::testing::Test {
   }
   void TearDown() override { ZuTemplateParts::releaseManagers(); }
 
+  // Chooses the sign in the sign button's menu as the user does, then clicks the middle of
+  // the first page, where the sign then lands.
   void placeFromRibbon(Tab& p_tab, const QString& p_name) {
     ZuSignCustomRibbonToolButton button(nullptr, &p_tab.root());
     QMetaObject::invokeMethod(button.menu(), "aboutToShow");
@@ -261,6 +301,21 @@ class SignPlacing : public ::testing::Test {
         entry = candidate;
     ASSERT_TRUE(entry);
     entry->click();
+    ASSERT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::PlaceSign)
+        << "the sign follows the pointer";
+    p_tab.single()->setScrollPosition(QPointF(0, 0));
+    QCoreApplication::processEvents();
+    const QPointF middle(306, 396);
+    QPoint at = p_tab.at(0, middle);
+    if (at.y() > p_tab.single()->height() - 50) {
+      p_tab.single()->setScrollPosition(QPointF(0, at.y() - p_tab.single()->height() / 2));
+      QCoreApplication::processEvents();
+      at = p_tab.at(0, middle);
+    }
+    ASSERT_TRUE(p_tab.single()->rect().contains(at));
+    p_tab.move(at, Qt::NoButton);
+    p_tab.click(at);
+    EXPECT_EQ(p_tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
   }
 
   QTemporaryDir m_appData;

@@ -1,14 +1,17 @@
 // Screenshots of the main window as the program wires it: a placed picture with its grips
 // while its right edge is dragged with Ctrl held (the height follows, the landing area tinted),
-// a placed sign selected with its "Sign" tab, and the same sign under the pointer with its
-// outline dotted.
+// a placed sign selected with its "Sign" tab, the same sign under the pointer with its
+// outline dotted, and a sign chosen from the Sign menu following the pointer, then placed by a
+// click.
 //   ZU_CAPTURE_DIR=<output-dir> zu_capture_grips
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -25,6 +28,7 @@
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zutemplateparts.h"
 #include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftlibrary.h"
@@ -32,6 +36,7 @@
 #include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/ribbonitems/zutemplatebuttons.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -167,6 +172,38 @@ int main(int argc, char** argv) {
     ++failures;
   }
   s_signs = nullptr;
+
+  // The same sign chosen from the ribbon's Sign menu: its outline follows the pointer over the
+  // page (here over the text line) until a click places it there.
+  ZuPDFSignTemplateManager* programSigns = ZuTemplateParts::signTemplateManager();
+  auto* button = window->findChild<ZuSignCustomRibbonToolButton*>();
+  QToolButton* entry = nullptr;
+  if (programSigns && button) {
+    programSigns->addTemplate(ZuPDFSignTemplate::fromByteArray(drawn->toByteArray()));
+    QMetaObject::invokeMethod(button->menu(), "aboutToShow");
+    for (QToolButton* candidate : button->menu()->findChildren<QToolButton*>())
+      if (candidate->property("template-name").toString() == QLatin1String("Initials") &&
+          candidate->text() == QLatin1String("Initials"))
+        entry = candidate;
+  }
+  if (entry) {
+    entry->click();
+    const QPoint pointer = at({400, 740});
+    send(single, QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton);
+    view->updateViews(true, true);
+    settle(500);
+    failures +=
+        window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_armed.png"))) ? 0 : 1;
+    send(single, QEvent::MouseButtonPress, pointer, Qt::LeftButton, Qt::LeftButton);
+    send(single, QEvent::MouseButtonRelease, pointer, Qt::LeftButton, Qt::NoButton);
+    view->updateViews(true, true);
+    settle(500);
+    failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("grips_sign_clicked.png")))
+                    ? 0
+                    : 1;
+  } else {
+    ++failures;
+  }
   ZuPDFImageTool::setFileChooser(nullptr);
   // The document was changed: closed without the save question.
   mainWidget->closeWithoutQuestions();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of a placed picture's grips dragged with Ctrl, and of a placed sign selected and
-# hovered, in the main window as the program wires it, under a virtual X server.
+# hovered, and of a sign chosen from the Sign menu following the pointer and then placed, in the
+# main window as the program wires it, under a virtual X server.
 #   tools/capture/capture_grips.sh [build-dir] [output-dir]
-# Writes grips_ctrl_edge.png, grips_sign_selected.png and grips_sign_hovered.png (default:
-# build/capture).
+# Writes grips_ctrl_edge.png, grips_sign_selected.png, grips_sign_hovered.png,
+# grips_sign_armed.png and grips_sign_clicked.png (default: build/capture).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
