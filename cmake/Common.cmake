@@ -118,8 +118,8 @@ function(pdfq_qt_library target)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
 endfunction()
 
-# One test executable of GoogleTest cases, registered with ctest. Its tests run with the
-# lock-and-wait check on (PDFQ_LOCK_WAIT_CHECK, model/zuenginelock.h).
+# One test executable of GoogleTest cases, registered with ctest. tools/test.sh runs them with
+# the lock-and-wait check on (PDFQ_LOCK_WAIT_CHECK, model/zuenginelock.h).
 # SANITIZE: the tests also run in the sanitizer build (label "sanitize").
 # SERIAL: ctest runs each of them while no other test runs (scripted dialogs whose timing a
 # machine loaded by other tests upsets).
@@ -137,10 +137,12 @@ function(pdfq_gtest target)
   if(A_SERIAL)
     set(_serial RUN_SERIAL TRUE)
   endif()
+  # The discovery script reads every variable after the first as a property name of its own
+  # (and the labels behind them as its value): the environment gets one variable here, and the
+  # lock-and-wait check comes from tools/test.sh, which exports it for the whole run.
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PDFQ_LOCK_WAIT_CHECK=1;${A_ENV}" ${_labels}
-    ${_serial})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}" ${_labels} ${_serial})
 endfunction()
 
 # A libFuzzer target of the fuzz pass (tools/fuzz.sh), built only with PDFQ_FUZZ:

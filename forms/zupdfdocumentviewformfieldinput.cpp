@@ -273,10 +273,15 @@ void ZuPDFDocumentViewFormField::mousePress(ZuPDFDocumentSingleView* p_view, QMo
 }
 
 void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
-  const ZuEngineLock locker;
-  if (forwardButton(p_view, p_event, false))
-    synthesizeMouseMove();
-  if (p_event->button() == Qt::RightButton && accepts(p_view, p_event))
+  bool menu = false;
+  {
+    const ZuEngineLock locker;
+    if (forwardButton(p_view, p_event, false))
+      synthesizeMouseMove();
+    menu = p_event->button() == Qt::RightButton && accepts(p_view, p_event);
+  }
+  // The menu runs its own loop: the engine lock is let go first.
+  if (menu)
     showFieldMenu(p_view, p_event->localPos());
 }
 
@@ -298,7 +303,11 @@ FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetP
 
 void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view, const QPointF& p_point) {
   int pageIndex = -1;
-  FPDF_ZU_ANNOTATION widget = widgetAt(p_point, &pageIndex);
+  FPDF_ZU_ANNOTATION widget = nullptr;
+  {
+    const ZuEngineLock locker;
+    widget = widgetAt(p_point, &pageIndex);
+  }
   if (!widget || !m_view)
     return;
   QMenu menu(p_view);
