@@ -96,6 +96,30 @@ int ZuPDFPageOrderChange::place(int p_place) const {
   return p_place;
 }
 
+bool ZuPDFPageOrderChange::followMatch(int* p_page, int* p_resumePlace) const {
+  const int moved = page(*p_page);
+  if (moved >= 0) {
+    *p_page = moved;
+    return true;
+  }
+  *p_resumePlace = place(*p_page);
+  return false;
+}
+
+bool ZuPDFPageOrderChange::followStart(int* p_startPage, int* p_wrapCount) const {
+  const int moved = page(*p_startPage);
+  if (moved >= 0) {
+    *p_startPage = moved;
+    return true;
+  }
+  *p_startPage = place(*p_startPage);
+  if (*p_startPage >= newPageCount) {
+    *p_startPage = 0;
+    --*p_wrapCount;
+  }
+  return false;
+}
+
 // ---- ZuPDFDocumentTextSearch ----
 
 void ZuPDFDocumentTextSearch::SearchState::followPageOrder(const ZuPDFPageOrderChange& p_change) {
@@ -106,30 +130,15 @@ void ZuPDFDocumentTextSearch::SearchState::followPageOrder(const ZuPDFPageOrderC
     return;
   }
   if (isMatchValid()) {
-    const int page = p_change.page(matchPage);
-    if (page >= 0) {
-      matchPage = page;
-    } else {
-      resumePlace = p_change.place(matchPage);
+    if (!p_change.followMatch(&matchPage, &resumePlace))
       clearMatch();
-    }
   } else if (resumePlace >= 0) {
     resumePlace = p_change.place(resumePlace);
   }
-  const int start = p_change.page(startPage);
-  if (start >= 0) {
-    startPage = start;
-    return;
-  }
   // Before the first character of the page that came into the start's place: every match
-  // there lies past the start going forward and before it going backward. After the last page
-  // is before the first page one lap on.
-  startPage = p_change.place(startPage);
-  startChar = -1;
-  if (startPage >= p_change.newPageCount) {
-    startPage = 0;
-    --wrapCount;
-  }
+  // there lies past the start going forward and before it going backward.
+  if (!p_change.followStart(&startPage, &wrapCount))
+    startChar = -1;
 }
 
 void ZuPDFDocumentTextSearch::Cursor::close() {
@@ -299,29 +308,16 @@ void ZuPDFAnnotationTextSearch::SearchState::followPageOrder(const ZuPDFPageOrde
     return;
   }
   if (match.isValid()) {
-    const int page = p_change.page(match.page);
-    if (page >= 0) {
-      match.page = page;
-    } else {
-      resumePlace = p_change.place(match.page);
+    if (!p_change.followMatch(&match.page, &resumePlace))
       match = Match();
-    }
   } else if (resumePlace >= 0) {
     resumePlace = p_change.place(resumePlace);
   }
-  const int start = p_change.page(startPage);
-  if (start >= 0) {
-    startPage = start;
-    return;
-  }
   // As for the page text: the start of the page that came into the start's place.
-  startPage = p_change.place(startPage);
-  startPopup = nullptr;
-  startAnnotation = nullptr;
-  startChar = -1;
-  if (startPage >= p_change.newPageCount) {
-    startPage = 0;
-    --wrapCount;
+  if (!p_change.followStart(&startPage, &wrapCount)) {
+    startPopup = nullptr;
+    startAnnotation = nullptr;
+    startChar = -1;
   }
 }
 

@@ -31,6 +31,13 @@ struct ZuPDFPageOrderChange {
   // Where the place before page |p_place| (the page count: after the last page) is after the
   // change; a page taken out leaves its place before the page that moved up into it.
   int place(int p_place) const;
+  // A kept match on page |*p_page| follows its page: false when the page was taken out, the
+  // match then gone and its place kept in |*p_resumePlace|.
+  bool followMatch(int* p_page, int* p_resumePlace) const;
+  // A search's start page follows its page: false when the page was taken out, the start
+  // then before the first character of the page that came into its place (past the last
+  // page: the first page, one lap on).
+  bool followStart(int* p_startPage, int* p_wrapCount) const;
 };
 
 // Searches the page text of a document, one match per call: from a start page and character,
