@@ -1,4 +1,4 @@
-# Reads the pixels of a screenshot (PNG, through "convert FILE.png ppm:-") for the capture
+# Reads the pixels of a screenshot (an 8-bit PNG, decoded here with zlib) for the capture
 # scripts' checks.
 #   capture_pixels.py count IMAGE X Y W H R G B [TOLERANCE]   pixels of the colour in the area
 #   capture_pixels.py dark IMAGE X Y W H [LIMIT]              pixels darker than LIMIT (each channel)
@@ -8,28 +8,71 @@
 #                                                             that differ from IMAGE's at X Y
 #   capture_pixels.py whiterun IMAGE row|column N FROM TO     longest run of white pixels on
 #                                                             row (or column) N between FROM and TO
-import subprocess
+import struct
 import sys
+import zlib
 
 
 def load(path):
-    data = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    assert fields[0] == b"P6" and fields[3] == b"255", "8-bit PPM expected"
-    return int(fields[1]), int(fields[2]), data[pos:]
+    """Width, height and the RGB bytes of an 8-bit PNG (the screenshots the grabbers write:
+    truecolour with or without alpha, or greyscale; not interlaced), read with zlib alone."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "PNG expected"
+    pos = 8
+    idat = b""
+    width = height = 0
+    depth = kind = interlace = 0
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        tag = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if tag == b"IHDR":
+            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif tag == b"IDAT":
+            idat += body
+        elif tag == b"IEND":
+            break
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}.get(kind)
+    assert depth == 8 and channels and not interlace, "8-bit PNG without interlace expected"
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows = []
+    previous = bytearray(stride)
+    at = 0
+    for _ in range(height):
+        kind_of_filter = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + ((left + up) >> 1)) & 0xFF
+            elif kind_of_filter == 4:
+                guess = left + up - corner
+                a, b, c = abs(guess - left), abs(guess - up), abs(guess - corner)
+                near = left if a <= b and a <= c else (up if b <= c else corner)
+                line[i] = (line[i] + near) & 0xFF
+        rows.append(line)
+        previous = line
+    rgb = bytearray()
+    for line in rows:
+        if channels == 3:
+            rgb += line
+        elif channels == 4:
+            for i in range(0, stride, 4):
+                rgb += line[i:i + 3]
+        else:
+            for i in range(0, stride, channels):
+                rgb += bytes((line[i],)) * 3
+    return width, height, bytes(rgb)
 
 
 def pixels(path, x, y, w, h):
@@ -90,4 +133,5 @@ def main(argv):
         raise SystemExit("unknown check " + what)
 
 
-main(sys.argv)
+if __name__ == "__main__":
+    main(sys.argv)
