@@ -1902,8 +1902,12 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
   const int page = m_holder.pageIndex;
-  if (refresh)
+  if (refresh) {
     view->recreateFormFieldHandler();
+    // The handler made anew has a form handle of its own; the old one went with its handler.
+    ZuPDFFormEnvironment* environment = pdf->formField();
+    m_holder.formHandle = environment ? environment->formHandle() : nullptr;
+  }
   if (refresh || appearance)
     view->updateViews(true, true);
   if (appearance)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -118,7 +119,8 @@ class ZuPDFTOCOptionsEditWidget : public QWidget {
   void closeWindow();
 
   std::unique_ptr<Ui::ZuPDFTOCOptionsEditWidget> m_ui;
-  ZuPDFTableOfContentsGenerator* m_generator;
+  // The command's generator, which may end before the window's deferred deletion.
+  QPointer<ZuPDFTableOfContentsGenerator> m_generator;
   int m_currentUnit = 4;
   bool m_unitChangeGuard = false;
   bool m_firstShown = false;

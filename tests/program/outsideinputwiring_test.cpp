@@ -373,11 +373,18 @@ TEST_F(OutsideInputWiringTest, ImagesBeyondTheBoundAreRefusedBeforeDecoding) {
         return error;
       },
   };
+  // The address sanitizer's shadow memory counts in the resident size too: a decoded
+  // 20000x20000 picture (1.6 GB) would still show.
+#ifdef __SANITIZE_ADDRESS__
+  const qint64 bound = 1000;
+#else
+  const qint64 bound = 300;
+#endif
   for (const auto& use : uses) {
     resetPeakResident();
     const QString message = use();
     EXPECT_TRUE(message.contains(tooLarge)) << message.toStdString();
-    EXPECT_LT(peakResidentMB(), 300);
+    EXPECT_LT(peakResidentMB(), bound);
   }
   ZuAddEditDocumentWideTextEditCommand::imageChooser() = nullptr;
 }
