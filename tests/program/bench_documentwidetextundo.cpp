@@ -37,50 +37,18 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/bench_util.h"
+#include "tests/program/bench_gui_figures.h"
 #include "tests/common/text_pdf.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
+using benchgui::Figures;
+using benchgui::measured;
+
 namespace {
 
-struct Figures {
-  double stepMs = 0;
-  double longestBlockMs = 0;
-};
-
-// Runs |p_step| from the event loop and then lets the loop run until it has been idle for
-// |p_quietMs|; a timer every 2 ms notes the longest time between two of its turns.
-Figures measured(const std::function<void()>& p_step, int p_quietMs = 500) {
-  Figures figures;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 last = clock.elapsed();
-  qint64 lastLong = clock.elapsed();
-  QTimer tick;
-  tick.setInterval(2);
-  QObject::connect(&tick, &QTimer::timeout, [&]() {
-    const qint64 now = clock.elapsed();
-    const double gap = double(now - last);
-    figures.longestBlockMs = std::max(figures.longestBlockMs, gap);
-    if (gap > 20)
-      lastLong = now;
-    last = now;
-  });
-  tick.start();
-  bool done = false;
-  QTimer::singleShot(0, [&]() {
-    QElapsedTimer step;
-    step.start();
-    p_step();
-    figures.stepMs = step.nsecsElapsed() / 1e6;
-    done = true;
-  });
-  while (!done || (clock.elapsed() - lastLong < p_quietMs && clock.elapsed() < 120000))
-    QTest::qWait(10);
-  return figures;
-}
 
 // The engine alone: load, one text object, regenerate, close, for every page.
 double rawEngineRun(const QString& p_path) {
