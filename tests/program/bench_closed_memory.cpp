@@ -41,6 +41,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/bench_util.h"
+#include "tests/program/bench_gui_figures.h"
 #include "tests/common/text_pdf.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -132,18 +133,8 @@ int main(int argc, char** argv) {
                                      ? qEnvironmentVariableIntValue("PDFQ_BENCH_ROUNDS")
                                      : 20);
   if (file.isEmpty()) {
-    std::vector<std::string> contents;
-    for (int i = 0; i < 1000; ++i) {
-      std::string page;
-      for (int line = 0; line < 30; ++line)
-        page += texttest::Line(72, 760 - 20 * line,
-                               "Line " + std::to_string(line + 1) + " of sheet " +
-                                   std::to_string(i + 1) + ": the quick brown fox jumps over the lazy dog",
-                               10);
-      contents.push_back(page);
-    }
     file = home.filePath(QStringLiteral("thousand.pdf"));
-    testpdf::WriteFile(file.toStdString(), texttest::TextDocument(contents));
+    benchgui::writeSheets(file, 1000);
   }
   if (!QFileInfo::exists(file)) {
     std::printf("no %s\n", qPrintable(file));
