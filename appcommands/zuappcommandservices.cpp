@@ -89,14 +89,14 @@ void ZuAppCommandServices::install() {
 
   ZuAppCommandServices& services = instance();
   if (!services.exportDocument)
-    services.exportDocument = [](ZuPDFDocument* p_document, ZuPDFDocumentView* p_view,
-                                 int p_format, ZuMainWidget* p_mainWidget) {
+    services.exportDocument = [](ZuPDFDocument* p_document, ZuPDFDocumentView* p_view, int p_format,
+                                 ZuMainWidget* p_mainWidget) {
       ZuPDFConverterHelper helper;
       return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
     };
   if (!services.applyDocumentWideText)
-    services.applyDocumentWideText = [](ZuPDFDocumentView* p_view, const QSet<int>& p_kinds, int p_first,
-                                        int p_last) {
+    services.applyDocumentWideText = [](ZuPDFDocumentView* p_view, const QSet<int>& p_kinds,
+                                        int p_first, int p_last) {
       p_view->applyDocumentWideText(false, true, p_kinds, true, p_first, p_last, false, {}, -1);
       // The page numbers followed the pages: so do the number fields of header and footer.
       if (p_kinds.contains(-3))

@@ -8,8 +8,8 @@
 #include "appcommands/zudocumentviewcommandrun.h"
 #include "commands/framework/zucommandids.h"
 #include "view/zupdfdocumentview.h"
-#include "widgets/kit/zukitutils.h"
 #include "view/zupdfdocumentviewparts.h"
+#include "widgets/kit/zukitutils.h"
 
 namespace {
 
@@ -47,14 +47,16 @@ void readColor(const ZuCommand* p_command, const QString& p_key, QColor* p_targe
 // value goes to the comment formatting, the view shows the formatting again and, while the
 // hand tool is active, repaints with its content changed.
 template <typename ArgumentsT>
-int runFormatting(ZuCommand* p_command,
-                  const std::function<void(ArgumentsT*)>& p_fromData,
-                  const std::function<void(const ArgumentsT&, ZuPDFCommentToolFormattingBase*,
-                                           ZuPDFDocumentView*)>& p_apply) {
+int runFormatting(
+    ZuCommand* p_command,
+    const std::function<void(ArgumentsT*)>& p_fromData,
+    const std::function<
+        void(const ArgumentsT&, ZuPDFCommentToolFormattingBase*, ZuPDFDocumentView*)>& p_apply) {
   return zuRunDocumentViewCommand<ArgumentsT>(
       p_command, p_fromData, [&](const ArgumentsT& p_arguments, ZuPDFDocumentView* p_view) {
         ZuPDFToolManagerBase* tools = p_view->toolManager();
-        ZuPDFCommentToolFormattingBase* formatting = tools ? tools->commentFormattingSetters() : nullptr;
+        ZuPDFCommentToolFormattingBase* formatting =
+            tools ? tools->commentFormattingSetters() : nullptr;
         if (!formatting)
           return int(ZuCommandResult::Done);
         p_apply(p_arguments, formatting, p_view);
@@ -80,7 +82,9 @@ int ZuCommentStrokeColorCommand::exec() {
   return runFormatting<Arguments>(
       this, [this](Arguments* p_arguments) { readColorArguments(this, p_arguments); },
       [](const Arguments& p_arguments, ZuPDFCommentToolFormattingBase* p_formatting,
-         ZuPDFDocumentView*) { p_formatting->setColor(p_arguments.colorType, p_arguments.color, true); });
+         ZuPDFDocumentView*) {
+        p_formatting->setColor(p_arguments.colorType, p_arguments.color, true);
+      });
 }
 
 ZuCommentOpacityCommand::ZuCommentOpacityCommand(ZuCommandContext* p_context)
@@ -131,15 +135,18 @@ int ZuCommentFillColorCommand::exec() {
 
 ZuCommentLineEndingStyleCommand::ZuCommentLineEndingStyleCommand(ZuCommandContext* p_context,
                                                                  bool p_lineStart)
-    : ZuCommand(p_lineStart ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
-                p_context),
+    : ZuCommand(
+          p_lineStart ? ZuCommandIds::CommentLineStartStyle : ZuCommandIds::CommentLineEndStyle,
+          p_context),
       m_lineStart(p_lineStart) {}
 
 int ZuCommentLineEndingStyleCommand::exec() {
   const bool start = m_lineStart;
   return runFormatting<Arguments>(
       this,
-      [this](Arguments* p_arguments) { readInt(this, ZuCommandDataKey::Style, &p_arguments->style); },
+      [this](Arguments* p_arguments) {
+        readInt(this, ZuCommandDataKey::Style, &p_arguments->style);
+      },
       [start](const Arguments& p_arguments, ZuPDFCommentToolFormattingBase* p_formatting,
               ZuPDFDocumentView*) {
         if (start)

@@ -38,7 +38,8 @@ int ZuCommentPopupTextFontCommand::exec() {
       this,
       [this](Arguments* p_arguments) {
         QString family;
-        if (readDataValue<QString>(customData(), ZuCommandDataKey::Font, &family) && !family.isEmpty())
+        if (readDataValue<QString>(customData(), ZuCommandDataKey::Font, &family) &&
+            !family.isEmpty())
           p_arguments->family = family;
       },
       [](const Arguments& p_arguments, ZuPDFCommentPopupManager* p_popups) {
@@ -51,13 +52,17 @@ ZuCommentPopupTextSizeCommand::ZuCommentPopupTextSizeCommand(ZuCommandContext* p
 
 int ZuCommentPopupTextSizeCommand::exec() {
   return runPopupText<Arguments>(
-      this, [this](Arguments* p_arguments) { readDataValue<double>(customData(), ZuCommandDataKey::Size, &p_arguments->size); },
+      this,
+      [this](Arguments* p_arguments) {
+        readDataValue<double>(customData(), ZuCommandDataKey::Size, &p_arguments->size);
+      },
       [](const Arguments& p_arguments, ZuPDFCommentPopupManager* p_popups) {
         p_popups->setTextFontSize(p_arguments.size);
       });
 }
 
-ZuCommentPopupTextStyleCommand::ZuCommentPopupTextStyleCommand(ZuCommandContext* p_context, int p_style)
+ZuCommentPopupTextStyleCommand::ZuCommentPopupTextStyleCommand(ZuCommandContext* p_context,
+                                                               int p_style)
     : ZuCommand(ZuCommandIds::commentPopupTextStyle(p_style), p_context), m_style(p_style) {}
 
 int ZuCommentPopupTextStyleCommand::exec() {
@@ -88,7 +93,8 @@ namespace ZuCommentPopupTextCommands {
 
 QList<ZuCommand*> create(ZuCommandContext* p_view) {
   QList<ZuCommand*> commands;
-  commands << new ZuCommentPopupTextFontCommand(p_view) << new ZuCommentPopupTextSizeCommand(p_view);
+  commands << new ZuCommentPopupTextFontCommand(p_view)
+           << new ZuCommentPopupTextSizeCommand(p_view);
   for (int style = 0; style < ZuCommandIds::CommentPopupTextStyleCount; ++style)
     commands << new ZuCommentPopupTextStyleCommand(p_view, style);
   commands << new ZuCommentPopupTextColorCommand(p_view);

@@ -11,9 +11,10 @@
 // command data by |p_fromData|; the context must be a document view. Then |p_run| does the
 // command's work with them and answers the result.
 template <typename ArgumentsT>
-int zuRunDocumentViewCommand(ZuCommand* p_command,
-                             const std::function<void(ArgumentsT*)>& p_fromData,
-                             const std::function<int(const ArgumentsT&, ZuPDFDocumentView*)>& p_run) {
+int zuRunDocumentViewCommand(
+    ZuCommand* p_command,
+    const std::function<void(ArgumentsT*)>& p_fromData,
+    const std::function<int(const ArgumentsT&, ZuPDFDocumentView*)>& p_run) {
   std::unique_ptr<ArgumentsT> temporary;
   ArgumentsT* arguments = nullptr;
   if (p_command->arguments()) {

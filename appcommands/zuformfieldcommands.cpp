@@ -37,7 +37,8 @@ ZuFormFieldsExportCommand::SaveDialog& ZuFormFieldsExportCommand::saveDialog() {
   return dialog;
 }
 
-QString ZuFormFieldsExportCommand::defaultFileName(const QString& p_filePath, const QString& p_title) {
+QString ZuFormFieldsExportCommand::defaultFileName(const QString& p_filePath,
+                                                   const QString& p_title) {
   QString name = p_filePath;
   if (ZuPDFDocument::isBackupFileName(name))
     name.chop(8);
@@ -61,19 +62,22 @@ int ZuFormFieldsExportCommand::run(ZuPDFDocumentView* p_view) {
   const QString filter = tr("%1 (*.fdf)").arg(tr("FDF Files"));
   ZuPDFAcroFormFieldSelection selection;
   if (m_variant == 1) {
-    const ZuPDFAcroFormFieldSelectionWidget::Result result = ZuPDFAcroFormFieldSelectionWidget::selectFields(
-        p_view->window(), tr("Select fields to export"), document->handle(), document->pageCount(),
-        tr("Export all fields"), tr("Export selected fields"), tr("Export all but selected fields"));
+    const ZuPDFAcroFormFieldSelectionWidget::Result result =
+        ZuPDFAcroFormFieldSelectionWidget::selectFields(
+            p_view->window(), tr("Select fields to export"), document->handle(),
+            document->pageCount(), tr("Export all fields"), tr("Export selected fields"),
+            tr("Export all but selected fields"));
     if (result.canceled)
       return ZuCommandResult::Done;
     selection = result.selection;
   }
-  const bool filled = m_variant == 0 ? form->checkRequiredFields() : form->checkRequiredFieldsOf(selection);
-  if (!filled &&
-      ZuMessageBox::showMessage(p_view, tr("Warning"),
-                                tr("Not all required fields have been filled in.") + QStringLiteral("\n\n") +
-                                    tr("Continue anyway?"),
-                                ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Warning) != ZuMessageBox::Yes)
+  const bool filled =
+      m_variant == 0 ? form->checkRequiredFields() : form->checkRequiredFieldsOf(selection);
+  if (!filled && ZuMessageBox::showMessage(p_view, tr("Warning"),
+                                           tr("Not all required fields have been filled in.") +
+                                               QStringLiteral("\n\n") + tr("Continue anyway?"),
+                                           ZuMessageBox::Yes | ZuMessageBox::No,
+                                           ZuMessageBox::Warning) != ZuMessageBox::Yes)
     return ZuCommandResult::Done;
   const QString path = saveDialog()(p_view, tr("Save FDF file"), name, filter);
   if (path.isEmpty())
@@ -83,14 +87,16 @@ int ZuFormFieldsExportCommand::run(ZuPDFDocumentView* p_view) {
   // The FDF text holds the engine's bytes one per character: written back byte for byte, so
   // that values outside ASCII survive.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ZuMessageBox::showMessage(p_view, tr("Error"), tr("Failed to write FDF file with exported form data."),
+    ZuMessageBox::showMessage(p_view, tr("Error"),
+                              tr("Failed to write FDF file with exported form data."),
                               ZuMessageBox::Ok, ZuMessageBox::Error);
     return ZuCommandResult::Done;
   }
   const QByteArray bytes = fdf.toLatin1();
   if (file.write(bytes) != bytes.size() || !file.flush()) {
     file.close();
-    ZuMessageBox::showMessage(p_view, tr("Error"), tr("Failed to write FDF file with exported form data."),
+    ZuMessageBox::showMessage(p_view, tr("Error"),
+                              tr("Failed to write FDF file with exported form data."),
                               ZuMessageBox::Ok, ZuMessageBox::Error);
     return ZuCommandResult::Done;
   }
@@ -114,13 +120,16 @@ int ZuFormFieldsResetCommand::run(ZuPDFDocumentView* p_view) {
     return ZuCommandResult::Done;
   }
   ZuPDFDocument* document = p_view->pdfDocument();
-  const ZuPDFAcroFormFieldSelectionWidget::Result result = ZuPDFAcroFormFieldSelectionWidget::selectFields(
-      p_view->window(), tr("Select fields to reset"), document->handle(), document->pageCount(),
-      tr("Reset all fields"), tr("Reset selected fields"), tr("Reset all but selected fields"), false, false,
-      tr("Warning: Data may get lost when resetting form fields to their default value."));
+  const ZuPDFAcroFormFieldSelectionWidget::Result result =
+      ZuPDFAcroFormFieldSelectionWidget::selectFields(
+          p_view->window(), tr("Select fields to reset"), document->handle(), document->pageCount(),
+          tr("Reset all fields"), tr("Reset selected fields"), tr("Reset all but selected fields"),
+          false, false,
+          tr("Warning: Data may get lost when resetting form fields to their default value."));
   if (result.canceled)
     return ZuCommandResult::Done;
-  return form->resetFields(result.selection) ? ZuCommandResult::Done : ZuCommandResult::NothingToDoOrFailed;
+  return form->resetFields(result.selection) ? ZuCommandResult::Done
+                                             : ZuCommandResult::NothingToDoOrFailed;
 }
 
 // ---- Highlight ----

@@ -15,7 +15,8 @@ class ZuFormFieldsExportCommand : public ZuDocumentViewCommand {
   static QString defaultFileName(const QString& p_filePath, const QString& p_title);
   // The save dialog (parent, title, default name, filter) -> the chosen path; replaceable for
   // tests.
-  using SaveDialog = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+  using SaveDialog =
+      std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
   static SaveDialog& saveDialog();
 
  protected:

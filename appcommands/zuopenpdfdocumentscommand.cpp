@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "services/zugeneralprogressreporter.h"
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "fpdf_doc.h"
@@ -15,6 +14,7 @@
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "services/zugeneralprogressreporter.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"

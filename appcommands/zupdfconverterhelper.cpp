@@ -65,7 +65,8 @@ QStringList ZuPDFConverterHelper::exportArguments(const QString& p_suffix,
                                                   bool p_extractImages,
                                                   const QString& p_temporary,
                                                   const QString& p_output) {
-  QStringList arguments{QStringLiteral("--in-fmt=PDF"), QStringLiteral("--out-fmt=") + p_suffix.toUpper()};
+  QStringList arguments{QStringLiteral("--in-fmt=PDF"),
+                        QStringLiteral("--out-fmt=") + p_suffix.toUpper()};
   if (p_overwrite)
     arguments << QStringLiteral("--overwrite");
   if (p_extractImages)
@@ -77,8 +78,8 @@ QStringList ZuPDFConverterHelper::exportArguments(const QString& p_suffix,
 QStringList ZuPDFConverterHelper::importArguments(const QString& p_suffix,
                                                   const QString& p_source,
                                                   const QString& p_temporary) {
-  return {QStringLiteral("--in-fmt=") + p_suffix.toUpper(), QStringLiteral("--out-fmt=PDF"), p_source,
-          p_temporary};
+  return {QStringLiteral("--in-fmt=") + p_suffix.toUpper(), QStringLiteral("--out-fmt=PDF"),
+          p_source, p_temporary};
 }
 
 QString ZuPDFConverterHelper::suggestedName(const QString& p_filePath,
@@ -132,13 +133,14 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   if (!images) {
     const QString upper = suffix.toUpper();
     filter = QStringLiteral("%1 (%2);;%3 (*.%4)")
-                 .arg(tr("All Files"), QStringLiteral("*.*"), upper + QLatin1Char(' ') + tr("Files"), suffix);
+                 .arg(tr("All Files"), QStringLiteral("*.*"),
+                      upper + QLatin1Char(' ') + tr("Files"), suffix);
     selected = QStringLiteral("%1 (*.%2)").arg(upper + QLatin1Char(' ') + tr("Files"), suffix);
   } else {
     filter = QStringLiteral("%1 (%2);;%3 (%4);;%5 (%6);;%7 (%8);;%9 (%10)")
-                 .arg(tr("All Files"), QStringLiteral("*.*"), tr("PNG Files"), QStringLiteral("*.png"),
-                      tr("JPEG Files"), QStringLiteral("*.jpeg *.jpg"), tr("TIFF Files"),
-                      QStringLiteral("*.tiff *.tif"), tr("BMP Files"))
+                 .arg(tr("All Files"), QStringLiteral("*.*"), tr("PNG Files"),
+                      QStringLiteral("*.png"), tr("JPEG Files"), QStringLiteral("*.jpeg *.jpg"),
+                      tr("TIFF Files"), QStringLiteral("*.tiff *.tif"), tr("BMP Files"))
                  .arg(QStringLiteral("*.bmp"));
     selected = QStringLiteral("%1 (%2)").arg(tr("PNG Files"), QStringLiteral("*.png"));
   }
@@ -158,7 +160,8 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
     chosenSuffix = chosenSuffix.toLower();
     static const QStringList allowed{"png", "jpeg", "jpg", "tiff", "tif", "bmp"};
     if (!allowed.contains(chosenSuffix)) {
-      showError(p_mainWidget, tr("Image format not supported.\nOnly PNG,JPEG,TIFF and BMP files are allowed."));
+      showError(p_mainWidget,
+                tr("Image format not supported.\nOnly PNG,JPEG,TIFF and BMP files are allowed."));
       return false;
     }
     suffix = chosenSuffix;
@@ -167,7 +170,8 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   bool exists = false;
   if (p_format == 4) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
-      exists = QFileInfo::exists(joinFilePath(folder, base + QStringLiteral("_p%1").arg(n), suffix));
+      exists =
+          QFileInfo::exists(joinFilePath(folder, base + QStringLiteral("_p%1").arg(n), suffix));
   } else if (p_format == 5) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
       for (int k = 1; k <= 100 && !exists; ++k)
@@ -195,8 +199,9 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
     return false;
   }
 
-  ZuGeneralProgressReporter progress(window, tr("Please wait"), 100, 0, Qt::AlignCenter, true,
-                                     tr("Exporting to ") + suffix.toUpper() + QStringLiteral(" ..."));
+  ZuGeneralProgressReporter progress(
+      window, tr("Please wait"), 100, 0, Qt::AlignCenter, true,
+      tr("Exporting to ") + suffix.toUpper() + QStringLiteral(" ..."));
   progress.generalProgress()->setCancelButtonVisible(true);
 
   // The copy holds the document without its security: it is made for this user alone, in a
@@ -223,7 +228,8 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   p_document->setPlannedSecurity(kept);
   if (saved != ZuPDFDocument::Saved) {
     QFile::remove(temporary);
-    showError(p_mainWidget, tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
+    showError(p_mainWidget,
+              tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
     return false;
   }
 
@@ -286,8 +292,9 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   QString source = p_hasPath ? p_path : QString();
   if (source.isNull()) {
     const QString type = upper + QLatin1Char(' ') + tr("Files");
-    const QString filter = QStringLiteral("%1 (%2);;%3 (%4)")
-                               .arg(tr("All Files"), QStringLiteral("*.*"), type, QStringLiteral("*.") + suffix);
+    const QString filter =
+        QStringLiteral("%1 (%2);;%3 (%4)")
+            .arg(tr("All Files"), QStringLiteral("*.*"), type, QStringLiteral("*.") + suffix);
     QString selected = QStringLiteral("%1 (%2)").arg(type, QStringLiteral("*.") + suffix);
     const auto& ask = ZuAppCommandServices::instance().getOpenFileNames;
     if (ask) {
@@ -312,7 +319,8 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   if (temporary.isEmpty())
     return false;
 
-  ZuAsyncTask task(m_converterPath, importArguments(suffix, source, temporary), QVariant(), temporary);
+  ZuAsyncTask task(m_converterPath, importArguments(suffix, source, temporary), QVariant(),
+                   temporary);
   task.start();
   task.waitForFinished();
   progress.addProgress(1);
@@ -347,7 +355,8 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
         document->detach(base + QLatin1Char('.') + suffix)) {
       // The connection holds the folder until the document goes.
       connect(document, &QObject::destroyed, [work]() {});
-      auto* view = new ZuPDFDocumentView(main->documentViewParent(), document, main->commandManager());
+      auto* view =
+          new ZuPDFDocumentView(main->documentViewParent(), document, main->commandManager());
       if (main->addDocumentView(view)) {
         view->afterFirstShown();
         document->setModified(true);
@@ -397,7 +406,8 @@ bool ZuPDFConverterAsyncTaskProgressImplementation::parseProgressLine(const ZuAs
   static const QString tail = QStringLiteral("page(s) done.");
   if (!p_task || !p_line.startsWith(head) || !p_line.endsWith(tail))
     return false;
-  const QString middle = p_line.mid(head.size(), p_line.size() - head.size() - tail.size()).trimmed();
+  const QString middle =
+      p_line.mid(head.size(), p_line.size() - head.size() - tail.size()).trimmed();
   const QStringList parts = middle.split(QStringLiteral("of"), Qt::SkipEmptyParts);
   if (parts.size() < 2)
     return false;

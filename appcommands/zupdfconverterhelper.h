@@ -49,7 +49,9 @@ class ZuPDFConverterHelper : public QObject {
                                      const QString& p_temporary);
   // The name the save dialog suggests: the file path without ".pdf" (and without a backup
   // number), else the title, with "." and the suffix.
-  static QString suggestedName(const QString& p_filePath, const QString& p_title, const QString& p_suffix);
+  static QString suggestedName(const QString& p_filePath,
+                               const QString& p_title,
+                               const QString& p_suffix);
   // The first "tmp.N.pdf.idt" of |p_folder| that doesn't exist (not even as a dangling link)
   // and isn't an open document of |p_mainWidget| (may be null); empty when all are taken.
   static QString freeTemporaryPath(const QString& p_folder, ZuMainWidget* p_mainWidget);

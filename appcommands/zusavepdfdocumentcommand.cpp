@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "services/zugeneralprogressreporter.h"
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
+#include "services/zugeneralprogressreporter.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "widgets/kit/zumessagebox.h"

@@ -7,11 +7,11 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "interaction/zupdftool.h"
-#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -31,7 +31,8 @@ bool setting(const char* p_key) {
 void showPageRect(ZuPDFDocumentSingleView* p_view, int p_page, const QRectF& p_pageRect) {
   int page = p_page;
   const QPointF a = p_view->mapPoint(p_pageRect.topLeft(), S::PdfPage, S::LayoutPx, &page, false);
-  const QPointF b = p_view->mapPoint(p_pageRect.bottomRight(), S::PdfPage, S::LayoutPx, &page, false);
+  const QPointF b =
+      p_view->mapPoint(p_pageRect.bottomRight(), S::PdfPage, S::LayoutPx, &page, false);
   const QRectF rect = QRectF(a, b).normalized();
   if (!rect.isValid())
     return;
@@ -126,7 +127,8 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
   ZuPDFAnnotationTextSearch::SearchState commentState = document->annotationSearchState();
   if (comments) {
     if (!commentState.isValid() || commentState.text != box.text)
-      ZuPDFAnnotationTextSearch::startState(&commentState, box.text, document->handle(), currentPage);
+      ZuPDFAnnotationTextSearch::startState(&commentState, box.text, document->handle(),
+                                            currentPage);
   } else {
     document->resetAnnotationSearch();
   }
@@ -137,7 +139,8 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
     if (!document || !single)
       return 1;
     if (found && !textState.isFinished() && textState.isMatchValid()) {
-      document->highlightTextMatch(textState.matchPage, textState.matchFirst, textState.matchLength);
+      document->highlightTextMatch(textState.matchPage, textState.matchFirst,
+                                   textState.matchLength);
       document->setShowingTextMatch();
       const int page = textState.matchPage;
       const QRectF rect = document->textHighlightRect(&page);
@@ -149,15 +152,16 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
     }
   }
   if (comments) {
-    const bool found = document->findNextAnnotationText(commentState, wholeWords, matchCase,
-                                                        p_forward, single);
+    const bool found =
+        document->findNextAnnotationText(commentState, wholeWords, matchCase, p_forward, single);
     if (found && commentState.isMatchValid()) {
       document->setShowingAnnotationMatch();
       const ZuPDFAnnotationTextSearch::Match& match = commentState.match;
       FPDF_ZU_ANNOTATION shown = match.popup ? match.popup : match.annotation;
       FS_RECTF r{0, 0, 0, 0};
       if (shown && FPDFAnnotDict_GetRect(shown, &r))
-        showPageRect(single, match.page, QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)));
+        showPageRect(single, match.page,
+                     QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)));
       // The comment's pop-up shows with the matched characters selected; a search writes
       // nothing into the document, so its /Open entry stays as it is.
       if (ZuPDFCommentPopupManagerBase* popups = p_view->commentPopupManager())
@@ -172,11 +176,11 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
   if (pageText && !textState.isFinished()) {
     // Nothing more to say: the page text search stopped without finishing.
   } else {
-    const bool allFinished = (!pageText || textState.isFinished()) &&
-                             (!comments || commentState.isFinished());
+    const bool allFinished =
+        (!pageText || textState.isFinished()) && (!comments || commentState.isFinished());
     if (allFinished) {
-      const int matches = (pageText ? textState.matchCount() : 0) +
-                          (comments ? commentState.matchCount() : 0);
+      const int matches =
+          (pageText ? textState.matchCount() : 0) + (comments ? commentState.matchCount() : 0);
       ZuMessageBox::showMessage(
           p_view->window(), tr("Information"),
           matches == 0 ? tr("The document was searched completely. No matches were found.")
@@ -203,7 +207,8 @@ int ZuSearchTextCommand::search(ZuPDFDocumentView* p_view, bool p_forward) {
 
 // ---- Copy ----
 
-ZuCopySelectedTextToClipboardCommand::ZuCopySelectedTextToClipboardCommand(ZuCommandContext* p_context)
+ZuCopySelectedTextToClipboardCommand::ZuCopySelectedTextToClipboardCommand(
+    ZuCommandContext* p_context)
     : ZuTextViewCommand(Ids::CopySelectedTextToClipboard, p_context) {}
 
 int ZuCopySelectedTextToClipboardCommand::exec() {
@@ -218,8 +223,10 @@ int ZuCopySelectedTextToClipboardCommand::exec() {
 
 // ---- Select all, deselect all ----
 
-ZuSelectDeselectAllTextCommand::ZuSelectDeselectAllTextCommand(ZuCommandContext* p_context, bool p_select)
-    : ZuTextViewCommand(p_select ? Ids::SelectAllText : Ids::DeselectAllText, p_context), m_select(p_select) {}
+ZuSelectDeselectAllTextCommand::ZuSelectDeselectAllTextCommand(ZuCommandContext* p_context,
+                                                               bool p_select)
+    : ZuTextViewCommand(p_select ? Ids::SelectAllText : Ids::DeselectAllText, p_context),
+      m_select(p_select) {}
 
 int ZuSelectDeselectAllTextCommand::exec() {
   int result = 0;

@@ -5,9 +5,9 @@
 
 #include "appcommands/zudocumentviewcommandrun.h"
 #include "commands/framework/zucommandids.h"
+#include "interaction/zupdfbasetexteditinteractable.h"
 #include "interaction/zupdfinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
-#include "interaction/zupdfbasetexteditinteractable.h"
 #include "text/zutexteditcommandstate.h"
 #include "view/zupdfdocumentview.h"
 
@@ -30,10 +30,11 @@ ZuPDFBaseTextEditInteractable* editedTextBox(ZuPDFDocumentView* p_view) {
 // answers false when it had nothing to hand on. After a value went to the box, every view of
 // the document repaints with its content invalidated.
 template <typename ArgumentsT>
-int runTextEdit(ZuCommand* p_command,
-                const std::function<void(ArgumentsT*)>& p_fromData,
-                const std::function<bool(const ArgumentsT&)>& p_wanted,
-                const std::function<void(const ArgumentsT&, ZuPDFBaseTextEditInteractable*)>& p_apply) {
+int runTextEdit(
+    ZuCommand* p_command,
+    const std::function<void(ArgumentsT*)>& p_fromData,
+    const std::function<bool(const ArgumentsT&)>& p_wanted,
+    const std::function<void(const ArgumentsT&, ZuPDFBaseTextEditInteractable*)>& p_apply) {
   return zuRunDocumentViewCommand<ArgumentsT>(
       p_command, p_fromData, [&](const ArgumentsT& p_arguments, ZuPDFDocumentView* p_view) {
         if (p_wanted && !p_wanted(p_arguments))
@@ -63,7 +64,9 @@ int ZuEditTextFontCommand::exec() {
           p_arguments->face = ZuTextEditCommandState::faceOfReference(reference);
       },
       [](const Arguments& p_arguments) { return p_arguments.face != nullptr; },
-      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextFont(p_arguments.face); });
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextFont(p_arguments.face);
+      });
 }
 
 // ---- Size ----
@@ -73,8 +76,14 @@ ZuEditTextSizeCommand::ZuEditTextSizeCommand(ZuCommandContext* p_context)
 
 int ZuEditTextSizeCommand::exec() {
   return runTextEdit<Arguments>(
-      this, [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Size, &p_arguments->size); }, {},
-      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextSize(p_arguments.size); });
+      this,
+      [this](Arguments* p_arguments) {
+        readDouble(this, ZuCommandDataKey::Size, &p_arguments->size);
+      },
+      {},
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextSize(p_arguments.size);
+      });
 }
 
 // ---- Styles ----
@@ -122,7 +131,10 @@ int ZuEditTextOpacityCommand::exec() {
         if (readDataValue<double>(customData(), ZuCommandDataKey::Opacity, &opacity))
           p_arguments->opacity = qBound(0.0, opacity, 1.0);
       },
-      {}, [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextOpacity(p_arguments.opacity); });
+      {},
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextOpacity(p_arguments.opacity);
+      });
 }
 
 // ---- Alignments ----
@@ -134,7 +146,9 @@ int ZuEditTextAlignCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { p_arguments->on = isChecked(); },
       [](const Arguments& p_arguments) { return p_arguments.on; },
-      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextAlignment(m_alignment); });
+      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextAlignment(m_alignment);
+      });
 }
 
 ZuEditTextVAlignCommand::ZuEditTextVAlignCommand(ZuCommandContext* p_context, int p_alignment)
@@ -144,7 +158,9 @@ int ZuEditTextVAlignCommand::exec() {
   return runTextEdit<Arguments>(
       this, [this](Arguments* p_arguments) { p_arguments->on = isChecked(); },
       [](const Arguments& p_arguments) { return p_arguments.on; },
-      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextVerticalAlignment(m_alignment); });
+      [this](const Arguments&, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextVerticalAlignment(m_alignment);
+      });
 }
 
 // ---- Spacings ----
@@ -155,7 +171,9 @@ ZuEditTextLineSpacingCommand::ZuEditTextLineSpacingCommand(ZuCommandContext* p_c
 int ZuEditTextLineSpacingCommand::exec() {
   return runTextEdit<Arguments>(
       this,
-      [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Multiplier, &p_arguments->multiplier); },
+      [this](Arguments* p_arguments) {
+        readDouble(this, ZuCommandDataKey::Multiplier, &p_arguments->multiplier);
+      },
       {},
       [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
         p_box->setTextLineSpacing(p_arguments.multiplier);
@@ -167,8 +185,14 @@ ZuEditTextCharSpacingCommand::ZuEditTextCharSpacingCommand(ZuCommandContext* p_c
 
 int ZuEditTextCharSpacingCommand::exec() {
   return runTextEdit<Arguments>(
-      this, [this](Arguments* p_arguments) { readDouble(this, ZuCommandDataKey::Offset, &p_arguments->offset); }, {},
-      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) { p_box->setTextCharSpacing(p_arguments.offset); });
+      this,
+      [this](Arguments* p_arguments) {
+        readDouble(this, ZuCommandDataKey::Offset, &p_arguments->offset);
+      },
+      {},
+      [](const Arguments& p_arguments, ZuPDFBaseTextEditInteractable* p_box) {
+        p_box->setTextCharSpacing(p_arguments.offset);
+      });
 }
 
 namespace ZuTextEditCommands {

@@ -118,13 +118,15 @@ bool readPageTexts(ZuPDFDocument& p_document, QStringList* p_texts, int p_progre
 }
 
 QString htmlOf(const QStringList& p_pages) {
-  QString html = QStringLiteral(
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n");
+  QString html =
+      QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n");
   for (int i = 0; i < p_pages.size(); ++i) {
-    const QString style = i > 0 ? QStringLiteral(" style=\"page-break-before: always\"") : QString();
+    const QString style =
+        i > 0 ? QStringLiteral(" style=\"page-break-before: always\"") : QString();
     const QStringList lines = p_pages.at(i).split(QLatin1Char('\n'));
     for (int j = 0; j < lines.size(); ++j)
-      html += QStringLiteral("<p%1>%2</p>\n").arg(j == 0 ? style : QString(), lines.at(j).toHtmlEscaped());
+      html += QStringLiteral("<p%1>%2</p>\n")
+                  .arg(j == 0 ? style : QString(), lines.at(j).toHtmlEscaped());
   }
   return html + QStringLiteral("</body></html>\n");
 }
@@ -259,8 +261,11 @@ int convertWithOffice(const QString& p_source,
   QStringList arguments{
       QStringLiteral("-env:UserInstallation=") +
           QUrl::fromLocalFile(p_work.filePath(QStringLiteral("profile"))).toString(),
-      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-      QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")};
+      QStringLiteral("--headless"),
+      QStringLiteral("--norestore"),
+      QStringLiteral("--nologo"),
+      QStringLiteral("--nodefault"),
+      QStringLiteral("--nolockcheck")};
   if (!p_inFilter.isEmpty())
     arguments << QStringLiteral("--infilter=") + p_inFilter;
   arguments << QStringLiteral("--convert-to") << p_format << QStringLiteral("--outdir") << outDir
@@ -268,8 +273,8 @@ int convertWithOffice(const QString& p_source,
   if (!runOffice(office, arguments, p_work.path(), p_error))
     return ConversionError;
   const QString suffix = p_format.section(QLatin1Char(':'), 0, 0);
-  const QString produced =
-      outDir + QLatin1Char('/') + QFileInfo(p_source).completeBaseName() + QLatin1Char('.') + suffix;
+  const QString produced = outDir + QLatin1Char('/') + QFileInfo(p_source).completeBaseName() +
+                           QLatin1Char('.') + suffix;
   QFile result(produced);
   if (!result.open(QIODevice::ReadOnly)) {
     *p_error = QStringLiteral("LibreOffice wrote no output");
@@ -310,8 +315,8 @@ int exportPDF(const Request& p_request, QString* p_error) {
       if (p_request.extractImages) {
         const QList<QImage> images = page->images(kMaxImagePixels);
         for (int k = 0; k < images.size(); ++k) {
-          const QString path = prefix + QStringLiteral("_i") + QString::number(k + 1) +
-                               QLatin1Char('.') + suffix;
+          const QString path =
+              prefix + QStringLiteral("_i") + QString::number(k + 1) + QLatin1Char('.') + suffix;
           if (!p_request.overwrite && QFileInfo::exists(path))
             continue;
           if (!writeImage(path, images.at(k), writer)) {
@@ -377,7 +382,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
   if (!writeFile(html, htmlOf(texts).toUtf8()))
     return ConversionError;
   const QString filter = format == QLatin1String("DOCX") ? QStringLiteral("docx:MS Word 2007 XML")
-                                                           : QStringLiteral("rtf:Rich Text Format");
+                                                         : QStringLiteral("rtf:Rich Text Format");
   return convertWithOffice(html, QStringLiteral("HTML (StarWriter)"), filter, p_request.output,
                            work, p_error);
 }
@@ -405,15 +410,15 @@ int importToPDF(const Request& p_request, QString* p_error) {
   }
   // LibreOffice names its output after the input; a copy with a plain name keeps odd
   // characters of the user's file name out of its command line.
-  const QString copy =
-      work.filePath(QStringLiteral("input.") + p_request.inFormat.toLower());
+  const QString copy = work.filePath(QStringLiteral("input.") + p_request.inFormat.toLower());
   if (!QFile::copy(p_request.input, copy)) {
     *p_error = QStringLiteral("cannot read ") + p_request.input;
     return InputNotOpened;
   }
   reportProgress(0, 1);
-  const QString filter =
-      p_request.inFormat == QLatin1String("TXT") ? QStringLiteral("Text (encoded):UTF8") : QString();
+  const QString filter = p_request.inFormat == QLatin1String("TXT")
+                             ? QStringLiteral("Text (encoded):UTF8")
+                             : QString();
   const int code = convertWithOffice(copy, filter, QStringLiteral("pdf:writer_pdf_Export"),
                                      p_request.output, work, p_error);
   if (code == Success)
@@ -459,10 +464,11 @@ bool parseArguments(const QStringList& p_arguments, Request* p_request, QString*
       p_request->inFormat == QLatin1String("PDF") &&
       (QStringList{"DOCX", "RTF", "TXT", "XLS"}.contains(p_request->outFormat) ||
        imageSuffixes().contains(p_request->outFormat));
-  const bool importForm = p_request->outFormat == QLatin1String("PDF") &&
-                          officeImports().contains(p_request->inFormat);
+  const bool importForm =
+      p_request->outFormat == QLatin1String("PDF") && officeImports().contains(p_request->inFormat);
   if (!exportForm && !importForm) {
-    *p_error = QStringLiteral("cannot convert %1 to %2").arg(p_request->inFormat, p_request->outFormat);
+    *p_error =
+        QStringLiteral("cannot convert %1 to %2").arg(p_request->inFormat, p_request->outFormat);
     return false;
   }
   if (p_request->extractImages && !imageSuffixes().contains(p_request->outFormat)) {

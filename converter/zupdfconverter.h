@@ -23,7 +23,9 @@ enum Code : int {
   ConversionError = -2997,
   BadCommandLine = -2996,
 };
-inline int exitStatus(int p_code) { return p_code & 0xFF; }
+inline int exitStatus(int p_code) {
+  return p_code & 0xFF;
+}
 
 struct Request {
   QString inFormat;   // upper case

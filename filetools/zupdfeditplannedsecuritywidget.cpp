@@ -14,9 +14,8 @@ static void initFiletoolsResources() {
   Q_INIT_RESOURCE(filetools);
 }
 
-ZuPDFEditPlannedSecurityWidget::ZuPDFEditPlannedSecurityWidget(
-    QWidget* p_parent,
-    const ZuPDFPlannedSecurity& p_record)
+ZuPDFEditPlannedSecurityWidget::ZuPDFEditPlannedSecurityWidget(QWidget* p_parent,
+                                                               const ZuPDFPlannedSecurity& p_record)
     : QWidget(p_parent),
       m_ui(new Ui::ZuPDFEditPlannedSecurityWidget),
       m_initialRecord(p_record),
@@ -29,7 +28,8 @@ ZuPDFEditPlannedSecurityWidget::ZuPDFEditPlannedSecurityWidget(
     const QIcon icon = ZuWidgetServices::loadIcon(QString::fromLatin1(path));
     m_stateIcons.append(QIcon(icon.pixmap(16, 16)));
   }
-  m_ui->applyButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/checkbox_tick.svg")));
+  m_ui->applyButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/checkbox_tick.svg")));
   m_ui->cancelButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close.svg")));
 
   switch (m_editedRecord.mode) {
@@ -199,16 +199,15 @@ ZuPDFPlannedSecurity ZuPDFEditPlannedSecurityWidget::execDialog(
 
   ZuPDFPlannedSecurity result = p_record;
   QEventLoop loop;
-  QObject::connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop,
-                   [&](bool& p_preventClose) {
-                     if (!editor->mayClose()) {
-                       p_preventClose = true;
-                       return;
-                     }
-                     result = editor->m_cancelled ? editor->m_initialRecord
-                                                  : editor->m_editedRecord;
-                     loop.quit();
-                   });
+  QObject::connect(
+      window, &ZuResizeableTitlebarlessWindow::sClosing, &loop, [&](bool& p_preventClose) {
+        if (!editor->mayClose()) {
+          p_preventClose = true;
+          return;
+        }
+        result = editor->m_cancelled ? editor->m_initialRecord : editor->m_editedRecord;
+        loop.quit();
+      });
   QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);

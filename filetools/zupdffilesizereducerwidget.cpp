@@ -65,7 +65,8 @@ void ZuPDFFileSizeReducerWidget::execDialog(QWidget* p_caller) {
 }
 
 ZuPDFFileSizeReducerWidget::ZuPDFFileSizeReducerWidget(QWidget* p_parent)
-    : ZuQPDFToolWidget(tr("Unable to run 'File Size Reduce Tool'. Missing dependency. (1)"), p_parent) {
+    : ZuQPDFToolWidget(tr("Unable to run 'File Size Reduce Tool'. Missing dependency. (1)"),
+                       p_parent) {
   buildUi();
   setMinimumSize(800, 600);
 
@@ -76,7 +77,8 @@ ZuPDFFileSizeReducerWidget::ZuPDFFileSizeReducerWidget(QWidget* p_parent)
   updateOutputDirUi();
   m_applying = false;
 
-  const int profile = ZuPDFFileSizeReducerOptions::profileFromName(settings()->value(kProfileKey).toString());
+  const int profile =
+      ZuPDFFileSizeReducerOptions::profileFromName(settings()->value(kProfileKey).toString());
   {
     const QSignalBlocker blocker(m_profile);
     m_profile->setCurrentIndex(profile + 1);
@@ -105,8 +107,10 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   auto* left = new QVBoxLayout();
   row->addLayout(left, 1);
   auto* instructions = new QLabel(
-      tr("By using this tool you can reduce the size of PDF files.\n\nProceed with the following steps:\n") +
-          tr("    1. Add one or more files you want to shrink to the left list by clicking \"Add\".\n") +
+      tr("By using this tool you can reduce the size of PDF files.\n\nProceed with the following "
+         "steps:\n") +
+          tr("    1. Add one or more files you want to shrink to the left list by clicking "
+             "\"Add\".\n") +
           tr("    2. Select a reduction profile or make manual settings on the right side.\n") +
           tr("        Each settings has tooltips if you need more information on it.\n") +
           tr("    3. Start the sequencial processing of all files by clicking on \"Process\".\n"),
@@ -123,7 +127,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   m_buttonPanel = new QWidget(this);
   auto* panel = new QHBoxLayout(m_buttonPanel);
   panel->setContentsMargins(0, 0, 0, 0);
-  auto makeTool = [this, panel](const QString& p_icon, const QString& p_title, const QString& p_desc) {
+  auto makeTool = [this, panel](const QString& p_icon, const QString& p_title,
+                                const QString& p_desc) {
     auto* button = new QToolButton(m_buttonPanel);
     button->setText(p_title);
     button->setIcon(QIcon(p_icon));
@@ -133,7 +138,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
     panel->addWidget(button);
     return button;
   };
-  m_addButton = makeTool(QStringLiteral(":img/misc/plus.svg"), tr("Add"), tr("Add one or multiple PDF files to the list."));
+  m_addButton = makeTool(QStringLiteral(":img/misc/plus.svg"), tr("Add"),
+                         tr("Add one or multiple PDF files to the list."));
   m_removeButton = makeTool(QStringLiteral(":img/misc/delete.svg"), tr("Remove"),
                             tr("Remove one or multiple selected PDF files from the list."));
   m_removeButton->setEnabled(false);
@@ -171,7 +177,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   row->addWidget(settingsScroll);
   settingsLayout->addWidget(new QLabel(withColon(tr("Settings")), m_settingsPanel));
 
-  auto labelled = [](QWidget* p_widget, QLabel* p_label, const QString& p_title, const QString& p_desc) {
+  auto labelled = [](QWidget* p_widget, QLabel* p_label, const QString& p_title,
+                     const QString& p_desc) {
     describe(p_widget, p_title, p_desc);
     describe(p_label, p_title, p_desc);
   };
@@ -179,12 +186,14 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   auto* profileLabel = new QLabel(withColon(tr("Reduction profile")), m_settingsPanel);
   m_profile = new QComboBox(m_settingsPanel);
   m_profile->setFixedSize(100, 26);
-  const QStringList profiles{tr("Custom"), tr("Minimal"), tr("Basic"), tr("Normal"), tr("Full"), tr("Maximal")};
+  const QStringList profiles{tr("Custom"), tr("Minimal"), tr("Basic"),
+                             tr("Normal"), tr("Full"),    tr("Maximal")};
   for (int i = 0; i < profiles.size(); ++i)
     m_profile->addItem(profiles.at(i), i - 1);
   m_profile->setCurrentIndex(3);
   labelled(m_profile, profileLabel, tr("Reduction profile"),
-           tr("Choose from a list of different reduction presets. Entries further down in this list may reduce the file size more. ") +
+           tr("Choose from a list of different reduction presets. Entries further down in this "
+              "list may reduce the file size more. ") +
                tr("The \"Custom\" entry is automatically choosen if you make manual settings."));
   profileRow->addWidget(profileLabel);
   profileRow->addStretch();
@@ -199,7 +208,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
     settingsLayout->addWidget(box);
     return layout;
   };
-  auto check = [](QVBoxLayout* p_layout, const QString& p_caption, const QString& p_title, const QString& p_desc) {
+  auto check = [](QVBoxLayout* p_layout, const QString& p_caption, const QString& p_title,
+                  const QString& p_desc) {
     auto* box = new QCheckBox(p_caption, p_layout->parentWidget());
     describe(box, p_title, p_desc);
     p_layout->addWidget(box);
@@ -218,7 +228,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   auto* outRow = new QHBoxLayout();
   m_outputDir = new QLineEdit(m_settingsPanel);
   m_outputDir->setReadOnly(true);
-  labelled(m_outputDir, outLabel, tr("Output directory"), tr("The directory where files end up after processing."));
+  labelled(m_outputDir, outLabel, tr("Output directory"),
+           tr("The directory where files end up after processing."));
   m_browse = new QToolButton(m_settingsPanel);
   m_browse->setIcon(QIcon(QStringLiteral(":img/misc/browse.svg")));
   describe(m_browse, tr("Browse"), tr("Browse and select the output directory."));
@@ -227,41 +238,54 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
   general->addLayout(outRow);
   const QString useInput = tr("Use each source file directory as output directory");
   m_useInputDir = check(general, useInput, useInput,
-                        tr("If checked, each processed file is output to the same directory where the source file is located, individually."));
+                        tr("If checked, each processed file is output to the same directory where "
+                           "the source file is located, individually."));
   const QString inPlace = tr("Overwrite files / convert in-place");
   m_inPlace = check(general, inPlace, inPlace,
-                    tr("Files are processed in-place. that means each source file is overwritten with the content of the shrinked file."));
+                    tr("Files are processed in-place. that means each source file is overwritten "
+                       "with the content of the shrinked file."));
 
   QVBoxLayout* objects = group(tr("Objects"));
   const QString orphans = tr("Remove orphan objects");
   m_removeOrphans = check(objects, orphans, orphans,
-                          tr("Remove objects that are not referenced or used inside the file. Objects are low-level building blocks of the PDF format."));
+                          tr("Remove objects that are not referenced or used inside the file. "
+                             "Objects are low-level building blocks of the PDF format."));
 
   QVBoxLayout* pages = group(tr("Pages"));
   {
     QHBoxLayout* line = indented(pages);
-    auto* label = new QLabel(withColon(tr("Remove unreferenced resources\n(like Fonts, Images, ...)")), m_settingsPanel);
+    auto* label = new QLabel(
+        withColon(tr("Remove unreferenced resources\n(like Fonts, Images, ...)")), m_settingsPanel);
     m_unreferenced = new QComboBox(m_settingsPanel);
     m_unreferenced->addItems({tr("Automatic (Default)"), tr("Yes"), tr("No")});
     labelled(m_unreferenced, label, tr("Remove unreferenced resources"),
-             tr("Resources are images, fonts and many more. Choose \"Yes\" or \"Automatic\" to remove those which are not referenced or used inside the file. ") +
-                 tr("The option \"Automatic\" tries to detect if unreferenced resources exist and automatically choose \"Yes\" or \"No\". ") +
+             tr("Resources are images, fonts and many more. Choose \"Yes\" or \"Automatic\" to "
+                "remove those which are not referenced or used inside the file. ") +
+                 tr("The option \"Automatic\" tries to detect if unreferenced resources exist and "
+                    "automatically choose \"Yes\" or \"No\". ") +
                  tr("Therefore it can be faster than solely using the option \"Yes\"."));
     line->addWidget(label);
     line->addWidget(m_unreferenced);
   }
   const QString labels = tr("Remove page labels");
-  m_removePageLabels = check(pages, labels, labels,
-                             tr("Instead of simple numbering, PDF pages can be given different labels. Checking this option will remove them. ") +
-                                 tr("Note that the reduction in file size may be negligible small."));
+  m_removePageLabels =
+      check(pages, labels, labels,
+            tr("Instead of simple numbering, PDF pages can be given different labels. Checking "
+               "this option will remove them. ") +
+                tr("Note that the reduction in file size may be negligible small."));
 
   QVBoxLayout* streams = group(tr("Streams"));
-  m_compress = check(streams, tr("Compress not yet compressed streams") + tr(" (Flate)"), tr("Compress not yet compressed streams"),
-                     tr("Streams are another building block of PDFs and are simply put just data or sequences of bytes. ") +
-                         tr("Check this option to compress streams that are not yet compressed using the FlateDecode compression (like ZIP)."));
+  m_compress = check(streams, tr("Compress not yet compressed streams") + tr(" (Flate)"),
+                     tr("Compress not yet compressed streams"),
+                     tr("Streams are another building block of PDFs and are simply put just data "
+                        "or sequences of bytes. ") +
+                         tr("Check this option to compress streams that are not yet compressed "
+                            "using the FlateDecode compression (like ZIP)."));
   m_recompress = check(streams, tr("Recompress streams") + tr(" (Flate)"), tr("Recompress streams"),
-                       tr("If checked, recompress (uncompress and compress again) streams using the FlateDecode compression method. ") +
-                           tr("Only FlateDecode compressed streams are considered. Use compression level below to influence the quality of the compression."));
+                       tr("If checked, recompress (uncompress and compress again) streams using "
+                          "the FlateDecode compression method. ") +
+                           tr("Only FlateDecode compressed streams are considered. Use compression "
+                              "level below to influence the quality of the compression."));
   {
     QHBoxLayout* line = indented(streams);
     auto* label = new QLabel(withColon(tr("Compression level")), m_settingsPanel);
@@ -269,7 +293,8 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
     m_level->addItem(tr("Default"));
     for (int i = 1; i <= 9; ++i)
       m_level->addItem(QString::number(i));
-    labelled(m_level, label, tr("Compression level"), tr("The quality of compression, higher level will produce smaller streams. "));
+    labelled(m_level, label, tr("Compression level"),
+             tr("The quality of compression, higher level will produce smaller streams. "));
     line->addWidget(label);
     line->addWidget(m_level);
   }
@@ -289,11 +314,14 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
 
   QVBoxLayout* images = group(tr("Images"));
   const QString jpeg = tr("JPEG compress images");
-  m_jpeg = check(images, jpeg, jpeg,
-                 tr("If checked, all images are compressed using the DCT (JPEG) compression method. ") +
-                     tr("Images that are already DCT compressed are preserved. All others are recompressed as long as the resulting size is smaller. ") +
-                     tr("Which images to compress can be limited with the following restrictions."));
-  auto limit = [&](QCheckBox** p_box, QSpinBox** p_spin, const QString& p_title, const QString& p_desc, int p_initial) {
+  m_jpeg =
+      check(images, jpeg, jpeg,
+            tr("If checked, all images are compressed using the DCT (JPEG) compression method. ") +
+                tr("Images that are already DCT compressed are preserved. All others are "
+                   "recompressed as long as the resulting size is smaller. ") +
+                tr("Which images to compress can be limited with the following restrictions."));
+  auto limit = [&](QCheckBox** p_box, QSpinBox** p_spin, const QString& p_title,
+                   const QString& p_desc, int p_initial) {
     QHBoxLayout* line = indented(images);
     *p_box = new QCheckBox(QStringLiteral("...") + p_title, m_settingsPanel);
     describe(*p_box, p_title, p_desc);
@@ -305,25 +333,31 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
     line->addWidget(*p_spin);
   };
   limit(&m_minWidthOn, &m_minWidth, tr("only if width >="),
-        tr("If checked, only images of a minimum width (pixels) are considered for compression."), 128);
+        tr("If checked, only images of a minimum width (pixels) are considered for compression."),
+        128);
   limit(&m_minHeightOn, &m_minHeight, tr("only if height >="),
-        tr("If checked, only images of a minimum height (pixels) are considered for compression."), 128);
+        tr("If checked, only images of a minimum height (pixels) are considered for compression."),
+        128);
   limit(&m_minAreaOn, &m_minArea, tr("only if area >="),
-        tr("If checked, only images of a minimum area (pixels) are considered for compression."), 16384);
+        tr("If checked, only images of a minimum area (pixels) are considered for compression."),
+        16384);
 
   QVBoxLayout* meta = group(tr("Meta data"));
   const QString metaTitle = tr("Remove meta data");
-  m_removeMetaData = check(meta, metaTitle, metaTitle,
-                           tr("Meta data are information like author, title, dates, etc inside the document. ") +
-                               tr("Bookmarks are also counted as meta data. ") +
-                               tr("Check this option to remove all meta data, but keep in mind, the reduction in file size may be small."));
+  m_removeMetaData =
+      check(meta, metaTitle, metaTitle,
+            tr("Meta data are information like author, title, dates, etc inside the document. ") +
+                tr("Bookmarks are also counted as meta data. ") +
+                tr("Check this option to remove all meta data, but keep in mind, the reduction in "
+                   "file size may be small."));
   settingsLayout->addStretch();
 
   // Button row.
   auto* buttons = new QHBoxLayout();
   outer->addLayout(buttons);
   addStatusAndProgress(buttons);
-  auto makeButton = [this, buttons](const QString& p_icon, const QString& p_title, const QString& p_desc) {
+  auto makeButton = [this, buttons](const QString& p_icon, const QString& p_title,
+                                    const QString& p_desc) {
     auto* button = new QPushButton(QIcon(p_icon), p_title, this);
     button->setIconSize(QSize(24, 24));
     describe(button, p_title, p_desc);
@@ -334,50 +368,68 @@ void ZuPDFFileSizeReducerWidget::buildUi() {
                          tr("Start the sequencial processing of all PDF files in the list."));
   m_reset = makeButton(QStringLiteral(":img/misc/revert.svg"), tr("Reset"),
                        tr("Reset the processing to run it again or start from scratch."));
-  m_cancel = makeButton(QStringLiteral(":img/misc/close.svg"), tr("Cancel"), tr("Cancel the processing."));
+  m_cancel =
+      makeButton(QStringLiteral(":img/misc/close.svg"), tr("Cancel"), tr("Cancel the processing."));
   m_reset->hide();
   m_cancel->hide();
 
-  connect(m_addButton, &QToolButton::clicked, this, &ZuPDFFileSizeReducerWidget::onAddFilesButtonClicked);
-  connect(m_removeButton, &QToolButton::clicked, this, &ZuPDFFileSizeReducerWidget::onRemoveSelectedFilesButtonClicked);
+  connect(m_addButton, &QToolButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onAddFilesButtonClicked);
+  connect(m_removeButton, &QToolButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onRemoveSelectedFilesButtonClicked);
   connect(m_fileList, &QTreeWidget::itemSelectionChanged, this,
           &ZuPDFFileSizeReducerWidget::onFileTreeWidgetItemSelectionChanged);
-  connect(m_useInputDir, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onUseInputAsOutputDirCheckboxToggled);
-  connect(m_inPlace, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onConvertInPlaceCheckboxToggled);
-  connect(m_browse, &QToolButton::clicked, this, &ZuPDFFileSizeReducerWidget::onOutputDirBrowseButtonClicked);
+  connect(m_useInputDir, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onUseInputAsOutputDirCheckboxToggled);
+  connect(m_inPlace, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onConvertInPlaceCheckboxToggled);
+  connect(m_browse, &QToolButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onOutputDirBrowseButtonClicked);
   connect(m_profile, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFFileSizeReducerWidget::onProfileComboBoxCurrentIndexChanged);
-  connect(m_removeOrphans, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onRemoveOrphanObjectsCheckboxToggled);
-  connect(m_unreferenced, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFFileSizeReducerWidget::onRemoveUnreferencedPageResourcesComboBoxCurrentIndexChanged);
-  connect(m_removePageLabels, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onRemovePageLabelsCheckboxToggled);
-  connect(m_compress, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onCompressUncompressedStreamsCheckboxToggled);
-  connect(m_recompress, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onRecompressStreamsCheckboxToggled);
+  connect(m_removeOrphans, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onRemoveOrphanObjectsCheckboxToggled);
+  connect(
+      m_unreferenced, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+      &ZuPDFFileSizeReducerWidget::onRemoveUnreferencedPageResourcesComboBoxCurrentIndexChanged);
+  connect(m_removePageLabels, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onRemovePageLabelsCheckboxToggled);
+  connect(m_compress, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onCompressUncompressedStreamsCheckboxToggled);
+  connect(m_recompress, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onRecompressStreamsCheckboxToggled);
   connect(m_level, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFFileSizeReducerWidget::onCompressLevelComboBoxCurrentIndexChanged);
   connect(m_objectStreams, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFFileSizeReducerWidget::onObjectStreamsHandlingComboBoxCurrentIndexChanged);
   for (QCheckBox* box : {m_jpeg, m_minWidthOn, m_minHeightOn, m_minAreaOn})
-    connect(box, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onJpegCompressImagesCheckboxToggled);
+    connect(box, &QCheckBox::toggled, this,
+            &ZuPDFFileSizeReducerWidget::onJpegCompressImagesCheckboxToggled);
   connect(m_minWidth, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinWidthSpinBoxValueChanged);
   connect(m_minHeight, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinHeightSpinBoxValueChanged);
   connect(m_minArea, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinAreaSpinBoxValueChanged);
-  connect(m_removeMetaData, &QCheckBox::toggled, this, &ZuPDFFileSizeReducerWidget::onRemoveMetaDataCheckboxToggled);
-  connect(m_process, &QPushButton::clicked, this, &ZuPDFFileSizeReducerWidget::onStartButtonClicked);
-  connect(m_cancel, &QPushButton::clicked, this, &ZuPDFFileSizeReducerWidget::onCancelButtonClicked);
-  connect(m_reset, &QPushButton::clicked, this, &ZuPDFFileSizeReducerWidget::onRestartButtonClicked);
+  connect(m_removeMetaData, &QCheckBox::toggled, this,
+          &ZuPDFFileSizeReducerWidget::onRemoveMetaDataCheckboxToggled);
+  connect(m_process, &QPushButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onStartButtonClicked);
+  connect(m_cancel, &QPushButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onCancelButtonClicked);
+  connect(m_reset, &QPushButton::clicked, this,
+          &ZuPDFFileSizeReducerWidget::onRestartButtonClicked);
 }
 
 // ---- Files ----
 
 void ZuPDFFileSizeReducerWidget::onAddFilesButtonClicked() {
-  const QString filter = QStringLiteral("%1 (%2);;%3 (%4)")
-                             .arg(tr("All Files"), QStringLiteral("*.*"), tr("PDF Files"), QStringLiteral("*.pdf"));
+  const QString filter =
+      QStringLiteral("%1 (%2);;%3 (%4)")
+          .arg(tr("All Files"), QStringLiteral("*.*"), tr("PDF Files"), QStringLiteral("*.pdf"));
   QString selected = QStringLiteral("%1 (%2)").arg(tr("PDF Files"), QStringLiteral("*.pdf"));
-  const QStringList paths = QFileDialog::getOpenFileNames(window(), tr("Choose PDF(s)"), QString(), filter, &selected);
+  const QStringList paths =
+      QFileDialog::getOpenFileNames(window(), tr("Choose PDF(s)"), QString(), filter, &selected);
   if (!paths.isEmpty())
     addFiles(paths);
 }
@@ -388,7 +440,10 @@ void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
   for (const QString& path : p_chosen) {
     bool known = false;
     for (int i = 0; i < m_fileList->topLevelItemCount() && !known; ++i)
-      known = m_fileList->topLevelItem(i)->data(0, PathRole).toString().compare(path, Qt::CaseInsensitive) == 0;
+      known = m_fileList->topLevelItem(i)
+                  ->data(0, PathRole)
+                  .toString()
+                  .compare(path, Qt::CaseInsensitive) == 0;
     for (const QString& earlier : paths)
       known = known || earlier.compare(path, Qt::CaseInsensitive) == 0;
     if (known)
@@ -397,7 +452,8 @@ void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
       paths << path;
   }
   if (paths.isEmpty()) {
-    ZuMessageBox::showMessage(window(), tr("Info"), tr("All choosen files already exist in the list and were skipped."),
+    ZuMessageBox::showMessage(window(), tr("Info"),
+                              tr("All choosen files already exist in the list and were skipped."),
                               ZuMessageBox::Ok, ZuMessageBox::Information);
     return;
   }
@@ -423,8 +479,10 @@ void ZuPDFFileSizeReducerWidget::addFiles(const QStringList& p_chosen) {
     item->setData(0, OutputPathRole, QString());
   }
 
-  reportAddedFiles(skipped, unverified, tr("Some choosen files already exist in the list and were skipped."),
-                   tr("The following files could not be opened and verified and were not added to the file list:"));
+  reportAddedFiles(skipped, unverified,
+                   tr("Some choosen files already exist in the list and were skipped."),
+                   tr("The following files could not be opened and verified and were not added to "
+                      "the file list:"));
 }
 
 void ZuPDFFileSizeReducerWidget::onRemoveSelectedFilesButtonClicked() {
@@ -441,7 +499,8 @@ void ZuPDFFileSizeReducerWidget::updateOutputDirUi() {
   const bool same = m_inPlace->isChecked() || m_useInputDir->isChecked();
   m_outputDir->setEnabled(!same);
   m_browse->setEnabled(!same);
-  m_outputDir->setText(same ? tr("-- same as source file directory --") : m_outputDir->property("last_sel_dir").toString());
+  m_outputDir->setText(same ? tr("-- same as source file directory --")
+                            : m_outputDir->property("last_sel_dir").toString());
 }
 
 void ZuPDFFileSizeReducerWidget::onUseInputAsOutputDirCheckboxToggled(bool) {
@@ -455,8 +514,8 @@ void ZuPDFFileSizeReducerWidget::onConvertInPlaceCheckboxToggled(bool) {
 }
 
 void ZuPDFFileSizeReducerWidget::onOutputDirBrowseButtonClicked() {
-  const QString folder = QFileDialog::getExistingDirectory(window(), tr("Select output directory"), QString(),
-                                                           QFileDialog::ShowDirsOnly);
+  const QString folder = QFileDialog::getExistingDirectory(window(), tr("Select output directory"),
+                                                           QString(), QFileDialog::ShowDirsOnly);
   if (folder.isEmpty())
     return;
   m_outputDir->setText(folder);
@@ -488,17 +547,39 @@ void ZuPDFFileSizeReducerWidget::onProfileComboBoxCurrentIndexChanged(int p_inde
     settings()->setValue(kCustomKey, optionsFromUi().toByteArray());
 }
 
-void ZuPDFFileSizeReducerWidget::onRemoveOrphanObjectsCheckboxToggled(bool) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onRemoveUnreferencedPageResourcesComboBoxCurrentIndexChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onRemovePageLabelsCheckboxToggled(bool) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onCompressUncompressedStreamsCheckboxToggled(bool) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onRecompressStreamsCheckboxToggled(bool) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onCompressLevelComboBoxCurrentIndexChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onObjectStreamsHandlingComboBoxCurrentIndexChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinWidthSpinBoxValueChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinHeightSpinBoxValueChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinAreaSpinBoxValueChanged(int) { storeSettings(true); }
-void ZuPDFFileSizeReducerWidget::onRemoveMetaDataCheckboxToggled(bool) { storeSettings(true); }
+void ZuPDFFileSizeReducerWidget::onRemoveOrphanObjectsCheckboxToggled(bool) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onRemoveUnreferencedPageResourcesComboBoxCurrentIndexChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onRemovePageLabelsCheckboxToggled(bool) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onCompressUncompressedStreamsCheckboxToggled(bool) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onRecompressStreamsCheckboxToggled(bool) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onCompressLevelComboBoxCurrentIndexChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onObjectStreamsHandlingComboBoxCurrentIndexChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinWidthSpinBoxValueChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinHeightSpinBoxValueChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onJpegCompressImagesMinAreaSpinBoxValueChanged(int) {
+  storeSettings(true);
+}
+void ZuPDFFileSizeReducerWidget::onRemoveMetaDataCheckboxToggled(bool) {
+  storeSettings(true);
+}
 
 void ZuPDFFileSizeReducerWidget::onJpegCompressImagesCheckboxToggled(bool) {
   const bool on = m_jpeg->isChecked();
@@ -522,7 +603,8 @@ ZuPDFFileSizeReducerOptions ZuPDFFileSizeReducerWidget::optionsFromUi() const {
   options.objectStreamsHandling = m_objectStreams->currentIndex();
   options.jpegCompressImages = m_jpeg->isChecked();
   options.jpegCompressImagesMinWidth = m_minWidthOn->isChecked() ? qMax(1, m_minWidth->value()) : 0;
-  options.jpegCompressImagesMinHeight = m_minHeightOn->isChecked() ? qMax(1, m_minHeight->value()) : 0;
+  options.jpegCompressImagesMinHeight =
+      m_minHeightOn->isChecked() ? qMax(1, m_minHeight->value()) : 0;
   options.jpegCompressImagesMinArea = m_minAreaOn->isChecked() ? qMax(1, m_minArea->value()) : 0;
   options.removeMetaData = m_removeMetaData->isChecked();
   return options;
@@ -572,7 +654,9 @@ QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source,
   return path;
 }
 
-void ZuPDFFileSizeReducerWidget::updateOutputStatusDisplay(QTreeWidgetItem* p_item, int p_status, double p_progress) {
+void ZuPDFFileSizeReducerWidget::updateOutputStatusDisplay(QTreeWidgetItem* p_item,
+                                                           int p_status,
+                                                           double p_progress) {
   p_item->setData(0, StatusRole, p_status);
   showStatus(p_item, 1, p_status, p_progress);
 }
@@ -582,7 +666,8 @@ void ZuPDFFileSizeReducerWidget::setState(ProcessingState p_state) {
   const bool idle = p_state == Idle;
   m_buttonPanel->setEnabled(idle);
   m_settingsPanel->setEnabled(idle);
-  m_fileList->setSelectionMode(idle ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+  m_fileList->setSelectionMode(idle ? QAbstractItemView::ExtendedSelection
+                                    : QAbstractItemView::NoSelection);
   m_process->setVisible(idle);
   m_cancel->setVisible(p_state == Running);
   m_reset->setVisible(p_state == Finished);
@@ -594,7 +679,8 @@ void ZuPDFFileSizeReducerWidget::setState(ProcessingState p_state) {
 void ZuPDFFileSizeReducerWidget::updateFinishInfo() {
   bool warnings = false;
   for (int i = 0; i < m_fileList->topLevelItemCount(); ++i)
-    warnings = warnings || m_fileList->topLevelItem(i)->data(0, StatusRole).toInt() == DoneWithWarnings;
+    warnings =
+        warnings || m_fileList->topLevelItem(i)->data(0, StatusRole).toInt() == DoneWithWarnings;
   showFinishInfo(warnings);
 }
 
@@ -602,14 +688,14 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
   if (m_state == Running)
     return;
   if (m_fileList->topLevelItemCount() == 0) {
-    ZuMessageBox::showMessage(window(), tr("Info"), tr("No files specified. Nothing to do."), ZuMessageBox::Ok,
-                              ZuMessageBox::Information);
+    ZuMessageBox::showMessage(window(), tr("Info"), tr("No files specified. Nothing to do."),
+                              ZuMessageBox::Ok, ZuMessageBox::Information);
     return;
   }
   if (!m_inPlace->isChecked() && !m_useInputDir->isChecked() &&
       (m_outputDir->text().isEmpty() || !QFileInfo(m_outputDir->text()).isDir())) {
-    ZuMessageBox::showMessage(window(), tr("Warning"), tr("Select a valid output directory first."), ZuMessageBox::Ok,
-                              ZuMessageBox::Warning);
+    ZuMessageBox::showMessage(window(), tr("Warning"), tr("Select a valid output directory first."),
+                              ZuMessageBox::Ok, ZuMessageBox::Warning);
     return;
   }
   m_fileList->clearSelection();
@@ -662,10 +748,14 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
     return;
   }
   m_progress->setMaximum(m_queue->taskCount());
-  connect(m_queue, &ZuAsyncTaskQueue::sTaskStateChanged, this, &ZuPDFFileSizeReducerWidget::onTaskStateChanged);
-  connect(m_queue, &ZuAsyncTaskQueue::sTaskProgressMade, this, &ZuPDFFileSizeReducerWidget::onTaskProgressMade);
-  connect(m_queue, &ZuAsyncTaskQueue::sTaskFinished, this, &ZuPDFFileSizeReducerWidget::onTaskFinished);
-  connect(m_queue, &ZuAsyncTaskQueue::sAllTasksFinished, this, &ZuPDFFileSizeReducerWidget::onAllTasksFinished);
+  connect(m_queue, &ZuAsyncTaskQueue::sTaskStateChanged, this,
+          &ZuPDFFileSizeReducerWidget::onTaskStateChanged);
+  connect(m_queue, &ZuAsyncTaskQueue::sTaskProgressMade, this,
+          &ZuPDFFileSizeReducerWidget::onTaskProgressMade);
+  connect(m_queue, &ZuAsyncTaskQueue::sTaskFinished, this,
+          &ZuPDFFileSizeReducerWidget::onTaskFinished);
+  connect(m_queue, &ZuAsyncTaskQueue::sAllTasksFinished, this,
+          &ZuPDFFileSizeReducerWidget::onAllTasksFinished);
   m_statusPicture->clear();
   m_statusText->clear();
   m_queue->start();
@@ -675,7 +765,8 @@ QTreeWidgetItem* ZuPDFFileSizeReducerWidget::itemOfTask(const ZuAsyncTask* p_tas
   return p_task ? m_fileList->topLevelItem(p_task->userData().toInt()) : nullptr;
 }
 
-void ZuPDFFileSizeReducerWidget::onTaskStateChanged(const ZuAsyncTask* p_task, ZuAsyncTaskState p_state) {
+void ZuPDFFileSizeReducerWidget::onTaskStateChanged(const ZuAsyncTask* p_task,
+                                                    ZuAsyncTaskState p_state) {
   QTreeWidgetItem* item = itemOfTask(p_task);
   if (!item || p_state != ZuAsyncTaskState::Running)
     return;
@@ -690,7 +781,9 @@ void ZuPDFFileSizeReducerWidget::onTaskProgressMade(const ZuAsyncTask* p_task, d
   }
 }
 
-void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool p_success, QString p_reason,
+void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task,
+                                                bool p_success,
+                                                QString p_reason,
                                                 bool p_stopped) {
   if (m_queue)
     m_progress->setValue(m_queue->finishedTaskCount());
@@ -727,8 +820,9 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task, bool 
   }
   if (p_success) {
     updateOutputStatusDisplay(item, p_task->exitCode() == 0 ? Done : DoneWithWarnings);
-    item->setText(2, QStringLiteral("%1 => %2").arg(formatFileSize(item->data(0, SizeRole).toLongLong()),
-                                                    formatFileSize(QFileInfo(output).size())));
+    item->setText(2, QStringLiteral("%1 => %2")
+                         .arg(formatFileSize(item->data(0, SizeRole).toLongLong()),
+                              formatFileSize(QFileInfo(output).size())));
   } else if (p_stopped) {
     updateOutputStatusDisplay(item, Canceled);
     item->setToolTip(1, tr("Task canceled"));
@@ -763,9 +857,11 @@ void ZuPDFFileSizeReducerWidget::onRestartButtonClicked() {
   if (m_state != Finished)
     return;
   const ZuMessageChoiceBox::ChoiceResult choice = ZuMessageChoiceBox::choose(
-      window(), tr("Please choose"), tr("Please choose what to do with entries in the file list.") + QStringLiteral("\n\n"),
-      {tr("Keep all file entries"), tr("Remove only sucessfull file entries"), tr("Remove all file entries")}, 1,
-      ZuMessageBox::NoIcon);
+      window(), tr("Please choose"),
+      tr("Please choose what to do with entries in the file list.") + QStringLiteral("\n\n"),
+      {tr("Keep all file entries"), tr("Remove only sucessfull file entries"),
+       tr("Remove all file entries")},
+      1, ZuMessageBox::NoIcon);
   if (choice.cancelled)
     return;
   for (int i = m_fileList->topLevelItemCount() - 1; i >= 0; --i) {

@@ -49,8 +49,8 @@ void QCodeEditor::updateLineNumberArea(const QRect& p_rect, int p_dy) {
 void QCodeEditor::resizeEvent(QResizeEvent* p_event) {
   QPlainTextEdit::resizeEvent(p_event);
   const QRect contents = contentsRect();
-  m_lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), lineNumberAreaWidth(),
-                                      contents.height()));
+  m_lineNumberArea->setGeometry(
+      QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
 }
 
 void QCodeEditor::highlightCurrentLine() {
@@ -107,13 +107,15 @@ ZuJavaScriptHighlighter::ZuJavaScriptHighlighter(QTextDocument* p_document)
   QTextCharFormat string;
   string.setForeground(QColor(0, 112, 0));
   m_commentFormat.setForeground(QColor(128, 128, 128));
-  m_rules.append({QRegularExpression(QStringLiteral(
-                      "\\b(break|case|catch|const|continue|default|delete|do|else|false|finally|for|"
-                      "function|if|in|instanceof|let|new|null|return|switch|this|throw|true|try|"
-                      "typeof|undefined|var|void|while|with)\\b")),
-                  keyword});
+  m_rules.append(
+      {QRegularExpression(QStringLiteral(
+           "\\b(break|case|catch|const|continue|default|delete|do|else|false|finally|for|"
+           "function|if|in|instanceof|let|new|null|return|switch|this|throw|true|try|"
+           "typeof|undefined|var|void|while|with)\\b")),
+       keyword});
   m_rules.append({QRegularExpression(QStringLiteral("\\b[0-9]+(\\.[0-9]+)?\\b")), number});
-  m_rules.append({QRegularExpression(QStringLiteral("\"([^\"\\\\]|\\\\.)*\"|'([^'\\\\]|\\\\.)*'")), string});
+  m_rules.append(
+      {QRegularExpression(QStringLiteral("\"([^\"\\\\]|\\\\.)*\"|'([^'\\\\]|\\\\.)*'")), string});
   m_rules.append({QRegularExpression(QStringLiteral("//[^\n]*")), m_commentFormat});
 }
 
@@ -144,7 +146,8 @@ void ZuJavaScriptHighlighter::highlightBlock(const QString& p_text) {
 
 // ---- Editor widget ----
 
-ZuPDFJavaScriptCodeEditWidget::ZuPDFJavaScriptCodeEditWidget(QWidget* p_parent, const QString& p_code)
+ZuPDFJavaScriptCodeEditWidget::ZuPDFJavaScriptCodeEditWidget(QWidget* p_parent,
+                                                             const QString& p_code)
     : QWidget(p_parent) {
   setMinimumSize(800, 600);
   auto* layout = new QVBoxLayout(this);
@@ -199,7 +202,9 @@ void ZuPDFJavaScriptCodeEditWidget::onFirstShown() {
   setMinimumSize(0, 0);
 }
 
-void ZuPDFJavaScriptCodeEditWidget::execDialog(QWidget* p_parent, QString& p_code, bool& p_cancelled) {
+void ZuPDFJavaScriptCodeEditWidget::execDialog(QWidget* p_parent,
+                                               QString& p_code,
+                                               bool& p_cancelled) {
   const ZuPDFLibrary::NestedLoopGuards guards;
   ZuCustomTitlebarWindow window(p_parent ? p_parent->window() : nullptr);
   auto* widget = new ZuPDFJavaScriptCodeEditWidget(nullptr, p_code);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 #include <QRegularExpression>
+#include <QSyntaxHighlighter>
 #include <QVector>
 #include <QWidget>
 

@@ -1,19 +1,19 @@
 #include "filetools/zupdfsecuritycheckwidgets.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 
-#include <functional>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
-#include "services/zusettings.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
@@ -62,8 +62,12 @@ QComboBox* rememberBox(QWidget* p_parent, const char* p_context) {
 
 // The two answers, a gap and the remember choice. "Do not allow" is chosen at the start, so
 // that Return (OK) refuses: one key press never lets a document's action or script run.
-void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
-                const QString& p_gapName, QRadioButton** p_notAllow, QRadioButton** p_allow,
+void choiceRows(QVBoxLayout* p_layout,
+                QWidget* p_parent,
+                const char* p_context,
+                const QString& p_gapName,
+                QRadioButton** p_notAllow,
+                QRadioButton** p_allow,
                 QComboBox** p_remember) {
   *p_notAllow = boldRadio(QCoreApplication::translate(p_context, "Do not allow"), p_parent,
                           QStringLiteral("notAllowRadioButton"));
@@ -78,7 +82,10 @@ void choiceRows(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context,
   p_layout->addWidget(*p_remember);
 }
 
-void buttonRow(QVBoxLayout* p_layout, QWidget* p_parent, const char* p_context, QPushButton** p_ok,
+void buttonRow(QVBoxLayout* p_layout,
+               QWidget* p_parent,
+               const char* p_context,
+               QPushButton** p_ok,
                QPushButton** p_cancel) {
   auto* row = new QHBoxLayout();
   row->addStretch();
@@ -116,7 +123,10 @@ void setSetting(const QString& p_key, int p_value) {
 }
 
 // Shows |p_widget| in a modal title-bar window until it closes.
-void runPrompt(QWidget* p_parent, QWidget* p_widget, const QString& p_title, bool p_resizeable,
+void runPrompt(QWidget* p_parent,
+               QWidget* p_widget,
+               const QString& p_title,
+               bool p_resizeable,
                bool p_maximize) {
   QWidget* top = p_parent ? p_parent->window() : nullptr;
   ZuCustomTitlebarWindow window(top);
@@ -128,7 +138,8 @@ void runPrompt(QWidget* p_parent, QWidget* p_widget, const QString& p_title, boo
   window.setResizeable(p_resizeable);
   window.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
-  QObject::connect(&window, &ZuCustomTitlebarWindow::sClosing, &loop, [&loop](bool&) { loop.quit(); });
+  QObject::connect(&window, &ZuCustomTitlebarWindow::sClosing, &loop,
+                   [&loop](bool&) { loop.quit(); });
   window.show();
   ZuCustomTitlebarWindow::centerOnScreen(&window);
   // The keyboard starts in the prompt's answers, not in the title bar: Return answers with
@@ -175,8 +186,8 @@ bool decide(int p_viewDecision,
 // ---- Actions ----
 
 QString ZuPDFActionSecurityCheckWidget::settingsKey(int p_kind) {
-  static const char* keys[] = {"security/goto_action", "security/remote_goto_action",
-                               "security/uri_action",  "security/launch_action",
+  static const char* keys[] = {"security/goto_action",  "security/remote_goto_action",
+                               "security/uri_action",   "security/launch_action",
                                "security/named_action", "security/reset_form_action"};
   return p_kind >= 1 && p_kind <= 6 ? QString::fromLatin1(keys[p_kind - 1]) : QString();
 }
@@ -192,7 +203,8 @@ QString ZuPDFActionSecurityCheckWidget::promptText(int p_kind, const QString& p_
     case 4:
       return tr("This action will open/launch the following file:") + "\n\n" + p_detail;
     case 5:
-      return tr("This action will perform the following named application task:") + "\n\n" + p_detail;
+      return tr("This action will perform the following named application task:") + "\n\n" +
+             p_detail;
     case 6:
       return tr("This action will reset certain form field. Data may get lost.");
     default:
@@ -200,7 +212,8 @@ QString ZuPDFActionSecurityCheckWidget::promptText(int p_kind, const QString& p_
   }
 }
 
-ZuPDFActionSecurityCheckWidget::ZuPDFActionSecurityCheckWidget(QWidget* p_parent, int p_kind,
+ZuPDFActionSecurityCheckWidget::ZuPDFActionSecurityCheckWidget(QWidget* p_parent,
+                                                               int p_kind,
                                                                const QString& p_detail)
     : QWidget(p_parent) {
   const char* context = "ZuPDFActionSecurityCheckWidget";
@@ -222,8 +235,9 @@ ZuPDFActionSecurityCheckWidget::ZuPDFActionSecurityCheckWidget(QWidget* p_parent
   choiceRows(layout, this, context, QStringLiteral("widget_3"), &m_notAllow, &m_allow, &m_remember);
   m_forAll = new QCheckBox(tr("For all kinds of actions"), this);
   m_forAll->setObjectName(QStringLiteral("forAllCheckBox"));
-  m_forAll->setToolTip(tr("If checked, settings will be changed for all types of actions, \n"
-                          "not just the one presented in this dialog."));
+  m_forAll->setToolTip(
+      tr("If checked, settings will be changed for all types of actions, \n"
+         "not just the one presented in this dialog."));
   m_forAll->setChecked(false);
   m_forAll->setEnabled(false);
   layout->addWidget(m_forAll);
@@ -251,7 +265,8 @@ void ZuPDFActionSecurityCheckWidget::on_rememberComboBox_currentIndexChanged(int
     m_forAll->setChecked(false);
 }
 
-bool ZuPDFActionSecurityCheckWidget::askPermission(QWidget* p_parent, int p_kind,
+bool ZuPDFActionSecurityCheckWidget::askPermission(QWidget* p_parent,
+                                                   int p_kind,
                                                    const QString& p_detail,
                                                    ZuPDFDocumentView* p_view) {
   const ZuPDFLibrary::NestedLoopGuards guards;
@@ -293,7 +308,8 @@ ZuPDFJavaScriptSecurityCheckWidget::ZuPDFJavaScriptSecurityCheckWidget(QWidget* 
   const char* context = "ZuPDFJavaScriptSecurityCheckWidget";
   resize(356, 220);
   auto* layout = new QVBoxLayout(this);
-  auto* headline = new QLabel(tr("JavaScript is about to be executed for the current PDF document."), this);
+  auto* headline =
+      new QLabel(tr("JavaScript is about to be executed for the current PDF document."), this);
   headline->setObjectName(QStringLiteral("headlineLabel"));
   headline->setWordWrap(true);
   layout->addWidget(headline);
@@ -302,7 +318,8 @@ ZuPDFJavaScriptSecurityCheckWidget::ZuPDFJavaScriptSecurityCheckWidget(QWidget* 
                               QStringLiteral("questionLabel")));
   choiceRows(layout, this, context, QStringLiteral("widget_2"), &m_notAllow, &m_allow, &m_remember);
   buttonRow(layout, this, context, &m_ok, &m_cancel);
-  connect(m_ok, &QPushButton::clicked, this, &ZuPDFJavaScriptSecurityCheckWidget::on_okButton_clicked);
+  connect(m_ok, &QPushButton::clicked, this,
+          &ZuPDFJavaScriptSecurityCheckWidget::on_okButton_clicked);
   connect(m_cancel, &QPushButton::clicked, this,
           &ZuPDFJavaScriptSecurityCheckWidget::on_cancelButton_clicked);
 }
@@ -317,7 +334,8 @@ void ZuPDFJavaScriptSecurityCheckWidget::on_cancelButton_clicked() {
   closeHost(this);
 }
 
-bool ZuPDFJavaScriptSecurityCheckWidget::askPermission(QWidget* p_parent, ZuPDFDocumentView* p_view) {
+bool ZuPDFJavaScriptSecurityCheckWidget::askPermission(QWidget* p_parent,
+                                                       ZuPDFDocumentView* p_view) {
   const ZuPDFLibrary::NestedLoopGuards guards;
   const QString key = QStringLiteral("security/javascript");
   auto prompt = [&] {

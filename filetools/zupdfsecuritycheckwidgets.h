@@ -18,7 +18,9 @@ class ZuPDFActionSecurityCheckWidget : public QWidget {
   // Kinds: 1 go to, 2 remote go to, 3 URI, 4 launch, 5 named, 6 reset form.
   ZuPDFActionSecurityCheckWidget(QWidget* p_parent, int p_kind, const QString& p_detail);
 
-  static bool askPermission(QWidget* p_parent, int p_kind, const QString& p_detail,
+  static bool askPermission(QWidget* p_parent,
+                            int p_kind,
+                            const QString& p_detail,
                             ZuPDFDocumentView* p_view);
   // The settings key of a kind; empty outside 1 to 6.
   static QString settingsKey(int p_kind);

@@ -381,7 +381,8 @@ void ZuQPDFToolWidget::showFinishInfo(bool p_warnings) {
     m_statusText->clear();
     return;
   }
-  m_statusPicture->setPixmap(QPixmap(p_warnings ? QStringLiteral(":img/misc/success_warning_24x24.png")
-                                                : QStringLiteral(":img/misc/success_24x24.png")));
+  m_statusPicture->setPixmap(QPixmap(p_warnings
+                                         ? QStringLiteral(":img/misc/success_warning_24x24.png")
+                                         : QStringLiteral(":img/misc/success_24x24.png")));
   m_statusText->setText(tr("All processing finished"));
 }

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <functional>
 
+#include "fpdf_annot.h"
 #include "fpdf_doc.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "fpdf_annot.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "pdf/annot/fpdf_zu_formfill.h"
@@ -41,7 +41,11 @@ struct ZuPDFDocumentFormFieldCallbacks {
   }
 
   // JavaScript platform.
-  static int appAlert(IPDF_JSPLATFORM* b, FPDF_WIDESTRING m, FPDF_WIDESTRING t, int type, int icon) {
+  static int appAlert(IPDF_JSPLATFORM* b,
+                      FPDF_WIDESTRING m,
+                      FPDF_WIDESTRING t,
+                      int type,
+                      int icon) {
     const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->appAlert(m, t, type, icon) : 0;
@@ -50,8 +54,13 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->appBeep(type);
   }
-  static int appResponse(IPDF_JSPLATFORM* b, FPDF_WIDESTRING q, FPDF_WIDESTRING t,
-                         FPDF_WIDESTRING d, FPDF_WIDESTRING l, FPDF_BOOL pw, void* buf,
+  static int appResponse(IPDF_JSPLATFORM* b,
+                         FPDF_WIDESTRING q,
+                         FPDF_WIDESTRING t,
+                         FPDF_WIDESTRING d,
+                         FPDF_WIDESTRING l,
+                         FPDF_BOOL pw,
+                         void* buf,
                          int len) {
     const ZuEngineCallback callback;
     F* f = of(b);
@@ -61,15 +70,28 @@ struct ZuPDFDocumentFormFieldCallbacks {
     F* f = of(b);
     return f ? f->docFilePath(buf, len) : 0;
   }
-  static void docMail(IPDF_JSPLATFORM* b, void* data, int len, FPDF_BOOL ui, FPDF_WIDESTRING to,
-                      FPDF_WIDESTRING subject, FPDF_WIDESTRING cc, FPDF_WIDESTRING bcc,
+  static void docMail(IPDF_JSPLATFORM* b,
+                      void* data,
+                      int len,
+                      FPDF_BOOL ui,
+                      FPDF_WIDESTRING to,
+                      FPDF_WIDESTRING subject,
+                      FPDF_WIDESTRING cc,
+                      FPDF_WIDESTRING bcc,
                       FPDF_WIDESTRING msg) {
     const ZuEngineCallback callback;
     if (F* f = of(b))
       f->mailForm(data, len, ui, to, subject, cc, bcc, msg);
   }
-  static void docPrint(IPDF_JSPLATFORM* b, FPDF_BOOL ui, int start, int end, FPDF_BOOL silent,
-                       FPDF_BOOL shrink, FPDF_BOOL image, FPDF_BOOL reverse, FPDF_BOOL annots) {
+  static void docPrint(IPDF_JSPLATFORM* b,
+                       FPDF_BOOL ui,
+                       int start,
+                       int end,
+                       FPDF_BOOL silent,
+                       FPDF_BOOL shrink,
+                       FPDF_BOOL image,
+                       FPDF_BOOL reverse,
+                       FPDF_BOOL annots) {
     const ZuEngineCallback callback;
     if (F* f = of(b))
       f->printDocument(ui, start, end, silent, shrink, image, reverse, annots);
@@ -94,7 +116,11 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->release();
   }
-  static void invalidate(FPDF_FORMFILLINFO* b, FPDF_PAGE p, double l, double t, double r,
+  static void invalidate(FPDF_FORMFILLINFO* b,
+                         FPDF_PAGE p,
+                         double l,
+                         double t,
+                         double r,
                          double bo) {
     if (F* f = of(b))
       f->invalidate(p, l, t, r, bo);
@@ -136,7 +162,9 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->executeNamedAction(name);
   }
-  static void setTextFieldFocus(FPDF_FORMFILLINFO* b, FPDF_WIDESTRING v, FPDF_DWORD l,
+  static void setTextFieldFocus(FPDF_FORMFILLINFO* b,
+                                FPDF_WIDESTRING v,
+                                FPDF_DWORD l,
                                 FPDF_BOOL focus) {
     if (F* f = of(b))
       f->setTextFieldFocus(v, l, focus);
@@ -176,8 +204,13 @@ struct ZuPDFDocumentFormFieldCallbacks {
     F* f = of(b);
     return f && !scriptsStopped() && f->mayRunJavaScript() ? 1 : 0;
   }
-  static void displayCaret(FPDF_FORMFILLINFO* b, FPDF_PAGE p, FPDF_BOOL v, double l, double t,
-                           double r, double bo) {
+  static void displayCaret(FPDF_FORMFILLINFO* b,
+                           FPDF_PAGE p,
+                           FPDF_BOOL v,
+                           double l,
+                           double t,
+                           double r,
+                           double bo) {
     if (F* f = of(b))
       f->displayCaret(p, v, l, t, r, bo);
   }
@@ -194,8 +227,12 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->gotoURL(d, url);
   }
-  static void getPageViewRect(FPDF_FORMFILLINFO* b, FPDF_PAGE p, double* l, double* t,
-                              double* r, double* bo) {
+  static void getPageViewRect(FPDF_FORMFILLINFO* b,
+                              FPDF_PAGE p,
+                              double* l,
+                              double* t,
+                              double* r,
+                              double* bo) {
     if (F* f = of(b))
       f->pageViewRect(p, l, t, r, bo);
   }
@@ -203,20 +240,30 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->pageEvent(count, type);
   }
-  static FPDF_BOOL popupMenu(FPDF_FORMFILLINFO* b, FPDF_PAGE p, FPDF_WIDGET w, int flag,
-                             float x, float y) {
+  static FPDF_BOOL popupMenu(FPDF_FORMFILLINFO* b,
+                             FPDF_PAGE p,
+                             FPDF_WIDGET w,
+                             int flag,
+                             float x,
+                             float y) {
     const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->popupMenu(p, w, flag, x, y) : false;
   }
-  static FPDF_FILEHANDLER* openFile(FPDF_FORMFILLINFO* b, int flag, FPDF_WIDESTRING url,
+  static FPDF_FILEHANDLER* openFile(FPDF_FORMFILLINFO* b,
+                                    int flag,
+                                    FPDF_WIDESTRING url,
                                     const char* mode) {
     const ZuEngineCallback callback;
     F* f = of(b);
     return f ? f->openFile(flag, url, mode) : nullptr;
   }
-  static void emailTo(FPDF_FORMFILLINFO* b, FPDF_FILEHANDLER* h, FPDF_WIDESTRING to,
-                      FPDF_WIDESTRING s, FPDF_WIDESTRING cc, FPDF_WIDESTRING bcc,
+  static void emailTo(FPDF_FORMFILLINFO* b,
+                      FPDF_FILEHANDLER* h,
+                      FPDF_WIDESTRING to,
+                      FPDF_WIDESTRING s,
+                      FPDF_WIDESTRING cc,
+                      FPDF_WIDESTRING bcc,
                       FPDF_WIDESTRING m) {
     const ZuEngineCallback callback;
     if (F* f = of(b))
@@ -239,15 +286,20 @@ struct ZuPDFDocumentFormFieldCallbacks {
     F* f = of(b);
     return f ? f->downloadFromURL(url) : nullptr;
   }
-  static FPDF_BOOL postRequestURL(FPDF_FORMFILLINFO* b, FPDF_WIDESTRING url,
-                                  FPDF_WIDESTRING data, FPDF_WIDESTRING type,
-                                  FPDF_WIDESTRING enc, FPDF_WIDESTRING header,
+  static FPDF_BOOL postRequestURL(FPDF_FORMFILLINFO* b,
+                                  FPDF_WIDESTRING url,
+                                  FPDF_WIDESTRING data,
+                                  FPDF_WIDESTRING type,
+                                  FPDF_WIDESTRING enc,
+                                  FPDF_WIDESTRING header,
                                   FPDF_BSTR* response) {
     F* f = of(b);
     return f ? f->postRequestURL(url, data, type, enc, header, response) : false;
   }
-  static FPDF_BOOL putRequestURL(FPDF_FORMFILLINFO* b, FPDF_WIDESTRING url,
-                                 FPDF_WIDESTRING data, FPDF_WIDESTRING enc) {
+  static FPDF_BOOL putRequestURL(FPDF_FORMFILLINFO* b,
+                                 FPDF_WIDESTRING url,
+                                 FPDF_WIDESTRING data,
+                                 FPDF_WIDESTRING enc) {
     F* f = of(b);
     return f ? f->putRequestURL(url, data, enc) : false;
   }
@@ -255,7 +307,8 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->focusChanged(a, page);
   }
-  static void doURIActionWithKeyboardModifier(FPDF_FORMFILLINFO* b, FPDF_BYTESTRING uri,
+  static void doURIActionWithKeyboardModifier(FPDF_FORMFILLINFO* b,
+                                              FPDF_BYTESTRING uri,
                                               int modifiers) {
     const ZuEngineCallback callback;
     if (F* f = of(b))
@@ -325,8 +378,7 @@ void ZuPDFDocumentFormField::init(ZuPDFDocument* p_document) {
           &ZuPDFDocumentFormField::onBeforePageClose, Qt::DirectConnection);
   connect(p_document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFDocumentFormField::onBeforeSave);
   connect(p_document, &ZuPDFDocument::sAfterSave, this, &ZuPDFDocumentFormField::onAfterSave);
-  connect(p_document, &ZuPDFDocument::sBeforePrint, this,
-          &ZuPDFDocumentFormField::onBeforePrint);
+  connect(p_document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFDocumentFormField::onBeforePrint);
   connect(p_document, &ZuPDFDocument::sAfterPrint, this, &ZuPDFDocumentFormField::onAfterPrint);
   const int type = FPDF_GetFormType(p_document->handle());
   m_xfa = type == FORMTYPE_XFA_FULL || type == FORMTYPE_XFA_FOREGROUND;
@@ -531,7 +583,8 @@ void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
   if (m_enginePages.value(p_pageIdx) == page)
     held = m_enginePages.take(p_pageIdx);
   if (held)
-    QMetaObject::invokeMethod(this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
   if (QThread::currentThread() == thread()) {
     FORM_OnBeforeClosePage(page->handle(), m_formHandle);
     return;
@@ -570,7 +623,8 @@ SelectionArgs argsOf(const ZuPDFAcroFormFieldSelection& p_selection) {
   return args;
 }
 
-QString fdfText(unsigned long p_needed, const std::function<unsigned long(char*, unsigned long)>& p_get) {
+QString fdfText(unsigned long p_needed,
+                const std::function<unsigned long(char*, unsigned long)>& p_get) {
   if (p_needed == 0)
     return QString();
   QByteArray bytes(static_cast<int>(p_needed), '\0');
@@ -619,8 +673,9 @@ QString ZuPDFDocumentFormField::exportFormToFDF() {
   const ZuEngineLock locker;
   if (!m_formHandle || m_xfa)
     return QString();
-  return fdfText(FORM_ExportFormToFDF(m_formHandle, nullptr, 0),
-                 [this](char* b, unsigned long l) { return FORM_ExportFormToFDF(m_formHandle, b, l); });
+  return fdfText(FORM_ExportFormToFDF(m_formHandle, nullptr, 0), [this](char* b, unsigned long l) {
+    return FORM_ExportFormToFDF(m_formHandle, b, l);
+  });
 }
 
 QString ZuPDFDocumentFormField::exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection) {
@@ -640,8 +695,13 @@ int ZuPDFDocumentFormField::appAlert(FPDF_WIDESTRING, FPDF_WIDESTRING, int, int)
   return 0;
 }
 void ZuPDFDocumentFormField::appBeep(int) {}
-int ZuPDFDocumentFormField::appResponse(FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING,
-                                        FPDF_WIDESTRING, FPDF_BOOL, void*, int) {
+int ZuPDFDocumentFormField::appResponse(FPDF_WIDESTRING,
+                                        FPDF_WIDESTRING,
+                                        FPDF_WIDESTRING,
+                                        FPDF_WIDESTRING,
+                                        FPDF_BOOL,
+                                        void*,
+                                        int) {
   return 0;
 }
 int ZuPDFDocumentFormField::docFilePath(void* p_buffer, int p_length) {
@@ -649,10 +709,22 @@ int ZuPDFDocumentFormField::docFilePath(void* p_buffer, int p_length) {
     return 0;
   return copyOutWithZero(m_document->filePath().toUtf8(), p_buffer, p_length);
 }
-void ZuPDFDocumentFormField::mailForm(void*, int, FPDF_BOOL, FPDF_WIDESTRING, FPDF_WIDESTRING,
-                                      FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING) {}
-void ZuPDFDocumentFormField::printDocument(FPDF_BOOL, int, int, FPDF_BOOL, FPDF_BOOL, FPDF_BOOL,
-                                           FPDF_BOOL, FPDF_BOOL) {}
+void ZuPDFDocumentFormField::mailForm(void*,
+                                      int,
+                                      FPDF_BOOL,
+                                      FPDF_WIDESTRING,
+                                      FPDF_WIDESTRING,
+                                      FPDF_WIDESTRING,
+                                      FPDF_WIDESTRING,
+                                      FPDF_WIDESTRING) {}
+void ZuPDFDocumentFormField::printDocument(FPDF_BOOL,
+                                           int,
+                                           int,
+                                           FPDF_BOOL,
+                                           FPDF_BOOL,
+                                           FPDF_BOOL,
+                                           FPDF_BOOL,
+                                           FPDF_BOOL) {}
 void ZuPDFDocumentFormField::submitForm(void*, int, FPDF_WIDESTRING) {}
 void ZuPDFDocumentFormField::gotoPage(int) {}
 int ZuPDFDocumentFormField::browseFile(void*, int) {
@@ -672,7 +744,8 @@ int ZuPDFDocumentFormField::setTimer(int p_elapse, TimerCallback p_callback) {
 
 void ZuPDFDocumentFormField::killTimer(int p_id) {
   if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, p_id] { killTimer(p_id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, p_id] { killTimer(p_id); }, Qt::QueuedConnection);
     return;
   }
   QObject::killTimer(p_id);
@@ -727,7 +800,9 @@ QString ZuPDFDocumentFormField::fromWide(FPDF_WIDESTRING p_text) {
   return QString::fromUtf16(units, n);
 }
 
-int ZuPDFDocumentFormField::copyOutWithZero(const QByteArray& p_bytes, void* p_buffer, int p_length) {
+int ZuPDFDocumentFormField::copyOutWithZero(const QByteArray& p_bytes,
+                                            void* p_buffer,
+                                            int p_length) {
   QByteArray bytes = p_bytes;
   bytes.append('\0');
   if (p_buffer && p_length > 0)

@@ -148,14 +148,22 @@ class ZuPDFDocumentFormField : public QObject, public ZuPDFFormEnvironment {
   virtual void pageEvent(int, FPDF_DWORD) {}
   virtual FPDF_BOOL popupMenu(FPDF_PAGE, FPDF_WIDGET, int, float, float) { return false; }
   virtual FPDF_FILEHANDLER* openFile(int, FPDF_WIDESTRING, const char*) { return nullptr; }
-  virtual void emailTo(FPDF_FILEHANDLER*, FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING,
-                       FPDF_WIDESTRING, FPDF_WIDESTRING) {}
+  virtual void emailTo(FPDF_FILEHANDLER*,
+                       FPDF_WIDESTRING,
+                       FPDF_WIDESTRING,
+                       FPDF_WIDESTRING,
+                       FPDF_WIDESTRING,
+                       FPDF_WIDESTRING) {}
   virtual void uploadTo(FPDF_FILEHANDLER*, int, FPDF_WIDESTRING) {}
   virtual int platform(void*, int) { return 0; }
   virtual int language(void*, int) { return 0; }
   virtual FPDF_FILEHANDLER* downloadFromURL(FPDF_WIDESTRING) { return nullptr; }
-  virtual FPDF_BOOL postRequestURL(FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING,
-                                   FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_BSTR*) {
+  virtual FPDF_BOOL postRequestURL(FPDF_WIDESTRING,
+                                   FPDF_WIDESTRING,
+                                   FPDF_WIDESTRING,
+                                   FPDF_WIDESTRING,
+                                   FPDF_WIDESTRING,
+                                   FPDF_BSTR*) {
     return false;
   }
   virtual FPDF_BOOL putRequestURL(FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING) {

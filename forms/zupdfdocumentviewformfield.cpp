@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdf_doc.h"
@@ -23,6 +22,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_action.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
@@ -94,7 +94,8 @@ void ZuPDFDocumentViewFormField::setView(ZuPDFDocumentView* p_view, bool p_keepS
         p_view, tr("Information"),
         tr("This document contains form fields that are currently highlighted. You can turn "
            "the highlighting on or off in the menu (Start -> Forms)."),
-        ZuOverlayInfo, QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"));
+        ZuOverlayInfo,
+        QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"));
   if (hasXfaForm())
     ZuPDFDocumentViewOverlayMessageWidget::showMessage(
         p_view, tr("Warning"),
@@ -306,9 +307,8 @@ bool ZuPDFDocumentViewFormField::resetForm() {
 }
 
 bool ZuPDFDocumentViewFormField::doResetFormAction(FPDF_ACTION p_action) {
-  return formOperation<bool>(this, true, [this, p_action] {
-    return ZuPDFDocumentFormField::doResetFormAction(p_action);
-  });
+  return formOperation<bool>(
+      this, true, [this, p_action] { return ZuPDFDocumentFormField::doResetFormAction(p_action); });
 }
 
 bool ZuPDFDocumentViewFormField::resetFields(const ZuPDFAcroFormFieldSelection& p_selection) {
@@ -322,7 +322,8 @@ bool ZuPDFDocumentViewFormField::checkRequiredFields() {
                              [this] { return ZuPDFDocumentFormField::checkRequiredFields(); });
 }
 
-bool ZuPDFDocumentViewFormField::checkRequiredFieldsOf(const ZuPDFAcroFormFieldSelection& p_selection) {
+bool ZuPDFDocumentViewFormField::checkRequiredFieldsOf(
+    const ZuPDFAcroFormFieldSelection& p_selection) {
   return formOperation<bool>(this, false, [this, &p_selection] {
     return ZuPDFDocumentFormField::checkRequiredFieldsOf(p_selection);
   });
@@ -333,7 +334,8 @@ QString ZuPDFDocumentViewFormField::exportFormToFDF() {
                                 [this] { return ZuPDFDocumentFormField::exportFormToFDF(); });
 }
 
-QString ZuPDFDocumentViewFormField::exportFieldsToFDF(const ZuPDFAcroFormFieldSelection& p_selection) {
+QString ZuPDFDocumentViewFormField::exportFieldsToFDF(
+    const ZuPDFAcroFormFieldSelection& p_selection) {
   return formOperation<QString>(this, false, [this, &p_selection] {
     return ZuPDFDocumentFormField::exportFieldsToFDF(p_selection);
   });
@@ -402,8 +404,8 @@ int ZuPDFDocumentViewFormField::appResponse(FPDF_WIDESTRING p_question,
     text += QStringLiteral("\n\n") + label + QStringLiteral(":");
   const ZuPDFLibrary::NestedLoopGuards guards;
   const ZuMessageInputBox::InputResult result = ZuMessageInputBox::getText(
-      m_view->window(), fromWide(p_title), text, fromWide(p_default), ZuMessageBox::Question,
-      false, 3, 2048, Qt::AutoText, p_password != 0);
+      m_view->window(), fromWide(p_title), text, fromWide(p_default), ZuMessageBox::Question, false,
+      3, 2048, Qt::AutoText, p_password != 0);
   if (result.cancelled)
     return 0;
   const QByteArray bytes(reinterpret_cast<const char*>(result.text.utf16()),
@@ -426,22 +428,22 @@ void ZuPDFDocumentViewFormField::setScriptPrintRunner(ScriptPrintRunner p_runner
   scriptPrintRunner() = std::move(p_runner);
 }
 
-ZuPDFPrintSettings ZuPDFDocumentViewFormField::scriptPrintSettings(const ZuPDFPrintSettings& p_stored,
-                                                                   int p_start,
-                                                                   int p_end,
-                                                                   bool p_shrinkToFit,
-                                                                   bool p_reverse,
-                                                                   bool p_annotations) {
+ZuPDFPrintSettings ZuPDFDocumentViewFormField::scriptPrintSettings(
+    const ZuPDFPrintSettings& p_stored,
+    int p_start,
+    int p_end,
+    bool p_shrinkToFit,
+    bool p_reverse,
+    bool p_annotations) {
   ZuPDFPrintSettings settings = p_stored;
   settings.setPageRangeType(ZuPDFPrintSettings::CustomPages);
   settings.setCustomPageRanges({ZuPDFPrintSettings::PageRange(p_start, p_end)});
   settings.setPageSubset(ZuPDFPrintSettings::EveryPage);
   settings.setPageOrderReversed(p_reverse);
-  settings.setContents(p_annotations ? ZuPDFPrintSettings::PageContent |
-                                           ZuPDFPrintSettings::FormFields |
-                                           ZuPDFPrintSettings::Annotations
-                                     : ZuPDFPrintSettings::PageContent |
-                                           ZuPDFPrintSettings::FormFields);
+  settings.setContents(p_annotations
+                           ? ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields |
+                                 ZuPDFPrintSettings::Annotations
+                           : ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields);
   settings.setScaleMode(p_shrinkToFit ? ZuPDFPrintSettings::ShrinkToPrintArea
                                       : ZuPDFPrintSettings::NoScaling);
   return settings;
@@ -469,8 +471,9 @@ void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL p_ui,
   stored.loadFromSettings(ZuPDFViewServices::settings(), &pageCount);
   if (document())
     document()->printCopies()->setCount(1);
-  runner(m_view, scriptPrintSettings(stored, p_start, p_end, p_shrinkToFit != 0, p_reverse != 0,
-                                     p_annotations != 0),
+  runner(m_view,
+         scriptPrintSettings(stored, p_start, p_end, p_shrinkToFit != 0, p_reverse != 0,
+                             p_annotations != 0),
          p_ui == 0);
 }
 
@@ -492,8 +495,11 @@ int ZuPDFDocumentViewFormField::browseFile(void* p_buffer, int p_length) {
 
 // ---- Form-fill info ----
 
-void ZuPDFDocumentViewFormField::invalidate(FPDF_PAGE p_page, double p_left, double p_top,
-                                            double p_right, double p_bottom) {
+void ZuPDFDocumentViewFormField::invalidate(FPDF_PAGE p_page,
+                                            double p_left,
+                                            double p_top,
+                                            double p_right,
+                                            double p_bottom) {
   ZuPDFDocumentSingleView* view = singleView();
   ZuPDFDocument* doc = document();
   if (!view || !doc)
@@ -566,7 +572,8 @@ void ZuPDFDocumentViewFormField::setCurrentPage(FPDF_DOCUMENT p_document, int p_
 
 void ZuPDFDocumentViewFormField::executeNamedAction(FPDF_BYTESTRING p_name) {
   if (ZuPDFDocumentSingleView* view = singleView())
-    view->executeNamedAction(QString::fromLatin1(p_name ? p_name : ""), ZuPDFActionSource(), nullptr);
+    view->executeNamedAction(QString::fromLatin1(p_name ? p_name : ""), ZuPDFActionSource(),
+                             nullptr);
 }
 
 void ZuPDFDocumentViewFormField::doURIAction(FPDF_BYTESTRING p_uri) {
@@ -574,7 +581,8 @@ void ZuPDFDocumentViewFormField::doURIAction(FPDF_BYTESTRING p_uri) {
   if (!view)
     return;
   QString error;
-  if (!view->executeUriAction(QString::fromLatin1(p_uri ? p_uri : ""), ZuPDFActionSource(), &error) &&
+  if (!view->executeUriAction(QString::fromLatin1(p_uri ? p_uri : ""), ZuPDFActionSource(),
+                              &error) &&
       !error.isEmpty())
     showWarning(error);
 }
@@ -594,15 +602,18 @@ void ZuPDFDocumentViewFormField::gotoURL(FPDF_DOCUMENT p_document, FPDF_WIDESTRI
     showWarning(error);
 }
 
-void ZuPDFDocumentViewFormField::doGoToAction(int p_page, int p_zoomMode, float* p_params, int p_count) {
+void ZuPDFDocumentViewFormField::doGoToAction(int p_page,
+                                              int p_zoomMode,
+                                              float* p_params,
+                                              int p_count) {
   ZuPDFDocumentSingleView* view = singleView();
   if (!view)
     return;
   QList<float> params;
   for (int i = 0; p_params && i < p_count; ++i)
     params.append(p_params[i]);
-  view->goToDestination(
-      ZuPDFDestination::fromValues(p_page, p_zoomMode >= 1 && p_zoomMode <= 8 ? p_zoomMode : 0, params));
+  view->goToDestination(ZuPDFDestination::fromValues(
+      p_page, p_zoomMode >= 1 && p_zoomMode <= 8 ? p_zoomMode : 0, params));
 }
 
 void ZuPDFDocumentViewFormField::doGoToActionDict(FPDF_ACTION p_action) {
@@ -621,7 +632,8 @@ void ZuPDFDocumentViewFormField::doRemoteGoToActionDict(FPDF_ACTION p_action) {
   if (!view || FPDFAction_GetType(p_action) != PDFACTION_REMOTEGOTO)
     return;
   QString error;
-  if (!view->executeRemoteGoToAction(actionFilePath(p_action), p_action, ZuPDFActionSource(), &error) &&
+  if (!view->executeRemoteGoToAction(actionFilePath(p_action), p_action, ZuPDFActionSource(),
+                                     &error) &&
       !error.isEmpty())
     showWarning(error);
 }

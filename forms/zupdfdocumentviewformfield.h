@@ -121,9 +121,8 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   // The print dialog for a script's print request: the view, the settings the request asks
   // for, and whether the dialog starts printing once shown. program/ registers the print
   // command here; without a runner the plain print command runs.
-  using ScriptPrintRunner = std::function<void(ZuPDFDocumentView* p_view,
-                                               const ZuPDFPrintSettings& p_settings,
-                                               bool p_printAtOnce)>;
+  using ScriptPrintRunner = std::function<
+      void(ZuPDFDocumentView* p_view, const ZuPDFPrintSettings& p_settings, bool p_printAtOnce)>;
   static void setScriptPrintRunner(ScriptPrintRunner p_runner);
   // Lets every document view rebuild its document's form environment as one of these (after
   // fields were made, moved or removed). Called once at start-up.
@@ -171,7 +170,11 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   void gotoPage(int p_pageIndex) override;
   int browseFile(void* p_buffer, int p_length) override;
 
-  void invalidate(FPDF_PAGE p_page, double p_left, double p_top, double p_right, double p_bottom) override;
+  void invalidate(FPDF_PAGE p_page,
+                  double p_left,
+                  double p_top,
+                  double p_right,
+                  double p_bottom) override;
   void setCursor(int p_type) override;
   void formChanged() override;
   FPDF_PAGE currentPage(FPDF_DOCUMENT p_document) override;

@@ -40,27 +40,35 @@ int ZuPDFDocumentViewFormField::virtualKeyCode(int p_qtKey) {
     return p_qtKey;
   if (p_qtKey >= Qt::Key_F1 && p_qtKey <= Qt::Key_F24)
     return 112 + (p_qtKey - Qt::Key_F1);
-  static const QHash<int, int> codes{
-      {Qt::Key_Space, 32},        {Qt::Key_Asterisk, 106},   {Qt::Key_Plus, 107},
-      {Qt::Key_Comma, 108},       {Qt::Key_Minus, 109},      {Qt::Key_Period, 110},
-      {Qt::Key_Slash, 111},       {Qt::Key_Escape, 27},      {Qt::Key_Tab, 9},
-      {Qt::Key_Backspace, 8},     {Qt::Key_Return, 13},      {Qt::Key_Enter, 13},
-      {Qt::Key_Insert, 45},       {Qt::Key_Delete, 46},      {Qt::Key_Pause, 19},
-      {Qt::Key_Print, 44},        {Qt::Key_Clear, 12},       {Qt::Key_Home, 36},
-      {Qt::Key_End, 35},          {Qt::Key_Left, 37},        {Qt::Key_Up, 38},
-      {Qt::Key_Right, 39},        {Qt::Key_Down, 40},        {Qt::Key_PageUp, 33},
-      {Qt::Key_PageDown, 34},     {Qt::Key_Shift, 16},       {Qt::Key_Control, 17},
-      {Qt::Key_Meta, 91},         {Qt::Key_Alt, 18},         {Qt::Key_CapsLock, 20},
-      {Qt::Key_NumLock, 144},     {Qt::Key_ScrollLock, 145}, {Qt::Key_Menu, 93},
-      {Qt::Key_Help, 47},         {Qt::Key_Back, 166},       {Qt::Key_Forward, 167},
-      {Qt::Key_Stop, 169},        {Qt::Key_Refresh, 168},    {Qt::Key_VolumeDown, 174},
-      {Qt::Key_VolumeMute, 173},  {Qt::Key_VolumeUp, 175},   {Qt::Key_MediaPlay, 179},
-      {Qt::Key_MediaStop, 178},   {Qt::Key_MediaPrevious, 177}, {Qt::Key_MediaNext, 176},
-      {Qt::Key_HomePage, 172},    {Qt::Key_Favorites, 171},  {Qt::Key_Search, 170},
-      {Qt::Key_LaunchMail, 180},  {Qt::Key_LaunchMedia, 181}, {Qt::Key_Launch0, 182},
-      {Qt::Key_Launch1, 183},     {Qt::Key_Select, 41},      {Qt::Key_Printer, 42},
-      {Qt::Key_Execute, 43},      {Qt::Key_Sleep, 95},       {Qt::Key_Play, 250},
-      {Qt::Key_Zoom, 251}};
+  static const QHash<int, int> codes{{Qt::Key_Space, 32},       {Qt::Key_Asterisk, 106},
+                                     {Qt::Key_Plus, 107},       {Qt::Key_Comma, 108},
+                                     {Qt::Key_Minus, 109},      {Qt::Key_Period, 110},
+                                     {Qt::Key_Slash, 111},      {Qt::Key_Escape, 27},
+                                     {Qt::Key_Tab, 9},          {Qt::Key_Backspace, 8},
+                                     {Qt::Key_Return, 13},      {Qt::Key_Enter, 13},
+                                     {Qt::Key_Insert, 45},      {Qt::Key_Delete, 46},
+                                     {Qt::Key_Pause, 19},       {Qt::Key_Print, 44},
+                                     {Qt::Key_Clear, 12},       {Qt::Key_Home, 36},
+                                     {Qt::Key_End, 35},         {Qt::Key_Left, 37},
+                                     {Qt::Key_Up, 38},          {Qt::Key_Right, 39},
+                                     {Qt::Key_Down, 40},        {Qt::Key_PageUp, 33},
+                                     {Qt::Key_PageDown, 34},    {Qt::Key_Shift, 16},
+                                     {Qt::Key_Control, 17},     {Qt::Key_Meta, 91},
+                                     {Qt::Key_Alt, 18},         {Qt::Key_CapsLock, 20},
+                                     {Qt::Key_NumLock, 144},    {Qt::Key_ScrollLock, 145},
+                                     {Qt::Key_Menu, 93},        {Qt::Key_Help, 47},
+                                     {Qt::Key_Back, 166},       {Qt::Key_Forward, 167},
+                                     {Qt::Key_Stop, 169},       {Qt::Key_Refresh, 168},
+                                     {Qt::Key_VolumeDown, 174}, {Qt::Key_VolumeMute, 173},
+                                     {Qt::Key_VolumeUp, 175},   {Qt::Key_MediaPlay, 179},
+                                     {Qt::Key_MediaStop, 178},  {Qt::Key_MediaPrevious, 177},
+                                     {Qt::Key_MediaNext, 176},  {Qt::Key_HomePage, 172},
+                                     {Qt::Key_Favorites, 171},  {Qt::Key_Search, 170},
+                                     {Qt::Key_LaunchMail, 180}, {Qt::Key_LaunchMedia, 181},
+                                     {Qt::Key_Launch0, 182},    {Qt::Key_Launch1, 183},
+                                     {Qt::Key_Select, 41},      {Qt::Key_Printer, 42},
+                                     {Qt::Key_Execute, 43},     {Qt::Key_Sleep, 95},
+                                     {Qt::Key_Play, 250},       {Qt::Key_Zoom, 251}};
   return codes.value(p_qtKey, 0);
 }
 
@@ -114,7 +122,8 @@ QSharedPointer<ZuPDFPage> ZuPDFDocumentViewFormField::mousePage(const QPointF& p
   if (!view)
     return {};
   int pageNr = -1;
-  const int space = isXfaFull() ? ZuPDFViewCoordSpace::PdfPageFlipped : ZuPDFViewCoordSpace::PdfPage;
+  const int space =
+      isXfaFull() ? ZuPDFViewCoordSpace::PdfPageFlipped : ZuPDFViewCoordSpace::PdfPage;
   *p_pagePoint = view->mapPoint(p_widgetPoint, ZuPDFViewCoordSpace::Widget, space, &pageNr, true);
   if (pageNr < 0)
     return {};
@@ -272,7 +281,8 @@ void ZuPDFDocumentViewFormField::mousePress(ZuPDFDocumentSingleView* p_view, QMo
   forwardButton(p_view, p_event, true);
 }
 
-void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view,
+                                              QMouseEvent* p_event) {
   bool menu = false;
   {
     const ZuEngineLock locker;
@@ -285,7 +295,8 @@ void ZuPDFDocumentViewFormField::mouseRelease(ZuPDFDocumentSingleView* p_view, Q
     showFieldMenu(p_view, p_event->localPos());
 }
 
-FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetPoint, int* p_pageIndex) const {
+FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetPoint,
+                                                        int* p_pageIndex) const {
   QPointF point;
   QSharedPointer<ZuPDFPage> page = mousePage(p_widgetPoint, &point);
   if (!page || !formHandle())
@@ -301,7 +312,8 @@ FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetP
   return widget;
 }
 
-void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view, const QPointF& p_point) {
+void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view,
+                                               const QPointF& p_point) {
   int pageIndex = -1;
   FPDF_ZU_ANNOTATION widget = nullptr;
   {
@@ -325,13 +337,15 @@ void ZuPDFDocumentViewFormField::showFieldMenu(ZuPDFDocumentSingleView* p_view, 
   m_view->processChangeReport(&report);
 }
 
-void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFDocumentViewFormField::mouseDoubleClick(ZuPDFDocumentSingleView* p_view,
+                                                  QMouseEvent* p_event) {
   const ZuEngineLock locker;
   if (!accepts(p_view, p_event) || p_event->button() != Qt::LeftButton)
     return;
   QPointF point;
   QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point);
-  if (page && FORM_OnLButtonDoubleClick(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y()))
+  if (page && FORM_OnLButtonDoubleClick(formHandle(), page->handle(), eventFlags(p_event),
+                                        point.x(), point.y()))
     p_event->accept();
 }
 
@@ -347,8 +361,8 @@ void ZuPDFDocumentViewFormField::moveMouse(ZuPDFDocumentSingleView* p_view,
     return;
   QPointF point;
   QSharedPointer<ZuPDFPage> page = mousePage(p_event->localPos(), &point, p_load);
-  const bool handled =
-      page && FORM_OnMouseMove(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y());
+  const bool handled = page && FORM_OnMouseMove(formHandle(), page->handle(), eventFlags(p_event),
+                                                point.x(), point.y());
   if (handled)
     p_event->accept();
   else
@@ -360,7 +374,8 @@ void ZuPDFDocumentViewFormField::wheel(ZuPDFDocumentSingleView* p_view, QWheelEv
   if (!accepts(p_view, p_event))
     return;
   QPointF point;
-  QSharedPointer<ZuPDFPage> page = mousePage(p_view->mapFromGlobal(p_event->globalPosition().toPoint()), &point);
+  QSharedPointer<ZuPDFPage> page =
+      mousePage(p_view->mapFromGlobal(p_event->globalPosition().toPoint()), &point);
   if (!page)
     return;
   const FS_POINTF pagePoint{static_cast<float>(point.x()), static_cast<float>(point.y())};

@@ -16,12 +16,12 @@
 
 #include <memory>
 
-#include "services/zusettings.h"
-#include "fpdf_save.h"
 #include "forms/zupdfdocumentviewformfield.h"
+#include "fpdf_save.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
@@ -104,9 +104,10 @@ void ZuPDFDocumentViewFormField::submitForm(void* p_data, int p_length, FPDF_WID
   const ZuPDFLibrary::NestedLoopGuards guards;
   QWidget* parent = m_view->window();
   const QString url = fromWide(p_url);
-  if (!askBeforeSending(parent, QStringLiteral("security/ask_before_submit_form_data_to_url"),
-                        tr("You are about to submit the document's form data to the following URL:") +
-                            QStringLiteral("\n\n") + url))
+  if (!askBeforeSending(
+          parent, QStringLiteral("security/ask_before_submit_form_data_to_url"),
+          tr("You are about to submit the document's form data to the following URL:") +
+              QStringLiteral("\n\n") + url))
     return;
   const QString failed = tr("Sending document form data failed") + QStringLiteral(":\n\n");
   auto error = [&](const QString& p_text) {
@@ -164,8 +165,9 @@ void ZuPDFDocumentViewFormField::submitForm(void* p_data, int p_length, FPDF_WID
   if (aborted)
     return;
   if (errors.isEmpty())
-    ZuMessageBox::showMessage(parent, tr("Information"), tr("Document form data successfully sent."),
-                              ZuMessageBox::Ok, ZuMessageBox::Information);
+    ZuMessageBox::showMessage(parent, tr("Information"),
+                              tr("Document form data successfully sent."), ZuMessageBox::Ok,
+                              ZuMessageBox::Information);
   else
     error(errors);
 }
@@ -243,9 +245,9 @@ void ZuPDFDocumentViewFormField::mailForm(void* p_data,
   // The mail program reads the attachment after xdg-email returns: the folder stays until the
   // document closes.
   auto folder = std::make_shared<QTemporaryDir>();
-  const QString path =
-      folder->isValid() ? QDir(folder->path()).filePath(m_view->titleText(false, false, false))
-                        : QString();
+  const QString path = folder->isValid()
+                           ? QDir(folder->path()).filePath(m_view->titleText(false, false, false))
+                           : QString();
   QByteArray content;
   if (p_data && p_length > 0) {
     content = QByteArray(static_cast<const char*>(p_data), p_length);
@@ -257,17 +259,18 @@ void ZuPDFDocumentViewFormField::mailForm(void* p_data,
   QFile file(path);
   if (path.isEmpty() || content.isEmpty() || !file.open(QIODevice::WriteOnly) ||
       file.write(content) != content.size()) {
-    ZuMessageBox::showMessage(parent, tr("Error"),
-                              failed + QStringLiteral("\n") + tr("Could not write temporary attachment file."),
-                              ZuMessageBox::Ok, ZuMessageBox::Error);
+    ZuMessageBox::showMessage(
+        parent, tr("Error"),
+        failed + QStringLiteral("\n") + tr("Could not write temporary attachment file."),
+        ZuMessageBox::Ok, ZuMessageBox::Error);
     return;
   }
   file.close();
   const QList<Recipient> toList = parseRecipients(to);
   if (!p_ui && toList.isEmpty()) {
-    ZuMessageBox::showMessage(parent, tr("Error"),
-                              failed + QStringLiteral("\n") + tr("No primary recipients specified."),
-                              ZuMessageBox::Ok, ZuMessageBox::Error);
+    ZuMessageBox::showMessage(
+        parent, tr("Error"), failed + QStringLiteral("\n") + tr("No primary recipients specified."),
+        ZuMessageBox::Ok, ZuMessageBox::Error);
     return;
   }
   const QStringList args =

@@ -226,7 +226,9 @@ bool ZuHueSaturationBrightnessImageFilter::apply(const QImage& p_source, QImage&
   };
   mapColours(
       p_source, p_destination,
-      [&shift](uchar p_red, uchar p_green, uchar p_blue) { return shift(p_red, p_green, p_blue).rgb(); },
+      [&shift](uchar p_red, uchar p_green, uchar p_blue) {
+        return shift(p_red, p_green, p_blue).rgb();
+      },
       [dl](uchar p_v) { return clamp255(p_v + dl); });
   return true;
 }
@@ -304,7 +306,8 @@ bool ZuReplaceFullTransparentPixelsWithColorImageFilter::apply(const QImage& p_s
   return true;
 }
 
-QVariant ZuReplaceFullTransparentPixelsWithColorImageFilter::parameter(const QString& p_name) const {
+QVariant ZuReplaceFullTransparentPixelsWithColorImageFilter::parameter(
+    const QString& p_name) const {
   return is(p_name, "replacement_color") ? QVariant(m_replacementColor) : QVariant();
 }
 

@@ -68,7 +68,9 @@ class ZuContrastImageFilter : public ZuDeltaImageFilter {
 // "delta_brightness", -255 ... 255) in the HSL model.
 class ZuHueSaturationBrightnessImageFilter : public ZuImageFilter {
  public:
-  ZuHueSaturationBrightnessImageFilter(int p_deltaHue, int p_deltaSaturation, int p_deltaBrightness);
+  ZuHueSaturationBrightnessImageFilter(int p_deltaHue,
+                                       int p_deltaSaturation,
+                                       int p_deltaBrightness);
   bool apply(const QImage& p_source, QImage& p_destination) override;
   QVariant parameter(const QString& p_name) const override;
   void setParameter(const QString& p_name, const QVariant& p_value) override;

@@ -122,7 +122,8 @@ ZuPDFImageEditor::ZuPDFImageEditor(QWidget* p_parent, const QImage& p_image) : Q
   buttons->addStretch(1);
   m_sidemenuOkButton = new QPushButton(tr("Apply"), m_sidemenu);
   m_sidemenuCancelButton = new QPushButton(tr("Cancel"), m_sidemenu);
-  connect(m_sidemenuOkButton, &QPushButton::clicked, this, &ZuPDFImageEditor::onToolSidemenuOkButtonClicked);
+  connect(m_sidemenuOkButton, &QPushButton::clicked, this,
+          &ZuPDFImageEditor::onToolSidemenuOkButtonClicked);
   connect(m_sidemenuCancelButton, &QPushButton::clicked, this,
           &ZuPDFImageEditor::onToolSidemenuCancelButtonClicked);
   buttons->addWidget(m_sidemenuOkButton);
@@ -172,9 +173,10 @@ void ZuPDFImageEditor::buildRibbon() {
             m_view->setTransform(QTransform::fromScale(p_scale, p_scale));
             m_scene->setCheckerboardViewTransform(m_view->transform());
           });
-  ZuRibbonToolButton* colorMode = button("color", tr("Color mode"), tr("Color mode"),
-                                         tr("Change image color mode to RGB, RGBA, grayscale or palette."),
-                                         QStringLiteral(":img/img_edit/color_mode.svg"), 5, false);
+  ZuRibbonToolButton* colorMode =
+      button("color", tr("Color mode"), tr("Color mode"),
+             tr("Change image color mode to RGB, RGBA, grayscale or palette."),
+             QStringLiteral(":img/img_edit/color_mode.svg"), 5, false);
   m_colorModeMenu = new ZuMenu(this);
   for (const ColorMode& mode : kColorModes) {
     QAction* action = m_colorModeMenu->addAction(tr(mode.menuText));
@@ -183,40 +185,50 @@ void ZuPDFImageEditor::buildRibbon() {
   }
   colorMode->setMenu(m_colorModeMenu);
   colorMode->setPopupMode(QToolButton::InstantPopup);
-  connect(m_colorModeMenu, &QMenu::aboutToShow, this, &ZuPDFImageEditor::onColorModeMenuAboutToShow);
-  connect(m_colorModeMenu, &QMenu::triggered, this, &ZuPDFImageEditor::onColorModeMenuActionTriggered);
-  ZuRibbonToolButton* cutout = button("size", tr("Cut out"), tr("Cut out"),
-                                      tr("Click and drag a rectangular area in the image to crop it."),
-                                      QStringLiteral(":img/img_edit/size_cutout.svg"), 5, true);
+  connect(m_colorModeMenu, &QMenu::aboutToShow, this,
+          &ZuPDFImageEditor::onColorModeMenuAboutToShow);
+  connect(m_colorModeMenu, &QMenu::triggered, this,
+          &ZuPDFImageEditor::onColorModeMenuActionTriggered);
+  ZuRibbonToolButton* cutout =
+      button("size", tr("Cut out"), tr("Cut out"),
+             tr("Click and drag a rectangular area in the image to crop it."),
+             QStringLiteral(":img/img_edit/size_cutout.svg"), 5, true);
   cutout->setProperty("tool", int(CutoutTool));
-  ZuRibbonToolButton* brightness = button("adjust", tr("Brightness && Contrast"), tr("Brightness & Contrast"),
-                                          tr("Adjust brightness and contrast of the image via this filter."),
-                                          QStringLiteral(":img/img_edit/filter_brightness_contrast.svg"), 3, true);
+  ZuRibbonToolButton* brightness =
+      button("adjust", tr("Brightness && Contrast"), tr("Brightness & Contrast"),
+             tr("Adjust brightness and contrast of the image via this filter."),
+             QStringLiteral(":img/img_edit/filter_brightness_contrast.svg"), 3, true);
   brightness->setProperty("tool", int(BrightnessContrastTool));
-  ZuRibbonToolButton* hue = button("adjust", tr("Hue && Saturation"), tr("Hue & Saturation"),
-                                   tr("Adjust hue, saturation and brightness of the image via this filter."),
-                                   QStringLiteral(":img/img_edit/filter_hue_saturation_brightness.svg"), 3, true);
+  ZuRibbonToolButton* hue =
+      button("adjust", tr("Hue && Saturation"), tr("Hue & Saturation"),
+             tr("Adjust hue, saturation and brightness of the image via this filter."),
+             QStringLiteral(":img/img_edit/filter_hue_saturation_brightness.svg"), 3, true);
   hue->setProperty("tool", int(HueSaturationTool));
-  m_invertButton = button("adjust", tr("Invert colors"), tr("Invert colors"), tr("Invert each color channel."),
-                          QStringLiteral(":img/img_edit/filter_invert.svg"), 3, false);
+  m_invertButton =
+      button("adjust", tr("Invert colors"), tr("Invert colors"), tr("Invert each color channel."),
+             QStringLiteral(":img/img_edit/filter_invert.svg"), 3, false);
   m_invertButton->setProperty("instant_filter", QStringLiteral("invert"));
-  connect(m_invertButton, &QToolButton::clicked, this, &ZuPDFImageEditor::onInstantFilterButtonClicked);
+  connect(m_invertButton, &QToolButton::clicked, this,
+          &ZuPDFImageEditor::onInstantFilterButtonClicked);
   m_applyButton = button("image", tr("Apply"), tr("Apply changes"),
                          tr("Click to apply changes made in the image to the PDF."),
                          QStringLiteral(":img/img_edit/image_apply_changes.svg"), 5, false);
-  m_discardButton = button("image", tr("Discard"), tr("Discard changes"),
-                           tr("Click to discard changes made in the image and revert to the original."),
-                           QStringLiteral(":img/img_edit/image_discard_changes.svg"), 5, false);
+  m_discardButton =
+      button("image", tr("Discard"), tr("Discard changes"),
+             tr("Click to discard changes made in the image and revert to the original."),
+             QStringLiteral(":img/img_edit/image_discard_changes.svg"), 5, false);
   m_applyButton->setEnabled(false);
   m_discardButton->setEnabled(false);
-  connect(m_applyButton, &QToolButton::clicked, this, &ZuPDFImageEditor::onApplyChangesButtonClicked);
-  connect(m_discardButton, &QToolButton::clicked, this, &ZuPDFImageEditor::onDiscardChangesButtonClicked);
+  connect(m_applyButton, &QToolButton::clicked, this,
+          &ZuPDFImageEditor::onApplyChangesButtonClicked);
+  connect(m_discardButton, &QToolButton::clicked, this,
+          &ZuPDFImageEditor::onDiscardChangesButtonClicked);
   for (ZuRibbonToolButton* b : {hand, cutout, brightness, hue}) {
     m_toolButtons << b;
     connect(b, &QToolButton::clicked, this, &ZuPDFImageEditor::onToolButtonClicked);
   }
-  for (ZuRibbonToolButton* b : {hand, colorMode, cutout, brightness, hue, m_invertButton, m_applyButton,
-                                m_discardButton})
+  for (ZuRibbonToolButton* b :
+       {hand, colorMode, cutout, brightness, hue, m_invertButton, m_applyButton, m_discardButton})
     ZuKitUtils::setWidgetToolTip(b, QKeySequence());
 }
 
@@ -227,7 +239,8 @@ void ZuPDFImageEditor::buildPanels() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);
-    auto* title = new QLabel(p_tool == CutoutTool ? tr("Cut out image") + ":" : tr("Adjust image") + ":", panel);
+    auto* title = new QLabel(
+        p_tool == CutoutTool ? tr("Cut out image") + ":" : tr("Adjust image") + ":", panel);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(title);
     layout->addSpacing(10);
@@ -275,10 +288,12 @@ void ZuPDFImageEditor::buildPanels() {
       revert->setFixedSize(20, 20);
       revert->setIcon(QIcon(QStringLiteral(":/img/misc/revert.svg")));
       revert->setToolTip(tr("Reset to default value."));
-      connect(slider, &QSlider::valueChanged, this, &ZuPDFImageEditor::onToolSidemenuFilterSliderOrSpinBoxValueChanged);
+      connect(slider, &QSlider::valueChanged, this,
+              &ZuPDFImageEditor::onToolSidemenuFilterSliderOrSpinBoxValueChanged);
       connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this,
               &ZuPDFImageEditor::onToolSidemenuFilterSliderOrSpinBoxValueChanged);
-      connect(revert, &QPushButton::clicked, this, &ZuPDFImageEditor::onToolSidemenuFilterRevertValueButtonClicked);
+      connect(revert, &QPushButton::clicked, this,
+              &ZuPDFImageEditor::onToolSidemenuFilterRevertValueButtonClicked);
       line->addWidget(slider, 1);
       line->addWidget(box);
       line->addWidget(revert);
@@ -467,7 +482,9 @@ void ZuPDFImageEditor::onColorModeMenuActionTriggered(QAction* p_action) {
 void ZuPDFImageEditor::onInstantFilterButtonClicked() {
   setTool(HandTool);
   auto* button = qobject_cast<ZuRibbonToolButton*>(sender());
-  if (!button || button->property("instant_filter").toString().compare(QLatin1String("invert"), Qt::CaseInsensitive) != 0)
+  if (!button || button->property("instant_filter")
+                         .toString()
+                         .compare(QLatin1String("invert"), Qt::CaseInsensitive) != 0)
     return;
   m_scene->previewFilters = {QSharedPointer<ZuImageFilter>(new ZuInvertColorsImageFilter())};
   m_scene->applyPreviewFilters();
@@ -528,7 +545,8 @@ void ZuPDFImageEditor::onImageGraphicsViewCutoutRectChanged(QRect p_cutoutRect) 
   boxes[1]->setValue(p_cutoutRect.top());
   boxes[2]->setValue(p_cutoutRect.width());
   boxes[3]->setValue(p_cutoutRect.height());
-  m_sidemenuOkButton->setEnabled(!p_cutoutRect.isNull() && !p_cutoutRect.isEmpty() && p_cutoutRect.isValid());
+  m_sidemenuOkButton->setEnabled(!p_cutoutRect.isNull() && !p_cutoutRect.isEmpty() &&
+                                 p_cutoutRect.isValid());
 }
 
 void ZuPDFImageEditor::onToolSidemenuCutoutSpinBoxValueChanged(int p_value) {
@@ -538,8 +556,9 @@ void ZuPDFImageEditor::onToolSidemenuCutoutSpinBoxValueChanged(int p_value) {
   const QList<QSpinBox*> boxes = panelChildren<QSpinBox>(toolPanel(CutoutTool));
   if (boxes.size() != 4)
     return;
-  const QRect rect = QRect(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value())
-                         .intersected(m_scene->image.rect());
+  const QRect rect =
+      QRect(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value())
+          .intersected(m_scene->image.rect());
   m_scene->setCutoutRect(rect);
   m_sidemenuOkButton->setEnabled(!rect.isNull() && !rect.isEmpty() && rect.isValid());
 }
@@ -549,7 +568,8 @@ void ZuPDFImageEditor::onImageGraphicsViewScaleChanged() {
   m_scene->setCheckerboardViewTransform(m_view->transform());
 }
 
-void ZuPDFImageEditor::onImageGraphicsViewCurrentSceneCursorPosChanged(bool p_valid, QPointF p_pos) {
+void ZuPDFImageEditor::onImageGraphicsViewCurrentSceneCursorPosChanged(bool p_valid,
+                                                                       QPointF p_pos) {
   updateStatusBar(p_valid, p_pos);
 }
 
@@ -606,7 +626,8 @@ void ZuPDFImageEditor::onWindowClosing(bool& p_preventClose) {
     m_accepted = false;
     if (m_modified) {
       const int answer = ZuMessageBox::showMessage(
-          window(), tr("Question"), tr("Changes were made to the image.\nDo you want to apply them to the PDF?"),
+          window(), tr("Question"),
+          tr("Changes were made to the image.\nDo you want to apply them to the PDF?"),
           ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
       if (answer == ZuMessageBox::Yes) {
         m_accepted = true;

@@ -18,9 +18,9 @@
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zulineedit.h"
 
-const QList<double> ZuImageEditorScaleSteps{0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
-                                            0.667, 0.75, 1.0, 1.25, 1.5, 1.75, 2, 3,
-                                            4, 6, 8, 10, 20, 40, 60, 80};
+const QList<double> ZuImageEditorScaleSteps{0.01,  0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
+                                            0.667, 0.75, 1.0,  1.25,   1.5,   1.75, 2,    3,
+                                            4,     6,    8,    10,     20,    40,   60,   80};
 
 namespace {
 
@@ -54,7 +54,8 @@ QPixmap checkerboard() {
 
 // ---- Scene ----
 
-ZuPDFImageEditorGraphicsScene::ZuPDFImageEditorGraphicsScene(QObject* p_parent, const QImage& p_image)
+ZuPDFImageEditorGraphicsScene::ZuPDFImageEditorGraphicsScene(QObject* p_parent,
+                                                             const QImage& p_image)
     : QGraphicsScene(p_parent), image(p_image) {
   setBackgroundBrush(Qt::gray);
   m_checkerboardBrush = QBrush(checkerboard());
@@ -79,10 +80,12 @@ void ZuPDFImageEditorGraphicsScene::showImage(const QImage& p_image) {
   m_pixmapItem->setPixmap(pixmap);
 }
 
-void ZuPDFImageEditorGraphicsScene::setImageFormat(QImage::Format p_format, QWidget* p_dialogParent) {
+void ZuPDFImageEditorGraphicsScene::setImageFormat(QImage::Format p_format,
+                                                   QWidget* p_dialogParent) {
   if (image.format() == p_format)
     return;
-  const bool fromAlpha = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Indexed8;
+  const bool fromAlpha =
+      image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Indexed8;
   const bool toAlpha = p_format == QImage::Format_ARGB32 || p_format == QImage::Format_Indexed8;
   if (fromAlpha && !toAlpha && ZuPDFImageHelper::hasFullyTransparentPixels(image)) {
     const QString text = tr("All transparency information in the image will be removed.") + "\n" +
@@ -107,7 +110,8 @@ void ZuPDFImageEditorGraphicsScene::setImageFormat(QImage::Format p_format, QWid
   showImage(image);
 }
 
-void ZuPDFImageEditorGraphicsScene::setPreviewFilters(const QList<QSharedPointer<ZuImageFilter>>& p_filters) {
+void ZuPDFImageEditorGraphicsScene::setPreviewFilters(
+    const QList<QSharedPointer<ZuImageFilter>>& p_filters) {
   if (p_filters.isEmpty() && previewFilters.isEmpty())
     return;
   previewFilters = p_filters;
@@ -186,16 +190,19 @@ void ZuPDFImageEditorGraphicsScene::applyCutout() {
   setSceneRect(bounds);
 }
 
-void ZuPDFImageEditorGraphicsScene::setCheckerboardViewTransform(const QTransform& p_viewTransform) {
+void ZuPDFImageEditorGraphicsScene::setCheckerboardViewTransform(
+    const QTransform& p_viewTransform) {
   if (p_viewTransform.m11() == 0 || p_viewTransform.m22() == 0)
     return;
-  m_checkerboardBrush.setTransform(QTransform::fromScale(1 / p_viewTransform.m11(), 1 / p_viewTransform.m22()));
+  m_checkerboardBrush.setTransform(
+      QTransform::fromScale(1 / p_viewTransform.m11(), 1 / p_viewTransform.m22()));
   m_checkerboardItem->setBrush(m_checkerboardBrush);
 }
 
 // ---- View ----
 
-ZuPDFImageEditorGraphicsView::ZuPDFImageEditorGraphicsView(QWidget* p_parent) : QGraphicsView(p_parent) {
+ZuPDFImageEditorGraphicsView::ZuPDFImageEditorGraphicsView(QWidget* p_parent)
+    : QGraphicsView(p_parent) {
   viewport()->setCursor(Qt::OpenHandCursor);
   setMouseTracking(true);
   setFrameShape(QFrame::NoFrame);
@@ -224,8 +231,10 @@ void ZuPDFImageEditorGraphicsView::mouseMoveEvent(QMouseEvent* p_event) {
   emit sCurrentSceneCursorPosChanged(true, scenePos);
   if ((p_event->buttons() & Qt::LeftButton) && m_dragging) {
     if (mode == 0) {
-      horizontalScrollBar()->setValue(horizontalScrollBar()->value() + m_lastMousePos.x() - p_event->pos().x());
-      verticalScrollBar()->setValue(verticalScrollBar()->value() + m_lastMousePos.y() - p_event->pos().y());
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() + m_lastMousePos.x() -
+                                      p_event->pos().x());
+      verticalScrollBar()->setValue(verticalScrollBar()->value() + m_lastMousePos.y() -
+                                    p_event->pos().y());
       m_lastMousePos = p_event->pos();
     } else if (auto* editorScene = qobject_cast<ZuPDFImageEditorGraphicsScene*>(scene())) {
       const QRect rect = QRectF(m_cutoutAnchor, scenePos).normalized().toAlignedRect();
@@ -247,7 +256,8 @@ void ZuPDFImageEditorGraphicsView::mouseReleaseEvent(QMouseEvent* p_event) {
 }
 
 void ZuPDFImageEditorGraphicsView::wheelEvent(QWheelEvent* p_event) {
-  if (p_event->buttons() != Qt::NoButton || m_dragging || !(p_event->modifiers() & Qt::ControlModifier))
+  if (p_event->buttons() != Qt::NoButton || m_dragging ||
+      !(p_event->modifiers() & Qt::ControlModifier))
     return;
   const int direction = qRound(p_event->angleDelta().y() / 8.0);
   const double scale = transform().m11();
@@ -273,7 +283,8 @@ double ZuPDFImageEditorViewScaleCustomRibbonItem::parseScale(const QString& p_te
   return ok ? value / 100 : 1.0;
 }
 
-ZuPDFImageEditorViewScaleCustomRibbonItem::ZuPDFImageEditorViewScaleCustomRibbonItem(QWidget* p_parent)
+ZuPDFImageEditorViewScaleCustomRibbonItem::ZuPDFImageEditorViewScaleCustomRibbonItem(
+    QWidget* p_parent)
     : QWidget(p_parent), ZuRibbonItem(2) {
   setFixedHeight(28);
   auto* layout = new QHBoxLayout(this);
@@ -314,8 +325,10 @@ ZuPDFImageEditorViewScaleCustomRibbonItem::ZuPDFImageEditorViewScaleCustomRibbon
   layout->addWidget(down);
   layout->addWidget(m_comboBox);
   layout->addWidget(up);
-  connect(down, &QToolButton::clicked, this, &ZuPDFImageEditorViewScaleCustomRibbonItem::onScaleDownButtonClicked);
-  connect(up, &QToolButton::clicked, this, &ZuPDFImageEditorViewScaleCustomRibbonItem::onScaleUpButtonClicked);
+  connect(down, &QToolButton::clicked, this,
+          &ZuPDFImageEditorViewScaleCustomRibbonItem::onScaleDownButtonClicked);
+  connect(up, &QToolButton::clicked, this,
+          &ZuPDFImageEditorViewScaleCustomRibbonItem::onScaleUpButtonClicked);
   connect(edit, &QLineEdit::editingFinished, this,
           &ZuPDFImageEditorViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
   connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -51,8 +51,8 @@ QString ZuPDFImagesScansToPDFWidget::helperProgramPath() const {
   bool use64 = false;
   if (ZuSettings* settings = ZuSettings::application())
     use64 = settings->value(QStringLiteral("twain/use_64bit")).toBool();
-  const QString folder = use64 ? QStringLiteral("ZuTwainInterface_x64")
-                               : QStringLiteral("ZuTwainInterface_x86");
+  const QString folder =
+      use64 ? QStringLiteral("ZuTwainInterface_x64") : QStringLiteral("ZuTwainInterface_x86");
   const QString program = QStringLiteral("ZuTwainInterface");
   // The build for the chosen word size first, then the one installed beside the program;
   // only the program's own folders, never the one the user started in.
@@ -114,7 +114,8 @@ void ZuPDFImagesScansToPDFWidget::setBusy(bool p_busy) {
     auto* label = new QLabel(tr("Wait for scanning process to finish ..."), box);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
-    box->setGeometry(int(m_cover->width() / 2.0 - 150), int(m_cover->height() / 2.0 - 50), 300, 100);
+    box->setGeometry(int(m_cover->width() / 2.0 - 150), int(m_cover->height() / 2.0 - 50), 300,
+                     100);
     m_cover->show();
     box->show();
     setEnabled(false);
@@ -158,13 +159,14 @@ void ZuPDFImagesScansToPDFWidget::scanWithHelperProgram() {
   if (!task.isSuccess())
     showError(failure.isEmpty() ? tr("Error: Task exited in an unknown way.") : failure);
   if (code > 0) {
-    QFile list(joinFilePath(m_tempDir->path(), QStringLiteral("scanned_files"), QStringLiteral("dat")));
+    QFile list(
+        joinFilePath(m_tempDir->path(), QStringLiteral("scanned_files"), QStringLiteral("dat")));
     if (!list.open(QIODevice::ReadOnly)) {
       showError(tr("Failed to fetch scanned images. Internal error (1)"));
     } else {
-      const QStringList paths = QString::fromUtf8(list.readAll())
-                                    .split(QRegularExpression(QStringLiteral("[\r\n]")),
-                                           Qt::SkipEmptyParts);
+      const QStringList paths =
+          QString::fromUtf8(list.readAll())
+              .split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
       list.close();
       const int take = code >= kHelperSaturatedCount ? paths.size() : qMin(code, paths.size());
       bool added = false;
@@ -220,8 +222,8 @@ void ZuPDFImagesScansToPDFWidget::scanInProcess() {
           continue;
         QString path;
         for (int number = 1; number <= 1000000; ++number) {
-          const QString candidate =
-              joinFilePath(m_tempDir->path(), QStringLiteral("scan%1").arg(number), QStringLiteral("png"));
+          const QString candidate = joinFilePath(
+              m_tempDir->path(), QStringLiteral("scan%1").arg(number), QStringLiteral("png"));
           if (!QFileInfo::exists(candidate)) {
             path = candidate;
             break;

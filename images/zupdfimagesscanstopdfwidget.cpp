@@ -1,12 +1,12 @@
 #include "images/zupdfimagesscanstopdfwidget.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -22,9 +22,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSpacerItem>
@@ -149,9 +149,9 @@ ZuPDFImagesScansToPDFWidget::ZuPDFImagesScansToPDFWidget(QWidget* p_parent,
     if (unit.isValid())
       m_unit = qBound(0, unit.toInt(), ZuMeasureUnit::UnitCount - 1);
   }
-  for (QComboBox* box : {widthUnitComboBox, heightUnitComboBox, pageMarginLeftUnitComboBox,
-                         pageMarginTopUnitComboBox, pageMarginRightUnitComboBox,
-                         pageMarginBottomUnitComboBox}) {
+  for (QComboBox* box :
+       {widthUnitComboBox, heightUnitComboBox, pageMarginLeftUnitComboBox,
+        pageMarginTopUnitComboBox, pageMarginRightUnitComboBox, pageMarginBottomUnitComboBox}) {
     QSignalBlocker blocker(box);
     box->setCurrentIndex(m_unit);
   }
@@ -160,8 +160,9 @@ ZuPDFImagesScansToPDFWidget::ZuPDFImagesScansToPDFWidget(QWidget* p_parent,
   QMetaObject::connectSlotsByName(this);
   treeWidget->installEventFilter(this);
   // A double click opens the image in the image editor.
-  connect(treeWidget, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* p_item) { editImageOfItem(treeWidget->indexOfTopLevelItem(p_item)); });
+  connect(treeWidget, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* p_item) {
+    editImageOfItem(treeWidget->indexOfTopLevelItem(p_item));
+  });
   setMinimumSize(800, 600);
 }
 
@@ -192,13 +193,14 @@ void ZuPDFImagesScansToPDFWidget::buildForm() {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(iconSize);
   }
-  removeButton = new QPushButton(QIcon(QStringLiteral(":/img/misc/delete_24x24.png")),
-                                 tr("Remove"), left);
+  removeButton =
+      new QPushButton(QIcon(QStringLiteral(":/img/misc/delete_24x24.png")), tr("Remove"), left);
   removeButton->setObjectName(QStringLiteral("removeButton"));
-  browseButton = new QPushButton(QIcon(QStringLiteral(":/img/misc/browse_24x24.png")),
-                                 tr("Browse"), left);
+  browseButton =
+      new QPushButton(QIcon(QStringLiteral(":/img/misc/browse_24x24.png")), tr("Browse"), left);
   browseButton->setObjectName(QStringLiteral("browseButton"));
-  browseButton->setToolTip(tr("Open the directory where the selected image in the list lies on disk."));
+  browseButton->setToolTip(
+      tr("Open the directory where the selected image in the list lies on disk."));
   for (QPushButton* button : {removeButton, browseButton})
     button->setIconSize(iconSize);
   buttonRow->addStretch(1);
@@ -248,7 +250,8 @@ void ZuPDFImagesScansToPDFWidget::buildForm() {
   auto* sizeLayout = new QVBoxLayout(pageSizeModeGroupBox);
   pageSizeIndividualRadioButton = new QRadioButton(tr("Individual"), pageSizeModeGroupBox);
   pageSizeIndividualRadioButton->setObjectName(QStringLiteral("pageSizeIndividualRadioButton"));
-  pageSizeIndividualRadioButton->setToolTip(tr("The size of a page is determined by each individual image."));
+  pageSizeIndividualRadioButton->setToolTip(
+      tr("The size of a page is determined by each individual image."));
   pageSizeIndividualRadioButton->setChecked(true);
   pageSizeFixedRadioButton = new QRadioButton(tr("Fixed"), pageSizeModeGroupBox);
   pageSizeFixedRadioButton->setObjectName(QStringLiteral("pageSizeFixedRadioButton"));
@@ -322,15 +325,18 @@ void ZuPDFImagesScansToPDFWidget::buildForm() {
   imageScaleKeepRadioButton = new QRadioButton(tr("Keep original"), imageScaleGroupBox);
   imageScaleKeepRadioButton->setObjectName(QStringLiteral("imageScaleKeepRadioButton"));
   imageScaleKeepRadioButton->setToolTip(
-      tr("The image is not scaled, the original size is preserved. \nTherfore the image can overlap the page eventually."));
+      tr("The image is not scaled, the original size is preserved. \nTherfore the image can "
+         "overlap the page eventually."));
   imageScaleFitRadioButton = new QRadioButton(tr("Fit"), imageScaleGroupBox);
   imageScaleFitRadioButton->setObjectName(QStringLiteral("imageScaleFitRadioButton"));
   imageScaleFitRadioButton->setToolTip(
-      tr("Fit the image into the page while preserving aspect ratio. \nIf the page is larger than the image, the image is scaled up."));
+      tr("Fit the image into the page while preserving aspect ratio. \nIf the page is larger than "
+         "the image, the image is scaled up."));
   imageScaleFitNoUpRadioButton = new QRadioButton(tr("Fit (no upscale)"), imageScaleGroupBox);
   imageScaleFitNoUpRadioButton->setObjectName(QStringLiteral("imageScaleFitNoUpRadioButton"));
   imageScaleFitNoUpRadioButton->setToolTip(
-      tr("Fit the image into the page while preserving aspect ratio. \nIf the page is larger than the image, the image is NOT scaled up."));
+      tr("Fit the image into the page while preserving aspect ratio. \nIf the page is larger than "
+         "the image, the image is NOT scaled up."));
   imageScaleFitNoUpRadioButton->setChecked(true);
   imageScaleStretchRadioButton = new QRadioButton(tr("Stretch"), imageScaleGroupBox);
   imageScaleStretchRadioButton->setObjectName(QStringLiteral("imageScaleStretchRadioButton"));
@@ -361,8 +367,8 @@ void ZuPDFImagesScansToPDFWidget::buildForm() {
   createButton = new QPushButton(QIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")),
                                  tr("Create"), this);
   createButton->setObjectName(QStringLiteral("createButton"));
-  cancelButton = new QPushButton(QIcon(QStringLiteral(":/img/misc/close_24x24.png")),
-                                 tr("Cancel"), this);
+  cancelButton =
+      new QPushButton(QIcon(QStringLiteral(":/img/misc/close_24x24.png")), tr("Cancel"), this);
   cancelButton->setObjectName(QStringLiteral("cancelButton"));
   for (QPushButton* button : {createButton, cancelButton})
     button->setIconSize(iconSize);
@@ -501,12 +507,11 @@ void ZuPDFImagesScansToPDFWidget::on_addImgFilesButton_clicked() {
                          imageFilter + ";;" + filters.join(QStringLiteral(";;"));
   const auto& dialog = ZuImagesServices::instance().getOpenFileNames;
   const QStringList paths =
-      dialog ? dialog(window(), tr("Open image file(s)"), filter, imageFilter)
-             : [&]() {
-                 QString selected = imageFilter;
-                 return QFileDialog::getOpenFileNames(window(), tr("Open image file(s)"),
-                                                      QString(), filter, &selected);
-               }();
+      dialog ? dialog(window(), tr("Open image file(s)"), filter, imageFilter) : [&]() {
+        QString selected = imageFilter;
+        return QFileDialog::getOpenFileNames(window(), tr("Open image file(s)"), QString(), filter,
+                                             &selected);
+      }();
   bool added = false;
   QStringList refused;
   for (const QString& path : paths) {
@@ -528,15 +533,15 @@ void ZuPDFImagesScansToPDFWidget::changeUnit(int p_unit) {
   if (p_unit < 0 || p_unit >= ZuMeasureUnit::UnitCount)
     return;
   if (p_unit != m_unit) {
-    for (QDoubleSpinBox* box : {widthDoubleSpinBox, heightDoubleSpinBox, pageMarginLeftDoubleSpinBox,
-                                pageMarginTopDoubleSpinBox, pageMarginRightDoubleSpinBox,
-                                pageMarginBottomDoubleSpinBox})
+    for (QDoubleSpinBox* box :
+         {widthDoubleSpinBox, heightDoubleSpinBox, pageMarginLeftDoubleSpinBox,
+          pageMarginTopDoubleSpinBox, pageMarginRightDoubleSpinBox, pageMarginBottomDoubleSpinBox})
       box->setValue(ZuMeasureUnit::convert(box->value(), m_unit, p_unit));
     m_unit = p_unit;
   }
-  for (QComboBox* box : {widthUnitComboBox, heightUnitComboBox, pageMarginLeftUnitComboBox,
-                         pageMarginTopUnitComboBox, pageMarginRightUnitComboBox,
-                         pageMarginBottomUnitComboBox}) {
+  for (QComboBox* box :
+       {widthUnitComboBox, heightUnitComboBox, pageMarginLeftUnitComboBox,
+        pageMarginTopUnitComboBox, pageMarginRightUnitComboBox, pageMarginBottomUnitComboBox}) {
     if (box->currentIndex() != p_unit)
       box->setCurrentIndex(p_unit);
   }
@@ -557,8 +562,7 @@ void ZuPDFImagesScansToPDFWidget::on_pageMarginTopUnitComboBox_currentIndexChang
 void ZuPDFImagesScansToPDFWidget::on_pageMarginRightUnitComboBox_currentIndexChanged(int p_index) {
   changeUnit(p_index);
 }
-void ZuPDFImagesScansToPDFWidget::on_pageMarginBottomUnitComboBox_currentIndexChanged(
-    int p_index) {
+void ZuPDFImagesScansToPDFWidget::on_pageMarginBottomUnitComboBox_currentIndexChanged(int p_index) {
   changeUnit(p_index);
 }
 
@@ -706,17 +710,17 @@ PageImage readPageImage(const QString& p_path, bool p_jpegPassThrough, bool p_pi
       result.ok = true;
       // The EXIF orientations 1 to 8 as the image reader turns them.
       static const QImageIOHandler::Transformations turns[9] = {
-          QImageIOHandler::TransformationNone,       QImageIOHandler::TransformationNone,
-          QImageIOHandler::TransformationMirror,     QImageIOHandler::TransformationRotate180,
-          QImageIOHandler::TransformationFlip,       QImageIOHandler::TransformationFlipAndRotate90,
-          QImageIOHandler::TransformationRotate90,   QImageIOHandler::TransformationMirrorAndRotate90,
+          QImageIOHandler::TransformationNone,     QImageIOHandler::TransformationNone,
+          QImageIOHandler::TransformationMirror,   QImageIOHandler::TransformationRotate180,
+          QImageIOHandler::TransformationFlip,     QImageIOHandler::TransformationFlipAndRotate90,
+          QImageIOHandler::TransformationRotate90, QImageIOHandler::TransformationMirrorAndRotate90,
           QImageIOHandler::TransformationRotate270};
       result.turn = turns[qBound(1, probe.exifOrientation, 8)];
       QSize pixels = probe.size;
       if (result.turn & QImageIOHandler::TransformationRotate90)
         pixels.transpose();
-      result.size = ZuPDFImagesScansToPDFWidget::imageSizeInPoints(
-          pixels, probe.dotsPerMeterX, probe.dotsPerMeterY);
+      result.size = ZuPDFImagesScansToPDFWidget::imageSizeInPoints(pixels, probe.dotsPerMeterX,
+                                                                   probe.dotsPerMeterY);
       result.jpeg = probe.bytes;
       return result;
     }
@@ -817,9 +821,9 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   }
 
   QWidget* progressParent = m_mainWidget ? static_cast<QWidget*>(m_mainWidget) : window();
-  auto reporter = std::make_unique<ZuGeneralProgressReporter>(
-      progressParent, tr("Load images ..."), count + 1, 0, Qt::AlignCenter, true,
-      tr("Please wait"));
+  auto reporter =
+      std::make_unique<ZuGeneralProgressReporter>(progressParent, tr("Load images ..."), count + 1,
+                                                  0, Qt::AlignCenter, true, tr("Please wait"));
   bool cancel = false;
   reporter->generalProgress()->setCancelButtonVisible(true);
   connect(reporter->generalProgress(), &ZuGeneralProgress::sCancelRequested, this,
@@ -892,8 +896,9 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
           FPDFPageObj_Destroy(object);
         if (appended) {
           // A JPEG that passed through is turned by its placement as its orientation tag says.
-          const QTransform m = orientationInUnitSquare(image.turn) *
-                               placementTransform(image.size, QSizeF(page->width(), page->height()));
+          const QTransform m =
+              orientationInUnitSquare(image.turn) *
+              placementTransform(image.size, QSizeF(page->width(), page->height()));
           FPDFImageObj_SetMatrix(object, m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy());
           FPDFPage_GenerateContent(page->handle(), 1);
         }
@@ -940,7 +945,8 @@ bool ZuPDFImagesScansToPDFWidget::editImageOfItem(int p_index) {
   // The editor works on the four formats of its filters.
   if (!ZuImageFilter::isSupportedFormat(image.format()))
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
-  const QImage edited = ZuPDFImageEditor::execDialog(m_mainWidget ? static_cast<QWidget*>(m_mainWidget) : this, image);
+  const QImage edited = ZuPDFImageEditor::execDialog(
+      m_mainWidget ? static_cast<QWidget*>(m_mainWidget) : this, image);
   if (edited.isNull())
     return false;
   if (!makeTemporaryFolder()) {
@@ -949,7 +955,8 @@ bool ZuPDFImagesScansToPDFWidget::editImageOfItem(int p_index) {
   }
   QString target;
   for (int number = 1; number <= 1000000 && target.isEmpty(); ++number) {
-    const QString candidate = QDir(m_tempDir->path()).filePath(QStringLiteral("edit%1.png").arg(number));
+    const QString candidate =
+        QDir(m_tempDir->path()).filePath(QStringLiteral("edit%1.png").arg(number));
     if (!QFileInfo::exists(candidate))
       target = candidate;
   }

@@ -39,7 +39,8 @@ class ZuPDFImagesScansToPDFWidget : public QWidget {
   // document. p_scanOnFirstShow starts a scan as soon as the window shows.
   static void execDialog(ZuMainWidget* p_mainWidget, bool p_scanOnFirstShow);
 
-  ZuPDFImagesScansToPDFWidget(QWidget* p_parent, ZuMainWidget* p_mainWidget,
+  ZuPDFImagesScansToPDFWidget(QWidget* p_parent,
+                              ZuMainWidget* p_mainWidget,
                               bool p_scanOnFirstShow);
   ~ZuPDFImagesScansToPDFWidget() override;
 
@@ -56,8 +57,7 @@ class ZuPDFImagesScansToPDFWidget : public QWidget {
   bool createDocument();
 
   // Geometry, in points with y upwards from the page's lower edge.
-  static QSizeF imageSizeInPoints(const QSize& p_pixels, int p_dotsPerMeterX,
-                                  int p_dotsPerMeterY);
+  static QSizeF imageSizeInPoints(const QSize& p_pixels, int p_dotsPerMeterX, int p_dotsPerMeterY);
   static QSizeF imageSizeInPoints(const QImage& p_image);
   QMarginsF pageMarginsInPoints() const;
   QTransform placementTransform(const QSizeF& p_imageSize, const QSizeF& p_pageSize) const;

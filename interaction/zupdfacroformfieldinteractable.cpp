@@ -85,17 +85,18 @@ void ZuPDFAcroFormFieldInteractable::layoutHandles(const QRectF* p_rect) {
   }
   // y grows upwards: top() is the low edge.
   const double low = r.top(), high = r.bottom(), cx = r.center().x(), cy = r.center().y();
-  const QPointF points[8] = {{r.left(), low},  {cx, low},         {r.right(), low}, {r.right(), cy},
-                             {r.right(), high}, {cx, high},       {r.left(), high}, {r.left(), cy}};
+  const QPointF points[8] = {{r.left(), low},   {cx, low},  {r.right(), low}, {r.right(), cy},
+                             {r.right(), high}, {cx, high}, {r.left(), high}, {r.left(), cy}};
   QList<ZuPDFInteractableHandle>& grips = gripList();
   grips.clear();
   for (int i = 0; i < 8; ++i)
-    grips.append(ZuPDFInteractableHandle(points[i], ZuCursor::named(QStringLiteral("interactMove")), i,
-                                         0, ZuPDFInteractableHandle::BothLines, 6.0, 10.0, true, true,
-                                         false));
+    grips.append(ZuPDFInteractableHandle(points[i], ZuCursor::named(QStringLiteral("interactMove")),
+                                         i, 0, ZuPDFInteractableHandle::BothLines, 6.0, 10.0, true,
+                                         true, false));
 }
 
-void ZuPDFAcroFormFieldInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip,
+void ZuPDFAcroFormFieldInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                                     int p_grip,
                                                      Qt::KeyboardModifiers) {
   const QList<ZuPDFInteractableHandle>& grips = this->grips();
   const int opposite = (p_grip + 4) % 8;
@@ -105,8 +106,11 @@ void ZuPDFAcroFormFieldInteractable::gripDragStarted(ZuPDFDocumentSingleView*, i
   }
 }
 
-void ZuPDFAcroFormFieldInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                                   const QPointF&, Qt::KeyboardModifiers p_modifiers) {
+void ZuPDFAcroFormFieldInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                                   int p_grip,
+                                                   const QPointF&,
+                                                   const QPointF&,
+                                                   Qt::KeyboardModifiers p_modifiers) {
   if (p_grip < 0 || p_grip >= grips().size())
     return;
   const QRectF current = bounds();
@@ -146,7 +150,9 @@ void ZuPDFAcroFormFieldInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int
   layoutHandles(&m_pendingRect);
 }
 
-void ZuPDFAcroFormFieldInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFAcroFormFieldInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
+                                                      int,
+                                                      Qt::KeyboardModifiers) {
   const QRectF rect = m_pendingRect;
   m_pendingRect = QRectF();
   if (!rect.isNull())
@@ -154,7 +160,8 @@ void ZuPDFAcroFormFieldInteractable::gripDragFinished(ZuPDFDocumentSingleView*, 
   reportFieldChange(1);
 }
 
-void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                                 const QPointF& p_point,
                                                  const QPointF& p_start) {
   ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
   FPDF_DOCUMENT document = pdfDocument();
@@ -169,7 +176,8 @@ void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view
   reportFieldChange(1);
 }
 
-void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document, const QRectF& p_rect) {
+void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document,
+                                                    const QRectF& p_rect) {
   if (!p_document || !p_rect.normalized().isValid())
     return;
   const ZuEngineLock lock;
@@ -189,23 +197,24 @@ void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document, co
     return;
   const int id = ZuPDFAcroformFieldIdMarking().ensureId(p_document, pageIndex(), m_widget);
   if (id >= 0)
-    ZuPDFEditRecording::push(documentView(),
-                             new ZuPDFAcroFormFieldTransformUndoRedoCmd(pageIndex(), id, old, rect));
+    ZuPDFEditRecording::push(
+        documentView(), new ZuPDFAcroFormFieldTransformUndoRedoCmd(pageIndex(), id, old, rect));
 }
 
 void ZuPDFAcroFormFieldInteractable::reportFieldChange(int p_bits) {
   ZuPDFDocumentView* view = documentView();
   if (!view)
     return;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
-                        ZuReportCategoryFormField);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                        ZuReportChangeChanged, ZuReportCategoryFormField);
   report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(m_widget, pageIndex()));
   report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_bits));
   view->processChangeReport(&report);
   changeReported(report.extraInfos());
 }
 
-void ZuPDFAcroFormFieldInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFAcroFormFieldInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                       QMouseEvent* p_event,
                                                        bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
   if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1 ||
@@ -219,7 +228,8 @@ void ZuPDFAcroFormFieldInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* 
   p_event->accept();
 }
 
-void ZuPDFAcroFormFieldInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event,
+void ZuPDFAcroFormFieldInteractable::keyPressEvent(ZuPDFDocumentSingleView*,
+                                                   QKeyEvent* p_event,
                                                    bool p_isManagerView) {
   if (!p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1 ||
       p_event->key() != Qt::Key_Delete)
@@ -235,7 +245,8 @@ void ZuPDFAcroFormFieldInteractable::showContextMenu(QWidget* p_parent, const QP
   connect(remove, &QAction::triggered, this, &ZuPDFAcroFormFieldInteractable::onDeleteRequest);
   menu.addSeparator();
   QAction* properties = menu.addAction(tr("Properties"));
-  connect(properties, &QAction::triggered, this, &ZuPDFAcroFormFieldInteractable::onEditPropertiesRequest);
+  connect(properties, &QAction::triggered, this,
+          &ZuPDFAcroFormFieldInteractable::onEditPropertiesRequest);
   menu.exec(p_globalPos);
 }
 
@@ -246,8 +257,8 @@ void ZuPDFAcroFormFieldInteractable::onDeleteRequest() {
     return;
   const ZuEngineLock lock;
   {
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeDeleted,
-                          ZuReportCategoryFormField);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                          ZuReportChangeDeleted, ZuReportCategoryFormField);
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(m_widget, pageIndex()));
     view->processChangeReport(&report);
   }

@@ -16,7 +16,9 @@ class ZuPDFAcroFormFieldInteractable : public ZuPDFInteractable {
   Q_OBJECT
 
  public:
-  ZuPDFAcroFormFieldInteractable(ZuPDFDocumentView* p_view, FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex);
+  ZuPDFAcroFormFieldInteractable(ZuPDFDocumentView* p_view,
+                                 FPDF_ZU_ACROFORM_FIELD p_widget,
+                                 int p_pageIndex);
 
   FPDF_ZU_ACROFORM_FIELD widget() const { return m_widget; }
   QRectF pendingRect() const { return m_pendingRect; }
@@ -32,13 +34,26 @@ class ZuPDFAcroFormFieldInteractable : public ZuPDFInteractable {
   ZuReportEntity* reportEntity() const override;
   void changeReported(ZuReportExtraInfos* p_infos) override;
 
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
-                     const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
+                     Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                         QMouseEvent* p_event,
+                         bool p_isManagerView) override;
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                     QKeyEvent* p_event,
+                     bool p_isManagerView) override;
+  void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                   const QPointF& p_point,
+                   const QPointF& p_start) override;
 
   void layoutHandles(const QRectF* p_rect = nullptr);
   void applyRectangle(FPDF_DOCUMENT p_document, const QRectF& p_rect);

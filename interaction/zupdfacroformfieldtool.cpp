@@ -29,7 +29,10 @@ FPDF_FORMHANDLE formHandleOf(ZuPDFDocumentView* p_view) {
   return environment ? environment->formHandle() : nullptr;
 }
 
-void sendReport(ZuPDFDocumentView* p_view, int p_toolId, int p_kind, FPDF_ZU_ACROFORM_FIELD p_widget,
+void sendReport(ZuPDFDocumentView* p_view,
+                int p_toolId,
+                int p_kind,
+                FPDF_ZU_ACROFORM_FIELD p_widget,
                 int p_page) {
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, p_toolId), p_kind,
                         ZuReportCategoryFormField);
@@ -51,7 +54,9 @@ class ViewTarget : public ZuPDFAcroFormFieldUndoRedoTarget {
     view->interactionManager()->clearHovered();
     view->interactionManager()->clearSelection();
   }
-  void processChangeReport(const ZuChangeReport* p_report) override { view->processChangeReport(p_report); }
+  void processChangeReport(const ZuChangeReport* p_report) override {
+    view->processChangeReport(p_report);
+  }
   void recreateFormFieldHandler() override { view->recreateFormFieldHandler(); }
   FPDF_FORMHANDLE formHandle() const override { return formHandleOf(view); }
   void updateViews() override { view->updateViews(true, true); }
@@ -100,7 +105,8 @@ void ZuPDFAcroFormFieldTool::activated() {
     singleView()->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
 }
 
-void ZuPDFAcroFormFieldTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFAcroFormFieldTool::singleViewChanged(ZuPDFDocumentSingleView*,
+                                               ZuPDFDocumentSingleView* p_new) {
   reset();
   if (isActive() && p_new)
     p_new->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
@@ -175,7 +181,8 @@ void ZuPDFAcroFormFieldTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMous
 }
 
 FPDF_ZU_ACROFORM_FIELD ZuPDFAcroFormFieldTool::createField() {
-  if (qFuzzyCompare(m_start.x() + 1, m_end.x() + 1) && qFuzzyCompare(m_start.y() + 1, m_end.y() + 1))
+  if (qFuzzyCompare(m_start.x() + 1, m_end.x() + 1) &&
+      qFuzzyCompare(m_start.y() + 1, m_end.y() + 1))
     return nullptr;
   const int kind = fieldKind();
   if (!kind)
@@ -192,15 +199,16 @@ FPDF_ZU_ACROFORM_FIELD ZuPDFAcroFormFieldTool::createField() {
   FPDF_ZU_ACROFORM_FIELD widget = FPDFDoc_CreateField(handle, m_pageIndex, kind);
   if (!widget)
     return nullptr;
-  const FS_RECTF fs{float(rect.left()), float(rect.bottom()), float(rect.right()), float(rect.top())};
+  const FS_RECTF fs{float(rect.left()), float(rect.bottom()), float(rect.right()),
+                    float(rect.top())};
   FPDFField_SetRect(widget, &fs);
   FPDFField_SetRotation(widget, rotation);
   FPDFField_RegenerateAP(handle, widget, 0);
   if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
     const int fieldId = ZuPDFAcroformFieldIdMarking().ensureId(handle, m_pageIndex, widget);
     if (fieldId >= 0)
-      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldCreateUndoRedoCmd(m_pageIndex, fieldId, kind,
-                                                                            rotation, fs));
+      ZuPDFEditRecording::push(
+          view, new ZuPDFAcroFormFieldCreateUndoRedoCmd(m_pageIndex, fieldId, kind, rotation, fs));
   }
   sendReport(view, id(), ZuReportChangeNew, widget, m_pageIndex);
   return widget;

@@ -35,9 +35,10 @@
 
 namespace S = ZuPDFViewCoordSpace;
 
-ZuPDFBaseTextEditInteractable::ZuPDFBaseTextEditInteractable(ZuPDFDocumentView* p_view,
-                                                             ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
-                                                             int p_pageIndex)
+ZuPDFBaseTextEditInteractable::ZuPDFBaseTextEditInteractable(
+    ZuPDFDocumentView* p_view,
+    ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+    int p_pageIndex)
     : ZuPDFInteractable(p_view, p_pageIndex),
       m_viewGuard(static_cast<QObject*>(p_view)),
       m_textDocument(p_textDocument) {
@@ -132,14 +133,17 @@ QSharedPointer<ZuPDFPage> ZuPDFBaseTextEditInteractable::page() const {
 
 // ---- Placement ----
 
-ZuTextPlacement ZuPDFBaseTextEditInteractable::placementOnPage(int p_mode, const QSizeF& p_size, bool* p_ok) const {
+ZuTextPlacement ZuPDFBaseTextEditInteractable::placementOnPage(int p_mode,
+                                                               const QSizeF& p_size,
+                                                               bool* p_ok) const {
   *p_ok = false;
   const QSharedPointer<ZuPDFPage> thePage = page();
   if (!thePage || !m_textDocument)
     return ZuTextPlacement();
   *p_ok = true;
   const QRectF box = thePage->box();
-  return m_textDocument->placement(pageIndex(), box.width(), box.height(), thePage->rotation(), p_mode, p_size);
+  return m_textDocument->placement(pageIndex(), box.width(), box.height(), thePage->rotation(),
+                                   p_mode, p_size);
 }
 
 QPolygonF ZuPDFBaseTextEditInteractable::placedPolygon(int p_mode, const QSizeF& p_size) const {
@@ -167,16 +171,16 @@ void ZuPDFBaseTextEditInteractable::reapplyPlacedText() {
 }
 
 QPolygonF ZuPDFBaseTextEditInteractable::rectangleHandlePoints(const QPointF& p_origin,
-                                                                const QPointF& p_xDirection,
-                                                                const QPointF& p_yDirection,
-                                                                double p_width,
-                                                                double p_height) {
+                                                               const QPointF& p_xDirection,
+                                                               const QPointF& p_yDirection,
+                                                               double p_width,
+                                                               double p_height) {
   const QPointF x(float(p_xDirection.x()), float(p_xDirection.y()));
   const QPointF y(float(p_yDirection.x()), float(p_yDirection.y()));
   const QPointF& p = p_origin;
-  return QPolygonF({p, p + y * (p_height / 2), p + y * p_height, p + y * p_height + x * (p_width / 2),
-                    p + y * p_height + x * p_width, p + x * p_width + y * (p_height / 2), p + x * p_width,
-                    p + x * (p_width / 2)});
+  return QPolygonF({p, p + y * (p_height / 2), p + y * p_height,
+                    p + y * p_height + x * (p_width / 2), p + y * p_height + x * p_width,
+                    p + x * p_width + y * (p_height / 2), p + x * p_width, p + x * (p_width / 2)});
 }
 
 // ---- Editing ----
@@ -216,20 +220,24 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
   m_editor->clearModified();
   connect(m_editor, &ZuPDFTextEditor::sDelayedContentChanged, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorDelayedContentChanged);
-  connect(m_editor, &ZuPDFTextEditor::sSizeChanged, this, &ZuPDFBaseTextEditInteractable::onTextEditorSizeChanged);
+  connect(m_editor, &ZuPDFTextEditor::sSizeChanged, this,
+          &ZuPDFBaseTextEditInteractable::onTextEditorSizeChanged);
   connect(m_editor, &ZuPDFTextEditor::sOccupiedSizeChanged, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorOccupiedSizeChanged);
   connect(m_editor, &ZuPDFTextEditor::sTabStopDistanceChanged, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorTabStopDistanceChanged);
   connect(m_editor, &ZuPDFTextEditor::sVerticalTextAligmentChanged, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorVerticalTextAligmentChanged);
-  connect(m_editor, &ZuPDFTextEditor::sDeleteRequest, this, &ZuPDFBaseTextEditInteractable::onTextEditorDeleteRequest);
+  connect(m_editor, &ZuPDFTextEditor::sDeleteRequest, this,
+          &ZuPDFBaseTextEditInteractable::onTextEditorDeleteRequest);
   connect(m_editor, &ZuPDFTextEditor::sDissolveRequest, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorDissolveRequest);
-  connect(m_editor, &ZuPDFTextEditor::sCursorChanged, this, &ZuPDFBaseTextEditInteractable::onTextEditorCursorChanged);
+  connect(m_editor, &ZuPDFTextEditor::sCursorChanged, this,
+          &ZuPDFBaseTextEditInteractable::onTextEditorCursorChanged);
   connect(m_editor, &ZuPDFTextEditor::sRequestAddContextMenuOptionsExtraActions, this,
           &ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions);
-  connect(m_editor, &ZuPDFTextEditor::sContextMenuClosed, this, &ZuPDFBaseTextEditInteractable::onContextMenuClosed);
+  connect(m_editor, &ZuPDFTextEditor::sContextMenuClosed, this,
+          &ZuPDFBaseTextEditInteractable::onContextMenuClosed);
   connect(m_editor, &ZuPDFTextEditor::sRequestRecordUndoRedoCmd, this,
           &ZuPDFBaseTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd);
   m_editState = 1;
@@ -239,8 +247,10 @@ void ZuPDFBaseTextEditInteractable::beginEditing() {
     // A save or print while the box is edited finds its text in the page (and its latest
     // content in the page's data); editing goes on at the next paint.
     if (ZuPDFDocument* document = view->pdfDocument()) {
-      connect(document, &ZuPDFDocument::sBeforeSave, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
-      connect(document, &ZuPDFDocument::sBeforePrint, this, &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+      connect(document, &ZuPDFDocument::sBeforeSave, this,
+              &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
+      connect(document, &ZuPDFDocument::sBeforePrint, this,
+              &ZuPDFBaseTextEditInteractable::onDocumentToBeWritten);
     }
   }
 }
@@ -323,16 +333,18 @@ void ZuPDFBaseTextEditInteractable::liftTextFromPage() {
     view->updateViews(true, false);
 }
 
-bool ZuPDFBaseTextEditInteractable::writeEditorText(ZuPDFPage* p_page,
-                                                    const ZuPDFTextDocumentWriter::ObjectBefore& p_insertion) {
+bool ZuPDFBaseTextEditInteractable::writeEditorText(
+    ZuPDFPage* p_page,
+    const ZuPDFTextDocumentWriter::ObjectBefore& p_insertion) {
   if (!p_page || !m_editor || !m_textDocument)
     return false;
   const QRectF box = p_page->box();
-  const ZuTextPlacement placement =
-      m_textDocument->placement(pageIndex(), box.width(), box.height(), p_page->rotation(), 0, QSizeF());
+  const ZuTextPlacement placement = m_textDocument->placement(
+      pageIndex(), box.width(), box.height(), p_page->rotation(), 0, QSizeF());
   ZuPDFTextDocumentWriter writer;
-  writer.writeTextDocument(p_page, markId(), m_editor->document(), placement.position, placement.rotation, true,
-                           placement.size, p_insertion.found, p_insertion.before, false, false, nullptr);
+  writer.writeTextDocument(p_page, markId(), m_editor->document(), placement.position,
+                           placement.rotation, true, placement.size, p_insertion.found,
+                           p_insertion.before, false, false, nullptr);
   ZuPDFTextDocumentWriter::regeneratePage(p_page);
   return true;
 }
@@ -352,9 +364,10 @@ void ZuPDFBaseTextEditInteractable::reportChange(int p_kind) {
   ZuPDFDocumentView* view = documentView();
   if (!view || !m_textDocument)
     return;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), p_kind,
-                        ZuReportCategoryTextDocument,
-                        {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(m_textDocument, pageIndex())});
+  ZuChangeReport report(
+      ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), p_kind,
+      ZuReportCategoryTextDocument,
+      {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(m_textDocument, pageIndex())});
   view->processChangeReport(&report);
 }
 
@@ -507,7 +520,8 @@ void ZuPDFBaseTextEditInteractable::onTextEditorTabStopDistanceChanged(double p_
   markDocumentModified();
 }
 
-void ZuPDFBaseTextEditInteractable::onTextEditorVerticalTextAligmentChanged(ZuTextAlignment p_newAlign) {
+void ZuPDFBaseTextEditInteractable::onTextEditorVerticalTextAligmentChanged(
+    ZuTextAlignment p_newAlign) {
   if (m_textDocument)
     m_textDocument->verticalAlignment = p_newAlign;
   markDocumentModified();
@@ -533,9 +547,11 @@ void ZuPDFBaseTextEditInteractable::onTextEditorCursorChanged(int, int, int, int
   publishTextFormat();
 }
 
-void ZuPDFBaseTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData) {}
+void ZuPDFBaseTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd(
+    ZuPDFTextEditor::UndoRedoCmdData) {}
 
-void ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu) {
+void ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(
+    QMenu* p_optionsMenu) {
   auto* wide = dynamic_cast<ZuPDFDocumentPrivateData::TextDocument*>(m_textDocument);
   if (!wide || !p_optionsMenu)
     return;
@@ -547,7 +563,9 @@ void ZuPDFBaseTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(Q
 
 // ---- Interactable ----
 
-void ZuPDFBaseTextEditInteractable::interactionStateChanged(int p_old, int p_new, const QVariant& p_info) {
+void ZuPDFBaseTextEditInteractable::interactionStateChanged(int p_old,
+                                                            int p_new,
+                                                            const QVariant& p_info) {
   // Let go by the interaction manager: the text goes back into the page now.
   if (p_new == 0) {
     finishEditing();
@@ -579,8 +597,9 @@ ZuCursor ZuPDFBaseTextEditInteractable::hoverCursor(bool p_active) const {
 }
 
 ZuReportEntity* ZuPDFBaseTextEditInteractable::reportEntity() const {
-  return m_textDocument ? new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(m_textDocument, pageIndex())
-                        : nullptr;
+  return m_textDocument
+             ? new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(m_textDocument, pageIndex())
+             : nullptr;
 }
 
 QTransform ZuPDFBaseTextEditInteractable::editorTransform(ZuPDFDocumentSingleView* p_view) const {
@@ -595,7 +614,8 @@ QTransform ZuPDFBaseTextEditInteractable::editorTransform(ZuPDFDocumentSingleVie
   return transform * p_view->pageTransform(pageIndex(), true);
 }
 
-void ZuPDFBaseTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+void ZuPDFBaseTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                          QPainter* p_painter,
                                           bool p_isManagerView) {
   if (!p_view || !p_painter)
     return;
@@ -641,30 +661,35 @@ void ZuPDFBaseTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view, QPain
 }
 
 bool ZuPDFBaseTextEditInteractable::editorTakesEvent(QEvent* p_event, bool p_isManagerView) const {
-  return p_event && !p_event->isAccepted() && p_isManagerView && interactionState() == 1 && m_editor;
+  return p_event && !p_event->isAccepted() && p_isManagerView && interactionState() == 1 &&
+         m_editor;
 }
 
-void ZuPDFBaseTextEditInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFBaseTextEditInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                                                    QMouseEvent* p_event,
                                                     bool p_isManagerView) {
   ZuPDFInteractable::mousePressEvent(p_view, p_event, p_isManagerView);
   if (editorTakesEvent(p_event, p_isManagerView))
     m_editor->handleMousePress(p_view, p_event);
 }
 
-void ZuPDFBaseTextEditInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFBaseTextEditInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                                                          QMouseEvent* p_event,
                                                           bool p_isManagerView) {
   if (editorTakesEvent(p_event, p_isManagerView))
     m_editor->handleMouseDoubleClick(p_view, p_event);
 }
 
-void ZuPDFBaseTextEditInteractable::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFBaseTextEditInteractable::mouseMoveEvent(ZuPDFDocumentSingleView* p_view,
+                                                   QMouseEvent* p_event,
                                                    bool p_isManagerView) {
   ZuPDFInteractable::mouseMoveEvent(p_view, p_event, p_isManagerView);
   if (editorTakesEvent(p_event, p_isManagerView))
     m_editor->handleMouseMove(p_view, p_event);
 }
 
-void ZuPDFBaseTextEditInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFBaseTextEditInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                      QMouseEvent* p_event,
                                                       bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
   if (!editorTakesEvent(p_event, p_isManagerView) || !p_view)
@@ -675,7 +700,8 @@ void ZuPDFBaseTextEditInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p
   m_editor->handleMouseRelease(p_view, p_event, inside);
 }
 
-void ZuPDFBaseTextEditInteractable::tabKeyEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event,
+void ZuPDFBaseTextEditInteractable::tabKeyEvent(ZuPDFDocumentSingleView* p_view,
+                                                QKeyEvent* p_event,
                                                 bool p_isManagerView) {
   if (!editorTakesEvent(p_event, p_isManagerView))
     return;
@@ -684,13 +710,15 @@ void ZuPDFBaseTextEditInteractable::tabKeyEvent(ZuPDFDocumentSingleView* p_view,
   p_event->accept();
 }
 
-void ZuPDFBaseTextEditInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event,
+void ZuPDFBaseTextEditInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                                                  QKeyEvent* p_event,
                                                   bool p_isManagerView) {
   if (editorTakesEvent(p_event, p_isManagerView))
     m_editor->handleKeyPress(p_view, p_event);
 }
 
-void ZuPDFBaseTextEditInteractable::keyReleaseEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event,
+void ZuPDFBaseTextEditInteractable::keyReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                    QKeyEvent* p_event,
                                                     bool p_isManagerView) {
   if (!editorTakesEvent(p_event, p_isManagerView))
     return;

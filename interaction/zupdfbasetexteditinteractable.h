@@ -106,13 +106,27 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   ZuCursor hoverCursor(bool p_active) const override;
   ZuReportEntity* reportEntity() const override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  void mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void tabKeyEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void keyReleaseEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
+  void mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                       QMouseEvent* p_event,
+                       bool p_isManagerView) override;
+  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                             QMouseEvent* p_event,
+                             bool p_isManagerView) override;
+  void mouseMoveEvent(ZuPDFDocumentSingleView* p_view,
+                      QMouseEvent* p_event,
+                      bool p_isManagerView) override;
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                         QMouseEvent* p_event,
+                         bool p_isManagerView) override;
+  void tabKeyEvent(ZuPDFDocumentSingleView* p_view,
+                   QKeyEvent* p_event,
+                   bool p_isManagerView) override;
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                     QKeyEvent* p_event,
+                     bool p_isManagerView) override;
+  void keyReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                       QKeyEvent* p_event,
+                       bool p_isManagerView) override;
   bool isSelectable(int) const override { return true; }
   bool isMultiSelectable(int) const override { return false; }
   bool activatesOnClick(bool) const override { return false; }
@@ -129,7 +143,10 @@ class ZuPDFBaseTextEditInteractable : public ZuPDFInteractable {
   virtual void onTextEditorDissolveRequest();
   virtual void onTextEditorSizeChanged(QSizeF p_newSize);
   virtual void onTextEditorOccupiedSizeChanged(QSizeF p_occupiedSize);
-  virtual void onTextEditorCursorChanged(int p_oldPosition, int p_oldAnchor, int p_newPosition, int p_newAnchor);
+  virtual void onTextEditorCursorChanged(int p_oldPosition,
+                                         int p_oldAnchor,
+                                         int p_newPosition,
+                                         int p_newAnchor);
   virtual void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data);
   virtual void onContextMenuClosed() {}
   virtual void onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu);

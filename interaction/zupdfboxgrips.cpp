@@ -22,8 +22,13 @@ double degrees(const QPointF& p_vector) {
   return qRadiansToDegrees(std::atan2(p_vector.y(), p_vector.x()));
 }
 
-bool draggedFrame(const QPolygonF& p_corners, int p_grip, const QPointF& p_position, const QPointF& p_fixed,
-                  Qt::KeyboardModifiers p_modifiers, const QPointF* p_centre, Frame* p_frame) {
+bool draggedFrame(const QPolygonF& p_corners,
+                  int p_grip,
+                  const QPointF& p_position,
+                  const QPointF& p_fixed,
+                  Qt::KeyboardModifiers p_modifiers,
+                  const QPointF* p_centre,
+                  Frame* p_frame) {
   if (p_corners.size() < 4 || (p_grip != 0 && p_grip != 2 && p_grip != 5))
     return false;
   const QPolygonF& q = p_corners;
@@ -90,9 +95,9 @@ void describeGrips(QList<ZuPDFInteractableHandle>* p_handles, bool p_resizable) 
   for (int i = 0; i < 8; ++i) {
     const bool live = i == 0 || (i == 2 && p_resizable) || i == 5;
     const ZuCursor cursor = i == 0 || i == 7 ? ZuCursor::named(QStringLiteral("interactMove"))
-                            : i == 2       ? ZuCursor::named(QStringLiteral("interactResize"))
-                            : i == 5       ? ZuCursor::named(QStringLiteral("rotate"))
-                                           : ZuCursor::shaped(Qt::ArrowCursor);
+                            : i == 2         ? ZuCursor::named(QStringLiteral("interactResize"))
+                            : i == 5         ? ZuCursor::named(QStringLiteral("rotate"))
+                                             : ZuCursor::shaped(Qt::ArrowCursor);
     p_handles->append(ZuPDFInteractableHandle(QPointF(), cursor, i, 1,
                                               i == 0   ? ZuPDFInteractableHandle::LineToNext
                                               : i == 7 ? ZuPDFInteractableHandle::LineFromPrevious

@@ -32,8 +32,13 @@ struct Frame {
 // top-left corner |p_fixed| (Shift keeps it square, Ctrl its proportions), about
 // |*p_centre| when given; grip 5 turns it about its centre (Shift in steps of 22.5 degrees).
 // False for any other grip.
-bool draggedFrame(const QPolygonF& p_corners, int p_grip, const QPointF& p_position, const QPointF& p_fixed,
-                  Qt::KeyboardModifiers p_modifiers, const QPointF* p_centre, Frame* p_frame);
+bool draggedFrame(const QPolygonF& p_corners,
+                  int p_grip,
+                  const QPointF& p_position,
+                  const QPointF& p_fixed,
+                  Qt::KeyboardModifiers p_modifiers,
+                  const QPointF* p_centre,
+                  Frame* p_frame);
 
 // The eight grips of a box: the move grips at the top-left corner, the rotation grip, and
 // the size grip at the bottom-right corner when |p_resizable|.

@@ -40,8 +40,10 @@ constexpr int kMinHeight = 60;
 
 // ---- ZuPDFCommentPopup ----
 
-ZuPDFCommentPopup::ZuPDFCommentPopup(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_popup,
-                                     FPDF_ZU_ANNOTATION p_parent, int p_pageIndex)
+ZuPDFCommentPopup::ZuPDFCommentPopup(FPDF_DOCUMENT p_document,
+                                     FPDF_ZU_ANNOTATION p_popup,
+                                     FPDF_ZU_ANNOTATION p_parent,
+                                     int p_pageIndex)
     : m_document(p_document), m_popup(p_popup), m_parent(p_parent), m_pageIndex(p_pageIndex) {
   m_textTimer.setInterval(1000);
   m_textTimer.setSingleShot(true);
@@ -85,15 +87,19 @@ void ZuPDFCommentPopup::setRect(const FS_RECTF& p_rect) {
 
 QString ZuPDFCommentPopup::plainText() const {
   const ZuEngineLock lock;
-  return ZuPDFAnnotationHelper::contents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
+  return ZuPDFAnnotationHelper::contents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent
+                                                                                   : m_popup);
 }
 
 QString ZuPDFCommentPopup::richText() const {
   const ZuEngineLock lock;
-  return ZuPDFAnnotationHelper::richContents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup);
+  return ZuPDFAnnotationHelper::richContents(ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent
+                                                                                       : m_popup);
 }
 
-void ZuPDFCommentPopup::setContents(const QString& p_plain, const QString& p_rich, const QDateTime& p_date) {
+void ZuPDFCommentPopup::setContents(const QString& p_plain,
+                                    const QString& p_rich,
+                                    const QDateTime& p_date) {
   const ZuEngineLock lock;
   FPDF_ZU_ANNOTATION target = ZuPDFAnnotationHelper::isMarkup(m_parent) ? m_parent : m_popup;
   ZuPDFAnnotationHelper::setContents(target, p_plain);
@@ -135,18 +141,18 @@ QRect ZuPDFCommentPopup::closeBox() const {
 
 namespace {
 
-const char* const kIconFiles[] = {"check",     "circle",      "comment",    "cross",
-                                  "crosshairs", "help",       "insert",     "key",
-                                  "newparagraph", "note",     "paragraph",  "rightarrow",
-                                  "rightpointer", "star",     "uparrow",    "upleftarrow"};
+const char* const kIconFiles[] = {"check",        "circle", "comment",   "cross",
+                                  "crosshairs",   "help",   "insert",    "key",
+                                  "newparagraph", "note",   "paragraph", "rightarrow",
+                                  "rightpointer", "star",   "uparrow",   "upleftarrow"};
 
 // The sixteen note icons at 24 x 24, in icon index order.
 const QVector<QPixmap>& noteIcons() {
   static const QVector<QPixmap> icons = [] {
     QVector<QPixmap> list;
     for (const char* name : kIconFiles)
-      list.append(ZuWidgetServices::loadIcon(QStringLiteral(":img/text_annot/%1.svg")
-                                                 .arg(QLatin1String(name)))
+      list.append(ZuWidgetServices::loadIcon(
+                      QStringLiteral(":img/text_annot/%1.svg").arg(QLatin1String(name)))
                       .pixmap(24, 24));
     return list;
   }();
@@ -198,7 +204,9 @@ QPolygonF wedge(const QRectF& p_parent, const QRectF& p_popup) {
 
 }  // namespace
 
-void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_ownView) {
+void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view,
+                              QPainter* p_painter,
+                              bool p_ownView) {
   if (!isOpen())
     return;
   updateGeometry(p_view);
@@ -216,24 +224,28 @@ void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
       subject = ZuPDFAnnotationHelper::subject(m_parent);
       const QString raw = ZuPDFAnnotationHelper::modificationDateString(m_parent);
       QDateTime date;
-      dateText = parsePdfDate(raw, date) ? date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : raw;
+      dateText =
+          parsePdfDate(raw, date) ? date.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : raw;
       if (FPDFAnnotDict_GetSubtype(m_parent) == FPDF_ANNOT_TEXT)
         icon = ZuPDFAnnotationHelper::iconIndex(m_parent);
       FS_RECTF r2{};
       if (FPDFAnnotDict_GetRect(m_parent, &r2)) {
         int page = m_pageIndex;
-        const QPointF a2 = p_view->mapPoint(QPointF(qMin(r2.left, r2.right), qMax(r2.top, r2.bottom)),
-                                            S::PdfPage, S::Widget, &page);
+        const QPointF a2 =
+            p_view->mapPoint(QPointF(qMin(r2.left, r2.right), qMax(r2.top, r2.bottom)), S::PdfPage,
+                             S::Widget, &page);
         page = m_pageIndex;
-        const QPointF b2 = p_view->mapPoint(QPointF(qMax(r2.left, r2.right), qMin(r2.top, r2.bottom)),
-                                            S::PdfPage, S::Widget, &page);
+        const QPointF b2 =
+            p_view->mapPoint(QPointF(qMax(r2.left, r2.right), qMin(r2.top, r2.bottom)), S::PdfPage,
+                             S::Widget, &page);
         parentRect = QRectF(a2, b2).normalized();
       }
     }
   }
   const int alpha = m_editing ? 255 : 180;
-  const bool bright = std::sqrt(0.241 * base.redF() * base.redF() + 0.691 * base.greenF() * base.greenF() +
-                                0.068 * base.blueF() * base.blueF()) >= 0.5;
+  const bool bright =
+      std::sqrt(0.241 * base.redF() * base.redF() + 0.691 * base.greenF() * base.greenF() +
+                0.068 * base.blueF() * base.blueF()) >= 0.5;
   const QColor border = bright ? base.darker(140) : base.lighter(160);
   const QColor cross = bright ? base.darker(220) : base.lighter(220);
   p_painter->save();
@@ -265,9 +277,10 @@ void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
   p_painter->drawLine(close.topRight() + QPoint(-3, 3), close.bottomLeft() + QPoint(4, -4));
   const bool note = icon >= 0;
   if (note && icon < noteIcons().size())
-    p_painter->drawPixmap(QRect(whole.topLeft() + QPoint(3, 3), QSize(24, 24)), noteIcons().at(icon));
+    p_painter->drawPixmap(QRect(whole.topLeft() + QPoint(3, 3), QSize(24, 24)),
+                          noteIcons().at(icon));
   if (!author.isEmpty() || !subject.isEmpty()) {
-    const QString title = author.isEmpty() ? subject
+    const QString title = author.isEmpty()    ? subject
                           : subject.isEmpty() ? author
                                               : author + QStringLiteral(": ") + subject;
     const int left = note ? 3 + 24 + 5 : 5;
@@ -278,8 +291,8 @@ void ZuPDFCommentPopup::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
     p_painter->setFont(font);
     p_painter->setPen(bright ? Qt::black : Qt::white);
     p_painter->drawText(titleLine, Qt::AlignLeft | Qt::AlignVCenter, title);
-    p_painter->drawText(titleLine.translated(0, titleLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        dateText);
+    p_painter->drawText(titleLine.translated(0, titleLine.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, dateText);
   }
   QFont font = p_painter->font();
   font.setPixelSize(12);
@@ -441,13 +454,16 @@ QString ZuPDFCommentPopup::richTextOf(const QTextDocument* p_document) {
       QString text = fragment.text().toHtmlEscaped();
       text.replace(QChar::LineSeparator, QStringLiteral("<br/>"));
       paragraph += style.isEmpty() ? text
-                                   : QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(QLatin1Char(';')), text);
+                                   : QStringLiteral("<span style=\"%1\">%2</span>")
+                                         .arg(style.join(QLatin1Char(';')), text);
     }
-    body += paragraph.isEmpty() ? QStringLiteral("<p><br/></p>") : QStringLiteral("<p>%1</p>").arg(paragraph);
+    body += paragraph.isEmpty() ? QStringLiteral("<p><br/></p>")
+                                : QStringLiteral("<p>%1</p>").arg(paragraph);
   }
-  return QStringLiteral("<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
-                        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
-                        "xfa:spec=\"2.0.2\">%1</body>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+             "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+             "xfa:spec=\"2.0.2\">%1</body>")
       .arg(body);
 }
 
@@ -456,9 +472,10 @@ QString ZuPDFCommentPopup::richTextOf(const QString& p_plain) {
   for (const QString& line : p_plain.split(QLatin1Char('\n')))
     body += line.isEmpty() ? QStringLiteral("<p><br/></p>")
                            : QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
-  return QStringLiteral("<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
-                        "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
-                        "xfa:spec=\"2.0.2\">%1</body>")
+  return QStringLiteral(
+             "<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
+             "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" "
+             "xfa:spec=\"2.0.2\">%1</body>")
       .arg(body);
 }
 
@@ -474,7 +491,8 @@ ZuPDFCommentPopupManager::ZuPDFCommentPopupManager(ZuPDFDocumentView* p_view)
   palette.setColor(QPalette::Highlight, QColor(100, 150, 255));
   palette.setColor(QPalette::HighlightedText, Qt::white);
   m_editor->setPalette(palette);
-  connect(m_editor, &QTextEdit::textChanged, this, &ZuPDFCommentPopupManager::onPopupTextEditTextChanged);
+  connect(m_editor, &QTextEdit::textChanged, this,
+          &ZuPDFCommentPopupManager::onPopupTextEditTextChanged);
   connect(m_editor, &QTextEdit::cursorPositionChanged, this,
           &ZuPDFCommentPopupManager::onPopupTextEditCursorPositionChanged);
   connect(m_editor, &QTextEdit::currentCharFormatChanged, this,
@@ -502,7 +520,8 @@ void ZuPDFCommentPopupManager::clear() {
 }
 
 bool ZuPDFCommentPopupManager::editorActive() const {
-  return m_edited && m_editedPainted && m_editor && m_editor->parentWidget() && m_editor->isVisible();
+  return m_edited && m_editedPainted && m_editor && m_editor->parentWidget() &&
+         m_editor->isVisible();
 }
 
 void ZuPDFCommentPopupManager::loadEditor(ZuPDFCommentPopup* p_popup) {
@@ -592,14 +611,17 @@ void ZuPDFCommentPopupManager::refreshPopupTextCommands() {
     family = format.font().family();
   if (family.isEmpty())
     family = QStringLiteral("Arial");
-  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextFont, ZuCommandDataKey::Font, family);
+  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextFont, ZuCommandDataKey::Font,
+                                     family);
   double size = format.fontPointSize();
   if (size <= 0)
     size = format.font().pointSizeF();
   if (size <= 0)
     size = 10;
-  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextSize, ZuCommandDataKey::Size, size);
-  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(0), format.fontWeight() == QFont::Bold);
+  manager->setCommandCustomDataValue(ZuCommandIds::CommentPopupTextSize, ZuCommandDataKey::Size,
+                                     size);
+  manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(0),
+                             format.fontWeight() == QFont::Bold);
   manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(1), format.fontItalic());
   manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(2), format.fontUnderline());
   manager->setCommandChecked(ZuCommandIds::commentPopupTextStyle(3), format.fontStrikeOut());
@@ -701,7 +723,8 @@ void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_repor
     for (const ZuReportEntity* entity : p_report->entities()) {
       const auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(entity);
       if (annotation && annotation->pageIndex() == m_edited->pageIndex() &&
-          (annotation->annotation() == m_edited->parent() || annotation->annotation() == m_edited->popup())) {
+          (annotation->annotation() == m_edited->parent() ||
+           annotation->annotation() == m_edited->popup())) {
         m_edited->stopTextTimer();
         loadEditor(m_edited);
         m_focusOnShow = false;
@@ -751,12 +774,17 @@ void ZuPDFCommentPopupManager::rebuild(ZuPDFDocumentSingleView* p_view) {
         continue;
       }
       auto* p = new ZuPDFCommentPopup(document->handle(), popup, parent, page);
-      connect(p, &ZuPDFCommentPopup::sRequestChangeRect, this, &ZuPDFCommentPopupManager::onRequestChangeRect);
-      connect(p, &ZuPDFCommentPopup::sRequestFocus, this, &ZuPDFCommentPopupManager::onRequestFocus);
+      connect(p, &ZuPDFCommentPopup::sRequestChangeRect, this,
+              &ZuPDFCommentPopupManager::onRequestChangeRect);
+      connect(p, &ZuPDFCommentPopup::sRequestFocus, this,
+              &ZuPDFCommentPopupManager::onRequestFocus);
       connect(p, &ZuPDFCommentPopup::sRequestOpen, this, &ZuPDFCommentPopupManager::onRequestOpen);
-      connect(p, &ZuPDFCommentPopup::sRequiredCursorChanged, this, &ZuPDFCommentPopupManager::onRequiredCursorChanged);
-      connect(p, &ZuPDFCommentPopup::sTextChangedDelayed, this, &ZuPDFCommentPopupManager::onTextChangedDelayed);
-      connect(p, &ZuPDFCommentPopup::sDragFinished, this, &ZuPDFCommentPopupManager::onDragFinished);
+      connect(p, &ZuPDFCommentPopup::sRequiredCursorChanged, this,
+              &ZuPDFCommentPopupManager::onRequiredCursorChanged);
+      connect(p, &ZuPDFCommentPopup::sTextChangedDelayed, this,
+              &ZuPDFCommentPopupManager::onTextChangedDelayed);
+      connect(p, &ZuPDFCommentPopup::sDragFinished, this,
+              &ZuPDFCommentPopupManager::onDragFinished);
       kept.append(p);
     }
   }
@@ -782,7 +810,9 @@ QList<ZuPDFCommentPopup*> ZuPDFCommentPopupManager::popups(ZuPDFDocumentSingleVi
 }
 
 template <typename F>
-void ZuPDFCommentPopupManager::route(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, F p_call) {
+void ZuPDFCommentPopupManager::route(ZuPDFDocumentSingleView* p_view,
+                                     QMouseEvent* p_event,
+                                     F p_call) {
   if (!p_view || p_view != m_singleView)
     return;
   if (m_mouseGrabber) {
@@ -829,7 +859,8 @@ void ZuPDFCommentPopupManager::mouseRelease(ZuPDFDocumentSingleView* p_view, QMo
   }
 }
 
-void ZuPDFCommentPopupManager::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFCommentPopupManager::mouseDoubleClick(ZuPDFDocumentSingleView* p_view,
+                                                QMouseEvent* p_event) {
   if (!p_view || p_view != m_singleView)
     return;
   for (ZuPDFCommentPopup* p : popups(p_view))
@@ -924,7 +955,8 @@ void ZuPDFCommentPopupManager::onRequestOpen(ZuPDFCommentPopup* p_sender, bool p
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-        p_sender->pageIndex(), id, subtype, oldDate, QDateTime::currentDateTime(), was, p_opened));
+                                         p_sender->pageIndex(), id, subtype, oldDate,
+                                         QDateTime::currentDateTime(), was, p_opened));
   ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
                              p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
   if (m_singleView)
@@ -949,8 +981,9 @@ void ZuPDFCommentPopupManager::onRequestChangeRect(ZuPDFCommentPopup* p_sender, 
         last->lastUpdateTime().msecsTo(now) <= kMergeMs) {
       last->update(now, p_rect);
     } else {
-      ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupTransformUndoRedoCmd(
-          p_sender->pageIndex(), id, subtype, oldDate, now, old, p_rect));
+      ZuPDFEditRecording::push(
+          m_view, new ZuPDFCommentPopupTransformUndoRedoCmd(p_sender->pageIndex(), id, subtype,
+                                                            oldDate, now, old, p_rect));
     }
   }
   if (m_singleView)
@@ -1006,14 +1039,15 @@ void ZuPDFCommentPopupManager::onTextChangedDelayed(ZuPDFCommentPopup* p_sender)
   const int id = parentId(p_sender);
   if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(m_view, new ZuPDFCommentPopupContentChangeUndoRedoCmd(
-        p_sender->pageIndex(), id, subtype, oldDate, now, true, oldText, newText, true,
-        oldRich, newRich));
+                                         p_sender->pageIndex(), id, subtype, oldDate, now, true,
+                                         oldText, newText, true, oldRich, newRich));
   ZuPDFEditRecording::report(m_view, ZuChangeReportOrigin::CommentPopups, -1, ZuReportChangeChanged,
                              p_sender->pageIndex(), {p_sender->parent(), p_sender->popup()});
 }
 
 ZuPDFCommentPopup* ZuPDFCommentPopupManager::find(ZuPDFDocumentSingleView* p_view,
-                                                  FPDF_ZU_ANNOTATION p_popup, int p_pageIndex) {
+                                                  FPDF_ZU_ANNOTATION p_popup,
+                                                  int p_pageIndex) {
   if (!p_view || !p_popup)
     return nullptr;
   m_dirty = true;
@@ -1025,7 +1059,8 @@ ZuPDFCommentPopup* ZuPDFCommentPopupManager::find(ZuPDFDocumentSingleView* p_vie
 }
 
 void ZuPDFCommentPopupManager::showPopup(ZuPDFDocumentSingleView* p_view,
-                                         FPDF_ZU_ANNOTATION p_popup, int p_pageIndex) {
+                                         FPDF_ZU_ANNOTATION p_popup,
+                                         int p_pageIndex) {
   if (!p_view || !p_popup || p_pageIndex < 0)
     return;
   if (!p_view->isFloatingViewMode() && p_view->actualPageNr() != p_pageIndex)
@@ -1082,7 +1117,8 @@ void ZuPDFCommentPopupManager::clearSearchMatch() {
     m_singleView->updateView(false, false);
 }
 
-void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_pageIndex,
+void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup,
+                                          int p_pageIndex,
                                           bool p_openIfClosed) {
   ZuPDFCommentPopup* popup = find(m_singleView, p_popup, p_pageIndex);
   if (!popup)
@@ -1092,4 +1128,3 @@ void ZuPDFCommentPopupManager::focusPopup(FPDF_ZU_ANNOTATION p_popup, int p_page
   if (popup->isOpen() && popup != m_edited)
     onRequestFocus(popup);
 }
-

@@ -28,8 +28,10 @@ class ZuPDFCommentPopup : public QObject {
   Q_OBJECT
 
  public:
-  ZuPDFCommentPopup(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_popup,
-                    FPDF_ZU_ANNOTATION p_parent, int p_pageIndex);
+  ZuPDFCommentPopup(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ANNOTATION p_popup,
+                    FPDF_ZU_ANNOTATION p_parent,
+                    int p_pageIndex);
   ~ZuPDFCommentPopup() override;
 
   FPDF_DOCUMENT document() const { return m_document; }
@@ -181,7 +183,9 @@ class ZuPDFCommentPopupManager : public QObject,
   void loadEditor(ZuPDFCommentPopup* p_popup);
   void applyFormat(const class QTextCharFormat& p_format);
   void rebuild(ZuPDFDocumentSingleView* p_view);
-  ZuPDFCommentPopup* find(ZuPDFDocumentSingleView* p_view, FPDF_ZU_ANNOTATION p_popup, int p_pageIndex);
+  ZuPDFCommentPopup* find(ZuPDFDocumentSingleView* p_view,
+                          FPDF_ZU_ANNOTATION p_popup,
+                          int p_pageIndex);
   void clear();
   int parentId(ZuPDFCommentPopup* p_popup) const;
   template <typename F>

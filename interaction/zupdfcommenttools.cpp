@@ -8,7 +8,6 @@
 #include <QUuid>
 #include <QtMath>
 
-
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 #include "interaction/zupdfcommentpopup.h"
@@ -18,15 +17,14 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
-#include "services/zusettings.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
 namespace {
-
 
 QList<float> toList(const QVector<float>& p_values) {
   return QList<float>(p_values.begin(), p_values.end());
@@ -111,8 +109,8 @@ void ZuPDFCommentTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
 
 ZuPDFCommentTool::Formatting ZuPDFCommentTool::readFormatting() const {
   Formatting f;
-  auto* manager = documentView() ? qobject_cast<ZuPDFToolManager*>(documentView()->toolManager())
-                                 : nullptr;
+  auto* manager =
+      documentView() ? qobject_cast<ZuPDFToolManager*>(documentView()->toolManager()) : nullptr;
   ZuPDFCommentToolFormatting* formatting = manager ? manager->commentToolFormatting() : nullptr;
   if (!formatting)
     return f;
@@ -125,7 +123,8 @@ ZuPDFCommentTool::Formatting ZuPDFCommentTool::readFormatting() const {
   return f;
 }
 
-QPointF ZuPDFCommentTool::clampedPdfPagePoint(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+QPointF ZuPDFCommentTool::clampedPdfPagePoint(ZuPDFDocumentSingleView* p_view,
+                                              int p_pageIndex,
                                               const QPointF& p_widgetPoint) {
   int page = p_pageIndex;
   QPointF norm = p_view->mapPoint(p_widgetPoint, S::Widget, S::PageNormYUp, &page);
@@ -134,7 +133,8 @@ QPointF ZuPDFCommentTool::clampedPdfPagePoint(ZuPDFDocumentSingleView* p_view, i
   return p_view->mapPoint(norm, S::PageNormYUp, S::PdfPage, &page);
 }
 
-double ZuPDFCommentTool::widgetWidth(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+double ZuPDFCommentTool::widgetWidth(ZuPDFDocumentSingleView* p_view,
+                                     int p_pageIndex,
                                      double p_width) {
   int page = p_pageIndex;
   return p_view->mapVector(QVector2D(float(p_width), 0), S::PdfPage, S::Widget, &page).length();
@@ -150,7 +150,8 @@ int ZuPDFCommentTool::markForUndo(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotati
   return marking.idOf(p_annotation);
 }
 
-void ZuPDFCommentTool::finishCreation(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+void ZuPDFCommentTool::finishCreation(ZuPDFDocumentSingleView* p_view,
+                                      int p_pageIndex,
                                       const QList<FPDF_ZU_ANNOTATION>& p_created) {
   updateCursor(p_view);
   if (p_view)
@@ -211,10 +212,12 @@ void ZuPDFCommentTwoPointTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMo
 }
 
 ZuPDFCommentTool::Stamp ZuPDFCommentTool::newStamp() {
-  return Stamp{ZuSettings::application()->commentAuthor(), QDateTime::currentDateTime(), QUuid::createUuid()};
+  return Stamp{ZuSettings::application()->commentAuthor(), QDateTime::currentDateTime(),
+               QUuid::createUuid()};
 }
 
-void ZuPDFCommentTool::recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,
+void ZuPDFCommentTool::recordCreation(int p_pageIndex,
+                                      FPDF_ZU_ANNOTATION p_annotation,
                                       const std::function<ZuUndoRedoCmd*(int p_id)>& p_command) {
   FPDF_DOCUMENT document = documentHandle();
   ZuPDFAnnotationHelper::regenerateAppearance(document, p_annotation, false);
@@ -227,9 +230,13 @@ void ZuPDFCommentTool::recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_anno
 
 // ---- Line and arrow ----
 
-ZuPDFCommentLineTool::ZuPDFCommentLineTool(ZuPDFDocumentView* p_view, int p_toolId,
-                                           int p_startStyle, int p_endStyle)
-    : ZuPDFCommentTwoPointTool(p_view, p_toolId), m_startStyle(p_startStyle), m_endStyle(p_endStyle) {}
+ZuPDFCommentLineTool::ZuPDFCommentLineTool(ZuPDFDocumentView* p_view,
+                                           int p_toolId,
+                                           int p_startStyle,
+                                           int p_endStyle)
+    : ZuPDFCommentTwoPointTool(p_view, p_toolId),
+      m_startStyle(p_startStyle),
+      m_endStyle(p_endStyle) {}
 
 QPointF ZuPDFCommentLineTool::snapped45(const QPointF& p_start, const QPointF& p_end) {
   const QPointF d = p_end - p_start;
@@ -283,7 +290,8 @@ void ZuPDFCommentLineTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pa
 
 // ---- Rectangle and ellipse ----
 
-ZuPDFCommentSquareEllipseTool::ZuPDFCommentSquareEllipseTool(ZuPDFDocumentView* p_view, bool p_square)
+ZuPDFCommentSquareEllipseTool::ZuPDFCommentSquareEllipseTool(ZuPDFDocumentView* p_view,
+                                                             bool p_square)
     : ZuPDFCommentTwoPointTool(p_view, p_square ? ZuPDFToolId::Rectangle : ZuPDFToolId::Ellipse),
       m_square(p_square) {}
 
@@ -318,9 +326,9 @@ FPDF_ZU_ANNOTATION ZuPDFCommentSquareEllipseTool::createAnnotation() {
   if (!annotation)
     return nullptr;
   recordCreation(m_pageIndex, annotation, [&](int p_id) {
-    return new ZuPDFCommentSquareEllipseCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid,
-                                                          stamp.author, stamp.date, f.stroke,
-                                                          f.width, f.fill, f.dashes, m_square, rect);
+    return new ZuPDFCommentSquareEllipseCreateUndoRedoCmd(
+        m_pageIndex, p_id, stamp.uuid, stamp.author, stamp.date, f.stroke, f.width, f.fill,
+        f.dashes, m_square, rect);
   });
   return annotation;
 }
@@ -472,8 +480,8 @@ FPDF_ZU_ANNOTATION ZuPDFCommentPolyTool::createAnnotation() {
   FPDFAnnotDict_UpdatePolyRect(document, annotation);
   recordCreation(m_pageIndex, annotation, [&](int p_id) {
     return new ZuPDFCommentPolyCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid, stamp.author,
-                                                 stamp.date, f.stroke, f.width, f.fill, f.dashes,
-                                                 0, 0, m_closed, vertices);
+                                                 stamp.date, f.stroke, f.width, f.fill, f.dashes, 0,
+                                                 0, m_closed, vertices);
   });
   return annotation;
 }
@@ -540,7 +548,8 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
   FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::createPopup(document, page, note, date, true);
   // The pop-up opens where the user can see it and type into it: inside the view, also for a
   // note placed at the view's right or lower edge.
-  const std::optional<FS_RECTF> popupRect = popup ? popupRectInView(p_view, page, popup) : std::nullopt;
+  const std::optional<FS_RECTF> popupRect =
+      popup ? popupRectInView(p_view, page, popup) : std::nullopt;
   if (popupRect)
     FPDFAnnotDict_SetRect(popup, &*popupRect);
   ZuPDFAnnotationHelper::regenerateAppearance(document, note, false);
@@ -551,7 +560,8 @@ void ZuPDFCommentTextNoteTool::mousePress(ZuPDFDocumentSingleView* p_view, QMous
     popupId = ZuPDFAnnotationIdMarking::popups().idOf(popup);
   if (id >= 0 && popupId >= 0)
     ZuPDFEditRecording::push(documentView(), new ZuPDFCommentTextNoteCreateUndoRedoCmd(
-        page, id, popupId, uuid, author, date, f.stroke, f.icon, point, popupRect));
+                                                 page, id, popupId, uuid, author, date, f.stroke,
+                                                 f.icon, point, popupRect));
   ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
                              ZuReportChangeNew, page, {note, popup});
   p_view->updateView(true, false);
@@ -613,7 +623,8 @@ void ZuPDFCommentInkTool::resetCreation() {
 
 void ZuPDFCommentInkTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
   if (p_view)
-    p_view->setRequiredCursor(1, ZuCursor::shaped(m_kind == 0 ? Qt::CrossCursor : Qt::PointingHandCursor));
+    p_view->setRequiredCursor(
+        1, ZuCursor::shaped(m_kind == 0 ? Qt::CrossCursor : Qt::PointingHandCursor));
 }
 
 ZuPDFToolCreationTarget ZuPDFCommentInkTool::creationTarget() const {
@@ -695,8 +706,8 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
   if (!document)
     return;
   const Stamp stamp = newStamp();
-  FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(document, m_pageIndex, stamp.uuid,
-                                                           stamp.author, stamp.date, f.stroke, f.width);
+  FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(
+      document, m_pageIndex, stamp.uuid, stamp.author, stamp.date, f.stroke, f.width);
   if (!ink)
     return;
   QVector<FS_POINTF> stroke;
@@ -705,8 +716,8 @@ void ZuPDFCommentInkTool::finishStroke(ZuPDFDocumentSingleView*) {
   FPDFAnnotDict_AddInkStroke(ink, stroke.constData(), stroke.size());
   FPDFAnnotDict_UpdateInkRect(ink);
   recordCreation(m_pageIndex, ink, [&](int p_id) {
-    auto* command = new ZuPDFCommentInkCreateUndoRedoCmd(m_pageIndex, p_id, stamp.uuid,
-                                                         stamp.author, stamp.date, f.stroke, f.width);
+    auto* command = new ZuPDFCommentInkCreateUndoRedoCmd(
+        m_pageIndex, p_id, stamp.uuid, stamp.author, stamp.date, f.stroke, f.width);
     for (const QPointF& point : m_points)
       command->appendPoint(point);
     return command;
@@ -724,7 +735,9 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
   return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
 
-double distanceBetweenSegments(const QPointF& a, const QPointF& b, const QPointF& c,
+double distanceBetweenSegments(const QPointF& a,
+                               const QPointF& b,
+                               const QPointF& c,
                                const QPointF& d) {
   const auto cross = [](const QPointF& o, const QPointF& p, const QPointF& q) {
     return (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
@@ -749,9 +762,12 @@ QVector<ZuPDFCommentInkTool::Stroke> strokesOf(FPDF_ZU_ANNOTATION p_ink) {
 
 }  // namespace
 
-QVector<ZuPDFCommentInkTool::Stroke> ZuPDFCommentInkTool::erased(
-    const QVector<Stroke>& p_strokes, const QPointF& p_from, const QPointF& p_to,
-    double p_radius, double p_pointRadius, bool* p_hit) {
+QVector<ZuPDFCommentInkTool::Stroke> ZuPDFCommentInkTool::erased(const QVector<Stroke>& p_strokes,
+                                                                 const QPointF& p_from,
+                                                                 const QPointF& p_to,
+                                                                 double p_radius,
+                                                                 double p_pointRadius,
+                                                                 bool* p_hit) {
   const double reach = p_radius + p_pointRadius;
   const bool pointsReachable = p_radius > 0 && p_pointRadius > 0;
   QVector<Stroke> result;

@@ -8,11 +8,11 @@
 #include <QDateTime>
 #include <QUuid>
 
-#include <functional>
-#include <optional>
 #include <QList>
 #include <QPointF>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 #include "interaction/zupdftool.h"
 
@@ -59,12 +59,14 @@ class ZuPDFCommentTool : public ZuPDFTool {
 
   // The widget point mapped into the page, each normalised coordinate clamped to 0..1, in
   // PDF user space of that page.
-  static QPointF clampedPdfPagePoint(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+  static QPointF clampedPdfPagePoint(ZuPDFDocumentSingleView* p_view,
+                                     int p_pageIndex,
                                      const QPointF& p_widgetPoint);
 
  protected:
   // The common ending of a creation: cursor, repaint, hand tool, select the new annotation.
-  void finishCreation(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+  void finishCreation(ZuPDFDocumentSingleView* p_view,
+                      int p_pageIndex,
                       const QList<FPDF_ZU_ANNOTATION>& p_created);
   // Gives the annotation an id of the top-level marking of its subtype; -1 when it gets none
   // or undo recording is off.
@@ -88,7 +90,8 @@ class ZuPDFCommentTool : public ZuPDFTool {
  protected:
   // The steps after the helper made the annotation: appearance, ID marking, the undo command
   // (made by |p_command| with the new ID, pushed unrun) and the creation report.
-  void recordCreation(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,
+  void recordCreation(int p_pageIndex,
+                      FPDF_ZU_ANNOTATION p_annotation,
                       const std::function<ZuUndoRedoCmd*(int p_id)>& p_command);
 };
 
@@ -222,8 +225,11 @@ class ZuPDFCommentInkTool : public ZuPDFCommentTool {
   // |p_pointRadius| is dropped; a stroke segment that comes as close is cut between its two
   // points, which stay. Strokes of one point left over by a cut go; when nothing is hit the
   // strokes come back unchanged (|p_hit| false), untouched one-point strokes included.
-  static QVector<Stroke> erased(const QVector<Stroke>& p_strokes, const QPointF& p_from,
-                                const QPointF& p_to, double p_radius, double p_pointRadius,
+  static QVector<Stroke> erased(const QVector<Stroke>& p_strokes,
+                                const QPointF& p_from,
+                                const QPointF& p_to,
+                                double p_radius,
+                                double p_pointRadius,
                                 bool* p_hit = nullptr);
 
  private:

@@ -43,7 +43,8 @@ QPolygonF watermarkPoints(const QPolygonF& p_corners) {
     return QPolygonF(8);
   const QPointF top = (p_corners[0] + p_corners[3]) / 2;
   const QPointF up = unit(p_corners[0] - p_corners[1]);
-  return QPolygonF({p_corners[0], p_corners[1], p_corners[2], p_corners[3], top, top + up * 10, top, p_corners[0]});
+  return QPolygonF({p_corners[0], p_corners[1], p_corners[2], p_corners[3], top, top + up * 10, top,
+                    p_corners[0]});
 }
 
 // The anchors in the order the menus list them.
@@ -55,11 +56,16 @@ const AnchorEntry kAnchors[] = {
     {Private::LeftTop, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Left Top")},
     {Private::CenterTop, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center Top")},
     {Private::RightTop, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Right Top")},
-    {Private::LeftCenter, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Left Center")},
-    {Private::RightCenter, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Right Center")},
-    {Private::LeftBottom, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Left Bottom")},
-    {Private::CenterBottom, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center Bottom")},
-    {Private::RightBottom, QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Right Bottom")},
+    {Private::LeftCenter,
+     QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Left Center")},
+    {Private::RightCenter,
+     QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Right Center")},
+    {Private::LeftBottom,
+     QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Left Bottom")},
+    {Private::CenterBottom,
+     QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center Bottom")},
+    {Private::RightBottom,
+     QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Right Bottom")},
 };
 
 QString anchorLabel(const char* p_label) {
@@ -72,8 +78,8 @@ using Choices = QList<QPair<int, QString>>;
 Choices anchorChoices(bool p_withCenter) {
   Choices choices;
   if (p_withCenter)
-    choices.append(
-        {Private::Center, anchorLabel(QT_TRANSLATE_NOOP("ZuPDFDocumentWideTextEditInteractable", "Center"))});
+    choices.append({Private::Center, anchorLabel(QT_TRANSLATE_NOOP(
+                                         "ZuPDFDocumentWideTextEditInteractable", "Center"))});
   for (const AnchorEntry& entry : kAnchors)
     choices.append({entry.anchor, anchorLabel(entry.label)});
   return choices;
@@ -81,8 +87,12 @@ Choices anchorChoices(bool p_withCenter) {
 
 // A submenu of choices of which one holds, |p_current| checked; choosing one calls |p_choose|
 // with its value (|p_context| ends the connection).
-void addChoiceMenu(QMenu* p_parent, const QString& p_title, const Choices& p_choices, int p_current,
-                   QObject* p_context, const std::function<void(int)>& p_choose) {
+void addChoiceMenu(QMenu* p_parent,
+                   const QString& p_title,
+                   const Choices& p_choices,
+                   int p_current,
+                   QObject* p_context,
+                   const std::function<void(int)>& p_choose) {
   QMenu* menu = p_parent->addMenu(p_title);
   auto* group = new QActionGroup(menu);
   for (const auto& choice : p_choices) {
@@ -91,7 +101,8 @@ void addChoiceMenu(QMenu* p_parent, const QString& p_title, const Choices& p_cho
     action->setChecked(p_current == choice.first);
     group->addAction(action);
     const int value = choice.first;
-    QObject::connect(action, &QAction::triggered, p_context, [p_choose, value]() { p_choose(value); });
+    QObject::connect(action, &QAction::triggered, p_context,
+                     [p_choose, value]() { p_choose(value); });
   }
 }
 
@@ -99,9 +110,10 @@ void addChoiceMenu(QMenu* p_parent, const QString& p_title, const Choices& p_cho
 
 // ---- shared ----
 
-ZuPDFDocumentWideTextEditInteractable::ZuPDFDocumentWideTextEditInteractable(ZuPDFDocumentView* p_view,
-                                                                             Private::TextDocument* p_textDocument,
-                                                                             int p_pageIndex)
+ZuPDFDocumentWideTextEditInteractable::ZuPDFDocumentWideTextEditInteractable(
+    ZuPDFDocumentView* p_view,
+    Private::TextDocument* p_textDocument,
+    int p_pageIndex)
     : ZuPDFBaseTextEditInteractable(p_view, p_textDocument, p_pageIndex),
       m_record(p_textDocument),
       m_kind(p_textDocument ? p_textDocument->kind : 0),
@@ -145,12 +157,14 @@ QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::create(
     made = new ZuPDFAutoPageNrTextEditInteractable(p_view, numbers, p_pageIndex);
   else if (auto* watermark = dynamic_cast<Private::WatermarkTextDocument*>(p_textDocument))
     made = new ZuPDFWatermarkTextEditInteractable(p_view, watermark, p_pageIndex);
-  return made ? QSharedPointer<ZuPDFInteractable>(made, &QObject::deleteLater) : QSharedPointer<ZuPDFInteractable>();
+  return made ? QSharedPointer<ZuPDFInteractable>(made, &QObject::deleteLater)
+              : QSharedPointer<ZuPDFInteractable>();
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint(ZuPDFDocumentView* p_view,
-                                                                                 int p_pageIndex,
-                                                                                 const QPointF& p_point) {
+QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint(
+    ZuPDFDocumentView* p_view,
+    int p_pageIndex,
+    const QPointF& p_point) {
   Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(p_view);
   if (!item)
     return {};
@@ -185,8 +199,10 @@ QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint
 }
 
 void ZuPDFDocumentWideTextEditInteractable::install() {
-  ZuPDFInteractableFactory::setDocumentWideTextFactory(&ZuPDFDocumentWideTextEditInteractable::create);
-  ZuPDFInteractableFactory::setDocumentWideTextHitTest(&ZuPDFDocumentWideTextEditInteractable::atPoint);
+  ZuPDFInteractableFactory::setDocumentWideTextFactory(
+      &ZuPDFDocumentWideTextEditInteractable::create);
+  ZuPDFInteractableFactory::setDocumentWideTextHitTest(
+      &ZuPDFDocumentWideTextEditInteractable::atPoint);
 }
 
 bool ZuPDFDocumentWideTextEditInteractable::recordAlive() const {
@@ -196,7 +212,9 @@ bool ZuPDFDocumentWideTextEditInteractable::recordAlive() const {
   return item && item->textDocument(m_kind) == m_record;
 }
 
-void ZuPDFDocumentWideTextEditInteractable::displayedSize(double* p_width, double* p_height, int* p_rotation) const {
+void ZuPDFDocumentWideTextEditInteractable::displayedSize(double* p_width,
+                                                          double* p_height,
+                                                          int* p_rotation) const {
   const QSharedPointer<ZuPDFPage> thePage = page();
   const QRectF box = thePage ? thePage->box() : QRectF();
   const int rotation = thePage ? thePage->rotation() : 0;
@@ -244,15 +262,33 @@ QPointF ZuPDFDocumentWideTextEditInteractable::anchorPoint(int p_anchor, bool p_
   displayedSize(&w, &h, &rotation);
   QPointF point;
   switch (p_anchor) {
-    case Private::LeftCenter: point = QPointF(0, h / 2); break;
-    case Private::LeftBottom: point = QPointF(0, h); break;
-    case Private::CenterBottom: point = QPointF(w / 2, h); break;
-    case Private::RightBottom: point = QPointF(w, h); break;
-    case Private::RightCenter: point = QPointF(w, h / 2); break;
-    case Private::RightTop: point = QPointF(w, 0); break;
-    case Private::CenterTop: point = QPointF(w / 2, 0); break;
-    case Private::Center: point = QPointF(w / 2, h / 2); break;
-    default: point = QPointF(0, 0); break;
+    case Private::LeftCenter:
+      point = QPointF(0, h / 2);
+      break;
+    case Private::LeftBottom:
+      point = QPointF(0, h);
+      break;
+    case Private::CenterBottom:
+      point = QPointF(w / 2, h);
+      break;
+    case Private::RightBottom:
+      point = QPointF(w, h);
+      break;
+    case Private::RightCenter:
+      point = QPointF(w, h / 2);
+      break;
+    case Private::RightTop:
+      point = QPointF(w, 0);
+      break;
+    case Private::CenterTop:
+      point = QPointF(w / 2, 0);
+      break;
+    case Private::Center:
+      point = QPointF(w / 2, h / 2);
+      break;
+    default:
+      point = QPointF(0, 0);
+      break;
   }
   if (p_yUp)
     point.setY(h - point.y());
@@ -283,19 +319,23 @@ void ZuPDFDocumentWideTextEditInteractable::setHandles(const QPolygonF& p_points
     if (watermark && i == 7)
       connection = ZuPDFInteractableHandle::LineFromPrevious;
     const double paintSize = watermark && i == 5 ? 10.0 : 8.0;
-    handles.append(ZuPDFInteractableHandle(i < p_points.size() ? p_points[i] : QPointF(), cursor, i, p_shape,
-                                           connection, paintSize, 10.0, live, live, p_keepInside));
+    handles.append(ZuPDFInteractableHandle(i < p_points.size() ? p_points[i] : QPointF(), cursor, i,
+                                           p_shape, connection, paintSize, 10.0, live, live,
+                                           p_keepInside));
   }
 }
 
 QPolygonF ZuPDFDocumentWideTextEditInteractable::framePoints(const QPolygonF& p_corners) {
   if (p_corners.size() < 4)
     return QPolygonF(8);
-  return rectangleHandlePoints(p_corners[0], unit(p_corners[3] - p_corners[0]), unit(p_corners[1] - p_corners[0]),
-                               length(p_corners[3] - p_corners[0]), length(p_corners[1] - p_corners[0]));
+  return rectangleHandlePoints(
+      p_corners[0], unit(p_corners[3] - p_corners[0]), unit(p_corners[1] - p_corners[0]),
+      length(p_corners[3] - p_corners[0]), length(p_corners[1] - p_corners[0]));
 }
 
-void ZuPDFDocumentWideTextEditInteractable::boxAxes(QPointF* p_origin, QPointF* p_xEnd, QPointF* p_yEnd) const {
+void ZuPDFDocumentWideTextEditInteractable::boxAxes(QPointF* p_origin,
+                                                    QPointF* p_xEnd,
+                                                    QPointF* p_yEnd) const {
   const QList<ZuPDFInteractableHandle>& handles = grips();
   if (handles.size() < 8) {
     *p_origin = *p_xEnd = *p_yEnd = QPointF();
@@ -328,7 +368,9 @@ void ZuPDFDocumentWideTextEditInteractable::changedByHandles() {
   markDocumentModified();
 }
 
-void ZuPDFDocumentWideTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFDocumentWideTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
+                                                             int,
+                                                             Qt::KeyboardModifiers) {
   if (!m_record || grips().size() < 8)
     return;
   commitHandles();
@@ -339,7 +381,8 @@ void ZuPDFDocumentWideTextEditInteractable::gripDragFinished(ZuPDFDocumentSingle
 void ZuPDFDocumentWideTextEditInteractable::onTextEditorDelayedContentChanged() {
   ZuPDFBaseTextEditInteractable::onTextEditorDelayedContentChanged();
   m_changed = true;
-  if (!m_closing && m_record && editState() == 1 && !qobject_cast<ZuPDFWatermarkTextEditInteractable*>(this))
+  if (!m_closing && m_record && editState() == 1 &&
+      !qobject_cast<ZuPDFWatermarkTextEditInteractable*>(this))
     rebuildHandles(0, QSizeF());
 }
 
@@ -369,8 +412,10 @@ bool ZuPDFDocumentWideTextEditInteractable::writeToPages(bool p_allPages) {
   if (!view || !m_record)
     return true;
   if (p_allPages)
-    return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, false, {}, -1, true);
-  return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, true, {pageIndex()}, -1);
+    return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, false, {}, -1,
+                                       true);
+  return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, true,
+                                     {pageIndex()}, -1);
 }
 
 void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
@@ -441,7 +486,8 @@ void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
   delete m_undo;
   m_undo = nullptr;
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(view, new ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(record, p_dissolve));
+    ZuPDFEditRecording::push(view,
+                             new ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(record, p_dissolve));
   item->takeTextDocument(record);
   delete record;
   finishRemoval();
@@ -492,7 +538,9 @@ void ZuPDFDocumentWideTextEditInteractable::paint(ZuPDFDocumentSingleView* p_vie
   ZuPDFBaseTextEditInteractable::paint(p_view, p_painter, p_isManagerView);
 }
 
-QList<QLineF> ZuPDFDocumentWideTextEditInteractable::edgeGuides(bool p_top, bool p_bottom, bool p_left,
+QList<QLineF> ZuPDFDocumentWideTextEditInteractable::edgeGuides(bool p_top,
+                                                                bool p_bottom,
+                                                                bool p_left,
                                                                 bool p_right) const {
   // From the middle handles straight to the page's edges, in the page as seen.
   QList<QLineF> lines;
@@ -523,7 +571,8 @@ ZuPDFHeaderFooterTextEditInteractable::ZuPDFHeaderFooterTextEditInteractable(
     ZuPDFDocumentView* p_view,
     Private::HeaderFooterTextDocument* p_textDocument,
     int p_pageIndex)
-    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex), m_headerFooter(p_textDocument) {
+    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex),
+      m_headerFooter(p_textDocument) {
   rebuildHandles(0, QSizeF());
 }
 
@@ -550,13 +599,19 @@ void ZuPDFHeaderFooterTextEditInteractable::configureEditor(ZuPDFTextEditor* p_e
   p_editor->setPermissions(p_editor->permissions() & ~0x200);
 }
 
-void ZuPDFHeaderFooterTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFHeaderFooterTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                                            int,
+                                                            Qt::KeyboardModifiers) {
   if (grips().size() >= 8)
-    m_heightAtHandleStart = toDisplayed(grips()[7].position).y() - toDisplayed(grips()[3].position).y();
+    m_heightAtHandleStart =
+        toDisplayed(grips()[7].position).y() - toDisplayed(grips()[3].position).y();
 }
 
-void ZuPDFHeaderFooterTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                                          const QPointF&, Qt::KeyboardModifiers) {
+void ZuPDFHeaderFooterTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                                          int p_grip,
+                                                          const QPointF&,
+                                                          const QPointF&,
+                                                          Qt::KeyboardModifiers) {
   if (!m_headerFooter || grips().size() < 8)
     return;
   const bool header = isHeader();
@@ -582,7 +637,8 @@ void ZuPDFHeaderFooterTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleVie
     top = bottom + m_heightAtHandleStart;
   }
   const QPolygonF corners({fromDisplayed(QPointF(left, top)), fromDisplayed(QPointF(left, bottom)),
-                           fromDisplayed(QPointF(right, bottom)), fromDisplayed(QPointF(right, top))});
+                           fromDisplayed(QPointF(right, bottom)),
+                           fromDisplayed(QPointF(right, top))});
   const QPolygonF points = framePoints(corners);
   ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
@@ -605,7 +661,8 @@ ZuPDFAutoPageNrTextEditInteractable::ZuPDFAutoPageNrTextEditInteractable(
     ZuPDFDocumentView* p_view,
     Private::AutoPageNumberingTextDocument* p_textDocument,
     int p_pageIndex)
-    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex), m_pageNumbering(p_textDocument) {
+    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex),
+      m_pageNumbering(p_textDocument) {
   rebuildHandles(0, QSizeF());
 }
 
@@ -614,9 +671,11 @@ ZuPDFAutoPageNrTextEditInteractable::~ZuPDFAutoPageNrTextEditInteractable() = de
 QList<QLineF> ZuPDFAutoPageNrTextEditInteractable::guides() const {
   const int a = m_pageNumbering ? m_pageNumbering->anchor : 0;
   const bool top = a == Private::LeftTop || a == Private::RightTop || a == Private::CenterTop;
-  const bool bottom = a == Private::LeftBottom || a == Private::CenterBottom || a == Private::RightBottom;
+  const bool bottom =
+      a == Private::LeftBottom || a == Private::CenterBottom || a == Private::RightBottom;
   const bool left = a == Private::LeftTop || a == Private::LeftCenter || a == Private::LeftBottom;
-  const bool right = a == Private::RightBottom || a == Private::RightCenter || a == Private::RightTop;
+  const bool right =
+      a == Private::RightBottom || a == Private::RightCenter || a == Private::RightTop;
   return edgeGuides(top, bottom, left, right);
 }
 
@@ -636,15 +695,20 @@ void ZuPDFAutoPageNrTextEditInteractable::configureEditor(ZuPDFTextEditor* p_edi
   p_editor->setApplyToWholeDocument(true);
 }
 
-void ZuPDFAutoPageNrTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFAutoPageNrTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                                          int,
+                                                          Qt::KeyboardModifiers) {
   if (grips().size() < 8)
     return;
   const QPointF a = toDisplayed(grips()[0].position), b = toDisplayed(grips()[4].position);
   m_sizeAtHandleStart = QSizeF(std::abs(b.x() - a.x()), std::abs(a.y() - b.y()));
 }
 
-void ZuPDFAutoPageNrTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                                        const QPointF&, Qt::KeyboardModifiers) {
+void ZuPDFAutoPageNrTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                                        int p_grip,
+                                                        const QPointF&,
+                                                        const QPointF&,
+                                                        Qt::KeyboardModifiers) {
   if (!m_pageNumbering || grips().size() < 8 || p_grip != 0) {
     rebuildHandles(0, QSizeF());
     return;
@@ -656,14 +720,17 @@ void ZuPDFAutoPageNrTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*
   const QPointF start = placed.isEmpty() ? QPointF() : toDisplayed(placed[0]);
   const QPointF pointer = toDisplayed(grips()[0].position);
   const int anchor = m_pageNumbering->anchor;
-  double x = anchor == Private::CenterBottom || anchor == Private::CenterTop ? start.x() : pointer.x();
-  double y = anchor == Private::LeftCenter || anchor == Private::RightCenter ? start.y() : pointer.y();
+  double x =
+      anchor == Private::CenterBottom || anchor == Private::CenterTop ? start.x() : pointer.x();
+  double y =
+      anchor == Private::LeftCenter || anchor == Private::RightCenter ? start.y() : pointer.y();
   const double bw = m_sizeAtHandleStart.width(), bh = m_sizeAtHandleStart.height();
   // The box stays on the page.
   x = qBound(0.0, x, qMax(0.0, w - bw));
   y = qBound(qMin(bh, h), y, h);
   const QPolygonF corners({fromDisplayed(QPointF(x, y)), fromDisplayed(QPointF(x, y - bh)),
-                           fromDisplayed(QPointF(x + bw, y - bh)), fromDisplayed(QPointF(x + bw, y))});
+                           fromDisplayed(QPointF(x + bw, y - bh)),
+                           fromDisplayed(QPointF(x + bw, y))});
   const QPolygonF points = framePoints(corners);
   ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
@@ -708,12 +775,14 @@ void ZuPDFAutoPageNrTextEditInteractable::commitHandles() {
   m_pageNumbering->setMargins(x, y);
 }
 
-void ZuPDFAutoPageNrTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu) {
+void ZuPDFAutoPageNrTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(
+    QMenu* p_optionsMenu) {
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_pageNumbering)
     return;
   addChoiceMenu(p_optionsMenu, tr("Number format"),
-                {{Private::ArabicNumerals, tr("Arabic numerals")}, {Private::RomanNumerals, tr("Roman numerals")}},
+                {{Private::ArabicNumerals, tr("Arabic numerals")},
+                 {Private::RomanNumerals, tr("Roman numerals")}},
                 m_pageNumbering->numberFormat, this, [this](int p_value) {
                   if (m_pageNumbering && m_pageNumbering->numberFormat != p_value) {
                     m_pageNumbering->setNumberFormat(p_value);
@@ -738,10 +807,12 @@ void ZuPDFAutoPageNrTextEditInteractable::onContextMenuClosed() {
 
 // ---- watermark ----
 
-ZuPDFWatermarkTextEditInteractable::ZuPDFWatermarkTextEditInteractable(ZuPDFDocumentView* p_view,
-                                                                       Private::WatermarkTextDocument* p_textDocument,
-                                                                       int p_pageIndex)
-    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex), m_watermark(p_textDocument) {
+ZuPDFWatermarkTextEditInteractable::ZuPDFWatermarkTextEditInteractable(
+    ZuPDFDocumentView* p_view,
+    Private::WatermarkTextDocument* p_textDocument,
+    int p_pageIndex)
+    : ZuPDFDocumentWideTextEditInteractable(p_view, p_textDocument, p_pageIndex),
+      m_watermark(p_textDocument) {
   rebuildHandles(0, QSizeF());
   m_imageTimer.setSingleShot(true);
   m_imageTimer.setInterval(500);
@@ -759,14 +830,17 @@ ZuPDFWatermarkTextEditInteractable::~ZuPDFWatermarkTextEditInteractable() {
 QList<QLineF> ZuPDFWatermarkTextEditInteractable::guides() const {
   if (!m_watermark || grips().size() < 8)
     return {};
-  const QPointF centre = (grips()[0].position + grips()[1].position + grips()[2].position + grips()[3].position) / 4;
+  const QPointF centre =
+      (grips()[0].position + grips()[1].position + grips()[2].position + grips()[3].position) / 4;
   return {QLineF(centre, fromDisplayed(anchorPoint(m_watermark->anchor, true)))};
 }
 
-void ZuPDFWatermarkTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+void ZuPDFWatermarkTextEditInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                               QPainter* p_painter,
                                                bool p_isManagerView) {
   // The image is written once when the box is first shown as current.
-  if (interactionState() != 0 && !m_imageWritten && m_watermark && !m_watermark->imagePath.isEmpty())
+  if (interactionState() != 0 && !m_imageWritten && m_watermark &&
+      !m_watermark->imagePath.isEmpty())
     writeBackgroundImage();
   ZuPDFDocumentWideTextEditInteractable::paint(p_view, p_painter, p_isManagerView);
 }
@@ -784,14 +858,19 @@ void ZuPDFWatermarkTextEditInteractable::configureEditor(ZuPDFTextEditor* p_edit
   p_editor->setApplyToWholeDocument(true);
 }
 
-void ZuPDFWatermarkTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFWatermarkTextEditInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                                         int,
+                                                         Qt::KeyboardModifiers) {
   const QPolygonF corners = placedPolygon(0, QSizeF());
   if (corners.size() >= 4)
     m_centreAtHandleStart = (corners[0] + corners[1] + corners[2] + corners[3]) / 4;
 }
 
-void ZuPDFWatermarkTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                                       const QPointF&, Qt::KeyboardModifiers p_modifiers) {
+void ZuPDFWatermarkTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                                       int p_grip,
+                                                       const QPointF&,
+                                                       const QPointF&,
+                                                       Qt::KeyboardModifiers p_modifiers) {
   const QPolygonF q = placedPolygon(0, QSizeF());
   if (!m_watermark || grips().size() < 8 || q.size() < 4)
     return;
@@ -804,7 +883,8 @@ void ZuPDFWatermarkTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
   ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers,
                               p_grip == 2 ? &m_centreAtHandleStart : nullptr, &f);
   const QPointF bottomLeft = f.origin + f.down * f.height;
-  const QPolygonF corners({f.origin, bottomLeft, bottomLeft + f.right * f.width, f.origin + f.right * f.width});
+  const QPolygonF corners(
+      {f.origin, bottomLeft, bottomLeft + f.right * f.width, f.origin + f.right * f.width});
   const QPolygonF points = watermarkPoints(corners);
   ZuPDFBoxGrips::placeGrips(&gripList(), points);
 }
@@ -830,11 +910,12 @@ void ZuPDFWatermarkTextEditInteractable::writeBackgroundImage() {
   if (!thePage)
     return;
   const QRectF box = thePage->box();
-  const ZuTextPlacement placement =
-      m_watermark->placement(pageIndex(), box.width(), box.height(), thePage->rotation(), 0, QSizeF());
+  const ZuTextPlacement placement = m_watermark->placement(pageIndex(), box.width(), box.height(),
+                                                           thePage->rotation(), 0, QSizeF());
   ZuPDFTextDocumentWriter writer;
-  writer.writeImage(thePage.data(), Private::WatermarkKind, m_watermark->imagePath, m_watermark->opacity,
-                    m_watermark->imageSize, placement.position, placement.rotation, placement.size,
+  writer.writeImage(thePage.data(), Private::WatermarkKind, m_watermark->imagePath,
+                    m_watermark->opacity, m_watermark->imageSize, placement.position,
+                    placement.rotation, placement.size,
                     m_watermark->arrangement == Private::BehindContent, nullptr, true);
   m_imageWritten = true;
 }
@@ -866,7 +947,8 @@ void ZuPDFWatermarkTextEditInteractable::onTextEditorOccupiedSizeChanged(QSizeF 
   }
 }
 
-void ZuPDFWatermarkTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(QMenu* p_optionsMenu) {
+void ZuPDFWatermarkTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(
+    QMenu* p_optionsMenu) {
   ZuPDFDocumentWideTextEditInteractable::onRequestAddContextMenuOptionsExtraActions(p_optionsMenu);
   if (!p_optionsMenu || !m_watermark)
     return;
@@ -879,13 +961,15 @@ void ZuPDFWatermarkTextEditInteractable::onRequestAddContextMenuOptionsExtraActi
                     changedByHandles();
                   }
                 });
-  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(true), m_watermark->anchor, this, [this](int p_value) {
-    if (!m_watermark || m_watermark->anchor == p_value)
-      return;
-    // The watermark stays where it is on the page.
-    m_watermark->setPosition(m_watermark->position + anchorPoint(m_watermark->anchor, true) -
-                             anchorPoint(p_value, true));
-    m_watermark->setAnchor(p_value);
-    changedByHandles();
-  });
+  addChoiceMenu(p_optionsMenu, tr("Anchoring"), anchorChoices(true), m_watermark->anchor, this,
+                [this](int p_value) {
+                  if (!m_watermark || m_watermark->anchor == p_value)
+                    return;
+                  // The watermark stays where it is on the page.
+                  m_watermark->setPosition(m_watermark->position +
+                                           anchorPoint(m_watermark->anchor, true) -
+                                           anchorPoint(p_value, true));
+                  m_watermark->setAnchor(p_value);
+                  changedByHandles();
+                });
 }

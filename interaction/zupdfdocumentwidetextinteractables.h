@@ -32,10 +32,13 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
 
   // The box of a document-wide text on the page (PDF page space) when it is shown there;
   // registered with the interaction manager's factory at start-up.
-  static QSharedPointer<ZuPDFInteractable> create(ZuPDFDocumentView* p_view,
-                                                  ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
-                                                  int p_pageIndex);
-  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point);
+  static QSharedPointer<ZuPDFInteractable> create(
+      ZuPDFDocumentView* p_view,
+      ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+      int p_pageIndex);
+  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view,
+                                                   int p_pageIndex,
+                                                   const QPointF& p_point);
   static void install();
 
   // Lays the eight handles out from the placement (mode, size).
@@ -46,7 +49,9 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   bool isSameObject(const ZuPDFInteractable* p_other) const override;
   void boxAxes(QPointF* p_origin, QPointF* p_xEnd, QPointF* p_yEnd) const override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
 
   // The page as the reader sees it: its width and height and the mapping of page space into
   // that frame (y up) and back.
@@ -72,7 +77,10 @@ class ZuPDFDocumentWideTextEditInteractable : public ZuPDFBaseTextEditInteractab
   // The dashed guides painted while the box is current (PDF page space).
   virtual QList<QLineF> guides() const = 0;
   QList<QLineF> edgeGuides(bool p_top, bool p_bottom, bool p_left, bool p_right) const;
-  void setHandles(const QPolygonF& p_points, const QList<int>& p_active, int p_shape, bool p_keepInside);
+  void setHandles(const QPolygonF& p_points,
+                  const QList<int>& p_active,
+                  int p_shape,
+                  bool p_keepInside);
   // The new frame of a rectangle box from its corners in page space.
   static QPolygonF framePoints(const QPolygonF& p_corners);
   void changedByHandles();
@@ -105,14 +113,20 @@ class ZuPDFHeaderFooterTextEditInteractable : public ZuPDFDocumentWideTextEditIn
   Q_OBJECT
 
  public:
-  ZuPDFHeaderFooterTextEditInteractable(ZuPDFDocumentView* p_view,
-                                        ZuPDFDocumentPrivateData::HeaderFooterTextDocument* p_textDocument,
-                                        int p_pageIndex);
+  ZuPDFHeaderFooterTextEditInteractable(
+      ZuPDFDocumentView* p_view,
+      ZuPDFDocumentPrivateData::HeaderFooterTextDocument* p_textDocument,
+      int p_pageIndex);
   ~ZuPDFHeaderFooterTextEditInteractable() override;
   void rebuildHandles(int p_mode, const QSizeF& p_size) override;
   void configureEditor(ZuPDFTextEditor* p_editor) override;
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;
   bool isHeader() const;
 
@@ -132,14 +146,20 @@ class ZuPDFAutoPageNrTextEditInteractable : public ZuPDFDocumentWideTextEditInte
   Q_OBJECT
 
  public:
-  ZuPDFAutoPageNrTextEditInteractable(ZuPDFDocumentView* p_view,
-                                      ZuPDFDocumentPrivateData::AutoPageNumberingTextDocument* p_textDocument,
-                                      int p_pageIndex);
+  ZuPDFAutoPageNrTextEditInteractable(
+      ZuPDFDocumentView* p_view,
+      ZuPDFDocumentPrivateData::AutoPageNumberingTextDocument* p_textDocument,
+      int p_pageIndex);
   ~ZuPDFAutoPageNrTextEditInteractable() override;
   void rebuildHandles(int p_mode, const QSizeF& p_size) override;
   void configureEditor(ZuPDFTextEditor* p_editor) override;
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;
 
  public slots:
@@ -163,14 +183,20 @@ class ZuPDFWatermarkTextEditInteractable : public ZuPDFDocumentWideTextEditInter
   Q_OBJECT
 
  public:
-  ZuPDFWatermarkTextEditInteractable(ZuPDFDocumentView* p_view,
-                                     ZuPDFDocumentPrivateData::WatermarkTextDocument* p_textDocument,
-                                     int p_pageIndex);
+  ZuPDFWatermarkTextEditInteractable(
+      ZuPDFDocumentView* p_view,
+      ZuPDFDocumentPrivateData::WatermarkTextDocument* p_textDocument,
+      int p_pageIndex);
   ~ZuPDFWatermarkTextEditInteractable() override;
   void rebuildHandles(int p_mode, const QSizeF& p_size) override;
   void configureEditor(ZuPDFTextEditor* p_editor) override;
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;
   void setTextOpacity(double p_opacity) override;
   void writeBackgroundImage();

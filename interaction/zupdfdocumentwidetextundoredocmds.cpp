@@ -72,7 +72,8 @@ Private::TextDocument* ZuPDFDocumentWideTextUndo::unstash(const QByteArray& p_st
 Private::TextDocumentsItem* ZuPDFDocumentWideTextUndo::textDocuments(ZuPDFDocumentView* p_view) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   Private* data = document ? document->privateData() : nullptr;
-  return data ? dynamic_cast<Private::TextDocumentsItem*>(data->item(Private::TextDocumentsId)) : nullptr;
+  return data ? dynamic_cast<Private::TextDocumentsItem*>(data->item(Private::TextDocumentsId))
+              : nullptr;
 }
 
 ZuPDFDocumentView* ZuPDFDocumentWideTextUndo::viewFromContext(const QVariantHash& p_context) {
@@ -90,7 +91,8 @@ void ZuPDFDocumentWideTextEditContentUndoRedoCmd::setBefore(const Private::TextD
   m_before = ZuPDFDocumentWideTextUndo::stash(p_record);
 }
 
-void ZuPDFDocumentWideTextEditContentUndoRedoCmd::setAfter(const Private::TextDocument* p_record, bool* p_changed) {
+void ZuPDFDocumentWideTextEditContentUndoRedoCmd::setAfter(const Private::TextDocument* p_record,
+                                                           bool* p_changed) {
   const QByteArray after = ZuPDFDocumentWideTextUndo::stash(p_record);
   if (p_changed)
     *p_changed = after != m_before;
@@ -109,7 +111,8 @@ qint64 ZuPDFDocumentWideTextEditContentUndoRedoCmd::memoryCost() const {
   return m_before.size() + m_delta.size() + 4;
 }
 
-void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context, const QByteArray& p_stash) {
+void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context,
+                                                        const QByteArray& p_stash) {
   ZuPDFDocumentView* view = nullptr;
   Private::TextDocumentsItem* item = prepareStep(p_context, &view);
   if (!item)
@@ -122,7 +125,8 @@ void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context,
   qint32 kind = 0;
   stream >> kind;
   if (kind != m_kind || !record->read(stream, true, false)) {
-    qWarning("[ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply] The kept text could not be read.");
+    qWarning(
+        "[ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply] The kept text could not be read.");
     return;
   }
   record->contentChanged();

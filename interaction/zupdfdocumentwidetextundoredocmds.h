@@ -61,7 +61,8 @@ class ZuPDFDocumentWideTextEditCreateUndoRedoCmd : public ZuUndoRedoCmd {
 class ZuPDFDocumentWideTextEditDeleteUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // Made before the host removes |p_record|; |p_dissolve|: the page content keeps the text.
-  ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(const ZuPDFDocumentPrivateData::TextDocument* p_record, bool p_dissolve);
+  ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(const ZuPDFDocumentPrivateData::TextDocument* p_record,
+                                             bool p_dissolve);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 5; }

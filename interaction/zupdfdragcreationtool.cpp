@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "view/zupdfdocumentsingleview.h"
 #include "model/zupdfdocumenthelpers.h"
+#include "view/zupdfdocumentsingleview.h"
 
 namespace S = ZuPDFViewCoordSpace;
 
@@ -31,7 +31,8 @@ void ZuPDFDragCreationTool::deactivated() {
   resetCreation();
 }
 
-void ZuPDFDragCreationTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFDragCreationTool::singleViewChanged(ZuPDFDocumentSingleView*,
+                                              ZuPDFDocumentSingleView* p_new) {
   resetCreation();
   if (isActive())
     updateCursor(p_new);
@@ -52,7 +53,8 @@ QPointF ZuPDFDragCreationTool::clampedPagePointYUp(ZuPDFDocumentSingleView* p_vi
   return p_view->mapPoint(norm, S::PageNormYUp, S::PagePtYUp, &page);
 }
 
-void ZuPDFDragCreationTool::startCreation(ZuPDFDocumentSingleView* p_view, int p_pageIndex,
+void ZuPDFDragCreationTool::startCreation(ZuPDFDocumentSingleView* p_view,
+                                          int p_pageIndex,
                                           const QPointF& p_widgetPoint) {
   m_drawing = true;
   m_pageIndex = p_pageIndex;
@@ -88,8 +90,10 @@ void ZuPDFDragCreationTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEve
   p_event->accept();
 }
 
-void ZuPDFDragCreationTool::paintDraggedRect(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
-                                             const QPen& p_pen, const QBrush& p_brush) const {
+void ZuPDFDragCreationTool::paintDraggedRect(ZuPDFDocumentSingleView* p_view,
+                                             QPainter* p_painter,
+                                             const QPen& p_pen,
+                                             const QBrush& p_brush) const {
   if (p_view != singleView() || !m_drawing)
     return;
   int a = m_pageIndex, b = m_pageIndex;

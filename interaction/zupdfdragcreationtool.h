@@ -30,11 +30,15 @@ class ZuPDFDragCreationTool : public ZuPDFTool {
   // A widget point as a point (y up) of the page the drag is on, kept inside the page.
   QPointF clampedPagePointYUp(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) const;
   // Starts a creation with both corners at |p_widgetPoint| on page |p_pageIndex|.
-  void startCreation(ZuPDFDocumentSingleView* p_view, int p_pageIndex, const QPointF& p_widgetPoint);
+  void startCreation(ZuPDFDocumentSingleView* p_view,
+                     int p_pageIndex,
+                     const QPointF& p_widgetPoint);
   // Ends a creation: a fresh state, the cursor, and the view repainted.
   void finishCreation(ZuPDFDocumentSingleView* p_view);
   // Paints the dragged rectangle while a drag is on.
-  void paintDraggedRect(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, const QPen& p_pen,
+  void paintDraggedRect(ZuPDFDocumentSingleView* p_view,
+                        QPainter* p_painter,
+                        const QPen& p_pen,
                         const QBrush& p_brush) const;
 
   bool m_drawing = false;

@@ -21,8 +21,9 @@ ZuPDFHandTool::ZuPDFHandTool(ZuPDFDocumentView* p_view, int p_mode)
     : ZuPDFTool(p_mode == 1 ? ZuPDFToolId::HandEditor : ZuPDFToolId::Hand, p_view) {}
 
 ZuPDFInteractionManager* ZuPDFHandTool::manager() const {
-  return documentView() ? qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager())
-                        : nullptr;
+  return documentView()
+             ? qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager())
+             : nullptr;
 }
 
 void ZuPDFHandTool::resetSelection() {
@@ -124,8 +125,9 @@ void ZuPDFHandTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p
     if (!p_event->isAccepted())
       if (ZuPDFViewInputHandler* f = forms())
         f->mouseRelease(p_view, p_event);
-    if (!p_event->isAccepted() && p_view && p_view == singleView() && p_event->button() == Qt::RightButton &&
-        p_event->buttons() == Qt::NoButton && showPasteMenu(p_view, p_event->globalPos()))
+    if (!p_event->isAccepted() && p_view && p_view == singleView() &&
+        p_event->button() == Qt::RightButton && p_event->buttons() == Qt::NoButton &&
+        showPasteMenu(p_view, p_event->globalPos()))
       p_event->accept();
     return;
   }
@@ -152,8 +154,8 @@ void ZuPDFHandTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event
   if (!p_event->isAccepted())
     if (ZuPDFViewInputHandler* f = forms())
       f->keyPress(p_view, p_event);
-  if (!p_event->isAccepted() && p_view && p_view == singleView() && id() == ZuPDFToolId::HandEditor &&
-      p_event->matches(QKeySequence::Paste)) {
+  if (!p_event->isAccepted() && p_view && p_view == singleView() &&
+      id() == ZuPDFToolId::HandEditor && p_event->matches(QKeySequence::Paste)) {
     p_event->accept();
     pasteClipboard();
   }
@@ -168,7 +170,8 @@ bool ZuPDFHandTool::canPaste(const QMimeData* p_data) const {
     return false;
   // Text becomes a text box: only while the text box tool can take it.
   auto* tools = documentView() ? documentView()->toolManager() : nullptr;
-  auto* textTool = tools ? qobject_cast<ZuPDFTool*>(tools->toolObject(ZuPDFToolId::TextBox)) : nullptr;
+  auto* textTool =
+      tools ? qobject_cast<ZuPDFTool*>(tools->toolObject(ZuPDFToolId::TextBox)) : nullptr;
   return textTool && textTool->isImplemented();
 }
 

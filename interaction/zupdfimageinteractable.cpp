@@ -17,7 +17,9 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
-ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_pageIndex, int p_imageId)
+ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view,
+                                               int p_pageIndex,
+                                               int p_imageId)
     : ZuPDFInteractable(p_view, p_pageIndex), m_imageId(p_imageId) {
   if (ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr)
     m_page = document->page(p_pageIndex);
@@ -26,7 +28,8 @@ ZuPDFImageInteractable::ZuPDFImageInteractable(ZuPDFDocumentView* p_view, int p_
   reloadHandles();
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* p_view, int p_pageIndex,
+QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* p_view,
+                                                             int p_pageIndex,
                                                              const QPointF& p_pdfPoint) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document || !document->handle())
@@ -62,7 +65,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::at(ZuPDFDocumentView* 
                                            &QObject::deleteLater);
 }
 
-ZuPDFPageObjectLocation ZuPDFImageInteractable::locateImage(QSharedPointer<ZuPDFPage>* p_page) const {
+ZuPDFPageObjectLocation ZuPDFImageInteractable::locateImage(
+    QSharedPointer<ZuPDFPage>* p_page) const {
   ZuPDFDocument* document = documentView() ? documentView()->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return {};
@@ -122,7 +126,9 @@ void ZuPDFImageInteractable::reloadHandles() {
   placeGrips(placement());
 }
 
-void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) {
+void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                   QPainter* p_painter,
+                                   bool p_isManagerView) {
   if (!m_gripDragging && !isMoveDragging())
     reloadHandles();
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
@@ -134,7 +140,8 @@ void ZuPDFImageInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
   QPolygonF quad;
   for (const QPointF& corner : {QPointF(0, 1), QPointF(0, 0), QPointF(1, 0), QPointF(1, 1)}) {
     int page = pageIndex();
-    quad << p_view->mapPoint(t.map(corner) + offset, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+    quad << p_view->mapPoint(t.map(corner) + offset, ZuPDFViewCoordSpace::PdfPage,
+                             ZuPDFViewCoordSpace::Widget, &page);
   }
   p_painter->save();
   p_painter->setPen(Qt::NoPen);
@@ -148,7 +155,10 @@ void ZuPDFImageInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::
   m_gripDragging = true;
 }
 
-void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
+void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                           int p_grip,
+                                           const QPointF&,
+                                           const QPointF&,
                                            Qt::KeyboardModifiers p_modifiers) {
   if (p_grip < 0 || p_grip >= grips().size() || !m_dragStart.isInvertible())
     return;
@@ -176,7 +186,8 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
     const double wanted = angle - 90 + (mirrored ? 180 : 0);
     QTransform turn;
     turn.rotate(wanted - current);
-    m_dragged = m_dragStart * QTransform::fromTranslate(-c.x(), -c.y()) * turn * QTransform::fromTranslate(c.x(), c.y());
+    m_dragged = m_dragStart * QTransform::fromTranslate(-c.x(), -c.y()) * turn *
+                QTransform::fromTranslate(c.x(), c.y());
     placeGrips(m_dragged);
     return;
   }
@@ -233,14 +244,17 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
   placeGrips(m_dragged);
 }
 
-void ZuPDFImageInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFImageInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
+                                              int,
+                                              Qt::KeyboardModifiers) {
   m_gripDragging = false;
   if (m_dragged != m_dragStart)
     setPlacement(m_dragStart, m_dragged);
   reloadHandles();
 }
 
-void ZuPDFImageInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+void ZuPDFImageInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                         const QPointF& p_point,
                                          const QPointF& p_start) {
   const QPointF offset = moveDragOffset();
   const bool moved = isMoveDragging() && !offset.isNull();
@@ -266,7 +280,8 @@ void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTra
     delete command;
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumentView* p_view, int p_pageIndex,
+QSharedPointer<ZuPDFInteractable> ZuPDFImageInteractable::forObject(ZuPDFDocumentView* p_view,
+                                                                    int p_pageIndex,
                                                                     FPDF_PAGEOBJECT p_object) {
   if (!p_view || !p_object || p_pageIndex < 0)
     return {};
@@ -287,7 +302,9 @@ bool ZuPDFImageInteractable::deleteImage() {
   return onDeleteRequest();
 }
 
-void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) {
+void ZuPDFImageInteractable::keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                                           QKeyEvent* p_event,
+                                           bool p_isManagerView) {
   if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1)
     return;
   if (p_event->matches(QKeySequence::Delete) || p_event->key() == Qt::Key_Delete) {

@@ -25,10 +25,13 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
 
   // The interactable of the topmost image object under |p_pdfPoint| on the page, giving the
   // image an id mark when it has none; null without one.
-  static QSharedPointer<ZuPDFInteractable> at(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_pdfPoint);
+  static QSharedPointer<ZuPDFInteractable> at(ZuPDFDocumentView* p_view,
+                                              int p_pageIndex,
+                                              const QPointF& p_pdfPoint);
 
   // The interactable of a marked image object; null for another object.
-  static QSharedPointer<ZuPDFInteractable> forObject(ZuPDFDocumentView* p_view, int p_pageIndex,
+  static QSharedPointer<ZuPDFInteractable> forObject(ZuPDFDocumentView* p_view,
+                                                     int p_pageIndex,
                                                      FPDF_PAGEOBJECT p_object);
 
   // The image editor the program registers: the edited image, or a null image when the user
@@ -76,22 +79,39 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
   ZuCursor hoverCursor(bool) const override { return ZuCursor::shaped(Qt::SizeAllCursor); }
 
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
-                     const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
+                     Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
+  void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                   const QPointF& p_point,
+                   const QPointF& p_start) override;
   void changeReported(ZuReportExtraInfos*) override { reloadHandles(); }
-  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                     QKeyEvent* p_event,
+                     bool p_isManagerView) override;
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                         QMouseEvent* p_event,
+                         bool p_isManagerView) override;
+  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                             QMouseEvent* p_event,
+                             bool p_isManagerView) override;
 
   void reloadHandles();
 
  public slots:
   // Removes the image; with several occurrences asks whether all go (without UI
   // p_deleteAllOccurancesInCaseNoUI decides). True when something was removed.
-  bool onDeleteRequest(bool p_noUndo = false, bool p_noUI = false, bool p_deleteAllOccurancesInCaseNoUI = false,
+  bool onDeleteRequest(bool p_noUndo = false,
+                       bool p_noUI = false,
+                       bool p_deleteAllOccurancesInCaseNoUI = false,
                        bool p_skipRegeneratePageContent = false);
 
  private:

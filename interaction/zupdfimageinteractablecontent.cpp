@@ -77,7 +77,8 @@ QList<Occurrence> occurrencesOf(ZuPDFDocument* p_document, FPDF_PAGEOBJECT p_ima
 // The corners of the image in page space: 0 top-left, 1 bottom-left, 2 bottom-right,
 // 3 top-right in the picture's own sense.
 QList<QPointF> quadOf(const QTransform& p_t) {
-  return {p_t.map(QPointF(0, 1)), p_t.map(QPointF(0, 0)), p_t.map(QPointF(1, 0)), p_t.map(QPointF(1, 1))};
+  return {p_t.map(QPointF(0, 1)), p_t.map(QPointF(0, 0)), p_t.map(QPointF(1, 0)),
+          p_t.map(QPointF(1, 1))};
 }
 
 double length(const QPointF& p_v) {
@@ -111,7 +112,8 @@ QTransform fittedPlacement(const QTransform& p_old, const QImage& p_image) {
   rotate.rotate(angle);
   return QTransform::fromScale(size.width(), size.height()) *
          QTransform::fromTranslate(-size.width() / 2, -size.height() / 2) *
-         QTransform::fromScale(1, cross < 0 ? -1 : 1) * rotate * QTransform::fromTranslate(centre.x(), centre.y());
+         QTransform::fromScale(1, cross < 0 ? -1 : 1) * rotate *
+         QTransform::fromTranslate(centre.x(), centre.y());
 }
 
 bool undoOn() {
@@ -144,7 +146,8 @@ QWidget* ZuPDFImageInteractable::dialogParent() const {
 }
 
 void ZuPDFImageInteractable::showError(const QString& p_text) const {
-  ZuMessageBox::showMessage(dialogParent(), tr("Error"), p_text, ZuMessageBox::Ok, ZuMessageBox::Error);
+  ZuMessageBox::showMessage(dialogParent(), tr("Error"), p_text, ZuMessageBox::Ok,
+                            ZuMessageBox::Error);
 }
 
 QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
@@ -162,7 +165,8 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
     FPDF_BITMAP bitmap = nullptr;
     FPDF_BITMAP mask = nullptr;
     int interpolate = 0;
-    if (!object || !FPDFImageObj_GetBitmapAndMask(page->handle(), object, &bitmap, &mask, &interpolate)) {
+    if (!object ||
+        !FPDFImageObj_GetBitmapAndMask(page->handle(), object, &bitmap, &mask, &interpolate)) {
       failure = 1;
     } else {
       image = ZuPDFImageHelper::fromBitmapWithMask(bitmap, mask, interpolate != 0);
@@ -176,8 +180,8 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
   }
   if (failure) {
     if (p_showErrors)
-      showError(tr("Failed to fetch image data from PDF.") + QStringLiteral("\n") + tr("Internal error.") +
-                QStringLiteral("(%1)\n").arg(failure));
+      showError(tr("Failed to fetch image data from PDF.") + QStringLiteral("\n") +
+                tr("Internal error.") + QStringLiteral("(%1)\n").arg(failure));
     return QImage();
   }
   return image;
@@ -187,7 +191,8 @@ bool ZuPDFImageInteractable::isJpeg() const {
   ZuEngineLock lock;
   QSharedPointer<ZuPDFPage> page;
   const FPDF_PAGEOBJECT object = locateImage(&page).object;
-  return object && (FPDFImageObj_HasSingleFilter(object, "DCTDecode") || FPDFImageObj_HasSingleFilter(object, "JPXDecode"));
+  return object && (FPDFImageObj_HasSingleFilter(object, "DCTDecode") ||
+                    FPDFImageObj_HasSingleFilter(object, "JPXDecode"));
 }
 
 bool ZuPDFImageInteractable::hasClipPath() const {
@@ -249,7 +254,8 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     const QString prefix = tr("Failed to store image in PDF.") + QStringLiteral("\n");
     static const QHash<int, int> internal{{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 5}};
     if (internal.contains(result))
-      showError(prefix + tr("Internal error.") + QStringLiteral("(%1)\n").arg(internal.value(result)));
+      showError(prefix + tr("Internal error.") +
+                QStringLiteral("(%1)\n").arg(internal.value(result)));
     else if (result == ZuPDFImageHelper::SetImageEmptySize)
       showError(prefix + tr("Invalid image size") +
                 QStringLiteral(": %1x%2\n").arg(p_image.width()).arg(p_image.height()));
@@ -260,20 +266,22 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
 
   // Each object showing the image: refitted when asked, marked for the undo step, and its
   // holder written again (the image's stream is a new one).
-  auto* command = undo ? new ZuPDFImageContentUndoRedoCmd(pageIndex(), m_imageId, before, p_image, beforeJpeg, p_asJpeg)
+  auto* command = undo ? new ZuPDFImageContentUndoRedoCmd(pageIndex(), m_imageId, before, p_image,
+                                                          beforeJpeg, p_asJpeg)
                        : nullptr;
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   QSet<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> regenerated;
   QList<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> order;
   auto note = [&](FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder) {
-    const QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER> key(p_page, p_holder ? p_holder : reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(p_page));
+    const QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER> key(
+        p_page, p_holder ? p_holder : reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(p_page));
     if (!regenerated.contains(key)) {
       regenerated.insert(key);
       order.append(key);
     }
   };
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageObject);
   for (const Occurrence& o : occurrences) {
     // Each one draws the very image record just stored.
     if (o.object != object) {
@@ -294,7 +302,8 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     note(o.page->handle(), o.holder);
     if (o.formObject)
       note(o.page->handle(), nullptr);
-    report.addEntity(new ZuFPDFPageObjectReportEntity(o.object, quint64(quintptr(o.holder)), o.pageIndex));
+    report.addEntity(
+        new ZuFPDFPageObjectReportEntity(o.object, quint64(quintptr(o.holder)), o.pageIndex));
   }
   for (const auto& key : order)
     if (key.second != reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(key.first))
@@ -333,7 +342,8 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
 
 void ZuPDFImageInteractable::replaceFromFile() {
   QWidget* parent = dialogParent();
-  const QString path = fileChooser() ? fileChooser()(parent) : ZuPDFImageHelper().getOpenImageFileName(parent);
+  const QString path =
+      fileChooser() ? fileChooser()(parent) : ZuPDFImageHelper().getOpenImageFileName(parent);
   if (path.isEmpty())
     return;
   const QString prefix = tr("Failed to load image from file.") + QStringLiteral("\n");
@@ -347,8 +357,8 @@ void ZuPDFImageInteractable::replaceFromFile() {
   const ZuImageFileProbe probe = ZuImageFileProbe::probe(path);
   const QSize stated = probe.size;
   if (stated.isValid() && !ZuImageFileProbe::sizeAllowed(stated)) {
-    showError(prefix + tr("Invalid image size") + QStringLiteral(": %1x%2").arg(stated.width()).arg(stated.height()) +
-              where);
+    showError(prefix + tr("Invalid image size") +
+              QStringLiteral(": %1x%2").arg(stated.width()).arg(stated.height()) + where);
     return;
   }
   if (!probe.ok) {
@@ -361,8 +371,8 @@ void ZuPDFImageInteractable::replaceFromFile() {
     return;
   }
   if (image.width() <= 0 || image.height() <= 0) {
-    showError(prefix + tr("Invalid image size") + QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) +
-              where);
+    showError(prefix + tr("Invalid image size") +
+              QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) + where);
     return;
   }
   const QList<QPointF> q = quadOf(placement());
@@ -370,15 +380,17 @@ void ZuPDFImageInteractable::replaceFromFile() {
   if (area.width() > 0 && area.height() > 0 && format.compare("svg", Qt::CaseInsensitive) == 0) {
     // A drawing has no pixels of its own: it is drawn again at the area's size, at 150 dots
     // an inch of the page, so that it stays sharp in print as it is on the screen.
-    const QSizeF fitted =
-        ZuGuiUtils::fitRectF(QRectF(QPointF(), naturalSize(image)), QRectF(QPointF(), area), 1, true).size();
+    const QSizeF fitted = ZuGuiUtils::fitRectF(QRectF(QPointF(), naturalSize(image)),
+                                               QRectF(QPointF(), area), 1, true)
+                              .size();
     constexpr double kDrawingDpi = 150.0;
     const QSize needed(qMax(1, qRound(fitted.width() * kDrawingDpi / 72.0)),
                        qMax(1, qRound(fitted.height() * kDrawingDpi / 72.0)));
     if (image.width() < needed.width() || image.height() < needed.height()) {
       const int answer = ZuMessageBox::showMessage(
           parent, tr("Question"),
-          tr("Do you want to automatically increase the resolution of the loaded image to the image area?"),
+          tr("Do you want to automatically increase the resolution of the loaded image to the "
+             "image area?"),
           ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
       if (answer != ZuMessageBox::Yes && answer != ZuMessageBox::No)
         return;
@@ -405,7 +417,8 @@ void ZuPDFImageInteractable::compressJpeg() {
   if (ZuPDFImageHelper::hasTransparency(image)) {
     const int answer = ZuMessageBox::showMessage(
         dialogParent(), tr("Warning"),
-        tr("The image contains transparency. This information will be lost when compressing it to JPEG format.") +
+        tr("The image contains transparency. This information will be lost when compressing it to "
+           "JPEG format.") +
             QStringLiteral("\n\n") + tr("Continue anyway?"),
         ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Warning);
     if (answer != ZuMessageBox::Yes)
@@ -426,8 +439,8 @@ void ZuPDFImageInteractable::removeAllClipPaths() {
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!document || !document->handle())
     return;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageObject);
   ZuUndoRedoCmd* command = nullptr;
   {
     ZuEngineLock lock;
@@ -446,7 +459,8 @@ void ZuPDFImageInteractable::removeAllClipPaths() {
       command = new ZuPDFImageRemoveAllClipPathsUndoRedoCmd(pageIndex(), m_imageId, saved);
     else if (saved)
       FPDF_DestroyClipPath(&saved);
-    report.addEntity(new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(holder)), pageIndex()));
+    report.addEntity(
+        new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(holder)), pageIndex()));
   }
   if (command)
     pushCommand(view, command);
@@ -473,7 +487,9 @@ void ZuPDFImageInteractable::copyImage() {
     QApplication::clipboard()->setImage(image);
 }
 
-bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo, bool p_noUI, bool p_deleteAllOccurancesInCaseNoUI,
+bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo,
+                                             bool p_noUI,
+                                             bool p_deleteAllOccurancesInCaseNoUI,
                                              bool p_skipRegeneratePageContent) {
   (void)p_skipRegeneratePageContent;  // the command writes the holders it changed
   ZuPDFDocumentView* view = documentView();
@@ -502,8 +518,8 @@ bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo, bool p_noUI, bool p_
     } else {
       const int answer = ZuMessageBox::showMessage(
           dialogParent(), tr("Warning"),
-          tr("The image you want to delete is used at several places in the document.") + QStringLiteral("\n\n") +
-              tr("Do you want to delete all occurences?"),
+          tr("The image you want to delete is used at several places in the document.") +
+              QStringLiteral("\n\n") + tr("Do you want to delete all occurences?"),
           ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Warning);
       if (answer != ZuMessageBox::Yes && answer != ZuMessageBox::No)
         return false;
@@ -556,7 +572,8 @@ QMenu* ZuPDFImageInteractable::createContextMenu(QWidget* p_parent) {
     return [view, page, id, p_operation]() {
       if (!view)
         return;
-      QSharedPointer<ZuPDFImageInteractable> image(new ZuPDFImageInteractable(view, page, id), &QObject::deleteLater);
+      QSharedPointer<ZuPDFImageInteractable> image(new ZuPDFImageInteractable(view, page, id),
+                                                   &QObject::deleteLater);
       ((*image).*p_operation)();
     };
   };
@@ -596,19 +613,22 @@ QMenu* ZuPDFImageInteractable::createContextMenu(QWidget* p_parent) {
   connect(remove, &QAction::triggered, menu, [view, page, id]() {
     if (!view)
       return;
-    QSharedPointer<ZuPDFImageInteractable> image(new ZuPDFImageInteractable(view, page, id), &QObject::deleteLater);
+    QSharedPointer<ZuPDFImageInteractable> image(new ZuPDFImageInteractable(view, page, id),
+                                                 &QObject::deleteLater);
     image->onDeleteRequest();
   });
   return menu;
 }
 
-void ZuPDFImageInteractable::showContextMenu(ZuPDFDocumentSingleView* p_view, const QPoint& p_globalPos) {
+void ZuPDFImageInteractable::showContextMenu(ZuPDFDocumentSingleView* p_view,
+                                             const QPoint& p_globalPos) {
   // The menu may outlive this interactable: nothing of it is used after the menu's loop.
   QScopedPointer<QMenu> menu(createContextMenu(p_view));
   menu->exec(p_globalPos);
 }
 
-void ZuPDFImageInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFImageInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                               QMouseEvent* p_event,
                                                bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
   if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1 ||
@@ -624,15 +644,17 @@ void ZuPDFImageInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, 
   showContextMenu(p_view, p_event->globalPos());
 }
 
-void ZuPDFImageInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFImageInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                                                   QMouseEvent* p_event,
                                                    bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
-  if (!p_view || !p_event || !p_isManagerView || interactionState() != 1 || p_event->button() != Qt::LeftButton)
+  if (!p_view || !p_event || !p_isManagerView || interactionState() != 1 ||
+      p_event->button() != Qt::LeftButton)
     return;
   p_event->accept();
   // The editor's loop may end with this interactable rebuilt: the edit runs on one of its own.
   QPointer<ZuPDFDocumentView> view = documentView();
-  QSharedPointer<ZuPDFImageInteractable> image(new ZuPDFImageInteractable(view, pageIndex(), m_imageId),
-                                               &QObject::deleteLater);
+  QSharedPointer<ZuPDFImageInteractable> image(
+      new ZuPDFImageInteractable(view, pageIndex(), m_imageId), &QObject::deleteLater);
   image->editImage();
 }

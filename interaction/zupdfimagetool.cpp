@@ -48,16 +48,21 @@ struct Buffer {
   const QByteArray* data;
 };
 
-int readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer, unsigned long p_size) {
+int readBlock(void* p_param,
+              unsigned long p_position,
+              unsigned char* p_buffer,
+              unsigned long p_size) {
   const QByteArray* data = static_cast<Buffer*>(p_param)->data;
-  if (p_position + p_size < p_position || p_position + p_size > static_cast<unsigned long>(data->size()))
+  if (p_position + p_size < p_position ||
+      p_position + p_size > static_cast<unsigned long>(data->size()))
     return 0;
   std::memcpy(p_buffer, data->constData() + p_position, p_size);
   return 1;
 }
 
 bool isJpeg(const QByteArray& p_data) {
-  return p_data.size() > 3 && uchar(p_data[0]) == 0xFF && uchar(p_data[1]) == 0xD8 && uchar(p_data[2]) == 0xFF;
+  return p_data.size() > 3 && uchar(p_data[0]) == 0xFF && uchar(p_data[1]) == 0xD8 &&
+         uchar(p_data[2]) == 0xFF;
 }
 
 // An image with an alpha channel that hides nothing is stored without a soft mask.
@@ -79,7 +84,8 @@ double axisDpi(double p_stated, int p_dotsPerMetre) {
 
 }  // namespace
 
-ZuPDFImageTool::ZuPDFImageTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::Image, p_view) {}
+ZuPDFImageTool::ZuPDFImageTool(ZuPDFDocumentView* p_view)
+    : ZuPDFDragCreationTool(ZuPDFToolId::Image, p_view) {}
 
 void ZuPDFImageTool::setFileChooser(FileChooser p_chooser) {
   fileChooser() = std::move(p_chooser);
@@ -111,22 +117,27 @@ void ZuPDFImageTool::finishPlacement(FPDF_PAGEOBJECT p_last) {
   FPDF_PAGEOBJECT image = nullptr;
   {
     ZuEngineLock lock;
-    image = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_lastImageId) : nullptr;
+    image = page && page->handle() ? ZuPDFImageIdMarking().findById(page->handle(), m_lastImageId)
+                                   : nullptr;
   }
   if (!image)
     return;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image), ZuReportChangeSelection,
-                        ZuReportCategoryPageObject);
-  report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), m_selectPage));
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image),
+                        ZuReportChangeSelection, ZuReportCategoryPageObject);
+  report.addEntity(
+      new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(page->handle())), m_selectPage));
   view->processChangeReport(&report);
 }
 
 void ZuPDFImageTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
+  paintDraggedRect(p_view, p_painter,
+                   QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
                    QColor(48, 96, 255, 96));
 }
 
-void ZuPDFImageTool::showError(const QString& p_prefix, const QString& p_reason, const QString& p_path) const {
+void ZuPDFImageTool::showError(const QString& p_prefix,
+                               const QString& p_reason,
+                               const QString& p_path) const {
   QString text = p_prefix + QStringLiteral("\n") + p_reason;
   if (!p_path.isEmpty())
     text += QStringLiteral("\n\n(") + p_path + QStringLiteral(")");
@@ -137,8 +148,11 @@ void ZuPDFImageTool::showError(const QString& p_prefix, const QString& p_reason,
     ZuMessageBox::showMessage(parent, tr("Error"), text, ZuMessageBox::Ok, ZuMessageBox::Error);
 }
 
-FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, const QString& p_path,
-                                            const QImage& p_image, bool p_generateContent, bool p_mergeUndo) {
+FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
+                                            const QString& p_path,
+                                            const QImage& p_image,
+                                            bool p_generateContent,
+                                            bool p_mergeUndo) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!p_view || !document || !document->handle() || m_pageIndex < 0)
@@ -153,7 +167,8 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
       return nullptr;
   }
   const bool fromFile = p_image.isNull();
-  const QString prefix = fromFile ? tr("Failed to load image from file.") : tr("Failed to add image.");
+  const QString prefix =
+      fromFile ? tr("Failed to load image from file.") : tr("Failed to add image.");
 
   // What goes into the object: the file's JPEG data as it is, a bitmap the layer decoded
   // after checking the file, or a Qt image.
@@ -179,12 +194,16 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
       return nullptr;
     }
     if (check == FPDF_ZU_IMAGE_TOO_LARGE) {
-      showError(prefix, tr("The image is too large") + QStringLiteral(": %1x%2").arg(width).arg(height), path);
+      showError(prefix,
+                tr("The image is too large") + QStringLiteral(": %1x%2").arg(width).arg(height),
+                path);
       return nullptr;
     }
     if (check == FPDF_ZU_IMAGE_OK) {
       if (width < 1 || height < 1) {
-        showError(prefix, tr("Invalid image size") + QStringLiteral(": %1x%2").arg(width).arg(height), path);
+        showError(prefix,
+                  tr("Invalid image size") + QStringLiteral(": %1x%2").arg(width).arg(height),
+                  path);
         return nullptr;
       }
       jpeg = isJpeg(data);
@@ -195,7 +214,10 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
       const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
       const QSize size = probe.size;
       if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size)) {
-        showError(prefix, tr("The image is too large") + QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()), path);
+        showError(prefix,
+                  tr("The image is too large") +
+                      QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()),
+                  path);
         return nullptr;
       }
       if (!probe.ok) {
@@ -213,7 +235,10 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
   }
   if (!image.isNull()) {
     if (image.width() < 1 || image.height() < 1) {
-      showError(prefix, tr("Invalid image size") + QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()), path);
+      showError(prefix,
+                tr("Invalid image size") +
+                    QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()),
+                path);
       return nullptr;
     }
     pixels = image.size();
@@ -351,14 +376,17 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view, con
   if (p_generateContent)
     FPDFPage_GenerateContent(page->handle(), true);
   lock.unlock();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image), ZuReportChangeNew,
-                        ZuReportCategoryPageObject);
-  report.addEntity(new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(page->handle())), m_pageIndex));
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::Image),
+                        ZuReportChangeNew, ZuReportCategoryPageObject);
+  report.addEntity(
+      new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(page->handle())), m_pageIndex));
   view->processChangeReport(&report);
   return object;
 }
 
-bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) {
+bool ZuPDFImageTool::pasteMimeData(const QMimeData* p_data,
+                                   ZuPDFDocumentSingleView* p_view,
+                                   const QPoint& p_position) {
   if (!p_data || p_view != singleView() || (p_data->urls().isEmpty() && !p_data->hasImage()))
     return false;
   const int page = p_view->pageIndexAt(p_position);

@@ -31,9 +31,14 @@ class ZuPDFImageTool : public ZuPDFDragCreationTool {
 
   // Places the image of |p_path| (or |p_image| when it is not null; both empty: asks for a
   // file) on the tool's page as the corners say; the new image object or null.
-  FPDF_PAGEOBJECT insertImage(ZuPDFDocumentSingleView* p_view, const QString& p_path, const QImage& p_image,
-                              bool p_generateContent, bool p_mergeUndo);
-  bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) override;
+  FPDF_PAGEOBJECT insertImage(ZuPDFDocumentSingleView* p_view,
+                              const QString& p_path,
+                              const QImage& p_image,
+                              bool p_generateContent,
+                              bool p_mergeUndo);
+  bool pasteMimeData(const QMimeData* p_data,
+                     ZuPDFDocumentSingleView* p_view,
+                     const QPoint& p_position) override;
 
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;

@@ -4,19 +4,19 @@
 #include "interaction/zupdfacroformfieldinteractable.h"
 #include "model/zupdfacroformfieldidmarking.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QtMath>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 #include "interaction/zupdfcommentpopup.h"
-#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdfimageinteractable.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdflinkinteractable.h"
 #include "interaction/zupdftexteditinteractable.h"
 #include "interaction/zupdftool.h"
@@ -25,8 +25,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
-#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "pdf/annot/fpdf_zu_annot_review.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
@@ -67,8 +67,11 @@ bool ZuPDFInteractable::isSame(const ZuPDFInteractable* p_a, const ZuPDFInteract
   return p_a->isSameObject(p_b);
 }
 
-QVector<QPointF> ZuPDFInteractable::boxGripPoints(const QPointF& p, const QPointF& r,
-                                                  const QPointF& d, double w, double h) {
+QVector<QPointF> ZuPDFInteractable::boxGripPoints(const QPointF& p,
+                                                  const QPointF& r,
+                                                  const QPointF& d,
+                                                  double w,
+                                                  double h) {
   return {p,
           p + d * (h / 2),
           p + d * h,
@@ -98,13 +101,13 @@ int ZuPDFInteractable::oppositeResizeGripExtended(int p_grip) {
   return ((p_grip + 4) % 8 + 8) % 8;
 }
 
-void ZuPDFInteractable::setBoxGripPositions(const QVector<QPointF>& p_points, bool p_withAttributes) {
+void ZuPDFInteractable::setBoxGripPositions(const QVector<QPointF>& p_points,
+                                            bool p_withAttributes) {
   while (m_grips.size() < 11)
     m_grips.append(ZuPDFInteractableHandle());
-  static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-                                            Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-                                            Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-                                            Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+  static const Qt::CursorShape shapes[8] = {
+      Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+      Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
   for (int i = 0; i < 11 && i < p_points.size(); ++i) {
     ZuPDFInteractableHandle& grip = m_grips[i];
     grip.position = p_points[i];
@@ -139,7 +142,9 @@ int ZuPDFInteractable::gripAt(ZuPDFDocumentSingleView* p_view, const QPointF& p_
   return -1;
 }
 
-void ZuPDFInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) {
+void ZuPDFInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                              QPainter* p_painter,
+                              bool p_isManagerView) {
   if (!p_view || !p_isManagerView)
     return;
   const QColor line = m_state == 1 ? QColor(48, 96, 255) : QColor(68, 68, 68);
@@ -190,7 +195,8 @@ void ZuPDFInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_paint
   p_painter->restore();
 }
 
-void ZuPDFInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                                        QMouseEvent* p_event,
                                         bool p_isManagerView) {
   if (!p_view || !p_event || !p_isManagerView || p_event->button() != Qt::LeftButton ||
       m_grips.isEmpty() || m_gripGrabbed || m_moveDragging)
@@ -205,7 +211,8 @@ void ZuPDFInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseE
   p_event->accept();
 }
 
-void ZuPDFInteractable::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFInteractable::mouseMoveEvent(ZuPDFDocumentSingleView* p_view,
+                                       QMouseEvent* p_event,
                                        bool p_isManagerView) {
   if (!p_view || !p_event || !p_isManagerView)
     return;
@@ -236,7 +243,8 @@ void ZuPDFInteractable::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEv
   }
 }
 
-void ZuPDFInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                          QMouseEvent* p_event,
                                           bool p_isManagerView) {
   if (!p_view || !p_event || !p_isManagerView || p_event->button() != Qt::LeftButton ||
       !m_gripGrabbed || m_moveDragging)
@@ -259,7 +267,9 @@ void ZuPDFInteractable::beginMoveDrag(ZuPDFDocumentSingleView*, const QPointF&) 
     m_moveDragging = true;
 }
 
-void ZuPDFInteractable::moveDragTo(ZuPDFDocumentSingleView*, const QPointF& p_point, const QPointF& p_start) {
+void ZuPDFInteractable::moveDragTo(ZuPDFDocumentSingleView*,
+                                   const QPointF& p_point,
+                                   const QPointF& p_start) {
   if (isMovable())
     m_offset = p_point - p_start;
 }
@@ -382,9 +392,9 @@ void ZuPDFCommentInteractable::reloadHandles() {
     setOutline(true, m_subtype == FPDF_ANNOT_POLYGON);
   } else if (m_subtype == FPDF_ANNOT_SQUARE || m_subtype == FPDF_ANNOT_CIRCLE ||
              m_subtype == FPDF_ANNOT_STAMP || m_subtype == FPDF_ANNOT_INK) {
-    setBoxGripPositions(boxGripPoints(box.bottomLeft(), QPointF(1, 0), QPointF(0, -1),
-                                      box.width(), box.height()),
-                        true);
+    setBoxGripPositions(
+        boxGripPoints(box.bottomLeft(), QPointF(1, 0), QPointF(0, -1), box.width(), box.height()),
+        true);
     // Inks and stamps show their box; only the shapes are resized by their grips.
     if (m_subtype == FPDF_ANNOT_INK || m_subtype == FPDF_ANNOT_STAMP)
       for (ZuPDFInteractableHandle& grip : grips)
@@ -395,7 +405,8 @@ void ZuPDFCommentInteractable::reloadHandles() {
 }
 
 bool ZuPDFCommentInteractable::addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command,
-                                       double p_dx, double p_dy) const {
+                                       double p_dx,
+                                       double p_dy) const {
   FPDF_DOCUMENT document = pdfDocument();
   if (!document || !m_annotation || !isMovable())
     return false;
@@ -428,7 +439,8 @@ bool ZuPDFCommentInteractable::addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_c
     }
     case FPDF_ANNOT_POLYGON:
     case FPDF_ANNOT_POLYLINE: {
-      ZuPDFAnnotationsTransformUndoRedoCmd::Points vertices(FPDFAnnotDict_GetVertexCount(m_annotation));
+      ZuPDFAnnotationsTransformUndoRedoCmd::Points vertices(
+          FPDFAnnotDict_GetVertexCount(m_annotation));
       for (int i = 0; i < vertices.size(); ++i)
         FPDFAnnotDict_GetVertex(m_annotation, i, &vertices[i]);
       p_command->addPolyAllVertices(id, m_subtype == FPDF_ANNOT_POLYGON, oldDate, vertices, offset);
@@ -450,22 +462,27 @@ bool ZuPDFCommentInteractable::addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_c
   }
 }
 
-void ZuPDFCommentInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+void ZuPDFCommentInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                           const QPointF& p_point,
                                            const QPointF& p_start) {
   // The interaction manager records the moves of the whole selection in one command; a
   // move drag of this object alone goes the same way.
   ZuPDFInteractable::endMoveDrag(p_view, p_point, p_start);
 }
 
-void ZuPDFCommentInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip,
-                                                Qt::KeyboardModifiers) {
+void ZuPDFCommentInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                               int p_grip,
+                                               Qt::KeyboardModifiers) {
   m_pendingRect = QRectF();
   if (p_grip >= 0 && p_grip < 8 && grips().size() >= 8)
     m_anchor = grips()[oppositeResizeGrip(p_grip)].position;
 }
 
-QRectF ZuPDFCommentInteractable::resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
-                                            const QPointF& p_start, const QRectF& p_box,
+QRectF ZuPDFCommentInteractable::resizedBox(int p_grip,
+                                            QPointF p_point,
+                                            const QPointF& p_anchor,
+                                            const QPointF& p_start,
+                                            const QRectF& p_box,
                                             Qt::KeyboardModifiers p_modifiers) {
   const bool shift = p_modifiers & Qt::ShiftModifier;
   const bool proportional = shift || (p_modifiers & Qt::ControlModifier);
@@ -514,8 +531,10 @@ QPointF ZuPDFCommentInteractable::snapped45(const QPointF& p_other, const QPoint
   return p_other + QPointF(length * std::cos(snapped), length * std::sin(snapped));
 }
 
-void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip,
-                                             const QPointF& p_start, const QPointF&,
+void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                             int p_grip,
+                                             const QPointF& p_start,
+                                             const QPointF&,
                                              Qt::KeyboardModifiers p_modifiers) {
   if (m_subtype == FPDF_ANNOT_LINE) {
     // With Shift the dragged end keeps to multiples of 45 degrees about the other end.
@@ -531,13 +550,15 @@ void ZuPDFCommentInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_gri
     return;
   // The box follows the dragged grip; the opposite grip stays. The annotation is written
   // when the drag ends.
-  m_pendingRect = resizedBox(p_grip, grips[p_grip].position, m_anchor, p_start, bounds(),
-                             p_modifiers);
+  m_pendingRect =
+      resizedBox(p_grip, grips[p_grip].position, m_anchor, p_start, bounds(), p_modifiers);
   const QRectF& r = m_pendingRect;
-  setBoxGripPositions(boxGripPoints(r.bottomLeft(), QPointF(1, 0), QPointF(0, -1), r.width(), r.height()), false);
+  setBoxGripPositions(
+      boxGripPoints(r.bottomLeft(), QPointF(1, 0), QPointF(0, -1), r.width(), r.height()), false);
 }
 
-void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter,
+void ZuPDFCommentInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                     QPainter* p_painter,
                                      bool p_isManagerView) {
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
   if (!p_view || !p_isManagerView)
@@ -584,13 +605,15 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView* p_view,
     return;
   }
   const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
-  auto* command = new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
+  auto* command =
+      new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
   const QPointF p = grips()[p_grip].position;
   if (m_subtype == FPDF_ANNOT_LINE) {
     FS_POINTF start{}, end{};
     FPDFAnnotDict_GetLine(m_annotation, &start, &end);
     const FS_POINTF moved{float(p.x()), float(p.y())};
-    command->addLine(id, oldDate, start, end, p_grip == 0 ? moved : start, p_grip == 1 ? moved : end);
+    command->addLine(id, oldDate, start, end, p_grip == 0 ? moved : start,
+                     p_grip == 1 ? moved : end);
   } else if (m_subtype == FPDF_ANNOT_POLYGON || m_subtype == FPDF_ANNOT_POLYLINE) {
     FS_POINTF old{};
     FPDFAnnotDict_GetVertex(m_annotation, p_grip, &old);
@@ -629,7 +652,8 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView* p_view,
   reloadHandles();
 }
 
-void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view,
+                                               QPainter* p_painter) {
   // While dragged, the strokes show dotted at the new place.
   if (!isMoveDragging())
     return;
@@ -644,7 +668,8 @@ void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, 
       QPolygonF line;
       for (const FS_POINTF& point : points) {
         int page = pageIndex();
-        line.append(p_view->mapPoint(QPointF(point.x, point.y) + offset, S::PdfPage, S::Widget, &page));
+        line.append(
+            p_view->mapPoint(QPointF(point.x, point.y) + offset, S::PdfPage, S::Widget, &page));
       }
       lines.append(line);
     }
@@ -657,7 +682,8 @@ void ZuPDFCommentInteractable::paintInkPreview(ZuPDFDocumentSingleView* p_view, 
   p_painter->restore();
 }
 
-void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
+void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_view,
+                                                  QPainter* p_painter) {
   // The marked text shows inverted, so that it stands out.
   QList<QPolygonF> quads;
   {
@@ -668,8 +694,8 @@ void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_vie
       if (!FPDFAnnotDict_GetQuadPoints(m_annotation, i, &q))
         continue;
       QPolygonF quad;
-      for (const QPointF& point : {QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1),
-                                   QPointF(q.x2, q.y2)}) {
+      for (const QPointF& point :
+           {QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1), QPointF(q.x2, q.y2)}) {
         int page = pageIndex();
         quad.append(p_view->mapPoint(point, S::PdfPage, S::Widget, &page));
       }
@@ -686,13 +712,15 @@ void ZuPDFCommentInteractable::paintInvertedQuads(ZuPDFDocumentSingleView* p_vie
 }
 
 void ZuPDFCommentInteractable::mousePressEvent(ZuPDFDocumentSingleView* p_view,
-                                               QMouseEvent* p_event, bool p_isManagerView) {
+                                               QMouseEvent* p_event,
+                                               bool p_isManagerView) {
   ZuPDFInteractable::mousePressEvent(p_view, p_event, p_isManagerView);
   m_rightPressed = p_event && p_event->button() == Qt::RightButton;
 }
 
 void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
-                                                 QMouseEvent* p_event, bool p_isManagerView) {
+                                                 QMouseEvent* p_event,
+                                                 bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
   // Only a right click of its own: the release of a press that went elsewhere (the right
   // click that ends a polyline) opens nothing.
@@ -711,7 +739,8 @@ void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view
   QMenu menu(p_view);
   QAction* remove =
       menu.addAction(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Remove"));
-  remove->setShortcut(QKeySequence(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Del")));
+  remove->setShortcut(
+      QKeySequence(QCoreApplication::translate("ZuPDFAnnotationInteractable", "Del")));
   connect(remove, &QAction::triggered, this, &ZuPDFCommentInteractable::onDeleteRequest);
   p_event->accept();
   // The menu's loop may end with this comment deleted: nothing of it is used afterwards.
@@ -720,7 +749,8 @@ void ZuPDFCommentInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view
 
 void ZuPDFCommentInteractable::onDeleteRequest() {
   ZuPDFDocumentView* view = documentView();
-  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  auto* manager =
+      view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
   if (manager)
     manager->deleteSelection();
 }
@@ -728,7 +758,8 @@ void ZuPDFCommentInteractable::onDeleteRequest() {
 void ZuPDFCommentInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
 
 void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
-                                                     QMouseEvent* p_event, bool p_isManagerView) {
+                                                     QMouseEvent* p_event,
+                                                     bool p_isManagerView) {
   if (!p_view || !p_isManagerView || p_event->button() != Qt::LeftButton || interactionState() != 1)
     return;
   FPDF_DOCUMENT document = pdfDocument();
@@ -760,17 +791,20 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
       if (created) {
         const ZuPDFAnnotationIdMarking popups = ZuPDFAnnotationIdMarking::popups();
         if (popups.assignId(document, pageIndex(), popup, false, -1) && popups.idOf(popup) >= 0)
-          ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupCreateUndoRedoCmd(
-              pageIndex(), id, m_subtype, popups.idOf(popup), oldDate, now));
+          ZuPDFEditRecording::push(
+              documentView(), new ZuPDFCommentPopupCreateUndoRedoCmd(
+                                  pageIndex(), id, m_subtype, popups.idOf(popup), oldDate, now));
       } else {
-        ZuPDFEditRecording::push(documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-            pageIndex(), id, m_subtype, oldDate, now, wasOpen, nowOpen));
+        ZuPDFEditRecording::push(documentView(),
+                                 new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
+                                     pageIndex(), id, m_subtype, oldDate, now, wasOpen, nowOpen));
       }
     }
   }
   p_view->updateView(false, false);
   if (nowOpen)
-    if (auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
+    if (auto* popups =
+            dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
       popups->showPopup(p_view, popup, pageIndex());
   ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
                              ZuReportChangeChanged, pageIndex(), {m_annotation, popup});
@@ -815,8 +849,9 @@ void ZuPDFInteractableFactory::setSubtypeFactory(int p_subtype, const SubtypeFac
     subtypeFactories().remove(p_subtype);
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_ZU_ANNOTATION p_annotation,
-                                                                          int p_pageIndex) const {
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(
+    FPDF_ZU_ANNOTATION p_annotation,
+    int p_pageIndex) const {
   if (!p_annotation || p_pageIndex < 0)
     return {};
   int subtype;
@@ -825,8 +860,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
     subtype = FPDFAnnotDict_GetSubtype(p_annotation);
   }
   if (subtype == FPDF_ANNOT_LINK)
-    return QSharedPointer<ZuPDFInteractable>(new ZuPDFLinkInteractable(m_view, p_annotation, p_pageIndex),
-                                             &QObject::deleteLater);
+    return QSharedPointer<ZuPDFInteractable>(
+        new ZuPDFLinkInteractable(m_view, p_annotation, p_pageIndex), &QObject::deleteLater);
   if (subtype == FPDF_ANNOT_WIDGET)
     return forWidget(ZuPDFAcroformFieldIdMarking::toWidget(p_annotation), p_pageIndex);
   if (!ZuPDFCommentInteractable::isCommentSubtype(subtype))
@@ -835,8 +870,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forAnnotation(FPDF_Z
   if (factory != subtypeFactories().constEnd())
     if (ZuPDFInteractable* made = (*factory)(m_view, p_annotation, p_pageIndex))
       return QSharedPointer<ZuPDFInteractable>(made, &QObject::deleteLater);
-  return QSharedPointer<ZuPDFInteractable>(new ZuPDFCommentInteractable(m_view, p_annotation, p_pageIndex),
-                                           &QObject::deleteLater);
+  return QSharedPointer<ZuPDFInteractable>(
+      new ZuPDFCommentInteractable(m_view, p_annotation, p_pageIndex), &QObject::deleteLater);
 }
 
 namespace {
@@ -854,19 +889,22 @@ void ZuPDFInteractableFactory::setDocumentWideTextFactory(const TextDocumentFact
   documentWideFactorySlot() = p_factory;
 }
 
-void ZuPDFInteractableFactory::setDocumentWideTextHitTest(const DocumentWideTextHitTest& p_hitTest) {
+void ZuPDFInteractableFactory::setDocumentWideTextHitTest(
+    const DocumentWideTextHitTest& p_hitTest) {
   documentWideHitTestSlot() = p_hitTest;
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::documentWideTextAt(ZuPDFDocumentView* p_view,
-                                                                               int p_pageIndex,
-                                                                               const QPointF& p_point) {
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::documentWideTextAt(
+    ZuPDFDocumentView* p_view,
+    int p_pageIndex,
+    const QPointF& p_point) {
   const DocumentWideTextHitTest& hitTest = documentWideHitTestSlot();
   return hitTest ? hitTest(p_view, p_pageIndex, p_point) : QSharedPointer<ZuPDFInteractable>();
 }
 
 QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forTextDocument(
-    ZuPDFBasePrivateData::BaseTextDocument* p_textDocument, int p_pageIndex) const {
+    ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+    int p_pageIndex) const {
   if (auto* box = dynamic_cast<ZuPDFPagePrivateData::TextDocument*>(p_textDocument))
     return ZuPDFTextEditInteractable::create(m_view, box, p_pageIndex);
   const TextDocumentFactory& factory = documentWideFactorySlot();
@@ -874,11 +912,13 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forTextDocument(
                                    : QSharedPointer<ZuPDFInteractable>();
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(const ZuReportEntity* p_entity) const {
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(
+    const ZuReportEntity* p_entity) const {
   if (entityFactorySlot())
     if (QSharedPointer<ZuPDFInteractable> made = entityFactorySlot()(m_view, p_entity))
       return made;
-  if (auto* text = dynamic_cast<const ZuPDFBasePrivateData::BaseTextDocumentReportEntity*>(p_entity))
+  if (auto* text =
+          dynamic_cast<const ZuPDFBasePrivateData::BaseTextDocumentReportEntity*>(p_entity))
     return forTextDocument(text->textDocument, text->pageIndex());
   if (auto* object = dynamic_cast<const ZuFPDFPageObjectReportEntity*>(p_entity))
     return ZuPDFImageInteractable::forObject(m_view, object->pageIndex(), object->object());
@@ -887,13 +927,15 @@ QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forReportEntity(cons
   auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(p_entity);
   if (!annotation)
     return {};
-  return forAnnotation(static_cast<FPDF_ZU_ANNOTATION>(annotation->annotation()), annotation->pageIndex());
+  return forAnnotation(static_cast<FPDF_ZU_ANNOTATION>(annotation->annotation()),
+                       annotation->pageIndex());
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forWidget(FPDF_ZU_ACROFORM_FIELD p_widget,
-                                                                      int p_pageIndex) const {
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractableFactory::forWidget(
+    FPDF_ZU_ACROFORM_FIELD p_widget,
+    int p_pageIndex) const {
   if (!p_widget || p_pageIndex < 0)
     return {};
-  return QSharedPointer<ZuPDFInteractable>(new ZuPDFAcroFormFieldInteractable(m_view, p_widget, p_pageIndex),
-                                           &QObject::deleteLater);
+  return QSharedPointer<ZuPDFInteractable>(
+      new ZuPDFAcroFormFieldInteractable(m_view, p_widget, p_pageIndex), &QObject::deleteLater);
 }

@@ -29,7 +29,6 @@ class ZuPDFDocumentView;
 class ZuReportEntity;
 class ZuReportExtraInfos;
 
-
 // An object on a page that the hand tools hover, select, move and resize.
 class ZuPDFInteractable : public QObject {
   Q_OBJECT
@@ -53,7 +52,10 @@ class ZuPDFInteractable : public QObject {
 
   virtual void interactionStateChanged(int, int, const QVariant&) {}
   virtual void gripDragStarted(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {}
-  virtual void gripDragMoved(ZuPDFDocumentSingleView*, int, const QPointF&, const QPointF&,
+  virtual void gripDragMoved(ZuPDFDocumentSingleView*,
+                             int,
+                             const QPointF&,
+                             const QPointF&,
                              Qt::KeyboardModifiers) {}
   virtual void gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {}
   virtual bool isSelectable(int p_origin) const = 0;
@@ -67,25 +69,38 @@ class ZuPDFInteractable : public QObject {
   virtual bool isSameObject(const ZuPDFInteractable* p_other) const { return p_other == this; }
   virtual ZuCursor hoverCursor(bool) const { return ZuCursor::named(QStringLiteral("interact")); }
   virtual void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView);
-  virtual void mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView);
+  virtual void mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                               QMouseEvent* p_event,
+                               bool p_isManagerView);
   virtual void mouseDoubleClickEvent(ZuPDFDocumentSingleView*, QMouseEvent*, bool) {}
-  virtual void mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView);
-  virtual void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView);
+  virtual void mouseMoveEvent(ZuPDFDocumentSingleView* p_view,
+                              QMouseEvent* p_event,
+                              bool p_isManagerView);
+  virtual void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                 QMouseEvent* p_event,
+                                 bool p_isManagerView);
   virtual void tabKeyEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
   virtual void keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
   virtual void keyReleaseEvent(ZuPDFDocumentSingleView*, QKeyEvent*, bool) {}
   virtual void prepareMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_start);
   virtual void beginMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_start);
-  virtual void moveDragTo(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start);
-  virtual void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start);
+  virtual void moveDragTo(ZuPDFDocumentSingleView* p_view,
+                          const QPointF& p_point,
+                          const QPointF& p_start);
+  virtual void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                           const QPointF& p_point,
+                           const QPointF& p_start);
   virtual void activate(ZuPDFDocumentSingleView*) {}
   virtual void changeReported(ZuReportExtraInfos*) {}
   // The report entity naming the object; null when it names none.
   virtual ZuReportEntity* reportEntity() const { return nullptr; }
 
   // The grip positions of the 11-grip box layout.
-  static QVector<QPointF> boxGripPoints(const QPointF& p_corner, const QPointF& p_right,
-                                        const QPointF& p_down, double p_width, double p_height);
+  static QVector<QPointF> boxGripPoints(const QPointF& p_corner,
+                                        const QPointF& p_right,
+                                        const QPointF& p_down,
+                                        double p_width,
+                                        double p_height);
   static int oppositeResizeGrip(int p_grip);
   static int oppositeResizeGripExtended(int p_grip);
 
@@ -132,7 +147,9 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   Q_OBJECT
 
  public:
-  ZuPDFCommentInteractable(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
+  ZuPDFCommentInteractable(ZuPDFDocumentView* p_view,
+                           FPDF_ZU_ANNOTATION p_annotation,
+                           int p_pageIndex);
 
   FPDF_ZU_ANNOTATION annotation() const { return m_annotation; }
   int subtype() const { return m_subtype; }
@@ -149,23 +166,43 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   bool isSameObject(const ZuPDFInteractable* p_other) const override;
   ZuReportEntity* reportEntity() const override;
   void changeReported(ZuReportExtraInfos*) override { reloadHandles(); }
-  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
-  void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
-                     const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                     QKeyEvent* p_event,
+                     bool p_isManagerView) override;
+  void mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                             QMouseEvent* p_event,
+                             bool p_isManagerView) override;
+  void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                   const QPointF& p_point,
+                   const QPointF& p_start) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
+                     Qt::KeyboardModifiers p_modifiers) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  void mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  void mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                       QMouseEvent* p_event,
+                       bool p_isManagerView) override;
   // A right click (press and release) on the current comment opens its menu: "Remove".
-  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                         QMouseEvent* p_event,
+                         bool p_isManagerView) override;
 
   // The box of a square or ellipse resize: the dragged grip |p_grip| (box grips, corners
   // 0, 2, 4, 6) at |p_point| against the opposite grip at |p_anchor|, from the grip's start
   // |p_start|, for the shape's box |p_box|. Shift keeps a square, Ctrl the box's proportions.
-  static QRectF resizedBox(int p_grip, QPointF p_point, const QPointF& p_anchor,
-                           const QPointF& p_start, const QRectF& p_box,
+  static QRectF resizedBox(int p_grip,
+                           QPointF p_point,
+                           const QPointF& p_anchor,
+                           const QPointF& p_start,
+                           const QRectF& p_box,
                            Qt::KeyboardModifiers p_modifiers);
 
   // Rebuilds the grips from the annotation.
@@ -174,7 +211,9 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   // degrees, at the same distance.
   static QPointF snapped45(const QPointF& p_other, const QPointF& p_end);
   // Adds the move of this annotation by (dx, dy) to |p_command|; false when it can't move.
-  virtual bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx, double p_dy) const;
+  virtual bool addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command,
+                       double p_dx,
+                       double p_dy) const;
   // The id of the annotation's top-level marking, assigned on demand; -1 without one.
   int annotationId() const;
 
@@ -191,27 +230,32 @@ class ZuPDFCommentInteractable : public ZuPDFInteractable {
   int m_subtype;
   QPointF m_anchor;
   bool m_rightPressed = false;  // the right button went down on this comment
-  QRectF m_pendingRect;  // of a resize in progress, PDF user space; null otherwise
+  QRectF m_pendingRect;         // of a resize in progress, PDF user space; null otherwise
 };
 
 // Makes interactables for an annotation under the pointer or named by a change report.
 class ZuPDFInteractableFactory {
  public:
   explicit ZuPDFInteractableFactory(ZuPDFDocumentView* p_view) : m_view(p_view) {}
-  QSharedPointer<ZuPDFInteractable> forAnnotation(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
+  QSharedPointer<ZuPDFInteractable> forAnnotation(FPDF_ZU_ANNOTATION p_annotation,
+                                                  int p_pageIndex) const;
   QSharedPointer<ZuPDFInteractable> forReportEntity(const ZuReportEntity* p_entity) const;
   // The form-field interactable of a widget.
-  QSharedPointer<ZuPDFInteractable> forWidget(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex) const;
+  QSharedPointer<ZuPDFInteractable> forWidget(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                              int p_pageIndex) const;
 
   // The maker of the interactables of one annotation subtype that a feature above this folder
   // builds (stamps); it replaces the comment interactable for that subtype.
-  using SubtypeFactory =
-      std::function<ZuPDFInteractable*(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex)>;
+  using SubtypeFactory = std::function<ZuPDFInteractable*(ZuPDFDocumentView* p_view,
+                                                          FPDF_ZU_ANNOTATION p_annotation,
+                                                          int p_pageIndex)>;
   static void setSubtypeFactory(int p_subtype, const SubtypeFactory& p_factory);
   // The maker of the interactables of page content under the pointer (placed signs) that a
   // feature above this folder builds; asked when no annotation is hit.
-  using PageContentFactory = std::function<QSharedPointer<ZuPDFInteractable>(
-      ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
+  using PageContentFactory =
+      std::function<QSharedPointer<ZuPDFInteractable>(ZuPDFDocumentView* p_view,
+                                                      int p_pageIndex,
+                                                      const QPointF& p_point)>;
   static void setPageContentFactory(const PageContentFactory& p_factory);
   static const PageContentFactory& pageContentFactory();
   // The maker of the interactables that a feature above this folder reports by entities of
@@ -223,17 +267,23 @@ class ZuPDFInteractableFactory {
 
   // The interactable of a text document of the private data on a page: a page text box here,
   // the document-wide texts through the maker their feature registers.
-  QSharedPointer<ZuPDFInteractable> forTextDocument(ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
-                                                    int p_pageIndex) const;
+  QSharedPointer<ZuPDFInteractable> forTextDocument(
+      ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+      int p_pageIndex) const;
   using TextDocumentFactory = std::function<QSharedPointer<ZuPDFInteractable>(
-      ZuPDFDocumentView* p_view, ZuPDFBasePrivateData::BaseTextDocument* p_textDocument, int p_pageIndex)>;
+      ZuPDFDocumentView* p_view,
+      ZuPDFBasePrivateData::BaseTextDocument* p_textDocument,
+      int p_pageIndex)>;
   static void setDocumentWideTextFactory(const TextDocumentFactory& p_factory);
   // The document-wide text box under the pointer (PDF page space), through the maker their
   // feature registers; null when none is registered or none is hit.
-  using DocumentWideTextHitTest = std::function<QSharedPointer<ZuPDFInteractable>(
-      ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point)>;
+  using DocumentWideTextHitTest =
+      std::function<QSharedPointer<ZuPDFInteractable>(ZuPDFDocumentView* p_view,
+                                                      int p_pageIndex,
+                                                      const QPointF& p_point)>;
   static void setDocumentWideTextHitTest(const DocumentWideTextHitTest& p_hitTest);
-  static QSharedPointer<ZuPDFInteractable> documentWideTextAt(ZuPDFDocumentView* p_view, int p_pageIndex,
+  static QSharedPointer<ZuPDFInteractable> documentWideTextAt(ZuPDFDocumentView* p_view,
+                                                              int p_pageIndex,
                                                               const QPointF& p_point);
 
  private:

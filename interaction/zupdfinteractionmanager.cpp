@@ -1,6 +1,6 @@
 #include "interaction/zupdfinteractionmanager.h"
-#include "interaction/zupdftexteditinteractable.h"
 #include <QInputMethodEvent>
+#include "interaction/zupdftexteditinteractable.h"
 
 #include "model/zupdfacroformfieldhelper.h"
 
@@ -10,8 +10,8 @@
 
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
-#include "interaction/zupdfimageinteractable.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -100,7 +100,8 @@ QList<ZuPDFInteractable*> ZuPDFInteractionManager::selectedInteractables() const
   return result;
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFInteractionManager::findSelected(const ZuPDFInteractable* p_x) const {
+QSharedPointer<ZuPDFInteractable> ZuPDFInteractionManager::findSelected(
+    const ZuPDFInteractable* p_x) const {
   if (!p_x)
     return {};
   if (m_current && ZuPDFInteractable::isSame(m_current.data(), p_x))
@@ -119,7 +120,8 @@ bool ZuPDFInteractionManager::isCurrent(const ZuPDFInteractable* p_x) const {
   return m_current && p_x && ZuPDFInteractable::isSame(m_current.data(), p_x);
 }
 
-void ZuPDFInteractionManager::select(const QSharedPointer<ZuPDFInteractable>& p_x, const QVariant& p_info,
+void ZuPDFInteractionManager::select(const QSharedPointer<ZuPDFInteractable>& p_x,
+                                     const QVariant& p_info,
                                      bool* p_changed) {
   bool changed = false;
   if (p_x) {
@@ -147,7 +149,9 @@ void ZuPDFInteractionManager::select(const QSharedPointer<ZuPDFInteractable>& p_
     *p_changed = changed;
 }
 
-void ZuPDFInteractionManager::deselect(const ZuPDFInteractable* p_x, const QVariant& p_info, bool* p_changed) {
+void ZuPDFInteractionManager::deselect(const ZuPDFInteractable* p_x,
+                                       const QVariant& p_info,
+                                       bool* p_changed) {
   bool changed = false;
   QSharedPointer<ZuPDFInteractable> stored = findSelected(p_x);
   if (stored) {
@@ -196,12 +200,12 @@ void ZuPDFInteractionManager::clearSelection() {
   }
 }
 
-void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, const QPointF& p_point) {
+void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view,
+                                            const QPointF& p_point) {
   ZuPDFDocument* document = m_view ? m_view->pdfDocument() : nullptr;
   if (!p_view || !document || !document->handle())
     return;
-  const double tolerance =
-      p_view->mapVector(QVector2D(15, 0), S::Widget, S::LayoutPt).length();
+  const double tolerance = p_view->mapVector(QVector2D(15, 0), S::Widget, S::LayoutPt).length();
   QSharedPointer<ZuPDFInteractable> candidate;
   for (int page : p_view->visiblePages()) {
     int pageNr = page;
@@ -241,7 +245,8 @@ void ZuPDFInteractionManager::updateHovered(ZuPDFDocumentSingleView* p_view, con
   if (candidate && !candidate->isInteractive(isEditorMode()))
     candidate.reset();
   if (!ZuPDFInteractable::isSame(candidate.data(), m_hovered.data())) {
-    const bool repaint = (m_hovered && m_hovered->showsHover()) || (candidate && candidate->showsHover());
+    const bool repaint =
+        (m_hovered && m_hovered->showsHover()) || (candidate && candidate->showsHover());
     m_hovered = candidate;
     updateCursor(p_view);
     if (repaint)
@@ -313,7 +318,8 @@ void ZuPDFInteractionManager::offerToSelected(QEvent* p_event, F p_call) {
   }
 }
 
-void ZuPDFInteractionManager::mousePressEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFInteractionManager::mousePressEvent(ZuPDFDocumentSingleView* p_view,
+                                              QMouseEvent* p_event) {
   if (!p_view || !p_event)
     return;
   const QVariant info = pressInfo(p_event);
@@ -356,7 +362,8 @@ void ZuPDFInteractionManager::mousePressEvent(ZuPDFDocumentSingleView* p_view, Q
           continue;
         entry->prepareMoveDrag(p_view, m_moveDragStart);
         if (entry->keepsInsidePage())
-          m_dragBounds = m_dragBounds.isNull() ? entry->bounds() : m_dragBounds.united(entry->bounds());
+          m_dragBounds =
+              m_dragBounds.isNull() ? entry->bounds() : m_dragBounds.united(entry->bounds());
       }
     }
   }
@@ -390,7 +397,8 @@ void ZuPDFInteractionManager::mousePressEvent(ZuPDFDocumentSingleView* p_view, Q
     p_event->accept();
 }
 
-void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view,
+                                             QMouseEvent* p_event) {
   if (!p_view || !p_event)
     return;
   const bool own = p_view == m_singleView;
@@ -429,7 +437,8 @@ void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QM
       QRectF dirty;
       for (const auto& entry : inRoutingOrder())
         if (entry->isMoveDragging()) {
-          entry->moveDragTo(p_view, entry->keepsInsidePage() ? m_clampedMoveDragPoint : m_moveDragPoint,
+          entry->moveDragTo(p_view,
+                            entry->keepsInsidePage() ? m_clampedMoveDragPoint : m_moveDragPoint,
                             m_moveDragStart);
         }
       // Only the overlay changes while dragging: the page images stay as they are.
@@ -445,8 +454,11 @@ void ZuPDFInteractionManager::mouseMoveEvent(ZuPDFDocumentSingleView* p_view, QM
   }
 }
 
-void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF&, const QPointF&) {
-  auto* command = new ZuPDFAnnotationsTransformUndoRedoCmd(m_dragPage, QDateTime::currentDateTime());
+void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                             const QPointF&,
+                                             const QPointF&) {
+  auto* command =
+      new ZuPDFAnnotationsTransformUndoRedoCmd(m_dragPage, QDateTime::currentDateTime());
   // Objects that record their own part of the move (signs) push a step while they end it;
   // the comments' part then joins that step, so the whole move is undone at once.
   ZuUndoRedoHistoryEntry* before = m_view ? m_view->currentUndoRedoCmd() : nullptr;
@@ -481,11 +493,13 @@ void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view, co
   }
 }
 
-void ZuPDFInteractionManager::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFInteractionManager::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                                QMouseEvent* p_event) {
   if (!p_view || !p_event)
     return;
   const bool own = p_view == m_singleView;
-  offerToSelected(p_event, [&](ZuPDFInteractable* x) { x->mouseReleaseEvent(p_view, p_event, own); });
+  offerToSelected(p_event,
+                  [&](ZuPDFInteractable* x) { x->mouseReleaseEvent(p_view, p_event, own); });
   if (p_event->isAccepted() || !own || p_event->button() != Qt::LeftButton || m_dragPage < 0)
     return;
   bool any = false;
@@ -502,11 +516,13 @@ void ZuPDFInteractionManager::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
   }
 }
 
-void ZuPDFInteractionManager::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFInteractionManager::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_view,
+                                                    QMouseEvent* p_event) {
   if (!p_view || !p_event)
     return;
   const bool own = p_view == m_singleView;
-  offerToSelected(p_event, [&](ZuPDFInteractable* x) { x->mouseDoubleClickEvent(p_view, p_event, own); });
+  offerToSelected(p_event,
+                  [&](ZuPDFInteractable* x) { x->mouseDoubleClickEvent(p_view, p_event, own); });
 }
 
 void ZuPDFInteractionManager::keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
@@ -682,7 +698,8 @@ ZuPDFTextEditor* liveEditor(const QSharedPointer<ZuPDFInteractable>& p_current) 
 bool ZuPDFInteractionManager::takesShortcutKey(QKeyEvent* p_event) const {
   if (!p_event || !liveEditor(m_current))
     return false;
-  const Qt::KeyboardModifiers modifiers = p_event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  const Qt::KeyboardModifiers modifiers =
+      p_event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
   switch (p_event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -707,7 +724,8 @@ bool ZuPDFInteractionManager::takesShortcutKey(QKeyEvent* p_event) const {
     default:
       break;
   }
-  return !(p_event->modifiers() & Qt::ControlModifier) && !p_event->text().isEmpty() && p_event->text().at(0).isPrint();
+  return !(p_event->modifiers() & Qt::ControlModifier) && !p_event->text().isEmpty() &&
+         p_event->text().at(0).isPrint();
 }
 
 bool ZuPDFInteractionManager::inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) {

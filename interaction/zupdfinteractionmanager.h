@@ -49,7 +49,9 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   bool isSelected(const ZuPDFInteractable* p_interactable) const;
   bool isCurrent(const ZuPDFInteractable* p_interactable) const;
   QSharedPointer<ZuPDFInteractable> findSelected(const ZuPDFInteractable* p_interactable) const;
-  void select(const QSharedPointer<ZuPDFInteractable>& p_interactable, const QVariant& p_info, bool* p_changed);
+  void select(const QSharedPointer<ZuPDFInteractable>& p_interactable,
+              const QVariant& p_info,
+              bool* p_changed);
   void deselect(const ZuPDFInteractable* p_interactable, const QVariant& p_info, bool* p_changed);
   void deselectAll(const QVariant& p_info, bool* p_changed);
   void clearHovered() override { m_hovered.reset(); }
@@ -78,7 +80,9 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
  private:
   // The selected ones, the current first.
   QList<QSharedPointer<ZuPDFInteractable>> inRoutingOrder() const;
-  void finishMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start);
+  void finishMoveDrag(ZuPDFDocumentSingleView* p_view,
+                      const QPointF& p_point,
+                      const QPointF& p_start);
   template <typename F>
   void offerToSelected(QEvent* p_event, F p_call);
 

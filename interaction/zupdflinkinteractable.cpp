@@ -34,7 +34,9 @@ double length(const QPointF& p_vector) {
 
 // The eleven grip positions of the box with corner |p_corner|, |p_down| along p0 -> p1 and
 // |p_right| along p0 -> p3, both with their lengths.
-QVector<QPointF> quadGripPoints(const QPointF& p_corner, const QPointF& p_down, const QPointF& p_right) {
+QVector<QPointF> quadGripPoints(const QPointF& p_corner,
+                                const QPointF& p_down,
+                                const QPointF& p_right) {
   return ZuPDFInteractable::boxGripPoints(p_corner, unit(p_right), unit(p_down), length(p_right),
                                           length(p_down));
 }
@@ -42,12 +44,14 @@ QVector<QPointF> quadGripPoints(const QPointF& p_corner, const QPointF& p_down, 
 }  // namespace
 
 ZuPDFLinkInteractable::ZuPDFLinkInteractable(ZuPDFDocumentView* p_view,
-                                             FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex)
+                                             FPDF_ZU_ANNOTATION p_annotation,
+                                             int p_pageIndex)
     : ZuPDFCommentInteractable(p_view, p_annotation, p_pageIndex) {
   rebuildBoxGrips();
 }
 
-QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_annotation, int p_index) {
+QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_annotation,
+                                                        int p_index) {
   QVector<QPolygonF> quads;
   if (!p_annotation)
     return quads;
@@ -62,8 +66,8 @@ QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_ann
         quads.append(QPolygonF());
         continue;
       }
-      quads.append(QPolygonF({QPointF(q.x1, q.y1), QPointF(q.x3, q.y3), QPointF(q.x4, q.y4),
-                              QPointF(q.x2, q.y2)}));
+      quads.append(QPolygonF(
+          {QPointF(q.x1, q.y1), QPointF(q.x3, q.y3), QPointF(q.x4, q.y4), QPointF(q.x2, q.y2)}));
     }
     return quads;
   }
@@ -74,8 +78,9 @@ QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_ann
     return quads;
   const QRectF rect = QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
   // In PDF space the rectangle's "bottom" is its largest y.
-  quads.append(QPolygonF({QPointF(rect.left(), rect.bottom()), QPointF(rect.left(), rect.top()),
-                          QPointF(rect.right(), rect.top()), QPointF(rect.right(), rect.bottom())}));
+  quads.append(
+      QPolygonF({QPointF(rect.left(), rect.bottom()), QPointF(rect.left(), rect.top()),
+                 QPointF(rect.right(), rect.top()), QPointF(rect.right(), rect.bottom())}));
   return quads;
 }
 
@@ -84,10 +89,9 @@ void ZuPDFLinkInteractable::rebuildBoxGrips() {
   setFrame(false, 0);
   QList<ZuPDFInteractableHandle>& grips = gripList();
   grips.clear();
-  static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-                                            Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-                                            Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-                                            Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+  static const Qt::CursorShape shapes[8] = {
+      Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+      Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
   const QVector<QPolygonF> quads = linkAreaQuads(annotation());
   for (int q = 0; q < quads.size(); ++q) {
     const QPolygonF& quad = quads[q];
@@ -115,7 +119,9 @@ void ZuPDFLinkInteractable::rebuildBoxGrips() {
   }
 }
 
-void ZuPDFLinkInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip, Qt::KeyboardModifiers) {
+void ZuPDFLinkInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                            int p_grip,
+                                            Qt::KeyboardModifiers) {
   const int q = p_grip / kGripsPerQuad;
   const int j = p_grip % kGripsPerQuad;
   if (p_grip >= 0 && p_grip < grips().size())
@@ -126,8 +132,11 @@ void ZuPDFLinkInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip
     m_anchorPoint = grips()[index].position;
 }
 
-void ZuPDFLinkInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&,
-                                          const QPointF&, Qt::KeyboardModifiers p_modifiers) {
+void ZuPDFLinkInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                          int p_grip,
+                                          const QPointF&,
+                                          const QPointF&,
+                                          Qt::KeyboardModifiers p_modifiers) {
   if (!pdfDocument() || p_grip < 0 || p_grip >= grips().size())
     return;
   const int q = p_grip / kGripsPerQuad;
@@ -255,7 +264,8 @@ bool ZuPDFLinkInteractable::writeQuadPoints() {
   }
   if (id < 0 || newQuads.isEmpty())
     return false;
-  auto* command = new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
+  auto* command =
+      new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
   command->addLink(id, oldDate, oldQuads, newQuads, oldRect, newRect);
   QVariantHash context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
@@ -266,7 +276,8 @@ bool ZuPDFLinkInteractable::writeQuadPoints() {
   return true;
 }
 
-void ZuPDFLinkInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+void ZuPDFLinkInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                        const QPointF& p_point,
                                         const QPointF& p_start) {
   if (pdfDocument() && isMoveDragging() && !moveDragOffset().isNull())
     writeQuadPoints();
@@ -274,7 +285,9 @@ void ZuPDFLinkInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const Q
   rebuildBoxGrips();
 }
 
-void ZuPDFLinkInteractable::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) {
+void ZuPDFLinkInteractable::paint(ZuPDFDocumentSingleView* p_view,
+                                  QPainter* p_painter,
+                                  bool p_isManagerView) {
   ZuPDFInteractable::paint(p_view, p_painter, p_isManagerView);
   if (!p_view || !p_isManagerView)
     return;

@@ -17,7 +17,9 @@ class ZuPDFLinkInteractable : public ZuPDFCommentInteractable {
   Q_OBJECT
 
  public:
-  ZuPDFLinkInteractable(ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
+  ZuPDFLinkInteractable(ZuPDFDocumentView* p_view,
+                        FPDF_ZU_ANNOTATION p_annotation,
+                        int p_pageIndex);
 
   // The quadrilaterals p0 (upper left), p1 (lower left), p2 (lower right), p3 (upper right)
   // in PDF user space: one per QuadPoints entry, or the Rect's; empty when none can be read.
@@ -32,12 +34,21 @@ class ZuPDFLinkInteractable : public ZuPDFCommentInteractable {
   bool showsHover() const override { return false; }
   bool isInteractive(bool) const override { return true; }
 
-  void gripDragStarted(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start,
-                     const QPointF& p_before, Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragStarted(ZuPDFDocumentSingleView* p_view,
+                       int p_grip,
+                       Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
+                     Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
-  void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
+  void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                   const QPointF& p_point,
+                   const QPointF& p_start) override;
   void activate(ZuPDFDocumentSingleView* p_view) override;
   void mouseDoubleClickEvent(ZuPDFDocumentSingleView*, QMouseEvent*, bool) override {}
   void reloadHandles() override { rebuildBoxGrips(); }

@@ -17,7 +17,8 @@
 
 namespace S = ZuPDFViewCoordSpace;
 
-ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::LinkRect, p_view) {}
+ZuPDFLinkRectTool::ZuPDFLinkRectTool(ZuPDFDocumentView* p_view)
+    : ZuPDFDragCreationTool(ZuPDFToolId::LinkRect, p_view) {}
 
 void ZuPDFLinkRectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
   if (p_view != singleView() || !m_drawing)
@@ -34,7 +35,8 @@ void ZuPDFLinkRectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEven
 }
 
 void ZuPDFLinkRectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
+  paintDraggedRect(p_view, p_painter,
+                   QPen(QColor(48, 96, 255), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
                    QColor(48, 96, 255, 96));
 }
 
@@ -49,18 +51,21 @@ FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view
     return p_view->mapPoint(p_point, S::PagePtYUp, S::PdfPage, &page);
   };
   const QRectF area = QRectF(toPdf(m_first), toPdf(m_second)).normalized();
-  const FS_RECTF rect{float(area.left()), float(area.bottom()), float(area.right()), float(area.top())};
+  const FS_RECTF rect{float(area.left()), float(area.bottom()), float(area.right()),
+                      float(area.top())};
   const QRectF box = QRectF(m_first, m_second).normalized();
   // Upper left, upper right, lower left, lower right as seen on the page.
-  const QPointF ul = toPdf(QPointF(box.left(), box.bottom())), ur = toPdf(QPointF(box.right(), box.bottom()));
-  const QPointF ll = toPdf(QPointF(box.left(), box.top())), lr = toPdf(QPointF(box.right(), box.top()));
+  const QPointF ul = toPdf(QPointF(box.left(), box.bottom())),
+                ur = toPdf(QPointF(box.right(), box.bottom()));
+  const QPointF ll = toPdf(QPointF(box.left(), box.top())),
+                lr = toPdf(QPointF(box.right(), box.top()));
   const FS_QUADPOINTSF quad{float(ul.x()), float(ul.y()), float(ur.x()), float(ur.y()),
                             float(ll.x()), float(ll.y()), float(lr.x()), float(lr.y())};
   const QString author = ZuSettings::application()->userName();
   const QDateTime date = QDateTime::currentDateTime();
   const QUuid uuid = QUuid::createUuid();
-  FPDF_ZU_ANNOTATION link =
-      ZuPDFAnnotationHelper::createLink(document->handle(), m_pageIndex, uuid, author, date, rect, {quad});
+  FPDF_ZU_ANNOTATION link = ZuPDFAnnotationHelper::createLink(document->handle(), m_pageIndex, uuid,
+                                                              author, date, rect, {quad});
   if (!link)
     return nullptr;
   if (ZuPDFEditRecording::isUndoRecordingEnabled()) {
@@ -68,12 +73,12 @@ FPDF_ZU_ANNOTATION ZuPDFLinkRectTool::createLink(ZuPDFDocumentSingleView* p_view
     if (marking.assignId(document->handle(), m_pageIndex, link, false, -1)) {
       const int id = marking.idOf(link);
       if (id >= 0)
-        ZuPDFEditRecording::push(view, new ZuPDFLinkRectCreateUndoRedoCmd(m_pageIndex, id, uuid, author, date,
-                                                                           rect, {quad}));
+        ZuPDFEditRecording::push(view, new ZuPDFLinkRectCreateUndoRedoCmd(
+                                           m_pageIndex, id, uuid, author, date, rect, {quad}));
     }
   }
   lock.unlock();
-  ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, ZuPDFToolId::LinkRect, ZuReportChangeNew,
-                             m_pageIndex, {link});
+  ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, ZuPDFToolId::LinkRect,
+                             ZuReportChangeNew, m_pageIndex, {link});
   return link;
 }

@@ -90,7 +90,8 @@ void ZuPDFMeasureTool::deactivated() {
   resetMeasurement();
 }
 
-void ZuPDFMeasureTool::singleViewChanged(ZuPDFDocumentSingleView* p_old, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFMeasureTool::singleViewChanged(ZuPDFDocumentSingleView* p_old,
+                                         ZuPDFDocumentSingleView* p_new) {
   resetMeasurement();
   if (!isActive())
     return;
@@ -107,7 +108,9 @@ void ZuPDFMeasureTool::enter(ZuPDFDocumentSingleView* p_view, QEvent* p_event) {
     p_view->setRequiredCursor(1, ZuCursor::shaped(Qt::CrossCursor));
 }
 
-void ZuPDFMeasureTool::takeEnd(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint, bool p_snap) {
+void ZuPDFMeasureTool::takeEnd(ZuPDFDocumentSingleView* p_view,
+                               const QPointF& p_widgetPoint,
+                               bool p_snap) {
   int page = -1;
   m_end = p_view->mapPoint(p_widgetPoint, S::Widget, S::PagePt, &page, true);
   m_endPage = page;
@@ -152,7 +155,8 @@ void ZuPDFMeasureTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p
   p_event->accept();
 }
 
-ZuPDFMeasureResults ZuPDFMeasureTool::computeResults(const QPointF& p_a, const QPointF& p_b,
+ZuPDFMeasureResults ZuPDFMeasureTool::computeResults(const QPointF& p_a,
+                                                     const QPointF& p_b,
                                                      const QPointF& p_c) const {
   ZuPDFMeasureResults results;
   int u = ZuPDFViewServices::setting(QStringLiteral("measure/unit")).toInt();
@@ -180,8 +184,11 @@ ZuPDFMeasureResults ZuPDFMeasureTool::computeResults(const QPointF& p_a, const Q
   return results;
 }
 
-void ZuPDFMeasureTool::drawDimension(const QPointF& p_a, const QPointF& p_b, double p_side,
-                                     QPainter* p_painter, const QString& p_text) {
+void ZuPDFMeasureTool::drawDimension(const QPointF& p_a,
+                                     const QPointF& p_b,
+                                     double p_side,
+                                     QPainter* p_painter,
+                                     const QString& p_text) {
   const QLineF segment(p_a, p_b);
   if (segment.length() == 0)
     return;
@@ -211,8 +218,11 @@ void ZuPDFMeasureTool::drawDimension(const QPointF& p_a, const QPointF& p_b, dou
   p_painter->restore();
 }
 
-void ZuPDFMeasureTool::drawAngleArc(const QPointF& p_vertex, const QPointF& p_point, const QPointF& p_corner,
-                                    QPainter* p_painter, const QString& p_text) {
+void ZuPDFMeasureTool::drawAngleArc(const QPointF& p_vertex,
+                                    const QPointF& p_point,
+                                    const QPointF& p_corner,
+                                    QPainter* p_painter,
+                                    const QString& p_text) {
   const double alpha = QLineF(p_vertex, p_point).angle();
   const double beta = QLineF(p_vertex, p_corner).angle();
   const double span = std::abs(alpha - beta);

@@ -31,7 +31,9 @@ class ZuPDFMeasureTool : public ZuPDFTool, public ZuPDFMeasureToolControl {
 
   void resetMeasurement();
   // The results for A, B and the right-angle corner C, all in layout points.
-  ZuPDFMeasureResults computeResults(const QPointF& p_a, const QPointF& p_b, const QPointF& p_c) const;
+  ZuPDFMeasureResults computeResults(const QPointF& p_a,
+                                     const QPointF& p_b,
+                                     const QPointF& p_c) const;
 
   void activated() override;
   void deactivated() override;
@@ -48,10 +50,16 @@ class ZuPDFMeasureTool : public ZuPDFTool, public ZuPDFMeasureToolControl {
   void takeEnd(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint, bool p_snap);
   void snapEndToTenDegrees(ZuPDFDocumentSingleView* p_view);
   void repaint();
-  static void drawDimension(const QPointF& p_a, const QPointF& p_b, double p_side, QPainter* p_painter,
+  static void drawDimension(const QPointF& p_a,
+                            const QPointF& p_b,
+                            double p_side,
+                            QPainter* p_painter,
                             const QString& p_text);
-  static void drawAngleArc(const QPointF& p_vertex, const QPointF& p_point, const QPointF& p_corner,
-                           QPainter* p_painter, const QString& p_text);
+  static void drawAngleArc(const QPointF& p_vertex,
+                           const QPointF& p_point,
+                           const QPointF& p_corner,
+                           QPainter* p_painter,
+                           const QString& p_text);
 
   int m_type;
   bool m_started = false;

@@ -1,6 +1,5 @@
 #include "interaction/zupdfselectedcommentsformatting.h"
 
-
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfcommentformattingundoredocmds.h"
 #include "model/zuchangereport.h"
@@ -38,8 +37,8 @@ bool apply(ZuPDFDocumentView* p_view,
   if (selection.isEmpty())
     return false;
   QList<ZuUndoRedoCmd*> commands;
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, -1),
-                        ZuReportChangeChanged, ZuReportCategoryAnnotation);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, -1), ZuReportChangeChanged,
+                        ZuReportCategoryAnnotation);
   report.setExtraInfos(new ZuAnnotationReportExtraInfos(kAppearanceChanged));
   {
     const ZuEngineLock lock;

@@ -24,13 +24,16 @@ using ZuPDFBoxGrips::length;
 // The grips from the top-left corner P, the unit vectors R (along the top) and D (down the
 // left side) and the side lengths: P, bottom-left, bottom-right, top-right, top middle, the
 // rotation grip above it, top middle, P.
-QPolygonF gripFrame(const QPointF& p_origin, const QPointF& p_right, const QPointF& p_down, double p_width,
+QPolygonF gripFrame(const QPointF& p_origin,
+                    const QPointF& p_right,
+                    const QPointF& p_down,
+                    double p_width,
                     double p_height) {
   const QPointF topRight = p_origin + p_right * p_width;
   const QPointF bottomLeft = p_origin + p_down * p_height;
   const QPointF top = p_origin + p_right * (p_width / 2);
-  return QPolygonF(
-      {p_origin, bottomLeft, bottomLeft + p_right * p_width, topRight, top, top - p_down * 10, top, p_origin});
+  return QPolygonF({p_origin, bottomLeft, bottomLeft + p_right * p_width, topRight, top,
+                    top - p_down * 10, top, p_origin});
 }
 
 QPolygonF gripFrame(const ZuPDFBoxGrips::Frame& p_frame) {
@@ -39,7 +42,9 @@ QPolygonF gripFrame(const ZuPDFBoxGrips::Frame& p_frame) {
 
 }  // namespace
 
-ZuPDFTextEditInteractable::ZuPDFTextEditInteractable(ZuPDFDocumentView* p_view, Record* p_record, int p_pageIndex)
+ZuPDFTextEditInteractable::ZuPDFTextEditInteractable(ZuPDFDocumentView* p_view,
+                                                     Record* p_record,
+                                                     int p_pageIndex)
     : ZuPDFBaseTextEditInteractable(p_view, p_record, p_pageIndex), m_record(p_record) {
   rebuildHandles();
 }
@@ -48,12 +53,13 @@ ZuPDFTextEditInteractable::~ZuPDFTextEditInteractable() {
   finishEditing();
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::create(ZuPDFDocumentView* p_view, Record* p_record,
+QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::create(ZuPDFDocumentView* p_view,
+                                                                    Record* p_record,
                                                                     int p_pageIndex) {
   if (!p_record)
     return {};
-  return QSharedPointer<ZuPDFInteractable>(new ZuPDFTextEditInteractable(p_view, p_record, p_pageIndex),
-                                           &QObject::deleteLater);
+  return QSharedPointer<ZuPDFInteractable>(
+      new ZuPDFTextEditInteractable(p_view, p_record, p_pageIndex), &QObject::deleteLater);
 }
 
 ZuPDFPagePrivateData::TextDocumentsItem* ZuPDFTextEditInteractable::itemOf(ZuPDFPage* p_page) {
@@ -61,7 +67,8 @@ ZuPDFPagePrivateData::TextDocumentsItem* ZuPDFTextEditInteractable::itemOf(ZuPDF
   return data ? data->textDocumentsItem() : nullptr;
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::atPoint(ZuPDFDocumentView* p_view, int p_pageIndex,
+QSharedPointer<ZuPDFInteractable> ZuPDFTextEditInteractable::atPoint(ZuPDFDocumentView* p_view,
+                                                                     int p_pageIndex,
                                                                      const QPointF& p_point) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document)
@@ -116,7 +123,9 @@ bool ZuPDFTextEditInteractable::isSameObject(const ZuPDFInteractable* p_other) c
   return other && m_record && other->m_record == m_record && other->pageIndex() == pageIndex();
 }
 
-void ZuPDFTextEditInteractable::setGeometry(const QPointF& p_position, const QSizeF& p_size, double p_rotation) {
+void ZuPDFTextEditInteractable::setGeometry(const QPointF& p_position,
+                                            const QSizeF& p_size,
+                                            double p_rotation) {
   if (!m_record)
     return;
   m_record->setPosition(p_position);
@@ -125,7 +134,10 @@ void ZuPDFTextEditInteractable::setGeometry(const QPointF& p_position, const QSi
   rebuildHandles();
 }
 
-void ZuPDFTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
+void ZuPDFTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                              int p_grip,
+                                              const QPointF&,
+                                              const QPointF&,
                                               Qt::KeyboardModifiers p_modifiers) {
   if (!m_record || grips().size() < 8)
     return;
@@ -140,14 +152,17 @@ void ZuPDFTextEditInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_gr
   const QSizeF size = m_record->frameSize().isValid() ? m_record->frameSize() : QSizeF(0, 0);
   const QPointF right(std::cos(a), std::sin(a)), down(std::sin(a), -std::cos(a));
   const QPointF p0 = m_record->position();
-  const QPolygonF q({p0, p0 + down * size.height(), p0 + down * size.height() + right * size.width(),
-                     p0 + right * size.width()});
+  const QPolygonF q({p0, p0 + down * size.height(),
+                     p0 + down * size.height() + right * size.width(), p0 + right * size.width()});
   ZuPDFBoxGrips::Frame frame;
-  if (ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers, nullptr, &frame))
+  if (ZuPDFBoxGrips::draggedFrame(q, p_grip, grips()[p_grip].position, q[0], p_modifiers, nullptr,
+                                  &frame))
     setHandlePositions(gripFrame(frame), false);
 }
 
-void ZuPDFTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::KeyboardModifiers) {
+void ZuPDFTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
+                                                 int,
+                                                 Qt::KeyboardModifiers) {
   if (!m_record || grips().size() < 8)
     return;
   const QPointF g0 = grips()[0].position, g1 = grips()[1].position, g3 = grips()[3].position;
@@ -163,8 +178,8 @@ void ZuPDFTextEditInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, 
   rebuildHandles();
   if (oldPosition != newPosition || oldSize != newSize || oldRotation != newRotation) {
     markDocumentModified();
-    push(new ZuPDFTextEditTransformUndoRedoCmd(pageIndex(), m_record->id(), oldPosition, oldSize, oldRotation,
-                                               newPosition, newSize, newRotation));
+    push(new ZuPDFTextEditTransformUndoRedoCmd(pageIndex(), m_record->id(), oldPosition, oldSize,
+                                               oldRotation, newPosition, newSize, newRotation));
   }
 }
 
@@ -193,17 +208,20 @@ void ZuPDFTextEditInteractable::onTextEditorTabStopDistanceChanged(double p_newD
   const double old = m_record ? m_record->tabStopDistance : 0;
   ZuPDFBaseTextEditInteractable::onTextEditorTabStopDistanceChanged(p_newDistance);
   if (m_record)
-    push(new ZuPDFTextEditTabStopDistanceUndoRedoCmd(pageIndex(), m_record->id(), old, p_newDistance));
+    push(new ZuPDFTextEditTabStopDistanceUndoRedoCmd(pageIndex(), m_record->id(), old,
+                                                     p_newDistance));
 }
 
-void ZuPDFTextEditInteractable::onTextEditorVerticalTextAligmentChanged(ZuTextAlignment p_newAlign) {
+void ZuPDFTextEditInteractable::onTextEditorVerticalTextAligmentChanged(
+    ZuTextAlignment p_newAlign) {
   const int old = m_record ? m_record->verticalAlignment : 0;
   ZuPDFBaseTextEditInteractable::onTextEditorVerticalTextAligmentChanged(p_newAlign);
   if (m_record)
     push(new ZuPDFTextEditVAlignUndoRedoCmd(pageIndex(), m_record->id(), old, p_newAlign));
 }
 
-void ZuPDFTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data) {
+void ZuPDFTextEditInteractable::onTextEditorRequestRecordUndoRedoCmd(
+    ZuPDFTextEditor::UndoRedoCmdData p_data) {
   if (m_record)
     push(new ZuPDFTextEditContentUndoRedoCmd(pageIndex(), m_record->id(), p_data));
 }
@@ -231,8 +249,9 @@ void ZuPDFTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
   m_record = nullptr;
   item->take(record);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(view, new ZuPDFTextEditDeleteUndoRedoCmd(pageIndex(), record, thePage->handle(),
-                                                                       zAnchor(), p_dissolve));
+    ZuPDFEditRecording::push(
+        view, new ZuPDFTextEditDeleteUndoRedoCmd(pageIndex(), record, thePage->handle(), zAnchor(),
+                                                 p_dissolve));
   delete record;
   finishRemoval();
 }

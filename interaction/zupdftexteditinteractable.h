@@ -13,14 +13,19 @@ class ZuPDFTextEditInteractable : public ZuPDFBaseTextEditInteractable {
   Q_OBJECT
 
  public:
-  ZuPDFTextEditInteractable(ZuPDFDocumentView* p_view, ZuPDFPagePrivateData::TextDocument* p_record, int p_pageIndex);
+  ZuPDFTextEditInteractable(ZuPDFDocumentView* p_view,
+                            ZuPDFPagePrivateData::TextDocument* p_record,
+                            int p_pageIndex);
   ~ZuPDFTextEditInteractable() override;
 
   // The topmost text box of the page whose box holds the point (PDF page space); null when none.
-  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point);
+  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view,
+                                                   int p_pageIndex,
+                                                   const QPointF& p_point);
   // The interactable of a record; made with the view's deferred deletion, as the interaction
   // manager holds them.
-  static QSharedPointer<ZuPDFInteractable> create(ZuPDFDocumentView* p_view, ZuPDFPagePrivateData::TextDocument* p_record,
+  static QSharedPointer<ZuPDFInteractable> create(ZuPDFDocumentView* p_view,
+                                                  ZuPDFPagePrivateData::TextDocument* p_record,
                                                   int p_pageIndex);
   // The page's text-box item; null without page or data.
   static ZuPDFPagePrivateData::TextDocumentsItem* itemOf(ZuPDFPage* p_page);
@@ -32,9 +37,14 @@ class ZuPDFTextEditInteractable : public ZuPDFBaseTextEditInteractable {
 
   void boxAxes(QPointF* p_origin, QPointF* p_xEnd, QPointF* p_yEnd) const override;
   bool isSameObject(const ZuPDFInteractable* p_other) const override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
   void deleteOrDissolve(bool p_dissolve) override;
   void changeReported(ZuReportExtraInfos*) override { rebuildHandles(); }
 

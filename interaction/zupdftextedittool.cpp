@@ -17,16 +17,18 @@
 
 namespace S = ZuPDFViewCoordSpace;
 
-ZuPDFTextEditTool::ZuPDFTextEditTool(ZuPDFDocumentView* p_view) : ZuPDFDragCreationTool(ZuPDFToolId::TextBox, p_view) {}
+ZuPDFTextEditTool::ZuPDFTextEditTool(ZuPDFDocumentView* p_view)
+    : ZuPDFDragCreationTool(ZuPDFToolId::TextBox, p_view) {}
 
 void ZuPDFTextEditTool::selectNewBox(ZuPDFPagePrivateData::TextDocument* p_box, int p_pageIndex) {
   ZuPDFDocumentView* view = documentView();
   if (!p_box || !view)
     return;
   view->toolManager()->setActiveTool(ZuPDFToolId::HandEditor);
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox),
-                        ZuReportChangeSelection, ZuReportCategoryTextDocument,
-                        {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(p_box, p_pageIndex)});
+  ZuChangeReport report(
+      ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox),
+      ZuReportChangeSelection, ZuReportCategoryTextDocument,
+      {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(p_box, p_pageIndex)});
   view->processChangeReport(&report);
 }
 
@@ -40,9 +42,11 @@ void ZuPDFTextEditTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEven
   selectNewBox(box, page);
 }
 
-bool ZuPDFTextEditTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
+bool ZuPDFTextEditTool::pasteMimeData(const QMimeData* p_data,
+                                      ZuPDFDocumentSingleView* p_view,
                                       const QPoint& p_position) {
-  if (!p_data || p_view != singleView() || !p_data->hasText() || p_data->text().isEmpty() || p_data->hasUrls())
+  if (!p_data || p_view != singleView() || !p_data->hasText() || p_data->text().isEmpty() ||
+      p_data->hasUrls())
     return false;
   const int page = p_view->pageIndexAt(p_position);
   if (page < 0)
@@ -54,8 +58,9 @@ bool ZuPDFTextEditTool::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSing
   return true;
 }
 
-ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocumentSingleView* p_view,
-                                                                     const QString& p_text) {
+ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(
+    ZuPDFDocumentSingleView* p_view,
+    const QString& p_text) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!p_view || !document || m_pageIndex < 0)
@@ -69,7 +74,8 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
   const QRectF rect = QRectF(m_first, m_second).normalized();
   QSizeF size = rect.size();
   int pageNr = m_pageIndex;
-  const QPointF position = p_view->mapPoint(QPointF(rect.left(), rect.bottom()), S::PagePtYUp, S::PdfPage, &pageNr);
+  const QPointF position =
+      p_view->mapPoint(QPointF(rect.left(), rect.bottom()), S::PagePtYUp, S::PdfPage, &pageNr);
   // The face text is typed or pasted in: the sans-serif face of the user's language (the
   // standard Helvetica where fontconfig gives none).
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
@@ -107,9 +113,10 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
     box->setContent(content);
   document->setModified(true);
   {
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox), ZuReportChangeNew,
-                          ZuReportCategoryTextDocument,
-                          {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box, m_pageIndex)});
+    ZuChangeReport report(
+        ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, ZuPDFToolId::TextBox), ZuReportChangeNew,
+        ZuReportCategoryTextDocument,
+        {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box, m_pageIndex)});
     view->processChangeReport(&report);
   }
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
@@ -118,6 +125,7 @@ ZuPDFPagePrivateData::TextDocument* ZuPDFTextEditTool::createTextBox(ZuPDFDocume
 }
 
 void ZuPDFTextEditTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
-  paintDraggedRect(p_view, p_painter, QPen(QColor(48, 96, 255), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin),
+  paintDraggedRect(p_view, p_painter,
+                   QPen(QColor(48, 96, 255), 1, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin),
                    Qt::NoBrush);
 }

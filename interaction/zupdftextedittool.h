@@ -19,8 +19,11 @@ class ZuPDFTextEditTool : public ZuPDFDragCreationTool {
 
   // The new box from the dragged rectangle (a null text) or for a text; null for a click
   // without dragging, an empty text, or a page without data.
-  ZuPDFPagePrivateData::TextDocument* createTextBox(ZuPDFDocumentSingleView* p_view, const QString& p_text);
-  bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view, const QPoint& p_position) override;
+  ZuPDFPagePrivateData::TextDocument* createTextBox(ZuPDFDocumentSingleView* p_view,
+                                                    const QString& p_text);
+  bool pasteMimeData(const QMimeData* p_data,
+                     ZuPDFDocumentSingleView* p_view,
+                     const QPoint& p_position) override;
 
   void mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) override;
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) override;

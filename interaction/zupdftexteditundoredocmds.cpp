@@ -25,9 +25,10 @@ namespace {
 using Record = ZuPDFPagePrivateData::TextDocument;
 
 void report(ZuPDFDocumentView* p_view, int p_kind, Record* p_record, int p_pageIndex) {
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
-                        ZuReportCategoryTextDocument,
-                        {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(p_record, p_pageIndex)});
+  ZuChangeReport report(
+      ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
+      ZuReportCategoryTextDocument,
+      {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(p_record, p_pageIndex)});
   p_view->processChangeReport(&report);
 }
 
@@ -85,8 +86,8 @@ bool ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(ZuPDFPage* p_page,
     writer.removeObjects(p_page, p_record->id(), true);
   }
   const QRectF box = p_page->box();
-  const ZuTextPlacement placement =
-      p_record->placement(p_page->index(), box.width(), box.height(), p_page->rotation(), 0, QSizeF());
+  const ZuTextPlacement placement = p_record->placement(p_page->index(), box.width(), box.height(),
+                                                        p_page->rotation(), 0, QSizeF());
   ZuTextDocument text;
   text.setSizeMode(0);
   text.setClipMode(0);
@@ -95,8 +96,8 @@ bool ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(ZuPDFPage* p_page,
   text.fromByteArray(p_record->content(), true, 0);
   text.setSizePt(placement.size);
   writer.writeTextDocument(p_page, p_record->id(), &text, placement.position, placement.rotation,
-                           placement.size.isValid(),
-                           placement.size, anchor.found, anchor.before, false, false, nullptr);
+                           placement.size.isValid(), placement.size, anchor.found, anchor.before,
+                           false, false, nullptr);
   ZuPDFTextDocumentWriter::regeneratePage(p_page);
   return true;
 }
@@ -124,7 +125,9 @@ void ZuPDFTextEditBaseChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_u
   view->updateViews(true, false);
 }
 
-void ZuPDFTextEditContentUndoRedoCmd::applyToInteractable(bool p_undo, ZuPDFTextEditInteractable* p_interactable) {
+void ZuPDFTextEditContentUndoRedoCmd::applyToInteractable(
+    bool p_undo,
+    ZuPDFTextEditInteractable* p_interactable) {
   if (p_interactable->editState() == 1 && p_interactable->editor())
     p_interactable->editor()->applyUndoRedoData(p_undo, m_data);
 }
@@ -133,8 +136,9 @@ void ZuPDFTextEditContentUndoRedoCmd::applyToRecord(bool p_undo, Record* p_recor
   p_record->setContent(p_undo ? m_data.previousContent : m_data.newContent());
 }
 
-void ZuPDFTextEditTabStopDistanceUndoRedoCmd::applyToInteractable(bool p_undo,
-                                                                  ZuPDFTextEditInteractable* p_interactable) {
+void ZuPDFTextEditTabStopDistanceUndoRedoCmd::applyToInteractable(
+    bool p_undo,
+    ZuPDFTextEditInteractable* p_interactable) {
   p_interactable->applyTabStopDistance(p_undo ? m_old : m_new);
   if (p_interactable->record())
     p_interactable->record()->tabStopDistance = p_undo ? m_old : m_new;
@@ -144,7 +148,9 @@ void ZuPDFTextEditTabStopDistanceUndoRedoCmd::applyToRecord(bool p_undo, Record*
   p_record->tabStopDistance = p_undo ? m_old : m_new;
 }
 
-void ZuPDFTextEditTransformUndoRedoCmd::applyToInteractable(bool p_undo, ZuPDFTextEditInteractable* p_interactable) {
+void ZuPDFTextEditTransformUndoRedoCmd::applyToInteractable(
+    bool p_undo,
+    ZuPDFTextEditInteractable* p_interactable) {
   if (p_undo)
     p_interactable->setGeometry(m_oldPosition, m_oldSize, m_oldRotation);
   else
@@ -157,7 +163,9 @@ void ZuPDFTextEditTransformUndoRedoCmd::applyToRecord(bool p_undo, Record* p_rec
   p_record->setRotation(p_undo ? m_oldRotation : m_newRotation);
 }
 
-void ZuPDFTextEditVAlignUndoRedoCmd::applyToInteractable(bool p_undo, ZuPDFTextEditInteractable* p_interactable) {
+void ZuPDFTextEditVAlignUndoRedoCmd::applyToInteractable(
+    bool p_undo,
+    ZuPDFTextEditInteractable* p_interactable) {
   p_interactable->applyVerticalTextAlignment(p_undo ? m_old : m_new);
   if (p_interactable->record())
     p_interactable->record()->verticalAlignment = p_undo ? m_old : m_new;
@@ -217,7 +225,8 @@ bool ZuPDFTextEditCreateUndoRedoCmd::removeBox(ZuPDFDocumentView* p_view,
     ZuPDFTextDocumentWriter writer;
     const ZuPDFTextDocumentWriter::ObjectBefore found = writer.findObjectBefore(page.data(), p_id);
     *p_hadAnchor = found.found;
-    *p_anchorIndex = found.found && found.before ? FPDFPage_GetObjectIndex(page->handle(), found.before) : -1;
+    *p_anchorIndex =
+        found.found && found.before ? FPDFPage_GetObjectIndex(page->handle(), found.before) : -1;
     writer.removeObjects(page.data(), p_id, true);
   }
   report(p_view, ZuReportChangeDeleted, record, p_pageIndex);
@@ -250,9 +259,11 @@ bool ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFDocumentView* p_view,
     return false;
   }
   if (!p_keepContent) {
-    FPDF_PAGEOBJECT anchor =
-        p_hadAnchor && p_anchorIndex >= 0 ? FPDFPage_GetObject(page->handle(), p_anchorIndex) : nullptr;
-    ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(page.data(), record, true, p_hadAnchor, anchor);
+    FPDF_PAGEOBJECT anchor = p_hadAnchor && p_anchorIndex >= 0
+                                 ? FPDFPage_GetObject(page->handle(), p_anchorIndex)
+                                 : nullptr;
+    ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(page.data(), record, true, p_hadAnchor,
+                                                          anchor);
   }
   p_view->pdfDocument()->setModified(true);
   report(p_view, ZuReportChangeNew, record, p_pageIndex);
@@ -261,35 +272,38 @@ bool ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFDocumentView* p_view,
 }
 
 void ZuPDFTextEditCreateUndoRedoCmd::undo(QVariantHash& p_context) {
-  removeBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_id, false, &m_stash, &m_hadAnchor,
-            &m_anchorIndex);
+  removeBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_id, false,
+            &m_stash, &m_hadAnchor, &m_anchorIndex);
 }
 
 void ZuPDFTextEditCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  if (restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_stash, false, m_hadAnchor,
-                 m_anchorIndex))
+  if (restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_stash, false,
+                 m_hadAnchor, m_anchorIndex))
     m_stash.clear();
 }
 
-ZuPDFTextEditDeleteUndoRedoCmd::ZuPDFTextEditDeleteUndoRedoCmd(int p_pageIndex,
-                                                               const Record* p_record,
-                                                               FPDF_PAGE p_page,
-                                                               const ZuPDFTextDocumentWriter::ObjectBefore& p_anchor,
-                                                               bool p_dissolve)
+ZuPDFTextEditDeleteUndoRedoCmd::ZuPDFTextEditDeleteUndoRedoCmd(
+    int p_pageIndex,
+    const Record* p_record,
+    FPDF_PAGE p_page,
+    const ZuPDFTextDocumentWriter::ObjectBefore& p_anchor,
+    bool p_dissolve)
     : m_pageIndex(p_pageIndex),
       m_id(p_record ? p_record->id() : -1),
       m_dissolve(p_dissolve),
       m_stash(ZuPDFTextEditCreateUndoRedoCmd::stash(p_record)),
       m_hadAnchor(p_anchor.found),
-      m_anchorIndex(p_anchor.found && p_anchor.before && p_page ? FPDFPage_GetObjectIndex(p_page, p_anchor.before)
-                                                                 : -1) {}
+      m_anchorIndex(p_anchor.found && p_anchor.before && p_page
+                        ? FPDFPage_GetObjectIndex(p_page, p_anchor.before)
+                        : -1) {}
 
 void ZuPDFTextEditDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   bool hadAnchor = m_hadAnchor;
   int anchorIndex = m_anchorIndex;
   QByteArray stash;
-  if (ZuPDFTextEditCreateUndoRedoCmd::removeBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex,
-                                                m_id, m_dissolve, &stash, &hadAnchor, &anchorIndex)) {
+  if (ZuPDFTextEditCreateUndoRedoCmd::removeBox(
+          ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_id, m_dissolve,
+          &stash, &hadAnchor, &anchorIndex)) {
     m_stash = stash;
     m_hadAnchor = hadAnchor;
     m_anchorIndex = anchorIndex;
@@ -297,6 +311,7 @@ void ZuPDFTextEditDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
 }
 
 void ZuPDFTextEditDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
-  ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex,
-                                             m_stash, m_dissolve, m_hadAnchor, m_anchorIndex);
+  ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context),
+                                             m_pageIndex, m_stash, m_dissolve, m_hadAnchor,
+                                             m_anchorIndex);
 }

@@ -23,7 +23,8 @@ class ZuPDFTextEditInteractable;
 // after which the box is written into the page again.
 class ZuPDFTextEditBaseChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFTextEditBaseChangeUndoRedoCmd(int p_pageIndex, int p_id) : m_pageIndex(p_pageIndex), m_id(p_id) {}
+  ZuPDFTextEditBaseChangeUndoRedoCmd(int p_pageIndex, int p_id)
+      : m_pageIndex(p_pageIndex), m_id(p_id) {}
   void redo(QVariantHash& p_context) override { apply(p_context, false); }
   void undo(QVariantHash& p_context) override { apply(p_context, true); }
   qint64 memoryCost() const override { return 8; }
@@ -53,7 +54,9 @@ class ZuPDFTextEditBaseChangeUndoRedoCmd : public ZuUndoRedoCmd {
 
 class ZuPDFTextEditContentUndoRedoCmd : public ZuPDFTextEditBaseChangeUndoRedoCmd {
  public:
-  ZuPDFTextEditContentUndoRedoCmd(int p_pageIndex, int p_id, const ZuPDFTextEditor::UndoRedoCmdData& p_data)
+  ZuPDFTextEditContentUndoRedoCmd(int p_pageIndex,
+                                  int p_id,
+                                  const ZuPDFTextEditor::UndoRedoCmdData& p_data)
       : ZuPDFTextEditBaseChangeUndoRedoCmd(p_pageIndex, p_id), m_data(p_data) {}
   qint64 memoryCost() const override { return 8 + m_data.cost(); }
   void applyToInteractable(bool p_undo, ZuPDFTextEditInteractable* p_interactable) override;
@@ -124,7 +127,8 @@ class ZuPDFTextEditVAlignUndoRedoCmd : public ZuPDFTextEditBaseChangeUndoRedoCmd
 // and its data, redo puts it back at its old place in the stacking order with its old id.
 class ZuPDFTextEditCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFTextEditCreateUndoRedoCmd(int p_pageIndex, int p_id) : m_pageIndex(p_pageIndex), m_id(p_id) {}
+  ZuPDFTextEditCreateUndoRedoCmd(int p_pageIndex, int p_id)
+      : m_pageIndex(p_pageIndex), m_id(p_id) {}
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 16; }

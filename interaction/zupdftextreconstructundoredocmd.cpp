@@ -19,7 +19,8 @@
 
 using Record = ZuPDFPagePrivateData::TextDocument;
 
-ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTextReconstructResult& p_result) {
+ZuPDFTextEditReconstructUndoRedoCmd::ZuPDFTextEditReconstructUndoRedoCmd(
+    ZuPDFTextReconstructResult& p_result) {
   for (const auto& made : p_result.textDocuments) {
     if (!made.first)
       continue;
@@ -35,7 +36,8 @@ ZuPDFTextEditReconstructUndoRedoCmd::~ZuPDFTextEditReconstructUndoRedoCmd() {
   ZuPDFReleaseContentSnapshots(&m_pages);
 }
 
-ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(int p_pageIndex) {
+ZuPDFTextEditReconstructUndoRedoCmd::Page* ZuPDFTextEditReconstructUndoRedoCmd::pageEntry(
+    int p_pageIndex) {
   for (Page& page : m_pages) {
     if (page.pageIndex == p_pageIndex)
       return &page;
@@ -100,14 +102,15 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
       continue;
     ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(page.data());
     if (p_undo) {
-      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
-                            ZuReportCategoryTextDocument);
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                            ZuReportChangeDeleted, ZuReportCategoryTextDocument);
       QList<Record*> out;
       for (Box& box : entry.boxes) {
         Record* record = item ? item->textDocument(box.id) : nullptr;
         if (!record)
           continue;
-        report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
+        report.addEntity(
+            new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
         out.append(record);
       }
       view->processChangeReport(&report);
@@ -124,8 +127,8 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
       if (!entry.restoreContent(page->handle(), false))
         continue;
       document->reloadPageContent(entry.pageIndex);
-      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeNew,
-                            ZuReportCategoryTextDocument);
+      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                            ZuReportChangeNew, ZuReportCategoryTextDocument);
       for (Box& box : entry.boxes) {
         Record* record = ZuPDFTextEditCreateUndoRedoCmd::unstash(box.stash);
         if (!record)
@@ -135,7 +138,8 @@ void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_
           delete record;
           continue;
         }
-        report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
+        report.addEntity(
+            new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(record, entry.pageIndex));
       }
       view->processChangeReport(&report);
     }

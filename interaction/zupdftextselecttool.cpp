@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +15,7 @@
 #include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfheadlinemarkundoredocmd.h"
 #include "commands/undocmds/zupdftextblackenundoredocmd.h"
+#include "interaction/zupdftextreconstructundoredocmd.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -25,7 +25,6 @@
 #include "model/zupdfpagetext.h"
 #include "model/zupdftextblackener.h"
 #include "model/zupdftextreconstructresult.h"
-#include "interaction/zupdftextreconstructundoredocmd.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -36,15 +35,20 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-
 int subtypeOfType(int p_type) {
   switch (p_type) {
-    case 1: return FPDF_ANNOT_HIGHLIGHT;
-    case 2: return FPDF_ANNOT_UNDERLINE;
-    case 3: return FPDF_ANNOT_SQUIGGLY;
-    case 4: return FPDF_ANNOT_STRIKEOUT;
-    case 5: return FPDF_ANNOT_LINK;
-    default: return 0;
+    case 1:
+      return FPDF_ANNOT_HIGHLIGHT;
+    case 2:
+      return FPDF_ANNOT_UNDERLINE;
+    case 3:
+      return FPDF_ANNOT_SQUIGGLY;
+    case 4:
+      return FPDF_ANNOT_STRIKEOUT;
+    case 5:
+      return FPDF_ANNOT_LINK;
+    default:
+      return 0;
   }
 }
 
@@ -104,9 +108,11 @@ ZuPDFTextSelectTool::ZuPDFTextSelectTool(ZuPDFDocumentView* p_view, int p_type, 
       int id;
       QKeySequence keys;
     } entries[] = {
-        {QT_TR_NOOP("Select all"), ZuCommandIds::SelectAllText, QKeySequence(QKeySequence::SelectAll)},
+        {QT_TR_NOOP("Select all"), ZuCommandIds::SelectAllText,
+         QKeySequence(QKeySequence::SelectAll)},
         {QT_TR_NOOP("Deselect all"), ZuCommandIds::DeselectAllText, QKeySequence(tr("Ctrl+D"))},
-        {QT_TR_NOOP("Copy"), ZuCommandIds::CopySelectedTextToClipboard, QKeySequence(QKeySequence::Copy)},
+        {QT_TR_NOOP("Copy"), ZuCommandIds::CopySelectedTextToClipboard,
+         QKeySequence(QKeySequence::Copy)},
     };
     for (const auto& entry : entries) {
       ZuCommandAction* action = manager->createCommandAction(entry.id, QIcon(), tr(entry.text));
@@ -164,7 +170,8 @@ void ZuPDFTextSelectTool::applyCursor(ZuPDFDocumentSingleView* p_view) {
   p_view->setRequiredCursor(1, ZuCursor::shaped(shape));
 }
 
-void ZuPDFTextSelectTool::updateCursor(ZuPDFDocumentSingleView* p_view, const QPointF& p_widgetPoint) {
+void ZuPDFTextSelectTool::updateCursor(ZuPDFDocumentSingleView* p_view,
+                                       const QPointF& p_widgetPoint) {
   if (!p_view)
     return;
   int page = p_view->pageIndexAt(p_widgetPoint);
@@ -214,7 +221,8 @@ void ZuPDFTextSelectTool::deactivated() {
   m_blinkTimer.stop();
 }
 
-void ZuPDFTextSelectTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFTextSelectTool::singleViewChanged(ZuPDFDocumentSingleView*,
+                                            ZuPDFDocumentSingleView* p_new) {
   if (!isActive())
     return;
   resetSelection();
@@ -306,7 +314,8 @@ void ZuPDFTextSelectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
       m_focus.textPos = position;
     else if (m_focus.pageIndex != m_anchor.pageIndex && oldPos >= 0 && text) {
       // Between the lines of another page: the nearer end of that page's text.
-      m_focus.textPos = m_focus.pageIndex > m_anchor.pageIndex ? 0 : text->charCount() - 1 + kLastSide;
+      m_focus.textPos =
+          m_focus.pageIndex > m_anchor.pageIndex ? 0 : text->charCount() - 1 + kLastSide;
     }
   }
   applySelection(p_view, true);
@@ -379,7 +388,8 @@ void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p
   double position = -1;
   switch (p_event->key()) {
     case Qt::Key_Right:
-      position = ctrl ? text->nextWordPosition(m_caretPos, &edge) : text->nextCharPosition(m_caretPos, &edge);
+      position = ctrl ? text->nextWordPosition(m_caretPos, &edge)
+                      : text->nextCharPosition(m_caretPos, &edge);
       break;
     case Qt::Key_Left:
       position = ctrl ? text->previousWordPosition(m_caretPos, &edge)
@@ -400,7 +410,8 @@ void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p
   if (position < 0) {
     if (!edge)
       return;
-    const int other = forward ? doc->nextPageWithText(m_caretPage) : doc->previousPageWithText(m_caretPage);
+    const int other =
+        forward ? doc->nextPageWithText(m_caretPage) : doc->previousPageWithText(m_caretPage);
     if (other < 0)
       return;
     page = other;
@@ -479,7 +490,8 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
       if (!part.isValid())
         continue;
       QPolygonF corners;
-      for (const QPointF& corner : {part.topLeft(), part.topRight(), part.bottomRight(), part.bottomLeft()}) {
+      for (const QPointF& corner :
+           {part.topLeft(), part.topRight(), part.bottomRight(), part.bottomLeft()}) {
         int page = i;
         corners << p_view->mapPoint(corner, S::LayoutPx, S::PdfPage, &page);
       }
@@ -592,7 +604,8 @@ void ZuPDFTextSelectTool::updateToolbar(ZuPDFDocumentSingleView* p_view,
     p_view->setTextSelectToolbarRequested(false);
     return;
   }
-  const int page = p_atPoint ? p_view->pageIndexAt(p_widgetPoint) : p_view->textSelectToolbarPageNr();
+  const int page =
+      p_atPoint ? p_view->pageIndexAt(p_widgetPoint) : p_view->textSelectToolbarPageNr();
   HeldText text = page >= 0 ? pageTextOf(page, false) : HeldText();
   if (!text || !text->hasSelection()) {
     p_view->setTextSelectToolbarRequested(false);
@@ -693,9 +706,11 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
     const QDateTime time = QDateTime::currentDateTime();
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)
-      command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
+      command =
+          new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
     const ZuEngineLock locker;
-    const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
+    const ZuPDFAnnotationIdMarking marking =
+        ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
     // Every page with a selection, one loaded at a time: the annotations live in the document.
     doc->visitTextSelection([&](ZuPDFPage*, ZuPDFPageText* text) {
       ZuPDFPageText::Annotated annotated;
@@ -704,15 +719,19 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
       made.append(annotated);
       if (!command)
         return;
-      const bool marked = marking.assignId(doc->handle(), annotated.pageIndex, annotated.annotation, false, -1);
+      const bool marked =
+          marking.assignId(doc->handle(), annotated.pageIndex, annotated.annotation, false, -1);
       const bool popupMarked =
-          !withComment || (annotated.popup && ZuPDFAnnotationIdMarking::popups().assignId(
-                                                  doc->handle(), annotated.pageIndex, annotated.popup, false, -1));
+          !withComment ||
+          (annotated.popup && ZuPDFAnnotationIdMarking::popups().assignId(
+                                  doc->handle(), annotated.pageIndex, annotated.popup, false, -1));
       const int id = marked ? marking.idOf(annotated.annotation) : -1;
-      const int popupId =
-          withComment && popupMarked ? ZuPDFAnnotationIdMarking::popups().idOf(annotated.popup) : -1;
+      const int popupId = withComment && popupMarked
+                              ? ZuPDFAnnotationIdMarking::popups().idOf(annotated.popup)
+                              : -1;
       if (marked && popupMarked && id >= 0)
-        command->addEntry(annotated.pageIndex, id, popupId, annotated.uuid, annotated.rect, annotated.quads);
+        command->addEntry(annotated.pageIndex, id, popupId, annotated.uuid, annotated.rect,
+                          annotated.quads);
     });
   }
   if (!made.isEmpty()) {
@@ -753,8 +772,11 @@ QWidget* progressParentOf(ZuPDFDocumentView* p_view) {
 // A run over the selection of the document (a dry one first, to check it) under a progress
 // window titled |p_title|; its result.
 template <typename Result>
-Result runOnSelection(QWidget* p_parent, const QString& p_title, ZuPDFDocument* p_document,
-                      Result (ZuPDFDocument::*p_run)(bool, bool, ZuProgressReportInterface*), bool p_dryRun,
+Result runOnSelection(QWidget* p_parent,
+                      const QString& p_title,
+                      ZuPDFDocument* p_document,
+                      Result (ZuPDFDocument::*p_run)(bool, bool, ZuProgressReportInterface*),
+                      bool p_dryRun,
                       bool p_withSnapshots) {
   ZuGeneralProgressReporter reporter(p_parent, p_title, -1, 500.0, 33, false, p_title);
   return (p_document->*p_run)(p_dryRun, p_withSnapshots, &reporter);
@@ -770,30 +792,33 @@ void ZuPDFTextSelectTool::blackenSelection() {
     return;
   }
   QWidget* progressParent = progressParentOf(view);
-  ZuPDFTextBlackenResult check = runOnSelection(progressParent, tr("Prepare text blackening ..."), doc,
-                                                &ZuPDFDocument::blackenSelection, true, false);
+  ZuPDFTextBlackenResult check = runOnSelection(progressParent, tr("Prepare text blackening ..."),
+                                                doc, &ZuPDFDocument::blackenSelection, true, false);
   if (check.status != 1) {
     QWidget* parent = view->window();
-    const QString hint = tr("Hint: Dissolve the text area in order\nto be able to blacken the text of it.");
+    const QString hint =
+        tr("Hint: Dissolve the text area in order\nto be able to blacken the text of it.");
     if (check.status == 0 || check.allCodesEqual(ZuPDFTextBlackener::NothingToBlacken)) {
-      ZuMessageBox::showMessage(parent, tr("Information"),
-                                tr("The selection does not contain any content to blacken.") + "\n" +
-                                    tr("Try to mark the text you want to blacken by selecting it\nwith the mouse "
-                                       "or dragging a rectangle over it."),
-                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      ZuMessageBox::showMessage(
+          parent, tr("Information"),
+          tr("The selection does not contain any content to blacken.") + "\n" +
+              tr("Try to mark the text you want to blacken by selecting it\nwith the mouse "
+                 "or dragging a rectangle over it."),
+          ZuMessageBox::Ok, ZuMessageBox::Information);
       resetSelection();
       return;
     }
     if (check.allCodesEqual(ZuPDFTextBlackener::AllInOwnTexts)) {
       ZuMessageBox::showMessage(parent, tr("Information"),
-                                tr("The selection belongs to a text area.") + "\n\n" + hint, ZuMessageBox::Ok,
-                                ZuMessageBox::Information);
+                                tr("The selection belongs to a text area.") + "\n\n" + hint,
+                                ZuMessageBox::Ok, ZuMessageBox::Information);
       resetSelection();
       return;
     }
     const int answer = ZuMessageBox::showMessage(
         parent, tr("Warning"),
-        tr("Some parts of the selected text belongs to a text area.\nThe concerned parts will be skipped and not "
+        tr("Some parts of the selected text belongs to a text area.\nThe concerned parts will be "
+           "skipped and not "
            "blackened.") +
             "\n\n" + hint + "\n\n" + tr("Do you still want to continue?"),
         ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Warning);
@@ -803,15 +828,16 @@ void ZuPDFTextSelectTool::blackenSelection() {
     }
   }
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
-  ZuPDFTextBlackenResult result = runOnSelection(progressParent, tr("Blacken text ..."), doc,
-                                                 &ZuPDFDocument::blackenSelection, false, recording);
+  ZuPDFTextBlackenResult result =
+      runOnSelection(progressParent, tr("Blacken text ..."), doc, &ZuPDFDocument::blackenSelection,
+                     false, recording);
   if (result.boxCount < 1) {
     result.releaseSnapshots();
   } else {
     QList<int> pages = result.pageIndexes.values();
     std::sort(pages.begin(), pages.end());
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeChanged,
-                          ZuReportCategoryPageText);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()),
+                          ZuReportChangeChanged, ZuReportCategoryPageText);
     for (int index : pages)
       report.addEntity(new ZuPageAssociatedReportEntity(index));
     view->processChangeReport(&report);
@@ -835,20 +861,23 @@ void ZuPDFTextSelectTool::reconstructSelection() {
   }
   QWidget* progressParent = progressParentOf(view);
   QWidget* parent = view->window();
-  ZuPDFTextReconstructResult check = runOnSelection(progressParent, tr("Prepare text reconstruction ..."), doc,
-                                                    &ZuPDFDocument::reconstructSelection, true, false);
+  ZuPDFTextReconstructResult check =
+      runOnSelection(progressParent, tr("Prepare text reconstruction ..."), doc,
+                     &ZuPDFDocument::reconstructSelection, true, false);
   if (check.status != 1) {
     if (check.status == 0 || check.allReportsHaveCode(0)) {
-      ZuMessageBox::showMessage(parent, tr("Information"),
-                                tr("The selection does not contain any content to reconstruct.") + "\n" +
-                                    tr("Try to mark the text you want to reconstruct by selecting it\nwith the "
-                                       "mouse or dragging a rectangle over it."),
-                                ZuMessageBox::Ok, ZuMessageBox::Information);
+      ZuMessageBox::showMessage(
+          parent, tr("Information"),
+          tr("The selection does not contain any content to reconstruct.") + "\n" +
+              tr("Try to mark the text you want to reconstruct by selecting it\nwith the "
+                 "mouse or dragging a rectangle over it."),
+          ZuMessageBox::Ok, ZuMessageBox::Information);
       resetSelection();
       return;
     }
     if (check.allReportsHaveCode(3)) {
-      ZuMessageBox::showMessage(parent, tr("Information"), tr("The selection belongs to a text area already."),
+      ZuMessageBox::showMessage(parent, tr("Information"),
+                                tr("The selection belongs to a text area already."),
                                 ZuMessageBox::Ok, ZuMessageBox::Information);
       resetSelection();
       return;
@@ -862,22 +891,34 @@ void ZuPDFTextSelectTool::reconstructSelection() {
         break;
       ++shown;
       switch (report.code) {
-        case 1: text += tr("Some characters are not decodable to human readable text.") + "<br/>"; break;
+        case 1:
+          text += tr("Some characters are not decodable to human readable text.") + "<br/>";
+          break;
         case 2:
-          text += tr("Fetching crucial information for the reconstruction failed for some characters.") + " (" +
-                  QString::number(report.detail) + ")<br/>";
+          text += tr("Fetching crucial information for the reconstruction failed for some "
+                     "characters.") +
+                  " (" + QString::number(report.detail) + ")<br/>";
           break;
         case 3:
-        case 4: text += tr("Some characters are skipped because they belong to a text area already.") + "<br/>"; break;
-        case 5: text += tr("Some characters are not present in the mapped font.") + "<br/>"; break;
-        case 6: text += tr("All selected characters are not present in the mapped font.") + "<br/>"; break;
-        default: break;
+        case 4:
+          text += tr("Some characters are skipped because they belong to a text area already.") +
+                  "<br/>";
+          break;
+        case 5:
+          text += tr("Some characters are not present in the mapped font.") + "<br/>";
+          break;
+        case 6:
+          text += tr("All selected characters are not present in the mapped font.") + "<br/>";
+          break;
+        default:
+          break;
       }
     }
     if (check.reports.size() > 11)
       text += "( " + tr("%1 more problems").arg(check.reports.size() - 11) + " ... )<br/>";
     text += "<br/>" + tr("Do you still want to continue?");
-    if (ZuMessageBox::showMessage(parent, tr("Warning"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+    if (ZuMessageBox::showMessage(parent, tr("Warning"), text,
+                                  ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
                                   ZuMessageBox::Warning) != ZuMessageBox::Yes) {
       check.releaseSnapshots();
       resetSelection();
@@ -885,32 +926,37 @@ void ZuPDFTextSelectTool::reconstructSelection() {
     }
   }
   if (!check.fontMapping.isEmpty()) {
-    QString text = "<strong>" + tr("The following font mapping will be applied:") + "</strong>" + "<br/>" + "(" +
-                   tr("Note: the mapping is highly dependent on the installed system fonts.") + ")" + "<br/>" +
-                   "<br/>" +
-                   QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th></tr>")
-                       .arg(tr("PDF font"), QStringLiteral("&nbsp;&nbsp;&nbsp;"), tr("Application font"));
+    QString text =
+        "<strong>" + tr("The following font mapping will be applied:") + "</strong>" + "<br/>" +
+        "(" + tr("Note: the mapping is highly dependent on the installed system fonts.") + ")" +
+        "<br/>" + "<br/>" +
+        QStringLiteral("<table><tr><th>%1</th><th>%2</th><th>%3</th></tr>")
+            .arg(tr("PDF font"), QStringLiteral("&nbsp;&nbsp;&nbsp;"), tr("Application font"));
     int rows = 0;
     for (auto it = check.fontMapping.constBegin(); it != check.fontMapping.constEnd(); ++it) {
       if (rows == 21)
         break;
       ++rows;
       text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
-                  .arg(it.key().toHtmlEscaped(), QStringLiteral("&nbsp;&nbsp;&nbsp;"), it.value().toHtmlEscaped());
+                  .arg(it.key().toHtmlEscaped(), QStringLiteral("&nbsp;&nbsp;&nbsp;"),
+                       it.value().toHtmlEscaped());
     }
     if (check.fontMapping.size() > 21)
       text += QStringLiteral("<tr><td>( %1 ... )</td><td></td><td></td></tr>")
                   .arg(tr("%1 more mappings").arg(check.fontMapping.size() - 21));
     text += "</table><br/><br/>" + tr("Do you want to continue?");
-    if (ZuMessageBox::showMessage(parent, tr("Information"), text, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
-                                  ZuMessageBox::Information, QSize(500, 0), false, Qt::RichText) != ZuMessageBox::Yes) {
+    if (ZuMessageBox::showMessage(parent, tr("Information"), text,
+                                  ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+                                  ZuMessageBox::Information, QSize(500, 0), false,
+                                  Qt::RichText) != ZuMessageBox::Yes) {
       resetSelection();
       return;
     }
   }
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
-  ZuPDFTextReconstructResult result = runOnSelection(progressParent, tr("Reconstruct text ..."), doc,
-                                                     &ZuPDFDocument::reconstructSelection, false, recording);
+  ZuPDFTextReconstructResult result =
+      runOnSelection(progressParent, tr("Reconstruct text ..."), doc,
+                     &ZuPDFDocument::reconstructSelection, false, recording);
   const bool made = !result.textDocuments.isEmpty();
   if (!made) {
     result.releaseSnapshots();
@@ -918,7 +964,8 @@ void ZuPDFTextSelectTool::reconstructSelection() {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()), ZuReportChangeNew,
                           ZuReportCategoryTextDocument);
     for (const auto& box : result.textDocuments)
-      report.addEntity(new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box.first, box.second));
+      report.addEntity(
+          new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(box.first, box.second));
     view->processChangeReport(&report);
     if (!recording)
       result.releaseSnapshots();
@@ -941,7 +988,8 @@ void ZuPDFTextSelectTool::markHeadline(bool p_erase) {
     return;
   }
   auto* manager = qobject_cast<ZuPDFToolManager*>(view->toolManager());
-  auto* formatting = manager ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(manager->toolFormatting(1)) : nullptr;
+  auto* formatting =
+      manager ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(manager->toolFormatting(1)) : nullptr;
   const int level = formatting ? formatting->headlineTag() : 1;
   view->loadAllPages();
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
@@ -986,6 +1034,7 @@ void ZuPDFTextSelectTool::markHeadline(bool p_erase) {
   doc->setModified(true);
   const int newId = doc->lastHeadlineId();
   if (recording)
-    ZuPDFEditRecording::push(view, new ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(!p_erase, oldId, newId, snapshots));
+    ZuPDFEditRecording::push(view, new ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(
+                                       !p_erase, oldId, newId, snapshots));
   view->updateViews(true, true);
 }

@@ -15,9 +15,9 @@ class ZuPDFPageText;
 // caret keys with Shift, copy, select all) and shows the text-select toolbar beside the
 // selection; types 1 to 5 end each selection gesture with a highlight, underline, zig-zag
 // underline, strike-out (each with or without a comment) or a link over the selected text,
-// blacken it (type 6), rebuild it as editable text boxes (type 7), or mark or erase table-of-contents headlines on the selected text
-// objects.
-// The selection itself lives in the page texts; the tool keeps the two ends of the gesture.
+// blacken it (type 6), rebuild it as editable text boxes (type 7), or mark or erase
+// table-of-contents headlines on the selected text objects. The selection itself lives in the page
+// texts; the tool keeps the two ends of the gesture.
 class ZuPDFTextSelectTool : public ZuPDFTool {
   Q_OBJECT
 

@@ -7,22 +7,22 @@
 
 #include <QAction>
 
-#include "services/zusettings.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "interaction/zupdfcommenttools.h"
-#include "interaction/zupdfimagetool.h"
-#include "interaction/zupdflinkrecttool.h"
-#include "interaction/zupdftextedittool.h"
-#include "interaction/zupdfmeasuretool.h"
-#include "interaction/zupdfviewtools.h"
 #include "interaction/zupdfhandtool.h"
+#include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfinteractionmanager.h"
-#include "model/zupdflibrary.h"
+#include "interaction/zupdflinkrecttool.h"
+#include "interaction/zupdfmeasuretool.h"
+#include "interaction/zupdftextedittool.h"
 #include "interaction/zupdftextselecttool.h"
+#include "interaction/zupdfviewtools.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 
@@ -135,18 +135,46 @@ bool ZuPDFCommentToolFormatting::isCommentTool(int p_toolId) {
 QColor ZuPDFCommentToolFormatting::defaultColorForTool(int p_toolId) {
   int subtype = -1;
   switch (p_toolId) {
-    case 8: case 9: subtype = FPDF_ANNOT_HIGHLIGHT; break;
-    case 10: case 11: subtype = FPDF_ANNOT_UNDERLINE; break;
-    case 12: case 13: subtype = FPDF_ANNOT_SQUIGGLY; break;
-    case 14: case 15: subtype = FPDF_ANNOT_STRIKEOUT; break;
-    case ZuPDFToolId::InkPen: subtype = FPDF_ANNOT_INK; break;
-    case ZuPDFToolId::Line: case ZuPDFToolId::Arrow: subtype = FPDF_ANNOT_LINE; break;
-    case ZuPDFToolId::Rectangle: subtype = FPDF_ANNOT_SQUARE; break;
-    case ZuPDFToolId::Ellipse: subtype = FPDF_ANNOT_CIRCLE; break;
-    case ZuPDFToolId::Polygon: subtype = FPDF_ANNOT_POLYGON; break;
-    case ZuPDFToolId::Polyline: subtype = FPDF_ANNOT_POLYLINE; break;
-    case ZuPDFToolId::TextNote: subtype = FPDF_ANNOT_TEXT; break;
-    default: break;
+    case 8:
+    case 9:
+      subtype = FPDF_ANNOT_HIGHLIGHT;
+      break;
+    case 10:
+    case 11:
+      subtype = FPDF_ANNOT_UNDERLINE;
+      break;
+    case 12:
+    case 13:
+      subtype = FPDF_ANNOT_SQUIGGLY;
+      break;
+    case 14:
+    case 15:
+      subtype = FPDF_ANNOT_STRIKEOUT;
+      break;
+    case ZuPDFToolId::InkPen:
+      subtype = FPDF_ANNOT_INK;
+      break;
+    case ZuPDFToolId::Line:
+    case ZuPDFToolId::Arrow:
+      subtype = FPDF_ANNOT_LINE;
+      break;
+    case ZuPDFToolId::Rectangle:
+      subtype = FPDF_ANNOT_SQUARE;
+      break;
+    case ZuPDFToolId::Ellipse:
+      subtype = FPDF_ANNOT_CIRCLE;
+      break;
+    case ZuPDFToolId::Polygon:
+      subtype = FPDF_ANNOT_POLYGON;
+      break;
+    case ZuPDFToolId::Polyline:
+      subtype = FPDF_ANNOT_POLYLINE;
+      break;
+    case ZuPDFToolId::TextNote:
+      subtype = FPDF_ANNOT_TEXT;
+      break;
+    default:
+      break;
   }
   const QColor color = subtype < 0 ? QColor() : ZuPDFAnnotationHelper::defaultColor(subtype);
   return color.isValid() ? color : QColor(Qt::black);
@@ -154,7 +182,8 @@ QColor ZuPDFCommentToolFormatting::defaultColorForTool(int p_toolId) {
 
 FPDF_ZU_ANNOTATION ZuPDFCommentToolFormatting::currentComment() const {
   ZuPDFDocumentView* view = documentView();
-  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  auto* manager =
+      view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
   if (!manager)
     return nullptr;
   if (auto* comment = qobject_cast<ZuPDFCommentInteractable*>(manager->current().data()))
@@ -391,8 +420,7 @@ void ZuPDFCommentToolFormatting::setActiveToolId(int p_toolId) {
   m_own.dashPatternApplies = row.dash;
   m_own.lineStartApplies = m_own.lineEndApplies = false;
   m_own.iconApplies = row.icon;
-  if (row.stroke != 0 &&
-      (m_own.strokeColorType == 0 || !(m_own.strokeColorType & row.stroke)))
+  if (row.stroke != 0 && (m_own.strokeColorType == 0 || !(m_own.strokeColorType & row.stroke)))
     setColor(firstTypeOf(row.stroke), m_own.strokeColor, true);
   if (row.fill != 0 && (m_own.fillColorType == 0 || !(m_own.fillColorType & row.fill)))
     setFillColor(firstTypeOf(row.fill), m_own.fillColor, true);
@@ -409,7 +437,9 @@ void ZuPDFCommentToolFormatting::editSelection(ZuPDFCommentFormattingProperty p_
     ZuPDFSelectedCommentsFormatting::apply(view, p_property, p_value);
 }
 
-void ZuPDFCommentToolFormatting::setColor(int p_type, const QColor& p_color, bool p_useToolDefault) {
+void ZuPDFCommentToolFormatting::setColor(int p_type,
+                                          const QColor& p_color,
+                                          bool p_useToolDefault) {
   if (p_type == 0)
     return;
   if (followsSelection()) {
@@ -436,7 +466,9 @@ void ZuPDFCommentToolFormatting::setColor(int p_type, const QColor& p_color, boo
   }
 }
 
-void ZuPDFCommentToolFormatting::setFillColor(int p_type, const QColor& p_color, bool p_useDefault) {
+void ZuPDFCommentToolFormatting::setFillColor(int p_type,
+                                              const QColor& p_color,
+                                              bool p_useDefault) {
   if (p_type == 0)
     return;
   if (followsSelection()) {
@@ -660,7 +692,8 @@ bool ZuPDFToolManager::headlineTag(int* p_tag) const {
   return true;
 }
 
-bool ZuPDFToolManager::pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
+bool ZuPDFToolManager::pasteMimeData(const QMimeData* p_data,
+                                     ZuPDFDocumentSingleView* p_view,
                                      const QPoint& p_position) {
   return activeTool()->pasteMimeData(p_data, p_view, p_position);
 }
@@ -684,8 +717,11 @@ void ZuPDFEditRecording::push(ZuPDFDocumentView* p_view, ZuUndoRedoCmd* p_comman
   p_view->pushUndoRedoCmd(entry);
 }
 
-void ZuPDFEditRecording::report(ZuPDFDocumentView* p_view, int p_originKind, int p_originId,
-                                int p_kind, int p_pageIndex,
+void ZuPDFEditRecording::report(ZuPDFDocumentView* p_view,
+                                int p_originKind,
+                                int p_originId,
+                                int p_kind,
+                                int p_pageIndex,
                                 const QList<FPDF_ZU_ANNOTATION>& p_annotations) {
   if (!p_view)
     return;

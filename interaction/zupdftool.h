@@ -12,9 +12,9 @@
 #include <QObject>
 #include <QVector>
 
-#include "pdf/annot/fpdf_zu_annot.h"
 #include "commands/framework/zupdftoolids.h"
 #include "commands/undocmds/zupdfcommentformattingedit.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewinputhandler.h"
 
@@ -223,7 +223,8 @@ class ZuPDFToolManager : public ZuPDFToolManagerBase {
     return commentToolFormatting();
   }
   bool headlineTag(int* p_tag) const override;
-  bool pasteMimeData(const QMimeData* p_data, ZuPDFDocumentSingleView* p_view,
+  bool pasteMimeData(const QMimeData* p_data,
+                     ZuPDFDocumentSingleView* p_view,
                      const QPoint& p_position) override;
   bool applyTextSelectionMarkup(int p_kind) override;
   bool selectAllWithTextTool(bool p_select) override;
@@ -248,8 +249,12 @@ bool isUndoRecordingEnabled();
 // Puts the command, already applied, into a new history entry of the view.
 void push(ZuPDFDocumentView* p_view, ZuUndoRedoCmd* p_command);
 // Sends a report about annotations of one page to the view.
-void report(ZuPDFDocumentView* p_view, int p_originKind, int p_originId, int p_kind,
-            int p_pageIndex, const QList<FPDF_ZU_ANNOTATION>& p_annotations);
+void report(ZuPDFDocumentView* p_view,
+            int p_originKind,
+            int p_originId,
+            int p_kind,
+            int p_pageIndex,
+            const QList<FPDF_ZU_ANNOTATION>& p_annotations);
 // The context undo commands run with in this view.
 QVariantHash context(ZuPDFDocumentView* p_view);
 }  // namespace ZuPDFEditRecording

@@ -81,7 +81,8 @@ void ZuPDFZoomToAreaTool::deactivated() {
   m_start = QPoint();
 }
 
-void ZuPDFZoomToAreaTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFZoomToAreaTool::singleViewChanged(ZuPDFDocumentSingleView*,
+                                            ZuPDFDocumentSingleView* p_new) {
   m_dragging = false;
   m_start = QPoint();
   if (isActive())
@@ -158,7 +159,8 @@ ZuPDFDocumentMagnifyView* ZuPDFMagnifyWindowTool::magnifyView() const {
   return window ? window->magnifyView() : nullptr;
 }
 
-QRectF ZuPDFMagnifyWindowTool::magnifierRect(const QPointF& p_pagePoint, int p_pageIndex,
+QRectF ZuPDFMagnifyWindowTool::magnifierRect(const QPointF& p_pagePoint,
+                                             int p_pageIndex,
                                              ZuPDFDocumentSingleView* p_source,
                                              ZuPDFDocumentMagnifyView* p_magnify) {
   if (!p_source || !p_magnify || p_pageIndex < 0 || p_magnify->zoom() <= 0)
@@ -182,7 +184,8 @@ void ZuPDFMagnifyWindowTool::activated() {
   updateCursor(singleView());
 }
 
-void ZuPDFMagnifyWindowTool::singleViewChanged(ZuPDFDocumentSingleView* p_old, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFMagnifyWindowTool::singleViewChanged(ZuPDFDocumentSingleView* p_old,
+                                               ZuPDFDocumentSingleView* p_new) {
   if (!isActive())
     return;
   if (p_old)
@@ -206,8 +209,10 @@ void ZuPDFMagnifyWindowTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
                                    : ZuCursor::named(QStringLiteral("magnify")));
 }
 
-void ZuPDFMagnifyWindowTool::showPoint(ZuPDFDocumentSingleView* p_view, ZuPDFDocumentMagnifyView* p_magnify,
-                                       const QPointF& p_point, int p_page) {
+void ZuPDFMagnifyWindowTool::showPoint(ZuPDFDocumentSingleView* p_view,
+                                       ZuPDFDocumentMagnifyView* p_magnify,
+                                       const QPointF& p_point,
+                                       int p_page) {
   if (p_page < 0)
     return;
   p_magnify->showPoint(p_point, p_page, p_view->viewRotation(), p_view->viewMode());
@@ -259,7 +264,8 @@ void ZuPDFMagnifyWindowTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEv
   if (p_event->buttons() & Qt::LeftButton) {
     if (m_dragging) {
       int centrePage = magnify->focusPageNr();
-      const QPointF c = p_view->mapPoint(magnify->focusPoint(), S::PagePt, S::Widget, &centrePage, true);
+      const QPointF c =
+          p_view->mapPoint(magnify->focusPoint(), S::PagePt, S::Widget, &centrePage, true);
       const QPointF corner = m_dragStartCorner + (p_event->localPos() - m_pressPosition);
       const double before = QLineF(m_dragStartCorner, c).length();
       const double after = QLineF(corner, c).length();
@@ -277,7 +283,8 @@ void ZuPDFMagnifyWindowTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEv
     return;
   const QRectF rect = magnifierRect(magnify->focusPoint(), magnify->focusPageNr(), p_view, magnify);
   if (rect.isValid()) {
-    const QPointF corners[4] = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+    const QPointF corners[4] = {rect.topLeft(), rect.topRight(), rect.bottomRight(),
+                                rect.bottomLeft()};
     const QRectF mouse(p_event->localPos(), QSizeF(1, 1));
     int hovered = 0;
     for (int i = 0; i < 4; ++i)
@@ -329,13 +336,17 @@ void ZuPDFMagnifyWindowTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
     }
   }
   if (magnify->focusPageNr() >= 0) {
-    const QRectF rect = magnifierRect(magnify->focusPoint(), magnify->focusPageNr(), p_view, magnify);
+    const QRectF rect =
+        magnifierRect(magnify->focusPoint(), magnify->focusPageNr(), p_view, magnify);
     if (rect.isValid()) {
-      p_painter->setPen(QPen(QColor(100, 150, 255), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+      p_painter->setPen(
+          QPen(QColor(100, 150, 255), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
       p_painter->drawRect(rect);
-      p_painter->setPen(QPen(QColor(100, 150, 255), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+      p_painter->setPen(
+          QPen(QColor(100, 150, 255), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
       p_painter->setBrush(Qt::white);
-      for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()})
+      for (const QPointF& corner :
+           {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()})
         p_painter->drawRect(QRectF(corner - QPointF(4, 4), QSizeF(8, 8)));
     }
   }
@@ -344,11 +355,16 @@ void ZuPDFMagnifyWindowTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_
 
 // ---- ZuPDFSnapshotDocumentViewOverlayMessageWidget ----
 
-ZuPDFSnapshotDocumentViewOverlayMessageWidget::ZuPDFSnapshotDocumentViewOverlayMessageWidget(QWidget* p_parent)
-    : ZuPDFDocumentViewOverlayMessageWidget(p_parent, tr("Snapshot"),
+ZuPDFSnapshotDocumentViewOverlayMessageWidget::ZuPDFSnapshotDocumentViewOverlayMessageWidget(
+    QWidget* p_parent)
+    : ZuPDFDocumentViewOverlayMessageWidget(p_parent,
+                                            tr("Snapshot"),
                                             tr("A snapshot was taken. How to proceed with it?"),
-                                            ZuOverlayInfo, QString(), QSize(350, 120),
-                                            ZuAnchorTopCentre, 10) {
+                                            ZuOverlayInfo,
+                                            QString(),
+                                            QSize(350, 120),
+                                            ZuAnchorTopCentre,
+                                            10) {
   auto* column = qobject_cast<QVBoxLayout*>(layout());
   if (!column)
     return;
@@ -356,10 +372,12 @@ ZuPDFSnapshotDocumentViewOverlayMessageWidget::ZuPDFSnapshotDocumentViewOverlayM
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(5);
   row->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  auto* clipboard = new QPushButton(ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_clipboard.svg")),
-                                    tr("Save to clipboard"), this);
-  auto* file = new QPushButton(ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_file.svg")),
-                               tr("Save to file"), this);
+  auto* clipboard = new QPushButton(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_clipboard.svg")),
+      tr("Save to clipboard"), this);
+  auto* file = new QPushButton(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/save_actual_snapshot_to_file.svg")),
+      tr("Save to file"), this);
   clipboard->setObjectName(QStringLiteral("saveToClipboardButton"));
   file->setObjectName(QStringLiteral("saveToFileButton"));
   clipboard->setIconSize(QSize(24, 24));
@@ -368,7 +386,8 @@ ZuPDFSnapshotDocumentViewOverlayMessageWidget::ZuPDFSnapshotDocumentViewOverlayM
   row->addWidget(file);
   column->addLayout(row);
   connect(clipboard, &QPushButton::clicked, this, &QWidget::close);
-  connect(file, &QPushButton::clicked, this, &ZuPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked);
+  connect(file, &QPushButton::clicked, this,
+          &ZuPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked);
 }
 
 void ZuPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked() {
@@ -381,7 +400,8 @@ void ZuPDFSnapshotDocumentViewOverlayMessageWidget::onSaveToFileButtonClicked() 
 
 // ---- ZuPDFSnapshotViewToClipboardTool ----
 
-ZuPDFSnapshotViewToClipboardTool::ZuPDFSnapshotViewToClipboardTool(ZuPDFDocumentView* p_view, int p_mode)
+ZuPDFSnapshotViewToClipboardTool::ZuPDFSnapshotViewToClipboardTool(ZuPDFDocumentView* p_view,
+                                                                   int p_mode)
     : ZuPDFTool(31 + p_mode, p_view), m_mode(p_mode) {}
 
 void ZuPDFSnapshotViewToClipboardTool::showCursor(ZuPDFDocumentSingleView* p_view) {
@@ -391,7 +411,8 @@ void ZuPDFSnapshotViewToClipboardTool::showCursor(ZuPDFDocumentSingleView* p_vie
 
 void ZuPDFSnapshotViewToClipboardTool::setSaveEnabled(ZuPDFDocumentSingleView*, bool p_on) {
   if (documentView())
-    documentView()->commandManager()->setCommandEnabled(ZuCommandIds::SaveSnapshotInClipboardToFile, p_on);
+    documentView()->commandManager()->setCommandEnabled(ZuCommandIds::SaveSnapshotInClipboardToFile,
+                                                        p_on);
 }
 
 void ZuPDFSnapshotViewToClipboardTool::clearSnapshot() {
@@ -419,7 +440,8 @@ void ZuPDFSnapshotViewToClipboardTool::deactivated() {
   closeSnapshotOverlays(documentView());
 }
 
-void ZuPDFSnapshotViewToClipboardTool::singleViewChanged(ZuPDFDocumentSingleView*, ZuPDFDocumentSingleView* p_new) {
+void ZuPDFSnapshotViewToClipboardTool::singleViewChanged(ZuPDFDocumentSingleView*,
+                                                         ZuPDFDocumentSingleView* p_new) {
   clearSnapshot();
   if (!isActive())
     return;
@@ -428,7 +450,8 @@ void ZuPDFSnapshotViewToClipboardTool::singleViewChanged(ZuPDFDocumentSingleView
   showCursor(p_new);
 }
 
-void ZuPDFSnapshotViewToClipboardTool::viewChanged(ZuPDFDocumentSingleView* p_view, ZuPDFViewChangeCauses) {
+void ZuPDFSnapshotViewToClipboardTool::viewChanged(ZuPDFDocumentSingleView* p_view,
+                                                   ZuPDFViewChangeCauses) {
   if (m_lastRect.isNull() || m_lastRect.isEmpty())
     return;
   clearSnapshot();
@@ -443,7 +466,8 @@ void ZuPDFSnapshotViewToClipboardTool::enter(ZuPDFDocumentSingleView* p_view, QE
     showCursor(p_view);
 }
 
-bool ZuPDFSnapshotViewToClipboardTool::takeSnapshot(ZuPDFDocumentSingleView* p_view, const QRect& p_rect) {
+bool ZuPDFSnapshotViewToClipboardTool::takeSnapshot(ZuPDFDocumentSingleView* p_view,
+                                                    const QRect& p_rect) {
   QClipboard* clipboard = QApplication::clipboard();
   if (!p_view || !clipboard)
     return false;
@@ -463,7 +487,8 @@ bool ZuPDFSnapshotViewToClipboardTool::takeSnapshot(ZuPDFDocumentSingleView* p_v
   return true;
 }
 
-void ZuPDFSnapshotViewToClipboardTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFSnapshotViewToClipboardTool::mousePress(ZuPDFDocumentSingleView* p_view,
+                                                  QMouseEvent* p_event) {
   if (p_view != singleView() || p_event->button() != Qt::LeftButton)
     return;
   closeSnapshotOverlays(documentView());
@@ -480,7 +505,8 @@ void ZuPDFSnapshotViewToClipboardTool::mousePress(ZuPDFDocumentSingleView* p_vie
   p_event->accept();
 }
 
-void ZuPDFSnapshotViewToClipboardTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFSnapshotViewToClipboardTool::mouseMove(ZuPDFDocumentSingleView* p_view,
+                                                 QMouseEvent* p_event) {
   if (p_view != singleView() || !(p_event->buttons() & Qt::LeftButton) || !m_dragging)
     return;
   m_current = p_event->pos();
@@ -488,7 +514,8 @@ void ZuPDFSnapshotViewToClipboardTool::mouseMove(ZuPDFDocumentSingleView* p_view
   p_event->accept();
 }
 
-void ZuPDFSnapshotViewToClipboardTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event) {
+void ZuPDFSnapshotViewToClipboardTool::mouseRelease(ZuPDFDocumentSingleView* p_view,
+                                                    QMouseEvent* p_event) {
   if (p_view != singleView() || !m_dragging)
     return;
   m_current = p_event->pos();
@@ -510,7 +537,8 @@ void ZuPDFSnapshotViewToClipboardTool::paint(ZuPDFDocumentSingleView* p_view, QP
     p_painter->drawRect(m_lastRect);
   }
   if (m_dragging) {
-    const QRect rect = p_view->snapshotRect(m_mode, QRectF(QPointF(m_press), QPointF(m_current)).normalized());
+    const QRect rect =
+        p_view->snapshotRect(m_mode, QRectF(QPointF(m_press), QPointF(m_current)).normalized());
     if (!rect.isNull()) {
       p_painter->setPen(dottedPen(QColor(100, 150, 255), 2));
       p_painter->setBrush(QColor(100, 150, 255, 50));

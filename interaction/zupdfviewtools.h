@@ -56,8 +56,10 @@ class ZuPDFMagnifyWindowTool : public ZuPDFTool {
   // The magnify view of the shown magnify window; null without one.
   ZuPDFDocumentMagnifyView* magnifyView() const;
   // The part of |p_source| (widget pixels) that the magnify view shows around the page point.
-  static QRectF magnifierRect(const QPointF& p_pagePoint, int p_pageIndex,
-                              ZuPDFDocumentSingleView* p_source, ZuPDFDocumentMagnifyView* p_magnify);
+  static QRectF magnifierRect(const QPointF& p_pagePoint,
+                              int p_pageIndex,
+                              ZuPDFDocumentSingleView* p_source,
+                              ZuPDFDocumentMagnifyView* p_magnify);
 
   void activated() override;
   void singleViewChanged(ZuPDFDocumentSingleView* p_old, ZuPDFDocumentSingleView* p_new) override;
@@ -70,8 +72,10 @@ class ZuPDFMagnifyWindowTool : public ZuPDFTool {
  private:
   void showWindow();
   void updateCursor(ZuPDFDocumentSingleView* p_view);
-  void showPoint(ZuPDFDocumentSingleView* p_view, ZuPDFDocumentMagnifyView* p_magnify,
-                 const QPointF& p_point, int p_page);
+  void showPoint(ZuPDFDocumentSingleView* p_view,
+                 ZuPDFDocumentMagnifyView* p_magnify,
+                 const QPointF& p_point,
+                 int p_page);
 
   QPointF m_pendingPoint;
   int m_pendingPage = -1;

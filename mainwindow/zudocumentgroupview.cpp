@@ -23,7 +23,8 @@ QToolButton* makeGroupButton(QWidget* p_parent, const QString& p_icon, const QSt
 }
 
 const int kMetaTypes = (qRegisterMetaType<ZuDocumentGroupView*>("ZuDocumentGroupView*"),
-                        qRegisterMetaType<ZuDocumentView*>("ZuDocumentView*"), 0);
+                        qRegisterMetaType<ZuDocumentView*>("ZuDocumentView*"),
+                        0);
 }  // namespace
 
 ZuDocumentGroupView::ZuDocumentGroupView(QWidget* p_parent, ZuCommandManager* p_commandManager)
@@ -36,8 +37,8 @@ ZuDocumentGroupView::ZuDocumentGroupView(QWidget* p_parent, ZuCommandManager* p_
   topLayout->setSpacing(0);
   m_tabBar = new ZuDocumentTabBar(m_topBar);
   m_tabBar->createContextMenu(p_commandManager);
-  m_joinButton = makeGroupButton(m_topBar, QStringLiteral(":img/misc/docgroup_join.svg"),
-                                 tr("Remove split"));
+  m_joinButton =
+      makeGroupButton(m_topBar, QStringLiteral(":img/misc/docgroup_join.svg"), tr("Remove split"));
   m_splitButton =
       makeGroupButton(m_topBar, QStringLiteral(":img/misc/docgroup_split.svg"), tr("Split"));
   topLayout->addWidget(m_tabBar);
@@ -64,8 +65,7 @@ ZuDocumentGroupView::ZuDocumentGroupView(QWidget* p_parent, ZuCommandManager* p_
           &ZuDocumentGroupView::onCountDocumentTabsChanged);
   connect(m_tabBar, &ZuDocumentTabBar::sPreTabClose, this,
           &ZuDocumentGroupView::onDocumentPreTabClose);
-  connect(m_tabBar, &ZuDocumentTabBar::sTabClosed, this,
-          &ZuDocumentGroupView::onDocumentTabClosed);
+  connect(m_tabBar, &ZuDocumentTabBar::sTabClosed, this, &ZuDocumentGroupView::onDocumentTabClosed);
   connect(m_tabBar, &ZuDocumentTabBar::sTabTransferRequest, this,
           &ZuDocumentGroupView::onDocumentTabTransferRequest);
   connect(qApp, &QApplication::focusChanged, this,

@@ -15,7 +15,9 @@ class ZuDocumentView : public QWidget {
  public:
   // Takes ownership of p_document (may be null). The view's manager becomes a child of
   // p_parentCommandManager.
-  ZuDocumentView(QWidget* p_parent, ZuDocument* p_document, ZuCommandManager* p_parentCommandManager);
+  ZuDocumentView(QWidget* p_parent,
+                 ZuDocument* p_document,
+                 ZuCommandManager* p_parentCommandManager);
   // Deletes the document first, then the command manager, then the widget.
   ~ZuDocumentView() override;
 

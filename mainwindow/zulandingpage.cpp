@@ -2,17 +2,17 @@
 
 #include "ui_zulandingpage.h"
 
-#include "services/zuguiutils.h"
-#include "services/zurecentfiles.h"
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "services/zukithooks.h"
-#include "widgets/kit/zuorientablepushbutton.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainwidget.h"
+#include "services/zuguiutils.h"
+#include "services/zukithooks.h"
+#include "services/zurecentfiles.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zuorientablepushbutton.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbon/zuribbon.h"
 
@@ -29,14 +29,19 @@ const QString kProductWebsite = QStringLiteral("https://www.example.org/pdfquill
 }  // namespace
 
 ZuLandingPageWidget::ZuLandingPageWidget(QWidget* p_parent)
-    : QWidget(p_parent), m_ui(new Ui::ZuLandingPageWidget), m_mainWidget(qobject_cast<ZuMainWidget*>(p_parent)) {
+    : QWidget(p_parent),
+      m_ui(new Ui::ZuLandingPageWidget),
+      m_mainWidget(qobject_cast<ZuMainWidget*>(p_parent)) {
   ZuWidgetServices::ensureResources();
   m_ui->setupUi(this);
   m_ui->appTitleLabel->setText(QStringLiteral("PDF Quillmark Plus 2"));
   m_ui->appVersionLabel->setText(QStringLiteral("Version 2.10.008 (64 Bit)"));
-  m_ui->websiteLabel->setText(QStringLiteral("<a href=\"%2\">%1</a>").arg(tr("Product website"), kProductWebsite));
-  m_ui->copyrightLabel->setText(tr("Copyright (C) The PDF Quillmark Plus 2 developers. All rights reserved."));
-  m_ui->titleWidget->setStyleSheet(QStringLiteral(".QWidget{background: url(:/img/landing/quillmark_v2/bg_title.png) }"));
+  m_ui->websiteLabel->setText(
+      QStringLiteral("<a href=\"%2\">%1</a>").arg(tr("Product website"), kProductWebsite));
+  m_ui->copyrightLabel->setText(
+      tr("Copyright (C) The PDF Quillmark Plus 2 developers. All rights reserved."));
+  m_ui->titleWidget->setStyleSheet(
+      QStringLiteral(".QWidget{background: url(:/img/landing/quillmark_v2/bg_title.png) }"));
   m_ui->firstStepsWidget->setStyleSheet(
       QStringLiteral(".QWidget{background: url(:/img/landing/quillmark_v2/bg_firststeps.png) }"));
   m_ui->copyrightWidget->setStyleSheet(
@@ -58,11 +63,13 @@ ZuLandingPageWidget::ZuLandingPageWidget(QWidget* p_parent)
   m_lastFilesUnfoldButton->setIcon(unfold);
   m_lastFilesUnfoldButton->setIconSize(QSize(24, 24));
   m_lastFilesUnfoldButton->setLayoutDirection(Qt::RightToLeft);
-  connect(m_lastFilesUnfoldButton, &QPushButton::clicked, this, &ZuLandingPageWidget::onLastFilesUnfoldButtonClicked);
+  connect(m_lastFilesUnfoldButton, &QPushButton::clicked, this,
+          &ZuLandingPageWidget::onLastFilesUnfoldButtonClicked);
   m_extrasUnfoldButton = new ZuOrientablePushButton(1, tr("Extras"), outside);
   m_extrasUnfoldButton->setIcon(unfold);
   m_extrasUnfoldButton->setIconSize(QSize(24, 24));
-  connect(m_extrasUnfoldButton, &QPushButton::clicked, this, &ZuLandingPageWidget::onExtrasUnfoldButtonClicked);
+  connect(m_extrasUnfoldButton, &QPushButton::clicked, this,
+          &ZuLandingPageWidget::onExtrasUnfoldButtonClicked);
   m_lastFilesUnfoldButton->hide();
   m_extrasUnfoldButton->hide();
 }
@@ -90,25 +97,26 @@ void ZuLandingPageWidget::buildExtras() {
   auto* box = new QVBoxLayout(m_ui->extrasContainerWidget);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(10);
-  auto makeAction = [root](int p_id, const char* p_icon, const QString& p_text, const QString& p_whatsThis,
-                           const QString& p_title) {
-    ZuCommandAction* action =
-        root->createCommandAction(p_id, ZuWidgetServices::loadIcon(QLatin1String(p_icon)), p_text, false, 0);
+  auto makeAction = [root](int p_id, const char* p_icon, const QString& p_text,
+                           const QString& p_whatsThis, const QString& p_title) {
+    ZuCommandAction* action = root->createCommandAction(
+        p_id, ZuWidgetServices::loadIcon(QLatin1String(p_icon)), p_text, false, 0);
     action->setWhatsThis(p_whatsThis);
     action->setRichToolTip(p_title);
     return action;
   };
   // Both are large ribbon buttons, which break a label too wide for them onto two lines.
   auto* split = new ZuRibbonToolButton(m_ui->extrasContainerWidget, ZuRibbonSize::Large);
-  ZuCommandAction* splitAction =
-      makeAction(ZuCommandIds::OpenSplitMergeTool, ":img/menu/edit_split_merge.svg", tr("Split && Merge"),
-                 tr("Split or merge PDF pages with this versatile tool."), tr("Split & Merge"));
+  ZuCommandAction* splitAction = makeAction(
+      ZuCommandIds::OpenSplitMergeTool, ":img/menu/edit_split_merge.svg", tr("Split && Merge"),
+      tr("Split or merge PDF pages with this versatile tool."), tr("Split & Merge"));
   split->setDefaultAction(splitAction);
   splitAction->setParent(split);
   box->addWidget(split);
   auto* reduce = new ZuRibbonToolButton(m_ui->extrasContainerWidget, ZuRibbonSize::Large);
-  ZuCommandAction* reduceAction = makeAction(ZuCommandIds::OpenFileSizeReduceTool, ":img/menu/edit_size_reduce.svg",
-                                             tr("Reduce size"), tr("Reduce file size of PDFs with this tool."), QString());
+  ZuCommandAction* reduceAction =
+      makeAction(ZuCommandIds::OpenFileSizeReduceTool, ":img/menu/edit_size_reduce.svg",
+                 tr("Reduce size"), tr("Reduce file size of PDFs with this tool."), QString());
   reduce->setDefaultAction(reduceAction);
   reduceAction->setParent(reduce);
   box->addWidget(reduce);
@@ -133,11 +141,13 @@ void ZuLandingPageWidget::updateLastFiles() {
     QString folder, baseName, suffix;
     ZuGuiUtils::splitFilePath(path, &folder, &baseName, &suffix);
     const QString name = baseName + QLatin1Char('.') + suffix;
-    const QString shortened = ZuKitHooks::shortenTextToWidth(135, font, name, QString(), QString(), 0, nullptr);
+    const QString shortened =
+        ZuKitHooks::shortenTextToWidth(135, font, name, QString(), QString(), 0, nullptr);
     auto* button = new QToolButton(container);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recent_document.svg")));
+    button->setIcon(
+        ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recent_document.svg")));
     button->setIconSize(QSize(20, 20));
     button->setFixedHeight(24);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -188,7 +198,8 @@ void ZuLandingPageWidget::on_firstStep1Label_linkActivated(const QString& p_link
 }
 
 void ZuLandingPageWidget::on_firstStep3Label_linkActivated(const QString& p_link) {
-  if (p_link == QLatin1String("open-file-menu") || p_link == QLatin1String("open-file-recently-menu"))
+  if (p_link == QLatin1String("open-file-menu") ||
+      p_link == QLatin1String("open-file-recently-menu"))
     handleLink(p_link);
 }
 
@@ -244,7 +255,8 @@ void ZuLandingPageWidget::fitToRect(const QRect& p_area) {
   const int w = width();
   const int h = height();
   const bool lastFilesFolded = !ZuKitUtils::settings().value(kLastFilesVisible).toBool();
-  const int x = qMax(p_area.left() + (lastFilesFolded ? 30 : 0), p_area.left() + p_area.width() / 2 - w / 2);
+  const int x =
+      qMax(p_area.left() + (lastFilesFolded ? 30 : 0), p_area.left() + p_area.width() / 2 - w / 2);
   const int y = qMax(p_area.top(), p_area.top() + p_area.height() / 2 - h / 2);
   setGeometry(x, y, w, h);
   m_extrasUnfoldButton->setGeometry(x + w - 1, y, 30, 100);

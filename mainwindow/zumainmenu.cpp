@@ -1,25 +1,25 @@
 #include "mainwindow/zumainmenu.h"
 
-#include "services/zuguiutils.h"
-#include "services/zumeasureunit.h"
-#include "services/zurecentfiles.h"
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "services/zukithooks.h"
-#include "widgets/kit/zumenu.h"
-#include "qpdf/zupdfplannedsecurity.h"
+#include "fpdf_formfill.h"
 #include "mainwindow/zudocumentview.h"
 #include "mainwindow/zulandingpage.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "mainwindow/zupdfdocumentviewinterface.h"
-#include "fpdf_formfill.h"
 #include "model/zupdfdates.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "qpdf/zupdfplannedsecurity.h"
+#include "services/zuguiutils.h"
+#include "services/zukithooks.h"
+#include "services/zumeasureunit.h"
+#include "services/zurecentfiles.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zuwidgetservices.h"
 
@@ -108,7 +108,8 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
   if (!m_mainWidget)
     return;
   ZuCommandManager* root = m_mainWidget->commandManager();
-  auto submenuEntry = [this](const char* p_icon, const QString& p_text, const QString& p_whatsThis) {
+  auto submenuEntry = [this](const char* p_icon, const QString& p_text,
+                             const QString& p_whatsThis) {
     auto* action = new QAction(ZuWidgetServices::loadIcon(QLatin1String(p_icon)), p_text, this);
     action->setWhatsThis(p_whatsThis);
     ZuKitUtils::setActionToolTip(action, QString());
@@ -119,53 +120,71 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
   };
   const QKeySequence none;
 
-  ZuMenu* newMenu = submenuEntry(":img/mainmenu/new.svg", tr("New"), tr("Create a new document in various ways."));
+  ZuMenu* newMenu = submenuEntry(":img/mainmenu/new.svg", tr("New"),
+                                 tr("Create a new document in various ways."));
   addMenuCommand(newMenu,
                  menuCommand(root, ZuCommandIds::NewEmptyDocumentAsk, ":img/mainmenu/new_empty.svg",
                              tr("Empty Document"), QKeySequence(QKeySequence::New),
                              tr("Create a new empty document."), tr("New empty document")));
-  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromImageFiles, ":img/menu/convert_imgs2pdf.svg",
-                                 tr("From Image(s)"), none,
-                                 tr("Create a new document containing one or multiple images or scans."),
-                                 tr("New document from images(s)")));
-  addMenuCommand(newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromScannedPages, ":img/menu/convert_scans2pdf.svg",
-                                 tr("From Scanned Image(s)"), none,
-                                 tr("Create a new document from one or multiple scanned pages/images."),
-                                 tr("New document from scan(s)")));
+  addMenuCommand(
+      newMenu, menuCommand(root, ZuCommandIds::NewDocumentFromImageFiles,
+                           ":img/menu/convert_imgs2pdf.svg", tr("From Image(s)"), none,
+                           tr("Create a new document containing one or multiple images or scans."),
+                           tr("New document from images(s)")));
+  addMenuCommand(newMenu,
+                 menuCommand(root, ZuCommandIds::NewDocumentFromScannedPages,
+                             ":img/menu/convert_scans2pdf.svg", tr("From Scanned Image(s)"), none,
+                             tr("Create a new document from one or multiple scanned pages/images."),
+                             tr("New document from scan(s)")));
 
-  ZuMenu* openMenu = submenuEntry(":img/mainmenu/open.svg", tr("Open"), tr("Open PDF file or import from various formats."));
-  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::OpenPDFDocumentsAsk, ":img/mainmenu/open.svg", tr("PDF(s)"),
-                                  QKeySequence(QKeySequence::Open), tr("Open a single or multiple PDF files."),
-                                  tr("Open document")));
-  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
-                                  ":img/menu/convert_docx2pdf.svg", tr("Import DOCX (MS Word)"), none,
-                                  tr("Import a MS Word file (*.docx) into a new PDF document."), tr("Import DOCX")));
-  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf),
-                                  ":img/menu/convert_rtf2pdf.svg", tr("Import RTF (MS Wordpad / Rich text)"), none,
-                                  tr("Import a MS Wordpad file (*.rtf) into a new PDF document."), tr("Import RTF")));
-  addMenuCommand(openMenu, menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt),
-                                  ":img/menu/convert_txt2pdf.svg", tr("Import TXT (Text)"), none,
-                                  tr("Import a text file (*.txt) into a new PDF document."), tr("Import TXT")));
+  ZuMenu* openMenu = submenuEntry(":img/mainmenu/open.svg", tr("Open"),
+                                  tr("Open PDF file or import from various formats."));
+  addMenuCommand(openMenu,
+                 menuCommand(root, ZuCommandIds::OpenPDFDocumentsAsk, ":img/mainmenu/open.svg",
+                             tr("PDF(s)"), QKeySequence(QKeySequence::Open),
+                             tr("Open a single or multiple PDF files."), tr("Open document")));
+  addMenuCommand(openMenu,
+                 menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
+                             ":img/menu/convert_docx2pdf.svg", tr("Import DOCX (MS Word)"), none,
+                             tr("Import a MS Word file (*.docx) into a new PDF document."),
+                             tr("Import DOCX")));
+  addMenuCommand(
+      openMenu,
+      menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf),
+                  ":img/menu/convert_rtf2pdf.svg", tr("Import RTF (MS Wordpad / Rich text)"), none,
+                  tr("Import a MS Wordpad file (*.rtf) into a new PDF document."),
+                  tr("Import RTF")));
+  addMenuCommand(
+      openMenu,
+      menuCommand(root, ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt),
+                  ":img/menu/convert_txt2pdf.svg", tr("Import TXT (Text)"), none,
+                  tr("Import a text file (*.txt) into a new PDF document."), tr("Import TXT")));
 
   m_recentlyMenu = new ZuMenu(this);
-  m_recentlyAction = new QAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recently.svg")),
-                                 tr("Recently"), this);
+  m_recentlyAction =
+      new QAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recently.svg")),
+                  tr("Recently"), this);
   m_recentlyAction->setToolTip(tr("Recently used documents"));
   m_recentlyAction->setMenu(m_recentlyMenu);
   addAction(m_recentlyAction);
 
-  addAction(menuCommand(root, ZuCommandIds::savePDFDocument(0), ":img/mainmenu/save.svg", tr("Save"),
-                        QKeySequence(QKeySequence::Save), tr("Save the current document."), tr("Save document")));
+  addAction(menuCommand(root, ZuCommandIds::savePDFDocument(0), ":img/mainmenu/save.svg",
+                        tr("Save"), QKeySequence(QKeySequence::Save),
+                        tr("Save the current document."), tr("Save document")));
 
-  ZuMenu* saveAsMenu = submenuEntry(":img/mainmenu/save_as.svg", tr("Save as"),
-                                    tr("Save the current document as a new file or export to various formats."));
-  addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::savePDFDocument(2), ":img/mainmenu/pdf.svg", tr("PDF"),
-                                    standardOr(QKeySequence::SaveAs, tr("Ctrl+Shift+S")),
-                                    tr("Save the current document as a new PDF file (*.pdf)."), tr("Save document as")));
-  addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::savePDFDocument(3), ":img/menu/edit_size_reduce.svg",
-                                    tr("PDF with reduced size"), none,
-                                    tr("Save the current document as a PDF file with reduced size."),
-                                    tr("Save with reduced size")));
+  ZuMenu* saveAsMenu =
+      submenuEntry(":img/mainmenu/save_as.svg", tr("Save as"),
+                   tr("Save the current document as a new file or export to various formats."));
+  addMenuCommand(saveAsMenu,
+                 menuCommand(root, ZuCommandIds::savePDFDocument(2), ":img/mainmenu/pdf.svg",
+                             tr("PDF"), standardOr(QKeySequence::SaveAs, tr("Ctrl+Shift+S")),
+                             tr("Save the current document as a new PDF file (*.pdf)."),
+                             tr("Save document as")));
+  addMenuCommand(saveAsMenu,
+                 menuCommand(root, ZuCommandIds::savePDFDocument(3),
+                             ":img/menu/edit_size_reduce.svg", tr("PDF with reduced size"), none,
+                             tr("Save the current document as a PDF file with reduced size."),
+                             tr("Save with reduced size")));
   struct Export {
     int format;
     const char* icon;
@@ -185,30 +204,36 @@ ZuMainMenu::ZuMainMenu(QWidget* p_parent, ZuMainWidget* p_mainWidget)
       {ZuCommandIds::ExportPageImages, ":img/menu/convert_pdf2imgs.svg", tr("Images"),
        tr("Export the current document as image files. Each page is rendered to a single image."),
        tr("Save as images")},
-      {ZuCommandIds::ExportExtractedImages, ":img/menu/convert_pdf_extract_imgs.svg", tr("Extract images"),
-       tr("Extract all images of the current document and save them individually."), tr("Extract images")},
+      {ZuCommandIds::ExportExtractedImages, ":img/menu/convert_pdf_extract_imgs.svg",
+       tr("Extract images"),
+       tr("Extract all images of the current document and save them individually."),
+       tr("Extract images")},
   };
   for (const Export& row : exports)
-    addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::exportPDFDocument(row.format), row.icon, row.text, none,
-                                      row.whatsThis, row.pinName));
+    addMenuCommand(saveAsMenu, menuCommand(root, ZuCommandIds::exportPDFDocument(row.format),
+                                           row.icon, row.text, none, row.whatsThis, row.pinName));
 
-  addAction(menuCommand(root, ZuCommandIds::PrintActiveDocument, ":img/mainmenu/print.svg", tr("Print"),
-                        QKeySequence(QKeySequence::Print),
-                        tr("Print the current document. Settings can be changed in a dialog before the final output."),
+  addAction(menuCommand(root, ZuCommandIds::PrintActiveDocument, ":img/mainmenu/print.svg",
+                        tr("Print"), QKeySequence(QKeySequence::Print),
+                        tr("Print the current document. Settings can be changed in a dialog before "
+                           "the final output."),
                         QString()));
-  addAction(menuCommand(root, ZuCommandIds::CloseCurrentDocument, ":img/mainmenu/close.svg", tr("Close"),
-                        QKeySequence(tr("Ctrl+W"), QKeySequence::NativeText), tr("Close the current document."),
-                        tr("Close document")));
+  addAction(menuCommand(root, ZuCommandIds::CloseCurrentDocument, ":img/mainmenu/close.svg",
+                        tr("Close"), QKeySequence(tr("Ctrl+W"), QKeySequence::NativeText),
+                        tr("Close the current document."), tr("Close document")));
   addSeparator();
-  addAction(menuCommand(root, ZuCommandIds::EditSettings, ":img/mainmenu/settings.svg", tr("Settings"),
-                        QKeySequence(QKeySequence::Preferences), tr("Customize your preferences."), QString()));
+  addAction(menuCommand(root, ZuCommandIds::EditSettings, ":img/mainmenu/settings.svg",
+                        tr("Settings"), QKeySequence(QKeySequence::Preferences),
+                        tr("Customize your preferences."), QString()));
   addSeparator();
   addAction(menuCommand(root, ZuCommandIds::Quit, ":img/mainmenu/quit.svg", tr("Quit"),
-                        QKeySequence(tr("Ctrl+Q"), QKeySequence::NativeText), tr("Exit the application."), QString()));
+                        QKeySequence(tr("Ctrl+Q"), QKeySequence::NativeText),
+                        tr("Exit the application."), QString()));
 
   m_currentDocumentMenu = new ZuMenu(this);
   setDefaultSubmenu(m_currentDocumentMenu);
-  connect(m_currentDocumentMenu, &QMenu::aboutToShow, this, &ZuMainMenu::onDefaultSubMenuAboutToShow);
+  connect(m_currentDocumentMenu, &QMenu::aboutToShow, this,
+          &ZuMainMenu::onDefaultSubMenuAboutToShow);
   connect(m_recentlyMenu, &QMenu::aboutToShow, this, &ZuMainMenu::onRecentlyMenuAboutToShow);
 }
 
@@ -226,9 +251,11 @@ void ZuMainMenu::onRecentlyMenuAboutToShow() {
   const QStringList paths = ZuRecentFiles::list(ZuKitUtils::settings());
   int n = 1;
   for (const QString& path : paths) {
-    const QString shortened = ZuKitHooks::shortenTextToWidth(290, font, path, QString(), QString(), 0, nullptr);
+    const QString shortened =
+        ZuKitHooks::shortenTextToWidth(290, font, path, QString(), QString(), 0, nullptr);
     const QString text = QStringLiteral("%1. %2").arg(n++).arg(shortened);
-    QAction* action = m_recentlyMenu->addAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recent_document.svg")), text);
+    QAction* action = m_recentlyMenu->addAction(
+        ZuWidgetServices::loadIcon(QStringLiteral(":img/mainmenu/recent_document.svg")), text);
     action->setIconText(text);
     action->setProperty("custom_icon_size", QSize(17, 17));
     action->setProperty("use_fixed_height", 21);
@@ -245,7 +272,8 @@ void ZuMainMenu::onRecentlyMenuAboutToShow() {
     m_recentlyMenu->addSeparator();
     QAction* deleteAll = m_recentlyMenu->addAction(tr("Delete all"));
     deleteAll->setToolTip(tr("Delete all recently used file entries from list."));
-    connect(deleteAll, &QAction::triggered, this, &ZuMainMenu::onRecentlyMenuDeleteAllActionTriggered);
+    connect(deleteAll, &QAction::triggered, this,
+            &ZuMainMenu::onRecentlyMenuDeleteAllActionTriggered);
   }
 }
 
@@ -287,14 +315,17 @@ void ZuMainMenu::onRecentlyMenuActionTriggered() {
 
 void ZuMainMenu::onRecentlyMenuDeleteAllActionTriggered() {
   ZuRecentFiles::clear(ZuKitUtils::settings());
-  if (auto* landing = m_mainWidget ? qobject_cast<ZuLandingPageWidget*>(m_mainWidget->landingPage()) : nullptr)
+  if (auto* landing =
+          m_mainWidget ? qobject_cast<ZuLandingPageWidget*>(m_mainWidget->landingPage()) : nullptr)
     landing->updateLastFiles();
 }
 
-QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDocument* p_document) {
+QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view,
+                                     const ZuPDFDocument* p_document) {
   const QString section = QStringLiteral("<tr><td colspan=\"3\">%1:</td></tr>");
   const QString plain = QStringLiteral("<tr><td></td><td>%1:</td><td>%2</td></tr>");
-  const QString wrapping = QStringLiteral("<tr><td></td><td>%1:</td><td style=\"word-wrap: break-word\">%2</td></tr>");
+  const QString wrapping =
+      QStringLiteral("<tr><td></td><td>%1:</td><td style=\"word-wrap: break-word\">%2</td></tr>");
   const QString spacer = QStringLiteral("<tr></tr>");
   auto row = [](const QString& p_template, const QString& p_label, const QString& p_value) {
     return p_template.arg(p_label, orDashes(p_value).toHtmlEscaped());
@@ -308,7 +339,8 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
   ZuGuiUtils::splitFilePath(p_document->filePath(), &folder, &baseName, &suffix);
   html += row(wrapping, tr("Directory"), folder);
   html += row(plain, tr("Read only"), p_document->isOpenedInPlace() ? tr("yes") : tr("no"));
-  html += row(plain, tr("Count pages"), QString::number(const_cast<ZuPDFDocument*>(p_document)->pageCount()));
+  html += row(plain, tr("Count pages"),
+              QString::number(const_cast<ZuPDFDocument*>(p_document)->pageCount()));
   QString pageSize;
   const ZuPDFPageGeometry& geometry = const_cast<ZuPDFDocument*>(p_document)->pageGeometry();
   if (!geometry.pages.isEmpty()) {
@@ -316,8 +348,12 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
     const QSizeF size = geometry.pages.first().size;
     const QString name = ZuMeasureUnit::name(unit);
     pageSize = QStringLiteral("%1 %2 x %3 %4")
-                   .arg(ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.width(), 4, unit), 'h', 4), name,
-                        ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.height(), 4, unit), 'h', 4), name);
+                   .arg(ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.width(), 4, unit),
+                                                      'h', 4),
+                        name,
+                        ZuKitUtils::formatNumberComma(
+                            ZuMeasureUnit::convert(size.height(), 4, unit), 'h', 4),
+                        name);
   }
   html += row(plain, tr("Page size"), pageSize);
   html += row(plain, tr("Form fields"), formFieldsText(p_document));
@@ -329,7 +365,8 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
   html += row(wrapping, tr("Created"), dateText(p_document->documentInfo(6)));
   html += row(wrapping, tr("Modified"), dateText(p_document->documentInfo(7)));
   html += spacer + section.arg(tr("Security"));
-  html += row(plain, tr("Mode"), p_document->password().isEmpty() ? tr("No protection") : tr("Password protection"));
+  html += row(plain, tr("Mode"),
+              p_document->password().isEmpty() ? tr("No protection") : tr("Password protection"));
   QString planned;
   switch (p_document->plannedSecurity().mode) {
     case ZuPDFPlannedSecurity::Keep:
@@ -346,7 +383,8 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view, const ZuPDFDo
       break;
   }
   html += QStringLiteral(
-              "<tr><td></td><td>%1:</td><td>%2&nbsp;&nbsp;&nbsp;<a href=\"edit-planned-security\">[&nbsp;%3&nbsp;]</a>"
+              "<tr><td></td><td>%1:</td><td>%2&nbsp;&nbsp;&nbsp;<a "
+              "href=\"edit-planned-security\">[&nbsp;%3&nbsp;]</a>"
               "</td></tr>")
               .arg(tr("Planned"), planned, tr("edit"));
   html += spacer + QStringLiteral("</table>");

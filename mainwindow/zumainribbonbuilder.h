@@ -56,7 +56,9 @@ class ZuMainRibbonBuilder : public ZuMainWidgetRibbon {
   QMenu* rotateMenu() const override;
 
  private:
-  void build(ZuCommandManager* p_rootManager, ZuMainWidget* p_mainWidget, QWidget* p_parent,
+  void build(ZuCommandManager* p_rootManager,
+             ZuMainWidget* p_mainWidget,
+             QWidget* p_parent,
              bool p_entriesOnFirstShow);
 
   QPointer<ZuRibbonMenu> m_ribbon;

@@ -8,8 +8,8 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QStackedWidget>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,7 +60,8 @@ ZuMainWidget::ZuMainWidget(QWidget* p_parent) : QWidget(p_parent) {
   m_splitter = new QSplitter(Qt::Horizontal, this);
   m_splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   m_splitter->setChildrenCollapsible(true);
-  m_splitter->setStyleSheet(ZuWidgetServices::styleSheet(QStringLiteral(":style/splitter_doc.qss")));
+  m_splitter->setStyleSheet(
+      ZuWidgetServices::styleSheet(QStringLiteral(":style/splitter_doc.qss")));
   connect(m_splitter, &QSplitter::splitterMoved, this, &ZuMainWidget::onDocGroupViewSplitterMoved);
   m_splitter->installEventFilter(this);
 
@@ -140,8 +141,8 @@ void ZuMainWidget::registerApplicationCommands() {
       }
       if (m_ribbon)
         m_ribbon->setCloseDocumentButtonVisible(false);
-      for (int disabled : {Ids::PrintActiveDocument, Ids::PrintDocumentView,
-                           Ids::savePDFDocument(3)}) {
+      for (int disabled :
+           {Ids::PrintActiveDocument, Ids::PrintDocumentView, Ids::savePDFDocument(3)}) {
         m_commandManager.setCommandEnabled(disabled, false);
       }
       for (int format = 0; format < Ids::ExportFormatCount; ++format)
@@ -425,10 +426,12 @@ void ZuMainWidget::onFirstShown() {
     connect(window, &ZuResizeableTitlebarlessWindow::sCustomWindowStateChanged, this,
             &ZuMainWidget::onWindowStateChanged, Qt::UniqueConnection);
   }
-  if (m_ribbon && ZuMainWidgetServices::setting(QStringLiteral("view/menu_visibility/top_side_main_menu")).toBool()) {
-    QString tab =
-        ZuMainWidgetServices::setting(QStringLiteral("view/menu_visibility/top_side_main_menu_tab_name"))
-            .toString();
+  if (m_ribbon &&
+      ZuMainWidgetServices::setting(QStringLiteral("view/menu_visibility/top_side_main_menu"))
+          .toBool()) {
+    QString tab = ZuMainWidgetServices::setting(
+                      QStringLiteral("view/menu_visibility/top_side_main_menu_tab_name"))
+                      .toString();
     m_ribbon->activateTab(tab.isEmpty() ? QStringLiteral("start") : tab);
   }
   placeLandingPage();

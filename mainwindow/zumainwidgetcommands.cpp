@@ -47,8 +47,8 @@ int ZuMainWidgetCommand::save(ZuDocumentView* p_view, bool p_askPath, const QStr
   p_view->finishPendingEditing();
   QString path = p_path.isEmpty() ? document->filePath() : p_path;
   if (p_askPath || path.isEmpty()) {
-    path = QFileDialog::getSaveFileName(mainWidget ? mainWidget->window() : nullptr,
-                                        tr("Save as"), path, tr("PDF files (*.pdf)"));
+    path = QFileDialog::getSaveFileName(mainWidget ? mainWidget->window() : nullptr, tr("Save as"),
+                                        path, tr("PDF files (*.pdf)"));
     if (path.isEmpty())
       return ZuCommandResult::NothingToDoOrFailed;
   }

@@ -68,8 +68,8 @@ void ZuMainWidget::buildTitleBarQuickAccess() {
     QList<QKeySequence> shortcuts = QKeySequence::keyBindings(entry.shortcut);
     // Redo answers Ctrl+Y and Ctrl+Shift+Z whatever the platform's own keys are.
     if (entry.id == kRedo)
-      for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+      for (const QKeySequence& redo :
+           {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         if (!shortcuts.contains(redo))
           shortcuts.append(redo);
     action->setShortcuts(shortcuts);
@@ -77,8 +77,7 @@ void ZuMainWidget::buildTitleBarQuickAccess() {
     action->setApplicationShortcut(true);
     action->setWhatsThis(tr(entry.whatsThis));
     action->setRichToolTip(QString());
-    action->setQuickPinInfo(true, tr(entry.location),
-                            *entry.name ? tr(entry.name) : QString());
+    action->setQuickPinInfo(true, tr(entry.location), *entry.name ? tr(entry.name) : QString());
     button->setDefaultAction(action);
     action->setParent(button);
     action->setEnabled(m_commandManager.isCommandEnabled(entry.id));
@@ -115,7 +114,8 @@ void ZuMainWidget::showSettingsDialog() {
   QWidget* page = create ? create(window) : nullptr;
   window->setCentralWidget(page ? page : new QWidget(window));
   QEventLoop loop;
-  connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop, [&loop](bool&) { loop.quit(); });
+  connect(window, &ZuResizeableTitlebarlessWindow::sClosing, &loop,
+          [&loop](bool&) { loop.quit(); });
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
   loop.exec();
@@ -123,7 +123,8 @@ void ZuMainWidget::showSettingsDialog() {
   const auto& services = ZuMainWidgetServices::instance();
   if (services.recomputeUndoMemoryBudget)
     services.recomputeUndoMemoryBudget();
-  const bool undoDisabled = ZuMainWidgetServices::setting(QStringLiteral("undo_redo/disabled")).toBool();
+  const bool undoDisabled =
+      ZuMainWidgetServices::setting(QStringLiteral("undo_redo/disabled")).toBool();
   for (ZuDocumentGroupView* group : documentGroupViews()) {
     for (ZuPDFDocumentViewInterface* pdf : group->pdfViewInterfaces()) {
       pdf->relayoutViews();
@@ -220,8 +221,7 @@ void ZuMainWidget::updateRotateMenu() {
     const int index = command->commandId() - kRotateFirst;
     if (index < 0 || index > 3)
       continue;
-    const QString mark =
-        index == rotation ? QStringLiteral(" ") + tr("(active)") : QString();
+    const QString mark = index == rotation ? QStringLiteral(" ") + tr("(active)") : QString();
     command->setText(QString::fromUtf8(texts[index]).arg(mark));
   }
 }

@@ -3,15 +3,15 @@
 // closing the window.
 
 #include <QApplication>
-#include <QDateTime>
-#include <QRegularExpression>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "commands/framework/zucommandids.h"
@@ -120,9 +120,9 @@ int ZuMainWidget::openDocumentFiles(const QStringList& p_paths) {
   // One message names every file that failed; it does not hold up the files still to come
   // (a second start may hand more over while it stands).
   if (!failures.isEmpty()) {
-    ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
-        window(), tr("Error"), failures.join(QStringLiteral("\n\n")), ZuMessageBox::Ok,
-        ZuMessageBox::Error);
+    ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(window(), tr("Error"),
+                                                             failures.join(QStringLiteral("\n\n")),
+                                                             ZuMessageBox::Ok, ZuMessageBox::Error);
     if (box) {
       // Not modal either: files handed over meanwhile still open.
       box->hide();
@@ -142,7 +142,8 @@ QStringList ZuMainWidget::commandLinePaths(const QStringList& p_arguments, bool 
     // Options are not defined: anything that looks like one is skipped, never opened.
     if (argument.startsWith(QLatin1Char('-'))) {
       if (p_warn)
-        qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(argument));
+        qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.",
+                 qPrintable(argument));
       continue;
     }
     // A file named relative to the folder the program started in is known by its whole path
@@ -154,7 +155,8 @@ QStringList ZuMainWidget::commandLinePaths(const QStringList& p_arguments, bool 
   // Unknown options that the parser took for options are skipped the same way.
   if (p_warn) {
     for (const QString& option : parser.unknownOptionNames())
-      qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.", qPrintable(option));
+      qWarning("[ZuMainWidget::openCommandLine] Skipping the unknown option %s.",
+               qPrintable(option));
   }
   return paths;
 }
@@ -353,14 +355,16 @@ QStringList ZuMainWidget::saveModifiedCopies(const QString& p_folder) {
     return copies;
   QDir().mkpath(p_folder);
   const QDir folder(p_folder);
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
+  const QString stamp =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
   for (ZuDocumentView* view : views) {
     view->finishPendingEditing();
     ZuPDFDocument* document = ZuDocumentGroupView::pdfInterfaceOf(view)->pdfDocument();
     QString name = QFileInfo(document->filePath()).completeBaseName();
     if (name.isEmpty())
       name = document->title();
-    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
+                 QStringLiteral("_"));
     if (name.trimmed().isEmpty())
       name = tr("Unnamed");
     // A new file each time: an earlier copy of the same name is never replaced.

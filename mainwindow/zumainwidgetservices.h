@@ -50,7 +50,8 @@ struct ZuMainWidgetServices {
   std::function<ZuMainWidgetRibbon*(ZuMainWidget* p_mainWidget)> buildRibbon;
   // Creates the view of an opened document (taking ownership of it) inside p_parent, the
   // document stack that will show it; the fallback is a plain view that names the document.
-  std::function<ZuDocumentView*(ZuPDFDocument* p_document, ZuCommandManager* p_parentManager,
+  std::function<ZuDocumentView*(ZuPDFDocument* p_document,
+                                ZuCommandManager* p_parentManager,
                                 QWidget* p_parent)>
       createDocumentView;
   // Creates the magnify window (it emits sClosed() and sRequestDocumentViewRepaint()); null

@@ -41,7 +41,8 @@ QString ZuPlainDocumentView::pdfTitleText(const ZuPDFDocument* p_document,
     if (p_fullPath) {
       name = path;
     } else {
-      const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+      const int slash =
+          qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
       const QString file = path.mid(slash + 1);
       const int dot = file.lastIndexOf(QLatin1Char('.'));
       name = dot < 0 ? file + QLatin1Char('.')

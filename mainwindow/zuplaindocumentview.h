@@ -14,7 +14,9 @@ class ZuPlainDocumentView : public ZuDocumentView,
   Q_OBJECT
 
  public:
-  ZuPlainDocumentView(QWidget* p_parent, ZuPDFDocument* p_document, ZuCommandManager* p_parentManager);
+  ZuPlainDocumentView(QWidget* p_parent,
+                      ZuPDFDocument* p_document,
+                      ZuCommandManager* p_parentManager);
 
   QString titleText(bool p_fullPath, bool p_modifiedMark, bool p_readOnlyMark) const override;
   void finishPendingEditing() override;

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "pdf/doc/fpdf_zu_image.h"
 #include "model/zupdflibrary.h"
+#include "pdf/doc/fpdf_zu_image.h"
 
 namespace {
 
@@ -83,12 +83,14 @@ int exifOrientation(const uchar* p_segment, int p_size) {
   const bool little = tiff[0] == 'I' && tiff[1] == 'I';
   if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
     return 1;
-  auto u16 = [&](int p_at) { return little ? tiff[p_at] | (tiff[p_at + 1] << 8) : (tiff[p_at] << 8) | tiff[p_at + 1]; };
+  auto u16 = [&](int p_at) {
+    return little ? tiff[p_at] | (tiff[p_at + 1] << 8) : (tiff[p_at] << 8) | tiff[p_at + 1];
+  };
   auto u32 = [&](int p_at) {
-    return little ? quint32(tiff[p_at]) | quint32(tiff[p_at + 1]) << 8 | quint32(tiff[p_at + 2]) << 16 |
-                        quint32(tiff[p_at + 3]) << 24
-                  : quint32(tiff[p_at]) << 24 | quint32(tiff[p_at + 1]) << 16 | quint32(tiff[p_at + 2]) << 8 |
-                        quint32(tiff[p_at + 3]);
+    return little ? quint32(tiff[p_at]) | quint32(tiff[p_at + 1]) << 8 |
+                        quint32(tiff[p_at + 2]) << 16 | quint32(tiff[p_at + 3]) << 24
+                  : quint32(tiff[p_at]) << 24 | quint32(tiff[p_at + 1]) << 16 |
+                        quint32(tiff[p_at + 2]) << 8 | quint32(tiff[p_at + 3]);
   };
   const quint32 ifd = u32(4);
   if (ifd + 2 > quint32(size))
@@ -349,8 +351,7 @@ ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepB
       result.exifOrientation = header.orientation;
       result.jpegPassThrough =
           header.precision == 8 &&
-          (header.components == 1 ||
-           (header.components == 3 && header.adobeTransform != 0));
+          (header.components == 1 || (header.components == 3 && header.adobeTransform != 0));
       if (p_keepBytes)
         result.bytes = bytes;
     }
@@ -403,8 +404,8 @@ static QImage loadChecked(const QString& p_path, const QSize& p_box, QString* p_
   QImageReader reader(p_path);
   // A photograph stands as its camera's orientation tag says.
   reader.setAutoTransform(true);
-  if (p_box.isValid() && (probe.size.width() > p_box.width() ||
-                          probe.size.height() > p_box.height()))
+  if (p_box.isValid() &&
+      (probe.size.width() > p_box.width() || probe.size.height() > p_box.height()))
     reader.setScaledSize(probe.size.scaled(p_box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   QImage image = reader.read();
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) {

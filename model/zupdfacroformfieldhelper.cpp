@@ -15,7 +15,6 @@ namespace ZuPDFAcroFormFieldHelper {
 
 namespace {
 
-
 QString decode(const QByteArray& p_bytes) {
   QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(p_bytes.constData()),
                                     p_bytes.size() / 2);
@@ -71,10 +70,13 @@ QString partialName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetName(p_widget, b, n); });
+  return readText(
+      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetName(p_widget, b, n); });
 }
 
-bool setPartialName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
+bool setPartialName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text) {
   if (!p_widget)
     return false;
   const ZuEngineLock lock;
@@ -87,7 +89,8 @@ QString fullName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetFullName(p_widget, b, n); });
+  return readText(
+      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetFullName(p_widget, b, n); });
 }
 
 QString alternateName(FPDF_ZU_ACROFORM_FIELD p_widget) {
@@ -98,7 +101,9 @@ QString alternateName(FPDF_ZU_ACROFORM_FIELD p_widget) {
       [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetAlternateName(p_widget, b, n); });
 }
 
-bool setAlternateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
+bool setAlternateName(FPDF_DOCUMENT p_document,
+                      FPDF_ZU_ACROFORM_FIELD p_widget,
+                      const QString& p_text) {
   if (!p_widget)
     return false;
   const ZuEngineLock lock;
@@ -111,10 +116,13 @@ QString mappingName(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetMappingName(p_widget, b, n); });
+  return readText(
+      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetMappingName(p_widget, b, n); });
 }
 
-bool setMappingName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
+bool setMappingName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text) {
   if (!p_widget)
     return false;
   const ZuEngineLock lock;
@@ -127,7 +135,8 @@ QString textValue(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextValue(p_widget, b, n); });
+  return readText(
+      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextValue(p_widget, b, n); });
 }
 
 bool setTextValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
@@ -143,8 +152,9 @@ QString textDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText(
-      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextDefaultValue(p_widget, b, n); });
+  return readText([&](FPDF_WCHAR* b, unsigned long n) {
+    return FPDFField_GetTextDefaultValue(p_widget, b, n);
+  });
 }
 
 bool setTextDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text) {
@@ -160,8 +170,9 @@ QString buttonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which) {
   if (!p_widget)
     return QString();
   const ZuEngineLock lock;
-  return readText(
-      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetCaption(p_widget, p_which, b, n); });
+  return readText([&](FPDF_WCHAR* b, unsigned long n) {
+    return FPDFField_GetCaption(p_widget, p_which, b, n);
+  });
 }
 
 bool setButtonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which, const QString& p_text) {
@@ -181,10 +192,13 @@ QString onStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, b
     return readText([&](FPDF_WCHAR* b, unsigned long n) {
       return FPDFField_GetExportValue(p_document, p_widget, b, n);
     });
-  return readText([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(p_widget, b, n); });
+  return readText(
+      [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(p_widget, b, n); });
 }
 
-bool setOnStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text,
+bool setOnStateName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text,
                     bool p_exportValue) {
   if (!p_document || !p_widget || p_text.isEmpty() || p_text == QLatin1String("Off"))
     return false;
@@ -241,13 +255,17 @@ QList<ChoiceEntry> choiceEntries(FPDF_ZU_ACROFORM_FIELD p_field) {
     const QString text = readText(
         [&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOptionLabel(p_field, i, b, n); });
     entries.append(ChoiceEntry(!!FPDFField_IsOptionDefault(p_field, i),
-                               !!FPDFField_IsOptionSelected(p_field, i, byValue), text, exportName));
+                               !!FPDFField_IsOptionSelected(p_field, i, byValue), text,
+                               exportName));
   }
   return entries;
 }
 
-void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field, const QList<ChoiceEntry>& p_entries,
-                      bool p_writeOptions, bool p_writeSelection, bool p_writeDefaults) {
+void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field,
+                      const QList<ChoiceEntry>& p_entries,
+                      bool p_writeOptions,
+                      bool p_writeSelection,
+                      bool p_writeDefaults) {
   if (!p_field)
     return;
   const ZuEngineLock lock;
@@ -365,7 +383,8 @@ QList<WidgetRef> allWidgets(FPDF_DOCUMENT p_document, int p_pageCount) {
     if (count <= 0)
       continue;
     QVector<FPDF_ZU_ACROFORM_FIELD> list(count);
-    const int filled = std::min(count, FPDFDoc_GetPageWidgets(p_document, page, list.data(), count));
+    const int filled =
+        std::min(count, FPDFDoc_GetPageWidgets(p_document, page, list.data(), count));
     for (int i = 0; i < filled; ++i)
       widgets.append(WidgetRef{list[i], page});
   }
@@ -394,8 +413,9 @@ QList<FieldGroup*> fieldGroups(FPDF_DOCUMENT p_document, int p_pageCount) {
     positions.insert(name, groups.size());
     groups.append(group);
   }
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const FieldGroup* a, const FieldGroup* b) { return a->pageIndex < b->pageIndex; });
+  std::stable_sort(groups.begin(), groups.end(), [](const FieldGroup* a, const FieldGroup* b) {
+    return a->pageIndex < b->pageIndex;
+  });
   return groups;
 }
 
@@ -453,7 +473,8 @@ FPDF_ZU_ACROFORM_FIELD widgetAt(FPDF_DOCUMENT p_document, int p_pageIndex, const
   if (count <= 0)
     return nullptr;
   QVector<FPDF_ZU_ACROFORM_FIELD> list(count);
-  const int filled = std::min(count, FPDFDoc_GetPageWidgets(p_document, p_pageIndex, list.data(), count));
+  const int filled =
+      std::min(count, FPDFDoc_GetPageWidgets(p_document, p_pageIndex, list.data(), count));
   for (int i = 0; i < filled; ++i) {
     FS_RECTF r;
     if (!FPDFField_GetRect(list[i], &r))

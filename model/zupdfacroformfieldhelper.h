@@ -17,7 +17,10 @@ namespace ZuPDFAcroFormFieldHelper {
 // One option of a list or combo box.
 struct ChoiceEntry {
   ChoiceEntry() = default;
-  ChoiceEntry(bool p_isDefault, bool p_isSelected, const QString& p_text, const QString& p_exportName)
+  ChoiceEntry(bool p_isDefault,
+              bool p_isSelected,
+              const QString& p_text,
+              const QString& p_exportName)
       : isDefault(p_isDefault), isSelected(p_isSelected), text(p_text), exportName(p_exportName) {}
   bool isDefault = false;
   bool isSelected = false;
@@ -48,12 +51,18 @@ struct NamedField {
 };
 
 QString partialName(FPDF_ZU_ACROFORM_FIELD p_widget);
-bool setPartialName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text);
+bool setPartialName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text);
 QString fullName(FPDF_ZU_ACROFORM_FIELD p_widget);
 QString alternateName(FPDF_ZU_ACROFORM_FIELD p_widget);
-bool setAlternateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text);
+bool setAlternateName(FPDF_DOCUMENT p_document,
+                      FPDF_ZU_ACROFORM_FIELD p_widget,
+                      const QString& p_text);
 QString mappingName(FPDF_ZU_ACROFORM_FIELD p_widget);
-bool setMappingName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text);
+bool setMappingName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text);
 QString textValue(FPDF_ZU_ACROFORM_FIELD p_widget);
 bool setTextValue(FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text);
 QString textDefaultValue(FPDF_ZU_ACROFORM_FIELD p_widget);
@@ -63,7 +72,9 @@ QString buttonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which);
 bool setButtonCaption(FPDF_ZU_ACROFORM_FIELD p_widget, int p_which, const QString& p_text);
 QString onStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, bool p_exportValue);
 // Refuses an empty name and "Off".
-bool setOnStateName(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget, const QString& p_text,
+bool setOnStateName(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const QString& p_text,
                     bool p_exportValue);
 // The JavaScript of a trigger (CPDF_AAction index); empty without one.
 QString triggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger);
@@ -71,8 +82,11 @@ QString triggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger);
 bool setTriggerScript(FPDF_ZU_ACROFORM_FIELD p_widget, int p_trigger, const QString& p_script);
 
 QList<ChoiceEntry> choiceEntries(FPDF_ZU_ACROFORM_FIELD p_field);
-void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field, const QList<ChoiceEntry>& p_entries,
-                      bool p_writeOptions, bool p_writeSelection, bool p_writeDefaults);
+void setChoiceEntries(FPDF_ZU_ACROFORM_FIELD p_field,
+                      const QList<ChoiceEntry>& p_entries,
+                      bool p_writeOptions,
+                      bool p_writeSelection,
+                      bool p_writeDefaults);
 void readChoiceEntry(ChoiceEntry& p_entry, QDataStream& p_stream);
 void writeChoiceEntry(const ChoiceEntry& p_entry, QDataStream& p_stream);
 void keepFirstDefaultAndSelected(QList<ChoiceEntry>& p_entries);

@@ -1,6 +1,5 @@
 #include "model/zupdfacroformfieldidmarking.h"
 
-
 #include "model/zupdflibrary.h"
 
 namespace {
@@ -8,8 +7,14 @@ constexpr int kWidgetSubtype = 20;
 }
 
 ZuPDFAcroformFieldIdMarking::ZuPDFAcroformFieldIdMarking()
-    : ZuPDFAnnotationIdMarking(QStringLiteral("XXZUPDF_AcroField"), QStringLiteral("FieldId"),
-                               kWidgetSubtype, false, true, true, true, true) {}
+    : ZuPDFAnnotationIdMarking(QStringLiteral("XXZUPDF_AcroField"),
+                               QStringLiteral("FieldId"),
+                               kWidgetSubtype,
+                               false,
+                               true,
+                               true,
+                               true,
+                               true) {}
 
 bool ZuPDFAcroformFieldIdMarking::isMarkingUnavailable(FPDF_DOCUMENT p_document,
                                                        int p_pageIndex) const {

@@ -1,6 +1,5 @@
 #include "model/zupdfacroformfieldrecord.h"
 
-
 #include <cmath>
 
 #include "model/zupdflibrary.h"
@@ -17,7 +16,9 @@ constexpr int kOtherTextFlags[] = {2, 3, 4, 5, 6};
 // Sort, no spell checking, commit on selection change.
 constexpr int kOtherChoiceFlags[] = {1, 3, 4};
 
-bool flag(int (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*), FPDF_ZU_ACROFORM_FIELD p_widget, int p_index) {
+bool flag(int (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*),
+          FPDF_ZU_ACROFORM_FIELD p_widget,
+          int p_index) {
   int value = 0;
   return p_get(p_widget, p_index, &value) && value;
 }
@@ -62,8 +63,8 @@ bool ZuPDFAcroFormFieldRecord::operator==(const ZuPDFAcroFormFieldRecord& o) con
 
 QList<int> ZuPDFAcroFormFieldRecord::editableTriggers() {
   using namespace ZuPDFFieldTrigger;
-  return {CursorEnter, CursorExit, ButtonDown, ButtonUp, GetFocus, LoseFocus,
-          KeyStroke,   Format,     Validate,   Calculate};
+  return {CursorEnter, CursorExit, ButtonDown, ButtonUp, GetFocus,
+          LoseFocus,   KeyStroke,  Format,     Validate, Calculate};
 }
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document,
@@ -123,7 +124,8 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
   return r;
 }
 
-bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget,
+bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document,
+                                     FPDF_ZU_ACROFORM_FIELD p_widget,
                                      const ZuPDFAcroFormFieldRecord& p_from,
                                      const ZuPDFAcroFormFieldRecord& p_to) {
   namespace H = ZuPDFAcroFormFieldHelper;
@@ -141,7 +143,8 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
     H::setPartialName(p_document, p_widget, p_to.name);
     mark();
   }
-  if (p_from.hasAlternateName != p_to.hasAlternateName || p_from.alternateName != p_to.alternateName) {
+  if (p_from.hasAlternateName != p_to.hasAlternateName ||
+      p_from.alternateName != p_to.alternateName) {
     if (p_to.hasAlternateName)
       H::setAlternateName(p_document, p_widget, p_to.alternateName);
     else
@@ -261,8 +264,8 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_
 }
 
 void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
-  s << qint32(kind) << qint32(uiStyle) << name << alternateName << hasAlternateName << mappingName << hasMappingName
-    << readOnly << required << noExport << fontSize;
+  s << qint32(kind) << qint32(uiStyle) << name << alternateName << hasAlternateName << mappingName
+    << hasMappingName << readOnly << required << noExport << fontSize;
   writeColor(s, textColor);
   writeColor(s, borderColor);
   writeColor(s, backgroundColor);
@@ -278,8 +281,8 @@ void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
 
 void ZuPDFAcroFormFieldRecord::readFrom(QDataStream& s) {
   qint32 k = 0, u = -1, a = 0, m = 0, n = 0;
-  s >> k >> u >> name >> alternateName >> hasAlternateName >> mappingName >> hasMappingName >> readOnly >>
-      required >> noExport >> fontSize;
+  s >> k >> u >> name >> alternateName >> hasAlternateName >> mappingName >> hasMappingName >>
+      readOnly >> required >> noExport >> fontSize;
   kind = k;
   uiStyle = u;
   textColor = readColor(s);

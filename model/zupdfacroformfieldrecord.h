@@ -69,8 +69,10 @@ struct ZuPDFAcroFormFieldRecord {
   static ZuPDFAcroFormFieldRecord read(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget);
   // Writes the parts of |p_to| that differ from |p_from| and regenerates the appearance;
   // true when anything was written.
-  static bool apply(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget,
-                    const ZuPDFAcroFormFieldRecord& p_from, const ZuPDFAcroFormFieldRecord& p_to);
+  static bool apply(FPDF_DOCUMENT p_document,
+                    FPDF_ZU_ACROFORM_FIELD p_widget,
+                    const ZuPDFAcroFormFieldRecord& p_from,
+                    const ZuPDFAcroFormFieldRecord& p_to);
   // The triggers the actions editor offers.
   static QList<int> editableTriggers();
 

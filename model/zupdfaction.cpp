@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/zupdfdocumenthelpers.h"
-#include "pdf/annot/fpdf_zu_field.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
+#include "pdf/annot/fpdf_zu_field.h"
 
 namespace {
 
@@ -367,7 +367,8 @@ void ZuPDFAction::writeTriggerActions(const ZuPDFTriggerActions& p_map,
   }
   for (int trigger : kWidgetTriggers) {
     if (const ZuPDFAction* action = p_map.value(trigger, nullptr)) {
-      if (FPDFField_DisableAAction(p_widget, trigger) && FPDFField_CreateAAction(p_widget, trigger)) {
+      if (FPDFField_DisableAAction(p_widget, trigger) &&
+          FPDFField_CreateAAction(p_widget, trigger)) {
         if (FPDF_ACTION target = FPDFField_GetAAction(p_widget, trigger))
           action->write(p_document, target);
       }

@@ -24,7 +24,6 @@ using ZuPDFText::Utf16;
 // Replies and state annotations: Hidden, NoZoom, NoRotate and NoView.
 constexpr int kDependentFlags = 58;
 
-
 bool visible(const QColor& p_color) {
   return p_color.isValid() && p_color.alpha() > 0;
 }
@@ -63,8 +62,9 @@ QString readText(FPDF_ZU_ANNOTATION p_annot, Getter p_getter) {
   if (!p_annot)
     return QString();
   const ZuEngineLock lock;
-  return ZuPDFText::readUtf16(
-      [&](FPDF_WCHAR* p_buffer, unsigned long p_length) { return p_getter(p_annot, p_buffer, p_length); });
+  return ZuPDFText::readUtf16([&](FPDF_WCHAR* p_buffer, unsigned long p_length) {
+    return p_getter(p_annot, p_buffer, p_length);
+  });
 }
 
 template <typename Setter>
@@ -191,9 +191,10 @@ bool hitQuads(FPDF_ZU_ANNOTATION p_annot, const QPointF& p_point, bool* p_hasQua
     if (!FPDFAnnotDict_GetQuadPoints(p_annot, i, &q))
       continue;
     // Corners 4, 3, 1, 2 make the outline of a quadrilateral in QuadPoints order.
-    const QPolygonF polygon({QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1),
-                             QPointF(q.x2, q.y2)});
-    if (rectContains(polygon.boundingRect(), p_point) && polygon.containsPoint(p_point, Qt::OddEvenFill))
+    const QPolygonF polygon(
+        {QPointF(q.x4, q.y4), QPointF(q.x3, q.y3), QPointF(q.x1, q.y1), QPointF(q.x2, q.y2)});
+    if (rectContains(polygon.boundingRect(), p_point) &&
+        polygon.containsPoint(p_point, Qt::OddEvenFill))
       return true;
   }
   return false;
@@ -281,7 +282,8 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createLine(FPDF_DOCUMENT p_document,
   writeCommon(annot, p_uuid, p_author, p_date, tr("Line"));
   FPDFAnnotDict_SetBorderWidth(annot, static_cast<float>(p_width));
   writeBorderStyle(annot, p_dashes);
-  FPDFAnnotDict_SetLine(annot, FS_POINTF{static_cast<float>(p_start.x()), static_cast<float>(p_start.y())},
+  FPDFAnnotDict_SetLine(annot,
+                        FS_POINTF{static_cast<float>(p_start.x()), static_cast<float>(p_start.y())},
                         FS_POINTF{static_cast<float>(p_end.x()), static_cast<float>(p_end.y())});
   FPDFAnnotDict_SetLineEndings(annot, p_startEnding, p_endEnding);
   FPDFAnnotDict_UpdateLineRect(p_document, annot);
@@ -487,9 +489,10 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createReviewState(FPDF_DOCUMENT p_docu
   setUniqueName(annot, p_uuid.toString());
   setAuthor(annot, p_author);
   const int code = reviewStateToCode(p_reviewState);
-  FPDFAnnotDict_SetReviewState(annot, code >= FPDF_REVIEW_STATE_NONE && code <= FPDF_REVIEW_STATE_FUTURE
-                                          ? code
-                                          : FPDF_REVIEW_STATE_NONE);
+  FPDFAnnotDict_SetReviewState(annot,
+                               code >= FPDF_REVIEW_STATE_NONE && code <= FPDF_REVIEW_STATE_FUTURE
+                                   ? code
+                                   : FPDF_REVIEW_STATE_NONE);
   setModificationDate(target, p_date);
   return annot;
 }
@@ -621,7 +624,8 @@ bool ZuPDFAnnotationHelper::setContents(FPDF_ZU_ANNOTATION p_annotation, const Q
   return true;
 }
 
-bool ZuPDFAnnotationHelper::setRichContents(FPDF_ZU_ANNOTATION p_annotation, const QString& p_text) {
+bool ZuPDFAnnotationHelper::setRichContents(FPDF_ZU_ANNOTATION p_annotation,
+                                            const QString& p_text) {
   if (!p_annotation)
     return false;
   writeText(p_annotation, p_text, FPDFAnnotDict_SetRichText);
@@ -727,15 +731,15 @@ void ZuPDFAnnotationHelper::collectReplyStates(ZuPDFAnnotationReplyStates& p_sta
     p_states.reviewStateByAuthor.insert(who, reviewStateFromCode(code));
     p_states.reviewAnnotationByAuthor.insert(who, state);
   }
-  for (auto it = p_states.reviewStateByAuthor.cbegin(); it != p_states.reviewStateByAuthor.cend(); ++it)
+  for (auto it = p_states.reviewStateByAuthor.cbegin(); it != p_states.reviewStateByAuthor.cend();
+       ++it)
     p_states.authorsByReviewState[it.value()].insert(it.key());
 
   QList<QPair<FPDF_ZU_ANNOTATION, QDateTime>> dated;
   for (FPDF_ZU_ANNOTATION state : chain)
     dated.append({state, modificationDate(state, QDateTime())});
-  std::stable_sort(dated.begin(), dated.end(), [](const auto& p_a, const auto& p_b) {
-    return p_a.second < p_b.second;
-  });
+  std::stable_sort(dated.begin(), dated.end(),
+                   [](const auto& p_a, const auto& p_b) { return p_a.second < p_b.second; });
   for (const auto& entry : dated) {
     if (FPDFAnnotDict_GetReviewStateModel(entry.first) != -1)
       p_states.states.append(entry);
@@ -782,9 +786,9 @@ void ZuPDFAnnotationHelper::updateMarkedState(FPDF_ZU_ANNOTATION p_annotation,
   const ZuEngineLock lock;
   setModificationDate(p_stateAnnotation, p_date);
   setAuthor(p_stateAnnotation, p_author);
-  setContents(p_stateAnnotation,
-              (p_marked ? QStringLiteral("Marking set by ") : QStringLiteral("Marking removed by ")) +
-                  p_author);
+  setContents(p_stateAnnotation, (p_marked ? QStringLiteral("Marking set by ")
+                                           : QStringLiteral("Marking removed by ")) +
+                                     p_author);
   FPDFAnnotDict_SetReviewState(p_stateAnnotation,
                                p_marked ? FPDF_REVIEW_STATE_MARKED : FPDF_REVIEW_STATE_UNMARKED);
   setModificationDate(p_annotation, p_date);
@@ -819,12 +823,14 @@ void ZuPDFAnnotationHelper::collectDependents(FPDF_DOCUMENT p_document,
       FPDF_ZU_ANNOTATION other = FPDFDoc_GetPageAnnot(p_document, p_pageIndex, i);
       if (!other || p_dependents.contains(other))
         continue;
-      if ((ZuPDFAnnotationRoles::isReply(other) && FPDFAnnotDict_GetReplyTarget(other) == current) ||
+      if ((ZuPDFAnnotationRoles::isReply(other) &&
+           FPDFAnnotDict_GetReplyTarget(other) == current) ||
           (ZuPDFAnnotationRoles::isGroupMember(other) &&
            FPDFAnnotDict_GetGroupLeader(other) == current) ||
           (ZuPDFAnnotationRoles::isState(other) &&
            FPDFAnnotDict_GetReviewStateTarget(other) == current) ||
-          (ZuPDFAnnotationRoles::isPopup(other) && FPDFAnnotDict_GetPopupParent(other) == current)) {
+          (ZuPDFAnnotationRoles::isPopup(other) &&
+           FPDFAnnotDict_GetPopupParent(other) == current)) {
         work.append(other);
       }
     }
@@ -844,9 +850,10 @@ void ZuPDFAnnotationHelper::removeAnnotationWithDependents(FPDF_DOCUMENT p_docum
     FPDFDoc_RemovePageAnnotByDict(p_document, p_pageIndex, annot);
 }
 
-void ZuPDFAnnotationHelper::popupPairs(FPDF_DOCUMENT p_document,
-                                       int p_pageIndex,
-                                       QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>>& p_pairs) {
+void ZuPDFAnnotationHelper::popupPairs(
+    FPDF_DOCUMENT p_document,
+    int p_pageIndex,
+    QList<QPair<FPDF_ZU_ANNOTATION, FPDF_ZU_ANNOTATION>>& p_pairs) {
   const ZuEngineLock lock;
   p_pairs.clear();
   const int count = FPDFDoc_GetPageAnnotCount(p_document, p_pageIndex);
@@ -913,7 +920,8 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::annotationAt(FPDF_DOCUMENT p_document,
                          ? FPDFAnnotDict_GetBorderWidth(annot)
                          : 1.0;
     unsigned int cr, cg, cb, ca;
-    const bool hasStroke = FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &cr, &cg, &cb, &ca);
+    const bool hasStroke =
+        FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_Color, &cr, &cg, &cb, &ca);
     const bool hasInterior =
         FPDFAnnotDict_GetColor(annot, FPDFANNOT_COLORTYPE_InteriorColor, &cr, &cg, &cb, &ca);
     const bool stroked = hasStroke && g > 0;
@@ -938,8 +946,8 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::annotationAt(FPDF_DOCUMENT p_document,
         };
         const QRectF outer = grown(rect, (w - g) / 2);
         const QRectF inner = grown(rect, -(g + w) / 2);
-        hit = (hasInterior && contains(rect)) ||
-              (stroked && outer.isValid() && inner.isValid() && contains(outer) && !contains(inner));
+        hit = (hasInterior && contains(rect)) || (stroked && outer.isValid() && inner.isValid() &&
+                                                  contains(outer) && !contains(inner));
         break;
       }
       case Polygon: {
@@ -948,8 +956,9 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::annotationAt(FPDF_DOCUMENT p_document,
         const QList<QPointF> points = vertices(annot);
         if (points.isEmpty())
           break;
-        hit = (hasInterior && QPolygonF(points.toVector()).containsPoint(p_point, Qt::WindingFill)) ||
-              (stroked && onPolyline(points, p_point, w));
+        hit =
+            (hasInterior && QPolygonF(points.toVector()).containsPoint(p_point, Qt::WindingFill)) ||
+            (stroked && onPolyline(points, p_point, w));
         break;
       }
       case PolyLine:
@@ -1009,10 +1018,10 @@ QColor ZuPDFAnnotationHelper::defaultInteriorColor(int) {
 }
 
 namespace {
-const char* const kIconNames[] = {"Check",        "Circle", "Comment",    "Cross",
-                                  "CrossHairs",   "Help",   "Insert",     "Key",
-                                  "NewParagraph", "Note",   "Paragraph",  "RightArrow",
-                                  "RightPointer", "Star",   "UpArrow",    "UpLeftArrow"};
+const char* const kIconNames[] = {"Check",        "Circle", "Comment",   "Cross",
+                                  "CrossHairs",   "Help",   "Insert",    "Key",
+                                  "NewParagraph", "Note",   "Paragraph", "RightArrow",
+                                  "RightPointer", "Star",   "UpArrow",   "UpLeftArrow"};
 constexpr int kNoteIcon = 9;
 }  // namespace
 

@@ -8,9 +8,23 @@
 
 namespace ZuPDFAnnotationRoles {
 
-enum Subtype { Text = 1, Link = 2, Line = 4, Square = 5, Circle = 6, Polygon = 7, PolyLine = 8,
-               Highlight = 9, Underline = 10, Squiggly = 11, StrikeOut = 12, Stamp = 13,
-               Ink = 15, Popup = 16, Widget = 20 };
+enum Subtype {
+  Text = 1,
+  Link = 2,
+  Line = 4,
+  Square = 5,
+  Circle = 6,
+  Polygon = 7,
+  PolyLine = 8,
+  Highlight = 9,
+  Underline = 10,
+  Squiggly = 11,
+  StrikeOut = 12,
+  Stamp = 13,
+  Ink = 15,
+  Popup = 16,
+  Widget = 20
+};
 
 inline bool isMarkup(FPDF_ZU_ANNOTATION p_annot) {
   return p_annot && FPDFAnnot_IsSupportedSubtype(FPDFAnnotDict_GetSubtype(p_annot));

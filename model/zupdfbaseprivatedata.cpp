@@ -47,7 +47,9 @@ bool writeDictionaryBytes(FPDF_DICTIONARY p_dict,
 
 // Item ----------------------------------------------------------------------------------------
 
-double zuVerticalAlignmentOffset(int p_verticalAlignment, double p_frameHeight, double p_contentHeight) {
+double zuVerticalAlignmentOffset(int p_verticalAlignment,
+                                 double p_frameHeight,
+                                 double p_contentHeight) {
   switch (p_verticalAlignment) {
     case 1:
       return p_frameHeight / 2 - p_contentHeight / 2;

@@ -28,7 +28,9 @@ struct ZuTextPlacement {
 
 // How far below the top of its frame a box's content starts for |p_verticalAlignment|
 // (0 top, 1 centre, 2 bottom).
-double zuVerticalAlignmentOffset(int p_verticalAlignment, double p_frameHeight, double p_contentHeight);
+double zuVerticalAlignmentOffset(int p_verticalAlignment,
+                                 double p_frameHeight,
+                                 double p_contentHeight);
 
 // Puts |p_item| into |p_items|, which are in ascending id order, after those of an equal id;
 // nothing when it is there already. True when it is in the list afterwards.

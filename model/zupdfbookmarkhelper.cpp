@@ -1,6 +1,5 @@
 // The outline-item accessors that write through the PDF layer's outline calls.
 
-
 #include "model/zupdfdocumenthelpers.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"

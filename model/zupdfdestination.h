@@ -10,7 +10,17 @@
 #include "fpdfview.h"
 
 struct ZuPDFDestination {
-  enum ViewType { None = 0, XYZ = 1, Fit = 2, FitH = 3, FitV = 4, FitR = 5, FitB = 6, FitBH = 7, FitBV = 8 };
+  enum ViewType {
+    None = 0,
+    XYZ = 1,
+    Fit = 2,
+    FitH = 3,
+    FitV = 4,
+    FitR = 5,
+    FitB = 6,
+    FitBH = 7,
+    FitBV = 8
+  };
 
   bool valid = false;
   int pageIndex = -1;

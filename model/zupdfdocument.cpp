@@ -1,7 +1,7 @@
 #include "model/zupdfdocument.h"
 
-#include <atomic>
 #include <QThread>
+#include <atomic>
 
 #include <QDebug>
 #include <QDir>
@@ -72,8 +72,8 @@ bool copyForBackup(const QString& p_source, const QString& p_target) {
     off_t done = 0;
     copied = true;
     while (done < info.st_size) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
-                                          static_cast<size_t>(info.st_size - done), 0);
+      const ssize_t n =
+          ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(info.st_size - done), 0);
       if (n > 0) {
         done += n;
         continue;
@@ -81,8 +81,8 @@ bool copyForBackup(const QString& p_source, const QString& p_target) {
       if (n < 0 && errno == EINTR)
         continue;
       // Not offered between these file systems (or the source shrank): copy by hand.
-      if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                                 errno == EOPNOTSUPP)) {
+      if (n < 0 && done == 0 &&
+          (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
         QByteArray buffer(1 << 20, Qt::Uninitialized);
         for (;;) {
           const ssize_t r = ::read(in, buffer.data(), static_cast<size_t>(buffer.size()));
@@ -93,7 +93,8 @@ bool copyForBackup(const QString& p_source, const QString& p_target) {
             break;
           }
           for (ssize_t w = 0; w < r;) {
-            const ssize_t written = ::write(out, buffer.constData() + w, static_cast<size_t>(r - w));
+            const ssize_t written =
+                ::write(out, buffer.constData() + w, static_cast<size_t>(r - w));
             if (written < 0 && errno == EINTR)
               continue;
             if (written <= 0) {
@@ -636,7 +637,8 @@ void ZuPDFDocument::removeSlot(int p_index) {
 void ZuPDFDocument::releaseTextHold(ZuPDFPage* p_page) {
   QSharedPointer<ZuPDFPage> held = m_textHolds.take(p_page);
   if (held)
-    QMetaObject::invokeMethod(this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [held]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 bool ZuPDFDocument::deletePage(int p_index) {
@@ -789,7 +791,8 @@ const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {
 const ZuPDFPageGeometry& ZuPDFDocument::pageGeometryUpTo(int p_count) {
   // What is read already is at hand without the engine lock, which a render thread may hold.
   if (!m_pageGeometryDirty &&
-      m_pageGeometryRead >= (p_count < 0 ? m_pageGeometry.pages.size() : qMin(p_count, m_pageGeometry.pages.size())))
+      m_pageGeometryRead >=
+          (p_count < 0 ? m_pageGeometry.pages.size() : qMin(p_count, m_pageGeometry.pages.size())))
     return m_pageGeometry;
   const ZuEngineLock locker;
   restartPageGeometry();
@@ -865,7 +868,9 @@ void ZuPDFDocument::readPageGeometry(int p_count, const QElapsedTimer* p_clock, 
     ++m_pageGeometryGeneration;
 }
 
-bool ZuPDFDocument::readPageGeometryEntry(int p_index, bool p_xfaPages, ZuPDFPageGeometryEntry* p_entry) {
+bool ZuPDFDocument::readPageGeometryEntry(int p_index,
+                                          bool p_xfaPages,
+                                          ZuPDFPageGeometryEntry* p_entry) {
   if (p_xfaPages) {
     // A full XFA form has its pages only once they are loaded.
     const QSharedPointer<ZuPDFPage> page = this->page(p_index);
@@ -874,7 +879,8 @@ bool ZuPDFDocument::readPageGeometryEntry(int p_index, bool p_xfaPages, ZuPDFPag
     p_entry->size = QSizeF(page->width(), page->height());
     p_entry->rotation = page->rotation();
     const QRectF box = page->box();
-    p_entry->box = QRectF(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top()).normalized();
+    p_entry->box = QRectF(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top())
+                       .normalized();
     return true;
   }
   double left = 0, top = 0, right = 0, bottom = 0;

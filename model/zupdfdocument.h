@@ -1,27 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QRectF>
+#include <QSet>
 #include <QSharedPointer>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
-#include <QHash>
-#include <QPair>
-#include <QSet>
 #include <QWeakPointer>
 
 #include <atomic>
 #include <functional>
 
-#include "qpdf/zupdfpagerange.h"
-#include "qpdf/zupdfplannedsecurity.h"
 #include "fpdfview.h"
 #include "model/zudocument.h"
 #include "model/zupdfprintcopies.h"
 #include "model/zupdftextsearch.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "qpdf/zupdfpagerange.h"
+#include "qpdf/zupdfplannedsecurity.h"
 
 class QFile;
 class ZuPDFDocumentFontCache;
@@ -42,8 +42,9 @@ struct ZuPDFPageGeometryEntry {
   // Exact, number for number.
   bool operator==(const ZuPDFPageGeometryEntry& p_other) const {
     return size.width() == p_other.size.width() && size.height() == p_other.size.height() &&
-           rotation == p_other.rotation && box.x() == p_other.box.x() && box.y() == p_other.box.y() &&
-           box.width() == p_other.box.width() && box.height() == p_other.box.height();
+           rotation == p_other.rotation && box.x() == p_other.box.x() &&
+           box.y() == p_other.box.y() && box.width() == p_other.box.width() &&
+           box.height() == p_other.box.height();
   }
   bool operator!=(const ZuPDFPageGeometryEntry& p_other) const { return !(*this == p_other); }
 };
@@ -198,7 +199,9 @@ class ZuPDFDocument : public ZuDocument {
   }
   // Changes whenever an entry of the geometry may have changed: an equal number means the
   // same geometry.
-  quint64 pageGeometryGeneration() const { return m_pageGeometryGeneration + (m_pageGeometryDirty ? 1 : 0); }
+  quint64 pageGeometryGeneration() const {
+    return m_pageGeometryGeneration + (m_pageGeometryDirty ? 1 : 0);
+  }
   // Changes whenever the geometry starts afresh after page changes: while it stays equal,
   // the geometry only grows by pages read.
   quint64 pageGeometryEpoch() const { return m_pageGeometryEpoch + (m_pageGeometryDirty ? 1 : 0); }
@@ -433,7 +436,9 @@ class ZuPDFDocument : public ZuDocument {
   void restartPageGeometry();
   // Reads the geometry of the pages from the read ones up to |p_count|, or until
   // |p_deadline| (ms of |p_clock|) when a clock is given. Under the engine lock.
-  void readPageGeometry(int p_count, const class QElapsedTimer* p_clock = nullptr, qint64 p_deadline = 0);
+  void readPageGeometry(int p_count,
+                        const class QElapsedTimer* p_clock = nullptr,
+                        qint64 p_deadline = 0);
   bool readPageGeometryEntry(int p_index, bool p_xfaPages, ZuPDFPageGeometryEntry* p_entry);
   // A full XFA form: its pages exist only once loaded.
   bool hasXfaPages() const;

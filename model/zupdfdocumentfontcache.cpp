@@ -7,8 +7,7 @@
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_text.h"
 
-ZuPDFDocumentFontCache::ZuPDFDocumentFontCache(FPDF_DOCUMENT p_document)
-    : m_document(p_document) {}
+ZuPDFDocumentFontCache::ZuPDFDocumentFontCache(FPDF_DOCUMENT p_document) : m_document(p_document) {}
 
 ZuPDFDocumentFontCache::~ZuPDFDocumentFontCache() {
   clear();
@@ -22,7 +21,9 @@ void ZuPDFDocumentFontCache::clear() {
   m_failed.clear();
 }
 
-FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key, const FontSource& p_source, bool p_embed) {
+FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key,
+                                       const FontSource& p_source,
+                                       bool p_embed) {
   if (!m_document || !p_key)
     return nullptr;
   const Key key(p_key, p_source.type1Part);
@@ -35,8 +36,7 @@ FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key, const FontSource& p_so
       font = FPDFText_LoadSharedStandardFont(m_document, p_source.standardName.constData());
   } else {
     if (!p_source.fontId.isEmpty()) {
-      font = FPDFText_FindFontById(m_document, p_source.fontId.constData(),
-                                   p_source.fontId.size());
+      font = FPDFText_FindFontById(m_document, p_source.fontId.constData(), p_source.fontId.size());
     }
     if (!font && p_embed && !m_failed.contains(key)) {
       QByteArray program = p_source.data;
@@ -52,8 +52,9 @@ FPDF_FONT ZuPDFDocumentFontCache::font(const void* p_key, const FontSource& p_so
         for (int c = 0; c < unicodes.size() && c < p_source.unicodes.size(); ++c)
           unicodes[c] = p_source.unicodes.at(c);
         font = FPDFText_LoadType1FontPart(
-            m_document, reinterpret_cast<const uint8_t*>(program.constData()), static_cast<uint32_t>(program.size()),
-            names.data(), unicodes.constData(), int(names.size()), p_source.fontId.constData(), p_source.fontId.size(),
+            m_document, reinterpret_cast<const uint8_t*>(program.constData()),
+            static_cast<uint32_t>(program.size()), names.data(), unicodes.constData(),
+            int(names.size()), p_source.fontId.constData(), p_source.fontId.size(),
             p_source.type1Part > 0 ? m_fonts.value(Key(p_key, 0), nullptr) : nullptr);
       } else if (!program.isEmpty()) {
         font = FPDFText_LoadFont(m_document, reinterpret_cast<const uint8_t*>(program.constData()),

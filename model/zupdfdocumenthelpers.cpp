@@ -1,6 +1,5 @@
 #include "model/zupdfdocumenthelpers.h"
 
-
 #include "model/zupdflibrary.h"
 #include "model/zupdftext_p.h"
 

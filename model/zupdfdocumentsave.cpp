@@ -155,15 +155,15 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return diskFull ? SaveDiskFull : SaveEngineFailed;
   }
 
-  const int reduced = p_reduceSize && !ZuQPDFRun::reduceFileSize(
-                                          staging, p_reduceProfile, m_password, p_progress,
-                                          sameDocumentCheck(m_password, pageCount))
-                          ? SaveReductionFailed
-                          : Saved;
+  const int reduced =
+      p_reduceSize && !ZuQPDFRun::reduceFileSize(staging, p_reduceProfile, m_password, p_progress,
+                                                 sameDocumentCheck(m_password, pageCount))
+          ? SaveReductionFailed
+          : Saved;
   // After the security step the file opens with the new password, or with none.
-  const QString securedPassword =
-      m_plannedSecurity.mode == ZuPDFPlannedSecurity::NewPassword ? m_plannedSecurity.password
-                                                                   : QString();
+  const QString securedPassword = m_plannedSecurity.mode == ZuPDFPlannedSecurity::NewPassword
+                                      ? m_plannedSecurity.password
+                                      : QString();
   const int secured =
       m_plannedSecurity.needsRun() &&
               !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress,

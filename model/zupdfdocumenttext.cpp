@@ -15,7 +15,6 @@
 #include "model/zupdftextreconstructresult.h"
 #include "services/zuprogressreportinterface.h"
 
-
 QList<QSharedPointer<ZuPDFPage>> ZuPDFDocument::loadedPages() const {
   const ZuEngineLock lock;
   QList<QSharedPointer<ZuPDFPage>> pages;
@@ -48,7 +47,8 @@ void ZuPDFDocument::notePageTextState(ZuPDFPage* p_page, bool p_hasState) {
   if (m_textHoldPrunePending || !m_textHolds.contains(p_page))
     return;
   m_textHoldPrunePending = true;
-  QMetaObject::invokeMethod(this, [this]() { pruneTextHolds(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this]() { pruneTextHolds(); }, Qt::QueuedConnection);
 }
 
 void ZuPDFDocument::pruneTextHolds() {
@@ -215,7 +215,10 @@ int ZuPDFDocument::previousPageWithText(int p_index) {
 
 // ---- Headline marks ----
 
-void ZuPDFDocument::tagSelectedText(int p_tag, int p_group, bool p_dryRun, QSet<int>* p_touchedPages) {
+void ZuPDFDocument::tagSelectedText(int p_tag,
+                                    int p_group,
+                                    bool p_dryRun,
+                                    QSet<int>* p_touchedPages) {
   const ZuEngineLock lock;
   if (p_touchedPages)
     p_touchedPages->clear();
@@ -347,7 +350,8 @@ void ZuPDFDocument::storeTextSearchState(const ZuPDFDocumentTextSearch::SearchSt
     m_textSearchState = p_state;
 }
 
-void ZuPDFDocument::storeAnnotationSearchState(const ZuPDFAnnotationTextSearch::SearchState& p_state) {
+void ZuPDFDocument::storeAnnotationSearchState(
+    const ZuPDFAnnotationTextSearch::SearchState& p_state) {
   if (!m_showingAnnotationMatch)
     m_annotationSearchState = p_state;
 }
@@ -415,9 +419,10 @@ ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
   return result;
 }
 
-ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(bool p_dryRun,
-                                                               bool p_withSnapshots,
-                                                               ZuProgressReportInterface* p_progress) {
+ZuPDFTextReconstructResult ZuPDFDocument::reconstructSelection(
+    bool p_dryRun,
+    bool p_withSnapshots,
+    ZuProgressReportInterface* p_progress) {
   const ZuEngineLock lock;
   ZuPDFTextReconstructResult result;
   if (m_status != Loaded)

@@ -87,7 +87,8 @@ QString ZuDocumentWideTextFields::expand(const QString& p_text, int p_pageIndex,
   const QVector<QPair<int, int>> fields = find(p_text);
   for (int i = fields.size() - 1; i >= 0; --i) {
     const bool count = result.at(fields[i].first + 1) == QLatin1Char('N');
-    result.replace(fields[i].first, fields[i].second, QString::number(count ? p_pageCount : p_pageIndex + 1));
+    result.replace(fields[i].first, fields[i].second,
+                   QString::number(count ? p_pageCount : p_pageIndex + 1));
   }
   return result;
 }
@@ -112,7 +113,8 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   if (!item)
     return {};
   const int pageCount = this->pageCount();
-  const QVector<int> pages = zuDocumentWideTextPages(pageCount, p_useRange, p_first, p_last, p_usePageList, p_pages);
+  const QVector<int> pages =
+      zuDocumentWideTextPages(pageCount, p_useRange, p_first, p_last, p_usePageList, p_pages);
   if (pages.isEmpty())
     return {};
   QList<ZuPDFDocumentPrivateData::TextDocument*> documents;
@@ -188,8 +190,9 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
     FPDF_ReleaseContentSnapshot(&it.value());
   }
   if (cancelled)
-    qWarning("[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
-             static_cast<int>(before.size()));
+    qWarning(
+        "[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
+        static_cast<int>(before.size()));
   QVector<int> written(painted.cbegin(), painted.cend());
   std::sort(written.begin(), written.end());
   if (!cancelled)

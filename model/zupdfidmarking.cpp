@@ -69,7 +69,13 @@ FPDF_ZU_ANNOTATION bookmarkDict(FPDF_BOOKMARK p_bookmark) {
 // Shared rule of the three assignId operations. |p_get| and |p_create| give the marking
 // dictionary or mark, |p_read| its id (-1 none), |p_write| stores an id, |p_fresh| makes one.
 template <typename Get, typename Create, typename Read, typename Write, typename Fresh>
-bool assignRule(bool p_useGivenId, int p_id, Get p_get, Create p_create, Read p_read, Write p_write, Fresh p_fresh) {
+bool assignRule(bool p_useGivenId,
+                int p_id,
+                Get p_get,
+                Create p_create,
+                Read p_read,
+                Write p_write,
+                Fresh p_fresh) {
   if (p_useGivenId && p_id < 0)
     return false;
   auto holder = p_get();
@@ -96,8 +102,8 @@ bool assignRule(bool p_useGivenId, int p_id, Get p_get, Create p_create, Read p_
 bool walkObjects(FPDF_PAGE p_page,
                  const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit) {
   std::function<bool(FPDF_PAGEOBJECTHOLDER, FPDF_PAGEOBJECT, FPDF_PAGEOBJECTHOLDER, int)> walk =
-      [&](FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_form, FPDF_PAGEOBJECTHOLDER p_formHolder,
-          int p_depth) -> bool {
+      [&](FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_form,
+          FPDF_PAGEOBJECTHOLDER p_formHolder, int p_depth) -> bool {
     const int count = p_form ? FPDFFormObj_CountObjects(p_form) : FPDFPage_CountObjects(p_page);
     for (int i = 0; i < count; ++i) {
       FPDF_PAGEOBJECT object = p_form ? FPDFFormObj_GetObject(p_form, static_cast<unsigned long>(i))
@@ -126,7 +132,8 @@ bool walkObjects(FPDF_PAGE p_page,
 
 }  // namespace
 
-bool ZuPDFWalkPageObjects(FPDF_PAGE p_page, const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit) {
+bool ZuPDFWalkPageObjects(FPDF_PAGE p_page,
+                          const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit) {
   if (!p_page)
     return false;
   const ZuEngineLock locker;
@@ -376,7 +383,7 @@ bool ZuPDFPageObjectIdMarking::assignId(FPDF_DOCUMENT p_document,
       },
       [&](FPDF_PAGEOBJECTMARK p_mark, int p_value) {
         return !!FPDFPageObjMark_SetIntParam(p_document, p_object, p_mark, m_idKey.constData(),
-                                              p_value);
+                                             p_value);
       },
       [&] { return nextFreeId(p_document, p_page); });
 }
@@ -390,7 +397,8 @@ FPDF_PAGEOBJECT ZuPDFPageObjectIdMarking::findById(FPDF_PAGE p_page,
   return location.object;
 }
 
-ZuPDFPageObjectLocation ZuPDFPageObjectIdMarking::findWithLocation(FPDF_PAGE p_page, int p_id) const {
+ZuPDFPageObjectLocation ZuPDFPageObjectIdMarking::findWithLocation(FPDF_PAGE p_page,
+                                                                   int p_id) const {
   ZuPDFPageObjectLocation found;
   if (!p_page || p_id < 0)
     return found;

@@ -93,7 +93,10 @@ class ZuPDFBookmarkIdMarking {
  public:
   ZuPDFBookmarkIdMarking();
 
-  bool assignId(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark, bool p_useGivenId, int p_id) const;
+  bool assignId(FPDF_DOCUMENT p_document,
+                FPDF_BOOKMARK p_bookmark,
+                bool p_useGivenId,
+                int p_id) const;
   // Breadth first over the whole outline: a shallower item wins a tie.
   FPDF_BOOKMARK findById(FPDF_DOCUMENT p_document, int p_id) const;
   int idOf(FPDF_BOOKMARK p_bookmark) const;
@@ -119,7 +122,8 @@ struct ZuPDFPageObjectLocation {
 
 // Calls |p_visit| for every object of the page, depth first, entering a form XObject after
 // the form object's own visit; stops at the first visit that returns true (and returns true).
-bool ZuPDFWalkPageObjects(FPDF_PAGE p_page, const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit);
+bool ZuPDFWalkPageObjects(FPDF_PAGE p_page,
+                          const std::function<bool(const ZuPDFPageObjectLocation&)>& p_visit);
 
 // Ids in content marks of page objects: the mark's tag and an integer parameter.
 class ZuPDFPageObjectIdMarking {
@@ -136,7 +140,9 @@ class ZuPDFPageObjectIdMarking {
                 bool p_useGivenId,
                 int p_id) const;
   // The first matching object, depth first through form XObjects, and its holder.
-  FPDF_PAGEOBJECT findById(FPDF_PAGE p_page, int p_id, FPDF_PAGEOBJECTHOLDER* p_holder = nullptr) const;
+  FPDF_PAGEOBJECT findById(FPDF_PAGE p_page,
+                           int p_id,
+                           FPDF_PAGEOBJECTHOLDER* p_holder = nullptr) const;
   ZuPDFPageObjectLocation findWithLocation(FPDF_PAGE p_page, int p_id) const;
   int idOf(FPDF_PAGEOBJECT p_object) const;
   bool isMarked(FPDF_PAGEOBJECT p_object) const;

@@ -64,7 +64,8 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
     // with translucent entries has no place in a gray bitmap, so that image keeps its alpha
     // as BGRA.
     const bool indexed = p_image.format() != QImage::Format_Grayscale8 &&
-                         p_image.format() != QImage::Format_Grayscale16 && !p_image.colorTable().isEmpty();
+                         p_image.format() != QImage::Format_Grayscale16 &&
+                         !p_image.colorTable().isEmpty();
     if (indexed && hasTranslucentColourTable(p_image)) {
       format = FPDFBitmap_BGRA;
       pixels = p_image.convertToFormat(QImage::Format_ARGB32);
@@ -82,7 +83,8 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
   if (pixels.isNull())
     return nullptr;
   const ZuEngineLock lock;
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(pixels.width(), pixels.height(), format, nullptr, pixels.bytesPerLine());
+  FPDF_BITMAP bitmap =
+      FPDFBitmap_CreateEx(pixels.width(), pixels.height(), format, nullptr, pixels.bytesPerLine());
   if (!bitmap)
     return nullptr;
   auto* buffer = static_cast<uchar*>(FPDFBitmap_GetBuffer(bitmap));
@@ -92,7 +94,8 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
     return nullptr;
   }
   for (int y = 0; y < pixels.height(); ++y)
-    std::memcpy(buffer + qsizetype(y) * stride, pixels.constScanLine(y), size_t(pixels.bytesPerLine()));
+    std::memcpy(buffer + qsizetype(y) * stride, pixels.constScanLine(y),
+                size_t(pixels.bytesPerLine()));
   if (pixels.format() == QImage::Format_Indexed8) {
     const QVector<QRgb> table = pixels.colorTable();
     QVector<unsigned int> entries(table.size());
@@ -128,7 +131,8 @@ QImage ZuPDFImageHelper::fromBitmap(FPDF_BITMAP p_bitmap) {
   if (width <= 0 || height <= 0 || stride <= 0)
     return QImage();
   QImage::Format format = QImage::Format_Invalid;
-  const bool palette = FPDFBitmap_GetFormat(p_bitmap) == FPDFBitmap_Gray && FPDFBitmap_HasPalette(p_bitmap);
+  const bool palette =
+      FPDFBitmap_GetFormat(p_bitmap) == FPDFBitmap_Gray && FPDFBitmap_HasPalette(p_bitmap);
   switch (FPDFBitmap_GetFormat(p_bitmap)) {
     case FPDFBitmap_Gray:
       format = palette ? QImage::Format_Indexed8 : QImage::Format_Grayscale8;
@@ -172,7 +176,9 @@ QImage ZuPDFImageHelper::fromBitmap(FPDF_BITMAP p_bitmap) {
   return image;
 }
 
-QImage ZuPDFImageHelper::fromBitmapWithMask(FPDF_BITMAP p_bitmap, FPDF_BITMAP p_mask, bool p_smooth) {
+QImage ZuPDFImageHelper::fromBitmapWithMask(FPDF_BITMAP p_bitmap,
+                                            FPDF_BITMAP p_mask,
+                                            bool p_smooth) {
   if (!p_mask)
     return fromBitmap(p_bitmap);
   QImage image = fromBitmap(p_bitmap);
@@ -204,7 +210,8 @@ QImage ZuPDFImageHelper::fromBitmapWithMask(FPDF_BITMAP p_bitmap, FPDF_BITMAP p_
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     const uchar* alpha = mask.constScanLine(y);
     for (int x = 0; x < image.width(); ++x)
-      line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha[x] * qAlpha(line[x]) / 255);
+      line[x] =
+          qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha[x] * qAlpha(line[x]) / 255);
   }
   return image;
 }
@@ -268,7 +275,8 @@ bool ZuPDFImageHelper::hasFullyTransparentPixels(const QImage& p_image) {
 QByteArray ZuPDFImageHelper::encodeJpeg(const QImage& p_image) {
   QByteArray format;
   for (const QByteArray& name : QImageWriter::supportedImageFormats())
-    if (name.compare("jpeg", Qt::CaseInsensitive) == 0 || name.compare("jpg", Qt::CaseInsensitive) == 0) {
+    if (name.compare("jpeg", Qt::CaseInsensitive) == 0 ||
+        name.compare("jpg", Qt::CaseInsensitive) == 0) {
       format = name;
       break;
     }
@@ -283,7 +291,9 @@ QByteArray ZuPDFImageHelper::encodeJpeg(const QImage& p_image) {
   return bytes;
 }
 
-int ZuPDFImageHelper::readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer,
+int ZuPDFImageHelper::readBlock(void* p_param,
+                                unsigned long p_position,
+                                unsigned char* p_buffer,
                                 unsigned long p_size) {
   const auto* bytes = static_cast<const QByteArray*>(p_param);
   const unsigned long total = static_cast<unsigned long>(bytes->size());
@@ -306,7 +316,8 @@ int ZuPDFImageHelper::setImageObjectJpegData(const QByteArray& p_jpeg,
   access.m_Param = const_cast<QByteArray*>(&p_jpeg);
   QVector<FPDF_PAGE> pages = p_pages;
   const ZuEngineLock lock;
-  if (!FPDFImageObj_LoadJpegFileInline(pages.isEmpty() ? nullptr : pages.data(), pages.size(), p_object, &access))
+  if (!FPDFImageObj_LoadJpegFileInline(pages.isEmpty() ? nullptr : pages.data(), pages.size(),
+                                       p_object, &access))
     return SetImageJpegLoadFailed;
   return SetImageDone;
 }
@@ -333,14 +344,16 @@ int ZuPDFImageHelper::setImageObjectImage(const QImage& p_image,
     return SetImageBitmapFailed;
   QVector<FPDF_PAGE> pages = p_pages;
   const ZuEngineLock lock;
-  const bool set = FPDFImageObj_SetBitmap(pages.isEmpty() ? nullptr : pages.data(), pages.size(), p_object, bitmap);
+  const bool set = FPDFImageObj_SetBitmap(pages.isEmpty() ? nullptr : pages.data(), pages.size(),
+                                          p_object, bitmap);
   FPDFBitmap_Destroy(bitmap);
   return set ? SetImageDone : SetImageSetFailed;
 }
 
 bool ZuPDFImageHelper::isReadableImageFile(const QString& p_path) {
   for (const QByteArray& format : QImageReader::supportedImageFormats())
-    if (!format.isEmpty() && p_path.endsWith(QLatin1Char('.') + QString::fromLatin1(format), Qt::CaseInsensitive))
+    if (!format.isEmpty() &&
+        p_path.endsWith(QLatin1Char('.') + QString::fromLatin1(format), Qt::CaseInsensitive))
       return true;
   return false;
 }
@@ -357,9 +370,11 @@ QString ZuPDFImageHelper::getOpenImageFileName(QWidget* p_parent) {
     patterns.append(QStringLiteral("*.") + name);
     filters.append(QStringLiteral("%1 %2 (*.%3)").arg(name.toUpper(), tr("Files"), name));
   }
-  const QString images = QStringLiteral("%1 (%2)").arg(tr("Image Files"), patterns.join(QLatin1Char(' ')));
-  const QString filter = QStringLiteral("%1 (%2);;").arg(tr("All Files"), QStringLiteral("*.*")) + images +
-                         QStringLiteral(";;") + filters.join(QStringLiteral(";;"));
+  const QString images =
+      QStringLiteral("%1 (%2)").arg(tr("Image Files"), patterns.join(QLatin1Char(' ')));
+  const QString filter = QStringLiteral("%1 (%2);;").arg(tr("All Files"), QStringLiteral("*.*")) +
+                         images + QStringLiteral(";;") + filters.join(QStringLiteral(";;"));
   QString selected = images;
-  return QFileDialog::getOpenFileName(p_parent->window(), tr("Open image file"), QString(), filter, &selected);
+  return QFileDialog::getOpenFileName(p_parent->window(), tr("Open image file"), QString(), filter,
+                                      &selected);
 }

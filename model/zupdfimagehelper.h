@@ -32,7 +32,12 @@ class ZuPDFImageHelper : public QObject {
   };
 
   // Kinds of imageColorKind.
-  enum ColorKind { ColorKindNull = 0, ColorKindGrey = 1, ColorKindColour = 2, ColorKindTransparent = 4 };
+  enum ColorKind {
+    ColorKindNull = 0,
+    ColorKindGrey = 1,
+    ColorKindColour = 2,
+    ColorKindTransparent = 4
+  };
 
   ZuPDFImageHelper() = default;
 
@@ -75,7 +80,10 @@ class ZuPDFImageHelper : public QObject {
                                     FPDF_PAGEOBJECT p_object,
                                     const QVector<FPDF_PAGE>& p_pages);
   // The block reader of the file-access record over a QByteArray (p_param).
-  static int readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer, unsigned long p_size);
+  static int readBlock(void* p_param,
+                       unsigned long p_position,
+                       unsigned char* p_buffer,
+                       unsigned long p_size);
 
   // True when the path ends, in any case, with "." and a format Qt's image readers support.
   static bool isReadableImageFile(const QString& p_path);

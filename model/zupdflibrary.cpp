@@ -157,7 +157,9 @@ void ZuPDFLibrary::pumpJsMessageLoop() {
   m_mutex->unlock();
 }
 
-bool ZuPDFLibrary::standardFontProgram(const QString& p_name, const uchar** p_data, qint64* p_size) {
+bool ZuPDFLibrary::standardFontProgram(const QString& p_name,
+                                       const uchar** p_data,
+                                       qint64* p_size) {
   if (p_data)
     *p_data = nullptr;
   if (p_size)

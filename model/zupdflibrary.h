@@ -40,8 +40,7 @@ class ZuPDFLibrary : public QObject {
   // script pump guard second. Made where the loop begins: the engine lock must not be held
   // there (the lock-and-wait check names the place).
   struct NestedLoopGuards {
-    explicit NestedLoopGuards(const char* p_file = __builtin_FILE(),
-                              int p_line = __builtin_LINE());
+    explicit NestedLoopGuards(const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE());
     ViewRenderBlocker render;
     JsPumpBlocker pump;
   };

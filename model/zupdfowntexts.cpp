@@ -19,7 +19,9 @@ const char kSignKey[] = "SignId";
 
 namespace {
 
-ZuPDFPagePrivateData* pageDataOf(ZuPDFDocument* p_document, int p_pageIndex, QSharedPointer<ZuPDFPage>* p_held) {
+ZuPDFPagePrivateData* pageDataOf(ZuPDFDocument* p_document,
+                                 int p_pageIndex,
+                                 QSharedPointer<ZuPDFPage>* p_held) {
   if (!p_document || p_pageIndex < 0 || p_pageIndex >= p_document->pageCount())
     return nullptr;
   *p_held = p_document->page(p_pageIndex, true);
@@ -28,7 +30,10 @@ ZuPDFPagePrivateData* pageDataOf(ZuPDFDocument* p_document, int p_pageIndex, QSh
   return dynamic_cast<ZuPDFPagePrivateData*>((*p_held)->privateData());
 }
 
-bool markedWith(FPDF_PAGEOBJECT p_object, const char* p_mark, const char* p_key, const QSet<int>& p_ids) {
+bool markedWith(FPDF_PAGEOBJECT p_object,
+                const char* p_mark,
+                const char* p_key,
+                const QSet<int>& p_ids) {
   if (p_ids.isEmpty())
     return false;
   FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(p_object, p_mark);
@@ -55,7 +60,8 @@ QSet<int> pageTextDocuments(ZuPDFDocument* p_document, int p_pageIndex) {
       }
     }
   }
-  if (ZuPDFPagePrivateData::TextDocumentsItem* boxes = pageData ? pageData->textDocumentsItem() : nullptr) {
+  if (ZuPDFPagePrivateData::TextDocumentsItem* boxes =
+          pageData ? pageData->textDocumentsItem() : nullptr) {
     for (const ZuPDFPagePrivateData::TextDocument* box : boxes->textDocuments())
       ids.insert(box->id());
   }
@@ -74,7 +80,9 @@ QSet<int> pageSigns(ZuPDFDocument* p_document, int p_pageIndex) {
   return ids;
 }
 
-bool isOwnObject(FPDF_PAGEOBJECT p_object, const QSet<int>& p_textDocuments, const QSet<int>& p_signs) {
+bool isOwnObject(FPDF_PAGEOBJECT p_object,
+                 const QSet<int>& p_textDocuments,
+                 const QSet<int>& p_signs) {
   if (!p_object)
     return false;
   const ZuEngineLock locker;

@@ -23,6 +23,8 @@ QSet<int> pageTextDocuments(ZuPDFDocument* p_document, int p_pageIndex);
 // The ids of the signs placed on the page.
 QSet<int> pageSigns(ZuPDFDocument* p_document, int p_pageIndex);
 // Whether |p_object| is a piece of one of those text boxes or signs.
-bool isOwnObject(FPDF_PAGEOBJECT p_object, const QSet<int>& p_textDocuments, const QSet<int>& p_signs);
+bool isOwnObject(FPDF_PAGEOBJECT p_object,
+                 const QSet<int>& p_textDocuments,
+                 const QSet<int>& p_signs);
 
 }  // namespace ZuPDFOwnTexts

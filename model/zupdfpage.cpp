@@ -1,6 +1,5 @@
 #include "model/zupdfpage.h"
 
-
 #include <cmath>
 
 #include "fpdf_annot.h"

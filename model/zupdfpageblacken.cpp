@@ -1,7 +1,6 @@
 // The page's text operations that change its content: cutting the selected characters out
 // of their text objects, and blackening.
 
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -29,7 +28,8 @@ struct Cut {
 
 // A UTF-16LE text of the engine's mark calls as the bytes its setters take.
 QByteArray markText(const QByteArray& p_utf16) {
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(p_utf16.constData()), p_utf16.size() / 2)
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(p_utf16.constData()),
+                            p_utf16.size() / 2)
       .section(QChar(0), 0, 0)
       .toUtf8();
 }
@@ -50,7 +50,8 @@ void copyMarks(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_from, FPDF_PAGEOBJECT
       continue;
     const int params = FPDFPageObjMark_CountParams(mark);
     for (int k = 0; k < params; ++k) {
-      if (!FPDFPageObjMark_GetParamKey(mark, static_cast<unsigned long>(k), nullptr, 0, &length) || length < 2)
+      if (!FPDFPageObjMark_GetParamKey(mark, static_cast<unsigned long>(k), nullptr, 0, &length) ||
+          length < 2)
         continue;
       QByteArray key(int(length), '\0');
       FPDFPageObjMark_GetParamKey(mark, static_cast<unsigned long>(k), key.data(), length, &length);
@@ -66,7 +67,8 @@ void copyMarks(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_from, FPDF_PAGEOBJECT
           continue;
         QByteArray value(int(size), '\0');
         if (FPDFPageObjMark_GetParamBlobValue(mark, keyText.constData(), value.data(), size, &size))
-          FPDFPageObjMark_SetBlobParam(p_document, p_to, copy, keyText.constData(), value.data(), size);
+          FPDFPageObjMark_SetBlobParam(p_document, p_to, copy, keyText.constData(), value.data(),
+                                       size);
       }
     }
   }
@@ -198,7 +200,8 @@ void findTextUnder(FPDF_PAGE p_page,
 
 }  // namespace
 
-bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts, QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders) {
+bool ZuPDFPage::removeSelectedText(bool p_skipOwnTexts,
+                                   QSet<FPDF_PAGEOBJECTHOLDER>* p_touchedHolders) {
   const ZuEngineLock locker;
   if (!isLoaded() || !m_text || !m_text->textPage())
     return false;
@@ -416,7 +419,8 @@ ZuPDFTextReconstructResult ZuPDFPage::reconstructSelection(bool p_dryRun, bool p
   const ZuPDFPageTextReconstructor::Factory factory = ZuPDFPageTextReconstructor::factory();
   if (!isLoaded() || !m_text || !m_text->hasSelection() || !factory)
     return result;
-  std::unique_ptr<ZuPDFPageTextReconstructor> reconstructor(factory(this, m_text->selectionRanges()));
+  std::unique_ptr<ZuPDFPageTextReconstructor> reconstructor(
+      factory(this, m_text->selectionRanges()));
   if (!reconstructor)
     return result;
   const bool clean = reconstructor->prepare();

@@ -2,15 +2,14 @@
 
 #include "model/zupdfpage.h"
 
-
 #include <algorithm>
 
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
-#include "pdf/doc/fpdf_zu_textpage.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/doc/fpdf_zu_textpage.h"
 
 namespace {
 
@@ -18,23 +17,37 @@ namespace {
 // under a letter (TeX does so); 0 for any other character.
 uint combiningMarkOf(uint p_code) {
   switch (p_code) {
-    case 0x60: return 0x300;   // grave
-    case 0xB4: return 0x301;   // acute
+    case 0x60:
+      return 0x300;  // grave
+    case 0xB4:
+      return 0x301;  // acute
     case 0x5E:
-    case 0x2C6: return 0x302;  // circumflex
+    case 0x2C6:
+      return 0x302;  // circumflex
     case 0x7E:
-    case 0x2DC: return 0x303;  // tilde
+    case 0x2DC:
+      return 0x303;  // tilde
     case 0xAF:
-    case 0x2C9: return 0x304;  // macron
-    case 0x2D8: return 0x306;  // breve
-    case 0x2D9: return 0x307;  // dot above
-    case 0xA8: return 0x308;   // diaeresis
-    case 0x2DA: return 0x30A;  // ring above
-    case 0x2DD: return 0x30B;  // double acute
-    case 0x2C7: return 0x30C;  // caron
-    case 0xB8: return 0x327;   // cedilla
-    case 0x2DB: return 0x328;  // ogonek
-    default: return 0;
+    case 0x2C9:
+      return 0x304;  // macron
+    case 0x2D8:
+      return 0x306;  // breve
+    case 0x2D9:
+      return 0x307;  // dot above
+    case 0xA8:
+      return 0x308;  // diaeresis
+    case 0x2DA:
+      return 0x30A;  // ring above
+    case 0x2DD:
+      return 0x30B;  // double acute
+    case 0x2C7:
+      return 0x30C;  // caron
+    case 0xB8:
+      return 0x327;  // cedilla
+    case 0x2DB:
+      return 0x328;  // ogonek
+    default:
+      return 0;
   }
 }
 
@@ -42,7 +55,8 @@ uint combiningMarkOf(uint p_code) {
 // least half of the narrower one's width.
 bool stacked(FPDF_TEXTPAGE p_text, int p_a, int p_b) {
   double al = 0, ar = 0, ab = 0, at = 0, bl = 0, br = 0, bb = 0, bt = 0;
-  if (!FPDFText_GetCharBox(p_text, p_a, &al, &ar, &ab, &at) || !FPDFText_GetCharBox(p_text, p_b, &bl, &br, &bb, &bt))
+  if (!FPDFText_GetCharBox(p_text, p_a, &al, &ar, &ab, &at) ||
+      !FPDFText_GetCharBox(p_text, p_b, &bl, &br, &bb, &bt))
     return false;
   const double shared = std::min(ar, br) - std::max(al, bl);
   const double narrower = std::min(ar - al, br - bl);
@@ -84,7 +98,8 @@ QString ZuPDFPage::plainText() const {
           continue;
         marks[j] = mark;
         joined[i] = true;
-        if (i > 0 && codes[i - 1] == ' ' && FPDFText_GetCharType(text, i - 1) == FPDF_ZU_CHAR_GENERATED)
+        if (i > 0 && codes[i - 1] == ' ' &&
+            FPDFText_GetCharType(text, i - 1) == FPDF_ZU_CHAR_GENERATED)
           joined[i - 1] = true;
         break;
       }

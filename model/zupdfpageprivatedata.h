@@ -128,7 +128,8 @@ class ZuPDFPagePrivateData : public ZuPDFBasePrivateData {
   // Names a sign record and its page in a change report.
   class SignReportEntity : public ZuPageAssociatedReportEntity {
    public:
-    SignReportEntity(Sign* p_sign, int p_pageIndex) : ZuPageAssociatedReportEntity(p_pageIndex), sign(p_sign) {}
+    SignReportEntity(Sign* p_sign, int p_pageIndex)
+        : ZuPageAssociatedReportEntity(p_pageIndex), sign(p_sign) {}
     Sign* sign;
   };
 
@@ -142,7 +143,9 @@ class ZuPDFPagePrivateData : public ZuPDFBasePrivateData {
   // All items as one blob and back (the undo commands of page operations keep them so).
   bool load(const QByteArray& p_blob, bool p_flag) override;
   QByteArray save(bool p_flag) const override;
-  TextDocumentsItem* textDocumentsItem() { return static_cast<TextDocumentsItem*>(item(TextDocumentsId)); }
+  TextDocumentsItem* textDocumentsItem() {
+    return static_cast<TextDocumentsItem*>(item(TextDocumentsId));
+  }
   SignsItem* signsItem() { return static_cast<SignsItem*>(item(SignsId)); }
 
   // Registers this flavour as the private data of every page loaded from now on.

@@ -12,7 +12,6 @@
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 
-
 namespace {
 
 const char kTagMark[] = "XXZUPDF_TextTag";
@@ -202,10 +201,8 @@ void ZuPDFPageText::buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const 
       }
       if (!open || (info.unicode == 32 && info.kind == Generated && i < last))
         continue;
-      const bool angleChanged =
-          std::round(info.angle * 1e5) != std::round(runAngle * 1e5);
-      const bool lineBreak =
-          info.kind == Generated && (info.unicode == 13 || info.unicode == 10);
+      const bool angleChanged = std::round(info.angle * 1e5) != std::round(runAngle * 1e5);
+      const bool lineBreak = info.kind == Generated && (info.unicode == 13 || info.unicode == 10);
       if (angleChanged || lineBreak || info.kind == Hyphen || i == last) {
         auto* run = new Run;
         run->first = start;
@@ -551,8 +548,7 @@ void ZuPDFPageText::selectInRect(const QRectF& p_pageRect, bool p_wholeObjects) 
             open = false;
           continue;
         }
-        const bool hit =
-            quad.bounds.intersects(p_pageRect) && quad.polygon.intersects(rectPolygon);
+        const bool hit = quad.bounds.intersects(p_pageRect) && quad.polygon.intersects(rectPolygon);
         if (hit) {
           if (!open)
             m_ranges.append({i, i});
@@ -583,8 +579,7 @@ void ZuPDFPageText::extendToWholeObjects() {
         --range.first;
     }
     if (FPDF_PAGEOBJECT object = FPDFText_GetTextObject(m_textPage, range.second)) {
-      while (range.second + 1 < n &&
-             FPDFText_GetTextObject(m_textPage, range.second + 1) == object)
+      while (range.second + 1 < n && FPDFText_GetTextObject(m_textPage, range.second + 1) == object)
         ++range.second;
     }
   }
@@ -710,9 +705,9 @@ bool ZuPDFPageText::annotateSelection(int p_kind,
       continue;
     rect = rect.isNull() ? run->bounds : rect.united(run->bounds);
     const QPolygonF& c = run->polygon;
-    quads.append(FS_QUADPOINTSF{float(c[3].x()), float(c[3].y()), float(c[2].x()),
-                                float(c[2].y()), float(c[0].x()), float(c[0].y()),
-                                float(c[1].x()), float(c[1].y())});
+    quads.append(FS_QUADPOINTSF{float(c[3].x()), float(c[3].y()), float(c[2].x()), float(c[2].y()),
+                                float(c[0].x()), float(c[0].y()), float(c[1].x()),
+                                float(c[1].y())});
   }
   if (quads.isEmpty())
     return false;
@@ -722,11 +717,11 @@ bool ZuPDFPageText::annotateSelection(int p_kind,
                            float(rect.top())};
   const QUuid uuid = QUuid::createUuid();
   FPDF_ZU_ANNOTATION annotation =
-      p_kind == 5 ? ZuPDFAnnotationHelper::createLink(document, pageIndex, uuid, p_author,
-                                                      p_time, annotRect, quads)
-                  : ZuPDFAnnotationHelper::createTextMarkup(document, pageIndex, uuid, p_author,
-                                                            p_time, p_kind - 1, annotRect, quads,
-                                                            p_color);
+      p_kind == 5
+          ? ZuPDFAnnotationHelper::createLink(document, pageIndex, uuid, p_author, p_time,
+                                              annotRect, quads)
+          : ZuPDFAnnotationHelper::createTextMarkup(document, pageIndex, uuid, p_author, p_time,
+                                                    p_kind - 1, annotRect, quads, p_color);
   if (!annotation)
     return false;
   if (p_kind != 5)
@@ -810,8 +805,8 @@ FPDF_PAGEOBJECTMARK findTagMark(FPDF_PAGEOBJECT p_object) {
     FPDF_PAGEOBJECTMARK mark = FPDFPageObj_GetMark(p_object, m);
     char16_t name[64] = {};
     unsigned long length = 0;
-    if (mark && FPDFPageObjMark_GetName(mark, reinterpret_cast<FPDF_WCHAR*>(name), sizeof(name),
-                                        &length) &&
+    if (mark &&
+        FPDFPageObjMark_GetName(mark, reinterpret_cast<FPDF_WCHAR*>(name), sizeof(name), &length) &&
         QString::fromUtf16(name) == QLatin1String(kTagMark)) {
       return mark;
     }
@@ -821,7 +816,10 @@ FPDF_PAGEOBJECTMARK findTagMark(FPDF_PAGEOBJECT p_object) {
 
 }  // namespace
 
-void ZuPDFPageText::tagRanges(int p_tag, int p_group, const Ranges& p_ranges, bool p_dryRun,
+void ZuPDFPageText::tagRanges(int p_tag,
+                              int p_group,
+                              const Ranges& p_ranges,
+                              bool p_dryRun,
                               bool* p_found) {
   if (p_found)
     *p_found = false;

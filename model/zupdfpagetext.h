@@ -87,7 +87,10 @@ class ZuPDFPageText {
   // Geometry.
   bool charQuad(int p_index, CharQuad* p_out) const;
   void buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const;
-  double positionAt(const QPointF& p_point, bool p_nearestInRun, bool p_useCaps, int* p_hitKind) const;
+  double positionAt(const QPointF& p_point,
+                    bool p_nearestInRun,
+                    bool p_useCaps,
+                    int* p_hitKind) const;
   bool isPointOnText(const QPointF& p_point) const;
   bool caretLine(double p_position, QLineF* p_out) const;
   bool wordAt(double p_position, double* p_start, double* p_end) const;

@@ -1,6 +1,5 @@
 #include "model/zupdfsignaturehelper.h"
 
-
 #include "fpdf_signature.h"
 #include "model/zupdflibrary.h"
 

@@ -1,6 +1,5 @@
 #include "model/zupdftextblackener.h"
 
-
 #include "fpdf_edit.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -102,7 +101,8 @@ QList<ZuPDFTextBlackener::Range> ZuPDFTextBlackener::rangesToPaint() const {
   for (const Range& range : m_ranges) {
     int start = -1;
     for (int i = range.first; i <= range.second; ++i) {
-      const bool own = ZuPDFOwnTexts::isOwnObject(FPDFText_GetTextObject(m_textPage, i), texts, signs);
+      const bool own =
+          ZuPDFOwnTexts::isOwnObject(FPDFText_GetTextObject(m_textPage, i), texts, signs);
       if (own && start >= 0) {
         ranges.append({start, i - 1});
         start = -1;

@@ -1,6 +1,5 @@
 #include "model/zupdftextreconstructresult.h"
 
-
 #include "model/zupdflibrary.h"
 
 void ZuPDFTextReconstructResult::merge(const ZuPDFTextReconstructResult& p_other) {

@@ -18,7 +18,9 @@ struct ZuPDFTextReconstructResult {
   struct Report {
     int code = 0;
     int detail = 0;
-    bool operator==(const Report& p_other) const { return code == p_other.code && detail == p_other.detail; }
+    bool operator==(const Report& p_other) const {
+      return code == p_other.code && detail == p_other.detail;
+    }
   };
 
   // 0 nothing reconstructable on the page, 1 prepared without reports, 2 with reports.

@@ -12,8 +12,8 @@
 #include <climits>
 #include <memory>
 
-#include "fpdf_doc.h"
 #include "fpdf_annot.h"
+#include "fpdf_doc.h"
 #include "fpdf_text.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
@@ -174,11 +174,12 @@ bool ZuPDFDocumentTextSearch::findNext(SearchState& p_state,
   // for that thread, not for this call.
   ZuPDFDocument* document = m_document;
   document->noteSearchThreadStarted();
-  runWithProgress(p_parent, tr("Searching text on page"), document->pageCount(), reached, [&, document]() {
-    found = step(state, p_wholeWords, p_matchCase, p_forward,
-                 [&](int p_steps) { reached.store(direction * p_steps); });
-    document->noteSearchThreadEnded();
-  });
+  runWithProgress(p_parent, tr("Searching text on page"), document->pageCount(), reached,
+                  [&, document]() {
+                    found = step(state, p_wholeWords, p_matchCase, p_forward,
+                                 [&](int p_steps) { reached.store(direction * p_steps); });
+                    document->noteSearchThreadEnded();
+                  });
   p_state = state;
   return found;
 }
@@ -218,7 +219,8 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
   if (page < 0 || page >= pages)
     return false;
   const ZuPDFText::Utf16 pattern(p_state.text);
-  const unsigned long flags = (p_wholeWords ? FPDF_MATCHWHOLEWORD : 0) | (p_matchCase ? FPDF_MATCHCASE : 0);
+  const unsigned long flags =
+      (p_wholeWords ? FPDF_MATCHWHOLEWORD : 0) | (p_matchCase ? FPDF_MATCHCASE : 0);
   bool firstPage = true;
   while (!m_document->isSearchCancelled()) {
     if (p_pageReached)
@@ -236,9 +238,11 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
       FPDF_SCHHANDLE handle = goOn ? cursor.handle : nullptr;
       if (!handle) {
         ZuPDFPageText* text = pageObject ? pageObject->pageText() : nullptr;
-        const int count = text && text->loadState() == ZuPDFPageText::Loaded ? text->charCount() : 0;
+        const int count =
+            text && text->loadState() == ZuPDFPageText::Loaded ? text->charCount() : 0;
         if (count > 0)
-          handle = FPDFText_FindStart(text->textPage(), pattern.wide(), flags, qBound(0, from, count - 1));
+          handle = FPDFText_FindStart(text->textPage(), pattern.wide(), flags,
+                                      qBound(0, from, count - 1));
       }
       if (handle) {
         if (p_forward ? FPDFText_FindNext(handle) : FPDFText_FindPrev(handle)) {
@@ -370,7 +374,8 @@ ZuPDFAnnotationTextSearch::Match ZuPDFAnnotationTextSearch::findInComment(
     const ZuEngineLock locker;
     FPDF_ZU_ANNOTATION source = p_popup;
     if (p_annotation && FPDFAnnot_IsSupportedSubtype(FPDFAnnotDict_GetSubtype(p_annotation)) &&
-        (FPDFAnnotDict_HasKey(p_annotation, "RC") || FPDFAnnotDict_HasKey(p_annotation, "Contents"))) {
+        (FPDFAnnotDict_HasKey(p_annotation, "RC") ||
+         FPDFAnnotDict_HasKey(p_annotation, "Contents"))) {
       source = p_annotation;
     }
     if (!source)
@@ -474,9 +479,8 @@ bool ZuPDFAnnotationTextSearch::findNext(SearchState& p_state,
     if (progress)
       progress->setProgress(direction * (pages * p_state.wrapCount + page - p_state.startPage));
     while (k >= 0 && k < pairs.size()) {
-      if (page == p_state.startPage &&
-          ((p_forward && p_state.wrapCount >= 1 && k >= s) ||
-           (!p_forward && p_state.wrapCount < 0 && k < s))) {
+      if (page == p_state.startPage && ((p_forward && p_state.wrapCount >= 1 && k >= s) ||
+                                        (!p_forward && p_state.wrapCount < 0 && k < s))) {
         p_state.finished = true;
         return false;
       }

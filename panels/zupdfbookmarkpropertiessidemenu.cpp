@@ -82,7 +82,7 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   m_actionTreeEditWidget = m_target.action;
 
   layout->addLayout(ZuPDFLinkTargetForm::createButtons(contents, tr("Apply"), tr("Revert"),
-                                                      &m_applyButton, &m_revertButton));
+                                                       &m_applyButton, &m_revertButton));
   layout->addStretch(1);
   scroll->setWidget(contents);
 

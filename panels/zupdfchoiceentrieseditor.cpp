@@ -36,7 +36,8 @@ ZuPDFChoiceEntriesEditor::ZuPDFChoiceEntriesEditor(QWidget* p_parent,
   setWindowTitle(tr("Edit entries"));
   setObjectName(QStringLiteral("choiceEntriesEditor"));
   m_table->setObjectName(QStringLiteral("entriesTableWidget"));
-  m_table->setHorizontalHeaderLabels({tr("Text"), tr("Export name"), tr("Default"), tr("Selected")});
+  m_table->setHorizontalHeaderLabels(
+      {tr("Text"), tr("Export name"), tr("Default"), tr("Selected")});
   m_table->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
   m_table->horizontalHeader()->setSectionResizeMode(ExportColumn, QHeaderView::Stretch);
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

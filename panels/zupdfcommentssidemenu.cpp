@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include "widgets/kit/zumenu.h"
-#include "widgets/kit/zutreewidget.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 #include "commands/undocmds/zupdfcommentreplyundoredocmds.h"
@@ -30,7 +28,9 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessageinputbox.h"
+#include "widgets/kit/zutreewidget.h"
 
 namespace {
 

@@ -41,8 +41,8 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
-#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 
 namespace H = ZuPDFAcroFormFieldHelper;
 
@@ -52,13 +52,18 @@ enum KindPage { NoPage = 0, ButtonPage = 1, CheckPage = 2, TextPage = 3, ChoiceP
 
 int pageOfKind(int p_kind) {
   switch (p_kind) {
-    case 1: return ButtonPage;
+    case 1:
+      return ButtonPage;
     case 2:
-    case 3: return CheckPage;
+    case 3:
+      return CheckPage;
     case 4:
-    case 5: return ChoicePage;
-    case 6: return TextPage;
-    default: return NoPage;
+    case 5:
+      return ChoicePage;
+    case 6:
+      return TextPage;
+    default:
+      return NoPage;
   }
 }
 
@@ -69,22 +74,40 @@ QString headingText(int p_kind, bool p_group, bool p_form) {
   if (p_form)
     text = M::tr("Form");
   else if (p_group)
-    text = p_kind == 2 ? M::tr("Check box group") : (p_kind == 3 ? M::tr("Radio button group") : M::tr("Field"));
+    text = p_kind == 2 ? M::tr("Check box group")
+                       : (p_kind == 3 ? M::tr("Radio button group") : M::tr("Field"));
   else
     switch (p_kind) {
-      case 1: text = M::tr("Push button"); break;
-      case 2: text = M::tr("Check box"); break;
-      case 3: text = M::tr("Radio button"); break;
-      case 4: text = M::tr("Combo box"); break;
-      case 5: text = M::tr("List box"); break;
-      case 6: text = M::tr("Text field"); break;
-      case 7: text = M::tr("Signature"); break;
-      default: text = M::tr("Field"); break;
+      case 1:
+        text = M::tr("Push button");
+        break;
+      case 2:
+        text = M::tr("Check box");
+        break;
+      case 3:
+        text = M::tr("Radio button");
+        break;
+      case 4:
+        text = M::tr("Combo box");
+        break;
+      case 5:
+        text = M::tr("List box");
+        break;
+      case 6:
+        text = M::tr("Text field");
+        break;
+      case 7:
+        text = M::tr("Signature");
+        break;
+      default:
+        text = M::tr("Field");
+        break;
     }
   return M::tr("[ %1 ]").arg(text);
 }
 
-bool readFlag(FPDF_BOOL (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*), FPDF_ZU_ACROFORM_FIELD p_widget,
+bool readFlag(FPDF_BOOL (*p_get)(FPDF_ZU_ACROFORM_FIELD, int, int*),
+              FPDF_ZU_ACROFORM_FIELD p_widget,
               int p_index) {
   int value = 0;
   return p_get(p_widget, p_index, &value) && value;
@@ -116,9 +139,11 @@ void showError(QWidget* p_parent, const QString& p_text) {
 
 }  // namespace
 
-ZuPDFAcroFormFieldPropertiesSideMenu::ZuPDFAcroFormFieldPropertiesSideMenu(QWidget* p_parent,
-                                                                           ZuPDFDocumentView* p_view)
-    : QWidget(p_parent), ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::AcroFormFieldProperties, p_view, 3) {
+ZuPDFAcroFormFieldPropertiesSideMenu::ZuPDFAcroFormFieldPropertiesSideMenu(
+    QWidget* p_parent,
+    ZuPDFDocumentView* p_view)
+    : QWidget(p_parent),
+      ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::AcroFormFieldProperties, p_view, 3) {
   setObjectName(QStringLiteral("acroformFieldProperties"));
   if (ZuSettings* settings = ZuPDFViewServices::settings()) {
     const int unit = settings->value(QStringLiteral("measure/unit")).toInt();
@@ -158,13 +183,14 @@ QColor ZuPDFAcroFormFieldPropertiesSideMenu::buttonColor(const QPushButton* p_bu
   return p_button->property("zuColor").value<QColor>();
 }
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::setButtonColor(QPushButton* p_button, const QColor& p_color) {
+void ZuPDFAcroFormFieldPropertiesSideMenu::setButtonColor(QPushButton* p_button,
+                                                          const QColor& p_color) {
   p_button->setProperty("zuColor", p_color);
   p_button->setText(p_color.isValid() ? p_color.name() : tr("None"));
-  p_button->setStyleSheet(p_color.isValid()
-                              ? QStringLiteral("background-color: %1; color: %2;")
-                                    .arg(p_color.name(), p_color.lightness() > 128 ? "black" : "white")
-                              : QString());
+  p_button->setStyleSheet(
+      p_color.isValid() ? QStringLiteral("background-color: %1; color: %2;")
+                              .arg(p_color.name(), p_color.lightness() > 128 ? "black" : "white")
+                        : QString());
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
@@ -202,7 +228,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_hasTooltip->setObjectName(QStringLiteral("altUINameCheckBox"));
   m_tooltip = new QLineEdit;
   m_tooltip->setObjectName(QStringLiteral("altUINameLineEdit"));
-  m_tooltip->setToolTip(tr("An alternate field name, just for identification in the user interface."));
+  m_tooltip->setToolTip(
+      tr("An alternate field name, just for identification in the user interface."));
   g->addRow(m_hasTooltip, m_tooltip);
   m_hasMapping = new QCheckBox(tr("Export name:"));
   m_hasMapping->setObjectName(QStringLiteral("exportMappingNameCheckBox"));
@@ -225,7 +252,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_noExport->setObjectName(QStringLiteral("ffNoExportCheckBox"));
   m_print = new QCheckBox(tr("Print"));
   m_print->setObjectName(QStringLiteral("ffPrintCheckBox"));
-  m_print->setToolTip(tr("If checked this field will be printed.\nOtherwise it is only visible in the viewer/editor."));
+  m_print->setToolTip(
+      tr("If checked this field will be printed.\nOtherwise it is only visible in the "
+         "viewer/editor."));
   for (QCheckBox* box : {m_readOnly, m_required, m_noExport, m_print})
     f->addWidget(box);
   generalLayout->addWidget(flags);
@@ -245,9 +274,10 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
     m_rectBoxes[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_unitBoxes[i] = new QComboBox;
     m_unitBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("UnitComboBox"));
-    m_unitBoxes[i]->addItems({QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("in"),
-                              QStringLiteral("pt"), QStringLiteral("pica")});
-    m_unitBoxes[i]->setMinimumWidth(m_unitBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("pica")) + 40);
+    m_unitBoxes[i]->addItems({QStringLiteral("m"), QStringLiteral("cm"), QStringLiteral("mm"),
+                              QStringLiteral("in"), QStringLiteral("pt"), QStringLiteral("pica")});
+    m_unitBoxes[i]->setMinimumWidth(
+        m_unitBoxes[i]->fontMetrics().horizontalAdvance(QStringLiteral("pica")) + 40);
     p->addWidget(label, i, 0);
     p->addWidget(m_rectBoxes[i], i, 1);
     p->addWidget(m_unitBoxes[i], i, 2);
@@ -256,8 +286,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   rotationLabel->setObjectName(QStringLiteral("rotLabel"));
   m_rotation = new QComboBox;
   m_rotation->setObjectName(QStringLiteral("rotComboBox"));
-  m_rotation->addItems({tr("0° counterclockwise"), tr("90° counterclockwise"), tr("180° counterclockwise"),
-                        tr("270° counterclockwise")});
+  m_rotation->addItems({tr("0° counterclockwise"), tr("90° counterclockwise"),
+                        tr("180° counterclockwise"), tr("270° counterclockwise")});
   p->addWidget(rotationLabel, 4, 0);
   p->addWidget(m_rotation, 4, 1, 1, 2);
   p->setColumnStretch(1, 1);
@@ -274,15 +304,18 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_look = new QComboBox;
   m_look->setObjectName(QStringLiteral("uiStyleComboBox"));
   m_look->addItems({tr("Simple"), tr("Modern")});
-  m_look->setToolTip(tr("The look or appearance of the field.\nChoose between simple and modern style."));
+  m_look->setToolTip(
+      tr("The look or appearance of the field.\nChoose between simple and modern style."));
   a->addRow(tr("Look:"), m_look);
   m_checkShape = new QComboBox;
   m_checkShape->setObjectName(QStringLiteral("uiCheckShapeComboBox"));
-  m_checkShape->addItems(
-      {tr("Default"), tr("Check"), tr("Circle"), tr("Cross"), tr("Diamond"), tr("Square"), tr("Star")});
+  m_checkShape->addItems({tr("Default"), tr("Check"), tr("Circle"), tr("Cross"), tr("Diamond"),
+                          tr("Square"), tr("Star")});
   m_checkShape->setToolTip(
-      tr("The shape of the check mark of a check box or radiobutton field.\nCan only be changed if the simple "
-         "look is selected.\nIf \"Default\" is choosen, the most appropriate shape is displayed automatically.\n"));
+      tr("The shape of the check mark of a check box or radiobutton field.\nCan only be changed if "
+         "the simple "
+         "look is selected.\nIf \"Default\" is choosen, the most appropriate shape is displayed "
+         "automatically.\n"));
   m_checkShapeLabel = new QLabel(tr("Check shape:"));
   a->addRow(m_checkShapeLabel, m_checkShape);
   m_fontSize = new QComboBox;
@@ -326,9 +359,10 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_captions = captions;
   auto* cl = new QFormLayout(captions);
   const QString captionTexts[3] = {tr("Normal:"), tr("Hovered:"), tr("Pressed:")};
-  const QString captionTips[3] = {tr("The label or caption of the button in normal state."),
-                                  tr("The label or caption of the button if the mouse is over it."),
-                                  tr("The label or caption of the button if it is pressed by mouse.")};
+  const QString captionTips[3] = {
+      tr("The label or caption of the button in normal state."),
+      tr("The label or caption of the button if the mouse is over it."),
+      tr("The label or caption of the button if it is pressed by mouse.")};
   const char* captionNames[3] = {"captionNormal", "captionHovered", "captionPressed"};
   for (int i = 0; i < 3; ++i) {
     m_captionChecks[i] = new QCheckBox(captionTexts[i]);
@@ -355,37 +389,44 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   m_groupName->setObjectName(QStringLiteral("groupNameComboBox"));
   m_groupName->setEditable(true);
   m_groupName->setInsertPolicy(QComboBox::NoInsert);
-  m_groupName->setToolTip(tr("The name of the group this field is belonging to.\nMostly a group consists of "
-                             "several option fields. \nThis is like the question to several answers."));
+  m_groupName->setToolTip(
+      tr("The name of the group this field is belonging to.\nMostly a group consists of "
+         "several option fields. \nThis is like the question to several answers."));
   c->addRow(tr("Group name:"), m_groupName);
   m_exportValue = new QLineEdit;
   m_exportValue->setObjectName(QStringLiteral("optionNameLineEdit"));
-  m_exportValue->setToolTip(tr("The name of this field or option inside the group.\nThis is like one answer to "
-                               "the question.\nThe name \"Off\" is reserved and can not be used."));
+  m_exportValue->setToolTip(
+      tr("The name of this field or option inside the group.\nThis is like one answer to "
+         "the question.\nThe name \"Off\" is reserved and can not be used."));
   m_optionNameLabel = new QLabel(tr("Option name:"));
   c->addRow(m_optionNameLabel, m_exportValue);
   m_useExportName = new QCheckBox(tr("Export name:"));
   m_useExportName->setObjectName(QStringLiteral("exportNameCheckBox"));
   m_exportName = new QLineEdit;
   m_exportName->setObjectName(QStringLiteral("exportNameLineEdit"));
-  const QString exportTip = tr("By default if this is not checked, the option name serves as value\nwhen exporting "
-                               "the form.\nCheck this and enter the name if you want to use a different value.\n");
+  const QString exportTip =
+      tr("By default if this is not checked, the option name serves as value\nwhen exporting "
+         "the form.\nCheck this and enter the name if you want to use a different value.\n");
   m_useExportName->setToolTip(exportTip);
   m_exportName->setToolTip(exportTip);
   c->addRow(m_useExportName, m_exportName);
   m_canToggleOff = new QCheckBox(tr("Toggle to off allowed"));
   m_canToggleOff->setObjectName(QStringLiteral("flagCanToggleOffCheckBox"));
-  m_canToggleOff->setToolTip(
-      tr("If checked, the state of this button can be set to \"Off\" again after it was set to \"On\".\nIf not "
-         "checked, at least one button in the group will have the \"On\" state\nafter the user made a "
-         "selection.\nThis can only be changed for the radio buttons.\nCheck boxes can be toggled to off by "
-         "default."));
+  m_canToggleOff->setToolTip(tr(
+      "If checked, the state of this button can be set to \"Off\" again after it was set to "
+      "\"On\".\nIf not "
+      "checked, at least one button in the group will have the \"On\" state\nafter the user made a "
+      "selection.\nThis can only be changed for the radio buttons.\nCheck boxes can be toggled to "
+      "off by "
+      "default."));
   c->addRow(m_canToggleOff);
   m_unison = new QCheckBox(tr("Toggle in unison"));
   m_unison->setObjectName(QStringLiteral("flagUnisonCheckBox"));
   m_unison->setToolTip(
-      tr("Toggle buttons in the same group and with the same option name in unison.\nThis can only be changed "
-         "for the radio buttons.\nCheck boxes with the same option name are toggled in unison by default."));
+      tr("Toggle buttons in the same group and with the same option name in unison.\nThis can only "
+         "be changed "
+         "for the radio buttons.\nCheck boxes with the same option name are toggled in unison by "
+         "default."));
   c->addRow(m_unison);
   m_selectionBox = new QComboBox;
   m_selectionBox->setObjectName(QStringLiteral("valueCbRbComboBox"));
@@ -394,7 +435,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   c->addRow(m_selectionLabel, m_selectionBox);
   m_defaultBox = new QComboBox;
   m_defaultBox->setObjectName(QStringLiteral("defaultValueCbRbComboBox"));
-  m_defaultBox->setToolTip(tr("Default selected option in the group. The default will be set if the form is reset."));
+  m_defaultBox->setToolTip(
+      tr("Default selected option in the group. The default will be set if the form is reset."));
   m_defaultLabel = new QLabel(tr("Default:"));
   c->addRow(m_defaultLabel, m_defaultBox);
   m_kindPages->addWidget(check);
@@ -422,7 +464,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
     t->addRow(label, row);
     return line;
   };
-  m_text = textRow(tr("Text:"), "Text", tr("Edit text ..."), &ZuPDFAcroFormFieldPropertiesSideMenu::onEditTextClicked);
+  m_text = textRow(tr("Text:"), "Text", tr("Edit text ..."),
+                   &ZuPDFAcroFormFieldPropertiesSideMenu::onEditTextClicked);
   m_defaultText = textRow(tr("Default:"), "DefaultText", tr("Edit default text ..."),
                           &ZuPDFAcroFormFieldPropertiesSideMenu::onEditDefaultTextClicked);
   m_hasMaxLen = new QCheckBox(tr("Max. length:"));
@@ -474,7 +517,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   ch->addWidget(m_entryList, 1);
   auto* editEntries = new QPushButton(tr("Edit entries..."));
   editEntries->setObjectName(QStringLiteral("editEntriesButton"));
-  connect(editEntries, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked);
+  connect(editEntries, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onEditEntriesClicked);
   ch->addWidget(editEntries);
   m_editable = new QCheckBox(tr("Editable"));
   m_editable->setObjectName(QStringLiteral("cfEditableCheckBox"));
@@ -535,23 +579,29 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
-  m_apply = new QPushButton(QIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")), tr("Apply"), this);
+  m_apply = new QPushButton(QIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")),
+                            tr("Apply"), this);
   m_apply->setObjectName(QStringLiteral("applyButton"));
   m_apply->setEnabled(false);
-  connect(m_apply, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked);
-  m_revert = new QPushButton(QIcon(QStringLiteral(":/img/misc/revert_24x24.png")), tr("Revert"), this);
+  connect(m_apply, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked);
+  m_revert =
+      new QPushButton(QIcon(QStringLiteral(":/img/misc/revert_24x24.png")), tr("Revert"), this);
   m_revert->setObjectName(QStringLiteral("revertButton"));
   m_revert->setEnabled(false);
-  connect(m_revert, &QPushButton::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked);
+  connect(m_revert, &QPushButton::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked);
   bottom->addWidget(m_apply);
   bottom->addWidget(m_revert);
   layout->addLayout(bottom);
 
-  for (QLineEdit* edit : {m_name, m_tooltip, m_mapping, m_captionEdits[0], m_captionEdits[1], m_captionEdits[2]})
+  for (QLineEdit* edit :
+       {m_name, m_tooltip, m_mapping, m_captionEdits[0], m_captionEdits[1], m_captionEdits[2]})
     connect(edit, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
-  for (QCheckBox* box : {m_hasTooltip, m_hasMapping, m_required, m_readOnly, m_noExport, m_print, m_hasMaxLen,
-                         m_multiline, m_password, m_editable, m_multiSelect, m_canToggleOff, m_unison,
-                         m_captionChecks[0], m_captionChecks[1], m_captionChecks[2]})
+  for (QCheckBox* box :
+       {m_hasTooltip, m_hasMapping, m_required, m_readOnly, m_noExport, m_print, m_hasMaxLen,
+        m_multiline, m_password, m_editable, m_multiSelect, m_canToggleOff, m_unison,
+        m_captionChecks[0], m_captionChecks[1], m_captionChecks[2]})
     connect(box, &QCheckBox::toggled, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   for (QCheckBox* box : m_textFlagBoxes)
     if (box)
@@ -567,7 +617,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   for (QCheckBox* box : {m_editable, m_multiSelect, m_choiceFlagBoxes[1]})
     connect(box, &QCheckBox::clicked, this,
             [this, box](bool p_checked) { onChoiceFlagClicked(box, p_checked); });
-  connect(m_fontSize, &QComboBox::currentTextChanged, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
+  connect(m_fontSize, &QComboBox::currentTextChanged, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   for (QComboBox* box : {m_alignment, m_checkShape, m_selectionBox, m_defaultBox})
     connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
@@ -575,9 +626,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
           &ZuPDFAcroFormFieldPropertiesSideMenu::onLookChanged);
   connect(m_groupName, &QComboBox::currentTextChanged, this,
           &ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited);
-  connect(m_exportValue, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
-  connect(m_exportName, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
-  connect(m_useExportName, &QCheckBox::clicked, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onExportNameClicked);
+  connect(m_exportValue, &QLineEdit::textEdited, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
+  connect(m_exportName, &QLineEdit::textEdited, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited);
+  connect(m_useExportName, &QCheckBox::clicked, this,
+          &ZuPDFAcroFormFieldPropertiesSideMenu::onExportNameClicked);
   connect(m_borderWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
           &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
   connect(m_maxLen, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -726,10 +780,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillPosition() {
   ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
   FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
   FS_RECTF rect{};
-  if (!single || !widget || m_holder.groupFlag || m_holder.pageIndex < 0 || !FPDFField_GetRect(widget, &rect))
+  if (!single || !widget || m_holder.groupFlag || m_holder.pageIndex < 0 ||
+      !FPDFField_GetRect(widget, &rect))
     return;
   namespace S = ZuPDFViewCoordSpace;
-  const QRectF pdf = QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)).normalized();
+  const QRectF pdf =
+      QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)).normalized();
   int page = m_holder.pageIndex;
   const QPointF a = single->mapPoint(pdf.topLeft(), S::PdfPage, S::PagePt, &page);
   page = m_holder.pageIndex;
@@ -757,7 +813,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::editedRect(FS_RECTF* p_rect) const {
   int page = m_holder.pageIndex;
   const QPointF a = single->mapPoint(QPointF(v[0], v[1]), S::PagePt, S::PdfPage, &page);
   page = m_holder.pageIndex;
-  const QPointF b = single->mapPoint(QPointF(v[0] + v[2], v[1] + v[3]), S::PagePt, S::PdfPage, &page);
+  const QPointF b =
+      single->mapPoint(QPointF(v[0] + v[2], v[1] + v[3]), S::PagePt, S::PdfPage, &page);
   const QRectF r = QRectF(a, b).normalized();
   *p_rect = FS_RECTF{float(r.left()), float(r.bottom()), float(r.right()), float(r.top())};
   return true;
@@ -822,17 +879,18 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::editText(QLineEdit* p_line, const QSt
   if (!multiline)
     initial = ZuGuiUtils::firstLines(initial, 1);
   const ZuMessageInputBox::InputResult result =
-      ZuMessageInputBox::getText(view->window(), p_title, QString(), initial, 0, multiline, multiline ? 5 : 1,
-                                 maxLength, Qt::AutoText, password);
+      ZuMessageInputBox::getText(view->window(), p_title, QString(), initial, 0, multiline,
+                                 multiline ? 5 : 1, maxLength, Qt::AutoText, password);
   if (result.cancelled)
     return;
   QString text = result.text;
   m_filling = true;
   if (password) {
-    ZuMessageBox::showMessage(view, tr("Warning"),
-                              tr("For security reason the password is never stored in the PDF and is therefore "
-                                 "discarded."),
-                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+    ZuMessageBox::showMessage(
+        view, tr("Warning"),
+        tr("For security reason the password is never stored in the PDF and is therefore "
+           "discarded."),
+        ZuMessageBox::Ok, ZuMessageBox::Warning);
     text.clear();
   }
   setRealText(p_line, text);
@@ -843,8 +901,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::editText(QLineEdit* p_line, const QSt
 void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
   FPDF_DOCUMENT document = m_holder.document;
   FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
-  for (QWidget* w : {static_cast<QWidget*>(m_selectionBox), static_cast<QWidget*>(m_defaultBox),
-                     static_cast<QWidget*>(m_selectionLabel), static_cast<QWidget*>(m_defaultLabel)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(m_selectionBox), static_cast<QWidget*>(m_defaultBox),
+        static_cast<QWidget*>(m_selectionLabel), static_cast<QWidget*>(m_defaultLabel)})
     w->setEnabled(true);
   m_selectionBox->clear();
   m_defaultBox->clear();
@@ -915,9 +974,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited(const QString&) {
   // Moving to another group restores the rest of the page from the document and locks it.
   m_filling = true;
   fillCheckBoxRadioButtonPage(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{m_exportValue, m_optionNameLabel, m_useExportName, m_exportName,
-                                                     m_canToggleOff, m_unison, m_selectionBox, m_defaultBox,
-                                                     m_selectionLabel, m_defaultLabel})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           m_exportValue, m_optionNameLabel, m_useExportName, m_exportName, m_canToggleOff,
+           m_unison, m_selectionBox, m_defaultBox, m_selectionLabel, m_defaultLabel})
     w->setEnabled(false);
   m_groupNameEdited = true;
   m_filling = false;
@@ -933,7 +992,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onOptionNamesEdited() {
     const ZuEngineLock lock;
     fillOptionBoxes();
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{m_selectionBox, m_defaultBox, m_selectionLabel, m_defaultLabel})
+  for (QWidget* w : std::initializer_list<QWidget*>{m_selectionBox, m_defaultBox, m_selectionLabel,
+                                                    m_defaultLabel})
     w->setEnabled(false);
   m_optionNamesEdited = true;
   m_filling = false;
@@ -996,7 +1056,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_readOnly->setChecked(r.readOnly);
   m_noExport->setChecked(r.noExport);
   m_look->setCurrentIndex(r.uiStyle == 0 ? 0 : 1);
-  m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic") : QString::number(double(r.fontSize)).replace('.', ','));
+  m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic")
+                                          : QString::number(double(r.fontSize)).replace('.', ','));
   setButtonColor(m_textColor, r.textColor);
   setButtonColor(m_borderColor, r.borderColor);
   setButtonColor(m_backgroundColor, r.backgroundColor);
@@ -1044,7 +1105,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
 // The border width as its box shows it: two decimals within the box's range. A width the box
 // cannot show is no edit.
 double ZuPDFAcroFormFieldPropertiesSideMenu::shownBorderWidth(double p_width) const {
-  return qBound(m_borderWidth->minimum(), std::round(p_width * 100) / 100, m_borderWidth->maximum());
+  return qBound(m_borderWidth->minimum(), std::round(p_width * 100) / 100,
+                m_borderWidth->maximum());
 }
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() const {
@@ -1108,7 +1170,8 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   // Unless the look was chosen too, new colours switch to the simple look.
   if (look == 1 && (m_record.uiStyle != 0) &&
       (r.borderColor != m_record.borderColor || r.backgroundColor != m_record.backgroundColor ||
-       r.textColor != m_record.textColor || !ZuGuiUtils::fuzzyEqual(r.borderWidth, shownBorderWidth(m_record.borderWidth), 3)))
+       r.textColor != m_record.textColor ||
+       !ZuGuiUtils::fuzzyEqual(r.borderWidth, shownBorderWidth(m_record.borderWidth), 3)))
     r.uiStyle = 0;
   return r;
 }
@@ -1176,8 +1239,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   if (m_apply->isEnabled() && view && !view->isInkStrokeInProgress()) {
     const int answer = ZuMessageBox::showMessage(
         window(), tr("Question"),
-        tr("A form field has been modified, but the changes were not applied yet.") + QStringLiteral("\n\n") +
-            tr("Do you want to apply the changes now?"),
+        tr("A form field has been modified, but the changes were not applied yet.") +
+            QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
         ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
     if (answer == ZuMessageBox::Yes)
       apply();
@@ -1191,13 +1254,15 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   setEnabled(false);
 }
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::showField(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex,
+void ZuPDFAcroFormFieldPropertiesSideMenu::showField(FPDF_ZU_ACROFORM_FIELD p_widget,
+                                                     int p_pageIndex,
                                                      bool p_group) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   m_incoming.document = document ? document->handle() : nullptr;
   m_incoming.pageCount = document ? document->pageCount() : 0;
-  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.formHandle =
+      document && document->formField() ? document->formField()->formHandle() : nullptr;
   m_incoming.widget = p_widget;
   m_incoming.pageIndex = p_pageIndex;
   m_incoming.groupFlag = p_group;
@@ -1213,7 +1278,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::showForm() {
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   m_incoming.document = document ? document->handle() : nullptr;
   m_incoming.pageCount = document ? document->pageCount() : 0;
-  m_incoming.formHandle = document && document->formField() ? document->formField()->formHandle() : nullptr;
+  m_incoming.formHandle =
+      document && document->formField() ? document->formField()->formHandle() : nullptr;
   m_incoming.widget = nullptr;
   m_incoming.pageIndex = -1;
   m_incoming.groupFlag = false;
@@ -1249,7 +1315,8 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
     case ZuReportChangeChanged:
       // Changes made elsewhere (undo, redo, a move on the page) show at once.
       if (widget && widget == m_holder.widget && currentProperties() &&
-          !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu && p_report->origin().id == sideMenuId())) {
+          !(p_report->origin().kind == ZuChangeReportOrigin::SideMenu &&
+            p_report->origin().id == sideMenuId())) {
         // A field moved or resized on the page shows its new place; edits still pending
         // stay, and the move alone does not make the page modified.
         auto* infos = dynamic_cast<ZuFPDFZuAcroFormFieldReportExtraInfos*>(p_report->extraInfos());
@@ -1387,7 +1454,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   const ZuPDFAcroFormFieldRecord edited = editedRecord();
   // A field without a look of ours counts as the modern look, so that applying it does not
   // convert it by itself.
-  const int oldLook = FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
+  const int oldLook =
+      FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
   const int newLook = edited.uiStyle < 0 ? 1 : edited.uiStyle;
   const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
   const QString groupText = m_groupName->currentText();
@@ -1514,7 +1582,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
     }
     if (!m_optionNamesEdited) {
       const auto kidOf = [](QComboBox* p_box) {
-        return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(quintptr(p_box->currentData().toULongLong()));
+        return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
+            quintptr(p_box->currentData().toULongLong()));
       };
       FPDF_ZU_ACROFORM_FIELD oldChecked = FPDFField_GetGroupCheckedKid(field);
       FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);
@@ -1628,7 +1697,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
       const int annotationFlags = FPDFAnnotDict_GetFlags(annotation);
       const bool old = annotationFlags & 4;
       if (old != m_print->isChecked()) {
-        FPDFAnnotDict_SetFlags(annotation, m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
+        FPDFAnnotDict_SetFlags(
+            annotation, m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
         bits |= 0x8;
         refresh = true;
         if (recording)
@@ -1664,8 +1734,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
       FS_RECTF oldRect{};
       if (!FPDFField_GetRect(field, &oldRect))
         oldRect = newRect;
-      if (oldRect.left != newRect.left || oldRect.top != newRect.top || oldRect.right != newRect.right ||
-          oldRect.bottom != newRect.bottom) {
+      if (oldRect.left != newRect.left || oldRect.top != newRect.top ||
+          oldRect.right != newRect.right || oldRect.bottom != newRect.bottom) {
         FPDFField_SetRect(field, &newRect);
         affects(0x1, false);
         refresh = true;
@@ -1697,7 +1767,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
           has[i] = FPDFField_HasCaption(field, i);
           texts[i] = has[i] ? H::buttonCaption(field, i) : QString();
         }
-        recorder.recordUIStyle(oldLook, newLook, captions, has[0], texts[0], has[1], texts[1], has[2], texts[2]);
+        recorder.recordUIStyle(oldLook, newLook, captions, has[0], texts[0], has[1], texts[1],
+                               has[2], texts[2]);
       }
     }
     if (newLook == 0 && (kind == 2 || kind == 3)) {
@@ -1712,7 +1783,8 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
     }
     if (textPropertiesAvailable(newLook)) {
       if (kind != 4 && kind != 5) {
-        const int alignment = m_alignment->currentIndex() >= 0 ? m_alignment->currentIndex() : (kind == 1 ? 1 : 0);
+        const int alignment =
+            m_alignment->currentIndex() >= 0 ? m_alignment->currentIndex() : (kind == 1 ? 1 : 0);
         const int old = FPDFField_GetAlignment(field);
         if (!textBefore || old != alignment) {
           FPDFField_SetAlignment(field, alignment);
@@ -1741,21 +1813,24 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
     // The colours and the border the simple look draws.
     {
       unsigned int r = 0, g = 0, b = 0;
-      const int old = FPDFField_GetTextColor(document, field, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+      const int old =
+          FPDFField_GetTextColor(document, field, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
       const int wanted = rgbOf(edited.textColor);
       if (wanted >= 0 && wanted != old) {
-        FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff, wanted & 0xff);
+        FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff,
+                               wanted & 0xff);
         affects(0x1000);
         if (recording)
           recorder.recordTextColor(old, wanted);
       }
       const QColor colors[2] = {edited.borderColor, edited.backgroundColor};
       for (int which = 0; which < 2; ++which) {
-        const int oldColor = FPDFField_GetMKColor(field, which, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+        const int oldColor =
+            FPDFField_GetMKColor(field, which, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
         const int newColor = rgbOf(colors[which]);
         if (oldColor != newColor) {
-          FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff, (newColor >> 8) & 0xff,
-                               newColor & 0xff);
+          FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff,
+                               (newColor >> 8) & 0xff, newColor & 0xff);
           affects(0x1000);
           if (recording)
             recorder.recordMKColor(which, oldColor, newColor);
@@ -1867,17 +1942,19 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
       ok = FPDFField_RegenerateAP(document, field, 0);
       regenerated = true;
     } else if (regeneration) {
-      const QString question =
-          tr("The changes you made require a regeneration of the field's appearance, but the field was created in "
-             "another application. ") +
-          tr("Regenerating will change the look of the field matching the style of this application.") +
-          QStringLiteral("\n") + tr("(Changing the look can't be undone.)") + QStringLiteral("\n\n") +
-          tr("Do you agree to convert the look of the field?");
+      const QString question = tr("The changes you made require a regeneration of the field's "
+                                  "appearance, but the field was created in "
+                                  "another application. ") +
+                               tr("Regenerating will change the look of the field matching the "
+                                  "style of this application.") +
+                               QStringLiteral("\n") + tr("(Changing the look can't be undone.)") +
+                               QStringLiteral("\n\n") +
+                               tr("Do you agree to convert the look of the field?");
       // The question's nested loop runs without the lock; only this thread changes the fields.
       lock.unlock();
-      const int answer = ZuMessageBox::showMessage(view, tr("Question"), question,
-                                                   ZuMessageBox::Yes | ZuMessageBox::No,
-                                                   ZuMessageBox::Question);
+      const int answer =
+          ZuMessageBox::showMessage(view, tr("Question"), question,
+                                    ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
       lock.relock();
       if (answer == ZuMessageBox::Yes) {
         ok = FPDFField_RegenerateAP(document, field, 1);

@@ -21,8 +21,10 @@ namespace {
 const char* const kItemProperty = "item";
 
 QString referenceTip() {
-  return ZuPDFAcroFormFieldSelectionWidget::tr("If checked, the correspondung field is addressed via reference,") +
-         QLatin1Char('\n') + ZuPDFAcroFormFieldSelectionWidget::tr("else it is addressed by its name.");
+  return ZuPDFAcroFormFieldSelectionWidget::tr(
+             "If checked, the correspondung field is addressed via reference,") +
+         QLatin1Char('\n') +
+         ZuPDFAcroFormFieldSelectionWidget::tr("else it is addressed by its name.");
 }
 
 void forEachItem(QTreeWidgetItem* p_item, const std::function<void(QTreeWidgetItem*)>& p_visit) {
@@ -37,13 +39,20 @@ ZuPDFAcroFormFieldSelectionWidget::Answer& answerForTests() {
 }
 }  // namespace
 
-ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent, FPDF_DOCUMENT p_document,
-                                                                     int p_pageCount, const QString& p_allText,
+ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent,
+                                                                     FPDF_DOCUMENT p_document,
+                                                                     int p_pageCount,
+                                                                     const QString& p_allText,
                                                                      const QString& p_includeText,
                                                                      const QString& p_excludeText,
-                                                                     bool p_showReferenceColumn, bool p_showLegend,
-                                                                     bool p_embedded, const QString& p_warning)
-    : QWidget(p_parent), m_document(p_document), m_pageCount(p_pageCount), m_tree(new QTreeWidget(this)) {
+                                                                     bool p_showReferenceColumn,
+                                                                     bool p_showLegend,
+                                                                     bool p_embedded,
+                                                                     const QString& p_warning)
+    : QWidget(p_parent),
+      m_document(p_document),
+      m_pageCount(p_pageCount),
+      m_tree(new QTreeWidget(this)) {
   setObjectName(QStringLiteral("acroformFieldSelection"));
   auto* layout = new QVBoxLayout(this);
   if (p_embedded) {
@@ -54,15 +63,17 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(5);
   }
-  const QString texts[3] = {p_allText.isNull() ? tr("Use all fields") : p_allText,
-                            p_includeText.isNull() ? tr("Use selected fields") : p_includeText,
-                            p_excludeText.isNull() ? tr("Use all but selected fields") : p_excludeText};
+  const QString texts[3] = {
+      p_allText.isNull() ? tr("Use all fields") : p_allText,
+      p_includeText.isNull() ? tr("Use selected fields") : p_includeText,
+      p_excludeText.isNull() ? tr("Use all but selected fields") : p_excludeText};
   for (int i = 0; i < 3; ++i) {
     m_radios[i] = new QRadioButton(texts[i], this);
     // In a narrow side menu the text may be cut short; its tool tip keeps it whole.
     m_radios[i]->setMinimumWidth(40);
     m_radios[i]->setToolTip(texts[i]);
-    connect(m_radios[i], &QRadioButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onRadioClicked);
+    connect(m_radios[i], &QRadioButton::clicked, this,
+            &ZuPDFAcroFormFieldSelectionWidget::onRadioClicked);
     layout->addWidget(m_radios[i]);
   }
   m_radios[0]->setChecked(true);
@@ -74,7 +85,8 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
   m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   m_tree->setColumnHidden(1, !p_showReferenceColumn);
-  connect(m_tree, &QTreeWidget::itemChanged, this, &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged);
+  connect(m_tree, &QTreeWidget::itemChanged, this,
+          &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged);
   layout->addWidget(m_tree, 1);
   if (p_showLegend) {
     auto* legend = new QLabel(tr("R = As reference (checked) or by name (unchecked)"), this);
@@ -104,7 +116,8 @@ ZuPDFAcroFormFieldSelectionWidget::ZuPDFAcroFormFieldSelectionWidget(QWidget* p_
     ok->setDefault(true);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     connect(ok, &QPushButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onOKButtonClicked);
-    connect(cancel, &QPushButton::clicked, this, &ZuPDFAcroFormFieldSelectionWidget::onCancelButtonClicked);
+    connect(cancel, &QPushButton::clicked, this,
+            &ZuPDFAcroFormFieldSelectionWidget::onCancelButtonClicked);
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);
@@ -124,7 +137,8 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
     for (const H::FieldGroup* group : groups) {
       auto* item = new QTreeWidgetItem(root, {group->fullName});
       setUpItem(item);
-      const int kind = group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
+      const int kind =
+          group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
       if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
         item->setData(0, WidgetRole, quint64(quintptr(group->widgets.first().widget)));
         item->setData(0, PageRole, group->widgets.first().pageIndex);
@@ -192,7 +206,8 @@ void ZuPDFAcroFormFieldSelectionWidget::syncReferenceBoxes(QTreeWidgetItem* p_it
 
 void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemByRefOrNameCheckBoxClicked(bool p_checked) {
   auto* sender = qobject_cast<QCheckBox*>(QObject::sender());
-  auto* item = sender ? reinterpret_cast<QTreeWidgetItem*>(quintptr(sender->property(kItemProperty).toULongLong()))
+  auto* item = sender ? reinterpret_cast<QTreeWidgetItem*>(
+                            quintptr(sender->property(kItemProperty).toULongLong()))
                       : nullptr;
   if (!item)
     return;
@@ -233,7 +248,8 @@ void ZuPDFAcroFormFieldSelectionWidget::syncParents(QTreeWidgetItem* p_item) {
                                : (checked || partly ? Qt::PartiallyChecked : Qt::Unchecked));
 }
 
-void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged(QTreeWidgetItem* p_item, int p_column) {
+void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged(QTreeWidgetItem* p_item,
+                                                                int p_column) {
   if (m_syncing || !p_item || p_column != 0)
     return;
   m_syncing = true;
@@ -250,7 +266,8 @@ void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemChanged(QTreeWidgetItem*
   emit sChanged();
 }
 
-void ZuPDFAcroFormFieldSelectionWidget::setSelection(const ZuPDFAcroFormFieldSelection& p_selection) {
+void ZuPDFAcroFormFieldSelectionWidget::setSelection(
+    const ZuPDFAcroFormFieldSelection& p_selection) {
   m_syncing = true;
   const int radio = !p_selection.useSelection ? 0 : (p_selection.exclude ? 2 : 1);
   m_radios[radio]->setChecked(true);
@@ -267,7 +284,9 @@ void ZuPDFAcroFormFieldSelectionWidget::setSelection(const ZuPDFAcroFormFieldSel
         return;
       const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
           quintptr(p_node->data(0, WidgetRole).toULongLong()));
-      const int index = widget && p_node->data(0, PageRole).toInt() >= 0 ? p_selection.widgets.indexOf(widget) : -1;
+      const int index = widget && p_node->data(0, PageRole).toInt() >= 0
+                            ? p_selection.widgets.indexOf(widget)
+                            : -1;
       if (index < 0)
         return;
       p_node->setCheckState(0, Qt::Checked);
@@ -319,14 +338,21 @@ void ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(Answer p_answer) {
 }
 
 ZuPDFAcroFormFieldSelectionWidget::Result ZuPDFAcroFormFieldSelectionWidget::selectFields(
-    QWidget* p_parent, const QString& p_title, FPDF_DOCUMENT p_document, int p_pageCount,
-    const QString& p_allText, const QString& p_includeText, const QString& p_excludeText,
-    bool p_showReferenceColumn, bool p_showLegend, const QString& p_warning) {
+    QWidget* p_parent,
+    const QString& p_title,
+    FPDF_DOCUMENT p_document,
+    int p_pageCount,
+    const QString& p_allText,
+    const QString& p_includeText,
+    const QString& p_excludeText,
+    bool p_showReferenceColumn,
+    bool p_showLegend,
+    const QString& p_warning) {
   QDialog dialog(p_parent);
   dialog.setWindowTitle(p_title);
-  auto* widget = new ZuPDFAcroFormFieldSelectionWidget(&dialog, p_document, p_pageCount, p_allText, p_includeText,
-                                                       p_excludeText, p_showReferenceColumn, p_showLegend,
-                                                       false, p_warning);
+  auto* widget = new ZuPDFAcroFormFieldSelectionWidget(
+      &dialog, p_document, p_pageCount, p_allText, p_includeText, p_excludeText,
+      p_showReferenceColumn, p_showLegend, false, p_warning);
   auto* layout = new QVBoxLayout(&dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(widget);

@@ -18,11 +18,15 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
  public:
   enum Role { WidgetRole = Qt::UserRole + 1, PageRole = Qt::UserRole + 2 };
 
-  ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent, FPDF_DOCUMENT p_document, int p_pageCount,
+  ZuPDFAcroFormFieldSelectionWidget(QWidget* p_parent,
+                                    FPDF_DOCUMENT p_document,
+                                    int p_pageCount,
                                     const QString& p_allText = QString(),
                                     const QString& p_includeText = QString(),
-                                    const QString& p_excludeText = QString(), bool p_showReferenceColumn = false,
-                                    bool p_showLegend = false, bool p_embedded = false,
+                                    const QString& p_excludeText = QString(),
+                                    bool p_showReferenceColumn = false,
+                                    bool p_showLegend = false,
+                                    bool p_embedded = false,
                                     const QString& p_warning = QString());
 
   void setSelection(const ZuPDFAcroFormFieldSelection& p_selection);
@@ -37,10 +41,16 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
     bool canceled = true;
     ZuPDFAcroFormFieldSelection selection;
   };
-  static Result selectFields(QWidget* p_parent, const QString& p_title, FPDF_DOCUMENT p_document,
-                             int p_pageCount, const QString& p_allText, const QString& p_includeText,
-                             const QString& p_excludeText, bool p_showReferenceColumn = false,
-                             bool p_showLegend = false, const QString& p_warning = QString());
+  static Result selectFields(QWidget* p_parent,
+                             const QString& p_title,
+                             FPDF_DOCUMENT p_document,
+                             int p_pageCount,
+                             const QString& p_allText,
+                             const QString& p_includeText,
+                             const QString& p_excludeText,
+                             bool p_showReferenceColumn = false,
+                             bool p_showLegend = false,
+                             const QString& p_warning = QString());
   // Opens the dialog at once with this answer instead (tests and captures); null restores it.
   using Answer = std::function<Result(ZuPDFAcroFormFieldSelectionWidget* p_widget)>;
   static void setAnswerForTests(Answer p_answer);

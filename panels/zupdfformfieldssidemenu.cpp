@@ -116,7 +116,8 @@ ZuPDFFormFieldsSideMenu::ZuPDFFormFieldsSideMenu(QWidget* p_parent, ZuPDFDocumen
   m_tree->addActions({m_actionDelete, separator(), m_actionPrev, m_actionNext, separator(),
                       m_actionFoldAll, m_actionUnfoldAll, separator(), m_actionEdit});
   layout->addWidget(m_tree);
-  connect(m_tree, &QTreeWidget::currentItemChanged, this, &ZuPDFFormFieldsSideMenu::onCurrentItemChanged);
+  connect(m_tree, &QTreeWidget::currentItemChanged, this,
+          &ZuPDFFormFieldsSideMenu::onCurrentItemChanged);
 }
 
 QTreeWidget* ZuPDFFormFieldsSideMenu::treeWidget() const {
@@ -226,7 +227,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
     qDeleteAll(groups);
     m_tree->expandAll();
   }
-  if (QTreeWidgetItem* kept = keepRoot && !keepWidget ? m_tree->topLevelItem(0) : findItem(keepWidget, keepPage))
+  if (QTreeWidgetItem* kept =
+          keepRoot && !keepWidget ? m_tree->topLevelItem(0) : findItem(keepWidget, keepPage))
     m_tree->setCurrentItem(kept);
   m_syncing = syncing;
   updateActions();

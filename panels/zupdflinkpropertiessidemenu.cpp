@@ -59,7 +59,7 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   m_destEditWidget = m_target.destination;
   m_actionTreeEditWidget = m_target.action;
   layout->addLayout(ZuPDFLinkTargetForm::createButtons(contents, tr("Apply"), tr("Revert"),
-                                                      &m_applyButton, &m_revertButton));
+                                                       &m_applyButton, &m_revertButton));
   layout->addStretch(1);
   scroll->setWidget(contents);
   QMetaObject::connectSlotsByName(this);

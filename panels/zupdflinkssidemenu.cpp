@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "widgets/kit/zutreewidget.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfaction.h"
 #include "model/zupdfdestination.h"
@@ -21,6 +20,7 @@
 #include "pdf/doc/fpdf_zu_link.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zutreewidget.h"
 
 namespace {
 

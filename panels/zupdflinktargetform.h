@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "fpdfview.h"
 #include "fpdf_formfill.h"
+#include "fpdfview.h"
 #include "model/zupdfdestination.h"
 
 class QFormLayout;

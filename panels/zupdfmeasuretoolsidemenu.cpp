@@ -7,7 +7,9 @@
 #include "view/zupdfdocumentviewparts.h"
 
 ZuPDFMeasureToolSideMenu::ZuPDFMeasureToolSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_view)
-    : QWidget(p_parent), ZuPDFToolSideMenu(5, p_view, {4, 5, 6}), m_ui(new Ui::ZuPDFMeasureToolSideMenu) {
+    : QWidget(p_parent),
+      ZuPDFToolSideMenu(5, p_view, {4, 5, 6}),
+      m_ui(new Ui::ZuPDFMeasureToolSideMenu) {
   m_ui->setupUi(this);
   updateResults(true);
   updateScaleConversion();

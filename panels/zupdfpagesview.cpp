@@ -751,7 +751,8 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
   const int visibleRows = qMax(1, viewport()->height() / qMax(1, s)) + 2;
   const int firstRow = qMax(qMax(mainRow, actual >= 0 ? actual / columns : 0),
                             verticalScrollBar()->value() / qMax(1, s));
-  const ZuPDFPageGeometry& geometry = doc->pageGeometryUpTo(qMin(n, (firstRow + visibleRows) * columns));
+  const ZuPDFPageGeometry& geometry =
+      doc->pageGeometryUpTo(qMin(n, (firstRow + visibleRows) * columns));
   auto pageSizeOf = [&geometry](int p_index) {
     return p_index < geometry.pages.size() ? geometry.pages[p_index].size : QSizeF();
   };

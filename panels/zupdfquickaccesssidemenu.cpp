@@ -115,8 +115,7 @@ const QList<Tile>& tileTable() {
         {ZuCommandIds::activateTool(ZuPDFToolId::Squiggly),
          QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Zig-zag u."),
          ":img/menu/comment_text_squiggly.svg", nullptr,
-         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu",
-                           "Zig-zag underline text by selecting it.")}},
+         QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "Zig-zag underline text by selecting it.")}},
        ColorEntry | OpacityEntry},
       {QT_TRANSLATE_NOOP("ZuPDFQuickAccessSideMenu", "+ Comment"),
        {{ZuCommandIds::activateTool(ZuPDFToolId::HighlightAndComment),
@@ -503,11 +502,11 @@ void ZuPDFQuickAccessSideMenu::buildTiles(QVBoxLayout* p_layout) {
     if (tile.values != 0)
       menu->addSeparator();
     if (tile.values & ColorEntry) {
-      auto* color = new ZuColorPickMenuCommandAction(
-          menu, ZuCommandIds::CommentStrokeColor, root,
-          QStringLiteral(":img/quick/menu_action_color.svg"),
-          QStringLiteral(":img/quick/menu_action_color_none.svg"), tr("Color"), QString(), 3,
-          Qt::black, 5, 2);
+      auto* color =
+          new ZuColorPickMenuCommandAction(menu, ZuCommandIds::CommentStrokeColor, root,
+                                           QStringLiteral(":img/quick/menu_action_color.svg"),
+                                           QStringLiteral(":img/quick/menu_action_color_none.svg"),
+                                           tr("Color"), QString(), 3, Qt::black, 5, 2);
       root->addCommandAction(color);
       menu->addAction(color);
     }

@@ -5,8 +5,6 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "services/zusettings.h"
-#include "widgets/kit/zutreewidget.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
@@ -15,12 +13,14 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zutreewidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zusidemenu.h"
 

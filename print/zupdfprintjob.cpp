@@ -118,8 +118,7 @@ void ZuPDFPrintJobThread::applyOrientationFor(int p_pageIndex) {
 
 void ZuPDFPrintJobThread::initialise() {
   // A printer that writes a file has no system printer behind it, so no printer information.
-  const bool needsPrinterInfo =
-      m_printer && m_printer->outputFormat() == QPrinter::NativeFormat;
+  const bool needsPrinterInfo = m_printer && m_printer->outputFormat() == QPrinter::NativeFormat;
   if (!m_printer || !m_printer->isValid() || (needsPrinterInfo && m_printerInfo.isNull()) ||
       !m_document || m_document->pageCount() < 1) {
     if (ZuCupsQueue::isServiceQueue(m_printer.data()))
@@ -209,21 +208,20 @@ ZuPDFPrintJobThread::RenderedBand ZuPDFPrintJobThread::renderBand(const PagePlan
                     qMin(p_plan.bandRows, p_plan.pixels.height() - top));
   const int contents = m_settings.contents();
   const bool grayscale = m_printer->colorMode() == QPrinter::GrayScale;
-  const ZuPDFFormEnvironment* form =
-      (contents & ZuPDFPrintSettings::FormFields) ? m_form : nullptr;
+  const ZuPDFFormEnvironment* form = (contents & ZuPDFPrintSettings::FormFields) ? m_form : nullptr;
   const bool annotations = (contents & ZuPDFPrintSettings::Annotations) != 0;
   const QSharedPointer<ZuPDFPage> page = p_plan.page;
   const double scale = p_plan.scale;
   const int rotation = p_plan.rotation;
   // The render runs beside the drawing of the band before; it reads nothing of the printer.
-  rendered.image = std::async(std::launch::async, [page, scale, rotation, clip, annotations,
-                                                   grayscale, form] {
-    QImage image = page->render(scale, rotation, &clip, annotations, true, grayscale, form);
-    // An opaque image goes to the printer without an alpha mask to encode.
-    if (!image.isNull() && image.hasAlphaChannel())
-      image = image.convertToFormat(QImage::Format_RGB32);
-    return image;
-  });
+  rendered.image =
+      std::async(std::launch::async, [page, scale, rotation, clip, annotations, grayscale, form] {
+        QImage image = page->render(scale, rotation, &clip, annotations, true, grayscale, form);
+        // An opaque image goes to the printer without an alpha mask to encode.
+        if (!image.isNull() && image.hasAlphaChannel())
+          image = image.convertToFormat(QImage::Format_RGB32);
+        return image;
+      });
   return rendered;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPrinterInfo>
-#include <QSharedPointer>
-#include <QImage>
 #include <QPointF>
+#include <QPrinterInfo>
 #include <QRect>
+#include <QSharedPointer>
 #include <QThread>
 
 #include <atomic>

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "services/zuguigeometry.h"
 #include "model/zupdfpage.h"
 #include "print/zuprinterpagesetup.h"
+#include "services/zuguigeometry.h"
 
 namespace {
 constexpr int PointUnit = 4;
@@ -56,11 +56,10 @@ void ZuPDFPrintLayout::compute(const QPageLayout& p_pageLayout,
   fullPaperRectOrientedPts = QRectF(QPointF(0, 0), fullPaperSizeOrientedPts);
 
   const QMarginsF minimum = p_pageLayout.minimumMargins();
-  printerMarginsPts =
-      QMarginsF(convertPageLayoutUnit(minimum.left(), pageLayoutUnit, PointUnit),
-                convertPageLayoutUnit(minimum.top(), pageLayoutUnit, PointUnit),
-                convertPageLayoutUnit(minimum.right(), pageLayoutUnit, PointUnit),
-                convertPageLayoutUnit(minimum.bottom(), pageLayoutUnit, PointUnit));
+  printerMarginsPts = QMarginsF(convertPageLayoutUnit(minimum.left(), pageLayoutUnit, PointUnit),
+                                convertPageLayoutUnit(minimum.top(), pageLayoutUnit, PointUnit),
+                                convertPageLayoutUnit(minimum.right(), pageLayoutUnit, PointUnit),
+                                convertPageLayoutUnit(minimum.bottom(), pageLayoutUnit, PointUnit));
   pageMarginsPts = p_settings.margins();
   if (p_settings.area() == ZuPDFPrintSettings::PrinterMargins)
     usedMarginsPts = printerMarginsPts;
@@ -101,9 +100,9 @@ void ZuPDFPrintLayout::compute(const QPageLayout& p_pageLayout,
     zoom = p_settings.userScale();
   } else if (p_settings.scaleMode() == ZuPDFPrintSettings::FitPrintArea ||
              p_settings.scaleMode() == ZuPDFPrintSettings::ShrinkToPrintArea) {
-    const QRectF fitted = ZuGuiUtils::fitRectF(
-        QRectF(QPointF(0, 0), pdfPageSizeRotatedPts), printAreaRectOrientedPts, 1,
-        p_settings.scaleMode() == ZuPDFPrintSettings::FitPrintArea);
+    const QRectF fitted =
+        ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), pdfPageSizeRotatedPts), printAreaRectOrientedPts,
+                             1, p_settings.scaleMode() == ZuPDFPrintSettings::FitPrintArea);
     if (pdfPageSizeRotatedPts.width() > 0)
       zoom = fitted.width() / pdfPageSizeRotatedPts.width();
   }
@@ -112,9 +111,9 @@ void ZuPDFPrintLayout::compute(const QPageLayout& p_pageLayout,
   const QSizeF& placed = pdfPageSizeScaledRotatedPts;
   if (p_settings.autoCenter()) {
     const QPointF centre = printAreaRectOrientedPts.center();
-    pdfPagePositionedScaledRotatedRect = QRectF(
-        centre.x() - placed.width() / 2, centre.y() - placed.height() / 2, placed.width(),
-        placed.height());
+    pdfPagePositionedScaledRotatedRect =
+        QRectF(centre.x() - placed.width() / 2, centre.y() - placed.height() / 2, placed.width(),
+               placed.height());
   } else {
     pdfPagePositionedScaledRotatedRect = QRectF(printAreaRectOrientedPts.topLeft(), placed);
   }

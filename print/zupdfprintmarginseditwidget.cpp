@@ -5,12 +5,12 @@
 #include <QPrinter>
 #include <QSignalBlocker>
 
+#include "print/zuprinterpagesetup.h"
+#include "print/zuprintservices.h"
 #include "services/zuguigeometry.h"
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
-#include "print/zuprinterpagesetup.h"
-#include "print/zuprintservices.h"
 #include "ui_zupdfprintmarginseditwidget.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -240,10 +240,9 @@ void ZuPDFPrintMarginsEditWidget::renderPreview() {
     m_preview = QPixmap(size);
   m_preview.fill(Qt::white);
   const int area = printSettings.area();
-  const QMarginsF margins = area == ZuPDFPrintSettings::PrinterMargins ? m_printerMargins
-                            : area == ZuPDFPrintSettings::CustomMargins
-                                ? printSettings.margins()
-                                : QMarginsF();
+  const QMarginsF margins = area == ZuPDFPrintSettings::PrinterMargins  ? m_printerMargins
+                            : area == ZuPDFPrintSettings::CustomMargins ? printSettings.margins()
+                                                                        : QMarginsF();
   if (!hasMargins(margins))
     return;
   const double k = size.height() / shown.height();

@@ -1,8 +1,8 @@
 #include "print/zupdfprintprogresswidget.h"
 
+#include "print/zupdfprintjob.h"
 #include "services/zuguiutils.h"
 #include "ui_zupdfprintprogresswidget.h"
-#include "print/zupdfprintjob.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -20,8 +20,7 @@ ZuPDFPrintProgressWidget::ZuPDFPrintProgressWidget(QWidget* p_parent, ZuPDFPrint
     : QWidget(p_parent), m_ui(new Ui::ZuPDFPrintProgressWidget), m_job(p_job) {
   m_ui->setupUi(this);
   if (m_job) {
-    connect(m_job, &ZuPDFPrintJob::sJobStarted, this,
-            &ZuPDFPrintProgressWidget::onPrintJobStarted);
+    connect(m_job, &ZuPDFPrintJob::sJobStarted, this, &ZuPDFPrintProgressWidget::onPrintJobStarted);
     connect(m_job, &ZuPDFPrintJob::sJobProgress, this,
             &ZuPDFPrintProgressWidget::onPrintJobProgress);
     connect(m_job, &ZuPDFPrintJob::sJobDone, this, &ZuPDFPrintProgressWidget::onPrintJobDone);

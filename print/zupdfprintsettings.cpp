@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "print/zupdfprintsource.h"
+#include "services/zusettings.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ void ZuPDFPrintSettings::loadFromSettings(const ZuSettings* p_settings, const in
   m_autoCenter = value("print/auto_center").toBool();
   m_autoRotate = value("print/auto_rotate").toBool();
   m_area = value("print/area").toInt();
-  m_margins = QMarginsF(value("print/marging_left").toDouble(), value("print/marging_top").toDouble(),
-                        value("print/marging_right").toDouble(),
-                        value("print/marging_bottom").toDouble());
+  m_margins =
+      QMarginsF(value("print/marging_left").toDouble(), value("print/marging_top").toDouble(),
+                value("print/marging_right").toDouble(), value("print/marging_bottom").toDouble());
   m_scaleMode = value("print/scale_mode").toInt();
   m_userScale = value("print/user_scale").toDouble();
   m_copiesInterleaved = value("print/copies_interleaved").toBool();
@@ -206,8 +206,7 @@ bool ZuPDFPrintSettings::isLandscapeForPage(const ZuPDFPage* p_page) const {
 
 bool ZuPDFPrintSettings::operator==(const ZuPDFPrintSettings& p_other) const {
   return m_pageRangeType == p_other.m_pageRangeType &&
-         m_customPageRanges == p_other.m_customPageRanges &&
-         m_pageSubset == p_other.m_pageSubset &&
+         m_customPageRanges == p_other.m_customPageRanges && m_pageSubset == p_other.m_pageSubset &&
          m_pageOrderReversed == p_other.m_pageOrderReversed &&
          m_orientationMode == p_other.m_orientationMode && m_duplexMode == p_other.m_duplexMode &&
          m_contents == p_other.m_contents && m_autoCenter == p_other.m_autoCenter &&

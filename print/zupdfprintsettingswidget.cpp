@@ -11,10 +11,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "services/zuguigeometry.h"
-#include "services/zuguiutils.h"
-#include "services/zumeasureunit.h"
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -23,14 +19,18 @@
 #include "print/zupdfprintsource.h"
 #include "print/zuprinterpagesetup.h"
 #include "print/zuprintservices.h"
+#include "services/zuguigeometry.h"
+#include "services/zuguiutils.h"
+#include "services/zumeasureunit.h"
+#include "services/zusettings.h"
 #include "ui_zupdfprintsettingswidget.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
-const double ZuPrintUserScales[24] = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
-                                      0.667, 0.75, 1,    1.25,  1.5,   1.75, 2,    3,
-                                      4,    6,    8,    10,    20,    40,   60,   80};
+const double ZuPrintUserScales[24] = {0.01,  0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
+                                      0.667, 0.75, 1,    1.25,   1.5,   1.75, 2,    3,
+                                      4,     6,    8,    10,     20,    40,   60,   80};
 
 namespace {
 
@@ -52,7 +52,8 @@ int subsetEntry(int p_subset) {
 }  // namespace
 
 QString ZuPrintScaleText(double p_scale) {
-  return ZuGuiUtils::formatNumber(p_scale * 100, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+  return ZuGuiUtils::formatNumber(p_scale * 100, 'h', 2)
+             .replace(QLatin1Char('.'), QLatin1Char(',')) +
          QLatin1Char('%');
 }
 
@@ -249,10 +250,10 @@ void ZuPDFPrintSettingsWidget::updateControls() {
     m_ui->colorModeColorRadioButton->setEnabled(modes.contains(QPrinter::Color));
     m_ui->colorModeGrayScaleRadioButton->setEnabled(modes.contains(QPrinter::GrayScale));
     m_ui->colorModeColorRadioButton->setChecked(m_printer->colorMode() == QPrinter::Color);
-    m_ui->colorModeGrayScaleRadioButton->setChecked(m_printer->colorMode() ==
-                                                    QPrinter::GrayScale);
+    m_ui->colorModeGrayScaleRadioButton->setChecked(m_printer->colorMode() == QPrinter::GrayScale);
     m_ui->contentPageCheckBox->setChecked(true);
-    m_ui->contentAnnotsCheckBox->setChecked(m_settings.contents() & ZuPDFPrintSettings::Annotations);
+    m_ui->contentAnnotsCheckBox->setChecked(m_settings.contents() &
+                                            ZuPDFPrintSettings::Annotations);
     m_ui->contentFormfieldsCheckBox->setChecked(m_settings.contents() &
                                                 ZuPDFPrintSettings::FormFields);
     m_ui->copiesCountSpinBox->setValue(m_document ? m_document->printCopies()->count() : 1);
@@ -271,7 +272,8 @@ void ZuPDFPrintSettingsWidget::updateControls() {
       button->setChecked(false);
       button->setAutoExclusive(true);
     }
-    for (QRadioButton* button : {m_ui->colorModeColorRadioButton, m_ui->colorModeGrayScaleRadioButton}) {
+    for (QRadioButton* button :
+         {m_ui->colorModeColorRadioButton, m_ui->colorModeGrayScaleRadioButton}) {
       button->setAutoExclusive(false);
       button->setChecked(false);
       button->setAutoExclusive(true);
@@ -300,8 +302,8 @@ void ZuPDFPrintSettingsWidget::fillPaperSizes() {
   QComboBox* box = m_ui->paperSizeComboBox;
   const QSignalBlocker blocker(box);
   box->clear();
-  const QList<QPageSize> sizes = m_printerInfo.isNull() ? QList<QPageSize>()
-                                                        : m_printerInfo.supportedPageSizes();
+  const QList<QPageSize> sizes =
+      m_printerInfo.isNull() ? QList<QPageSize>() : m_printerInfo.supportedPageSizes();
   if (!m_printer || m_printerInfo.isNull() || sizes.isEmpty()) {
     box->setEnabled(false);
     return;
@@ -327,8 +329,10 @@ void ZuPDFPrintSettingsWidget::fillPaperSizes() {
                                   : QString();
     box->addItem(QStringLiteral("%1 (%2 %4 x %3 %4)%5")
                      .arg(size.name(),
-                          ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(points.width(), PointUnit, unit), 'h', 2),
-                          ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(points.height(), PointUnit, unit), 'h', 2),
+                          ZuGuiUtils::formatNumber(
+                              ZuMeasureUnit::convert(points.width(), PointUnit, unit), 'h', 2),
+                          ZuGuiUtils::formatNumber(
+                              ZuMeasureUnit::convert(points.height(), PointUnit, unit), 'h', 2),
                           ZuMeasureUnit::name(unit), isDefault),
                  static_cast<int>(size.id()));
     if (current < 0 && counts(currentSize) && same(size, currentSize))
@@ -543,8 +547,8 @@ void ZuPDFPrintSettingsWidget::on_colorModeGrayScaleRadioButton_clicked() {
 void ZuPDFPrintSettingsWidget::on_paperSizeComboBox_currentIndexChanged(int p_index) {
   if (!m_printer || m_printerInfo.isNull())
     return;
-  const auto id = static_cast<QPageSize::PageSizeId>(
-      m_ui->paperSizeComboBox->itemData(p_index).toInt());
+  const auto id =
+      static_cast<QPageSize::PageSizeId>(m_ui->paperSizeComboBox->itemData(p_index).toInt());
   for (const QPageSize& size : m_printerInfo.supportedPageSizes()) {
     if (size.id() != id)
       continue;
@@ -613,11 +617,9 @@ void ZuPDFPrintSettingsWidget::on_configPageMarginsHyperlinkLabel_linkActivated(
   if (!m_printer)
     return;
   const ZuPDFLibrary::NestedLoopGuards guards;
-  const bool landscape =
-      m_previewIndex >= 0 && m_previewIndex < m_pageList.size() &&
-      m_settings.isLandscapeForPage(m_document, m_pageList[m_previewIndex]);
-  auto* window =
-      ZuCustomTitlebarWindow::createDialog(this->window(), tr("Configure page margins"));
+  const bool landscape = m_previewIndex >= 0 && m_previewIndex < m_pageList.size() &&
+                         m_settings.isLandscapeForPage(m_document, m_pageList[m_previewIndex]);
+  auto* window = ZuCustomTitlebarWindow::createDialog(this->window(), tr("Configure page margins"));
   auto* editor = new ZuPDFPrintMarginsEditWidget(window, m_printer.data(), m_settings, landscape);
   window->setCentralWidget(editor);
   QEventLoop loop;
@@ -764,8 +766,11 @@ void ZuPDFPrintSettingsWidget::updatePaperSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->paperSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.width(), PointUnit, unit), 'h', 2),
-               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.height(), PointUnit, unit), 'h', 2), name));
+          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.width(), PointUnit, unit), 'h',
+                                        2),
+               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.height(), PointUnit, unit),
+                                        'h', 2),
+               name));
 }
 
 void ZuPDFPrintSettingsWidget::updateDocSizeLabel() {
@@ -779,8 +784,11 @@ void ZuPDFPrintSettingsWidget::updateDocSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->docSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->width(), PointUnit, unit), 'h', 2),
-               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->height(), PointUnit, unit), 'h', 2), name));
+          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->width(), PointUnit, unit), 'h',
+                                        2),
+               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->height(), PointUnit, unit),
+                                        'h', 2),
+               name));
 }
 
 void ZuPDFPrintSettingsWidget::renderPreview() {
@@ -797,14 +805,12 @@ void ZuPDFPrintSettingsWidget::renderPreview() {
   }
   const ZuPDFPrintLayout first(m_printer.data(), m_settings, page.data(), 1.0);
   m_ui->zoomLabel->setText(ZuGuiUtils::formatNumber(first.zoom * 100, 'h', 2) + QLatin1Char('%'));
-  const QRectF inner(5, 5, m_ui->previewWidget->width() - 10,
-                     m_ui->previewWidget->height() - 10);
+  const QRectF inner(5, 5, m_ui->previewWidget->width() - 10, m_ui->previewWidget->height() - 10);
   const QRect sized =
       ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), first.fullPaperSizeOrientedPts), inner, 1, true)
           .toAlignedRect();
   const double previewScale =
-      sized.height() /
-      (first.fullPaperSizeOrientedPts.height() / 72.0 * m_printer->resolution());
+      sized.height() / (first.fullPaperSizeOrientedPts.height() / 72.0 * m_printer->resolution());
   if (m_previewPixmap.isNull() || m_previewPixmap.size() != sized.size())
     m_previewPixmap = QPixmap(sized.size());
   const ZuPDFPrintLayout layout(m_printer.data(), m_settings, page.data(), previewScale);
@@ -813,11 +819,11 @@ void ZuPDFPrintSettingsWidget::renderPreview() {
   const QImage image =
       clip.isEmpty()
           ? QImage()
-          : page->render(layout.factorPt2Px * layout.zoom, layout.pageIsAutoRotated ? 3 : 0,
-                         &clip, (contents & ZuPDFPrintSettings::Annotations) != 0, true,
-                         m_printer->colorMode() == QPrinter::GrayScale,
-                         (contents & ZuPDFPrintSettings::FormFields) ? m_view->formEnvironment()
-                                                                     : nullptr);
+          : page->render(
+                layout.factorPt2Px * layout.zoom, layout.pageIsAutoRotated ? 3 : 0, &clip,
+                (contents & ZuPDFPrintSettings::Annotations) != 0, true,
+                m_printer->colorMode() == QPrinter::GrayScale,
+                (contents & ZuPDFPrintSettings::FormFields) ? m_view->formEnvironment() : nullptr);
   m_previewPixmap.fill(Qt::white);
   QPainter painter(&m_previewPixmap);
   if (!image.isNull())

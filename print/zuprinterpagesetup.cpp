@@ -4,9 +4,9 @@
 #include <QPrinter>
 #include <QStringList>
 
-#include "services/zumeasureunit.h"
 #include "model/zupdfprintcopies.h"
 #include "print/zupdfprintsettings.h"
+#include "services/zumeasureunit.h"
 
 namespace {
 // The print engine property that holds the options a CUPS job is sent with, as a list of
@@ -16,8 +16,9 @@ const QPrintEngine::PrintEnginePropertyKey CupsOptionsKey =
 const QString PageSetOption = QStringLiteral("page-set");
 
 QStringList cupsOptions(QPrinter* p_printer) {
-  return p_printer->printEngine() ? p_printer->printEngine()->property(CupsOptionsKey).toStringList()
-                                  : QStringList();
+  return p_printer->printEngine()
+             ? p_printer->printEngine()->property(CupsOptionsKey).toStringList()
+             : QStringList();
 }
 
 constexpr int Millimetre = 2;

@@ -3,19 +3,18 @@
 
 #include <memory>
 
-#include "shell/zuapplication.h"
-#include "shell/zumain.h"
 #include "model/zupdflibrary.h"
 #include "program/zumainwidgetadapter.h"
+#include "shell/zuapplication.h"
+#include "shell/zumain.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zuprogresswindowchrome.h"
 
 int main(int argc, char* argv[]) {
   ZuProgressWindowChrome::install();
   // Every nested modal loop of the kit holds the library's guards.
-  ZuWidgetServices::setNestedLoopGuardFactory([]() -> std::shared_ptr<void> {
-    return std::make_shared<ZuPDFLibrary::NestedLoopGuards>();
-  });
+  ZuWidgetServices::setNestedLoopGuardFactory(
+      []() -> std::shared_ptr<void> { return std::make_shared<ZuPDFLibrary::NestedLoopGuards>(); });
   ZuMainWidgetAdapter::registerServices();
 
   ZuMain program;

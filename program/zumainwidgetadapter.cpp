@@ -3,25 +3,19 @@
 #include <QApplication>
 #include <QDir>
 
-#include <QJsonArray>
 #include <QDesktopServices>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrl>
 #include <QLoggingCategory>
+#include <QUrl>
 
-#include "services/zusettings.h"
-#include "shell/zuaboutwidget.h"
-#include "shell/zuproductlinks.h"
-#include "shell/zusettingswidget.h"
-#include "shell/zuupdatewidget.h"
-#include "services/zuguiutils.h"
 #include "appcommands/zuappcommandservices.h"
+#include "appcommands/zudocumentcommands.h"
+#include "appcommands/zuformfieldcommands.h"
 #include "appcommands/zuprintpdfdocumentscommand.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "appcommands/zudocumentcommands.h"
 #include "filetools/zupdfjavascriptcodeeditwidget.h"
-#include "appcommands/zuformfieldcommands.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "images/twain/zutwainlibrary.h"
@@ -39,6 +33,12 @@
 #include "panels/zupdfnewdocumentpagesdialog.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfsidepanels.h"
+#include "services/zuguiutils.h"
+#include "services/zusettings.h"
+#include "shell/zuaboutwidget.h"
+#include "shell/zuproductlinks.h"
+#include "shell/zusettingswidget.h"
+#include "shell/zuupdatewidget.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
 #include "text/zuftstartup.h"
@@ -212,7 +212,8 @@ void ZuMainWidgetAdapter::registerServices() {
   // "Save to file" of a snapshot takes the image the active snapshot tool copied last.
   commands.snapshotImage = [](ZuPDFDocumentView* p_view, bool* p_isSnapshotTool) {
     auto* tools = p_view ? qobject_cast<ZuPDFToolManager*>(p_view->toolManager()) : nullptr;
-    auto* tool = tools ? qobject_cast<ZuPDFSnapshotViewToClipboardTool*>(tools->activeTool()) : nullptr;
+    auto* tool =
+        tools ? qobject_cast<ZuPDFSnapshotViewToClipboardTool*>(tools->activeTool()) : nullptr;
     if (p_isSnapshotTool)
       *p_isSnapshotTool = tool;
     return tool ? tool->lastImage() : QImage();
@@ -221,7 +222,8 @@ void ZuMainWidgetAdapter::registerServices() {
   // generator with its options window.
   commands.setHeadlineTag = [](ZuPDFDocumentView* p_view, int p_level) {
     auto* tools = p_view ? qobject_cast<ZuPDFToolManager*>(p_view->toolManager()) : nullptr;
-    auto* formatting = tools ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(tools->toolFormatting(1)) : nullptr;
+    auto* formatting =
+        tools ? qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(tools->toolFormatting(1)) : nullptr;
     if (!formatting)
       return false;
     formatting->setHeadlineTag(p_level);

@@ -29,8 +29,8 @@ bool syncFile(const QString& p_path) {
 bool replace(const QString& p_source, const QString& p_target) {
   if (!syncFile(p_source))
     return false;
-  if (::rename(QFile::encodeName(p_source).constData(),
-               QFile::encodeName(p_target).constData()) != 0) {
+  if (::rename(QFile::encodeName(p_source).constData(), QFile::encodeName(p_target).constData()) !=
+      0) {
     return false;
   }
   // The rename itself lives in the folder. A folder that can't be flushed (some network file

@@ -93,8 +93,8 @@ bool ZuPDFPageRange::parseList(const QString& p_text,
     const ZuPDFPageRange range = parse(part);
     if (!range.valid || (p_pageCount >= 0 && !range.fitsPageCount(p_pageCount)))
       return false;
-    // GCC 12 sees a write past QVector's header in the inlined append, which grows the vector
-    // first: a known false positive of -Wstringop-overflow.
+      // GCC 12 sees a write past QVector's header in the inlined append, which grows the vector
+      // first: a known false positive of -Wstringop-overflow.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
     p_ranges.append(range);
@@ -220,8 +220,9 @@ QString ZuPDFPageRangeHelp::helpText() {
       {"1-100:20", QT_TR_NOOP("Pages between 1 and 100, but only take every twentieth page. "
                               "Same as 1,21,41,61,81.")},
   };
-  return QStringLiteral("<strong>Format of page ranges:</strong><br/>"
-                        "start_page[-end_page][:step][*count][,...]<br/><br/>Examples:") +
+  return QStringLiteral(
+             "<strong>Format of page ranges:</strong><br/>"
+             "start_page[-end_page][:step][*count][,...]<br/><br/>Examples:") +
          helpRows(rows, int(sizeof(rows) / sizeof(rows[0])));
 }
 

@@ -17,7 +17,8 @@ bool ZuQPDFArgumentFile::write(const QStringList& p_arguments, QString* p_reason
   QByteArray argumentLines;
   for (const QString& argument : p_arguments) {
     if (argument.contains(QLatin1Char('\n')) || argument.contains(QLatin1Char('\r'))) {
-      qWarning() << "[ZuQPDFArgumentFile::write] An argument holds a line break and can't be passed to qpdf.";
+      qWarning() << "[ZuQPDFArgumentFile::write] An argument holds a line break and can't be "
+                    "passed to qpdf.";
       *p_reason = QCoreApplication::translate("ZuQPDFRun", "Invalid argument for qpdf.");
       return false;
     }
@@ -26,8 +27,10 @@ bool ZuQPDFArgumentFile::write(const QStringList& p_arguments, QString* p_reason
   }
   if (!m_file->open() || !m_file->setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
       m_file->write(argumentLines) != argumentLines.size() || !m_file->flush()) {
-    qWarning() << "[ZuQPDFArgumentFile::write] Can't write the argument file:" << m_file->errorString();
-    *p_reason = QCoreApplication::translate("ZuQPDFRun", "Unable to prepare the arguments for qpdf.");
+    qWarning() << "[ZuQPDFArgumentFile::write] Can't write the argument file:"
+               << m_file->errorString();
+    *p_reason =
+        QCoreApplication::translate("ZuQPDFRun", "Unable to prepare the arguments for qpdf.");
     return false;
   }
   m_file->close();

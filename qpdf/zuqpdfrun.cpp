@@ -98,8 +98,8 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
     return false;
 
   // qpdf names its output file in its progress lines exactly as it was given.
-  auto task = std::make_unique<ZuAsyncTask>(
-      m_program, QStringList{argumentFile.argument()}, QVariant(), outputPath);
+  auto task = std::make_unique<ZuAsyncTask>(m_program, QStringList{argumentFile.argument()},
+                                            QVariant(), outputPath);
   task->setSuccessExitCodes({0, 3});
   if (p_progress) {
     p_progress->addProgress(1);
@@ -124,8 +124,7 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
   // A qpdf that "succeeds" without writing the file must not replace the target.
   if (QFileInfo(outputPath).size() <= 0 || (p_check && !p_check(outputPath))) {
     qWarning() << "[ZuQPDFRun::run] qpdf reported success but its output is no usable file.";
-    m_failureReason =
-        QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
+    m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
     return false;
   }
 

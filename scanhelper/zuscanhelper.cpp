@@ -82,7 +82,8 @@ void ZuApplication::loadScanHelperTranslations(const QString& p_language) {
   };
   const QDir languageDir(folderOf(QStringLiteral("language")));
   const QDir translationsDir(folderOf(QStringLiteral("translations")));
-  const QStringList files = languageDir.entryList({QStringLiteral("twain_texts_*.qm")}, QDir::Files);
+  const QStringList files =
+      languageDir.entryList({QStringLiteral("twain_texts_*.qm")}, QDir::Files);
   for (const QString& file : files) {
     auto* record = new ZuLanguageRecord();
     QString code = file.left(file.lastIndexOf('.'));
@@ -92,8 +93,8 @@ void ZuApplication::loadScanHelperTranslations(const QString& p_language) {
     record->languageName = QLocale::languageToString(locale.language());
     record->nativeLanguageName = locale.nativeLanguageName();
     record->textsLoaded = record->textsTranslator.load(file, languageDir.canonicalPath());
-    record->qtLoaded =
-        record->qtTranslator.load(QStringLiteral("qt_%1.qm").arg(code), translationsDir.canonicalPath());
+    record->qtLoaded = record->qtTranslator.load(QStringLiteral("qt_%1.qm").arg(code),
+                                                 translationsDir.canonicalPath());
     m_languages << record;
   }
   auto indexOf = [this](const QString& p_code) {
@@ -128,7 +129,8 @@ void ZuApplication::loadScanHelperTranslations(const QString& p_language) {
 }
 
 int scanToDestination(const QString& p_folder) {
-  const QString listPath = joinFilePath(p_folder, QStringLiteral("scanned_files"), QStringLiteral("dat"));
+  const QString listPath =
+      joinFilePath(p_folder, QStringLiteral("scanned_files"), QStringLiteral("dat"));
   QFile::remove(listPath);
   ZuTWAINLibrary* library = ZuTWAINLibrary::instance();
   int code = 0;
@@ -203,8 +205,9 @@ int runScanHelper(ZuMain& p_main, int p_argc, char** p_argv) {
     parser.setApplicationDescription(
         ZuMain::tr("Opens scanner UI and saves all scanned images to a destination directory."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("dst-dir"),
-                                 ZuMain::tr("Destination directory where scanned images are saved."));
+    parser.addPositionalArgument(
+        QStringLiteral("dst-dir"),
+        ZuMain::tr("Destination directory where scanned images are saved."));
     const QCommandLineOption language(QStringList{QStringLiteral("l"), QStringLiteral("language")},
                                       QString(), QStringLiteral("lang_locale_name"));
     parser.addOption(language);
@@ -216,7 +219,8 @@ int runScanHelper(ZuMain& p_main, int p_argc, char** p_argv) {
       showScanHelperError(ZuMain::tr("Start scanning failed. Destination directory required."));
       code = SCAN_HELPER_EXIT_NOT_STARTED;
     } else if (!QFileInfo(positional.first()).isDir()) {
-      showScanHelperError(ZuMain::tr("Start scanning failed. Destination directory does not exist."));
+      showScanHelperError(
+          ZuMain::tr("Start scanning failed. Destination directory does not exist."));
       code = SCAN_HELPER_EXIT_NO_DESTINATION;
     } else {
       code = scanToDestination(positional.first());

@@ -190,8 +190,9 @@ bool ZuGeneralProgressReporter::isWorkRunning() {
 void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {
   m_generalProgress.setCancelButtonVisible(p_cancellable);
   if (p_cancellable)
-    QObject::connect(&m_generalProgress, &ZuGeneralProgress::sCancelRequested, &m_generalProgress,
-                     [this]() { m_cancelRequested = true; }, Qt::UniqueConnection);
+    QObject::connect(
+        &m_generalProgress, &ZuGeneralProgress::sCancelRequested, &m_generalProgress,
+        [this]() { m_cancelRequested = true; }, Qt::UniqueConnection);
 }
 
 bool ZuGeneralProgressReporter::isCancelRequested() {

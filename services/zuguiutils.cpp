@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <QtMath>
 
-#include <cmath>
 #include <unistd.h>
+#include <cmath>
 #include <memory>
 
 namespace ZuGuiUtils {
@@ -86,11 +86,14 @@ qint64 installedMemoryBytes() {
   return bytes > 0 ? bytes : qint64(1073741824);
 }
 
-bool splitFilePath(const QString& p_path, QString* p_folder, QString* p_baseName,
+bool splitFilePath(const QString& p_path,
+                   QString* p_folder,
+                   QString* p_baseName,
                    QString* p_suffix) {
   if (p_path.isEmpty())
     return false;
-  const int slash = qMax(p_path.lastIndexOf(QLatin1Char('/')), p_path.lastIndexOf(QLatin1Char('\\')));
+  const int slash =
+      qMax(p_path.lastIndexOf(QLatin1Char('/')), p_path.lastIndexOf(QLatin1Char('\\')));
   const QString folder = slash >= 0 ? p_path.left(slash) : QString();
   const QString name = p_path.mid(slash + 1);
   const int dot = name.lastIndexOf(QLatin1Char('.'));

@@ -30,7 +30,9 @@ qint64 installedMemoryBytes();
 qint64 installedMemoryBytesFromMeminfo(const QByteArray& p_meminfo);
 
 // Splits at the last "/" or "\\" and at the last point of the file name. False for an empty path.
-bool splitFilePath(const QString& p_path, QString* p_folder, QString* p_baseName,
+bool splitFilePath(const QString& p_path,
+                   QString* p_folder,
+                   QString* p_baseName,
                    QString* p_suffix);
 // A byte count for people: "512 bytes", "1.50 KiB", "4.00 GiB".
 QString byteSizeText(qint64 p_bytes);

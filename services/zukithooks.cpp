@@ -26,8 +26,9 @@ void plainActionToolTip(QAction* p_action, const QString& p_title) {
   if (!p_action)
     return;
   // The mnemonic goes first: escaping turns every "&" into an entity that starts with one.
-  const QString tip = QStringLiteral("<b>%1</b>").arg(
-      withoutMnemonic(p_title.isEmpty() ? p_action->text() : p_title).toHtmlEscaped());
+  const QString tip =
+      QStringLiteral("<b>%1</b>")
+          .arg(withoutMnemonic(p_title.isEmpty() ? p_action->text() : p_title).toHtmlEscaped());
   QString full = tip;
   if (!p_action->shortcut().isEmpty())
     full += QStringLiteral(" (%1)").arg(p_action->shortcut().toString(QKeySequence::NativeText));

@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "shell/zuproductlinks.h"
 #include "services/zuguiutils.h"
 #include "services/zuupdateversion.h"
+#include "shell/zuproductlinks.h"
 #include "ui_zuaboutwidget.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
@@ -24,9 +24,10 @@ ZuAboutWidget::ZuAboutWidget(QWidget* p_parent) : QWidget(p_parent), ui(new Ui::
                links.developerWebsite, tr("Publisher"), links.publisherWebsite));
   // The links are written without a scheme; they open in the system's browser as https.
   ui->websiteLabel->setOpenExternalLinks(false);
-  connect(ui->websiteLabel, &QLabel::linkActivated, this, &ZuAboutWidget::onWebsiteLabelLinkActivated);
-  ui->extraLabel->setText(QStringLiteral("%1: %2").arg(tr("Sole distributor"),
-                                                       ZuProductLinks::distributorName()));
+  connect(ui->websiteLabel, &QLabel::linkActivated, this,
+          &ZuAboutWidget::onWebsiteLabelLinkActivated);
+  ui->extraLabel->setText(
+      QStringLiteral("%1: %2").arg(tr("Sole distributor"), ZuProductLinks::distributorName()));
   ui->copyrightLabel->setText(ZuProductLinks::copyrightLine());
 }
 

@@ -10,35 +10,35 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QKeyEvent>
-#include <QLoggingCategory>
-#include <QSessionManager>
-#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
+#include <unistd.h>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
-#include "shell/zusharedblock.h"
-#include "shell/zusplashscreen.h"
-#include "shell/zuupdatehelper.h"
+#include "model/zupdflibrary.h"
 #include "services/zuappfolders.h"
 #include "services/zuguiutils.h"
 #include "services/zuhandoverblock.h"
 #include "services/zusettings.h"
-#include "model/zupdflibrary.h"
+#include "shell/zusharedblock.h"
+#include "shell/zusplashscreen.h"
+#include "shell/zuupdatehelper.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 Q_DECLARE_LOGGING_CATEGORY(zuStartup)
@@ -169,8 +169,9 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
   ZuSettings::setApplication(m_settings);
   checkSettingsFile();
   if (m_handOverFailed) {
-    m_startupProblems << tr("PDF Quillmark Plus 2 is running already but did not answer. The "
-                            "files named at this start open in this window.");
+    m_startupProblems << tr(
+        "PDF Quillmark Plus 2 is running already but did not answer. The "
+        "files named at this start open in this window.");
   }
   reportUnsavedCopiesOfLastRun();
   recomputeUndoMemoryBudget();
@@ -196,10 +197,11 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
     }
   }
 
-  m_soundPaths = QStringList{QStringLiteral(":sound/beeps/default.wav"), QStringLiteral(":sound/beeps/error.wav"),
-                  QStringLiteral(":sound/beeps/fail.wav"),    QStringLiteral(":sound/beeps/warning.wav"),
-                  QStringLiteral(":sound/beeps/info.wav"),    QStringLiteral(":sound/beeps/question.wav"),
-                  QStringLiteral(":sound/snapshot.wav")};
+  m_soundPaths = QStringList{
+      QStringLiteral(":sound/beeps/default.wav"), QStringLiteral(":sound/beeps/error.wav"),
+      QStringLiteral(":sound/beeps/fail.wav"),    QStringLiteral(":sound/beeps/warning.wav"),
+      QStringLiteral(":sound/beeps/info.wav"),    QStringLiteral(":sound/beeps/question.wav"),
+      QStringLiteral(":sound/snapshot.wav")};
 
   splashMessage(p_splash, tr("Loading libraries ..."));
   if (!ZuPDFLibrary::instance()->start())
@@ -272,7 +274,8 @@ void ZuApplication::createHandOverBlock() {
   // A block left behind by an instance that crashed is taken over as it is.
   if (!block->create(ZuHandOverBlock::Size)) {
     if (block->error() != ZuSharedBlock::AlreadyExists || !block->attach()) {
-      qWarning("[ZuApplication::createHandOverBlock] No hand-over block: %s", qPrintable(block->errorString()));
+      qWarning("[ZuApplication::createHandOverBlock] No hand-over block: %s",
+               qPrintable(block->errorString()));
       delete block;
       return;
     }
@@ -338,7 +341,8 @@ void ZuApplication::checkSettingsFile() {
 
 void ZuApplication::recomputeUndoMemoryBudget() {
   const int percent =
-      m_settings ? m_settings->value(QStringLiteral("undo_redo/global_max_mem_rel_to_ram")).toInt() : 25;
+      m_settings ? m_settings->value(QStringLiteral("undo_redo/global_max_mem_rel_to_ram")).toInt()
+                 : 25;
   m_undoLimiter.setMaxMemoryRelativeToRam(ZuGuiUtils::installedMemoryBytes(), percent);
 }
 
@@ -496,8 +500,8 @@ void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
   if (qApp) {
     if (p_window && p_mainWidget) {
       qApp->installEventFilter(this);
-      connect(qApp, &QGuiApplication::commitDataRequest, this,
-              &ZuApplication::onCommitDataRequest, Qt::UniqueConnection);
+      connect(qApp, &QGuiApplication::commitDataRequest, this, &ZuApplication::onCommitDataRequest,
+              Qt::UniqueConnection);
     } else {
       qApp->removeEventFilter(this);
     }
@@ -552,8 +556,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app) {
       p_app, ZuHandOverArguments(ZuGuiUtils::rawCommandLineArguments(), QDir::currentPath()));
 }
 
-bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
-                           int p_timeoutMs) {
+bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments, int p_timeoutMs) {
   // The block is found by its key alone.
   Q_UNUSED(p_app)
   QElapsedTimer clock;
@@ -654,8 +657,8 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
   if (!waiting) {
     // Hand-overs that waited for a modal window open once it is gone.
     if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget())
-      QMetaObject::invokeMethod(p_app, [p_app]() { p_app->openPendingHandOvers(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          p_app, [p_app]() { p_app->openPendingHandOvers(); }, Qt::QueuedConnection);
     return;
   }
   qCInfo(zuStartup).noquote()
@@ -671,7 +674,8 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
 
 void ZuApplication::queueHandOver(const QStringList& p_arguments) {
   m_pendingHandOvers.append(p_arguments);
-  QMetaObject::invokeMethod(this, [this]() { openPendingHandOvers(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this]() { openPendingHandOvers(); }, Qt::QueuedConnection);
 }
 
 void ZuApplication::openPendingHandOvers() {

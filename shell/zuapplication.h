@@ -16,9 +16,9 @@ class QSoundEffect;
 #include <functional>
 #include <memory>
 
+#include "commands/undo/zuundoredogloballimiter.h"
 #include "services/zuprogressreportinterface.h"
 #include "services/zustylesheetpreprocessor.h"
-#include "commands/undo/zuundoredogloballimiter.h"
 
 class QKeyEvent;
 class QKeySequence;
@@ -273,7 +273,8 @@ class ZuApplication : public QObject {
 
 // Writes p_arguments (the raw command line made absolute by default) into the running
 // instance's block; false when the running instance did not take it within a few seconds.
-bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
+bool ZuHandOverCommandLine(ZuApplication* p_app,
+                           const QStringList& p_arguments,
                            int p_timeoutMs = 5000);
 bool ZuHandOverCommandLine(ZuApplication* p_app);
 // The command line as a second start hands it over: every argument that names a file by a

@@ -1,17 +1,17 @@
 #include "shell/zumain.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <QPointer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstring>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "model/zupdflibrary.h"
 #include "services/zuguiutils.h"
@@ -66,14 +66,19 @@ void ZuMain::storeWindowState(ZuApplication* p_app, ZuCustomTitlebarWindow* p_wi
     return;
   const QRect geometry = p_window->geometry();
   const QRect available = p_window->availableScreenGeometry();
-  const bool maximized = (p_window->customWindowState() & ZuResizeableTitlebarlessWindow::Maximized) != 0;
+  const bool maximized =
+      (p_window->customWindowState() & ZuResizeableTitlebarlessWindow::Maximized) != 0;
   ZuSettings* settings = p_app->settings();
   settings->setValue(QStringLiteral("window/maximized"), maximized);
   double relWidth = 0.7;
   double relHeight = 0.7;
   if (!maximized) {
-    relWidth = available.width() > 0 ? qBound(0.0, double(geometry.width()) / available.width(), 1.0) : 0.7;
-    relHeight = available.height() > 0 ? qBound(0.0, double(geometry.height()) / available.height(), 1.0) : 0.7;
+    relWidth = available.width() > 0
+                   ? qBound(0.0, double(geometry.width()) / available.width(), 1.0)
+                   : 0.7;
+    relHeight = available.height() > 0
+                    ? qBound(0.0, double(geometry.height()) / available.height(), 1.0)
+                    : 0.7;
   }
   settings->setValue(QStringLiteral("window/rel_width"), relWidth);
   settings->setValue(QStringLiteral("window/rel_height"), relHeight);
@@ -118,7 +123,8 @@ void ZuMain::reportStartupProblems(ZuApplication* p_app, ZuCustomTitlebarWindow*
     return;
   const QStringList problems = p_app->startupProblems();
   for (const QString& problem : problems)
-    qWarning().noquote() << "[ZuMain::reportStartupProblems]" << QString(problem).replace('\n', ' ');
+    qWarning().noquote() << "[ZuMain::reportStartupProblems]"
+                         << QString(problem).replace('\n', ' ');
   ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
       p_window, QStringLiteral("PDF Quillmark Plus 2"), problems.join(QStringLiteral("\n\n")),
       ZuMessageBox::Ok, ZuMessageBox::Warning);
@@ -160,9 +166,8 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
     QTimer::singleShot(100, []() { QCoreApplication::quit(); });
     return;
   }
-  QTimer::singleShot(100, [p_window, p_triesLeft]() {
-    closeForTermination(p_window, p_triesLeft - 1);
-  });
+  QTimer::singleShot(100,
+                     [p_window, p_triesLeft]() { closeForTermination(p_window, p_triesLeft - 1); });
 }
 
 }  // namespace

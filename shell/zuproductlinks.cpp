@@ -1,12 +1,13 @@
 #include "shell/zuproductlinks.h"
 
-#include "shell/zuapplication.h"
 #include "services/zuupdateversion.h"
+#include "shell/zuapplication.h"
 
 ZuProductLinks::ZuProductLinks() {
   defaultLinks.developerWebsite = QStringLiteral("www.zu-software.example");
   defaultLinks.publisherWebsite = QStringLiteral("www.quillmark-publishing.example");
-  defaultLinks.helpAddress = QStringLiteral("https://share.zu-software.example/s/quillmark2-help-en");
+  defaultLinks.helpAddress =
+      QStringLiteral("https://share.zu-software.example/s/quillmark2-help-en");
   defaultLinks.faqAddress = QStringLiteral("www.pdf-quillmark.example/en/faq");
   defaultLinks.productWebsite = QStringLiteral("www.pdf-quillmark.example/en");
   defaultLinks.productWebsite2 = defaultLinks.productWebsite;

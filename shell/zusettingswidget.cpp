@@ -8,9 +8,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "shell/zuapplication.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
+#include "shell/zuapplication.h"
 #include "ui_zusettingswidget.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -48,14 +48,17 @@ const IndexBinding kSecurityCombos[] = {
 };
 
 const BoolBinding kNotificationBoxes[] = {
-    {&Ui::ZuSettingsWidget::notifyUnsupFeaturesCheckBox, "msg_overlay/unsupported_feature_reporting/show"},
-    {&Ui::ZuSettingsWidget::notifyXFAFormHintCheckBox, "msg_overlay/doc_view_msg/xfa_only_visualize/show"},
+    {&Ui::ZuSettingsWidget::notifyUnsupFeaturesCheckBox,
+     "msg_overlay/unsupported_feature_reporting/show"},
+    {&Ui::ZuSettingsWidget::notifyXFAFormHintCheckBox,
+     "msg_overlay/doc_view_msg/xfa_only_visualize/show"},
     {&Ui::ZuSettingsWidget::notifyFormFieldHighlightsHintCheckBox,
      "msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"},
 };
 
 const BoolBinding kSecurityBoxes[] = {
-    {&Ui::ZuSettingsWidget::askBeforeSendFormDocMailCheckBox, "security/ask_before_send_form_doc_mail"},
+    {&Ui::ZuSettingsWidget::askBeforeSendFormDocMailCheckBox,
+     "security/ask_before_send_form_doc_mail"},
     {&Ui::ZuSettingsWidget::askBeforeSubmitFormDataToURLCheckBox,
      "security/ask_before_submit_form_data_to_url"},
 };
@@ -68,12 +71,15 @@ struct MenuBinding {
 };
 
 const MenuBinding kMenus[] = {
-    {&Ui::ZuSettingsWidget::viewMenuTopVisibleCheckBox, &Ui::ZuSettingsWidget::viewMenuTabTopVisibleComboBox,
+    {&Ui::ZuSettingsWidget::viewMenuTopVisibleCheckBox,
+     &Ui::ZuSettingsWidget::viewMenuTabTopVisibleComboBox,
      "view/menu_visibility/top_side_main_menu", "view/menu_visibility/top_side_main_menu_tab_name"},
-    {&Ui::ZuSettingsWidget::viewMenuLeftVisibleCheckBox, &Ui::ZuSettingsWidget::viewMenuTabLeftVisibleComboBox,
-     "view/menu_visibility/left_side_menu", "view/menu_visibility/left_side_menu_tab_name"},
-    {&Ui::ZuSettingsWidget::viewMenuRightVisibleCheckBox, &Ui::ZuSettingsWidget::viewMenuTabRightVisibleComboBox,
-     "view/menu_visibility/right_side_menu", "view/menu_visibility/right_side_menu_tab_name"},
+    {&Ui::ZuSettingsWidget::viewMenuLeftVisibleCheckBox,
+     &Ui::ZuSettingsWidget::viewMenuTabLeftVisibleComboBox, "view/menu_visibility/left_side_menu",
+     "view/menu_visibility/left_side_menu_tab_name"},
+    {&Ui::ZuSettingsWidget::viewMenuRightVisibleCheckBox,
+     &Ui::ZuSettingsWidget::viewMenuTabRightVisibleComboBox, "view/menu_visibility/right_side_menu",
+     "view/menu_visibility/right_side_menu_tab_name"},
 };
 
 QString key(const char* p_key) {
@@ -82,7 +88,8 @@ QString key(const char* p_key) {
 
 }  // namespace
 
-ZuSettingsWidget::ZuSettingsWidget(QWidget* p_parent) : QWidget(p_parent), ui(new Ui::ZuSettingsWidget) {
+ZuSettingsWidget::ZuSettingsWidget(QWidget* p_parent)
+    : QWidget(p_parent), ui(new Ui::ZuSettingsWidget) {
   ui->setupUi(this);
   ZuApplication* app = ZuApplication::instance();
   if (app && app->settings())
@@ -116,11 +123,20 @@ ZuSettingsWidget::ZuSettingsWidget(QWidget* p_parent) : QWidget(p_parent), ui(ne
     QList<QPair<QString, QString>> items;
   } tabs[] = {
       {ui->viewMenuTabTopVisibleComboBox,
-       {{tr("Start"), "start"}, {tr("View"), "view"}, {tr("Comment"), "comment"}, {tr("Edit"), "edit"},
-        {tr("Convert"), "convert"}, {tr("Forms"), "forms"}, {tr("Advanced"), "advanced"}}},
+       {{tr("Start"), "start"},
+        {tr("View"), "view"},
+        {tr("Comment"), "comment"},
+        {tr("Edit"), "edit"},
+        {tr("Convert"), "convert"},
+        {tr("Forms"), "forms"},
+        {tr("Advanced"), "advanced"}}},
       {ui->viewMenuTabLeftVisibleComboBox,
-       {{tr("Pages"), "pages"}, {tr("Bookmarks"), "bookmarks"}, {tr("Comments"), "comments"},
-        {tr("Links"), "links"}, {tr("Form fields"), "acroform"}, {tr("Digital signatures"), "dsignatures"}}},
+       {{tr("Pages"), "pages"},
+        {tr("Bookmarks"), "bookmarks"},
+        {tr("Comments"), "comments"},
+        {tr("Links"), "links"},
+        {tr("Form fields"), "acroform"},
+        {tr("Digital signatures"), "dsignatures"}}},
       {ui->viewMenuTabRightVisibleComboBox, {{tr("Quick access"), "quick"}}},
   };
   for (const auto& tab : tabs) {
@@ -144,7 +160,8 @@ ZuSettingsWidget::ZuSettingsWidget(QWidget* p_parent) : QWidget(p_parent), ui(ne
   m_settingsChangedTimer.setInterval(500);
   m_settingsChangedTimer.setSingleShot(false);
   m_settingsChangedTimer.setTimerType(Qt::CoarseTimer);
-  connect(&m_settingsChangedTimer, &QTimer::timeout, this, &ZuSettingsWidget::onSettingsChangedTimerTimeout);
+  connect(&m_settingsChangedTimer, &QTimer::timeout, this,
+          &ZuSettingsWidget::onSettingsChangedTimerTimeout);
   m_settingsChangedTimer.start();
 }
 
@@ -181,7 +198,8 @@ void ZuSettingsWidget::loadFromSettings(ZuSettings* p_settings) {
     return;
   auto value = [p_settings](const char* p_key) { return p_settings->value(key(p_key)); };
 
-  ui->appCheckForUpdatesOnStartCheckBox->setChecked(value("app/check_for_updates_on_start").toBool());
+  ui->appCheckForUpdatesOnStartCheckBox->setChecked(
+      value("app/check_for_updates_on_start").toBool());
 
   QString code = value("language/code").toString();
   if (code.isEmpty() && ZuApplication::instance())
@@ -205,7 +223,8 @@ void ZuSettingsWidget::loadFromSettings(ZuSettings* p_settings) {
   for (const BoolBinding& binding : kNotificationBoxes)
     (ui->*binding.box)->setChecked(value(binding.key).toBool());
   ui->undoRedoDisabledCheckBox->setChecked(value("undo_redo/disabled").toBool());
-  ui->undoRedoLimitRAMUsageHorizontalSlider->setValue(value("undo_redo/global_max_mem_rel_to_ram").toInt());
+  ui->undoRedoLimitRAMUsageHorizontalSlider->setValue(
+      value("undo_redo/global_max_mem_rel_to_ram").toInt());
   updateRamLabel(ui->undoRedoLimitRAMUsageHorizontalSlider->value());
   for (const IndexBinding& binding : kSecurityCombos)
     (ui->*binding.combo)->setCurrentIndex(value(binding.key).toInt());
@@ -214,12 +233,14 @@ void ZuSettingsWidget::loadFromSettings(ZuSettings* p_settings) {
   ui->pagesSidemenuEditmodeOnByDefaultCheckBox->setChecked(
       value("sidemenu/pages/edit_mode_on_by_default").toBool());
   ui->scannerArchComboBox->setCurrentIndex(value("twain/use_64bit").toBool() ? 1 : 0);
-  ui->warnTextBlackeningCheckBox->setChecked(value("warnings/show_blackening_no_undo_info").toBool());
-  ui->textSelectToolbarEnableCheckBox->setChecked(value("view/text_select_toolbar/enabled").toBool());
+  ui->warnTextBlackeningCheckBox->setChecked(
+      value("warnings/show_blackening_no_undo_info").toBool());
+  ui->textSelectToolbarEnableCheckBox->setChecked(
+      value("view/text_select_toolbar/enabled").toBool());
   const int buttons = value("view/text_select_toolbar/buttons").toInt();
   for (int i = 0; i < ui->textSelectToolbarButtonsListWidget->count(); ++i)
-    ui->textSelectToolbarButtonsListWidget->item(i)->setCheckState((buttons >> i) & 1 ? Qt::Checked
-                                                                                       : Qt::Unchecked);
+    ui->textSelectToolbarButtonsListWidget->item(i)->setCheckState(
+        (buttons >> i) & 1 ? Qt::Checked : Qt::Unchecked);
   for (const MenuBinding& menu : kMenus) {
     (ui->*menu.box)->setChecked(value(menu.visibleKey).toBool());
     (ui->*menu.combo)->setEnabled((ui->*menu.box)->isChecked());
@@ -229,10 +250,12 @@ void ZuSettingsWidget::loadFromSettings(ZuSettings* p_settings) {
   }
   ui->viewDefaultViewModeComboBox->setCurrentIndex(value("view/default_view_mode").toInt());
   ui->viewDefaultZoomComboBox->setCurrentIndex(value("view/default_zoom").toInt());
-  ui->viewMultiPageCountPerRowSpinBox->setValue(value("view/mode/count_max_multi_pages_per_row").toInt());
+  ui->viewMultiPageCountPerRowSpinBox->setValue(
+      value("view/mode/count_max_multi_pages_per_row").toInt());
   ui->viewPageGapSpinBox->setValue(value("view/page_gap").toInt());
   for (const BoolBinding& binding :
-       {BoolBinding{&Ui::ZuSettingsWidget::restoreViewWhereWeLeftOffCheckBox, "view/restore_view_where_we_left_off"},
+       {BoolBinding{&Ui::ZuSettingsWidget::restoreViewWhereWeLeftOffCheckBox,
+                    "view/restore_view_where_we_left_off"},
         BoolBinding{&Ui::ZuSettingsWidget::viewRenderAsyncCheckBox, "view/render_async"}}) {
     (ui->*binding.box)->blockSignals(true);
     (ui->*binding.box)->setChecked(value(binding.key).toBool());
@@ -270,8 +293,9 @@ bool ZuSettingsWidget::saveToSettings(ZuSettings* p_settings) {
     const QListWidgetItem* item = ui->fontDirsListWidget->item(row);
     if (!(item->flags() & Qt::ItemIsEnabled))
       continue;
-    dirs << item->data(FontDirPathRole).toString() +
-                (item->data(FontDirRecursiveRole).toBool() ? QStringLiteral("R") : QStringLiteral(" "));
+    dirs << item->data(FontDirPathRole).toString() + (item->data(FontDirRecursiveRole).toBool()
+                                                          ? QStringLiteral("R")
+                                                          : QStringLiteral(" "));
   }
   set("font/extra_font_dirs", dirs.join(QLatin1Char('|')));
   set("user/username_type", ui->userNameTypeComboBox->currentIndex());
@@ -289,7 +313,8 @@ bool ZuSettingsWidget::saveToSettings(ZuSettings* p_settings) {
     set(binding.key, (ui->*binding.combo)->currentIndex());
   for (const BoolBinding& binding : kSecurityBoxes)
     set(binding.key, (ui->*binding.box)->isChecked());
-  set("sidemenu/pages/edit_mode_on_by_default", ui->pagesSidemenuEditmodeOnByDefaultCheckBox->isChecked());
+  set("sidemenu/pages/edit_mode_on_by_default",
+      ui->pagesSidemenuEditmodeOnByDefaultCheckBox->isChecked());
   set("twain/use_64bit", ui->scannerArchComboBox->currentIndex() == 1);
   set("warnings/show_blackening_no_undo_info", ui->warnTextBlackeningCheckBox->isChecked());
   set("view/text_select_toolbar/enabled", ui->textSelectToolbarEnableCheckBox->isChecked());
@@ -442,7 +467,8 @@ void ZuSettingsWidget::onSettingsChangedTimerTimeout() {
     return;
   ui->applyButton->setEnabled(!store->equals(m_workingSettings, ZuSettings::DialogCategory));
   ZuSettings defaults;
-  ui->restoreDefaultsButton->setEnabled(!defaults.equals(m_workingSettings, ZuSettings::RestoreCategory));
+  ui->restoreDefaultsButton->setEnabled(
+      !defaults.equals(m_workingSettings, ZuSettings::RestoreCategory));
 }
 
 void ZuSettingsWidget::on_viewMenuTopVisibleCheckBox_stateChanged(int p_checkState) {
@@ -458,8 +484,8 @@ void ZuSettingsWidget::on_viewMenuRightVisibleCheckBox_stateChanged(int p_checkS
 }
 
 void ZuSettingsWidget::on_fontDirsAddButton_clicked() {
-  const QString folder = QFileDialog::getExistingDirectory(messageParent(), tr("Select font directory"),
-                                                           QString(), QFileDialog::ShowDirsOnly);
+  const QString folder = QFileDialog::getExistingDirectory(
+      messageParent(), tr("Select font directory"), QString(), QFileDialog::ShowDirsOnly);
   if (folder.isEmpty())
     return;
   auto* item = new QListWidgetItem(ui->fontDirsListWidget);

@@ -3,13 +3,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +25,9 @@ QString blockName(const QString& p_key) {
   }
   const QByteArray hash =
       QCryptographicHash::hash(p_key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-  return QStringLiteral("/zu_%1_%2_%3").arg(readable, QString::fromLatin1(hash)).arg(uint(::geteuid()));
+  return QStringLiteral("/zu_%1_%2_%3")
+      .arg(readable, QString::fromLatin1(hash))
+      .arg(uint(::geteuid()));
 }
 
 }  // namespace
@@ -38,8 +40,9 @@ ZuSharedBlock::~ZuSharedBlock() {
 
 void ZuSharedBlock::setError(Error p_error, const QString& p_what, int p_errno) {
   m_error = p_error;
-  m_errorString = p_errno ? QStringLiteral("%1: %2").arg(p_what, QString::fromLocal8Bit(std::strerror(p_errno)))
-                          : p_what;
+  m_errorString =
+      p_errno ? QStringLiteral("%1: %2").arg(p_what, QString::fromLocal8Bit(std::strerror(p_errno)))
+              : p_what;
 }
 
 bool ZuSharedBlock::create(int p_size) {
@@ -52,10 +55,13 @@ bool ZuSharedBlock::create(int p_size) {
     return false;
   }
   const QByteArray name = QFile::encodeName(m_name);
-  const int fd = ::shm_open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  const int fd =
+      ::shm_open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
     const int error = errno;
-    setError(error == EEXIST ? AlreadyExists : error == EACCES ? PermissionDenied : UnknownError,
+    setError(error == EEXIST   ? AlreadyExists
+             : error == EACCES ? PermissionDenied
+                               : UnknownError,
              QStringLiteral("ZuSharedBlock::create (shm_open)"), error);
     return false;
   }
@@ -78,7 +84,9 @@ bool ZuSharedBlock::attach() {
   const int fd = ::shm_open(name.constData(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) {
     const int error = errno;
-    setError(error == ENOENT ? NotFound : error == EACCES ? PermissionDenied : UnknownError,
+    setError(error == ENOENT   ? NotFound
+             : error == EACCES ? PermissionDenied
+                               : UnknownError,
              QStringLiteral("ZuSharedBlock::attach (shm_open)"), error);
     return false;
   }
@@ -96,7 +104,8 @@ bool ZuSharedBlock::map(int p_fd, bool p_created) {
   // Only a block of this account, that no one else may open, is ever read or written.
   if (info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     ::close(p_fd);
-    setError(PermissionDenied, QStringLiteral("ZuSharedBlock: the block belongs to someone else"), 0);
+    setError(PermissionDenied, QStringLiteral("ZuSharedBlock: the block belongs to someone else"),
+             0);
     return false;
   }
   if (info.st_size <= 0 || info.st_size > (1 << 30)) {

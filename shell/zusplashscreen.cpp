@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "shell/zuproductlinks.h"
 #include "services/zuupdateversion.h"
+#include "shell/zuproductlinks.h"
 #include "ui_zusplashwidget.h"
 
 ZuSplashWidget::ZuSplashWidget(QWidget* p_parent) : QWidget(p_parent), ui(new Ui::ZuSplashWidget) {

@@ -30,7 +30,9 @@ QString updateFolderAddress() {
 class ShowCurrentAndOlderUpdateNewsExtraLinkCallback : public ZuMessageBoxExtraLinkCallback {
  public:
   explicit ShowCurrentAndOlderUpdateNewsExtraLinkCallback(QWidget* p_widget) : m_widget(p_widget) {}
-  void onLinkActivated() override { ZuUpdateNewsHelper::instance()->showNewsForCurrentVersion(m_widget); }
+  void onLinkActivated() override {
+    ZuUpdateNewsHelper::instance()->showNewsForCurrentVersion(m_widget);
+  }
 
  private:
   QWidget* m_widget;
@@ -48,14 +50,24 @@ QString ZuUpdateHelper::updaterPath() const {
   return ZuOwnPrograms::findOwn({QStringLiteral("tools/updater/updater")});
 }
 
-QStringList ZuUpdateHelper::updaterArguments(bool p_flag1, bool p_flag2, bool p_flag3,
-                                             bool p_flag4, bool p_flag5) const {
+QStringList ZuUpdateHelper::updaterArguments(bool p_flag1,
+                                             bool p_flag2,
+                                             bool p_flag3,
+                                             bool p_flag4,
+                                             bool p_flag5) const {
   const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
   QString programFile = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
   if (programFile.startsWith(programDir))
     programFile = programFile.mid(programDir.size() + 1);
-  return {ZuProductLinks::productTitle(), programDir, programFile, historyUrl(),
-          flag(p_flag1), flag(p_flag2), flag(p_flag3), flag(p_flag4), flag(p_flag5)};
+  return {ZuProductLinks::productTitle(),
+          programDir,
+          programFile,
+          historyUrl(),
+          flag(p_flag1),
+          flag(p_flag2),
+          flag(p_flag3),
+          flag(p_flag4),
+          flag(p_flag5)};
 }
 
 QStringList ZuUpdateHelper::downloadArguments(const QString& p_address,
@@ -88,17 +100,29 @@ int ZuUpdateHelper::start(const QStringList& p_arguments, bool p_wait) {
   return process.exitCode();
 }
 
-int ZuUpdateHelper::runUpdater(bool p_flag1, bool p_flag2, bool p_flag3, bool p_flag4,
-                               bool p_flag5, bool p_elevated, bool p_wait) {
+int ZuUpdateHelper::runUpdater(bool p_flag1,
+                               bool p_flag2,
+                               bool p_flag3,
+                               bool p_flag4,
+                               bool p_flag5,
+                               bool p_elevated,
+                               bool p_wait) {
   // Nothing is raised here: an updater that must write where the user can't asks for the
   // rights itself.
   Q_UNUSED(p_elevated);
   return start(updaterArguments(p_flag1, p_flag2, p_flag3, p_flag4, p_flag5), p_wait);
 }
 
-int ZuUpdateHelper::downloadFile(const QString& p_address, const QString& p_destination,
-                                 bool p_flag1, bool p_flag2, bool p_flag3, bool p_flag4,
-                                 bool p_flag5, bool p_flag6, bool p_elevated, bool p_wait) {
+int ZuUpdateHelper::downloadFile(const QString& p_address,
+                                 const QString& p_destination,
+                                 bool p_flag1,
+                                 bool p_flag2,
+                                 bool p_flag3,
+                                 bool p_flag4,
+                                 bool p_flag5,
+                                 bool p_flag6,
+                                 bool p_elevated,
+                                 bool p_wait) {
   Q_UNUSED(p_elevated);
   const bool flags[6] = {p_flag1, p_flag2, p_flag3, p_flag4, p_flag5, p_flag6};
   return start(downloadArguments(p_address, p_destination, flags), p_wait);
@@ -139,8 +163,9 @@ int ZuUpdateHelper::checkForUpdatesAtStart(bool* p_quitRequested, QWidget* p_wid
 int ZuUpdateHelper::installUpdate(bool* p_quitRequested, QWidget* p_widget) {
   if (p_quitRequested)
     *p_quitRequested = false;
-  return askAndInstall(tr("The application will be closed in order to install the update.\n\nContinue?"),
-                       p_quitRequested, p_widget);
+  return askAndInstall(
+      tr("The application will be closed in order to install the update.\n\nContinue?"),
+      p_quitRequested, p_widget);
 }
 
 QString ZuUpdateHelper::historyUrl() const {

@@ -24,16 +24,32 @@ class ZuUpdateHelper : public QObject {
   QString updaterPath() const;
 
   // The updater's arguments for a run and for a download.
-  QStringList updaterArguments(bool p_flag1, bool p_flag2, bool p_flag3, bool p_flag4,
+  QStringList updaterArguments(bool p_flag1,
+                               bool p_flag2,
+                               bool p_flag3,
+                               bool p_flag4,
                                bool p_flag5) const;
-  static QStringList downloadArguments(const QString& p_address, const QString& p_destination,
+  static QStringList downloadArguments(const QString& p_address,
+                                       const QString& p_destination,
                                        const bool (&p_flags)[6]);
 
-  int runUpdater(bool p_flag1, bool p_flag2, bool p_flag3, bool p_flag4, bool p_flag5,
-                 bool p_elevated, bool p_wait);
-  int downloadFile(const QString& p_address, const QString& p_destination, bool p_flag1,
-                   bool p_flag2, bool p_flag3, bool p_flag4, bool p_flag5, bool p_flag6,
-                   bool p_elevated, bool p_wait);
+  int runUpdater(bool p_flag1,
+                 bool p_flag2,
+                 bool p_flag3,
+                 bool p_flag4,
+                 bool p_flag5,
+                 bool p_elevated,
+                 bool p_wait);
+  int downloadFile(const QString& p_address,
+                   const QString& p_destination,
+                   bool p_flag1,
+                   bool p_flag2,
+                   bool p_flag3,
+                   bool p_flag4,
+                   bool p_flag5,
+                   bool p_flag6,
+                   bool p_elevated,
+                   bool p_wait);
 
   int checkForUpdates();
   int checkForUpdatesAtStart(bool* p_quitRequested, QWidget* p_widget);

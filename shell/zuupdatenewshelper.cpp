@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
+#include "services/zuguiutils.h"
 #include "shell/zuapplication.h"
 #include "shell/zuproductlinks.h"
 #include "shell/zuupdatehelper.h"
-#include "services/zuguiutils.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -41,7 +41,8 @@ QString ZuUpdateNewsHelper::currentLanguageTag() const {
 }
 
 QList<QSharedPointer<ZuUpdateNewsHelper::News>> ZuUpdateNewsHelper::parseNews(
-    const QString& p_xml, const QString& p_languageTag) {
+    const QString& p_xml,
+    const QString& p_languageTag) {
   QList<QSharedPointer<News>> news;
   QDomDocument doc;
   if (!doc.setContent(p_xml))
@@ -53,7 +54,8 @@ QList<QSharedPointer<ZuUpdateNewsHelper::News>> ZuUpdateNewsHelper::parseNews(
   for (int i = 0; i < entries.size(); ++i) {
     const QDomElement entry = entries.at(i).toElement();
     if (!entry.hasAttribute(QStringLiteral("for-version")) ||
-        !entry.hasAttribute(QStringLiteral("format")) || !entry.hasAttribute(QStringLiteral("lang")))
+        !entry.hasAttribute(QStringLiteral("format")) ||
+        !entry.hasAttribute(QStringLiteral("lang")))
       continue;
     const QString versionText = entry.attribute(QStringLiteral("for-version"));
     const std::optional<ZuUpdateVersion> version = ZuUpdateVersion::parse(versionText);
@@ -81,7 +83,8 @@ QList<QSharedPointer<ZuUpdateNewsHelper::News>> ZuUpdateNewsHelper::parseNews(
   return news;
 }
 
-void ZuUpdateNewsHelper::readNews(QList<QSharedPointer<News>>& p_news, const QString& p_languageTag) {
+void ZuUpdateNewsHelper::readNews(QList<QSharedPointer<News>>& p_news,
+                                  const QString& p_languageTag) {
   p_news.clear();
   ZuUpdateHelper::instance()->downloadNews();
   ZuApplication* app = ZuApplication::instance();
@@ -121,14 +124,17 @@ void ZuUpdateNewsHelper::showNewsForCurrentVersion(QWidget* p_widget) {
     showNewsWindow(p_widget ? p_widget->window() : nullptr, true, newer, rest);
 }
 
-void ZuUpdateNewsHelper::showNewsWindow(QWidget* p_parent, bool p_foldable,
-                                        const QString& p_newText, const QString& p_oldText) {
+void ZuUpdateNewsHelper::showNewsWindow(QWidget* p_parent,
+                                        bool p_foldable,
+                                        const QString& p_newText,
+                                        const QString& p_oldText) {
   auto* window = new ZuCustomTitlebarWindow(p_parent);
   window->setClosesOnEscape(true);
   window->setObjectName(QStringLiteral("updateNewsWindow"));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::WindowModal);
-  window->setWindowTitle(tr("Hints on changes") + QStringLiteral(" - ") + ZuProductLinks::productTitle());
+  window->setWindowTitle(tr("Hints on changes") + QStringLiteral(" - ") +
+                         ZuProductLinks::productTitle());
   window->setCentralWidget(new ZuUpdateNewsWidget(window, p_foldable, p_newText, p_oldText));
   QEventLoop loop;
   connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -136,8 +142,10 @@ void ZuUpdateNewsHelper::showNewsWindow(QWidget* p_parent, bool p_foldable,
   loop.exec();
 }
 
-ZuUpdateNewsWidget::ZuUpdateNewsWidget(QWidget* p_parent, bool p_foldable,
-                                       const QString& p_newText, const QString& p_oldText)
+ZuUpdateNewsWidget::ZuUpdateNewsWidget(QWidget* p_parent,
+                                       bool p_foldable,
+                                       const QString& p_newText,
+                                       const QString& p_oldText)
     : QWidget(p_parent) {
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
@@ -194,7 +202,8 @@ ZuUpdateNewsWidget::ZuUpdateNewsWidget(QWidget* p_parent, bool p_foldable,
   bottomLayout->setContentsMargins(5, 5, 5, 5);
   bottomLayout->setSpacing(5);
   bottomLayout->addStretch(1);
-  auto* closeButton = new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Close"), bottomBar);
+  auto* closeButton =
+      new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Close"), bottomBar);
   closeButton->setObjectName(QStringLiteral("closeButton"));
   closeButton->setIconSize(QSize(24, 24));
   closeButton->setDefault(true);
@@ -209,9 +218,9 @@ void ZuUpdateNewsWidget::onFoldUnfoldLinkLabelLinkActivated(const QString& p_lin
     return;
   const bool show = !m_oldLabel->isVisibleTo(this);
   m_oldLabel->setVisible(show);
-  m_foldLink->setText(linkHtml(QStringLiteral("fold-unfold"),
-                               show ? tr("Show only new hints on changes")
-                                    : tr("Show all hints on changes")));
+  m_foldLink->setText(
+      linkHtml(QStringLiteral("fold-unfold"),
+               show ? tr("Show only new hints on changes") : tr("Show all hints on changes")));
 }
 
 void ZuUpdateNewsWidget::onCloseButtonClicked() {

@@ -34,7 +34,9 @@ class ZuUpdateNewsHelper : public QObject {
   void showAllNews(QWidget* p_widget);
   void showNewsForCurrentVersion(QWidget* p_widget);
   // The news window over p_parent; waits until it closes.
-  void showNewsWindow(QWidget* p_parent, bool p_foldable, const QString& p_newText,
+  void showNewsWindow(QWidget* p_parent,
+                      bool p_foldable,
+                      const QString& p_newText,
                       const QString& p_oldText);
 
  private:
@@ -47,7 +49,9 @@ class ZuUpdateNewsWidget : public QWidget {
   Q_OBJECT
 
  public:
-  ZuUpdateNewsWidget(QWidget* p_parent, bool p_foldable, const QString& p_newText,
+  ZuUpdateNewsWidget(QWidget* p_parent,
+                     bool p_foldable,
+                     const QString& p_newText,
                      const QString& p_oldText);
 
   QLabel* newTextLabel() const { return m_newLabel; }

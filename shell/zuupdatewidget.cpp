@@ -3,20 +3,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QScreen>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "shell/zuapplication.h"
-#include "shell/zuupdatehelper.h"
-#include "shell/zuupdatenewshelper.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
 #include "services/zuupdateversion.h"
+#include "shell/zuapplication.h"
+#include "shell/zuupdatehelper.h"
+#include "shell/zuupdatenewshelper.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace {
@@ -66,7 +66,8 @@ ZuUpdateWidget::ZuUpdateWidget(QWidget* p_parent) : QWidget(p_parent) {
   connect(m_actionButton, &QPushButton::clicked, this,
           &ZuUpdateWidget::onCheckForOrInstallUpdatesButtonClicked);
   buttons->addWidget(m_actionButton);
-  auto* closeButton = new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Close"), this);
+  auto* closeButton =
+      new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Close"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
   closeButton->setIconSize(QSize(24, 24));
   closeButton->setShortcut(QKeySequence(QStringLiteral("Return")));
@@ -87,8 +88,10 @@ void ZuUpdateWidget::placeOverParent(QWidget* p_window, QWidget* p_parent) {
   geometry.moveCenter(over->frameGeometry().center());
   if (QScreen* screen = over->screen()) {
     const QRect area = screen->availableGeometry();
-    geometry.moveLeft(qBound(area.left(), geometry.left(), qMax(area.left(), area.right() - geometry.width() + 1)));
-    geometry.moveTop(qBound(area.top(), geometry.top(), qMax(area.top(), area.bottom() - geometry.height() + 1)));
+    geometry.moveLeft(qBound(area.left(), geometry.left(),
+                             qMax(area.left(), area.right() - geometry.width() + 1)));
+    geometry.moveTop(qBound(area.top(), geometry.top(),
+                            qMax(area.top(), area.bottom() - geometry.height() + 1)));
   }
   p_window->move(geometry.topLeft());
 }
@@ -136,8 +139,9 @@ void ZuUpdateWidget::checkForUpdates() {
   if (result == 19) {
     text = tr("No updates available. The program is up to date.");
   } else if (result == 20) {
-    text = tr("A newer version of the program is available. However, this must be installed and "
-              "is not available via the automatic update.");
+    text =
+        tr("A newer version of the program is available. However, this must be installed and "
+           "is not available via the automatic update.");
   } else if (result >= 21 && result <= 23) {
     text = tr("An update to a newer version of the program is available.");
     setInstallMode(true);

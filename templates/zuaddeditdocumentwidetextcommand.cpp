@@ -31,7 +31,8 @@ struct KindInfo {
 
 KindInfo infoOf(int p_kind) {
   if (p_kind >= 0 && p_kind <= 8) {
-    static const int targets[] = {Private::HeaderKind, Private::FooterKind, Private::PageNumberingKind};
+    static const int targets[] = {Private::HeaderKind, Private::FooterKind,
+                                  Private::PageNumberingKind};
     return {targets[p_kind / 3], static_cast<Action>(p_kind % 3)};
   }
   if (p_kind == 9)
@@ -44,23 +45,28 @@ KindInfo infoOf(int p_kind) {
 QString warningFor(int p_target, bool p_exists) {
   switch (p_target) {
     case Private::HeaderKind:
-      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
-                            "A header already exists in the document, remove it first to add a new one.")
-                      : ZuAddEditDocumentWideTextEditCommand::tr(
-                            "No header exist in the document, add a new one first to edit it.");
+      return p_exists
+                 ? ZuAddEditDocumentWideTextEditCommand::tr(
+                       "A header already exists in the document, remove it first to add a new one.")
+                 : ZuAddEditDocumentWideTextEditCommand::tr(
+                       "No header exist in the document, add a new one first to edit it.");
     case Private::FooterKind:
-      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
-                            "A footer already exists in the document, remove it first to add a new one.")
-                      : ZuAddEditDocumentWideTextEditCommand::tr(
-                            "No footer exist in the document, add a new one first to edit it.");
+      return p_exists
+                 ? ZuAddEditDocumentWideTextEditCommand::tr(
+                       "A footer already exists in the document, remove it first to add a new one.")
+                 : ZuAddEditDocumentWideTextEditCommand::tr(
+                       "No footer exist in the document, add a new one first to edit it.");
     case Private::PageNumberingKind:
       return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
-                            "Automatic page numbering already exists in the document, remove it first to add new one.")
+                            "Automatic page numbering already exists in the document, remove it "
+                            "first to add new one.")
                       : ZuAddEditDocumentWideTextEditCommand::tr(
-                            "No automatic page numbering exist in the document, add it first to edit it.");
+                            "No automatic page numbering exist in the document, add it first to "
+                            "edit it.");
     default:
       return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
-                            "A watermark already exists in the document, remove it first to add new one.")
+                            "A watermark already exists in the document, remove it first to add "
+                            "new one.")
                       : ZuAddEditDocumentWideTextEditCommand::tr(
                             "No watermark exist in the document, add a new one first to edit it.");
   }
@@ -76,9 +82,12 @@ ZuAddEditDocumentWideTextEditCommand::ZuAddEditDocumentWideTextEditCommand(
     ZuCommandContext* p_context,
     int p_kind,
     ZuPDFWatermarkTemplateManager* (*p_watermarks)())
-    : ZuCommand(ZuCommandIds::documentWideTextEdit(p_kind), p_context), m_kind(p_kind), m_watermarks(p_watermarks) {}
+    : ZuCommand(ZuCommandIds::documentWideTextEdit(p_kind), p_context),
+      m_kind(p_kind),
+      m_watermarks(p_watermarks) {}
 
-ZuAddEditDocumentWideTextEditCommand::ImageChooser& ZuAddEditDocumentWideTextEditCommand::imageChooser() {
+ZuAddEditDocumentWideTextEditCommand::ImageChooser&
+ZuAddEditDocumentWideTextEditCommand::imageChooser() {
   static ImageChooser s_chooser = [](QWidget* p_parent) {
     return QFileDialog::getOpenFileName(p_parent, tr("Open image file"), QString(),
                                         tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
@@ -107,13 +116,15 @@ bool ZuAddEditDocumentWideTextEditCommand::checkImage(const QString& p_path,
   if (image.isNull()) {
     ZuMessageBox::showMessage(p_parent, tr("Error"),
                               tr("Failed to load image from file.") + QLatin1Char('\n') +
-                                  tr("Invalid file format.") + QLatin1Char('\n') + QLatin1Char('\n') + path,
+                                  tr("Invalid file format.") + QLatin1Char('\n') +
+                                  QLatin1Char('\n') + path,
                               ZuMessageBox::Ok, ZuMessageBox::Error);
     return false;
   }
   if (image.width() <= 0 || image.height() <= 0) {
     ZuMessageBox::showMessage(p_parent, tr("Error"),
-                              tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
+                              tr("Failed to load image from file.") + QLatin1Char('\n') +
+                                  tr("Invalid image size") +
                                   QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) +
                                   QLatin1Char('\n') + QLatin1Char('\n') + path,
                               ZuMessageBox::Ok, ZuMessageBox::Error);
@@ -136,7 +147,9 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
     return ZuCommandResult::WrongContext;
   ZuPDFDocument* document = view->pdfDocument();
   Private* data = document ? document->privateData() : nullptr;
-  auto* item = data ? dynamic_cast<Private::TextDocumentsItem*>(data->item(Private::TextDocumentsId)) : nullptr;
+  auto* item = data
+                   ? dynamic_cast<Private::TextDocumentsItem*>(data->item(Private::TextDocumentsId))
+                   : nullptr;
   if (!item)
     return ZuCommandResult::NothingToDoOrFailed;
   QWidget* parent = view->window();
@@ -144,8 +157,8 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
   const KindInfo info = infoOf(m_kind);
   const bool existed = item->textDocument(info.target) != nullptr;
   if ((info.action == AddOnly && existed) || (info.action == EditOnly && !existed)) {
-    ZuMessageBox::showMessage(parent, tr("Warning"), warningFor(info.target, existed), ZuMessageBox::Ok,
-                              ZuMessageBox::Warning);
+    ZuMessageBox::showMessage(parent, tr("Warning"), warningFor(info.target, existed),
+                              ZuMessageBox::Ok, ZuMessageBox::Warning);
     return ZuCommandResult::NothingToDoOrFailed;
   }
 
@@ -200,9 +213,10 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
   view->setActiveTool(ZuPDFToolId::HandEditor);
   if (target) {
     if (ZuPDFDocumentSingleView* single = view->activeSingleView()) {
-      ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Command, id()), ZuReportChangeSelection,
-                            ZuReportCategoryTextDocument,
-                            {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(target, single->actualPageNr())});
+      ZuChangeReport report(
+          ZuChangeReportOrigin(ZuChangeReportOrigin::Command, id()), ZuReportChangeSelection,
+          ZuReportCategoryTextDocument,
+          {new ZuPDFBasePrivateData::BaseTextDocumentReportEntity(target, single->actualPageNr())});
       view->processChangeReport(&report);
       single->setFocus();
     }

@@ -18,8 +18,9 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
-ZuAddSignTemplateToDocumentCommand::ZuAddSignTemplateToDocumentCommand(ZuCommandContext* p_context,
-                                                                       ZuPDFSignTemplateManager* (*p_managers)())
+ZuAddSignTemplateToDocumentCommand::ZuAddSignTemplateToDocumentCommand(
+    ZuCommandContext* p_context,
+    ZuPDFSignTemplateManager* (*p_managers)())
     : ZuCommand(ZuCommandIds::AddSignTemplateToDocument, p_context), m_managers(p_managers) {}
 
 int ZuAddSignTemplateToDocumentCommand::exec() {
@@ -103,8 +104,8 @@ int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view,
       p_centre ? centreInside(page->box(), size, rotation, *p_centre) : page->box().center();
   sign->setPosition(positionForCentre(centre, size, rotation));
   sign->setRotation(rotation);
-  if (!ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp, sign->position(), sign->rotation(), true,
-                                      sign->size(), false, nullptr, true)) {
+  if (!ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp, sign->position(),
+                                      sign->rotation(), true, sign->size(), false, nullptr, true)) {
     signs->take(sign);
     delete sign;
     return -1;

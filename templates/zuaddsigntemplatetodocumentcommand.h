@@ -25,7 +25,8 @@ class ZuAddSignTemplateToDocumentCommand : public ZuCommand {
     bool byClick;
   };
 
-  ZuAddSignTemplateToDocumentCommand(ZuCommandContext* p_context, ZuPDFSignTemplateManager* (*p_managers)());
+  ZuAddSignTemplateToDocumentCommand(ZuCommandContext* p_context,
+                                     ZuPDFSignTemplateManager* (*p_managers)());
 
   // The placing itself, for the view's page |p_pageIndex|, centred on the page or, when
   // |p_centre| is given (PdfPage space), at that point as far as the sign fits inside the

@@ -34,13 +34,17 @@ double degrees(const QPointF& p_v) {
 }  // namespace
 
 ZuPDFCommentStampInteractable::ZuPDFCommentStampInteractable(ZuPDFDocumentView* p_view,
-                                                             FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex)
+                                                             FPDF_ZU_ANNOTATION p_annotation,
+                                                             int p_pageIndex)
     : ZuPDFCommentInteractable(p_view, p_annotation, p_pageIndex) {
   reloadHandles();
 }
 
-QPolygonF ZuPDFCommentStampInteractable::stampHandleFrame(const QPointF& p_origin, const QPointF& p_u,
-                                                          const QPointF& p_v, double p_lengthU, double p_lengthV) {
+QPolygonF ZuPDFCommentStampInteractable::stampHandleFrame(const QPointF& p_origin,
+                                                          const QPointF& p_u,
+                                                          const QPointF& p_v,
+                                                          double p_lengthU,
+                                                          double p_lengthV) {
   return QPolygonF(boxGripPoints(p_origin, p_v, p_u, p_lengthV, p_lengthU));
 }
 
@@ -51,7 +55,8 @@ bool ZuPDFCommentStampInteractable::readStampInfo(ZuPDFStampInfo* p_info) const 
   const ZuEngineLock lock;
   if (!FPDFAnnotDict_HasGeneratedAP(document, annotation()))
     return false;
-  return ZuPDFStampAppearance::parseInfo(ZuPDFAnnotationHelper::appearanceStreamText(annotation(), 0), p_info);
+  return ZuPDFStampAppearance::parseInfo(
+      ZuPDFAnnotationHelper::appearanceStreamText(annotation(), 0), p_info);
 }
 
 QPolygonF ZuPDFCommentStampInteractable::stampQuad(bool* p_fromStampInfo) const {
@@ -65,8 +70,8 @@ QPolygonF ZuPDFCommentStampInteractable::stampQuad(bool* p_fromStampInfo) const 
                       info.matrix.map(QPointF(w, -h)), info.matrix.map(QPointF(w, h))});
   }
   const QRectF r = bounds().normalized();  // y up: top() is the smaller y
-  return QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.left(), r.top()), QPointF(r.right(), r.top()),
-                    QPointF(r.right(), r.bottom())});
+  return QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.left(), r.top()),
+                    QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom())});
 }
 
 void ZuPDFCommentStampInteractable::setHandlePositions(const QPolygonF& p_points, bool p_describe) {
@@ -75,13 +80,16 @@ void ZuPDFCommentStampInteractable::setHandlePositions(const QPolygonF& p_points
     handles.clear();
     for (int i = 0; i < 11; ++i) {
       const bool corner = i == 0 || i == 2 || i == 4 || i == 6 || i == 10;
-      ZuPDFInteractableHandle handle(QPointF(), ZuCursor::named(i == 8 ? QStringLiteral("rotate")
-                                                                        : QStringLiteral("interactMove")),
-                                     i, 1,
-                                     i == 0 ? ZuPDFInteractableHandle::LineToNext
-                                            : i == 10 ? ZuPDFInteractableHandle::LineFromPrevious
-                                                      : ZuPDFInteractableHandle::BothLines,
-                                     i == 8 ? 10.0 : corner ? 8.0 : 6.0, 10.0, i < 9, i < 9, i != 8);
+      ZuPDFInteractableHandle handle(
+          QPointF(),
+          ZuCursor::named(i == 8 ? QStringLiteral("rotate") : QStringLiteral("interactMove")), i, 1,
+          i == 0    ? ZuPDFInteractableHandle::LineToNext
+          : i == 10 ? ZuPDFInteractableHandle::LineFromPrevious
+                    : ZuPDFInteractableHandle::BothLines,
+          i == 8   ? 10.0
+          : corner ? 8.0
+                   : 6.0,
+          10.0, i < 9, i < 9, i != 8);
       handles.append(handle);
     }
   }
@@ -121,14 +129,19 @@ void ZuPDFCommentStampInteractable::reloadHandles() {
   setHandlePositions(stampHandleFrame(q[0], u, v, length(q[1] - q[0]), length(q[3] - q[0])), true);
 }
 
-void ZuPDFCommentStampInteractable::gripDragStarted(ZuPDFDocumentSingleView*, int p_grip, Qt::KeyboardModifiers) {
+void ZuPDFCommentStampInteractable::gripDragStarted(ZuPDFDocumentSingleView*,
+                                                    int p_grip,
+                                                    Qt::KeyboardModifiers) {
   const int opposite = oppositeResizeGripExtended(p_grip % 11);
   if (opposite >= 0 && opposite < grips().size())
     m_anchor = grips()[opposite].position;
 }
 
-void ZuPDFCommentStampInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF& p_start,
-                                                  const QPointF&, Qt::KeyboardModifiers p_modifiers) {
+void ZuPDFCommentStampInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                                  int p_grip,
+                                                  const QPointF& p_start,
+                                                  const QPointF&,
+                                                  Qt::KeyboardModifiers p_modifiers) {
   if (!documentView() || p_grip < 0 || p_grip >= grips().size())
     return;
   bool fromInfo = false;
@@ -160,8 +173,8 @@ void ZuPDFCommentStampInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int 
     t.rotate(theta);
     const double r = qDegreesToRadians(theta);
     frame = stampHandleFrame(centre + t.map(QPointF(-box.width() / 2, box.height() / 2)),
-                             QPointF(std::sin(r), -std::cos(r)), QPointF(std::cos(r), std::sin(r)), box.height(),
-                             box.width());
+                             QPointF(std::sin(r), -std::cos(r)), QPointF(std::cos(r), std::sin(r)),
+                             box.height(), box.width());
   } else {
     if (i == 0 || i == 2 || i == 4 || i == 6) {
       if (constrained) {
@@ -207,7 +220,8 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
   const int id = annotationId();
   if (id < 0)
     return false;
-  const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(annotation(), QDateTime::currentDateTime());
+  const QDateTime oldDate =
+      ZuPDFAnnotationHelper::modificationDate(annotation(), QDateTime::currentDateTime());
   ZuPDFStampInfo info;
   if (readStampInfo(&info)) {
     const double w = info.width / 2.0, h = info.height / 2.0;
@@ -216,8 +230,9 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
     if (!QTransform::quadToQuad(local, p_target, matrix) || !matrix.isInvertible())
       return false;
     const QString oldText = ZuPDFAnnotationHelper::appearanceStreamText(annotation(), 0);
-    const QString newText = ZuPDFStampAppearance::header(info.width, info.height, matrix, true) +
-                            oldText.mid(info.bodyStart).replace(QRegExp(QStringLiteral("^\\n")), QString());
+    const QString newText =
+        ZuPDFStampAppearance::header(info.width, info.height, matrix, true) +
+        oldText.mid(info.bodyStart).replace(QRegExp(QStringLiteral("^\\n")), QString());
     const QRectF box(-w, -h, 2 * w, 2 * h);
     p_command->addStampAdvanced(id, oldDate, oldText, newText, toRect(info.matrix.mapRect(box)),
                                 toRect(matrix.mapRect(box)));
@@ -232,20 +247,25 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
   return true;
 }
 
-bool ZuPDFCommentStampInteractable::addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command, double p_dx,
+bool ZuPDFCommentStampInteractable::addMove(ZuPDFAnnotationsTransformUndoRedoCmd* p_command,
+                                            double p_dx,
                                             double p_dy) const {
   if (!isMovable())
     return false;
   return addTransform(p_command, stampQuad(nullptr).translated(p_dx, p_dy));
 }
 
-void ZuPDFCommentStampInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int p_grip, Qt::KeyboardModifiers) {
+void ZuPDFCommentStampInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
+                                                     int p_grip,
+                                                     Qt::KeyboardModifiers) {
   if (!documentView() || p_grip < 0 || grips().size() < 11) {
     reloadHandles();
     return;
   }
-  const QPolygonF target({grips()[0].position, grips()[2].position, grips()[4].position, grips()[6].position});
-  auto* command = new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
+  const QPolygonF target(
+      {grips()[0].position, grips()[2].position, grips()[4].position, grips()[6].position});
+  auto* command =
+      new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
   if (!addTransform(command, target) || command->recordCount() == 0) {
     delete command;
     reloadHandles();

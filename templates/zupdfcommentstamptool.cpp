@@ -92,10 +92,11 @@ FPDF_ZU_ANNOTATION ZuPDFCommentStampTool::createStamp(int p_pageIndex, const QPo
     return nullptr;
   const int id = markAnnotationForUndo(p_pageIndex, annotation);
   if (id >= 0)
-    ZuPDFEditRecording::push(documentView(), new ZuPDFCommentStampCreateUndoRedoCmd(
-                                                 p_pageIndex, id, who.uuid, who.author, who.date, p_point, stamp));
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(), ZuReportChangeNew,
-                             p_pageIndex, {annotation});
+    ZuPDFEditRecording::push(documentView(),
+                             new ZuPDFCommentStampCreateUndoRedoCmd(
+                                 p_pageIndex, id, who.uuid, who.author, who.date, p_point, stamp));
+  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Tool, this->id(),
+                             ZuReportChangeNew, p_pageIndex, {annotation});
   return annotation;
 }
 
@@ -124,6 +125,7 @@ void ZuPDFCommentStampTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_p
   p_painter->translate(m_mouse);
   p_painter->rotate(stamp->rotation());
   const QSizeF size = stamp->size() * factor;
-  p_painter->drawImage(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()), m_preview);
+  p_painter->drawImage(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()),
+                       m_preview);
   p_painter->restore();
 }

@@ -36,7 +36,10 @@ using ZuPDFBoxGrips::length;
 using ZuPDFBoxGrips::unit;
 
 // The eight handle points: P0, P1, P2, P3, top middle, rotation, top middle, P0.
-QPolygonF signHandleFrame(const QPointF& p_origin, const QPointF& p_u, const QPointF& p_v, double p_lengthU,
+QPolygonF signHandleFrame(const QPointF& p_origin,
+                          const QPointF& p_u,
+                          const QPointF& p_v,
+                          double p_lengthU,
                           double p_lengthV) {
   const QPointF p1 = p_origin + p_u * p_lengthU, p3 = p_origin + p_v * p_lengthV;
   const QPointF p2 = p1 + p_v * p_lengthV, top = p_origin + p_v * (p_lengthV / 2);
@@ -59,7 +62,8 @@ OpenSelectionMove& openSelectionMove() {
 }
 
 // The open command when it still is the view's current step; null otherwise.
-ZuPDFSignTransformUndoRedoCmd* openCommandFor(ZuPDFDocumentView* p_view, const QPointF& p_start,
+ZuPDFSignTransformUndoRedoCmd* openCommandFor(ZuPDFDocumentView* p_view,
+                                              const QPointF& p_start,
                                               const QPointF& p_end) {
   OpenSelectionMove& move = openSelectionMove();
   if (!p_view || move.view != p_view || !move.entry || p_view->currentUndoRedoCmd() != move.entry ||
@@ -73,7 +77,8 @@ ZuPDFSignTransformUndoRedoCmd* openCommandFor(ZuPDFDocumentView* p_view, const Q
 
 }  // namespace
 
-ZuPDFSignInteractable::ZuPDFSignInteractable(ZuPDFDocumentView* p_view, const QSharedPointer<ZuPDFPage>& p_page,
+ZuPDFSignInteractable::ZuPDFSignInteractable(ZuPDFDocumentView* p_view,
+                                             const QSharedPointer<ZuPDFPage>& p_page,
                                              Sign* p_sign)
     : ZuPDFInteractable(p_view, p_page ? p_page->index() : -1), m_page(p_page), m_sign(p_sign) {
   rebuildHandles();
@@ -94,7 +99,8 @@ QPolygonF ZuPDFSignInteractable::signPolygon(const QPointF& p_position,
   return QPolygonF({p0, p1, p1 + (p3 - p0), p3});
 }
 
-QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentView* p_view, int p_pageIndex,
+QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentView* p_view,
+                                                                 int p_pageIndex,
                                                                  const QPointF& p_point) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   if (!document)
@@ -108,7 +114,8 @@ QSharedPointer<ZuPDFInteractable> ZuPDFSignInteractable::atPoint(ZuPDFDocumentVi
   for (int i = signs->signs().size() - 1; i >= 0; --i) {
     Sign* sign = signs->signs()[i];
     if (signPolygon(*sign).containsPoint(p_point, Qt::OddEvenFill))
-      return QSharedPointer<ZuPDFInteractable>(new ZuPDFSignInteractable(p_view, page, sign), &QObject::deleteLater);
+      return QSharedPointer<ZuPDFInteractable>(new ZuPDFSignInteractable(p_view, page, sign),
+                                               &QObject::deleteLater);
   }
   return {};
 }
@@ -209,22 +216,26 @@ void ZuPDFSignInteractable::rebuildHandles() {
   setOutline(true, false);
   setFrame(false, 0);
   const QPolygonF q = m_sign ? signPolygon(*m_sign) : QPolygonF(4);
-  setHandlePositions(signHandleFrame(q[0], unit(q[1] - q[0]), unit(q[3] - q[0]), length(q[1] - q[0]),
-                                     length(q[3] - q[0])),
+  setHandlePositions(signHandleFrame(q[0], unit(q[1] - q[0]), unit(q[3] - q[0]),
+                                     length(q[1] - q[0]), length(q[3] - q[0])),
                      true);
 }
 
-void ZuPDFSignInteractable::gripDragMoved(ZuPDFDocumentSingleView*, int p_grip, const QPointF&, const QPointF&,
+void ZuPDFSignInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
+                                          int p_grip,
+                                          const QPointF&,
+                                          const QPointF&,
                                           Qt::KeyboardModifiers p_modifiers) {
   if (!m_sign || p_grip < 0 || p_grip >= grips().size())
     return;
   ZuPDFBoxGrips::Frame f;
-  if (ZuPDFBoxGrips::draggedFrame(signPolygon(*m_sign), p_grip, grips()[p_grip].position, grips()[0].position,
-                                  p_modifiers, nullptr, &f))
+  if (ZuPDFBoxGrips::draggedFrame(signPolygon(*m_sign), p_grip, grips()[p_grip].position,
+                                  grips()[0].position, p_modifiers, nullptr, &f))
     setHandlePositions(signHandleFrame(f.origin, f.down, f.right, f.height, f.width), false);
 }
 
-void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset, bool p_mergeIntoSelectionMove,
+void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset,
+                                            bool p_mergeIntoSelectionMove,
                                             const QPointF& p_dragStart) {
   if (!m_sign || grips().size() < 8)
     return;
@@ -248,7 +259,8 @@ void ZuPDFSignInteractable::commitTransform(const QPointF& p_offset, bool p_merg
   if (!view || !ZuPDFEditRecording::isUndoRecordingEnabled())
     return;
   if (p_mergeIntoSelectionMove) {
-    if (ZuPDFSignTransformUndoRedoCmd* open = openCommandFor(view, p_dragStart, p_dragStart + p_offset)) {
+    if (ZuPDFSignTransformUndoRedoCmd* open =
+            openCommandFor(view, p_dragStart, p_dragStart + p_offset)) {
       open->append(record);
       openSelectionMove().entry->setCostDirty();
       return;
@@ -276,20 +288,25 @@ void ZuPDFSignInteractable::replaceOnPage() {
   const ZuEngineLock lock;
   std::unique_ptr<ZuPDFSignTemplate> stamp(ZuPDFSignTemplate::fromByteArray(m_sign->data()));
   if (stamp) {
-    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
-    ZuPDFSignTemplate::placeOnPage(m_page.data(), m_sign->id(), stamp.get(), m_sign->position(), m_sign->rotation(),
-                                   true, m_sign->size(), found.found, found.previous, true);
+    const ZuPDFSignTemplate::FindResult found =
+        ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
+    ZuPDFSignTemplate::placeOnPage(m_page.data(), m_sign->id(), stamp.get(), m_sign->position(),
+                                   m_sign->rotation(), true, m_sign->size(), found.found,
+                                   found.previous, true);
   }
   m_page->writePrivateData();
   if (ZuPDFDocumentView* view = documentView()) {
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
-                          ZuReportCategorySign, {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                          ZuReportChangeChanged, ZuReportCategorySign,
+                          {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
     view->processChangeReport(&report);
     view->updateViews(true, false);
   }
 }
 
-void ZuPDFSignInteractable::setGeometry(const QPointF& p_position, const QSizeF& p_size, double p_rotation) {
+void ZuPDFSignInteractable::setGeometry(const QPointF& p_position,
+                                        const QSizeF& p_size,
+                                        double p_rotation) {
   if (!m_sign)
     return;
   m_sign->setPosition(p_position);
@@ -305,7 +322,8 @@ void ZuPDFSignInteractable::gripDragFinished(ZuPDFDocumentSingleView*, int, Qt::
   rebuildHandles();
 }
 
-void ZuPDFSignInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point,
+void ZuPDFSignInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                                        const QPointF& p_point,
                                         const QPointF& p_start) {
   const QPointF offset = p_point - p_start;
   if (offset != QPointF()) {
@@ -326,14 +344,18 @@ void ZuPDFSignInteractable::removeSign(bool p_dissolve) {
   bool hadAnchor = false;
   int anchorIndex = -1;
   if (!p_dissolve) {
-    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
+    const ZuPDFSignTemplate::FindResult found =
+        ZuPDFSignTemplate::findPlacedSign(m_page.data(), m_sign->id());
     hadAnchor = found.found;
-    anchorIndex = found.found && found.previous ? FPDFPage_GetObjectIndex(m_page->handle(), found.previous) : -1;
+    anchorIndex = found.found && found.previous
+                      ? FPDFPage_GetObjectIndex(m_page->handle(), found.previous)
+                      : -1;
     ZuPDFSignTemplate::removePlacedSigns(m_page.data(), m_sign->id(), true);
   }
   {
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeDeleted,
-                          ZuReportCategorySign, {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                          ZuReportChangeDeleted, ZuReportCategorySign,
+                          {new ZuPDFPagePrivateData::SignReportEntity(m_sign, pageIndex())});
     view->processChangeReport(&report);
   }
   signs->take(m_sign);
@@ -344,8 +366,9 @@ void ZuPDFSignInteractable::removeSign(bool p_dissolve) {
     m_sign->write(stream, false);
   }
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
-    ZuPDFEditRecording::push(view, new ZuPDFSignDeleteUndoRedoCmd(pageIndex(), m_sign->id(), bytes, hadAnchor,
-                                                                  anchorIndex, p_dissolve));
+    ZuPDFEditRecording::push(
+        view, new ZuPDFSignDeleteUndoRedoCmd(pageIndex(), m_sign->id(), bytes, hadAnchor,
+                                             anchorIndex, p_dissolve));
   delete m_sign;
   m_sign = nullptr;
   m_page->writePrivateData();
@@ -356,7 +379,9 @@ void ZuPDFSignInteractable::removeSign(bool p_dissolve) {
   }
 }
 
-void ZuPDFSignInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p_event, bool p_isManagerView) {
+void ZuPDFSignInteractable::keyPressEvent(ZuPDFDocumentSingleView*,
+                                          QKeyEvent* p_event,
+                                          bool p_isManagerView) {
   if (!p_event)
     return;
   if (p_isManagerView && interactionState() >= 1 && p_event->key() == Qt::Key_Delete) {
@@ -365,7 +390,8 @@ void ZuPDFSignInteractable::keyPressEvent(ZuPDFDocumentSingleView*, QKeyEvent* p
   }
 }
 
-void ZuPDFSignInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event,
+void ZuPDFSignInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                                              QMouseEvent* p_event,
                                               bool p_isManagerView) {
   ZuPDFInteractable::mouseReleaseEvent(p_view, p_event, p_isManagerView);
   if (!p_view || !p_event || p_event->isAccepted() || !p_isManagerView || interactionState() != 1 ||
@@ -377,7 +403,8 @@ void ZuPDFSignInteractable::mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, Q
     return;
   p_event->accept();
   QMenu menu;
-  QAction* remove = menu.addAction(tr("Remove sign"), this, &ZuPDFSignInteractable::onDeleteRequest);
+  QAction* remove =
+      menu.addAction(tr("Remove sign"), this, &ZuPDFSignInteractable::onDeleteRequest);
   remove->setShortcut(QKeySequence(tr("Del")));
   menu.addAction(tr("Dissolve sign"), this, &ZuPDFSignInteractable::onDissolveRequest);
   menu.exec(p_event->globalPos());

@@ -16,11 +16,14 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
   Q_OBJECT
 
  public:
-  ZuPDFSignInteractable(ZuPDFDocumentView* p_view, const QSharedPointer<ZuPDFPage>& p_page,
+  ZuPDFSignInteractable(ZuPDFDocumentView* p_view,
+                        const QSharedPointer<ZuPDFPage>& p_page,
                         ZuPDFPagePrivateData::Sign* p_sign);
 
   // The sign of the page whose drawn box holds the point (PdfPage space), topmost first.
-  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view, int p_pageIndex, const QPointF& p_point);
+  static QSharedPointer<ZuPDFInteractable> atPoint(ZuPDFDocumentView* p_view,
+                                                   int p_pageIndex,
+                                                   const QPointF& p_point);
   // The interactable of the sign a report names; null for another entity.
   static QSharedPointer<ZuPDFInteractable> forReportEntity(ZuPDFDocumentView* p_view,
                                                            const ZuReportEntity* p_entity);
@@ -41,12 +44,23 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter, bool p_isManagerView) override;
   QRectF bounds() const override;
   bool isSameObject(const ZuPDFInteractable* p_other) const override;
-  void gripDragMoved(ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_start, const QPointF& p_before,
+  void gripDragMoved(ZuPDFDocumentSingleView* p_view,
+                     int p_grip,
+                     const QPointF& p_start,
+                     const QPointF& p_before,
                      Qt::KeyboardModifiers p_modifiers) override;
-  void gripDragFinished(ZuPDFDocumentSingleView* p_view, int p_grip, Qt::KeyboardModifiers p_modifiers) override;
-  void endMoveDrag(ZuPDFDocumentSingleView* p_view, const QPointF& p_point, const QPointF& p_start) override;
-  void keyPressEvent(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event, bool p_isManagerView) override;
-  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_isManagerView) override;
+  void gripDragFinished(ZuPDFDocumentSingleView* p_view,
+                        int p_grip,
+                        Qt::KeyboardModifiers p_modifiers) override;
+  void endMoveDrag(ZuPDFDocumentSingleView* p_view,
+                   const QPointF& p_point,
+                   const QPointF& p_start) override;
+  void keyPressEvent(ZuPDFDocumentSingleView* p_view,
+                     QKeyEvent* p_event,
+                     bool p_isManagerView) override;
+  void mouseReleaseEvent(ZuPDFDocumentSingleView* p_view,
+                         QMouseEvent* p_event,
+                         bool p_isManagerView) override;
   void changeReported(ZuReportExtraInfos*) override { rebuildHandles(); }
 
   void rebuildHandles();
@@ -64,7 +78,8 @@ class ZuPDFSignInteractable : public ZuPDFInteractable {
   void setHandlePositions(const QPolygonF& p_points, bool p_describe);
   // Stores the geometry the handles show (moved by the offset) and records it; the end of a
   // selection move adds to the step the other selected signs of that move made.
-  void commitTransform(const QPointF& p_offset, bool p_mergeIntoSelectionMove,
+  void commitTransform(const QPointF& p_offset,
+                       bool p_mergeIntoSelectionMove,
                        const QPointF& p_dragStart = QPointF());
   void replaceOnPage();
 

@@ -12,7 +12,6 @@
 
 #include "fpdf_edit.h"
 
-
 #include <cmath>
 
 #include "model/zuimagefileprobe.h"
@@ -23,8 +22,8 @@
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplatefile.h"
 #include "text/zuftfontdatabase.h"
-#include "text/zuftlibrary.h"
 #include "text/zuftfontdbface.h"
+#include "text/zuftlibrary.h"
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextdocument.h"
 
@@ -63,11 +62,13 @@ QRectF fitted(const QSizeF& p_size, const QSizeF& p_box) {
     return QRectF(QPointF(), p_box);
   const double scale = std::min(p_box.width() / p_size.width(), p_box.height() / p_size.height());
   const QSizeF size = p_size * scale;
-  return QRectF(QPointF((p_box.width() - size.width()) / 2, (p_box.height() - size.height()) / 2), size);
+  return QRectF(QPointF((p_box.width() - size.width()) / 2, (p_box.height() - size.height()) / 2),
+                size);
 }
 
 FS_MATRIX toMatrix(const double p_m[6]) {
-  return FS_MATRIX{float(p_m[0]), float(p_m[1]), float(p_m[2]), float(p_m[3]), float(p_m[4]), float(p_m[5])};
+  return FS_MATRIX{float(p_m[0]), float(p_m[1]), float(p_m[2]),
+                   float(p_m[3]), float(p_m[4]), float(p_m[5])};
 }
 
 void markObject(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_signId) {
@@ -76,7 +77,10 @@ void markObject(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_signId
     FPDFPageObjMark_SetIntParam(p_document, p_object, mark, kIdKey, p_signId);
 }
 
-void insertObject(FPDF_PAGE p_page, FPDF_PAGEOBJECT p_object, bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor) {
+void insertObject(FPDF_PAGE p_page,
+                  FPDF_PAGEOBJECT p_object,
+                  bool p_insertAfterAnchor,
+                  FPDF_PAGEOBJECT p_anchor) {
   if (!p_insertAfterAnchor) {
     FPDFPage_InsertObject(p_page, p_object, 0);
     return;
@@ -127,7 +131,10 @@ FPDF_PAGEOBJECT vectorPath(const ZuPDFVectorSignTemplate* p_template) {
 }
 
 // A new image object of the file, or null (missing, unreadable or too large a file).
-FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document, FPDF_PAGE p_page, const QString& p_path, QSize* p_pixels) {
+FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document,
+                            FPDF_PAGE p_page,
+                            const QString& p_path,
+                            QSize* p_pixels) {
   if (p_path.isEmpty())
     return nullptr;
   // Checked as every image put into a document is, before any pixel memory is allocated.
@@ -141,8 +148,8 @@ FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document, FPDF_PAGE p_page, const QS
   if (image.isNull())
     return nullptr;
   image = image.convertToFormat(QImage::Format_ARGB32);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA, image.bits(),
-                                           image.bytesPerLine());
+  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
+                                           image.bits(), image.bytesPerLine());
   if (!bitmap)
     return nullptr;
   FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(p_document);
@@ -270,10 +277,14 @@ void ZuPDFVectorSignTemplate::write(QDataStream& p_stream, bool p_omitKind) cons
 
 ZuPDFSignTemplate* ZuPDFSignTemplate::createByKind(int p_kind) {
   switch (p_kind) {
-    case 0: return new ZuPDFImageSignTemplate();
-    case 1: return new ZuPDFTextSignTemplate();
-    case 2: return new ZuPDFVectorSignTemplate();
-    default: return nullptr;
+    case 0:
+      return new ZuPDFImageSignTemplate();
+    case 1:
+      return new ZuPDFTextSignTemplate();
+    case 2:
+      return new ZuPDFVectorSignTemplate();
+    default:
+      return nullptr;
   }
 }
 
@@ -303,8 +314,11 @@ ZuPDFSignTemplate* ZuPDFSignTemplate::fromByteArray(const QByteArray& p_bytes) {
 
 // ---- placement ----
 
-void ZuPDFSignTemplate::placementMatrix(const QSizeF& p_natural, const QPointF& p_position, double p_rotationDeg,
-                                        const QSizeF& p_box, double p_out[6]) {
+void ZuPDFSignTemplate::placementMatrix(const QSizeF& p_natural,
+                                        const QPointF& p_position,
+                                        double p_rotationDeg,
+                                        const QSizeF& p_box,
+                                        double p_out[6]) {
   const double a = p_rotationDeg * 0.017453292519943295;
   const QRectF fit = fitted(p_natural, p_box);
   const double dx = p_position.x() + fit.left() * std::cos(a) + fit.top() * std::sin(a);
@@ -322,12 +336,19 @@ void ZuPDFSignTemplate::placementMatrix(const QSizeF& p_natural, const QPointF& 
   p_out[5] = t.dy();
 }
 
-bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDFSignTemplate* p_template,
-                                    const QPointF& p_position, double p_rotationDeg, bool p_useGivenSize,
-                                    const QSizeF& p_size, bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor,
+bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page,
+                                    int p_signId,
+                                    const ZuPDFSignTemplate* p_template,
+                                    const QPointF& p_position,
+                                    double p_rotationDeg,
+                                    bool p_useGivenSize,
+                                    const QSizeF& p_size,
+                                    bool p_insertAfterAnchor,
+                                    FPDF_PAGEOBJECT p_anchor,
                                     bool p_regenerate) {
   const ZuEngineLock lock;
-  if (!p_page || !p_page->document() || !p_page->document()->handle() || !p_page->handle() || !p_template)
+  if (!p_page || !p_page->document() || !p_page->document()->handle() || !p_page->handle() ||
+      !p_template)
     return false;
   FPDF_DOCUMENT document = p_page->document()->handle();
   FPDF_PAGE page = p_page->handle();
@@ -339,8 +360,9 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDF
     object = existingObject(page, p_signId, FPDF_PAGEOBJ_IMAGE);
     QSize pixels = static_cast<const ZuPDFImageSignTemplate*>(p_template)->imageSize();
     if (!object) {
-      object = imageObject(document, page, static_cast<const ZuPDFImageSignTemplate*>(p_template)->imagePath(),
-                           &pixels);
+      object =
+          imageObject(document, page,
+                      static_cast<const ZuPDFImageSignTemplate*>(p_template)->imagePath(), &pixels);
       if (!object)
         return false;
       markObject(document, object, p_signId);
@@ -355,8 +377,8 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDF
     t.scale(fit.width(), fit.height());
     m[0] = t.m11(), m[1] = t.m12(), m[2] = t.m21(), m[3] = t.m22(), m[4] = t.dx(), m[5] = t.dy();
   } else if (p_template->kind() == 1) {
-    return placeText(p_page, p_signId, static_cast<const ZuPDFTextSignTemplate*>(p_template), p_position,
-                     p_rotationDeg, box, p_insertAfterAnchor, p_anchor, p_regenerate);
+    return placeText(p_page, p_signId, static_cast<const ZuPDFTextSignTemplate*>(p_template),
+                     p_position, p_rotationDeg, box, p_insertAfterAnchor, p_anchor, p_regenerate);
   } else {
     object = existingObject(page, p_signId, FPDF_PAGEOBJ_PATH);
     if (!object) {
@@ -413,13 +435,20 @@ const ZuFTFontDBFace* ZuPDFTextSignTemplate::defaultFace() {
 const ZuFTFontDBFace* ZuPDFTextSignTemplate::face() const {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTFontDatabase* database = library ? library->database() : nullptr;
-  const ZuFTFontDBFace* own = database && !m_fontId.isEmpty() ? database->faceByKey(m_fontId) : nullptr;
+  const ZuFTFontDBFace* own =
+      database && !m_fontId.isEmpty() ? database->faceByKey(m_fontId) : nullptr;
   return own ? own : defaultFace();
 }
 
-bool ZuPDFSignTemplate::placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTextSignTemplate* p_template,
-                                  const QPointF& p_position, double p_rotationDeg, const QSizeF& p_box,
-                                  bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate) {
+bool ZuPDFSignTemplate::placeText(ZuPDFPage* p_page,
+                                  int p_signId,
+                                  const ZuPDFTextSignTemplate* p_template,
+                                  const QPointF& p_position,
+                                  double p_rotationDeg,
+                                  const QSizeF& p_box,
+                                  bool p_insertAfterAnchor,
+                                  FPDF_PAGEOBJECT p_anchor,
+                                  bool p_regenerate) {
   ZuPDFTextDocumentWriter writer;
   writer.setMarkNames(QString::fromLatin1(kMarkName), QString::fromLatin1(kIdKey));
   ZuTextDocument document;
@@ -441,8 +470,9 @@ bool ZuPDFSignTemplate::placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTe
     document.setFontSize(p_template->fontSize(), 0, end);
   document.setAlignment(1, 0, end);
   writer.removeObjects(p_page, p_signId, false);
-  return writer.writeTextDocument(p_page, p_signId, &document, p_position, p_rotationDeg, true, p_box,
-                                  p_insertAfterAnchor, p_anchor, p_regenerate, false, nullptr) > 0;
+  return writer.writeTextDocument(p_page, p_signId, &document, p_position, p_rotationDeg, true,
+                                  p_box, p_insertAfterAnchor, p_anchor, p_regenerate, false,
+                                  nullptr) > 0;
 }
 
 ZuPDFSignTemplate::FindResult ZuPDFSignTemplate::findPlacedSign(ZuPDFPage* p_page, int p_signId) {
@@ -494,7 +524,8 @@ int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p
 
 // ---- manager ----
 
-ZuPDFSignTemplateManager::ZuPDFSignTemplateManager(const QString& p_filePath) : m_filePath(p_filePath) {
+ZuPDFSignTemplateManager::ZuPDFSignTemplateManager(const QString& p_filePath)
+    : m_filePath(p_filePath) {
   load();
 }
 
@@ -518,7 +549,8 @@ void ZuPDFSignTemplateManager::load() {
   for (qint32 i = 0; ok && i < count; ++i) {
     qint32 kind = -1;
     stream >> kind;
-    ZuPDFSignTemplate* made = stream.status() == QDataStream::Ok ? ZuPDFSignTemplate::createByKind(kind) : nullptr;
+    ZuPDFSignTemplate* made =
+        stream.status() == QDataStream::Ok ? ZuPDFSignTemplate::createByKind(kind) : nullptr;
     // Records carry no length: after an unknown kind nothing more can be read.
     if (!made || !made->read(stream, true)) {
       delete made;
@@ -535,12 +567,14 @@ void ZuPDFSignTemplateManager::load() {
     const QString aside = zuSetDamagedTemplateFileAside(m_filePath);
     m_loadProblem =
         aside.isEmpty()
-            ? QCoreApplication::translate("ZuPDFSignTemplateManager",
-                                          "The sign templates file \"%1\" is damaged; its templates were not loaded.")
+            ? QCoreApplication::translate(
+                  "ZuPDFSignTemplateManager",
+                  "The sign templates file \"%1\" is damaged; its templates were not loaded.")
                   .arg(QDir::toNativeSeparators(m_filePath))
-            : QCoreApplication::translate("ZuPDFSignTemplateManager",
-                                          "The sign templates file \"%1\" is damaged; it was set aside as \"%2\" "
-                                          "and its templates were not loaded.")
+            : QCoreApplication::translate(
+                  "ZuPDFSignTemplateManager",
+                  "The sign templates file \"%1\" is damaged; it was set aside as \"%2\" "
+                  "and its templates were not loaded.")
                   .arg(QDir::toNativeSeparators(m_filePath), QDir::toNativeSeparators(aside));
     qWarning("[ZuPDFSignTemplateManager::load] %s", qPrintable(m_loadProblem));
     return;

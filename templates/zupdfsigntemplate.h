@@ -42,22 +42,38 @@ class ZuPDFSignTemplate {
     bool found = false;
     FPDF_PAGEOBJECT previous = nullptr;
   };
-  static bool placeOnPage(ZuPDFPage* p_page, int p_signId, const ZuPDFSignTemplate* p_template,
-                          const QPointF& p_position, double p_rotationDeg, bool p_useGivenSize, const QSizeF& p_size,
-                          bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate);
+  static bool placeOnPage(ZuPDFPage* p_page,
+                          int p_signId,
+                          const ZuPDFSignTemplate* p_template,
+                          const QPointF& p_position,
+                          double p_rotationDeg,
+                          bool p_useGivenSize,
+                          const QSizeF& p_size,
+                          bool p_insertAfterAnchor,
+                          FPDF_PAGEOBJECT p_anchor,
+                          bool p_regenerate);
   static FindResult findPlacedSign(ZuPDFPage* p_page, int p_signId);
   static int removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p_regenerate);
 
  private:
   // A typed sign as text objects of the text-box writer, laid out in the box.
-  static bool placeText(ZuPDFPage* p_page, int p_signId, const ZuPDFTextSignTemplate* p_template,
-                        const QPointF& p_position, double p_rotationDeg, const QSizeF& p_box,
-                        bool p_insertAfterAnchor, FPDF_PAGEOBJECT p_anchor, bool p_regenerate);
+  static bool placeText(ZuPDFPage* p_page,
+                        int p_signId,
+                        const ZuPDFTextSignTemplate* p_template,
+                        const QPointF& p_position,
+                        double p_rotationDeg,
+                        const QSizeF& p_box,
+                        bool p_insertAfterAnchor,
+                        FPDF_PAGEOBJECT p_anchor,
+                        bool p_regenerate);
 
  public:
   // The placement matrix of a sign of natural size |p_natural| in the box.
-  static void placementMatrix(const QSizeF& p_natural, const QPointF& p_position, double p_rotationDeg,
-                              const QSizeF& p_box, double p_out[6]);
+  static void placementMatrix(const QSizeF& p_natural,
+                              const QPointF& p_position,
+                              double p_rotationDeg,
+                              const QSizeF& p_box,
+                              double p_out[6]);
 
  protected:
   QString m_name;

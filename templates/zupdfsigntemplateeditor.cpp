@@ -19,6 +19,9 @@
 #include <cmath>
 #include <memory>
 
+#include "model/zuimagefileprobe.h"
+#include "model/zupdfimagehelper.h"
+#include "model/zupdflibrary.h"
 #include "services/zuguigeometry.h"
 #include "services/zumeasureunit.h"
 #include "templates/zupdfsigntemplate.h"
@@ -29,9 +32,6 @@
 #include "text/zuftlibrary.h"
 #include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
-#include "model/zuimagefileprobe.h"
-#include "model/zupdfimagehelper.h"
-#include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
@@ -111,8 +111,9 @@ void ZuPDFSignTemplateEditorTextEditorGraphicsItem::setArea(const QRectF& p_rect
 }
 
 bool ZuPDFSignTemplateEditorTextEditorGraphicsItem::handleKey(QKeyEvent* p_event) {
-  const ZuTextCursor::MoveMode mode =
-      (p_event->modifiers() & Qt::ShiftModifier) ? ZuTextCursor::KeepAnchor : ZuTextCursor::MoveAnchor;
+  const ZuTextCursor::MoveMode mode = (p_event->modifiers() & Qt::ShiftModifier)
+                                          ? ZuTextCursor::KeepAnchor
+                                          : ZuTextCursor::MoveAnchor;
   bool handled = true;
   switch (p_event->key()) {
     case Qt::Key_Backspace:
@@ -200,8 +201,9 @@ ZuPDFSignTemplateEditorGraphicsScene::ZuPDFSignTemplateEditorGraphicsScene(QObje
   imageItem->setVisible(false);
   imageItem->setData(257, QString());
   imageItem->setData(258, QSize());
-  strokesItem = addPath(QPainterPath(), QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
-                        QBrush(Qt::transparent));
+  strokesItem =
+      addPath(QPainterPath(), QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+              QBrush(Qt::transparent));
   textItem = new ZuPDFSignTemplateEditorTextEditorGraphicsItem();
   textItem->setVisible(false);
   addItem(textItem);
@@ -329,7 +331,8 @@ void ZuPDFSignTemplateEditorGraphicsView::mousePressEvent(QMouseEvent* p_event) 
 void ZuPDFSignTemplateEditorGraphicsView::mouseMoveEvent(QMouseEvent* p_event) {
   ZuPDFSignTemplateEditorGraphicsScene* s = signScene();
   const QPointF point = mapToScene(p_event->pos());
-  if (s && s->mode == 2 && m_drawing && (p_event->buttons() & Qt::LeftButton) && s->areaItem->rect().contains(point)) {
+  if (s && s->mode == 2 && m_drawing && (p_event->buttons() & Qt::LeftButton) &&
+      s->areaItem->rect().contains(point)) {
     const QPointF d = point - m_lastPoint;
     if (std::hypot(d.x(), d.y()) / pixelsPerPoint() > 2) {
       QPainterPath path = s->strokes;
@@ -393,7 +396,8 @@ const ZuFTFontDBFace* ZuPDFSignTemplateEditor::defaultSignFace() {
   return ZuPDFTextSignTemplate::defaultFace();
 }
 
-ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager)
+ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
+                                                 ZuPDFSignTemplateManager* p_manager)
     : QWidget(p_parent), m_manager(p_manager) {
   const ZuFTFontDBFace* signFace = defaultSignFace();
   m_fontId = signFace ? signFace->key() : QByteArray();
@@ -406,7 +410,8 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   m_unit = settingsUnit();
   m_sizeTimer.setInterval(250);
   m_sizeTimer.setSingleShot(true);
-  connect(&m_sizeTimer, &QTimer::timeout, this, &ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout);
+  connect(&m_sizeTimer, &QTimer::timeout, this,
+          &ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout);
 
   setMinimumSize(700, 400);
   auto* layout = new QVBoxLayout(this);
@@ -459,17 +464,21 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   buttons->setContentsMargins(5, 5, 5, 5);
   buttons->setSpacing(5);
   buttons->addStretch();
-  auto* add = new QPushButton(QIcon(QStringLiteral(":img/misc/checkbox_tick.svg")), tr("Add"), panel);
+  auto* add =
+      new QPushButton(QIcon(QStringLiteral(":img/misc/checkbox_tick.svg")), tr("Add"), panel);
   add->setObjectName(QStringLiteral("add"));
   add->setIconSize(QSize(24, 24));
   add->setToolTip(tr("Add"));
-  add->setWhatsThis(tr("Add the created sign to the list of templates. Afterwards this editor window is closed."));
-  auto* discard = new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Discard"), panel);
+  add->setWhatsThis(tr(
+      "Add the created sign to the list of templates. Afterwards this editor window is closed."));
+  auto* discard =
+      new QPushButton(QIcon(QStringLiteral(":img/misc/close.svg")), tr("Discard"), panel);
   discard->setObjectName(QStringLiteral("discard"));
   discard->setIconSize(QSize(24, 24));
   discard->setToolTip(tr("Discard"));
   discard->setWhatsThis(
-      tr("Discard the created sign and do NOT add it to the template list. Afterwards this editor window is closed."));
+      tr("Discard the created sign and do NOT add it to the template list. Afterwards this editor "
+         "window is closed."));
   ZuKitUtils::setWidgetToolTip(add);
   ZuKitUtils::setWidgetToolTip(discard);
   buttons->addWidget(add);
@@ -479,7 +488,8 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   layout->addLayout(body, 1);
   connect(add, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onAddButtonClicked);
   connect(discard, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onCancelButtonClicked);
-  connect(m_nameEdit, &QLineEdit::textEdited, this, &ZuPDFSignTemplateEditor::onNameLineEditTextEdited);
+  connect(m_nameEdit, &QLineEdit::textEdited, this,
+          &ZuPDFSignTemplateEditor::onNameLineEditTextEdited);
   connect(m_widthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFSignTemplateEditor::onWidthComboboxCurrentIndexChanged);
   connect(m_heightUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -521,10 +531,13 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   };
   const Kind kinds[] = {
       {tr("Freehand sign"), tr("Freehand sign"), ":img/sign_edit/sign_from_vector.svg", 2,
-       tr("Draw strokes as a sign.\n\nLeft click and drag to draw.\nRight click to clear all drawn.")},
-      {tr("Text sign"), tr("Text"), ":img/sign_edit/sign_from_text.svg", 1, tr("Input text as sign.")},
+       tr("Draw strokes as a sign.\n\nLeft click and drag to draw.\nRight click to clear all "
+          "drawn.")},
+      {tr("Text sign"), tr("Text"), ":img/sign_edit/sign_from_text.svg", 1,
+       tr("Input text as sign.")},
       {tr("Image sign"), tr("Image sign"), ":img/sign_edit/sign_from_image.svg", 0,
-       tr("Load an image with a sign.\n\nLeft click to insert an image from file.\nRight click to clear an image.")},
+       tr("Load an image with a sign.\n\nLeft click to insert an image from file.\nRight click to "
+          "clear an image.")},
   };
   for (const Kind& kind : kinds) {
     auto* button = new ZuRibbonToolButton(this, ZuRibbonSize::Large | ZuRibbonSize::Medium);
@@ -555,8 +568,9 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent, ZuPDFSignTem
   connect(m_textFormat, &ZuTextFormatWOCCustomRibbonItem::sFontSizeChanged, this,
           &ZuPDFSignTemplateEditor::onTextFontSizeChanged);
   m_colorButton = new ZuColorPickMenuWOCCustomRibbonToolButton(
-      this, ZuRibbonSize::Large | ZuRibbonSize::Medium, QStringLiteral(":img/textformat/text_color.svg"), QString(),
-      tr("Color"), tr("Color of strokes or text."), 3, Qt::red, 5, 3);
+      this, ZuRibbonSize::Large | ZuRibbonSize::Medium,
+      QStringLiteral(":img/textformat/text_color.svg"), QString(), tr("Color"),
+      tr("Color of strokes or text."), 3, Qt::red, 5, 3);
   m_colorButton->setPossiblePickTypes(ZuPDFColorTypeColor);
   m_colorButton->setPickedColor(ZuPDFColorTypeColor, m_color);
   tab->category(QStringLiteral("style"))->addItem(m_colorButton);
@@ -690,15 +704,18 @@ bool ZuPDFSignTemplateEditor::loadImage(const QString& p_path) {
     // The size the header states, for the message.
     const QSize size = probe.size.isValid() ? probe.size : reader.size();
     if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size))
-      showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid image size") +
+      showError(tr("Failed to load image from file.") + QLatin1Char('\n') +
+                tr("Invalid image size") +
                 QStringLiteral(": %1x%2").arg(size.width()).arg(size.height()) + where);
     else
-      showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid file format.") + where);
+      showError(tr("Failed to load image from file.") + QLatin1Char('\n') +
+                tr("Invalid file format.") + where);
     return false;
   }
   const QImage image = reader.read();
   if (image.isNull()) {
-    showError(tr("Failed to load image from file.") + QLatin1Char('\n') + tr("Invalid file format.") + where);
+    showError(tr("Failed to load image from file.") + QLatin1Char('\n') +
+              tr("Invalid file format.") + where);
     return false;
   }
   if (image.width() == 0 || image.height() == 0) {
@@ -825,7 +842,8 @@ void ZuPDFSignTemplateEditor::closeHost() {
     host->close();
 }
 
-void ZuPDFSignTemplateEditor::execCreateDialog(QWidget* p_parent, ZuPDFSignTemplateManager* p_manager) {
+void ZuPDFSignTemplateEditor::execCreateDialog(QWidget* p_parent,
+                                               ZuPDFSignTemplateManager* p_manager) {
   // Scripts and the views' page rendering wait while the editor is open.
   ZuPDFLibrary::ViewRenderBlocker renderBlocker;
   ZuPDFLibrary::JsPumpBlocker pumpBlocker;

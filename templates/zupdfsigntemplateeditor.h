@@ -45,7 +45,9 @@ class ZuPDFSignTemplateEditorTextEditorGraphicsItem : public QGraphicsRectItem {
   // Puts the caret at the scene point.
   void placeCaret(const QPointF& p_scenePoint);
 
-  void paint(QPainter* p_painter, const QStyleOptionGraphicsItem* p_option, QWidget* p_widget) override;
+  void paint(QPainter* p_painter,
+             const QStyleOptionGraphicsItem* p_option,
+             QWidget* p_widget) override;
 
  private:
   void applyToAll();

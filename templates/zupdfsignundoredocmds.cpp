@@ -30,7 +30,8 @@ ZuPDFPagePrivateData::SignsItem* signsOf(ZuPDFPage* p_page) {
 }
 
 void report(ZuUndoRedoDocumentTarget* p_view, int p_kind, Sign* p_sign, int p_pageIndex) {
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind, ZuReportCategorySign,
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
+                        ZuReportCategorySign,
                         {new ZuPDFPagePrivateData::SignReportEntity(p_sign, p_pageIndex)});
   p_view->processChangeReport(&report);
 }
@@ -41,8 +42,13 @@ namespace {
 
 // Removes the record (and, unless the content is kept, the drawing); the record's bytes and
 // the stacking place go into the outputs.
-bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int p_signId, bool p_contentKept,
-                QByteArray* p_bytes, bool* p_hadAnchor, int* p_anchorIndex) {
+bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step,
+                int p_pageIndex,
+                int p_signId,
+                bool p_contentKept,
+                QByteArray* p_bytes,
+                bool* p_hadAnchor,
+                int* p_anchorIndex) {
   if (!p_step.ok())
     return false;
   p_step.view()->clearHoveredAndSelection();
@@ -53,9 +59,12 @@ bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int 
   if (!sign)
     return false;
   if (!p_contentKept) {
-    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), p_signId);
+    const ZuPDFSignTemplate::FindResult found =
+        ZuPDFSignTemplate::findPlacedSign(page.data(), p_signId);
     *p_hadAnchor = found.found;
-    *p_anchorIndex = found.found && found.previous ? FPDFPage_GetObjectIndex(page->handle(), found.previous) : -1;
+    *p_anchorIndex = found.found && found.previous
+                         ? FPDFPage_GetObjectIndex(page->handle(), found.previous)
+                         : -1;
     ZuPDFSignTemplate::removePlacedSigns(page.data(), p_signId, true);
   }
   report(p_step.view(), ZuReportChangeDeleted, sign, p_pageIndex);
@@ -71,8 +80,12 @@ bool removeSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int 
   return true;
 }
 
-bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, bool p_contentKept,
-                 const QByteArray& p_bytes, bool p_hadAnchor, int p_anchorIndex) {
+bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step,
+                 int p_pageIndex,
+                 bool p_contentKept,
+                 const QByteArray& p_bytes,
+                 bool p_hadAnchor,
+                 int p_anchorIndex) {
   if (!p_step.ok() || p_bytes.isEmpty())
     return false;
   p_step.view()->activateTool(ZuPDFToolId::HandEditor);
@@ -97,10 +110,11 @@ bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, boo
     return false;
   }
   if (!p_contentKept) {
-    FPDF_PAGEOBJECT anchor =
-        p_hadAnchor && p_anchorIndex >= 0 ? FPDFPage_GetObject(page->handle(), p_anchorIndex) : nullptr;
-    ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp.get(), sign->position(), sign->rotation(), true,
-                                   sign->size(), p_hadAnchor, anchor, true);
+    FPDF_PAGEOBJECT anchor = p_hadAnchor && p_anchorIndex >= 0
+                                 ? FPDFPage_GetObject(page->handle(), p_anchorIndex)
+                                 : nullptr;
+    ZuPDFSignTemplate::placeOnPage(page.data(), sign->id(), stamp.get(), sign->position(),
+                                   sign->rotation(), true, sign->size(), p_hadAnchor, anchor, true);
   }
   page->writePrivateData();
   report(p_step.view(), ZuReportChangeNew, sign, p_pageIndex);
@@ -123,7 +137,8 @@ void ZuPDFSignCreateUndoRedoCmd::redo(QVariantHash& p_context) {
 
 void ZuPDFSignDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
-  removeSign(step, m_pageIndex, m_signId, m_contentKept, &m_signBytes, &m_hadAnchor, &m_anchorIndex);
+  removeSign(step, m_pageIndex, m_signId, m_contentKept, &m_signBytes, &m_hadAnchor,
+             &m_anchorIndex);
 }
 
 void ZuPDFSignDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
@@ -131,8 +146,11 @@ void ZuPDFSignDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
   restoreSign(step, m_pageIndex, m_contentKept, m_signBytes, m_hadAnchor, m_anchorIndex);
 }
 
-bool ZuPDFSignTransformUndoRedoCmd::applyGeometry(ZuPDFDocument* p_document, int p_pageIndex, int p_signId,
-                                                  const QPointF& p_position, const QSizeF& p_size,
+bool ZuPDFSignTransformUndoRedoCmd::applyGeometry(ZuPDFDocument* p_document,
+                                                  int p_pageIndex,
+                                                  int p_signId,
+                                                  const QPointF& p_position,
+                                                  const QSizeF& p_size,
                                                   double p_rotation) {
   const QSharedPointer<ZuPDFPage> page = p_document ? p_document->page(p_pageIndex, true) : nullptr;
   ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
@@ -145,9 +163,10 @@ bool ZuPDFSignTransformUndoRedoCmd::applyGeometry(ZuPDFDocument* p_document, int
   sign->setPosition(p_position);
   sign->setSize(p_size);
   sign->setRotation(p_rotation);
-  const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), p_signId);
-  ZuPDFSignTemplate::placeOnPage(page.data(), p_signId, stamp.get(), p_position, p_rotation, true, p_size,
-                                 found.found, found.previous, true);
+  const ZuPDFSignTemplate::FindResult found =
+      ZuPDFSignTemplate::findPlacedSign(page.data(), p_signId);
+  ZuPDFSignTemplate::placeOnPage(page.data(), p_signId, stamp.get(), p_position, p_rotation, true,
+                                 p_size, found.found, found.previous, true);
   page->writePrivateData();
   return true;
 }
@@ -158,7 +177,8 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
     return;
   step.view()->activateTool(ZuPDFToolId::HandEditor);
   ZuPDFDocumentView* view = ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context);
-  auto* manager = view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
+  auto* manager =
+      view ? qobject_cast<ZuPDFInteractionManager*>(view->interactionManager()) : nullptr;
   QList<Record> order = m_records;
   if (p_useOld)
     std::reverse(order.begin(), order.end());
@@ -168,9 +188,11 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
     const double rotation = p_useOld ? r.oldRotation : r.newRotation;
     // A selected sign takes the geometry itself: record, handles and content, reported.
     ZuPDFSignInteractable* live = nullptr;
-    for (ZuPDFInteractable* selected : manager ? manager->selectedInteractables() : QList<ZuPDFInteractable*>()) {
+    for (ZuPDFInteractable* selected :
+         manager ? manager->selectedInteractables() : QList<ZuPDFInteractable*>()) {
       auto* sign = qobject_cast<ZuPDFSignInteractable*>(selected);
-      if (sign && sign->pageIndex() == r.pageIndex && sign->sign() && sign->sign()->id() == r.signId) {
+      if (sign && sign->pageIndex() == r.pageIndex && sign->sign() &&
+          sign->sign()->id() == r.signId) {
         live = sign;
         break;
       }
@@ -184,7 +206,8 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
       continue;
     const QSharedPointer<ZuPDFPage> page = step.pdfDocument()->page(r.pageIndex, true);
     ZuPDFPagePrivateData::SignsItem* signs = signsOf(page.data());
-    report(step.view(), ZuReportChangeChanged, signs ? signs->sign(r.signId) : nullptr, r.pageIndex);
+    report(step.view(), ZuReportChangeChanged, signs ? signs->sign(r.signId) : nullptr,
+           r.pageIndex);
     step.view()->updateViews(true, false);
   }
 }

@@ -11,7 +11,8 @@
 // old place in the page's stacking order with the old id.
 class ZuPDFSignCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFSignCreateUndoRedoCmd(int p_pageIndex, int p_signId) : m_pageIndex(p_pageIndex), m_signId(p_signId) {}
+  ZuPDFSignCreateUndoRedoCmd(int p_pageIndex, int p_signId)
+      : m_pageIndex(p_pageIndex), m_signId(p_signId) {}
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return m_signBytes.size() + 16; }
@@ -33,10 +34,18 @@ class ZuPDFSignDeleteUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // |p_signBytes|: the record written with its id; |p_anchorIndex|: the index of the object
   // below the sign's first object, -1 for none.
-  ZuPDFSignDeleteUndoRedoCmd(int p_pageIndex, int p_signId, const QByteArray& p_signBytes, bool p_hadAnchor,
-                             int p_anchorIndex, bool p_contentKept)
-      : m_pageIndex(p_pageIndex), m_signId(p_signId), m_signBytes(p_signBytes), m_hadAnchor(p_hadAnchor),
-        m_anchorIndex(p_anchorIndex), m_contentKept(p_contentKept) {}
+  ZuPDFSignDeleteUndoRedoCmd(int p_pageIndex,
+                             int p_signId,
+                             const QByteArray& p_signBytes,
+                             bool p_hadAnchor,
+                             int p_anchorIndex,
+                             bool p_contentKept)
+      : m_pageIndex(p_pageIndex),
+        m_signId(p_signId),
+        m_signBytes(p_signBytes),
+        m_hadAnchor(p_hadAnchor),
+        m_anchorIndex(p_anchorIndex),
+        m_contentKept(p_contentKept) {}
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return m_signBytes.size() + 17; }
@@ -71,8 +80,12 @@ class ZuPDFSignTransformUndoRedoCmd : public ZuUndoRedoCmd {
 
   // Applies one record's values (new or old) to the record and the page content, as the
   // placement does; false when the page, its record or its template is missing.
-  static bool applyGeometry(class ZuPDFDocument* p_document, int p_pageIndex, int p_signId,
-                            const QPointF& p_position, const QSizeF& p_size, double p_rotation);
+  static bool applyGeometry(class ZuPDFDocument* p_document,
+                            int p_pageIndex,
+                            int p_signId,
+                            const QPointF& p_position,
+                            const QSizeF& p_size,
+                            double p_rotation);
 
  private:
   void apply(QVariantHash& p_context, bool p_useOld);

@@ -1,7 +1,7 @@
 #include "templates/zupdfstampappearance.h"
 
-#include "fpdf_edit.h"
 #include <QRectF>
+#include "fpdf_edit.h"
 
 #include <cmath>
 
@@ -20,7 +20,8 @@ namespace ZuPDFStampAppearance {
 namespace {
 
 QString colorOperands(const QColor& p_color) {
-  return QStringLiteral("%1 %2 %3").arg(number(p_color.redF()), number(p_color.greenF()), number(p_color.blueF()));
+  return QStringLiteral("%1 %2 %3")
+      .arg(number(p_color.redF()), number(p_color.greenF()), number(p_color.blueF()));
 }
 
 // Local coordinates of a template point.
@@ -88,20 +89,24 @@ QString drawing(const ZuPDFStampTemplate& p_template, GraphicsStates* p_states) 
         continue;
       for (int i = 0; i < polygon.size(); ++i) {
         const QPointF p = local(polygon[i], size);
-        path += number(p.x()) + QLatin1Char(' ') + number(p.y()) + (i == 0 ? QStringLiteral(" m\n") : QStringLiteral(" l\n"));
+        path += number(p.x()) + QLatin1Char(' ') + number(p.y()) +
+                (i == 0 ? QStringLiteral(" m\n") : QStringLiteral(" l\n"));
       }
       path += QStringLiteral("h\n");
     }
     if (path.isEmpty())
       continue;
     out += QStringLiteral("q\n");
-    out += selectOpacity(stroke ? shape.penColor.alpha() : 255, fill ? shape.brushColor.alpha() : 255, p_states);
+    out += selectOpacity(stroke ? shape.penColor.alpha() : 255,
+                         fill ? shape.brushColor.alpha() : 255, p_states);
     if (fill)
       out += colorOperands(shape.brushColor) + QStringLiteral(" rg\n");
     if (stroke)
       out += colorOperands(shape.penColor) + QStringLiteral(" RG\n") + number(shape.penWidth) +
              QStringLiteral(" w 0 J 0 j\n");
-    out += path + (fill && stroke ? QStringLiteral("B\n") : fill ? QStringLiteral("f\n") : QStringLiteral("S\n"));
+    out += path + (fill && stroke ? QStringLiteral("B\n")
+                   : fill         ? QStringLiteral("f\n")
+                                  : QStringLiteral("S\n"));
     out += QStringLiteral("Q\n");
   }
   return out;
@@ -160,7 +165,8 @@ class Parser {
   bool num(double* p_value) {
     skip();
     QString digits;
-    if (m_pos < m_text.size() && (m_text[m_pos] == QLatin1Char('+') || m_text[m_pos] == QLatin1Char('-'))) {
+    if (m_pos < m_text.size() &&
+        (m_text[m_pos] == QLatin1Char('+') || m_text[m_pos] == QLatin1Char('-'))) {
       if (m_text[m_pos] == QLatin1Char('-'))
         digits += QLatin1Char('-');
       ++m_pos;
@@ -199,8 +205,9 @@ bool parseInfo(const QString& p_text, ZuPDFStampInfo* p_info) {
   Parser p(p_text);
   double w = 0, h = 0, m[6];
   if (!p.name(QStringLiteral("XXZUPDF_StampInfo")) || !p.literal(QStringLiteral("<<")) ||
-      !p.name(QStringLiteral("Width")) || !p.num(&w) || !p.name(QStringLiteral("Height")) || !p.num(&h) ||
-      !p.literal(QStringLiteral(">>")) || !p.op(QStringLiteral("DP")) || !p.op(QStringLiteral("q")))
+      !p.name(QStringLiteral("Width")) || !p.num(&w) || !p.name(QStringLiteral("Height")) ||
+      !p.num(&h) || !p.literal(QStringLiteral(">>")) || !p.op(QStringLiteral("DP")) ||
+      !p.op(QStringLiteral("q")))
     return false;
   for (double& value : m)
     if (!p.num(&value))
@@ -223,8 +230,11 @@ namespace {
 // the annotation (fonts in the appearance's own resources, embedded as page text embeds
 // them), then taken out of the stream again and wrapped with the text's opacity. The
 // appearance's stream is left empty.
-QString writtenTexts(ZuPDFPage* p_page, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annot,
-                     const ZuPDFStampTemplate& p_template, GraphicsStates* p_states) {
+QString writtenTexts(ZuPDFPage* p_page,
+                     FPDF_DOCUMENT p_document,
+                     FPDF_ZU_ANNOTATION p_annot,
+                     const ZuPDFStampTemplate& p_template,
+                     GraphicsStates* p_states) {
   QString out;
   ZuPDFTextDocumentWriter writer;
   writer.setMarkNames(QString(), QString());
@@ -240,9 +250,10 @@ QString writtenTexts(ZuPDFPage* p_page, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTA
     ZuPDFStampTemplate::setUpTextDocument(&document, face, item, text, opaque);
     if (!ZuPDFAnnotationHelper::setAppearanceStream(p_document, p_annot, 0, false, QString()))
       break;
-    if (writer.writeTextDocument(p_page, 0, &document, local(item.position, p_template.size()), 0, false, QSizeF(),
-                                 false, nullptr, false, true, p_annot) <= 0) {
-      qWarning("[ZuPDFStampAppearance::writtenTexts] the text \"%s\" could not be written", qUtf8Printable(text));
+    if (writer.writeTextDocument(p_page, 0, &document, local(item.position, p_template.size()), 0,
+                                 false, QSizeF(), false, nullptr, false, true, p_annot) <= 0) {
+      qWarning("[ZuPDFStampAppearance::writtenTexts] the text \"%s\" could not be written",
+               qUtf8Printable(text));
       continue;
     }
     const QString written = ZuPDFAnnotationHelper::appearanceStreamText(p_annot, 0).trimmed();
@@ -256,8 +267,11 @@ QString writtenTexts(ZuPDFPage* p_page, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTA
 
 }  // namespace
 
-FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uuid, const QString& p_author,
-                                           const QDateTime& p_date, const QPointF& p_point,
+FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page,
+                                           const QUuid& p_uuid,
+                                           const QString& p_author,
+                                           const QDateTime& p_date,
+                                           const QPointF& p_point,
                                            const ZuPDFStampTemplate* p_template) {
   if (!p_page || !p_template || p_author.isEmpty() || p_template->size().isEmpty())
     return nullptr;
@@ -291,7 +305,8 @@ FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uui
   const QString shapes = drawing(*p_template, &states);
   const QString texts = writtenTexts(p_page, document, annot, *p_template, &states);
   const QString head = header(qRound(w), qRound(h), matrix, false);
-  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, false, content(head, shapes + texts)))
+  if (!ZuPDFAnnotationHelper::setAppearanceStream(document, annot, 0, false,
+                                                  content(head, shapes + texts)))
     qWarning("[ZuPDFStampAppearance::createStampFromTemplate] the appearance could not be written");
   for (auto it = states.cbegin(); it != states.cend(); ++it)
     if (!FPDFAnnotDict_SetAPExtGState(annot, 0, it.key().constData(), it.value().first / 255.0f,

@@ -44,8 +44,11 @@ QTransform placement(const QPointF& p_point, int p_pageQuarterTurns, double p_te
 // A Stamp annotation on the (loaded) page drawing the template centred on the point (PdfPage
 // space): its shapes as paths, its texts, realized now, as text in their fonts, which are
 // embedded as the page's own text embeds them; null when it fails. Under the engine lock.
-FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page, const QUuid& p_uuid, const QString& p_author,
-                                           const QDateTime& p_date, const QPointF& p_point,
+FPDF_ZU_ANNOTATION createStampFromTemplate(ZuPDFPage* p_page,
+                                           const QUuid& p_uuid,
+                                           const QString& p_author,
+                                           const QDateTime& p_date,
+                                           const QPointF& p_point,
                                            const ZuPDFStampTemplate* p_template);
 // A number as the header writes it: plain decimals, at most six, trailing zeros dropped.
 QString number(double p_value);

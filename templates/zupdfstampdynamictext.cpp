@@ -10,9 +10,12 @@ QString ZuPDFStampDynamicTextRealizer::userName() {
 
 QString ZuPDFStampDynamicTextRealizer::realize(const QString& p_text) const {
   QString text = p_text;
-  text.replace(QStringLiteral("$Date$"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-  text.replace(QStringLiteral("$Time$"), QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss")));
-  text.replace(QStringLiteral("$Year$"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy")));
+  text.replace(QStringLiteral("$Date$"),
+               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  text.replace(QStringLiteral("$Time$"),
+               QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss")));
+  text.replace(QStringLiteral("$Year$"),
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyy")));
   if (text.contains(QStringLiteral("$Username$")))
     text.replace(QStringLiteral("$Username$"), userName());
   return text;

@@ -20,7 +20,10 @@ QBrush layerBrush(bool p_effective, const QColor& p_color) {
   return QBrush(p_effective ? p_color : QColor(0, 0, 0, 0), Qt::SolidPattern);
 }
 
-QPointF quadraticBezierPoint(const QPointF& p_a, const QPointF& p_c, const QPointF& p_b, double p_t) {
+QPointF quadraticBezierPoint(const QPointF& p_a,
+                             const QPointF& p_c,
+                             const QPointF& p_b,
+                             double p_t) {
   const double u = 1 - p_t;
   return u * u * p_a + 2 * p_t * u * p_c + p_t * p_t * p_b;
 }
@@ -29,19 +32,30 @@ QPointF quadraticBezierPoint(const QPointF& p_a, const QPointF& p_c, const QPoin
 
 int stampDefaultRotationPhase(int p_countPoints) {
   switch (p_countPoints) {
-    case 3: return 90;
-    case 4: return 45;
-    case 5: return 18;
-    case 6: return 30;
-    case 7: return 38;
-    case 8: return 22;
-    case 9: return 10;
-    default: return 0;
+    case 3:
+      return 90;
+    case 4:
+      return 45;
+    case 5:
+      return 18;
+    case 6:
+      return 30;
+    case 7:
+      return 38;
+    case 8:
+      return 22;
+    case 9:
+      return 10;
+    default:
+      return 0;
   }
 }
 
-QVector<QPointF> stampPolygonCorners(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                     double p_penWidth, double p_offset) {
+QVector<QPointF> stampPolygonCorners(const QSizeF& p_size,
+                                     int p_countPoints,
+                                     double p_rotationPhase,
+                                     double p_penWidth,
+                                     double p_offset) {
   QVector<QPointF> corners;
   if (p_countPoints < 3)
     return corners;
@@ -61,7 +75,8 @@ QVector<QPointF> stampPolygonCorners(const QSizeF& p_size, int p_countPoints, do
     }
     corners.append(corner);
   }
-  const double w = p_size.width() - p_penWidth, h = p_size.height() - p_penWidth, m = p_penWidth / 2;
+  const double w = p_size.width() - p_penWidth, h = p_size.height() - p_penWidth,
+               m = p_penWidth / 2;
   const double spanX = maxX - minX, spanY = maxY - minY;
   for (QPointF& corner : corners)
     corner = QPointF(spanX > 0 ? (corner.x() - minX) / spanX * w + m : m,
@@ -107,8 +122,11 @@ QVector<QPointF> stampPolygonCorners(const QSizeF& p_size, int p_countPoints, do
   return corners;
 }
 
-QVector<QPointF> roundStampPolygonCorner(const QPointF& p_previous, const QPointF& p_corner,
-                                         const QPointF& p_next, int p_points, double p_strength) {
+QVector<QPointF> roundStampPolygonCorner(const QPointF& p_previous,
+                                         const QPointF& p_corner,
+                                         const QPointF& p_next,
+                                         int p_points,
+                                         double p_strength) {
   if (p_points < 2 || p_strength <= 0)
     return {p_corner};
   const double s = std::min(p_strength, 1.0);
@@ -126,10 +144,17 @@ QVector<QPointF> roundStampPolygonCorner(const QPointF& p_previous, const QPoint
   return points;
 }
 
-ZuPDFStampShapePath createStampPolygonShape(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                            int p_cornerPoints, double p_cornerStrength, bool p_pen,
-                                            double p_penWidth, const QColor& p_penColor, bool p_brush,
-                                            const QColor& p_brushColor, double p_offset) {
+ZuPDFStampShapePath createStampPolygonShape(const QSizeF& p_size,
+                                            int p_countPoints,
+                                            double p_rotationPhase,
+                                            int p_cornerPoints,
+                                            double p_cornerStrength,
+                                            bool p_pen,
+                                            double p_penWidth,
+                                            const QColor& p_penColor,
+                                            bool p_brush,
+                                            const QColor& p_brushColor,
+                                            double p_offset) {
   ZuPDFStampShapePath layer;
   if (p_countPoints < 3)
     return layer;
@@ -157,12 +182,21 @@ ZuPDFStampShapePath createStampPolygonShape(const QSizeF& p_size, int p_countPoi
   return layer;
 }
 
-ZuPDFStampPresetShape createStampPresetShape(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                             int p_cornerPoints, double p_cornerStrength, bool p_stroke,
-                                             double p_strokeWidth, const QColor& p_strokeColor, bool p_fill,
-                                             const QColor& p_fillColor, bool p_outerLine,
-                                             double p_outerLineDistance, double p_outerLineWidth,
-                                             bool p_innerLine, double p_innerLineDistance,
+ZuPDFStampPresetShape createStampPresetShape(const QSizeF& p_size,
+                                             int p_countPoints,
+                                             double p_rotationPhase,
+                                             int p_cornerPoints,
+                                             double p_cornerStrength,
+                                             bool p_stroke,
+                                             double p_strokeWidth,
+                                             const QColor& p_strokeColor,
+                                             bool p_fill,
+                                             const QColor& p_fillColor,
+                                             bool p_outerLine,
+                                             double p_outerLineDistance,
+                                             double p_outerLineWidth,
+                                             bool p_innerLine,
+                                             double p_innerLineDistance,
                                              double p_innerLineWidth) {
   ZuPDFStampPresetShape result;
   const double unit = (std::min(p_size.width(), p_size.height()) - p_strokeWidth) * 0.125;
@@ -171,19 +205,19 @@ ZuPDFStampPresetShape createStampPresetShape(const QSizeF& p_size, int p_countPo
   const QColor transparent(0, 0, 0, 0);
   double offset = 0;
   if (p_outerLine) {
-    result.outerLine = createStampPolygonShape(p_size, p_countPoints, p_rotationPhase, p_cornerPoints,
-                                               p_cornerStrength, true, outerWidth, p_strokeColor, false,
-                                               transparent, 0);
+    result.outerLine = createStampPolygonShape(p_size, p_countPoints, p_rotationPhase,
+                                               p_cornerPoints, p_cornerStrength, true, outerWidth,
+                                               p_strokeColor, false, transparent, 0);
     offset = -(unit * p_outerLineDistance + outerWidth);
   }
   result.mainShape = createStampPolygonShape(p_size, p_countPoints, p_rotationPhase, p_cornerPoints,
-                                             p_cornerStrength, p_stroke, p_strokeWidth, p_strokeColor, p_fill,
-                                             p_fillColor, offset);
+                                             p_cornerStrength, p_stroke, p_strokeWidth,
+                                             p_strokeColor, p_fill, p_fillColor, offset);
   if (p_innerLine) {
     offset -= p_strokeWidth + unit * p_innerLineDistance;
-    result.innerLine = createStampPolygonShape(p_size, p_countPoints, p_rotationPhase, p_cornerPoints,
-                                               p_cornerStrength, true, innerWidth, p_strokeColor, false,
-                                               transparent, offset);
+    result.innerLine = createStampPolygonShape(p_size, p_countPoints, p_rotationPhase,
+                                               p_cornerPoints, p_cornerStrength, true, innerWidth,
+                                               p_strokeColor, false, transparent, offset);
   }
   return result;
 }

@@ -36,21 +36,43 @@ struct ZuPDFStampShape {
   void toPath(double p_scale, ZuPDFStampShapePath& p_out) const;
 };
 
-ZuPDFStampPresetShape createStampPresetShape(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                             int p_cornerPoints, double p_cornerStrength, bool p_stroke,
-                                             double p_strokeWidth, const QColor& p_strokeColor, bool p_fill,
-                                             const QColor& p_fillColor, bool p_outerLine,
-                                             double p_outerLineDistance, double p_outerLineWidth,
-                                             bool p_innerLine, double p_innerLineDistance,
+ZuPDFStampPresetShape createStampPresetShape(const QSizeF& p_size,
+                                             int p_countPoints,
+                                             double p_rotationPhase,
+                                             int p_cornerPoints,
+                                             double p_cornerStrength,
+                                             bool p_stroke,
+                                             double p_strokeWidth,
+                                             const QColor& p_strokeColor,
+                                             bool p_fill,
+                                             const QColor& p_fillColor,
+                                             bool p_outerLine,
+                                             double p_outerLineDistance,
+                                             double p_outerLineWidth,
+                                             bool p_innerLine,
+                                             double p_innerLineDistance,
                                              double p_innerLineWidth);
-ZuPDFStampShapePath createStampPolygonShape(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                            int p_cornerPoints, double p_cornerStrength, bool p_pen,
-                                            double p_penWidth, const QColor& p_penColor, bool p_brush,
-                                            const QColor& p_brushColor, double p_offset);
-QVector<QPointF> roundStampPolygonCorner(const QPointF& p_previous, const QPointF& p_corner,
-                                         const QPointF& p_next, int p_points, double p_strength);
+ZuPDFStampShapePath createStampPolygonShape(const QSizeF& p_size,
+                                            int p_countPoints,
+                                            double p_rotationPhase,
+                                            int p_cornerPoints,
+                                            double p_cornerStrength,
+                                            bool p_pen,
+                                            double p_penWidth,
+                                            const QColor& p_penColor,
+                                            bool p_brush,
+                                            const QColor& p_brushColor,
+                                            double p_offset);
+QVector<QPointF> roundStampPolygonCorner(const QPointF& p_previous,
+                                         const QPointF& p_corner,
+                                         const QPointF& p_next,
+                                         int p_points,
+                                         double p_strength);
 // The corner points of one polygon layer before rounding (for checks and the editor).
-QVector<QPointF> stampPolygonCorners(const QSizeF& p_size, int p_countPoints, double p_rotationPhase,
-                                     double p_penWidth, double p_offset);
+QVector<QPointF> stampPolygonCorners(const QSizeF& p_size,
+                                     int p_countPoints,
+                                     double p_rotationPhase,
+                                     double p_penWidth,
+                                     double p_offset);
 // The phase the editor sets for a corner count.
 int stampDefaultRotationPhase(int p_countPoints);

@@ -1,8 +1,8 @@
 #include "templates/zupdfstamptemplate.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -23,7 +23,6 @@ constexpr int kStreamVersion = 19;
 // Bounds for reading a template file: far above what the editor makes.
 constexpr qint32 kMaxTemplates = 10000;
 constexpr qint32 kMaxItems = 100000;
-
 
 const ZuFTFontDBFace* standardFace(int p_index) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
@@ -59,7 +58,8 @@ ZuPDFStampTextItem::ZuPDFStampTextItem() {
     fontId = face->key();
 }
 
-ZuPDFStampTemplate::ZuPDFStampTemplate(const QString& p_name, int p_kind) : m_kind(p_kind), m_name(p_name) {}
+ZuPDFStampTemplate::ZuPDFStampTemplate(const QString& p_name, int p_kind)
+    : m_kind(p_kind), m_name(p_name) {}
 
 ZuFTFace* ZuPDFStampTemplate::textFace(const QByteArray& p_fontId) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
@@ -72,8 +72,10 @@ ZuFTFace* ZuPDFStampTemplate::textFace(const QByteArray& p_fontId) {
   return dbFace ? library->face(dbFace, true) : nullptr;
 }
 
-void ZuPDFStampTemplate::setUpTextDocument(ZuTextDocument* p_document, ZuFTFace* p_face,
-                                           const ZuPDFStampTextItem& p_item, const QString& p_text,
+void ZuPDFStampTemplate::setUpTextDocument(ZuTextDocument* p_document,
+                                           ZuFTFace* p_face,
+                                           const ZuPDFStampTextItem& p_item,
+                                           const QString& p_text,
                                            const QColor& p_color) {
   p_document->setSizeMode(1);
   p_document->setClipMode(0);
@@ -93,7 +95,9 @@ void ZuPDFStampTemplate::read(QDataStream& p_stream, bool p_kindAlreadyRead) {
   readChecked(p_stream, p_kindAlreadyRead, -1);
 }
 
-bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream, bool p_kindAlreadyRead, qint64 p_available) {
+bool ZuPDFStampTemplate::readChecked(QDataStream& p_stream,
+                                     bool p_kindAlreadyRead,
+                                     qint64 p_available) {
   m_shapes.clear();
   m_texts.clear();
   if (!p_kindAlreadyRead) {
@@ -216,7 +220,9 @@ bool ZuPDFStampTemplate::fromByteArray(const QByteArray& p_bytes) {
   return true;
 }
 
-QImage ZuPDFStampTemplate::toImage(double p_scale, const QColor& p_background, double p_opacity) const {
+QImage ZuPDFStampTemplate::toImage(double p_scale,
+                                   const QColor& p_background,
+                                   double p_opacity) const {
   if (p_scale <= 0 || p_opacity <= 0)
     return QImage();
   const double opacity = qMin(p_opacity, 1.0);
@@ -262,7 +268,8 @@ QImage ZuPDFStampTemplate::toImage(double p_scale, const QColor& p_background, d
 
 // ---- manager ----
 
-ZuPDFStampTemplateManager::ZuPDFStampTemplateManager(const QString& p_filePath) : m_filePath(p_filePath) {
+ZuPDFStampTemplateManager::ZuPDFStampTemplateManager(const QString& p_filePath)
+    : m_filePath(p_filePath) {
   createBuiltInTemplates();
   if (!m_filePath.isEmpty() && QFileInfo::exists(m_filePath))
     loadUserTemplates(m_filePath, 1);
@@ -297,17 +304,18 @@ void ZuPDFStampTemplateManager::createBuiltInTemplates() {
     bool orange;
   };
   const Row rows[] = {
-      {tr("Sign here"), false},  {tr("Approved"), false},     {tr("Not approved"), true},
-      {tr("Draft"), false},      {tr("Final"), false},        {tr("Done"), false},
+      {tr("Sign here"), false},    {tr("Approved"), false},   {tr("Not approved"), true},
+      {tr("Draft"), false},        {tr("Final"), false},      {tr("Done"), false},
       {tr("Confidential"), false}, {tr("For public"), false}, {tr("Not for public"), true},
-      {tr("For opinion"), false}, {tr("Invalid"), true},
+      {tr("For opinion"), false},  {tr("Invalid"), true},
   };
   for (const Row& row : rows)
-    m_templates.append(createBuiltInTemplate(row.name, face, dbFace->key(), row.orange ? darkO : darkB,
-                                             row.orange ? lightO : lightB));
+    m_templates.append(createBuiltInTemplate(
+        row.name, face, dbFace->key(), row.orange ? darkO : darkB, row.orange ? lightO : lightB));
 }
 
-ZuPDFStampTemplate ZuPDFStampTemplateManager::createBuiltInTemplate(const QString& p_name, ZuFTFace* p_face,
+ZuPDFStampTemplate ZuPDFStampTemplateManager::createBuiltInTemplate(const QString& p_name,
+                                                                    ZuFTFace* p_face,
                                                                     const QByteArray& p_fontId,
                                                                     const QColor& p_dark,
                                                                     const QColor& p_light) {
@@ -328,8 +336,9 @@ ZuPDFStampTemplate ZuPDFStampTemplateManager::createBuiltInTemplate(const QStrin
   item.fontId = p_fontId;
   item.position = QPointF(150 * 0.5 - width * 0.5, 50 * 0.5 - size * 0.5);
   stamp.setTexts({item});
-  const ZuPDFStampPresetShape preset = createStampPresetShape(
-      QSizeF(150, 50), 4, 45.0, 5, 0.05, false, 0.0, p_dark, true, p_dark, true, 0.2, 0.4, false, 0.0, 0.0);
+  const ZuPDFStampPresetShape preset =
+      createStampPresetShape(QSizeF(150, 50), 4, 45.0, 5, 0.05, false, 0.0, p_dark, true, p_dark,
+                             true, 0.2, 0.4, false, 0.0, 0.0);
   ZuPDFStampShape main, outer;
   main.fromPath(preset.mainShape, 1.0);
   outer.fromPath(preset.outerLine, 1.0);
@@ -419,12 +428,13 @@ void ZuPDFStampTemplateManager::loadUserTemplates(const QString& p_path, int p_k
   file.close();
   if (!ok) {
     const QString aside = zuSetDamagedTemplateFileAside(p_path);
-    m_loadProblem = aside.isEmpty()
-                        ? tr("The stamp templates file \"%1\" is damaged; its templates were not loaded.")
-                              .arg(QDir::toNativeSeparators(p_path))
-                        : tr("The stamp templates file \"%1\" is damaged; it was set aside as \"%2\" and "
-                             "its templates were not loaded.")
-                              .arg(QDir::toNativeSeparators(p_path), QDir::toNativeSeparators(aside));
+    m_loadProblem =
+        aside.isEmpty()
+            ? tr("The stamp templates file \"%1\" is damaged; its templates were not loaded.")
+                  .arg(QDir::toNativeSeparators(p_path))
+            : tr("The stamp templates file \"%1\" is damaged; it was set aside as \"%2\" and "
+                 "its templates were not loaded.")
+                  .arg(QDir::toNativeSeparators(p_path), QDir::toNativeSeparators(aside));
     qWarning("[ZuPDFStampTemplateManager::loadUserTemplates] %s", qPrintable(m_loadProblem));
     return;
   }

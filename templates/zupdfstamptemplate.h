@@ -57,8 +57,11 @@ class ZuPDFStampTemplate {
   // points, top-aligned, one format over all of it, a character |p_face| lacks in the nearest
   // installed face that has it) in |p_face| and |p_color|; the document
   // is then painted or written at the item's position.
-  static void setUpTextDocument(ZuTextDocument* p_document, ZuFTFace* p_face, const ZuPDFStampTextItem& p_item,
-                                const QString& p_text, const QColor& p_color);
+  static void setUpTextDocument(ZuTextDocument* p_document,
+                                ZuFTFace* p_face,
+                                const ZuPDFStampTextItem& p_item,
+                                const QString& p_text,
+                                const QColor& p_color);
 
   // Reads one record with bounds on every count and length; false on damaged input.
   bool readChecked(QDataStream& p_stream, bool p_kindAlreadyRead, qint64 p_available);
@@ -103,8 +106,10 @@ class ZuPDFStampTemplateManager : public QObject {
   // The message about a damaged file that was set aside; empty when there was none.
   QString loadProblem() const { return m_loadProblem; }
 
-  static ZuPDFStampTemplate createBuiltInTemplate(const QString& p_name, ZuFTFace* p_face,
-                                                  const QByteArray& p_fontId, const QColor& p_dark,
+  static ZuPDFStampTemplate createBuiltInTemplate(const QString& p_name,
+                                                  ZuFTFace* p_face,
+                                                  const QByteArray& p_fontId,
+                                                  const QColor& p_dark,
                                                   const QColor& p_light);
 
  private:

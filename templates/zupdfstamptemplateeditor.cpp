@@ -18,6 +18,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QVBoxLayout>
 
+#include "model/zupdflibrary.h"
 #include "services/zumeasureunit.h"
 #include "templates/zupdfstampdynamictext.h"
 #include "templates/zupdfstampshape.h"
@@ -28,7 +29,6 @@
 #include "text/zuftlibrary.h"
 #include "text/zutextblock.h"
 #include "text/zutextdocument.h"
-#include "model/zupdflibrary.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zucolorpickbutton.h"
 #include "widgets/kit/zucolorpickmenu.h"
@@ -94,7 +94,10 @@ QGroupBox* group(const QString& p_title, bool p_checkable, bool p_checked) {
   return box;
 }
 
-void addRow(QGroupBox* p_group, const QString& p_label, QWidget* p_control, QWidget* p_extra = nullptr) {
+void addRow(QGroupBox* p_group,
+            const QString& p_label,
+            QWidget* p_control,
+            QWidget* p_extra = nullptr) {
   auto* grid = static_cast<QGridLayout*>(p_group->layout());
   const int row = grid->rowCount();
   // The control takes the room its label leaves.
@@ -127,7 +130,9 @@ using namespace ZuTemplateEditorUtils;
 // ---- text item ----
 
 ZuPDFStampTemplateEditorTextDocumentGraphicsItem::ZuPDFStampTemplateEditorTextDocumentGraphicsItem(
-    const QString& p_rawText, const QString& p_shownText, const ZuTextCharFormat& p_format)
+    const QString& p_rawText,
+    const QString& p_shownText,
+    const ZuTextCharFormat& p_format)
     : m_document(new ZuTextDocument()), m_rawText(p_rawText), m_shownText(p_shownText) {
   setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
   setPen(Qt::NoPen);
@@ -154,7 +159,8 @@ void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::setFontFace(ZuFTFace* p_f
   update();
 }
 
-ZuPDFStampTemplateEditorTextDocumentGraphicsItem::~ZuPDFStampTemplateEditorTextDocumentGraphicsItem() {
+ZuPDFStampTemplateEditorTextDocumentGraphicsItem::
+    ~ZuPDFStampTemplateEditorTextDocumentGraphicsItem() {
   delete m_document;
 }
 
@@ -167,9 +173,10 @@ ZuTextCharFormat ZuPDFStampTemplateEditorTextDocumentGraphicsItem::format() cons
   return format;
 }
 
-void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::paint(QPainter* p_painter,
-                                                             const QStyleOptionGraphicsItem* p_option,
-                                                             QWidget* p_widget) {
+void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::paint(
+    QPainter* p_painter,
+    const QStyleOptionGraphicsItem* p_option,
+    QWidget* p_widget) {
   // The base draws the selection frame.
   QStyleOptionGraphicsItem option(*p_option);
   QGraphicsRectItem::paint(p_painter, &option, p_widget);
@@ -177,7 +184,8 @@ void ZuPDFStampTemplateEditorTextDocumentGraphicsItem::paint(QPainter* p_painter
   m_document->layout(true);
   const QSizeF size = m_document->sizePt() * ppp;
   const QRectF wanted(rect().topLeft(), size);
-  if (!qFuzzyCompare(wanted.left() + 1, rect().left() + 1) || !qFuzzyCompare(wanted.top() + 1, rect().top() + 1) ||
+  if (!qFuzzyCompare(wanted.left() + 1, rect().left() + 1) ||
+      !qFuzzyCompare(wanted.top() + 1, rect().top() + 1) ||
       !qFuzzyCompare(wanted.width() + 1, rect().width() + 1) ||
       !qFuzzyCompare(wanted.height() + 1, rect().height() + 1))
     setRect(wanted);
@@ -213,7 +221,8 @@ ZuPDFStampTemplateEditorGraphicsScene::ZuPDFStampTemplateEditorGraphicsScene(QOb
   mainShapeItem = addPath(QPainterPath(), none, QBrush(Qt::transparent));
   innerLineItem = addPath(QPainterPath(), none, QBrush(Qt::transparent));
   outerLineItem = addPath(QPainterPath(), none, QBrush(Qt::transparent));
-  connect(this, &QGraphicsScene::selectionChanged, this, &ZuPDFStampTemplateEditorGraphicsScene::onItemSelectionChanged);
+  connect(this, &QGraphicsScene::selectionChanged, this,
+          &ZuPDFStampTemplateEditorGraphicsScene::onItemSelectionChanged);
 }
 
 void ZuPDFStampTemplateEditorGraphicsScene::setStampSize(const QSize& p_pixels) {
@@ -225,7 +234,8 @@ void ZuPDFStampTemplateEditorGraphicsScene::setStampSize(const QSize& p_pixels) 
     item->setPos(item->pos());
 }
 
-QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*> ZuPDFStampTemplateEditorGraphicsScene::textItems() const {
+QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*>
+ZuPDFStampTemplateEditorGraphicsScene::textItems() const {
   QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*> result;
   for (QGraphicsItem* item : items(Qt::AscendingOrder))
     if (item->type() == ZuPDFStampTemplateEditorTextDocumentGraphicsItem::Type)
@@ -233,8 +243,8 @@ QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*> ZuPDFStampTemplateEdito
   return result;
 }
 
-QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*> ZuPDFStampTemplateEditorGraphicsScene::selectedTextItems()
-    const {
+QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*>
+ZuPDFStampTemplateEditorGraphicsScene::selectedTextItems() const {
   QList<ZuPDFStampTemplateEditorTextDocumentGraphicsItem*> result;
   for (QGraphicsItem* item : selectedItems())
     if (item->type() == ZuPDFStampTemplateEditorTextDocumentGraphicsItem::Type)
@@ -285,12 +295,14 @@ void ZuPDFStampTemplateEditorGraphicsView::keyPressEvent(QKeyEvent* p_event) {
 
 // ---- editor ----
 
-ZuPDFStampTemplateEditor::ZuPDFStampTemplateEditor(QWidget* p_parent, ZuPDFStampTemplateManager* p_manager)
+ZuPDFStampTemplateEditor::ZuPDFStampTemplateEditor(QWidget* p_parent,
+                                                   ZuPDFStampTemplateManager* p_manager)
     : QWidget(p_parent), m_manager(p_manager) {
   m_unit = settingsUnit();
   m_sizeTimer.setInterval(250);
   m_sizeTimer.setSingleShot(true);
-  connect(&m_sizeTimer, &QTimer::timeout, this, &ZuPDFStampTemplateEditor::onSizeChangedTimerTimeout);
+  connect(&m_sizeTimer, &QTimer::timeout, this,
+          &ZuPDFStampTemplateEditor::onSizeChangedTimerTimeout);
   setMinimumSize(800, 600);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -346,9 +358,10 @@ QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
   addRow(general, tr("Height"), m_height, m_heightUnit);
   auto* degrees = new QLabel(QStringLiteral("°"));
   addRow(general, tr("Rotation"), m_rotation, degrees);
-  const QString rotationTip = tr(
-      "Initial clockwise rotation in degrees of the stamp.\nThis rotation is used when the stamp is added to the "
-      "document.");
+  const QString rotationTip =
+      tr("Initial clockwise rotation in degrees of the stamp.\nThis rotation is used when the "
+         "stamp is added to the "
+         "document.");
   auto* grid = static_cast<QGridLayout*>(general->layout());
   for (int c = 0; c < 3; ++c)
     if (QLayoutItem* item = grid->itemAtPosition(3, c))
@@ -356,7 +369,8 @@ QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
         item->widget()->setToolTip(rotationTip);
   column->addWidget(general);
   column->addStretch(1);
-  connect(m_name, &QLineEdit::textEdited, this, &ZuPDFStampTemplateEditor::onNameLineEditTextEdited);
+  connect(m_name, &QLineEdit::textEdited, this,
+          &ZuPDFStampTemplateEditor::onNameLineEditTextEdited);
   connect(m_widthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFStampTemplateEditor::onWidthComboboxCurrentIndexChanged);
   connect(m_heightUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -392,7 +406,8 @@ QWidget* ZuPDFStampTemplateEditor::buildShapePage() {
   m_strokeColor = new ZuColorPickButton;
   m_strokeColor->setPickedColor(QColor(48, 128, 255));
   m_strokeOpacity = slider(0, 255, 8, 255);
-  m_strokeWidth = number(0, 10000000, 4, ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_unit));
+  m_strokeWidth =
+      number(0, 10000000, 4, ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_unit));
   m_strokeWidthUnit = unitBox(nullptr, m_unit);
   addRow(m_stroke, tr("Color"), m_strokeColor);
   addRow(m_stroke, tr("Opacity"), m_strokeOpacity);
@@ -433,17 +448,18 @@ QWidget* ZuPDFStampTemplateEditor::buildShapePage() {
           &ZuPDFStampTemplateEditor::onShapeRotationPhaseSpinBoxValueChanged);
   connect(m_cornerCount, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFStampTemplateEditor::updateShapePreview);
-  connect(m_strokeWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this](double p_value) {
-    m_strokeWidthPt = ZuMeasureUnit::convert(p_value, m_unit, kPointUnit);
-    updateShapePreview();
-  });
+  connect(m_strokeWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+          [this](double p_value) {
+            m_strokeWidthPt = ZuMeasureUnit::convert(p_value, m_unit, kPointUnit);
+            updateShapePreview();
+          });
   connect(m_strokeWidthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFStampTemplateEditor::onShapeStrokeWidthComboboxCurrentIndexChanged);
   for (ZuColorPickButton* button : {m_strokeColor, m_fillColor})
-    connect(button, &ZuColorPickButton::sPickedColorChanged, this, &ZuPDFStampTemplateEditor::updateShapePreview);
-  for (ZuSlider* s : {m_strokeOpacity, m_fillOpacity, m_cornerStrength, m_outerDistance, m_outerWidth,
-                      m_innerDistance, m_innerWidth})
-  {
+    connect(button, &ZuColorPickButton::sPickedColorChanged, this,
+            &ZuPDFStampTemplateEditor::updateShapePreview);
+  for (ZuSlider* s : {m_strokeOpacity, m_fillOpacity, m_cornerStrength, m_outerDistance,
+                      m_outerWidth, m_innerDistance, m_innerWidth}) {
     connect(s, &QSlider::sliderReleased, this, &ZuPDFStampTemplateEditor::updateShapePreview);
     // Keys, the wheel and clicks beside the handle change the value without a release.
     connect(s, &QSlider::valueChanged, this, [this, s]() {
@@ -511,20 +527,25 @@ void ZuPDFStampTemplateEditor::buildRibbon() {
     const char* icon;
     QString whatsThis;
   } pages[] = {
-      {tr("General"), ":img/misc/general.svg", tr("Edit general settings of the stamp, like name and size.")},
-      {tr("Edit shape"), ":img/stamp_edit/stamp_shape.svg", tr("Edit the look of the stamp shape.")},
-      {tr("Add text"), ":img/menu/edit_text_edit.svg", tr("Add static or dynamic text to the stamp.")},
+      {tr("General"), ":img/misc/general.svg",
+       tr("Edit general settings of the stamp, like name and size.")},
+      {tr("Edit shape"), ":img/stamp_edit/stamp_shape.svg",
+       tr("Edit the look of the stamp shape.")},
+      {tr("Add text"), ":img/menu/edit_text_edit.svg",
+       tr("Add static or dynamic text to the stamp.")},
   };
   for (int i = 0; i < 3; ++i) {
     ZuRibbonToolButton* b = button("tool", pages[i].text, pages[i].icon, pages[i].whatsThis);
     b->setCheckable(true);
     b->setProperty("tool", i);
-    connect(b, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onSidemenuLinkedToolButtonClicked);
+    connect(b, &QToolButton::clicked, this,
+            &ZuPDFStampTemplateEditor::onSidemenuLinkedToolButtonClicked);
     m_pageButtons.append(b);
   }
   m_deleteTextButton = button("tool", tr("Delete text"), ":img/stamp_edit/text_delete.svg",
                               tr("Delete all selected texts of the stamp."));
-  connect(m_deleteTextButton, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onDeleteTextButtonClicked);
+  connect(m_deleteTextButton, &QToolButton::clicked, this,
+          &ZuPDFStampTemplateEditor::onDeleteTextButtonClicked);
 
   m_textFormat = new ZuTextFormatWOCCustomRibbonItem(this, true, true, false, {});
   // New texts start in the face a new stamp text has: the sans-serif face of the user's
@@ -548,11 +569,14 @@ void ZuPDFStampTemplateEditor::buildRibbon() {
   m_addTemplateButton = button("template", tr("Add"), ":img/stamp_edit/apply.svg",
                                tr("Add the stamp template to the list of user templates."));
   m_addTemplateButton->setObjectName(QStringLiteral("add"));
-  ZuRibbonToolButton* discard = button("template", tr("Discard"), ":img/stamp_edit/discard.svg",
-                                       tr("Discard the stamp template and do NOT add it to the user template list. "
-                                          "Afterwards this editor window is closed."));
-  connect(m_addTemplateButton, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onAddTemplateButtonClicked);
-  connect(discard, &QToolButton::clicked, this, &ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked);
+  ZuRibbonToolButton* discard =
+      button("template", tr("Discard"), ":img/stamp_edit/discard.svg",
+             tr("Discard the stamp template and do NOT add it to the user template list. "
+                "Afterwards this editor window is closed."));
+  connect(m_addTemplateButton, &QToolButton::clicked, this,
+          &ZuPDFStampTemplateEditor::onAddTemplateButtonClicked);
+  connect(discard, &QToolButton::clicked, this,
+          &ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked);
 }
 
 void ZuPDFStampTemplateEditor::showEvent(QShowEvent* p_event) {
@@ -641,7 +665,8 @@ QSize ZuPDFStampTemplateEditor::sizeInPixels() const {
 }
 
 void ZuPDFStampTemplateEditor::onShapePresetComboBoxCurrentIndexChanged(int p_index) {
-  const QStringList parts = m_preset->itemData(p_index).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  const QStringList parts =
+      m_preset->itemData(p_index).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
   if (parts.size() == 2) {
     m_count->setValue(parts[0].toInt());
     m_phase->setValue(parts[1].toInt());
@@ -664,9 +689,10 @@ void ZuPDFStampTemplateEditor::updateShapePreview() {
   stroke.setAlpha(m_strokeOpacity->value());
   fill.setAlpha(m_fillOpacity->value());
   const ZuPDFStampPresetShape preset = createStampPresetShape(
-      QSizeF(sizeInPixels()), m_count->value(), m_phase->value(), m_corner->isChecked() ? m_cornerCount->value() : 0,
-      m_cornerStrength->value() / 100.0, m_stroke->isChecked(), m_strokeWidthPt * ppp, stroke, m_fill->isChecked(),
-      fill, m_outer->isChecked(), m_outerDistance->value() / 100.0, m_outerWidth->value() / 100.0,
+      QSizeF(sizeInPixels()), m_count->value(), m_phase->value(),
+      m_corner->isChecked() ? m_cornerCount->value() : 0, m_cornerStrength->value() / 100.0,
+      m_stroke->isChecked(), m_strokeWidthPt * ppp, stroke, m_fill->isChecked(), fill,
+      m_outer->isChecked(), m_outerDistance->value() / 100.0, m_outerWidth->value() / 100.0,
       m_inner->isChecked(), m_innerDistance->value() / 100.0, m_innerWidth->value() / 100.0);
   showLayer(m_scene->outerLineItem, preset.outerLine);
   showLayer(m_scene->mainShapeItem, preset.mainShape);
@@ -753,8 +779,9 @@ void ZuPDFStampTemplateEditor::onTextOpacityChanged(double p_opacity) {
   }
 }
 
-void ZuPDFStampTemplateEditor::onSelectedTextDocumentChanged(ZuPDFStampTemplateEditorTextDocumentGraphicsItem* p_item,
-                                                             ZuTextCharFormat p_format) {
+void ZuPDFStampTemplateEditor::onSelectedTextDocumentChanged(
+    ZuPDFStampTemplateEditorTextDocumentGraphicsItem* p_item,
+    ZuTextCharFormat p_format) {
   if (!p_item)
     return;
   const QSignalBlocker blocker(m_textFormat);
@@ -769,7 +796,8 @@ void ZuPDFStampTemplateEditor::onSelectedTextDocumentChanged(ZuPDFStampTemplateE
 void ZuPDFStampTemplateEditor::writeToTemplate(ZuPDFStampTemplate* p_template) const {
   const double pointsPerPixel = 1.0 / pixelsPerPoint();
   QList<ZuPDFStampShape> shapes;
-  for (const QGraphicsPathItem* item : {m_scene->mainShapeItem, m_scene->outerLineItem, m_scene->innerLineItem}) {
+  for (const QGraphicsPathItem* item :
+       {m_scene->mainShapeItem, m_scene->outerLineItem, m_scene->innerLineItem}) {
     ZuPDFStampShapePath layer;
     layer.path = item->path();
     layer.pen = item->pen();
@@ -804,18 +832,22 @@ ZuPDFStampTemplate ZuPDFStampTemplateEditor::currentTemplate() const {
   return stamp;
 }
 
-void ZuPDFStampTemplateEditor::showMessage(const QString& p_title, const QString& p_text, int p_icon) {
+void ZuPDFStampTemplateEditor::showMessage(const QString& p_title,
+                                           const QString& p_text,
+                                           int p_icon) {
   ZuMessageBox::showMessage(window(), p_title, p_text, ZuMessageBox::Ok, p_icon);
 }
 
 bool ZuPDFStampTemplateEditor::addTemplate() {
   const QString name = m_name->text();
   if (name.isEmpty()) {
-    showMessage(tr("Error"), tr("The name of the user stamp template can not be empty."), ZuMessageBox::Error);
+    showMessage(tr("Error"), tr("The name of the user stamp template can not be empty."),
+                ZuMessageBox::Error);
     return false;
   }
   if (!m_manager || m_manager->containsTemplate(name)) {
-    showMessage(tr("Error"), tr("A stamp template with this name already exist."), ZuMessageBox::Error);
+    showMessage(tr("Error"), tr("A stamp template with this name already exist."),
+                ZuMessageBox::Error);
     return false;
   }
   const QSizeF size = sizeInPoints();
@@ -828,7 +860,8 @@ bool ZuPDFStampTemplateEditor::addTemplate() {
   m_sizeTimer.stop();
   onSizeChangedTimerTimeout();
   if (m_scene->isStampEmpty()) {
-    showMessage(tr("Warning"), tr("No stamp has been added because it is completly empty."), ZuMessageBox::Warning);
+    showMessage(tr("Warning"), tr("No stamp has been added because it is completly empty."),
+                ZuMessageBox::Warning);
     return false;
   }
   return m_manager->addUserTemplate(currentTemplate());
@@ -838,7 +871,8 @@ void ZuPDFStampTemplateEditor::onAddTemplateButtonClicked() {
   if (!addTemplate())
     return;
   if (ZuMessageBox::showMessage(window(), tr("Question"), tr("Close the window now?"),
-                                ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question) == ZuMessageBox::Yes)
+                                ZuMessageBox::Yes | ZuMessageBox::No,
+                                ZuMessageBox::Question) == ZuMessageBox::Yes)
     onDiscardTemplateButtonClicked();
 }
 
@@ -847,7 +881,8 @@ void ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked() {
     host->close();
 }
 
-void ZuPDFStampTemplateEditor::execCreateDialog(QWidget* p_parent, ZuPDFStampTemplateManager* p_manager) {
+void ZuPDFStampTemplateEditor::execCreateDialog(QWidget* p_parent,
+                                                ZuPDFStampTemplateManager* p_manager) {
   // Scripts and the views' page rendering wait while the editor is open.
   ZuPDFLibrary::ViewRenderBlocker renderBlocker;
   ZuPDFLibrary::JsPumpBlocker pumpBlocker;

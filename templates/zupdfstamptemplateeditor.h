@@ -33,7 +33,8 @@ struct ZuPDFStampShapePath;
 // top-left corner stays inside the stamp.
 class ZuPDFStampTemplateEditorTextDocumentGraphicsItem : public QGraphicsRectItem {
  public:
-  ZuPDFStampTemplateEditorTextDocumentGraphicsItem(const QString& p_rawText, const QString& p_shownText,
+  ZuPDFStampTemplateEditorTextDocumentGraphicsItem(const QString& p_rawText,
+                                                   const QString& p_shownText,
                                                    const ZuTextCharFormat& p_format);
   ~ZuPDFStampTemplateEditorTextDocumentGraphicsItem() override;
 
@@ -49,7 +50,9 @@ class ZuPDFStampTemplateEditorTextDocumentGraphicsItem : public QGraphicsRectIte
   // The face of the whole text; a character it lacks is drawn in the nearest face that has it.
   void setFontFace(ZuFTFace* p_face);
 
-  void paint(QPainter* p_painter, const QStyleOptionGraphicsItem* p_option, QWidget* p_widget) override;
+  void paint(QPainter* p_painter,
+             const QStyleOptionGraphicsItem* p_option,
+             QWidget* p_widget) override;
 
  protected:
   QVariant itemChange(GraphicsItemChange p_change, const QVariant& p_value) override;

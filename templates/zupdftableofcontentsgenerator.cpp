@@ -228,18 +228,21 @@ void ZuPDFTableOfContentsGenerator::abort() {
   }
 }
 
-bool ZuPDFTableOfContentsGenerator::runWithProgress(Phase p_phase, QWidget* p_parent, double p_sliceMs) {
+bool ZuPDFTableOfContentsGenerator::runWithProgress(Phase p_phase,
+                                                    QWidget* p_parent,
+                                                    double p_sliceMs) {
   m_longestSliceMs = 0;
   QElapsedTimer clock;
   clock.start();
   if (!begin(p_phase))
     return finish();
-  static const char* const kTexts[] = {QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Collecting headlines ..."),
-                                       QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Laying out the table of contents ..."),
-                                       QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Creating the table of contents ...")};
+  static const char* const kTexts[] = {
+      QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Collecting headlines ..."),
+      QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Laying out the table of contents ..."),
+      QT_TRANSLATE_NOOP("ZuPDFTableOfContentsGenerator", "Creating the table of contents ...")};
   // The window shows when the work takes longer than a moment.
-  ZuGeneralProgressReporter progress(p_parent, tr(kTexts[p_phase]), qMax(1, m_total), 300, Qt::AlignCenter, true,
-                                     tr("Table of contents"));
+  ZuGeneralProgressReporter progress(p_parent, tr(kTexts[p_phase]), qMax(1, m_total), 300,
+                                     Qt::AlignCenter, true, tr("Table of contents"));
   QEventLoop loop;
   QTimer timer;
   timer.setInterval(0);
@@ -316,7 +319,9 @@ bool ZuPDFTableOfContentsGenerator::stepCollect(double p_budgetMs) {
           headline.runs.append(entry);
         }
         std::stable_sort(headline.runs.begin(), headline.runs.end(),
-                         [](const ZuPDFTOCHeadline::Run& a, const ZuPDFTOCHeadline::Run& b) { return a.topKey < b.topKey; });
+                         [](const ZuPDFTOCHeadline::Run& a, const ZuPDFTOCHeadline::Run& b) {
+                           return a.topKey < b.topKey;
+                         });
         QList<ZuPDFPageText::Run*> runs;
         for (ZuPDFTOCHeadline::Run& run : headline.runs)
           runs.append(&run.run);
@@ -324,7 +329,8 @@ bool ZuPDFTableOfContentsGenerator::stepCollect(double p_budgetMs) {
         text->textOfRuns(runs, &bytes);
         if (bytes.isEmpty())
           continue;
-        headline.text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        headline.text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                           bytes.size() / 2);
         m_headlines.append(headline);
       }
     }
@@ -335,11 +341,12 @@ bool ZuPDFTableOfContentsGenerator::stepCollect(double p_budgetMs) {
 }
 
 void ZuPDFTableOfContentsGenerator::finishCollect() {
-  std::stable_sort(m_headlines.begin(), m_headlines.end(), [](const ZuPDFTOCHeadline& a, const ZuPDFTOCHeadline& b) {
-    if (a.pageIndex != b.pageIndex)
-      return a.pageIndex < b.pageIndex;
-    return a.runs.first().topKey < b.runs.first().topKey;
-  });
+  std::stable_sort(m_headlines.begin(), m_headlines.end(),
+                   [](const ZuPDFTOCHeadline& a, const ZuPDFTOCHeadline& b) {
+                     if (a.pageIndex != b.pageIndex)
+                       return a.pageIndex < b.pageIndex;
+                     return a.runs.first().topKey < b.runs.first().topKey;
+                   });
   QVector<int> stack;
   int previous = -1;
   for (ZuPDFTOCHeadline& headline : m_headlines) {
@@ -413,12 +420,13 @@ QString ZuPDFTableOfContentsGenerator::numberingText(
 
 // ---- Layout ----
 
-ZuTextDocument* ZuPDFTableOfContentsGenerator::makeTextDocument(const ZuPDFTOCHeadlineStyle& p_style,
-                                                               const QString& p_text,
-                                                               int p_horizontalAlignment,
-                                                               int p_verticalAlignment,
-                                                               double p_width,
-                                                               double p_height) {
+ZuTextDocument* ZuPDFTableOfContentsGenerator::makeTextDocument(
+    const ZuPDFTOCHeadlineStyle& p_style,
+    const QString& p_text,
+    int p_horizontalAlignment,
+    int p_verticalAlignment,
+    double p_width,
+    double p_height) {
   if (p_width == 0 || p_height == 0)
     return nullptr;
   auto* document = new ZuTextDocument();
@@ -488,8 +496,10 @@ bool ZuPDFTableOfContentsGenerator::beginLayout() {
   if (w <= 0 || h <= 0)
     return false;
   auto limit = [](double p_margin, double p_max) { return qBound(0.0, p_margin, p_max); };
-  const double left = limit(m_options.pageMarginLeft, w / 2), right = limit(m_options.pageMarginRight, w / 2);
-  const double top = limit(m_options.pageMarginTop, h / 2), bottom = limit(m_options.pageMarginBottom, h / 2);
+  const double left = limit(m_options.pageMarginLeft, w / 2),
+               right = limit(m_options.pageMarginRight, w / 2);
+  const double top = limit(m_options.pageMarginTop, h / 2),
+               bottom = limit(m_options.pageMarginBottom, h / 2);
   m_content = QRectF(left, bottom, w - left - right, h - top - bottom);
   if (m_content.isNull() || m_content.isEmpty() || !m_content.isValid())
     return false;
@@ -511,7 +521,8 @@ bool ZuPDFTableOfContentsGenerator::beginLayout() {
       continue;
     std::unique_ptr<ZuTextDocument> probe(makeTextDocument(styles[i], nines, 0, 0, -1, -1));
     if (probe)
-      m_pageNrWidth = qMax(m_pageNrWidth, probe->sizePt().width() + qMax(0.0, styles[i].pageNrSpacing));
+      m_pageNrWidth =
+          qMax(m_pageNrWidth, probe->sizePt().width() + qMax(0.0, styles[i].pageNrSpacing));
   }
   m_numberingWidth.fill(0);
   m_firstPage = qBound(0, m_options.insertAtPageIndex, m_document->pageCount());
@@ -536,14 +547,15 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
       m_stage = 1;
       m_index = 0;
       // The title.
-      if (m_options.mainHeadlineEnabled && !m_options.mainHeadlineTitle.isEmpty() && m_options.mainHeadlineFontSize > 0) {
+      if (m_options.mainHeadlineEnabled && !m_options.mainHeadlineTitle.isEmpty() &&
+          m_options.mainHeadlineFontSize > 0) {
         ZuPDFTOCHeadlineStyle titleStyle;
         titleStyle.fontKey = m_options.mainHeadlineFontKey;
         titleStyle.fontSize = m_options.mainHeadlineFontSize;
         titleStyle.color = m_options.mainHeadlineColor;
         auto* item = new ZuPDFTOCLayoutItem();
-        item->textDoc = makeTextDocument(titleStyle, m_options.mainHeadlineTitle, m_options.mainHeadlineAlignment, 0,
-                                         m_content.width(), -1);
+        item->textDoc = makeTextDocument(titleStyle, m_options.mainHeadlineTitle,
+                                         m_options.mainHeadlineAlignment, 0, m_content.width(), -1);
         const double o = item->textDoc ? item->textDoc->sizePt().height() - 1 : 0;
         if (m_y - o < lower) {
           ++m_currentPage;
@@ -566,7 +578,8 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
     const QString numbering = numberingText(headline.numbers, styles);
     std::unique_ptr<ZuTextDocument> probe(makeTextDocument(styles[d], numbering, 0, 0, -1, -1));
     if (probe && !numbering.isEmpty())
-      m_numberingWidth[d] = qMax(m_numberingWidth[d], probe->sizePt().width() + qMax(0.0, styles[d].numberingSpacing));
+      m_numberingWidth[d] = qMax(m_numberingWidth[d],
+                                 probe->sizePt().width() + qMax(0.0, styles[d].numberingSpacing));
     if (outOfTime())
       return false;
   }
@@ -585,7 +598,8 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
       continue;
     const ZuPDFTOCHeadlineStyle& s = styles[i];
     auto* item = new ZuPDFTOCLayoutItem();
-    const double textWidth = m_content.width() - s.indentation - m_pageNrWidth - m_numberingWidth[i];
+    const double textWidth =
+        m_content.width() - s.indentation - m_pageNrWidth - m_numberingWidth[i];
     double h = 0;
     if (textWidth > 0) {
       item->textDoc = makeTextDocument(s, headline.text, 0, 0, textWidth, -1);
@@ -601,8 +615,8 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
     }
     item->textPos = QPointF(L + s.indentation + m_numberingWidth[i], m_y);
     if (s.numberingEnabled && m_numberingWidth[i] > 0) {
-      item->numberingDoc =
-          makeTextDocument(s, numberingText(headline.numbers, styles), 0, 0, m_numberingWidth[i], h);
+      item->numberingDoc = makeTextDocument(s, numberingText(headline.numbers, styles), 0, 0,
+                                            m_numberingWidth[i], h);
       item->numberingPos = QPointF(L + s.indentation, m_y);
     }
     double width = m_content.width() - s.indentation;
@@ -613,7 +627,8 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
     item->targetPageIndex = headline.pageIndex;
     item->shownTargetPageIndex = headline.pageIndex;
     const QRectF bounds = headline.runs.first().run.bounds;
-    item->destPoint = QPointF(qMin(bounds.left(), bounds.right()), qMax(bounds.top(), bounds.bottom()));
+    item->destPoint =
+        QPointF(qMin(bounds.left(), bounds.right()), qMax(bounds.top(), bounds.bottom()));
     item->styleIndex = i;
     m_items.append(item);
     m_y -= h + qMax(0.0, s.spacing);
@@ -642,8 +657,8 @@ void ZuPDFTableOfContentsGenerator::finishLayoutPageNumbers(ZuPDFTOCLayoutItem* 
     p_item->shownTargetPageIndex = p_item->targetPageIndex < m_options.insertAtPageIndex
                                        ? p_item->targetPageIndex
                                        : p_item->targetPageIndex + m_generatedPages;
-    p_item->pageNrDoc = makeTextDocument(s, QString::number(p_item->shownTargetPageIndex + 1), 2, 2, m_pageNrWidth,
-                                         p_item->rect.height());
+    p_item->pageNrDoc = makeTextDocument(s, QString::number(p_item->shownTargetPageIndex + 1), 2, 2,
+                                         m_pageNrWidth, p_item->rect.height());
     p_item->pageNrPos = QPointF(m_content.right() - m_pageNrWidth, p_item->rect.bottom());
   }
   if (s.lineEnabled) {
@@ -736,8 +751,9 @@ FPDF_ZU_ANNOTATION ZuPDFTableOfContentsGenerator::createLink(const QRectF& p_are
   const float low = float(area.top()), high = float(area.bottom());
   const FS_RECTF rect{left, high, right, low};
   const FS_QUADPOINTSF quad{left, high, right, high, left, low, right, low};
-  FPDF_ZU_ANNOTATION link = ZuPDFAnnotationHelper::createLink(m_document->handle(), p_pageIndex, QUuid::createUuid(),
-                                                              userName(), QDateTime::currentDateTime(), rect, {quad});
+  FPDF_ZU_ANNOTATION link =
+      ZuPDFAnnotationHelper::createLink(m_document->handle(), p_pageIndex, QUuid::createUuid(),
+                                        userName(), QDateTime::currentDateTime(), rect, {quad});
   if (!link)
     return nullptr;
   ZuPDFDestination destination;
@@ -748,7 +764,8 @@ FPDF_ZU_ANNOTATION ZuPDFTableOfContentsGenerator::createLink(const QRectF& p_are
   destination.hasLeft = true;
   destination.top = p_destPoint.y();
   destination.hasTop = true;
-  ZuPDFBookmarkHelper::setDestination(m_document->handle(), reinterpret_cast<FPDF_BOOKMARK>(FPDFAnnotDict_GetLink(link)),
+  ZuPDFBookmarkHelper::setDestination(m_document->handle(),
+                                      reinterpret_cast<FPDF_BOOKMARK>(FPDFAnnotDict_GetLink(link)),
                                       destination);
   return link;
 }
@@ -795,8 +812,8 @@ void ZuPDFTableOfContentsGenerator::writeItem(ZuPDFTOCLayoutItem* p_item) {
   writer.setMarkNames(QString(), QString());
   auto write = [&](ZuTextDocument* p_document, const QPointF& p_pos) {
     if (p_document)
-      writer.writeTextDocument(page.data(), 0, p_document, p_pos, 0, false, p_document->sizePt(), false, nullptr, false,
-                               false, nullptr);
+      writer.writeTextDocument(page.data(), 0, p_document, p_pos, 0, false, p_document->sizePt(),
+                               false, nullptr, false, false, nullptr);
   };
 
   write(p_item->textDoc, p_item->textPos);
@@ -810,20 +827,22 @@ void ZuPDFTableOfContentsGenerator::writeItem(ZuPDFTOCLayoutItem* p_item) {
     FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewPath(float(line.x1()), float(line.y1()));
     if (path) {
       FPDFPath_LineTo(path, float(line.x2()), float(line.y1()));
-      FPDFPageObj_SetStrokeColor(path, s.lineColor.red(), s.lineColor.green(), s.lineColor.blue(), s.lineColor.alpha());
+      FPDFPageObj_SetStrokeColor(path, s.lineColor.red(), s.lineColor.green(), s.lineColor.blue(),
+                                 s.lineColor.alpha());
       FPDFPageObj_SetFillColor(path, 0, 0, 0, 0);
       FPDFPageObj_SetStrokeWidth(path, float(s.lineStrokeWidth));
       FPDFPageObj_SetLineJoin(path, 1);
       FPDFPageObj_SetLineCap(path, 1);
       FPDFPath_SetDrawMode(path, 0, 1);
       if (!s.lineDashPattern.isEmpty())
-        FPDFPageObj_SetDashArray(path, s.lineDashPattern.constData(), size_t(s.lineDashPattern.size()), s.lineDashPhase);
+        FPDFPageObj_SetDashArray(path, s.lineDashPattern.constData(),
+                                 size_t(s.lineDashPattern.size()), s.lineDashPhase);
       FPDFPage_InsertObject(page->handle(), path, 0);
     }
   }
   if (s.addLink && !p_item->rect.isNull() && !p_item->rect.isEmpty() && p_item->rect.isValid()) {
-    if (FPDF_ZU_ANNOTATION link =
-            createLink(p_item->rect, p_item->pageIndex, p_item->shownTargetPageIndex, p_item->destPoint))
+    if (FPDF_ZU_ANNOTATION link = createLink(p_item->rect, p_item->pageIndex,
+                                             p_item->shownTargetPageIndex, p_item->destPoint))
       m_links.append({p_item->pageIndex, link});
   }
 }
@@ -851,7 +870,8 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       // The document-wide texts of the new pages and the numbering behind them.
       const int newLast = m_oldPageCount + m_genCount - 1;
       if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-              m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()) : nullptr) {
+              m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext())
+                     : nullptr) {
         target->applyDocumentWideText({-1, -2, -4}, m_genFirst, m_genFirst + m_genCount - 1);
         target->applyDocumentWideText({-3}, m_genFirst, newLast);
       }
@@ -875,8 +895,8 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       return true;
     const int index = m_genFirst + m_index++;
     ++m_progress;
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::TableOfContents, -1), ZuReportChangeNew,
-                          ZuReportCategoryAnnotation);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::TableOfContents, -1),
+                          ZuReportChangeNew, ZuReportCategoryAnnotation);
     for (const auto& link : qAsConst(m_links)) {
       if (link.first == index)
         report.addEntity(new ZuFPDFZuAnnotationReportEntity(link.second, link.first));
@@ -915,7 +935,8 @@ void ZuPDFTableOfContentsGenerator::finishGenerate() {
   }
   if (m_view && ZuPDFEditRecording::isUndoRecordingEnabled()) {
     auto* command = new ZuPDFTableOfContentCreateUndoRedoCmd(first, m_genCount);
-    command->setAddedObjects(m_lastObjectBefore, FPDF_GetLastIndirectObjectNumber(m_document->handle()));
+    command->setAddedObjects(m_lastObjectBefore,
+                             FPDF_GetLastIndirectObjectNumber(m_document->handle()));
     ZuPDFEditRecording::push(m_view, command);
   }
   m_result = true;

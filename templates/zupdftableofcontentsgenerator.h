@@ -119,8 +119,9 @@ class ZuPDFTableOfContentsGenerator : public QObject {
   const QList<QPair<int, FPDF_ZU_ANNOTATION>>& createdLinks() const { return m_links; }
 
   static QString formatNumber(int p_counter, int p_numberingType);
-  static QString numberingText(const QVector<int>& p_numbers,
-                               const std::array<ZuPDFTOCHeadlineStyle, ZuPDFTOCOptions::LevelCount>& p_styles);
+  static QString numberingText(
+      const QVector<int>& p_numbers,
+      const std::array<ZuPDFTOCHeadlineStyle, ZuPDFTOCOptions::LevelCount>& p_styles);
   // An owned document of the text in the style; null when p_width or p_height is 0. A width
   // of 0 or less fits the document to its content; a height of 0 or less takes the occupied
   // height + 1.
@@ -136,7 +137,10 @@ class ZuPDFTableOfContentsGenerator : public QObject {
   static QPointF textStartPoint(const ZuTextDocument* p_document);
   // A Link annotation over p_area on the page p_pageIndex that goes to p_targetPageIndex at
   // p_destPoint; null when it could not be made.
-  FPDF_ZU_ANNOTATION createLink(const QRectF& p_area, int p_pageIndex, int p_targetPageIndex, const QPointF& p_destPoint);
+  FPDF_ZU_ANNOTATION createLink(const QRectF& p_area,
+                                int p_pageIndex,
+                                int p_targetPageIndex,
+                                const QPointF& p_destPoint);
 
  private:
   void clearItems();

@@ -7,7 +7,8 @@
 ZuPDFTOCHeadlineStyle::ZuPDFTOCHeadlineStyle() = default;
 
 ZuPDFTOCOptions::ZuPDFTOCOptions() {
-  static const double kIndentations[LevelCount] = {0, 28.3465, 56.6929, 85.0394, 113.3858, 141.7323};
+  static const double kIndentations[LevelCount] = {0,       28.3465,  56.6929,
+                                                   85.0394, 113.3858, 141.7323};
   const QByteArray key = defaultFontKey();
   mainHeadlineFontKey = key;
   for (int i = 0; i < LevelCount; ++i) {
@@ -20,7 +21,8 @@ QByteArray ZuPDFTOCOptions::defaultFontKey() {
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
   if (!database)
     return QByteArray();
-  const ZuFTFontDBFace* face = database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false);
+  const ZuFTFontDBFace* face =
+      database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false);
   if (!face)
     face = database->faceById(4);
   return face ? face->key() : QByteArray();

@@ -13,11 +13,11 @@
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
-#include "ui_zupdftocoptionseditwidget.h"
 #include "templates/zupdftableofcontentsgenerator.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
+#include "ui_zupdftocoptionseditwidget.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -57,8 +57,11 @@ void replacePlaceholder(QWidget* p_placeholder, QWidget* p_widget) {
 
 }  // namespace
 
-ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTableOfContentsGenerator* p_generator)
-    : QWidget(p_parent), m_ui(std::make_unique<Ui::ZuPDFTOCOptionsEditWidget>()), m_generator(p_generator) {
+ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent,
+                                                     ZuPDFTableOfContentsGenerator* p_generator)
+    : QWidget(p_parent),
+      m_ui(std::make_unique<Ui::ZuPDFTOCOptionsEditWidget>()),
+      m_generator(p_generator) {
   setMinimumSize(1024, 600);
   ZuSettings* settings = ZuPDFViewServices::settings();
   m_currentUnit = settings ? settings->value(QStringLiteral("measure/unit")).toInt() : 4;
@@ -70,8 +73,10 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
 
   m_ui->setupUi(this);
   Ui::ZuPDFTOCOptionsEditWidget& ui = *m_ui;
-  ui.pageCountLabel->setText(QStringLiteral("/ %1").arg(m_generator->document() ? m_generator->document()->pageCount() : 0));
-  ui.generateButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/checkbox_tick.svg")));
+  ui.pageCountLabel->setText(QStringLiteral("/ %1").arg(
+      m_generator->document() ? m_generator->document()->pageCount() : 0));
+  ui.generateButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/checkbox_tick.svg")));
   ui.cancelButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close.svg")));
 
   // The controls that the form file holds only a place for.
@@ -82,8 +87,8 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
   m_hsTextFormat->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   replacePlaceholder(ui.hsTextFormatPlaceholder, m_hsTextFormat);
   m_lineColorButton = new ZuColorPickMenuWOCCustomRibbonToolButton(
-      this, ZuRibbonSize::Small, QStringLiteral(":img/menu/comment_stroke_color.svg"), QString(), tr("Color"),
-      tr("Color of line after each headline."), 3, Qt::red, 5, 3);
+      this, ZuRibbonSize::Small, QStringLiteral(":img/menu/comment_stroke_color.svg"), QString(),
+      tr("Color"), tr("Color of line after each headline."), 3, Qt::red, 5, 3);
   m_lineColorButton->setPossiblePickTypes(ZuPDFColorTypeColor);
   replacePlaceholder(ui.hsLineColorPlaceholder, m_lineColorButton);
   m_lineOpacityButton = new ZuOpacityPickMenuWOCCustomRibbonToolButton(
@@ -101,21 +106,27 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
   const QFont chooserFont = ui.hsTypeComboBox->font();
   for (int i = 0; i < 6; ++i) {
     ui.hsTypeComboBox->addItem(tr("Headline") + QLatin1Char(' ') + QString::number(i + 1), i);
-    ui.hsTypeComboBox->setItemData(i, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    ui.hsTypeComboBox->setItemData(i, int(Qt::AlignRight | Qt::AlignVCenter),
+                                   Qt::TextAlignmentRole);
     QFont font(chooserFont.family(), kLevels[i].pointSize, QFont::Normal);
     ui.hsTypeComboBox->setItemData(i, font, Qt::FontRole);
-    ui.hsTypeComboBox->setItemData(i, QColor(kLevels[i].red, kLevels[i].green, kLevels[i].blue), Qt::BackgroundRole);
+    ui.hsTypeComboBox->setItemData(i, QColor(kLevels[i].red, kLevels[i].green, kLevels[i].blue),
+                                   Qt::BackgroundRole);
   }
 
   // Loading, before any signal is connected.
-  m_distanceBoxes << ui.pageWidthDoubleSpinBox << ui.pageHeightDoubleSpinBox << ui.pageMarginLeftDoubleSpinBox
-                  << ui.pageMarginTopDoubleSpinBox << ui.pageMarginRightDoubleSpinBox << ui.pageMarginBottomDoubleSpinBox
-                  << ui.mainHeadlineSpacingDoubleSpinBox << ui.hsIdentationDoubleSpinBox << ui.hsSpacingDoubleSpinBox
-                  << ui.hsPageNrSpacingDoubleSpinBox << ui.hsLineGapDoubleSpinBox << ui.hsNumberingSpacingDoubleSpinBox;
-  m_unitBoxes << ui.pageWidthUnitComboBox << ui.pageHeightUnitComboBox << ui.pageMarginLeftUnitComboBox
-              << ui.pageMarginTopUnitComboBox << ui.pageMarginRightUnitComboBox << ui.pageMarginBottomUnitComboBox
-              << ui.mainHeadlineSpacingUnitComboBox << ui.hsIdentationUnitComboBox << ui.hsSpacingUnitComboBox
-              << ui.hsPageNrSpacingUnitComboBox << ui.hsLineGapUnitComboBox << ui.hsNumberingSpacingUnitComboBox;
+  m_distanceBoxes << ui.pageWidthDoubleSpinBox << ui.pageHeightDoubleSpinBox
+                  << ui.pageMarginLeftDoubleSpinBox << ui.pageMarginTopDoubleSpinBox
+                  << ui.pageMarginRightDoubleSpinBox << ui.pageMarginBottomDoubleSpinBox
+                  << ui.mainHeadlineSpacingDoubleSpinBox << ui.hsIdentationDoubleSpinBox
+                  << ui.hsSpacingDoubleSpinBox << ui.hsPageNrSpacingDoubleSpinBox
+                  << ui.hsLineGapDoubleSpinBox << ui.hsNumberingSpacingDoubleSpinBox;
+  m_unitBoxes << ui.pageWidthUnitComboBox << ui.pageHeightUnitComboBox
+              << ui.pageMarginLeftUnitComboBox << ui.pageMarginTopUnitComboBox
+              << ui.pageMarginRightUnitComboBox << ui.pageMarginBottomUnitComboBox
+              << ui.mainHeadlineSpacingUnitComboBox << ui.hsIdentationUnitComboBox
+              << ui.hsSpacingUnitComboBox << ui.hsPageNrSpacingUnitComboBox
+              << ui.hsLineGapUnitComboBox << ui.hsNumberingSpacingUnitComboBox;
   for (QComboBox* box : qAsConst(m_unitBoxes)) {
     for (int i = 0; i < box->count() && i < ZuMeasureUnit::UnitCount; ++i)
       box->setItemText(i, tr(qPrintable(ZuMeasureUnit::unitNames.value(i, box->itemText(i)))));
@@ -133,8 +144,8 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
   ui.mainHeadlineGroupBox->setChecked(o.mainHeadlineEnabled);
   ui.mainHeadlineTitleLineEdit->setText(o.mainHeadlineTitle);
   showDistance(ui.mainHeadlineSpacingDoubleSpinBox, o.mainHeadlineSpacing);
-  loadTextFormat(m_mainHeadlineTextFormat, o.mainHeadlineColor, o.mainHeadlineFontKey, o.mainHeadlineFontSize,
-                 o.mainHeadlineAlignment);
+  loadTextFormat(m_mainHeadlineTextFormat, o.mainHeadlineColor, o.mainHeadlineFontKey,
+                 o.mainHeadlineFontSize, o.mainHeadlineAlignment);
   ui.hsTypeComboBox->setCurrentIndex(0);
   onHsTypeComboBoxCurrentIndexChanged(0);
 
@@ -144,64 +155,86 @@ ZuPDFTOCOptionsEditWidget::ZuPDFTOCOptionsEditWidget(QWidget* p_parent, ZuPDFTab
             &ZuPDFTOCOptionsEditWidget::onUnitComboboxCurrentIndexChanged);
   connect(ui.insertAtPageNrSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
           &ZuPDFTOCOptionsEditWidget::onInsertAtPageNrSpinBoxValueChanged);
-  const auto spin = [this](QDoubleSpinBox* p_box, void (ZuPDFTOCOptionsEditWidget::*p_slot)(double)) {
+  const auto spin = [this](QDoubleSpinBox* p_box,
+                           void (ZuPDFTOCOptionsEditWidget::*p_slot)(double)) {
     connect(p_box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, p_slot);
   };
   spin(ui.pageWidthDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageWidthDoubleSpinBoxValueChanged);
-  spin(ui.pageHeightDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageHeightDoubleSpinBoxValueChanged);
-  spin(ui.pageMarginLeftDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageMarginLeftDoubleSpinBoxValueChanged);
-  spin(ui.pageMarginTopDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageMarginTopDoubleSpinBoxValueChanged);
-  spin(ui.pageMarginRightDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageMarginRightDoubleSpinBoxValueChanged);
-  spin(ui.pageMarginBottomDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onPageMarginBottomDoubleSpinBoxValueChanged);
-  spin(ui.mainHeadlineSpacingDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onMainHeadlineSpacingDoubleSpinBoxValueChanged);
-  spin(ui.hsIdentationDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onHsIdentationDoubleSpinBoxValueChanged);
+  spin(ui.pageHeightDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onPageHeightDoubleSpinBoxValueChanged);
+  spin(ui.pageMarginLeftDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onPageMarginLeftDoubleSpinBoxValueChanged);
+  spin(ui.pageMarginTopDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onPageMarginTopDoubleSpinBoxValueChanged);
+  spin(ui.pageMarginRightDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onPageMarginRightDoubleSpinBoxValueChanged);
+  spin(ui.pageMarginBottomDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onPageMarginBottomDoubleSpinBoxValueChanged);
+  spin(ui.mainHeadlineSpacingDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onMainHeadlineSpacingDoubleSpinBoxValueChanged);
+  spin(ui.hsIdentationDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onHsIdentationDoubleSpinBoxValueChanged);
   spin(ui.hsSpacingDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onHsSpacingDoubleSpinBoxValueChanged);
-  spin(ui.hsPageNrSpacingDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onHsPageNrSpacingDoubleSpinBoxValueChanged);
+  spin(ui.hsPageNrSpacingDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onHsPageNrSpacingDoubleSpinBoxValueChanged);
   spin(ui.hsLineGapDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onHsLineGapDoubleSpinBoxValueChanged);
-  spin(ui.hsNumberingSpacingDoubleSpinBox, &ZuPDFTOCOptionsEditWidget::onHsNumberingSpacingDoubleSpinBoxValueChanged);
-  connect(ui.mainHeadlineGroupBox, &QGroupBox::clicked, this, &ZuPDFTOCOptionsEditWidget::onMainHeadlineGroupBoxClicked);
+  spin(ui.hsNumberingSpacingDoubleSpinBox,
+       &ZuPDFTOCOptionsEditWidget::onHsNumberingSpacingDoubleSpinBoxValueChanged);
+  connect(ui.mainHeadlineGroupBox, &QGroupBox::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onMainHeadlineGroupBoxClicked);
   connect(ui.mainHeadlineTitleLineEdit, &QLineEdit::textEdited, this,
           &ZuPDFTOCOptionsEditWidget::onMainHeadlineTitleLineEditTextEdited);
   connect(m_mainHeadlineTextFormat, &ZuTextFormatWOCCustomRibbonItem::sChanged, this,
           &ZuPDFTOCOptionsEditWidget::onMainHeadlineTextFormatItemChanged);
   connect(ui.hsTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFTOCOptionsEditWidget::onHsTypeComboBoxCurrentIndexChanged);
-  connect(ui.hsAddLinkCheckBox, &QCheckBox::clicked, this, &ZuPDFTOCOptionsEditWidget::onHsAddLinkCheckBoxClicked);
-  connect(m_hsTextFormat, &ZuTextFormatWOCCustomRibbonItem::sChanged, this, &ZuPDFTOCOptionsEditWidget::onHsTextFormatChanged);
-  connect(ui.hsPageNrGroupBox, &QGroupBox::clicked, this, &ZuPDFTOCOptionsEditWidget::onHsPageNrGroupBoxClicked);
-  connect(ui.hsLineGroupBox, &QGroupBox::clicked, this, &ZuPDFTOCOptionsEditWidget::onHsLineGroupBoxClicked);
-  connect(m_lineColorButton, &ZuColorPickMenuWOCCustomRibbonToolButton::sPickedColorChanged, this,
-          [this](int p_type, QColor p_color) { onHsLineColorPicked(ZuPDFColorType(p_type), p_color); });
-  connect(m_lineOpacityButton, &ZuOpacityPickMenuWOCCustomRibbonToolButton::sPickedOpacityChanged, this,
-          &ZuPDFTOCOptionsEditWidget::onHsLineOpacityPicked);
+  connect(ui.hsAddLinkCheckBox, &QCheckBox::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onHsAddLinkCheckBoxClicked);
+  connect(m_hsTextFormat, &ZuTextFormatWOCCustomRibbonItem::sChanged, this,
+          &ZuPDFTOCOptionsEditWidget::onHsTextFormatChanged);
+  connect(ui.hsPageNrGroupBox, &QGroupBox::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onHsPageNrGroupBoxClicked);
+  connect(ui.hsLineGroupBox, &QGroupBox::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onHsLineGroupBoxClicked);
+  connect(
+      m_lineColorButton, &ZuColorPickMenuWOCCustomRibbonToolButton::sPickedColorChanged, this,
+      [this](int p_type, QColor p_color) { onHsLineColorPicked(ZuPDFColorType(p_type), p_color); });
+  connect(m_lineOpacityButton, &ZuOpacityPickMenuWOCCustomRibbonToolButton::sPickedOpacityChanged,
+          this, &ZuPDFTOCOptionsEditWidget::onHsLineOpacityPicked);
   connect(m_lineStrokeWidth, &ZuStrokeWidthWOCCustomRibbonItem::sStrokeWidthChanged, this,
           &ZuPDFTOCOptionsEditWidget::onHsLineStrokeWidthChanged);
-  connect(m_lineDashPattern, &ZuStrokeDashPatternPickMenuWOCRibbonToolButton::sDashPatternChanged, this,
-          &ZuPDFTOCOptionsEditWidget::onHsLineStrokeDashPatternChanged);
-  connect(ui.hsNumberingGroupBox, &QGroupBox::clicked, this, &ZuPDFTOCOptionsEditWidget::onHsNumberingGroupBoxClicked);
+  connect(m_lineDashPattern, &ZuStrokeDashPatternPickMenuWOCRibbonToolButton::sDashPatternChanged,
+          this, &ZuPDFTOCOptionsEditWidget::onHsLineStrokeDashPatternChanged);
+  connect(ui.hsNumberingGroupBox, &QGroupBox::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onHsNumberingGroupBoxClicked);
   connect(ui.hsNumberingTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFTOCOptionsEditWidget::onHsNumberingTypeComboBoxCurrentIndexChanged);
-  connect(ui.hsNumberingParentTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFTOCOptionsEditWidget::onHsNumberingParentTypeComboBoxCurrentIndexChanged);
+  connect(ui.hsNumberingParentTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged),
+          this, &ZuPDFTOCOptionsEditWidget::onHsNumberingParentTypeComboBoxCurrentIndexChanged);
   connect(ui.hsNumberingPrefixLineEdit, &QLineEdit::textEdited, this,
           &ZuPDFTOCOptionsEditWidget::onHsNumberingPrefixLineEditTextEdited);
   connect(ui.hsNumberingDelimLineEdit, &QLineEdit::textEdited, this,
           &ZuPDFTOCOptionsEditWidget::onHsNumberingDelimLineEditTextEdited);
   connect(ui.hsNumberingPostfixLineEdit, &QLineEdit::textEdited, this,
           &ZuPDFTOCOptionsEditWidget::onHsNumberingPostfixLineEditTextEdited);
-  connect(ui.generateButton, &QPushButton::clicked, this, &ZuPDFTOCOptionsEditWidget::onGenerateButtonClicked);
-  connect(ui.cancelButton, &QPushButton::clicked, this, &ZuPDFTOCOptionsEditWidget::onCancelButtonClicked);
+  connect(ui.generateButton, &QPushButton::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onGenerateButtonClicked);
+  connect(ui.cancelButton, &QPushButton::clicked, this,
+          &ZuPDFTOCOptionsEditWidget::onCancelButtonClicked);
 
   m_delayedChangeTimer.setInterval(1000);
   m_delayedChangeTimer.setSingleShot(true);
-  connect(&m_delayedChangeTimer, &QTimer::timeout, this, &ZuPDFTOCOptionsEditWidget::onTOCOptionsDelayedChangedTimerTimeout);
+  connect(&m_delayedChangeTimer, &QTimer::timeout, this,
+          &ZuPDFTOCOptionsEditWidget::onTOCOptionsDelayedChangedTimerTimeout);
   m_previewLayoutTimer.setInterval(0);
-  connect(&m_previewLayoutTimer, &QTimer::timeout, this, &ZuPDFTOCOptionsEditWidget::onPreviewLayoutStep);
+  connect(&m_previewLayoutTimer, &QTimer::timeout, this,
+          &ZuPDFTOCOptionsEditWidget::onPreviewLayoutStep);
 }
 
 ZuPDFTOCOptionsEditWidget::~ZuPDFTOCOptionsEditWidget() {
   m_previewLayoutTimer.stop();
-  if (m_generator && m_generator->isRunning() && m_generator->phase() == ZuPDFTableOfContentsGenerator::Layout)
+  if (m_generator && m_generator->isRunning() &&
+      m_generator->phase() == ZuPDFTableOfContentsGenerator::Layout)
     m_generator->abort();
 }
 
@@ -345,7 +378,8 @@ void ZuPDFTOCOptionsEditWidget::onMainHeadlineTitleLineEditTextEdited(QString p_
 
 void ZuPDFTOCOptionsEditWidget::onMainHeadlineTextFormatItemChanged() {
   ZuPDFTOCOptions& o = options();
-  storeTextFormat(m_mainHeadlineTextFormat, &o.mainHeadlineColor, &o.mainHeadlineFontKey, &o.mainHeadlineFontSize);
+  storeTextFormat(m_mainHeadlineTextFormat, &o.mainHeadlineColor, &o.mainHeadlineFontKey,
+                  &o.mainHeadlineFontSize);
   o.mainHeadlineAlignment = m_mainHeadlineTextFormat->horizontalAlignment();
   changed();
 }
@@ -513,10 +547,12 @@ void ZuPDFTOCOptionsEditWidget::showPreviewResult(bool p_laidOut) {
   const ZuPDFTOCOptions& o = options();
   const double k = ZuPDFViewServices::pixelsPerPoint();
   const QRect pageRect = QRectF(0, 0, k * o.pageWidth, k * o.pageHeight).toAlignedRect();
-  const QRect fitted = pageRect.isEmpty() ? QRect(0, 0, 1, 1)
-                                          : ZuGuiUtils::fitRect(pageRect, m_ui->previewLabel->rect(), 1, false);
+  const QRect fitted = pageRect.isEmpty()
+                           ? QRect(0, 0, 1, 1)
+                           : ZuGuiUtils::fitRect(pageRect, m_ui->previewLabel->rect(), 1, false);
   if (p_laidOut && !pageRect.isEmpty() && fitted.width() > 0) {
-    const QImage image = m_generator->renderPage(o.insertAtPageIndex, double(fitted.width()) / pageRect.width());
+    const QImage image =
+        m_generator->renderPage(o.insertAtPageIndex, double(fitted.width()) / pageRect.width());
     if (!image.isNull()) {
       m_ui->previewLabel->setPixmap(QPixmap::fromImage(image));
       return;
@@ -561,7 +597,8 @@ void ZuPDFTOCOptionsEditWidget::closeWindow() {
     ZuGuiUtils::closeHostWindow(this);
 }
 
-void ZuPDFTOCOptionsEditWidget::execDialog(QWidget* p_parent, ZuPDFTableOfContentsGenerator* p_generator) {
+void ZuPDFTOCOptionsEditWidget::execDialog(QWidget* p_parent,
+                                           ZuPDFTableOfContentsGenerator* p_generator) {
   if (!p_generator)
     return;
   ZuPDFLibrary::ViewRenderBlocker renderBlocker;

@@ -53,10 +53,14 @@ class ZuPDFTOCOptionsEditWidget : public QWidget {
   QLabel* previewLabel() const;
   bool isPreviewPending() const;
   int currentUnit() const { return m_currentUnit; }
-  ZuTextFormatWOCCustomRibbonItem* mainHeadlineTextFormat() const { return m_mainHeadlineTextFormat; }
+  ZuTextFormatWOCCustomRibbonItem* mainHeadlineTextFormat() const {
+    return m_mainHeadlineTextFormat;
+  }
   ZuTextFormatWOCCustomRibbonItem* headlineTextFormat() const { return m_hsTextFormat; }
   ZuColorPickMenuWOCCustomRibbonToolButton* lineColorButton() const { return m_lineColorButton; }
-  ZuOpacityPickMenuWOCCustomRibbonToolButton* lineOpacityButton() const { return m_lineOpacityButton; }
+  ZuOpacityPickMenuWOCCustomRibbonToolButton* lineOpacityButton() const {
+    return m_lineOpacityButton;
+  }
 
  protected:
   void showEvent(QShowEvent* p_event) override;
@@ -111,7 +115,10 @@ class ZuPDFTOCOptionsEditWidget : public QWidget {
                       const QByteArray& p_fontKey,
                       double p_size,
                       int p_alignment);
-  void storeTextFormat(ZuTextFormatWOCCustomRibbonItem* p_widget, QColor* p_color, QByteArray* p_fontKey, double* p_size);
+  void storeTextFormat(ZuTextFormatWOCCustomRibbonItem* p_widget,
+                       QColor* p_color,
+                       QByteArray* p_fontKey,
+                       double* p_size);
   void refreshPreview();
   // One slice of the preview's layout; the preview shows when it is done.
   void onPreviewLayoutStep();

@@ -41,7 +41,8 @@ QByteArray ZuPDFWatermarkTemplateManager::serialize(const WatermarkTextDocument&
   return bytes;
 }
 
-bool ZuPDFWatermarkTemplateManager::deserialize(const QByteArray& p_data, WatermarkTextDocument* p_document) {
+bool ZuPDFWatermarkTemplateManager::deserialize(const QByteArray& p_data,
+                                                WatermarkTextDocument* p_document) {
   if (p_data.isEmpty() || !p_document)
     return false;
   QBuffer buffer;
@@ -125,16 +126,17 @@ void ZuPDFWatermarkTemplateManager::loadUserTemplates() {
   if (ok)
     return;
   const QString aside = zuSetDamagedTemplateFileAside(m_filePath);
-  m_loadProblem =
-      aside.isEmpty()
-          ? tr("The watermark templates file \"%1\" is damaged; only the %n complete template(s) at its start "
-               "were loaded.",
-               nullptr, read.size())
-                .arg(QDir::toNativeSeparators(m_filePath))
-          : tr("The watermark templates file \"%1\" is damaged; it was set aside as \"%2\" and only the %n "
-               "complete template(s) at its start were loaded.",
-               nullptr, read.size())
-                .arg(QDir::toNativeSeparators(m_filePath), QDir::toNativeSeparators(aside));
+  m_loadProblem = aside.isEmpty() ? tr("The watermark templates file \"%1\" is damaged; only the "
+                                       "%n complete template(s) at its start "
+                                       "were loaded.",
+                                       nullptr, read.size())
+                                        .arg(QDir::toNativeSeparators(m_filePath))
+                                  : tr("The watermark templates file \"%1\" is damaged; it was set "
+                                       "aside as \"%2\" and only the %n "
+                                       "complete template(s) at its start were loaded.",
+                                       nullptr, read.size())
+                                        .arg(QDir::toNativeSeparators(m_filePath),
+                                             QDir::toNativeSeparators(aside));
   qWarning("[ZuPDFWatermarkTemplateManager::loadUserTemplates] %s", qPrintable(m_loadProblem));
   // The file is gone from its place: what could be read is written anew at shut-down.
   if (!read.isEmpty() && !aside.isEmpty()) {
@@ -213,7 +215,8 @@ void ZuPDFWatermarkTemplateManager::deleteAllUserTemplates() {
   }
 }
 
-WatermarkTextDocument* ZuPDFWatermarkTemplateManager::createWatermarkDocument(const QString& p_name) const {
+WatermarkTextDocument* ZuPDFWatermarkTemplateManager::createWatermarkDocument(
+    const QString& p_name) const {
   for (const Template& entry : m_templates) {
     if (entry.name != p_name)
       continue;

@@ -37,7 +37,8 @@ class ZuPDFWatermarkTemplateManager : public QObject {
   void deleteAllUserTemplates();
   // A new watermark document from the first template of that name (the caller owns it); null
   // when no template has the name or its data can't be read.
-  ZuPDFDocumentPrivateData::WatermarkTextDocument* createWatermarkDocument(const QString& p_name) const;
+  ZuPDFDocumentPrivateData::WatermarkTextDocument* createWatermarkDocument(
+      const QString& p_name) const;
 
   bool isModified() const { return m_modified; }
   // Writes the user templates when they changed since the last write; false when that failed.

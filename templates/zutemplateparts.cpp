@@ -8,30 +8,30 @@
 
 #include <memory>
 
+#include "commands/framework/zucommandids.h"
 #include "interaction/zupdfcommenttools.h"
 #include "interaction/zupdftool.h"
+#include "mainwindow/zumainwidget.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
-#include "commands/framework/zucommandids.h"
 #include "templates/zupdfcommentstampinteractable.h"
+#include "templates/zupdfcommentstamptool.h"
 #include "templates/zupdfsigninteractable.h"
 #include "templates/zupdfsignplacetool.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
+#include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
+#include "templates/zupdfwatermarktemplate.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
-#include "templates/zupdfcommentstamptool.h"
-#include "templates/zupdfstamptemplate.h"
-#include "templates/zupdfwatermarktemplate.h"
-#include "mainwindow/zumainwidget.h"
-#include "model/zupdfdocument.h"
-#include "model/zupdfdocumentprivatedata.h"
-#include "text/zutextdocument.h"
-#include "widgets/ribbonitems/zuribbontemplates.h"
-#include "view/zupdfdocumentcommands.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/ribbonitems/zuribbontemplates.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ ZuPDFDocumentPrivateData::WatermarkTextDocument* activeWatermark() {
     if (found && (!mainWidget || top->isActiveWindow()))
       mainWidget = found;
   }
-  auto* view = mainWidget ? qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView()) : nullptr;
+  auto* view =
+      mainWidget ? qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView()) : nullptr;
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   ZuPDFDocumentPrivateData* data = document ? document->privateData() : nullptr;
   auto* item = data ? dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
@@ -87,8 +88,8 @@ void reportLoadProblem(const QString& p_problem) {
     return;
   QTimer::singleShot(0, [p_problem]() {
     if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
-            nullptr, QCoreApplication::translate("ZuTemplateParts", "Templates"), p_problem, ZuMessageBox::Ok,
-            ZuMessageBox::Warning))
+            nullptr, QCoreApplication::translate("ZuTemplateParts", "Templates"), p_problem,
+            ZuMessageBox::Ok, ZuMessageBox::Warning))
       box->setAttribute(Qt::WA_DeleteOnClose);
   });
 }
@@ -118,7 +119,8 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager();
       return watermarks && watermarks->isUserTemplate(p_name);
     }
-    ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
+    ZuPDFStampTemplateManager* manager =
+        p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->isUserTemplate(p_name);
   }
   bool containsTemplate(Family p_family, const QString& p_name) const override {
@@ -130,14 +132,16 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager();
       return watermarks && watermarks->containsTemplate(p_name);
     }
-    ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
+    ZuPDFStampTemplateManager* manager =
+        p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr;
     return manager && manager->containsTemplate(p_name);
   }
   void deleteTemplate(Family p_family, const QString& p_name) override {
     if (p_family == Sign)
       if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
         signs->deleteTemplate(p_name);
-    if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
+    if (ZuPDFStampTemplateManager* manager =
+            p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteUserTemplate(p_name);
     if (p_family == Watermark)
       if (ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager())
@@ -147,7 +151,8 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
     if (p_family == Sign)
       if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
         signs->deleteAllTemplates();
-    if (ZuPDFStampTemplateManager* manager = p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
+    if (ZuPDFStampTemplateManager* manager =
+            p_family == Stamp ? ZuTemplateParts::stampTemplateManager() : nullptr)
       manager->deleteAllUserTemplates();
     if (p_family == Watermark)
       if (ZuPDFWatermarkTemplateManager* watermarks = ZuTemplateParts::watermarkTemplateManager())
@@ -169,7 +174,9 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       ZuPDFStampTemplateEditor::execCreateDialog(p_parent, ZuTemplateParts::stampTemplateManager());
   }
   bool canCreate(Family p_family) const override { return p_family != Watermark; }
-  quint64 currentWatermark() const override { return reinterpret_cast<quintptr>(activeWatermark()); }
+  quint64 currentWatermark() const override {
+    return reinterpret_cast<quintptr>(activeWatermark());
+  }
   QString watermarkFirstBlockText(quint64 p_watermark) const override {
     // The reference is trusted only while it is still the active document's watermark.
     ZuPDFDocumentPrivateData::WatermarkTextDocument* watermark = activeWatermark();
@@ -177,7 +184,9 @@ class TemplateProvider : public ZuRibbonTemplateProvider {
       return QString();
     ZuTextDocument text;
     text.fromByteArray(watermark->content(), true, 0);
-    return text.toPlainText().section(QChar::ParagraphSeparator, 0, 0).section(QLatin1Char('\n'), 0, 0);
+    return text.toPlainText()
+        .section(QChar::ParagraphSeparator, 0, 0)
+        .section(QLatin1Char('\n'), 0, 0);
   }
   bool addWatermarkUserTemplate(const QString& p_name, quint64 p_watermark) override {
     ZuPDFDocumentPrivateData::WatermarkTextDocument* watermark = activeWatermark();
@@ -235,15 +244,19 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
     return std::make_unique<ZuActivateToolCommand::Arguments>(p_on);
   };
   ZuPDFInteractableFactory::setSubtypeFactory(
-      13, [](ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) -> ZuPDFInteractable* {
+      13,
+      [](ZuPDFDocumentView* p_view, FPDF_ZU_ANNOTATION p_annotation,
+         int p_pageIndex) -> ZuPDFInteractable* {
         return new ZuPDFCommentStampInteractable(p_view, p_annotation, p_pageIndex);
       });
   // Placed signs keep their records in the pages' own data.
   ZuPDFPagePrivateData::install();
-  ZuRibbonCommandArguments::watermarkTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+  ZuRibbonCommandArguments::watermarkTemplate =
+      [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
     return std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(p_name);
   };
-  ZuRibbonCommandArguments::signTemplate = [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
+  ZuRibbonCommandArguments::signTemplate =
+      [](const QString& p_name) -> std::unique_ptr<ZuCommandArguments> {
     // Chosen from the menu, the sign is placed where the user then clicks.
     return std::make_unique<ZuAddSignTemplateToDocumentCommand::Arguments>(p_name, true);
   };
@@ -251,9 +264,11 @@ void ZuInstallTemplateParts(const std::function<QString(const QString&)>& p_appD
   auto earlier = parts.createDocumentCommands;
   parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
-    commands << new ZuAddSignTemplateToDocumentCommand(p_view, &ZuTemplateParts::signTemplateManager);
+    commands << new ZuAddSignTemplateToDocumentCommand(p_view,
+                                                       &ZuTemplateParts::signTemplateManager);
     for (int kind : ZuCommandIds::kDocumentWideTextEditKinds)
-      commands << new ZuAddEditDocumentWideTextEditCommand(p_view, kind, &ZuTemplateParts::watermarkTemplateManager);
+      commands << new ZuAddEditDocumentWideTextEditCommand(
+          p_view, kind, &ZuTemplateParts::watermarkTemplateManager);
     return commands;
   };
   ZuPDFInteractableFactory::setPageContentFactory(&ZuPDFSignInteractable::atPoint);

@@ -87,7 +87,8 @@ bool ZuFTEncoding::fromUnicode(quint32 p_unicode, quint32* p_code, bool p_useSub
 namespace {
 // One entry per key: the first line, replaced by a later roundtrip line, or by a fallback
 // line when the taken one is a reverse-only line.
-void elect(const QHash<quint32, QList<ZuFTEncoding::Candidate>>& p_all, QHash<quint32, quint32>* p_out) {
+void elect(const QHash<quint32, QList<ZuFTEncoding::Candidate>>& p_all,
+           QHash<quint32, quint32>* p_out) {
   for (auto it = p_all.cbegin(); it != p_all.cend(); ++it) {
     const QList<ZuFTEncoding::Candidate>& list = it.value();
     if (list.isEmpty())
@@ -235,25 +236,25 @@ QString encodingIdName(int p_platformId, int p_encodingId) {
   };
   switch (p_platformId) {
     case 0: {
-      static const char* const kNames[] = {"TT_APPLE_ID_DEFAULT",          "TT_APPLE_ID_UNICODE_1_1",
-                                           "TT_APPLE_ID_ISO_10646",        "TT_APPLE_ID_UNICODE_2_0",
-                                           "TT_APPLE_ID_UNICODE_32",       "TT_APPLE_ID_VARIANT_SELECTOR",
-                                           "TT_APPLE_ID_FULL_UNICODE"};
+      static const char* const kNames[] = {
+          "TT_APPLE_ID_DEFAULT",     "TT_APPLE_ID_UNICODE_1_1", "TT_APPLE_ID_ISO_10646",
+          "TT_APPLE_ID_UNICODE_2_0", "TT_APPLE_ID_UNICODE_32",  "TT_APPLE_ID_VARIANT_SELECTOR",
+          "TT_APPLE_ID_FULL_UNICODE"};
       return pick(kNames, 7, "Unknown Apple ");
     }
     case 1: {
       static const char* const kNames[] = {
-          "TT_MAC_ID_ROMAN",     "TT_MAC_ID_JAPANESE",  "TT_MAC_ID_TRADITIONAL_CHINESE",
-          "TT_MAC_ID_KOREAN",    "TT_MAC_ID_ARABIC",    "TT_MAC_ID_HEBREW",
-          "TT_MAC_ID_GREEK",     "TT_MAC_ID_RUSSIAN",   "TT_MAC_ID_RSYMBOL",
-          "TT_MAC_ID_DEVANAGARI", "TT_MAC_ID_GURMUKHI", "TT_MAC_ID_GUJARATI",
-          "TT_MAC_ID_ORIYA",     "TT_MAC_ID_BENGALI",   "TT_MAC_ID_TAMIL",
-          "TT_MAC_ID_TELUGU",    "TT_MAC_ID_KANNADA",   "TT_MAC_ID_MALAYALAM",
-          "TT_MAC_ID_SINHALESE", "TT_MAC_ID_BURMESE",   "TT_MAC_ID_KHMER",
-          "TT_MAC_ID_THAI",      "TT_MAC_ID_LAOTIAN",   "TT_MAC_ID_GEORGIAN",
-          "TT_MAC_ID_ARMENIAN",  "TT_MAC_ID_MALDIVIAN", "TT_MAC_ID_TIBETAN",
-          "TT_MAC_ID_MONGOLIAN", "TT_MAC_ID_GEEZ",      "TT_MAC_ID_SLAVIC",
-          "TT_MAC_ID_VIETNAMESE", "TT_MAC_ID_SINDHI",   "TT_MAC_ID_UNINTERP"};
+          "TT_MAC_ID_ROMAN",      "TT_MAC_ID_JAPANESE",  "TT_MAC_ID_TRADITIONAL_CHINESE",
+          "TT_MAC_ID_KOREAN",     "TT_MAC_ID_ARABIC",    "TT_MAC_ID_HEBREW",
+          "TT_MAC_ID_GREEK",      "TT_MAC_ID_RUSSIAN",   "TT_MAC_ID_RSYMBOL",
+          "TT_MAC_ID_DEVANAGARI", "TT_MAC_ID_GURMUKHI",  "TT_MAC_ID_GUJARATI",
+          "TT_MAC_ID_ORIYA",      "TT_MAC_ID_BENGALI",   "TT_MAC_ID_TAMIL",
+          "TT_MAC_ID_TELUGU",     "TT_MAC_ID_KANNADA",   "TT_MAC_ID_MALAYALAM",
+          "TT_MAC_ID_SINHALESE",  "TT_MAC_ID_BURMESE",   "TT_MAC_ID_KHMER",
+          "TT_MAC_ID_THAI",       "TT_MAC_ID_LAOTIAN",   "TT_MAC_ID_GEORGIAN",
+          "TT_MAC_ID_ARMENIAN",   "TT_MAC_ID_MALDIVIAN", "TT_MAC_ID_TIBETAN",
+          "TT_MAC_ID_MONGOLIAN",  "TT_MAC_ID_GEEZ",      "TT_MAC_ID_SLAVIC",
+          "TT_MAC_ID_VIETNAMESE", "TT_MAC_ID_SINDHI",    "TT_MAC_ID_UNINTERP"};
       return pick(kNames, 33, "Unknown Mac ");
     }
     case 2: {
@@ -262,11 +263,16 @@ QString encodingIdName(int p_platformId, int p_encodingId) {
       return pick(kNames, 3, "Unknown ISO ");
     }
     case 3: {
-      static const char* const kNames[] = {"TT_MS_ID_SYMBOL_CS", "TT_MS_ID_UNICODE_CS",
-                                           "TT_MS_ID_SJIS",      "TT_MS_ID_PRC",
-                                           "TT_MS_ID_BIG_5",     "TT_MS_ID_WANSUNG",
-                                           "TT_MS_ID_JOHAB",     nullptr,
-                                           nullptr,              nullptr,
+      static const char* const kNames[] = {"TT_MS_ID_SYMBOL_CS",
+                                           "TT_MS_ID_UNICODE_CS",
+                                           "TT_MS_ID_SJIS",
+                                           "TT_MS_ID_PRC",
+                                           "TT_MS_ID_BIG_5",
+                                           "TT_MS_ID_WANSUNG",
+                                           "TT_MS_ID_JOHAB",
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
                                            "TT_MS_ID_UCS_4"};
       return pick(kNames, 11, "Unknown MS ");
     }

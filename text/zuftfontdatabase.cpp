@@ -14,9 +14,9 @@
 
 #include <cstdlib>
 
+#include "model/zupdflibrary.h"
 #include "services/zuprogressreportinterface.h"
 #include "services/zusettings.h"
-#include "model/zupdflibrary.h"
 #include "text/zuftfontfacecache.h"
 
 // The scan's notes on files that are no fonts at all or give no usable face: off unless asked
@@ -36,7 +36,10 @@ QString withoutBlanks(const QString& p_text) {
   return text.remove(QLatin1Char(' '));
 }
 
-bool namesMatch(const QString& p_a, const QString& p_b, Qt::CaseSensitivity p_cs, bool p_ignoreBlanks) {
+bool namesMatch(const QString& p_a,
+                const QString& p_b,
+                Qt::CaseSensitivity p_cs,
+                bool p_ignoreBlanks) {
   if (p_ignoreBlanks)
     return withoutBlanks(p_a).compare(withoutBlanks(p_b), p_cs) == 0;
   return p_a.compare(p_b, p_cs) == 0;
@@ -67,15 +70,17 @@ QString unusableReason(const QFileInfo& p_info) {
 
 bool looksLikeFontFile(const QString& p_name) {
   static const QSet<QString> kSuffixes = {
-      QStringLiteral("ttf"), QStringLiteral("ttc"), QStringLiteral("otf"), QStringLiteral("otc"),
-      QStringLiteral("pfb"), QStringLiteral("pfa"), QStringLiteral("t1"),  QStringLiteral("cff"),
+      QStringLiteral("ttf"),  QStringLiteral("ttc"),  QStringLiteral("otf"), QStringLiteral("otc"),
+      QStringLiteral("pfb"),  QStringLiteral("pfa"),  QStringLiteral("t1"),  QStringLiteral("cff"),
       QStringLiteral("woff"), QStringLiteral("dfont")};
   return kSuffixes.contains(QFileInfo(p_name).suffix().toLower());
 }
 
 // Opens one file's face 0 and reads its entry; null when the file gives no usable face. A
 // file the cache knows unchanged is not read at all; one read is kept in the cache.
-ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QFileInfo& p_info, ZuFTFontFaceCache* p_cache) {
+ZuFTFontDBFace* loadFileFace(FT_Library p_library,
+                             const QFileInfo& p_info,
+                             ZuFTFontFaceCache* p_cache) {
   const QString path = p_info.filePath();
   if (p_cache) {
     if (ZuFTFileFontDBFace* cached = p_cache->cachedFace(p_info)) {
@@ -102,16 +107,18 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QFileInfo& p_info, ZuFT
     if (error == FT_Err_Unknown_File_Format && !looksLikeFontFile(path))
       qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] not a font file:" << path;
     else
-      qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: FreeType error %2")
-                                  .arg(path)
-                                  .arg(error);
+      qWarning().noquote()
+          << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: FreeType error %2")
+                 .arg(path)
+                 .arg(error);
     delete entry;
     return nullptr;
   }
   QByteArray digest;
   const int digestError = entry->computeDigest(&digest);
   if (digestError) {
-    qWarning().noquote() << QStringLiteral("[ZuFTFontDatabase::scanDirectories] skipped %1: no digest (%2)")
+    qWarning().noquote() << QStringLiteral(
+                                "[ZuFTFontDatabase::scanDirectories] skipped %1: no digest (%2)")
                                 .arg(path)
                                 .arg(digestError);
     delete entry;
@@ -119,7 +126,8 @@ ZuFTFontDBFace* loadFileFace(FT_Library p_library, const QFileInfo& p_info, ZuFT
   }
   entry->setDigest(digest);
   if (!entry->isValid()) {
-    qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] no usable face:" << entry->debugText();
+    qCDebug(zuFonts).noquote() << "[ZuFTFontDatabase::scanDirectories] no usable face:"
+                               << entry->debugText();
     delete entry;
     return nullptr;
   }
@@ -142,20 +150,23 @@ ZuFTFontDatabase::~ZuFTFontDatabase() {
   m_fileFamilies.clear();
 }
 
-void ZuFTFontDatabase::loadStandardFaces(FT_Library p_library, ZuProgressReportInterface* p_progress) {
+void ZuFTFontDatabase::loadStandardFaces(FT_Library p_library,
+                                         ZuProgressReportInterface* p_progress) {
   const ZuEngineLock locker;
   for (int index = 0; index < 14; ++index) {
     step(p_progress);
     const uchar* data = nullptr;
     qint64 size = 0;
-    ZuPDFLibrary::standardFontProgram(ZuFTAdobeStdFontDBFace::standardFontName(index), &data, &size);
+    ZuPDFLibrary::standardFontProgram(ZuFTAdobeStdFontDBFace::standardFontName(index), &data,
+                                      &size);
     auto* entry = new ZuFTAdobeStdFontDBFace(index, data, size);
     FT_Face face = nullptr;
     QByteArray digest;
     const int error = entry->openFace(p_library, &face, &digest);
     if (error || !face) {
       qWarning().noquote()
-          << QStringLiteral("[ZuFTFontDatabase::loadStandardFaces] standard font %1 not loaded (%2)")
+          << QStringLiteral(
+                 "[ZuFTFontDatabase::loadStandardFaces] standard font %1 not loaded (%2)")
                  .arg(ZuFTAdobeStdFontDBFace::standardFontName(index))
                  .arg(error);
       if (face)
@@ -183,16 +194,16 @@ void ZuFTFontDatabase::fillFromDirectories(FT_Library p_library,
 }
 
 QList<ZuFTFontDBFace*> ZuFTFontDatabase::scanDirectories(FT_Library p_library,
-                                                        const QStringList& p_directories,
-                                                        ZuProgressReportInterface* p_progress,
-                                                        const std::atomic<bool>* p_cancel,
-                                                        ZuFTFontFaceCache* p_cache) {
+                                                         const QStringList& p_directories,
+                                                         ZuProgressReportInterface* p_progress,
+                                                         const std::atomic<bool>* p_cancel,
+                                                         ZuFTFontFaceCache* p_cache) {
   QList<ZuFTFontDBFace*> faces;
   for (const QString& directory : p_directories) {
     // Every entry is listed, unreadable ones and broken links too, so that each one that is
     // left out says why.
-    const QFileInfoList entries =
-        QDir(directory).entryInfoList({QStringLiteral("*.*")}, QDir::Files | QDir::System, QDir::Name);
+    const QFileInfoList entries = QDir(directory).entryInfoList(
+        {QStringLiteral("*.*")}, QDir::Files | QDir::System, QDir::Name);
     for (const QFileInfo& info : entries) {
       if (p_cancel && p_cancel->load())
         return faces;
@@ -241,14 +252,15 @@ QList<ZuFTFontDatabase::DirectoryPair> ZuFTFontDatabase::systemDirectoryPairs() 
   }
   const QString home = QDir::homePath();
   const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  const QString dataDir = dataHome.isEmpty() ? home + QStringLiteral("/.local/share")
-                                             : QFile::decodeName(dataHome);
+  const QString dataDir =
+      dataHome.isEmpty() ? home + QStringLiteral("/.local/share") : QFile::decodeName(dataHome);
   pairs.append({QDir::cleanPath(dataDir + QStringLiteral("/fonts")), true});
   pairs.append({QDir::cleanPath(home + QStringLiteral("/.fonts")), true});
   return pairs;
 }
 
-QList<ZuFTFontDatabase::DirectoryPair> ZuFTFontDatabase::extraDirectoryPairs(const QString& p_setting) {
+QList<ZuFTFontDatabase::DirectoryPair> ZuFTFontDatabase::extraDirectoryPairs(
+    const QString& p_setting) {
   QList<DirectoryPair> pairs;
   for (const QString& entry : p_setting.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
     const QString directory = entry.left(entry.size() - 1);
@@ -292,7 +304,8 @@ QStringList ZuFTFontDatabase::fontDirectories() {
   if (!programFonts.isEmpty())
     pairs.append({programFonts, true});
   if (ZuSettings* settings = ZuSettings::application())
-    pairs.append(extraDirectoryPairs(settings->value(QStringLiteral("font/extra_font_dirs")).toString()));
+    pairs.append(
+        extraDirectoryPairs(settings->value(QStringLiteral("font/extra_font_dirs")).toString()));
   return expandDirectories(pairs);
 }
 
@@ -382,7 +395,8 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByPostScriptNameAndDigest(const QStr
                                                                       bool p_ignoreBlanks) const {
   needFileFaces();
   for (const ZuFTFontDBFace* face : m_fileFaces) {
-    if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks) && face->digest() == p_digest)
+    if (namesMatch(face->postScriptName(), p_name, p_cs, p_ignoreBlanks) &&
+        face->digest() == p_digest)
       return face;
   }
   return nullptr;
@@ -445,7 +459,8 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByStyle(const StyleQuery& p_query) c
   return best;
 }
 
-const ZuFTFontDBFace* ZuFTFontDatabase::styledFace(const ZuFTFontDBFace* p_face, int p_style) const {
+const ZuFTFontDBFace* ZuFTFontDatabase::styledFace(const ZuFTFontDBFace* p_face,
+                                                   int p_style) const {
   if (!p_face)
     return nullptr;
   if (const auto* standard = p_face->asStandardFace()) {

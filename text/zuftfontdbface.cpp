@@ -32,14 +32,14 @@ struct WeightRow {
 const QList<QPair<QString, int>>& weightTable() {
   static const QList<QPair<QString, int>> s_table = []() {
     static const WeightRow kRows[] = {
-        {"all", 400},        {"black", 900},        {"bold", 700},        {"book", 350},
-        {"demibold", 600},   {"demi bold", 600},    {"demi", 600},        {"extrabold", 800},
-        {"extra bold", 800}, {"extralight", 200},   {"extra light", 200}, {"extra", 800},
-        {"hairline", 100},   {"heavy", 900},        {"light", 300},       {"medium", 500},
-        {"normal", 400},     {"plain", 400},        {"regular", 400},     {"roman", 400},
-        {"semibold", 600},   {"semi bold", 600},    {"semi", 600},        {"standard", 400},
-        {"thin", 100},       {"ultrablack", 1000},  {"ultra black", 1000}, {"ultrabold", 800},
-        {"ultra bold", 800}, {"ultraheavy", 1000},  {"ultra heavy", 1000}, {"ultralight", 200},
+        {"all", 400},         {"black", 900},       {"bold", 700},         {"book", 350},
+        {"demibold", 600},    {"demi bold", 600},   {"demi", 600},         {"extrabold", 800},
+        {"extra bold", 800},  {"extralight", 200},  {"extra light", 200},  {"extra", 800},
+        {"hairline", 100},    {"heavy", 900},       {"light", 300},        {"medium", 500},
+        {"normal", 400},      {"plain", 400},       {"regular", 400},      {"roman", 400},
+        {"semibold", 600},    {"semi bold", 600},   {"semi", 600},         {"standard", 400},
+        {"thin", 100},        {"ultrablack", 1000}, {"ultra black", 1000}, {"ultrabold", 800},
+        {"ultra bold", 800},  {"ultraheavy", 1000}, {"ultra heavy", 1000}, {"ultralight", 200},
         {"ultra light", 200}, {"ultra", 800},
     };
     QList<QPair<QString, int>> table;
@@ -56,7 +56,9 @@ QString boolText(bool p_value) {
 }  // namespace
 
 ZuFTFontDBFace::ZuFTFontDBFace(int p_faceId)
-    : m_faceId(p_faceId), m_faceIndex(p_faceId & 0xFFFF), m_instanceIndex((p_faceId >> 16) & 0xFFFF) {}
+    : m_faceId(p_faceId),
+      m_faceIndex(p_faceId & 0xFFFF),
+      m_instanceIndex((p_faceId >> 16) & 0xFFFF) {}
 
 ZuFTFontDBFace::~ZuFTFontDBFace() = default;
 
@@ -73,7 +75,9 @@ bool ZuFTFontDBFace::isValid() const {
 }
 
 QString ZuFTFontDBFace::debugText() const {
-  return QStringLiteral("ps: %1  fam: %2  style: %3  t: %4  fid: %5  fidx: %6  vidx: %7  bold: %8  italic: %9  weight: %10")
+  return QStringLiteral(
+             "ps: %1  fam: %2  style: %3  t: %4  fid: %5  fidx: %6  vidx: %7  bold: %8  italic: %9 "
+             " weight: %10")
       .arg(m_postScriptName, m_family, m_style, formatName(m_format), QString::number(m_faceId),
            QString::number(m_faceIndex), QString::number(m_instanceIndex), boolText(m_bold),
            boolText(m_italic))
@@ -87,9 +91,9 @@ int ZuFTFontDBFace::effectiveWeight() const {
 }
 
 bool ZuFTFontDBFace::selectUsableCharmap(FT_Face p_face) {
-  static const FT_Encoding kEncodings[] = {FT_ENCODING_UNICODE,        FT_ENCODING_MS_SYMBOL,
-                                           FT_ENCODING_APPLE_ROMAN,    FT_ENCODING_ADOBE_STANDARD,
-                                           FT_ENCODING_ADOBE_CUSTOM,   FT_ENCODING_ADOBE_LATIN_1,
+  static const FT_Encoding kEncodings[] = {FT_ENCODING_UNICODE,      FT_ENCODING_MS_SYMBOL,
+                                           FT_ENCODING_APPLE_ROMAN,  FT_ENCODING_ADOBE_STANDARD,
+                                           FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_LATIN_1,
                                            FT_ENCODING_ADOBE_EXPERT};
   if (!p_face)
     return false;
@@ -136,7 +140,8 @@ bool ZuFTFontDBFace::readRecord(const QByteArray& p_record) {
   QString postScriptName, family, style;
   bool bold = false, italic = false, hasCharmap = false;
   QByteArray digest;
-  in >> format >> postScriptName >> family >> style >> bold >> italic >> weight >> hasCharmap >> digest;
+  in >> format >> postScriptName >> family >> style >> bold >> italic >> weight >> hasCharmap >>
+      digest;
   if (in.status() != QDataStream::Ok || digest.size() != 16)
     return false;
   m_format = format;
@@ -185,11 +190,10 @@ int ZuFTFontDBFace::formatFromName(const QString& p_name) {
     int format;
   };
   static const Row kRows[] = {
-      {"TrueType", 1},   {"Type1", 2},       {"Type 1", 2},      {"Type~1", 2},
-      {"CFF", 3},        {"CIDType1", 4},    {"CID~Type~1", 4},  {"CID Type 1", 4},
-      {"BDF", 5},        {"PCF", 6},         {"Type42", 7},      {"Type 42", 7},
-      {"Type~42", 7},    {"PFR", 8},         {"WindowsFNT", 9},  {"Windows FNT", 9},
-      {"Windows~FNT", 9},
+      {"TrueType", 1},    {"Type1", 2},       {"Type 1", 2},     {"Type~1", 2}, {"CFF", 3},
+      {"CIDType1", 4},    {"CID~Type~1", 4},  {"CID Type 1", 4}, {"BDF", 5},    {"PCF", 6},
+      {"Type42", 7},      {"Type 42", 7},     {"Type~42", 7},    {"PFR", 8},    {"WindowsFNT", 9},
+      {"Windows FNT", 9}, {"Windows~FNT", 9},
   };
   for (const Row& row : kRows) {
     if (p_name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
@@ -199,7 +203,7 @@ int ZuFTFontDBFace::formatFromName(const QString& p_name) {
 }
 
 QString ZuFTFontDBFace::formatName(int p_format) {
-  static const char* const kNames[] = {"Unknown", "TrueType", "Type~1", "CFF", "CID~Type~1",
+  static const char* const kNames[] = {"Unknown", "TrueType", "Type~1",  "CFF", "CID~Type~1",
                                        "BDF",     "PCF",      "Type~42", "PFR", "Windows~FNT"};
   if (p_format < 0 || p_format > 9)
     return QStringLiteral("Unknown");
@@ -208,7 +212,10 @@ QString ZuFTFontDBFace::formatName(int p_format) {
 
 // ---- Memory faces ----
 
-ZuFTMemoryFontDBFace::ZuFTMemoryFontDBFace(int p_faceId, const uchar* p_data, qint64 p_size, bool p_ownsData)
+ZuFTMemoryFontDBFace::ZuFTMemoryFontDBFace(int p_faceId,
+                                           const uchar* p_data,
+                                           qint64 p_size,
+                                           bool p_ownsData)
     : ZuFTFontDBFace(p_faceId), m_data(p_data), m_size(p_size), m_ownsData(p_ownsData) {}
 
 ZuFTMemoryFontDBFace::~ZuFTMemoryFontDBFace() {
@@ -224,7 +231,9 @@ QString ZuFTMemoryFontDBFace::debugText() const {
                                            .arg(m_size);
 }
 
-int ZuFTMemoryFontDBFace::openFace(FT_Library p_library, FT_Face* p_face, QByteArray* p_digest) const {
+int ZuFTMemoryFontDBFace::openFace(FT_Library p_library,
+                                   FT_Face* p_face,
+                                   QByteArray* p_digest) const {
   if (!p_library)
     return kErrInvalidLibraryHandle;
   if (!p_face)
@@ -266,7 +275,9 @@ QByteArray ZuFTMemoryFontDBFace::key() const {
 
 // ---- Standard faces ----
 
-ZuFTAdobeStdFontDBFace::ZuFTAdobeStdFontDBFace(int p_standardIndex, const uchar* p_data, qint64 p_size)
+ZuFTAdobeStdFontDBFace::ZuFTAdobeStdFontDBFace(int p_standardIndex,
+                                               const uchar* p_data,
+                                               qint64 p_size)
     : ZuFTMemoryFontDBFace(0, p_data, p_size, false), m_standardIndex(p_standardIndex) {}
 
 QString ZuFTAdobeStdFontDBFace::displayName() const {
@@ -292,9 +303,10 @@ QString ZuFTAdobeStdFontDBFace::familyName() const {
 
 QString ZuFTAdobeStdFontDBFace::standardFontName(int p_index) {
   static const char* const kNames[] = {
-      "Courier",     "Courier-Bold",   "Courier-BoldOblique",   "Courier-Oblique", "Helvetica",
-      "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique", "Times-Roman", "Times-Bold",
-      "Times-BoldItalic", "Times-Italic", "Symbol", "ZapfDingbats"};
+      "Courier",     "Courier-Bold",   "Courier-BoldOblique",   "Courier-Oblique",
+      "Helvetica",   "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique",
+      "Times-Roman", "Times-Bold",     "Times-BoldItalic",      "Times-Italic",
+      "Symbol",      "ZapfDingbats"};
   if (p_index < 0 || p_index > 13)
     return QString();
   return QString::fromLatin1(kNames[p_index]);
@@ -327,7 +339,9 @@ QString ZuFTFileFontDBFace::debugText() const {
   return ZuFTFontDBFace::debugText() + QStringLiteral("  path: ") + m_path;
 }
 
-int ZuFTFileFontDBFace::openFace(FT_Library p_library, FT_Face* p_face, QByteArray* p_digest) const {
+int ZuFTFileFontDBFace::openFace(FT_Library p_library,
+                                 FT_Face* p_face,
+                                 QByteArray* p_digest) const {
   if (!p_library)
     return kErrInvalidLibraryHandle;
   if (!p_face)

@@ -17,7 +17,9 @@ class ZuFTFontDatabaseFaceSource : public ZuFontFaceSource {
   explicit ZuFTFontDatabaseFaceSource(const ZuFTFontDatabase* p_database);
   ~ZuFTFontDatabaseFaceSource() override;
 
-  const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const override { return m_families; }
+  const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const override {
+    return m_families;
+  }
   const QMap<QString, QList<const ZuFontFaceEntry*>>& standardFamilies() const override {
     return m_standardFamilies;
   }

@@ -25,8 +25,9 @@ namespace {
 constexpr int kIconsPerStep = 300;
 
 QString shortName(QString p_name) {
-  static const char* const kPrefixes[] = {"FT_ENCODING_", "TT_PLATFORM_", "TT_APPLE_ID_", "TT_MAC_ID_",
-                                          "TT_ISO_ID_",   "TT_MS_ID_",    "TT_ADOBE_ID_"};
+  static const char* const kPrefixes[] = {"FT_ENCODING_", "TT_PLATFORM_", "TT_APPLE_ID_",
+                                          "TT_MAC_ID_",   "TT_ISO_ID_",   "TT_MS_ID_",
+                                          "TT_ADOBE_ID_"};
   for (const char* prefix : kPrefixes) {
     if (p_name.startsWith(QLatin1String(prefix))) {
       p_name.remove(0, int(qstrlen(prefix)));
@@ -101,14 +102,15 @@ ZuFTFontInspector::ZuFTFontInspector(QWidget* p_parent) : QWidget(p_parent) {
           &ZuFTFontInspector::onCurrentFontFaceChanged);
   connect(m_charmapComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuFTFontInspector::onCurrentCharmapChanged);
-  connect(m_glyphTable, &QTreeWidget::currentItemChanged, this, &ZuFTFontInspector::onCurrentCharChanged);
+  connect(m_glyphTable, &QTreeWidget::currentItemChanged, this,
+          &ZuFTFontInspector::onCurrentCharChanged);
 }
 
 ZuFTFontInspector::~ZuFTFontInspector() = default;
 
 QWidget* ZuFTFontInspector::open(QWidget* p_parent) {
-  ZuCustomTitlebarWindow* window =
-      ZuCustomTitlebarWindow::createDialog(p_parent ? p_parent->window() : nullptr, tr("Font inspector"));
+  ZuCustomTitlebarWindow* window = ZuCustomTitlebarWindow::createDialog(
+      p_parent ? p_parent->window() : nullptr, tr("Font inspector"));
   window->setCentralWidget(new ZuFTFontInspector(window));
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
@@ -174,12 +176,13 @@ void ZuFTFontInspector::onCurrentFontFaceChanged(const ZuFontFaceEntry* p_dbFace
   if (ftFace) {
     for (int i = 0; i < ftFace->num_charmaps; ++i) {
       FT_CharMap charmap = ftFace->charmaps[i];
-      const QString text = QStringLiteral("%1. %2 (%3 %4 %5)")
-                               .arg(i + 1)
-                               .arg(shortName(ZuFTNames::charmapEncodingName(charmap->encoding)),
-                                    shortName(ZuFTNames::platformName(charmap->platform_id)),
-                                    shortName(ZuFTNames::encodingIdName(charmap->platform_id, charmap->encoding_id)))
-                               .arg(qlonglong(FT_Get_CMap_Language_ID(charmap)) - 1);
+      const QString text =
+          QStringLiteral("%1. %2 (%3 %4 %5)")
+              .arg(i + 1)
+              .arg(shortName(ZuFTNames::charmapEncodingName(charmap->encoding)),
+                   shortName(ZuFTNames::platformName(charmap->platform_id)),
+                   shortName(ZuFTNames::encodingIdName(charmap->platform_id, charmap->encoding_id)))
+              .arg(qlonglong(FT_Get_CMap_Language_ID(charmap)) - 1);
       m_charmapComboBox->addItem(text, i);
     }
   }
@@ -295,8 +298,8 @@ QPixmap ZuFTFontInspector::renderGlyph(ZuFTFace* p_face, double p_size, int p_gl
   QPixmap pixmap(rect.size());
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  ZuFTLibrary::instance()->paintGlyphRun(&painter, run, QPointF(0, 0), Qt::black, QTransform(), true,
-                                         false, false);
+  ZuFTLibrary::instance()->paintGlyphRun(&painter, run, QPointF(0, 0), Qt::black, QTransform(),
+                                         true, false, false);
   painter.end();
   return pixmap;
 }

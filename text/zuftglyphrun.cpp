@@ -1,12 +1,10 @@
 #include "text/zuftglyphrun.h"
 
-
 #include <cmath>
 
 #include "model/zupdflibrary.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 ZuFTGlyphIndexIterator::~ZuFTGlyphIndexIterator() = default;
 
@@ -15,8 +13,11 @@ ZuFTVectorGlyphIndexIterator::ZuFTVectorGlyphIndexIterator(const QVector<ZuFTGly
       m_end(p_glyphs.constData() + p_glyphs.size()),
       m_count(p_glyphs.size()) {}
 
-ZuFTGlyphRun::ZuFTGlyphRun(ZuFTGlyphIndexIterator* p_glyphs, ZuFTFace* p_face, double p_size,
-                           bool p_vertical, bool p_rightToLeft)
+ZuFTGlyphRun::ZuFTGlyphRun(ZuFTGlyphIndexIterator* p_glyphs,
+                           ZuFTFace* p_face,
+                           double p_size,
+                           bool p_vertical,
+                           bool p_rightToLeft)
     : m_face(p_face), m_size(p_size), m_vertical(p_vertical), m_rightToLeft(p_rightToLeft) {
   layout(p_glyphs);
 }
@@ -64,7 +65,8 @@ void ZuFTGlyphRun::layout(ZuFTGlyphIndexIterator* p_glyphs) {
       glyph.box = QRectF(0, -1, 0, 1);
     } else {
       const int flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
-      glyph.cachedGlyph = m_face->glyph(record->glyphIndex, flags | FT_LOAD_PEDANTIC, size26_6, 0, 72, 72);
+      glyph.cachedGlyph =
+          m_face->glyph(record->glyphIndex, flags | FT_LOAD_PEDANTIC, size26_6, 0, 72, 72);
       if (!glyph.cachedGlyph.isValid())
         glyph.cachedGlyph = m_face->glyph(record->glyphIndex, flags, size26_6, 0, 72, 72);
       if (!glyph.cachedGlyph.isValid()) {

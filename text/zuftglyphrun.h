@@ -46,7 +46,7 @@ struct ZuFTLaidOutGlyph {
 
 struct ZuFTDecoration {
   bool valid = false;
-  int kind = 0;  // 0 underline, 1 strike-out
+  int kind = 0;       // 0 underline, 1 strike-out
   double offset = 0;  // the stroke's centre line below the baseline
   double thickness = 0;
   double length = 0;
@@ -56,8 +56,11 @@ struct ZuFTDecoration {
 // character spacing, in points with y downwards and the pen starting at (0, 0) on the baseline.
 class ZuFTGlyphRun {
  public:
-  ZuFTGlyphRun(ZuFTGlyphIndexIterator* p_glyphs, ZuFTFace* p_face, double p_size,
-               bool p_vertical = false, bool p_rightToLeft = false);
+  ZuFTGlyphRun(ZuFTGlyphIndexIterator* p_glyphs,
+               ZuFTFace* p_face,
+               double p_size,
+               bool p_vertical = false,
+               bool p_rightToLeft = false);
   ~ZuFTGlyphRun();
   ZuFTGlyphRun(const ZuFTGlyphRun&) = delete;
   ZuFTGlyphRun& operator=(const ZuFTGlyphRun&) = delete;

@@ -2,14 +2,14 @@
 
 #include <QChar>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPainterPath>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QThread>
@@ -17,9 +17,9 @@
 #include <cmath>
 #include <memory>
 
+#include "model/zupdflibrary.h"
 #include "services/zuprogressreportinterface.h"
 #include "services/zusettings.h"
-#include "model/zupdflibrary.h"
 #include "text/zuftencoding.h"
 #include "text/zuftfontfacecache.h"
 #include "text/zuftglyphrun.h"
@@ -30,7 +30,8 @@ std::function<void()>& scanGate() {
   return s_gate;
 }
 
-constexpr int kLoadNoScaleNoAdvance = 0x201;  // FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH
+constexpr int kLoadNoScaleNoAdvance =
+    0x201;  // FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH
 constexpr int kLoadNoAdvance = 0x200;
 }  // namespace
 
@@ -65,7 +66,10 @@ ZuFTGlyphCache::~ZuFTGlyphCache() {
   m_faces.clear();
 }
 
-FT_Error ZuFTGlyphCache::requester(FTC_FaceID p_faceId, FT_Library p_library, FT_Pointer, FT_Face* p_face) {
+FT_Error ZuFTGlyphCache::requester(FTC_FaceID p_faceId,
+                                   FT_Library p_library,
+                                   FT_Pointer,
+                                   FT_Face* p_face) {
   if (!p_library)
     return FT_Err_Invalid_Library_Handle;
   const auto* face = static_cast<const ZuFTFace*>(p_faceId);
@@ -109,8 +113,8 @@ ZuFTCachedGlyph ZuFTGlyphCache::glyph(const ZuFTFace* p_face,
   scaler.y_res = FT_UInt(p_yResolution);
   FT_Glyph glyph = nullptr;
   FTC_Node node = nullptr;
-  if (FTC_ImageCache_LookupScaler(m_imageCache, &scaler, FT_ULong(p_loadFlags), FT_UInt(p_glyphIndex),
-                                  &glyph, &node) != 0 ||
+  if (FTC_ImageCache_LookupScaler(m_imageCache, &scaler, FT_ULong(p_loadFlags),
+                                  FT_UInt(p_glyphIndex), &glyph, &node) != 0 ||
       !glyph) {
     if (node)
       FTC_Node_Unref(node, m_manager);
@@ -143,8 +147,12 @@ bool ZuFTFace::isCIDKeyed() const {
   return face && FT_IS_CID_KEYED(face);
 }
 
-ZuFTCachedGlyph ZuFTFace::glyph(int p_glyphIndex, int p_loadFlags, int p_size26_6, int p_height,
-                                int p_xResolution, int p_yResolution) const {
+ZuFTCachedGlyph ZuFTFace::glyph(int p_glyphIndex,
+                                int p_loadFlags,
+                                int p_size26_6,
+                                int p_height,
+                                int p_xResolution,
+                                int p_yResolution) const {
   if (!m_cache || !m_dbFace)
     return ZuFTCachedGlyph();
   return m_cache->glyph(this, p_glyphIndex, p_loadFlags, p_size26_6, p_height, p_xResolution,
@@ -170,11 +178,15 @@ QString ZuFTFace::encodingNameOf(FT_CharMap p_charmap) {
   }
 }
 
-void ZuFTFace::mapString(const QString& p_text, QVector<ZuFTGlyphIndex>& p_out, void* p_owner) const {
+void ZuFTFace::mapString(const QString& p_text,
+                         QVector<ZuFTGlyphIndex>& p_out,
+                         void* p_owner) const {
   mapText(p_text.toUcs4(), p_out, p_owner);
 }
 
-void ZuFTFace::mapText(const QVector<uint>& p_text, QVector<ZuFTGlyphIndex>& p_out, void* p_owner) const {
+void ZuFTFace::mapText(const QVector<uint>& p_text,
+                       QVector<ZuFTGlyphIndex>& p_out,
+                       void* p_owner) const {
   const ZuEngineLock locker;
   FT_Face face = ftFace();
   if (!face) {
@@ -245,7 +257,8 @@ QPointF ZuFTFaceMetrics::advance(int p_glyphIndex, bool p_quantised) const {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTLibrary::GlyphMetrics known;
   if (!library->cachedMetrics(m_face, m_size26_6, p_glyphIndex, &known)) {
-    ZuFTCachedGlyph image = m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
+    ZuFTCachedGlyph image =
+        m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
     known = ZuFTLibrary::GlyphMetrics();
     if (image.isValid()) {
       known.valid = true;
@@ -290,20 +303,23 @@ QRectF ZuFTFaceMetrics::measuredBox(int p_glyphIndex) const {
   FT_BBox box;
   double factor = m_scale;
   if (!m_tricky) {
-    ZuFTCachedGlyph image = m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
+    ZuFTCachedGlyph image =
+        m_face->glyph(p_glyphIndex, kLoadNoScaleNoAdvance, m_size26_6, 0, 72, 72);
     if (!image.isValid())
       return QRectF();
     FT_Glyph_Get_CBox(image.glyph, FT_GLYPH_BBOX_UNSCALED, &box);
     image.release();
   } else {
-    ZuFTCachedGlyph image = m_face->glyph(p_glyphIndex, kLoadNoAdvance, m_unitsPerEm * 64, 0, 72, 72);
+    ZuFTCachedGlyph image =
+        m_face->glyph(p_glyphIndex, kLoadNoAdvance, m_unitsPerEm * 64, 0, 72, 72);
     if (!image.isValid())
       return QRectF();
     FT_Glyph_Get_CBox(image.glyph, FT_GLYPH_BBOX_PIXELS, &box);
     image.release();
     factor = m_unitsPerEm ? m_size / m_unitsPerEm : 1.0;
   }
-  return QRectF(QPointF(box.xMin * factor, -box.yMax * factor), QPointF(box.xMax * factor, -box.yMin * factor));
+  return QRectF(QPointF(box.xMin * factor, -box.yMax * factor),
+                QPointF(box.xMax * factor, -box.yMin * factor));
 }
 
 double ZuFTFaceMetrics::letterHeight(uint p_codePoint) const {
@@ -409,7 +425,8 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
   // The directories of the settings and the program are read here, on this thread; the
   // system's are asked of fontconfig by the scan itself.
   QList<ZuFTFontDatabase::DirectoryPair> ownPairs;
-  const QString programFonts = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/font"));
+  const QString programFonts =
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/font"));
   if (QFileInfo(programFonts).isDir())
     ownPairs.append({programFonts, true});
   else if (QFileInfo(QDir::current().filePath(QStringLiteral("font"))).isDir())
@@ -562,7 +579,9 @@ void ZuFTLibrary::deinit() {
   m_library = nullptr;
 }
 
-ZuFTFace* ZuFTLibrary::face(QList<ZuFTFace*>& p_faces, const ZuFTFontDBFace* p_dbFace, bool p_create) {
+ZuFTFace* ZuFTLibrary::face(QList<ZuFTFace*>& p_faces,
+                            const ZuFTFontDBFace* p_dbFace,
+                            bool p_create) {
   if (!p_dbFace)
     return nullptr;
   for (ZuFTFace* face : qAsConst(p_faces)) {
@@ -638,8 +657,14 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
     if (glyph.hasGlyph) {
       if (!glyph.cachedGlyph.isValid())
         continue;
-      const BitmapKey key{p_run.face(), glyph.index.glyphIndex, int(std::lround(p_run.size() * 64)), matrix.xx,
-                          matrix.xy, matrix.yx, matrix.yy, p_colour.rgba()};
+      const BitmapKey key{p_run.face(),
+                          glyph.index.glyphIndex,
+                          int(std::lround(p_run.size() * 64)),
+                          matrix.xx,
+                          matrix.xy,
+                          matrix.yx,
+                          matrix.yy,
+                          p_colour.rgba()};
       const bool keep = p_run.face() && p_run.face()->isLasting();
       auto found = keep ? m_bitmapCache.constFind(key) : m_bitmapCache.constEnd();
       Bitmap once;
@@ -653,8 +678,10 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
             copy->format == FT_GLYPH_FORMAT_BITMAP) {
           const auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(copy);
           const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-          if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pitch > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            QImage image(bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch, QImage::Format_Indexed8);
+          if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pitch > 0 &&
+              bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            QImage image(bitmap.buffer, int(bitmap.width), int(bitmap.rows), bitmap.pitch,
+                         QImage::Format_Indexed8);
             image.setColorTable(m_colourTable);
             rendered.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             rendered.offset = QPoint(bitmapGlyph->left, -bitmapGlyph->top);
@@ -683,7 +710,8 @@ void ZuFTLibrary::paintGlyphRun(QPainter* p_painter,
     if (!decoration.valid)
       return;
     const ZuFTLaidOutGlyph& first = p_run.glyphs().first();
-    const QRectF stroke(first.pen.x(), first.pen.y() + decoration.offset - decoration.thickness * 0.5,
+    const QRectF stroke(first.pen.x(),
+                        first.pen.y() + decoration.offset - decoration.thickness * 0.5,
                         decoration.length, decoration.thickness);
     QPainterPath path;
     path.addPolygon(m.map(QPolygonF(stroke)));
@@ -706,12 +734,16 @@ uint qHash(const ZuFTLibrary::GlyphKey& p_key, uint p_seed) {
 uint qHash(const ZuFTLibrary::BitmapKey& p_key, uint p_seed) {
   return qHash(quintptr(p_key.face), p_seed) ^
          qHash(quint64(p_key.glyph) * 1000003 + quint64(p_key.size26_6), p_seed) ^
-         qHash(quint64(p_key.xx) * 31 + quint64(p_key.yy) + quint64(p_key.xy) * 7 + quint64(p_key.yx) * 13,
+         qHash(quint64(p_key.xx) * 31 + quint64(p_key.yy) + quint64(p_key.xy) * 7 +
+                   quint64(p_key.yx) * 13,
                p_seed) ^
          qHash(p_key.colour, p_seed);
 }
 
-bool ZuFTLibrary::cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, GlyphMetrics* p_metrics) const {
+bool ZuFTLibrary::cachedMetrics(const ZuFTFace* p_face,
+                                int p_size26_6,
+                                int p_glyph,
+                                GlyphMetrics* p_metrics) const {
   if (!p_face || !p_face->isLasting())
     return false;
   const auto it = m_metricsCache.constFind(GlyphKey{p_face, p_size26_6, p_glyph});
@@ -721,7 +753,10 @@ bool ZuFTLibrary::cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_gl
   return true;
 }
 
-void ZuFTLibrary::storeMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, const GlyphMetrics& p_metrics) {
+void ZuFTLibrary::storeMetrics(const ZuFTFace* p_face,
+                               int p_size26_6,
+                               int p_glyph,
+                               const GlyphMetrics& p_metrics) {
   if (!m_cache || !p_face || !p_face->isLasting())
     return;
   if (m_metricsCache.size() > 500000)

@@ -32,11 +32,11 @@ class ZuProgressReportInterface;
 
 // One glyph of a mapped text.
 struct ZuFTGlyphIndex {
-  int glyphIndex = -1;  // 0 when the face has no glyph for the character
+  int glyphIndex = -1;    // 0 when the face has no glyph for the character
   void* owner = nullptr;  // whatever the caller of the mapping passed (the unit of a paragraph)
-  int kind = 1;  // 0 no glyph, 1 glyph, 2 white space with a glyph, 3 tab
+  int kind = 1;           // 0 no glyph, 1 glyph, 2 white space with a glyph, 3 tab
   int codePoint = -1;
-  int charCode = -1;  // the code looked up in the face's charmap
+  int charCode = -1;   // the code looked up in the face's charmap
   double spacing = 0;  // extra advance after the glyph, in font sizes
 };
 using ZuFTGlyph = ZuFTGlyphIndex;
@@ -75,7 +75,10 @@ class ZuFTGlyphCache {
                         int p_yResolution) const;
 
  private:
-  static FT_Error requester(FTC_FaceID p_faceId, FT_Library p_library, FT_Pointer p_data, FT_Face* p_face);
+  static FT_Error requester(FTC_FaceID p_faceId,
+                            FT_Library p_library,
+                            FT_Pointer p_data,
+                            FT_Face* p_face);
 
   FT_Library m_library;
   QList<ZuFTFace*> m_faces;
@@ -105,8 +108,12 @@ class ZuFTFace {
                         int p_height,
                         int p_xResolution,
                         int p_yResolution) const;
-  ZuFTCachedGlyph glyphImage(int p_glyphIndex, int p_loadFlags, int p_size26_6, int p_pixelSize,
-                             int p_xResolution, int p_yResolution) const {
+  ZuFTCachedGlyph glyphImage(int p_glyphIndex,
+                             int p_loadFlags,
+                             int p_size26_6,
+                             int p_pixelSize,
+                             int p_xResolution,
+                             int p_yResolution) const {
     return glyph(p_glyphIndex, p_loadFlags, p_size26_6, p_pixelSize, p_xResolution, p_yResolution);
   }
 
@@ -240,8 +247,14 @@ class ZuFTLibrary : public QObject {
     QRectF box;
     bool hasBox = false;
   };
-  bool cachedMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, GlyphMetrics* p_metrics) const;
-  void storeMetrics(const ZuFTFace* p_face, int p_size26_6, int p_glyph, const GlyphMetrics& p_metrics);
+  bool cachedMetrics(const ZuFTFace* p_face,
+                     int p_size26_6,
+                     int p_glyph,
+                     GlyphMetrics* p_metrics) const;
+  void storeMetrics(const ZuFTFace* p_face,
+                    int p_size26_6,
+                    int p_glyph,
+                    const GlyphMetrics& p_metrics);
 
  signals:
   // The file faces are in the database.
@@ -281,8 +294,9 @@ class ZuFTLibrary : public QObject {
     FT_Fixed xx, xy, yx, yy;
     QRgb colour;
     bool operator==(const BitmapKey& p_other) const {
-      return face == p_other.face && glyph == p_other.glyph && size26_6 == p_other.size26_6 && xx == p_other.xx &&
-             xy == p_other.xy && yx == p_other.yx && yy == p_other.yy && colour == p_other.colour;
+      return face == p_other.face && glyph == p_other.glyph && size26_6 == p_other.size26_6 &&
+             xx == p_other.xx && xy == p_other.xy && yx == p_other.yx && yy == p_other.yy &&
+             colour == p_other.colour;
     }
   };
   struct Bitmap {

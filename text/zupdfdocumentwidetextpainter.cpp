@@ -1,6 +1,5 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
-
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_image.h"
@@ -61,7 +60,8 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
     ensureFace(m_text.get());
     m_text->fromByteArray(p_textDocument->content(), true, 0);
     fillMissingFace(m_text.get());
-    const bool headerOrFooter = p_textDocument->kind == Private::HeaderKind || p_textDocument->kind == Private::FooterKind;
+    const bool headerOrFooter =
+        p_textDocument->kind == Private::HeaderKind || p_textDocument->kind == Private::FooterKind;
     m_hasFields = headerOrFooter && ZuDocumentWideTextFields::contains(m_text->toPlainText());
   }
 }
@@ -77,7 +77,8 @@ bool ZuPDFDocumentWideTextPagePainter::hasCopy(ZuPDFPage* p_page, int p_kind) {
   return p_page && m_writer.findObjectBefore(p_page, p_kind).found;
 }
 
-bool ZuPDFDocumentWideTextPagePainter::hasNumberFields(const Private::TextDocument* p_textDocument) {
+bool ZuPDFDocumentWideTextPagePainter::hasNumberFields(
+    const Private::TextDocument* p_textDocument) {
   if (!p_textDocument)
     return false;
   ZuTextDocument text;
@@ -85,7 +86,9 @@ bool ZuPDFDocumentWideTextPagePainter::hasNumberFields(const Private::TextDocume
          ZuDocumentWideTextFields::contains(text.toPlainText());
 }
 
-void ZuPDFDocumentWideTextPagePainter::expandFields(ZuTextDocument* p_text, int p_pageIndex, int p_pageCount) {
+void ZuPDFDocumentWideTextPagePainter::expandFields(ZuTextDocument* p_text,
+                                                    int p_pageIndex,
+                                                    int p_pageCount) {
   if (!p_text)
     return;
   for (int b = p_text->blocks().size() - 1; b >= 0; --b) {
@@ -101,13 +104,16 @@ void ZuPDFDocumentWideTextPagePainter::expandFields(ZuTextDocument* p_text, int 
       const bool count = block->text().at(fields[f].first + 1) == QLatin1Char('N');
       const int position = p_text->position(b, firstUnit);
       p_text->remove(position, position + lastUnit - firstUnit);
-      p_text->insertPlainText(position, QString::number(count ? p_pageCount : p_pageIndex + 1), format, blockFormat);
+      p_text->insertPlainText(position, QString::number(count ? p_pageCount : p_pageIndex + 1),
+                              format, blockFormat);
       block = p_text->blocks().at(b);
     }
   }
 }
 
-void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIndex, int p_pageCount) {
+void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
+                                                 int p_pageIndex,
+                                                 int p_pageCount) {
   if (!p_page || !m_textDocument || !m_text)
     return;
   const int kind = m_textDocument->kind;
@@ -118,8 +124,8 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
     m_writer.removeImageObject(p_page, kind, true, false);
   if (m_mode == 0 && !hiddenHere) {
     const QRectF box = p_page->box();
-    const ZuTextPlacement placement =
-        m_textDocument->placement(p_pageIndex, box.width(), box.height(), p_page->rotation(), 0, QSizeF());
+    const ZuTextPlacement placement = m_textDocument->placement(
+        p_pageIndex, box.width(), box.height(), p_page->rotation(), 0, QSizeF());
     if (placement.hasText) {
       const ZuTextCharFormat charFormat = m_text->firstCharFormat();
       const ZuTextBlockFormat blockFormat = m_text->firstBlockFormat();
@@ -135,8 +141,9 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
     FPDF_PAGEOBJECT anchor = before.found ? before.before : nullptr;
     if (m_watermark) {
       const bool behind = m_watermark->arrangement == Private::BehindContent;
-      m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity, m_watermark->imageSize,
-                          placement.position, placement.rotation, placement.size, behind, nullptr, false);
+      m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
+                          m_watermark->imageSize, placement.position, placement.rotation,
+                          placement.size, behind, nullptr, false);
       if (FPDF_PAGEOBJECT image = m_writer.findImageObject(p_page, kind)) {
         insertAfter = true;
         anchor = image;
@@ -145,8 +152,8 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page, int p_pageIn
         anchor = nullptr;
       }
     }
-    m_writer.writeTextDocument(p_page, kind, m_text.get(), placement.position, placement.rotation, true,
-                               placement.size, insertAfter, anchor, false, false, nullptr);
+    m_writer.writeTextDocument(p_page, kind, m_text.get(), placement.position, placement.rotation,
+                               true, placement.size, insertAfter, anchor, false, false, nullptr);
   }
   m_writer.regeneratePage(p_page);
   // The watermark's picture is stored once: the pages after this one draw the image this page

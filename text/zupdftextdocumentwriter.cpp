@@ -62,9 +62,10 @@ bool mapsCodeAbove255(FT_Face p_face) {
 bool isWinAnsi(uint p_codePoint) {
   if ((p_codePoint >= 0x20 && p_codePoint <= 0x7E) || (p_codePoint >= 0xA0 && p_codePoint <= 0xFF))
     return true;
-  static const uint extras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-                                0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  static const uint extras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
   for (uint extra : extras)
     if (extra == p_codePoint)
       return true;
@@ -79,8 +80,8 @@ bool isType1Program(FT_Face p_face) {
 }
 
 // Where each glyph of a Type 1 face is written: the part (a simple font of its own) and the
-// code in it. Part 0 gives the characters of WinAnsiEncoding their codes there; the other glyphs, by
-// their lowest character (glyphs without one last, by index), fill its free codes from 1 and
+// code in it. Part 0 gives the characters of WinAnsiEncoding their codes there; the other glyphs,
+// by their lowest character (glyphs without one last, by index), fill its free codes from 1 and
 // then further parts, codes 1 to 255 each. The same face always gives the same layout, so
 // parts embedded earlier are found again by their id.
 struct Type1Layout {
@@ -99,7 +100,8 @@ Type1Layout makeType1Layout(FT_Face p_face) {
   const bool unicode = saved && saved->encoding == FT_ENCODING_UNICODE;
   if (unicode || FT_Select_Charmap(p_face, FT_ENCODING_UNICODE) == 0) {
     FT_UInt glyph = 0;
-    for (FT_ULong code = FT_Get_First_Char(p_face, &glyph); glyph != 0; code = FT_Get_Next_Char(p_face, code, &glyph))
+    for (FT_ULong code = FT_Get_First_Char(p_face, &glyph); glyph != 0;
+         code = FT_Get_Next_Char(p_face, code, &glyph))
       if (int(glyph) < count && (lowest[int(glyph)] == 0 || code < lowest[int(glyph)]))
         lowest[int(glyph)] = uint(code);
   }
@@ -121,10 +123,10 @@ Type1Layout makeType1Layout(FT_Face p_face) {
   QVector<bool> used(256, false);
   // Part 0: the characters of WinAnsiEncoding under their codes there (32 to 255 as
   // themselves, the quotes, dashes, euro sign and the like at 128 to 159).
-  static const uint winAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  static const uint winAnsiHigh[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   auto winAnsiCode = [&](uint p_unicode) {
     if ((p_unicode >= 32 && p_unicode < 127) || (p_unicode >= 160 && p_unicode <= 255))
       return int(p_unicode);
@@ -176,7 +178,9 @@ bool ZuPDFTextDocumentWriter::marksWritten(bool p_intoAnnotation) const {
   return !p_intoAnnotation && !m_tag.isEmpty() && !m_key.isEmpty();
 }
 
-bool ZuPDFTextDocumentWriter::addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const {
+bool ZuPDFTextDocumentWriter::addMark(FPDF_DOCUMENT p_document,
+                                      FPDF_PAGEOBJECT p_object,
+                                      int p_id) const {
   FPDF_PAGEOBJECTMARK mark = FPDFPageObj_AddMark(p_object, m_tag.constData());
   return mark && FPDFPageObjMark_SetIntParam(p_document, p_object, mark, m_key.constData(), p_id);
 }
@@ -207,7 +211,9 @@ int ZuPDFTextDocumentWriter::opacityToAlpha(double p_opacity) {
   return qMin(255, int(clamped * 256));
 }
 
-FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed) {
+FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
+                                               ZuFTFace* p_face,
+                                               bool p_embed) {
   return fontForFace(p_document, p_face, p_embed, false);
 }
 
@@ -224,21 +230,26 @@ FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
   const ZuFTFontDBFace* entry = p_face->dbFace();
   const ZuFTAdobeStdFontDBFace* standard = entry->asStandardFace();
   // A standard face embedded with its program has a key of its own beside the one by name.
-  const void* key = standard && p_embedStandard ? static_cast<const void*>(reinterpret_cast<const char*>(entry) + 1)
-                                                : static_cast<const void*>(entry);
+  const void* key = standard && p_embedStandard
+                        ? static_cast<const void*>(reinterpret_cast<const char*>(entry) + 1)
+                        : static_cast<const void*>(entry);
   if (FPDF_FONT known = cache->cachedFont(key))
     return known;
   ZuPDFDocumentFontCache::FontSource source;
   if (standard && p_embedStandard) {
-    source.fontId = "std|" + ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1() + "|cid";
-    source.data = QByteArray(reinterpret_cast<const char*>(standard->data()), int(standard->size()));
+    source.fontId = "std|" +
+                    ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1() +
+                    "|cid";
+    source.data =
+        QByteArray(reinterpret_cast<const char*>(standard->data()), int(standard->size()));
     source.sfnt = p_face->isSFNT();
     source.cid = true;
     return cache->font(key, source, p_embed);
   }
   if (standard) {
     source.standardIndex = standard->standardIndex();
-    source.standardName = ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1();
+    source.standardName =
+        ZuFTAdobeStdFontDBFace::standardFontName(standard->standardIndex()).toLatin1();
   } else {
     QByteArray digest = entry->digest();
     if (digest.isEmpty())
@@ -253,7 +264,8 @@ FPDF_FONT ZuPDFTextDocumentWriter::fontForFace(ZuPDFDocument* p_document,
     FT_Face ftFace = p_face->ftFace();
     if (!source.sfnt && !p_face->isCIDKeyed() && isType1Program(ftFace))
       return type1PartFont(p_document, p_face, 0, p_embed);
-    source.cid = p_face->isCIDKeyed() || (ftFace && (ftFace->num_glyphs > 256 || mapsCodeAbove255(ftFace)));
+    source.cid =
+        p_face->isCIDKeyed() || (ftFace && (ftFace->num_glyphs > 256 || mapsCodeAbove255(ftFace)));
   }
   return cache->font(entry, source, p_embed);
 }
@@ -287,7 +299,10 @@ const Type1Layout* type1LayoutOf(ZuFTFace* p_face) {
 
 }  // namespace
 
-FPDF_FONT ZuPDFTextDocumentWriter::type1PartFont(ZuPDFDocument* p_document, ZuFTFace* p_face, int p_part, bool p_embed) {
+FPDF_FONT ZuPDFTextDocumentWriter::type1PartFont(ZuPDFDocument* p_document,
+                                                 ZuFTFace* p_face,
+                                                 int p_part,
+                                                 bool p_embed) {
   if (!p_document || !p_face || !p_face->dbFace() || p_part < 0)
     return nullptr;
   const ZuEngineLock locker;
@@ -337,7 +352,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
 
   FPDF_ANNOTATION annotation = nullptr;
   if (p_intoAnnotation) {
-    const int annotationIndex = FPDFDoc_GetPageAnnotIndex(pdfDocument, p_page->index(), p_annotation);
+    const int annotationIndex =
+        FPDFDoc_GetPageAnnotIndex(pdfDocument, p_page->index(), p_annotation);
     annotation = annotationIndex >= 0 ? FPDFPage_GetAnnot(page, annotationIndex) : nullptr;
     if (!annotation)
       return 0;
@@ -415,7 +431,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
         const bool kerning = FT_HAS_KERNING(ftFace);
         const double unitsPerEm = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
         double fontSize = format.size();
-        if (format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+        if (format.flags() &
+            (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
           fontSize /= 2;
         if (fontSize <= 0)
           continue;
@@ -433,7 +450,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           if (first < 0)
             return;
           FPDF_FONT pieceFont = type1 ? type1PartFont(document, face, piecePart, true) : font;
-          FPDF_PAGEOBJECT text = pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize)) : nullptr;
+          FPDF_PAGEOBJECT text =
+              pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize))
+                        : nullptr;
           bool set = false;
           if (text && type1) {
             set = FPDFTextObj_SetCharCodes(text, int(codes.size()), codes.data(),
@@ -449,8 +468,10 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
             double x = 0, y = 0;
             toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
             FPDFPageObj_Transform(text, c, s, -s, c, x, y);
-            FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
-            FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(), colour.alpha());
+            FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(),
+                                       colour.alpha());
+            FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(),
+                                     colour.alpha());
             if (marked)
               addMark(pdfDocument, text, p_id);
             insert(text);
@@ -468,13 +489,15 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
         adjustments.clear();
         for (int i = 0; i < glyphs.size(); ++i) {
           const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
-          const int slot = type1 && glyph.index.glyphIndex > 0 && glyph.index.glyphIndex < type1->glyphSlots.size()
+          const int slot = type1 && glyph.index.glyphIndex > 0 &&
+                                   glyph.index.glyphIndex < type1->glyphSlots.size()
                                ? type1->glyphSlots.at(glyph.index.glyphIndex)
                                : -1;
-          const bool isWritten = glyph.hasGlyph && (glyph.visible || glyph.index.kind == 2) &&
-                                 glyph.index.glyphIndex > 0 &&
-                                 (type1 ? slot >= 0
-                                        : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
+          const bool isWritten =
+              glyph.hasGlyph && (glyph.visible || glyph.index.kind == 2) &&
+              glyph.index.glyphIndex > 0 &&
+              (type1 ? slot >= 0
+                     : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
           if (!isWritten)
             continue;
           if (type1 && slot / 256 != piecePart) {
@@ -494,8 +517,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
             if (previous == i - 1) {
               if (kerning) {
                 FT_Vector kern{0, 0};
-                if (FT_Get_Kerning(ftFace, FT_UInt(before.index.glyphIndex), FT_UInt(glyph.index.glyphIndex),
-                                   FT_KERNING_UNSCALED, &kern) == 0) {
+                if (FT_Get_Kerning(ftFace, FT_UInt(before.index.glyphIndex),
+                                   FT_UInt(glyph.index.glyphIndex), FT_KERNING_UNSCALED,
+                                   &kern) == 0) {
                   adjustment -= 1000.0 * double(kern.x) / unitsPerEm;
                 }
               }
@@ -503,13 +527,15 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
                 adjustment -= 1000.0 * before.spacing.x() / fontSize;
               if (before.index.kind == 2) {
                 // Widened by justification beyond the space's own width.
-                const double extra = before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();
+                const double extra =
+                    before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();
                 if (std::abs(extra) > 1e-9)
                   adjustment -= 1000.0 * extra / fontSize;
               }
             } else {
               // Records between the two were not written: keep this one where the layout put it.
-              const double natural = before.pen.x() + metrics.advance(before.index.glyphIndex, true).x();
+              const double natural =
+                  before.pen.x() + metrics.advance(before.index.glyphIndex, true).x();
               adjustment = -1000.0 * (glyph.pen.x() - natural) / fontSize;
             }
             adjustments.push_back(float(adjustment));
@@ -526,19 +552,21 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
         // Strike-out, then underline.
         double runX = 0, runY = 0;
         toPage(run->originX + glyphs.first().pen.x(), run->baselineY, &runX, &runY);
-        const int decorations[2][2] = {{ZuTextCharFormat::StrikeOutStyle, 1}, {ZuTextCharFormat::UnderlineStyle, 0}};
+        const int decorations[2][2] = {{ZuTextCharFormat::StrikeOutStyle, 1},
+                                       {ZuTextCharFormat::UnderlineStyle, 0}};
         for (const auto& decorationKind : decorations) {
           if (!(format.flags() & decorationKind[0]))
             continue;
           const ZuFTDecoration bar = run->glyphRun->decoration(decorationKind[1], &metrics);
           if (!bar.valid || bar.thickness <= 0 || bar.length <= 0)
             continue;
-          FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewRect(0, float(-bar.thickness / 2), float(bar.length),
-                                                           float(bar.thickness));
+          FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewRect(0, float(-bar.thickness / 2),
+                                                           float(bar.length), float(bar.thickness));
           if (!path)
             continue;
           FPDFPageObj_Transform(path, c, s, -s, c, runX + bar.offset * s, runY - bar.offset * c);
-          FPDFPageObj_SetFillColor(path, colour.red(), colour.green(), colour.blue(), colour.alpha());
+          FPDFPageObj_SetFillColor(path, colour.red(), colour.green(), colour.blue(),
+                                   colour.alpha());
           FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
           if (marked)
             addMark(pdfDocument, path, p_id);
@@ -637,8 +665,9 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
   FPDFPageObj_SetStrokeColor(image, 255, 255, 255, alpha);
   FPDFPageObj_SetFillColor(image, 255, 255, 255, alpha);
 
-  const QRectF fitted = ZuGuiUtils::fitRectF(QRectF(0, 0, p_imageSize.width(), p_imageSize.height()),
-                                             QRectF(0, 0, p_boxSize.width(), p_boxSize.height()), 1, true);
+  const QRectF fitted =
+      ZuGuiUtils::fitRectF(QRectF(0, 0, p_imageSize.width(), p_imageSize.height()),
+                           QRectF(0, 0, p_boxSize.width(), p_boxSize.height()), 1, true);
   const double c = std::cos(p_rotation * DegreesToRadians);
   const double s = std::sin(p_rotation * DegreesToRadians);
   const double bottom = fitted.top() + fitted.height();
@@ -676,7 +705,8 @@ FPDF_PAGEOBJECT ZuPDFTextDocumentWriter::findImageObject(ZuPDFPage* p_page, int 
   return nullptr;
 }
 
-ZuPDFTextDocumentWriter::ObjectBefore ZuPDFTextDocumentWriter::findObjectBefore(ZuPDFPage* p_page, int p_id) const {
+ZuPDFTextDocumentWriter::ObjectBefore ZuPDFTextDocumentWriter::findObjectBefore(ZuPDFPage* p_page,
+                                                                                int p_id) const {
   ObjectBefore result;
   if (!p_page || !p_page->handle())
     return result;

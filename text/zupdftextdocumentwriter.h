@@ -107,7 +107,10 @@ class ZuPDFTextDocumentWriter {
   static FPDF_FONT fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed);
   // The same; with |p_embedStandard| a standard face is embedded with its own program as a
   // composite font (for characters beyond what its font by name encodes).
-  static FPDF_FONT fontForFace(ZuPDFDocument* p_document, ZuFTFace* p_face, bool p_embed, bool p_embedStandard);
+  static FPDF_FONT fontForFace(ZuPDFDocument* p_document,
+                               ZuFTFace* p_face,
+                               bool p_embed,
+                               bool p_embedStandard);
 
   // 0..255 from an opacity: clamp(opacity, 0, 1) × 256, at most 255.
   static int opacityToAlpha(double p_opacity);
@@ -115,7 +118,10 @@ class ZuPDFTextDocumentWriter {
  private:
   // The part |p_part| of a Type 1 face, embedded as a simple font of its own (see the font
   // cache); null for another face or a part the face doesn't have.
-  static FPDF_FONT type1PartFont(ZuPDFDocument* p_document, ZuFTFace* p_face, int p_part, bool p_embed);
+  static FPDF_FONT type1PartFont(ZuPDFDocument* p_document,
+                                 ZuFTFace* p_face,
+                                 int p_part,
+                                 bool p_embed);
   bool marksWritten(bool p_intoAnnotation) const;
   bool addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const;
 

@@ -50,7 +50,8 @@ bool isTypedText(const QString& p_text) {
 }  // namespace
 
 QByteArray ZuPDFTextEditor::UndoRedoCmdData::newContent() const {
-  const QByteArray previous = previousContent.isEmpty() ? QByteArray() : qUncompress(previousContent);
+  const QByteArray previous =
+      previousContent.isEmpty() ? QByteArray() : qUncompress(previousContent);
   const QByteArray next = ZuUndoRedoDataCodec::deltaDecode(previous, delta);
   return next.isEmpty() ? QByteArray() : qCompress(next);
 }
@@ -63,9 +64,11 @@ ZuPDFTextEditor::ZuPDFTextEditor(QObject* p_parent)
     : QObject(p_parent), m_document(nullptr), m_cursor(&m_document, nullptr) {
   qRegisterMetaType<ZuPDFTextEditor::UndoRedoCmdData>("ZuPDFTextEditor::UndoRedoCmdData");
   qRegisterMetaType<QMenu*>("QMenu*");
-  connect(&m_document, &ZuTextDocument::sContentsChanged, this, &ZuPDFTextEditor::onDocumentContentChanged);
+  connect(&m_document, &ZuTextDocument::sContentsChanged, this,
+          &ZuPDFTextEditor::onDocumentContentChanged);
   connect(&m_document, &ZuTextDocument::sSizePtChanged, this, &ZuPDFTextEditor::onSizeChanged);
-  connect(&m_document, &ZuTextDocument::sOccupiedSizePtChanged, this, &ZuPDFTextEditor::onOccupiedSizeChanged);
+  connect(&m_document, &ZuTextDocument::sOccupiedSizePtChanged, this,
+          &ZuPDFTextEditor::onOccupiedSizeChanged);
   connect(&m_document, &ZuTextDocument::sTabStopDistanceChanged, this,
           &ZuPDFTextEditor::onTabStopDistanceChanged);
   connect(&m_document, &ZuTextDocument::sVerticalTextAligmentChanged, this,
@@ -83,7 +86,8 @@ ZuPDFTextEditor::ZuPDFTextEditor(QObject* p_parent)
 
   m_delayedChangeTimer.setSingleShot(true);
   m_delayedChangeTimer.setInterval(500);
-  connect(&m_delayedChangeTimer, &QTimer::timeout, this, &ZuPDFTextEditor::onDelayedContentChangedTimerTimeout);
+  connect(&m_delayedChangeTimer, &QTimer::timeout, this,
+          &ZuPDFTextEditor::onDelayedContentChangedTimerTimeout);
 }
 
 ZuPDFTextEditor::~ZuPDFTextEditor() {
@@ -149,12 +153,14 @@ bool ZuPDFTextEditor::handleMoveKey(QKeyEvent* p_event, int p_mode) {
   switch (p_event->key()) {
     case Qt::Key_Left:
       m_cursor.movePosition(ctrlAlt ? ZuTextCursor::PreviousBlock
-                                    : ctrl ? ZuTextCursor::PreviousWord : ZuTextCursor::Left,
+                            : ctrl  ? ZuTextCursor::PreviousWord
+                                    : ZuTextCursor::Left,
                             p_mode);
       return true;
     case Qt::Key_Right:
       m_cursor.movePosition(ctrlAlt ? ZuTextCursor::NextBlock
-                                    : ctrl ? ZuTextCursor::NextWord : ZuTextCursor::Right,
+                            : ctrl  ? ZuTextCursor::NextWord
+                                    : ZuTextCursor::Right,
                             p_mode);
       return true;
     case Qt::Key_Up:
@@ -167,12 +173,14 @@ bool ZuPDFTextEditor::handleMoveKey(QKeyEvent* p_event, int p_mode) {
       return true;
     case Qt::Key_Home:
       m_cursor.movePosition(ctrlAlt ? ZuTextCursor::Start
-                                    : ctrl ? ZuTextCursor::StartOfBlock : ZuTextCursor::StartOfLine,
+                            : ctrl  ? ZuTextCursor::StartOfBlock
+                                    : ZuTextCursor::StartOfLine,
                             p_mode);
       return true;
     case Qt::Key_End:
       m_cursor.movePosition(ctrlAlt ? ZuTextCursor::End
-                                    : ctrl ? ZuTextCursor::EndOfBlock : ZuTextCursor::EndOfLine,
+                            : ctrl  ? ZuTextCursor::EndOfBlock
+                                    : ZuTextCursor::EndOfLine,
                             p_mode);
       return true;
     default:
@@ -187,7 +195,8 @@ void ZuPDFTextEditor::handleKeyPress(QWidget* p_widget, QKeyEvent* p_event) {
   const int key = p_event->key();
   const Qt::KeyboardModifiers modifiers = p_event->modifiers();
   const bool ctrl = modifiers & Qt::ControlModifier;
-  const int mode = (modifiers & Qt::ShiftModifier) ? ZuTextCursor::KeepAnchor : ZuTextCursor::MoveAnchor;
+  const int mode =
+      (modifiers & Qt::ShiftModifier) ? ZuTextCursor::KeepAnchor : ZuTextCursor::MoveAnchor;
 
   switch (key) {
     case Qt::Key_Left:
@@ -311,7 +320,8 @@ QVariant ZuPDFTextEditor::inputMethodQuery(Qt::InputMethodQuery p_query, const Q
       if (!m_cursor.isValid())
         return QRect();
       const QLineF caret = m_cursor.caretLine(m_cursor.position(), 1);
-      const QTransform shifted = QTransform::fromTranslate(0, m_document.verticalOffset()) * m_transform;
+      const QTransform shifted =
+          QTransform::fromTranslate(0, m_document.verticalOffset()) * m_transform;
       const QRectF area = shifted.map(QPolygonF() << caret.p1() << caret.p2()).boundingRect();
       return area.adjusted(0, 0, 1, 0).toAlignedRect();
     }
@@ -327,7 +337,8 @@ QVariant ZuPDFTextEditor::inputMethodQuery(Qt::InputMethodQuery p_query, const Q
       const ZuTextBlock* paragraph = m_document.blocks().at(block);
       if (p_query == Qt::ImSurroundingText)
         return paragraph->text();
-      const int position = p_query == Qt::ImCursorPosition ? m_cursor.position() : m_cursor.anchor();
+      const int position =
+          p_query == Qt::ImCursorPosition ? m_cursor.position() : m_cursor.anchor();
       const int local = qBound(0, position - m_document.position(block, 0), paragraph->unitCount());
       return paragraph->text(0, local - 1).size();
     }
@@ -443,7 +454,9 @@ void ZuPDFTextEditor::moveDraggedText() {
   m_cursor.setPosition(m_cursor.position() - d, ZuTextCursor::KeepAnchor);
 }
 
-void ZuPDFTextEditor::handleMouseRelease(QWidget* p_widget, QMouseEvent* p_event, bool p_contextMenuAllowed) {
+void ZuPDFTextEditor::handleMouseRelease(QWidget* p_widget,
+                                         QMouseEvent* p_event,
+                                         bool p_contextMenuAllowed) {
   m_lastWidget = p_widget;
   if (!p_widget || !p_event)
     return;
@@ -516,7 +529,8 @@ void ZuPDFTextEditor::paint(QPainter* p_painter) {
   if (m_preeditText.isEmpty() || !m_cursor.isValid())
     return;
   // The text an input method composes, underlined at the caret until it is committed.
-  const QTransform shifted = QTransform::fromTranslate(0, m_document.verticalOffset()) * m_transform;
+  const QTransform shifted =
+      QTransform::fromTranslate(0, m_document.verticalOffset()) * m_transform;
   const QLineF caret = m_cursor.caretLine(m_cursor.position(), 1);
   const double height = std::abs(caret.y2() - caret.y1());
   if (height <= 0)
@@ -530,8 +544,9 @@ void ZuPDFTextEditor::paint(QPainter* p_painter) {
   p_painter->setPen(m_cursor.insertionCharFormat().opaqueColor());
   const QRectF area(caret.x1(), qMin(caret.y1(), caret.y2()), 1e6, height);
   QRectF drawn;
-  p_painter->fillRect(QRectF(area.topLeft(), QSizeF(QFontMetricsF(font).horizontalAdvance(m_preeditText), height)),
-                      QColor(255, 255, 255, 220));
+  p_painter->fillRect(
+      QRectF(area.topLeft(), QSizeF(QFontMetricsF(font).horizontalAdvance(m_preeditText), height)),
+      QColor(255, 255, 255, 220));
   p_painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, m_preeditText, &drawn);
   p_painter->restore();
 }
@@ -624,7 +639,8 @@ ZuTextCharFormat ZuPDFTextEditor::currentCharFormat() const {
 }
 
 ZuTextBlockFormat ZuPDFTextEditor::currentBlockFormat() const {
-  return m_cursor.hasSelection() ? m_cursor.selectionBlockFormat() : m_cursor.insertionBlockFormat();
+  return m_cursor.hasSelection() ? m_cursor.selectionBlockFormat()
+                                 : m_cursor.insertionBlockFormat();
 }
 
 bool ZuPDFTextEditor::selectionHasMixedFormats() const {
@@ -666,7 +682,8 @@ void ZuPDFTextEditor::clampCursor() {
   const int end = m_document.endPosition();
   if (m_cursor.isValid() && m_cursor.position() <= end && m_cursor.anchor() <= end)
     return;
-  const int anchor = m_cursor.anchor() < 0 ? qMin(m_cursor.position(), end) : qMin(m_cursor.anchor(), end);
+  const int anchor =
+      m_cursor.anchor() < 0 ? qMin(m_cursor.position(), end) : qMin(m_cursor.anchor(), end);
   const int position = qMin(m_cursor.position(), end);
   m_cursor.setPosition(anchor);
   m_cursor.setPosition(position, ZuTextCursor::KeepAnchor);
@@ -715,7 +732,8 @@ void ZuPDFTextEditor::recordUndo() {
   if (!allows(PermissionSelect | PermissionChangeText))
     return;
   const QByteArray current = m_document.toByteArray(false);
-  const QByteArray previous = m_undoBaselineContent.isEmpty() ? QByteArray() : qUncompress(m_undoBaselineContent);
+  const QByteArray previous =
+      m_undoBaselineContent.isEmpty() ? QByteArray() : qUncompress(m_undoBaselineContent);
   const QByteArray delta = ZuUndoRedoDataCodec::deltaEncode(previous, current);
   const QByteArray cursorState = m_cursor.toByteArray();
   if (delta.isEmpty() && !current.isEmpty()) {
@@ -746,7 +764,8 @@ void ZuPDFTextEditor::applyUndoRedoData(bool p_undo, const UndoRedoCmdData& p_da
     m_undoBaselineContent = p_data.previousContent;
     m_undoBaselineCursorState = p_data.cursorStateBefore;
   } else {
-    const QByteArray previous = p_data.previousContent.isEmpty() ? QByteArray() : qUncompress(p_data.previousContent);
+    const QByteArray previous =
+        p_data.previousContent.isEmpty() ? QByteArray() : qUncompress(p_data.previousContent);
     const QByteArray next = ZuUndoRedoDataCodec::deltaDecode(previous, p_data.delta);
     if (next.isEmpty() && !p_data.delta.isEmpty()) {
       qWarning("[ZuPDFTextEditor::applyUndoRedoData] damaged undo step; content kept");
@@ -784,7 +803,10 @@ void ZuPDFTextEditor::onVerticalTextAligmentChanged(ZuTextAlignment p_newAlign) 
   requestRepaint();
 }
 
-void ZuPDFTextEditor::onCursorChanged(int p_oldPosition, int p_oldAnchor, int p_newPosition, int p_newAnchor) {
+void ZuPDFTextEditor::onCursorChanged(int p_oldPosition,
+                                      int p_oldAnchor,
+                                      int p_newPosition,
+                                      int p_newAnchor) {
   emit sCursorChanged(p_oldPosition, p_oldAnchor, p_newPosition, p_newAnchor);
 }
 
@@ -876,7 +898,8 @@ QMenu* ZuPDFTextEditor::createContextMenu(QWidget* p_parent) {
   bool pastable = false;
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    pastable = data && (!ZuTextDocumentMimeData::payloadOf(data).isEmpty() || !data->text().isEmpty());
+    pastable =
+        data && (!ZuTextDocumentMimeData::payloadOf(data).isEmpty() || !data->text().isEmpty());
   }
   pasteAction->setEnabled(change && pastable);
   connect(pasteAction, &QAction::triggered, this, &ZuPDFTextEditor::paste);
@@ -910,8 +933,8 @@ QMenu* ZuPDFTextEditor::createContextMenu(QWidget* p_parent) {
   menu->addSeparator();
   QMenu* options = menu->addMenu(tr("Options"));
   options->setObjectName(QStringLiteral("options"));
-  auto* tabWidth = new ZuValueChooseMenu(options, m_document.tabStopDistance(), 3, {10, 20, 30, 40, 50},
-                                         true, true, 1, 1000, true, -1);
+  auto* tabWidth = new ZuValueChooseMenu(options, m_document.tabStopDistance(), 3,
+                                         {10, 20, 30, 40, 50}, true, true, 1, 1000, true, -1);
   tabWidth->setTitle(tr("Tabulator width"));
   options->addMenu(tabWidth);
   tabWidth->menuAction()->setEnabled(change);

@@ -106,7 +106,8 @@ class ZuPDFTextEditor : public QObject {
   // event names), the pre-edit text is shown at the caret until it is committed.
   void handleInputMethodEvent(QWidget* p_widget, QInputMethodEvent* p_event);
   // What the input method asks of the host widget, answered for the box being edited.
-  QVariant inputMethodQuery(Qt::InputMethodQuery p_query, const QVariant& p_argument = QVariant()) const;
+  QVariant inputMethodQuery(Qt::InputMethodQuery p_query,
+                            const QVariant& p_argument = QVariant()) const;
   QString preeditText() const { return m_preeditText; }
   void paint(QPainter* p_painter);
 

@@ -62,9 +62,10 @@ ZuPDFBaseTextEditsGenerator::ZuPDFBaseTextEditsGenerator(ZuPDFPage* p_page) : m_
     return;
   m_pageHandle = m_page->handle();
   m_privateData = dynamic_cast<ZuPDFPagePrivateData*>(m_page->privateData());
-  m_textDocumentsItem = m_privateData ? dynamic_cast<ZuPDFPagePrivateData::TextDocumentsItem*>(
-                                            m_privateData->item(ZuPDFPagePrivateData::TextDocumentsId))
-                                      : nullptr;
+  m_textDocumentsItem = m_privateData
+                            ? dynamic_cast<ZuPDFPagePrivateData::TextDocumentsItem*>(
+                                  m_privateData->item(ZuPDFPagePrivateData::TextDocumentsId))
+                            : nullptr;
   m_valid = m_pageHandle && m_privateData && m_textDocumentsItem;
 }
 
@@ -120,7 +121,8 @@ QVector<ZuPDFBaseTextEditsGenerator::Line> ZuPDFBaseTextEditsGenerator::groupInt
     }
     target->runs.append(run);
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.y > b.y; });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.y > b.y; });
   for (Line& line : lines) {
     std::stable_sort(line.runs.begin(), line.runs.end(), [](const Run* a, const Run* b) {
       return a->chars.first().alignedX < b->chars.first().alignedX;
@@ -138,7 +140,8 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   // 1. Line metrics and the rectangle of the group.
   QRectF rect;
   for (Line& line : p_lines) {
-    line.largestAscent = line.smallestDescent = line.upperExtent = line.lowerExtent = line.largestLineGap = 0;
+    line.largestAscent = line.smallestDescent = line.upperExtent = line.lowerExtent =
+        line.largestLineGap = 0;
     line.lineSpacingFactor = 1.0;
     for (Run* run : line.runs) {
       for (Char& c : run->chars) {
@@ -195,12 +198,14 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
                 i += n;
               t -= n * p.spaceAdvance;
               prev += n;
-            } else if (prevRun == run && !p.glyphs.isEmpty() && !run->chars[i].glyphs.isEmpty() && run->face) {
+            } else if (prevRun == run && !p.glyphs.isEmpty() && !run->chars[i].glyphs.isEmpty() &&
+                       run->face) {
               FT_Face ft = run->face->ftFace();
               const int units = ft ? ft->units_per_EM : 0;
               FT_Vector kerning{0, 0};
-              if (units != 0 && FT_Get_Kerning(ft, p.glyphs.last().index, run->chars[i].glyphs.first().index,
-                                               FT_KERNING_UNSCALED, &kerning) == 0 &&
+              if (units != 0 &&
+                  FT_Get_Kerning(ft, p.glyphs.last().index, run->chars[i].glyphs.first().index,
+                                 FT_KERNING_UNSCALED, &kerning) == 0 &&
                   kerning.x != 0) {
                 const Char& cc = run->chars[i];
                 t = cc.alignedX - (p.alignedX + p.advance + double(kerning.x) * cc.size / units);
@@ -211,7 +216,8 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
           const Char c = run->chars[i];
           if (c.spaceAdvance != 0) {
             t = c.alignedX - (left - c.spaceBox.left());
-            const double start = c.alignedX + (c.glyphs.isEmpty() ? 0 : c.glyphs.first().box.left());
+            const double start =
+                c.alignedX + (c.glyphs.isEmpty() ? 0 : c.glyphs.first().box.left());
             // A line starts with the ink of its first glyph at the box's left edge: a line whose
             // first glyph stands farther right than that (its pen at the edge but a wider side
             // bearing, as a bold capital has beside a serif letter) needs a space too, which
@@ -289,7 +295,8 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   for (int li = 0; li < p_lines.size(); ++li) {
     const Line& line = p_lines[li];
     if (li > 0)
-      document.insertPlainText(document.endPosition(), QStringLiteral("\n"), current, ZuTextBlockFormat());
+      document.insertPlainText(document.endPosition(), QStringLiteral("\n"), current,
+                               ZuTextBlockFormat());
     for (const Run* run : line.runs) {
       for (const Char& c : run->chars) {
         ZuTextCharFormat format = document.defaultCharFormat();
@@ -298,7 +305,8 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
         format.setFontFace(c.face);
         format.setFittedCharacterSpacing(c.letterSpacing);
         const uint code = c.code;
-        document.insertPlainText(document.endPosition(), QString::fromUcs4(&code, 1), format, ZuTextBlockFormat());
+        document.insertPlainText(document.endPosition(), QString::fromUcs4(&code, 1), format,
+                                 ZuTextBlockFormat());
         current = format;
       }
     }
@@ -318,7 +326,8 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
     const double radians = -p_angle * kPi / 180.0;
     const QPointF mappedAnchor = m_outputTransform.map(anchor);
     const QPointF direction =
-        m_outputTransform.map(anchor + QPointF(std::cos(radians), std::sin(radians))) - mappedAnchor;
+        m_outputTransform.map(anchor + QPointF(std::cos(radians), std::sin(radians))) -
+        mappedAnchor;
     anchor = mappedAnchor;
     rotation = -(-std::atan2(direction.y(), direction.x()) * 180.0 / kPi);
   }
@@ -333,15 +342,16 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   record->setContent(document.toByteArray(true));
   // 9. Its objects on top of the page; the caller writes the content.
   ZuPDFTextDocumentWriter writer;
-  writer.writeTextDocument(m_page, record->id(), &document, anchor, rotation, false, QSizeF(), false, nullptr,
-                           false, false, nullptr);
+  writer.writeTextDocument(m_page, record->id(), &document, anchor, rotation, false, QSizeF(),
+                           false, nullptr, false, false, nullptr);
   m_generatedTextDocuments.append(record);
 }
 
 // ---- ZuPDFTextEditsFromFPDFTextReconstructor ----
 
-ZuPDFTextEditsFromFPDFTextReconstructor::ZuPDFTextEditsFromFPDFTextReconstructor(ZuPDFPage* p_page,
-                                                                                 const QList<Range>& p_ranges)
+ZuPDFTextEditsFromFPDFTextReconstructor::ZuPDFTextEditsFromFPDFTextReconstructor(
+    ZuPDFPage* p_page,
+    const QList<Range>& p_ranges)
     : ZuPDFBaseTextEditsGenerator(p_page), m_ranges(p_ranges) {
   if (m_page) {
     m_pageText = m_page->pageText();
@@ -369,7 +379,8 @@ QString ZuPDFTextEditsFromFPDFTextReconstructor::stripSubsetPrefix(const QString
   return p_name.mid(7);
 }
 
-QList<ZuPDFPageTextReconstructor::Range> ZuPDFTextEditsFromFPDFTextReconstructor::usedRanges() const {
+QList<ZuPDFPageTextReconstructor::Range> ZuPDFTextEditsFromFPDFTextReconstructor::usedRanges()
+    const {
   QList<int> indexes;
   for (const Run& run : m_runs) {
     for (const Char& c : run.chars)
@@ -508,7 +519,8 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
           glyph.advance = metrics.advance(mapped[k].glyphIndex).x();
           if (hasKerning && k > 0) {
             FT_Vector kerning{0, 0};
-            if (FT_Get_Kerning(ft, quint32(mapped[k - 1].glyphIndex), glyph.index, FT_KERNING_UNSCALED, &kerning) == 0)
+            if (FT_Get_Kerning(ft, quint32(mapped[k - 1].glyphIndex), glyph.index,
+                               FT_KERNING_UNSCALED, &kerning) == 0)
               glyph.kerning = double(kerning.x) * metrics.scale();
           }
           pen += glyph.kerning;
@@ -556,7 +568,8 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
     }
   }
   // Runs whose characters all went elsewhere are dropped.
-  m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(), [](const Run& run) { return run.chars.isEmpty(); }),
+  m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(),
+                              [](const Run& run) { return run.chars.isEmpty(); }),
                m_runs.end());
   if (!seen) {
     m_reports.append({0, 0});
@@ -612,7 +625,8 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
     key = pdfBase;
   if (!faceBase.isEmpty() && faceBase != key)
     key += QStringLiteral(" (") + faceBase + QStringLiteral(")");
-  const bool italic = FPDFTextObj_IsItalic(p_textObject, 0) || FPDFTextObj_IsItalic(p_textObject, 1);
+  const bool italic =
+      FPDFTextObj_IsItalic(p_textObject, 0) || FPDFTextObj_IsItalic(p_textObject, 1);
   const int weight = FPDFTextObj_GetFontWeight(p_textObject);
 
   const ZuFTFontDBFace* entry = nullptr;

@@ -86,7 +86,10 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
   void buildTextBoxes(QVector<Run>& p_runs);
   // The lines of one angle group, top line first, runs left to right.
   QVector<Line> groupIntoLines(const QList<Run*>& p_group) const;
-  void createTextBox(QVector<Line>& p_lines, double p_angle, bool p_distributeGaps, bool p_adjustLineSpacing);
+  void createTextBox(QVector<Line>& p_lines,
+                     double p_angle,
+                     bool p_distributeGaps,
+                     bool p_adjustLineSpacing);
 
  protected:
   // Most spaces and blank lines put in at one place; what lies beyond stays as spacing.

@@ -105,7 +105,9 @@ void ZuTextBlockUnit::shift(int p_delta) {
 
 // ---- Glyph iteration ----
 
-ZuTextBlock::GlyphIndexIterator::GlyphIndexIterator(const QList<Unit*>& p_units, int p_first, int p_last)
+ZuTextBlock::GlyphIndexIterator::GlyphIndexIterator(const QList<Unit*>& p_units,
+                                                    int p_first,
+                                                    int p_last)
     : m_units(p_units), m_unit(p_first), m_last(qMin(p_last, p_units.size() - 1)) {
   if (p_first >= 0 && p_first < p_units.size() && p_last >= p_first) {
     for (int i = p_first; i <= m_last; ++i)
@@ -239,7 +241,8 @@ QString ZuTextBlock::text(int p_first, int p_last) const {
 }
 
 int ZuTextBlock::unitOfCodeUnit(int p_codeUnit) const {
-  return p_codeUnit >= 0 && p_codeUnit < m_unitOfCodeUnit.size() ? m_unitOfCodeUnit.at(p_codeUnit) : -1;
+  return p_codeUnit >= 0 && p_codeUnit < m_unitOfCodeUnit.size() ? m_unitOfCodeUnit.at(p_codeUnit)
+                                                                 : -1;
 }
 
 void ZuTextBlock::setUnitCharFormat(const ZuTextCharFormat& p_format, int p_index) {
@@ -288,7 +291,8 @@ void ZuTextBlock::markLineBreakOpportunities() {
   for (int p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
     if (p >= m_text.size())
       break;
-    if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) == QTextBoundaryFinder::BreakOpportunity) {
+    if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) ==
+        QTextBoundaryFinder::BreakOpportunity) {
       Unit* unit = m_units.value(unitOfCodeUnit(p));
       if (unit)
         unit->setFlags(unit->flags() | Unit::LineBreakBefore);
@@ -307,7 +311,8 @@ void ZuTextBlock::markWords() {
   for (int p = finder.toNextBoundary(); p >= 0; p = finder.toNextBoundary()) {
     const QTextBoundaryFinder::BoundaryReasons reasons = finder.boundaryReasons();
     if ((previousReasons & QTextBoundaryFinder::StartOfItem) &&
-        (reasons & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) && p > previous) {
+        (reasons & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) &&
+        p > previous) {
       for (int c = previous; c < p; ++c) {
         if (Unit* unit = m_units.value(unitOfCodeUnit(c)))
           unit->setFlags(unit->flags() | Unit::InWord);
@@ -331,9 +336,13 @@ void ZuTextBlock::shiftLines(double p_dy, const QRectF& p_documentRect) {
   }
 }
 
-void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available, double p_tabStopDistance) {
-  if (m_layoutKey.valid && m_layoutKey.revision == m_revision && m_layoutKey.sizeMode == p_sizeMode &&
-      m_layoutKey.available == p_available && m_layoutKey.tabStopDistance == p_tabStopDistance) {
+void ZuTextBlock::layout(double& p_y,
+                         int p_sizeMode,
+                         const QSizeF& p_available,
+                         double p_tabStopDistance) {
+  if (m_layoutKey.valid && m_layoutKey.revision == m_revision &&
+      m_layoutKey.sizeMode == p_sizeMode && m_layoutKey.available == p_available &&
+      m_layoutKey.tabStopDistance == p_tabStopDistance) {
     if (m_layoutKey.y != p_y) {
       shiftLines(p_y - m_layoutKey.y, QRectF(QPointF(0, 0), p_available));
       m_layoutKey.y = p_y;
@@ -372,7 +381,8 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
         for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs()) {
           auto* unit = static_cast<Unit*>(glyph.index.owner);
           if (unit && glyph.placedBox.isValid())
-            unit->setRect(unit->rect().isNull() ? glyph.placedBox : unit->rect().united(glyph.placedBox));
+            unit->setRect(unit->rect().isNull() ? glyph.placedBox
+                                                : unit->rect().united(glyph.placedBox));
         }
       }
     }
@@ -380,7 +390,8 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
   if (m_units.isEmpty() || p_sizeMode == 1) {
     auto* line = new ZuTextLine(&m_units, 0, m_units.size() - 1);
     m_lines.append(line);
-    line->layout(p_y, alignment, lineSpacing, p_available, p_tabStopDistance, m_charFormat, false, this);
+    line->layout(p_y, alignment, lineSpacing, p_available, p_tabStopDistance, m_charFormat, false,
+                 this);
     placeUnitRects();
     return;
   }
@@ -394,7 +405,8 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
       continue;
     }
     double size = fragment.format.size();
-    if (fragment.format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+    if (fragment.format.flags() &
+        (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
       size /= 2;
     std::unique_ptr<ZuFTGlyphIndexIterator> it(glyphIndexIterator(fragment.first, fragment.last));
     prepass.append(new ZuFTGlyphRun(it.get(), fragment.format.fontFace(), size));
@@ -427,7 +439,8 @@ void ZuTextBlock::layout(double& p_y, int p_sizeMode, const QSizeF& p_available,
     for (const ZuFTLaidOutGlyph& glyph : run->glyphs()) {
       auto* unit = static_cast<Unit*>(glyph.index.owner);
       if (unit && glyph.placedBox.isValid())
-        unit->setRect(unit->rect().isNull() ? glyph.placedBox : unit->rect().united(glyph.placedBox));
+        unit->setRect(unit->rect().isNull() ? glyph.placedBox
+                                            : unit->rect().united(glyph.placedBox));
     }
   }
 

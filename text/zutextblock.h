@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
-#include <QSizeF>
 #include <QSharedDataPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -125,7 +125,9 @@ class ZuTextBlock {
   // One unit with the grapheme before the unit at p_index.
   void insertText(int p_index, const QString& p_grapheme);
   void removeUnits(int p_first, int p_last);
-  Unit* unit(int p_index) const { return p_index >= 0 && p_index < m_units.size() ? m_units.at(p_index) : nullptr; }
+  Unit* unit(int p_index) const {
+    return p_index >= 0 && p_index < m_units.size() ? m_units.at(p_index) : nullptr;
+  }
   const QList<Unit*>& units() const { return m_units; }
   int unitCount() const { return m_units.size(); }
   const QString& text() const { return m_text; }

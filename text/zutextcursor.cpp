@@ -66,7 +66,8 @@ double ZuTextCursor::caretX(int p_position) const {
   if (!line)
     return 0;
   const ZuTextBlock* block = m_document->blocks().at(place.block);
-  const ZuTextBlock::Unit* at = place.index < block->unitCount() ? block->unit(place.index) : nullptr;
+  const ZuTextBlock::Unit* at =
+      place.index < block->unitCount() ? block->unit(place.index) : nullptr;
   const ZuTextBlock::Unit* before =
       place.index > 0 && place.index - 1 >= line->first() ? block->unit(place.index - 1) : nullptr;
   if (at && at->rect().isNull())
@@ -298,8 +299,8 @@ void ZuTextCursor::clearSelection() {
 }
 
 void ZuTextCursor::select(int p_kind) {
-  static const int kMoves[][2] = {{Start, End}, {StartOfBlock, EndOfBlock}, {StartOfLine, EndOfLine},
-                                  {StartOfWord, EndOfWord}};
+  static const int kMoves[][2] = {
+      {Start, End}, {StartOfBlock, EndOfBlock}, {StartOfLine, EndOfLine}, {StartOfWord, EndOfWord}};
   if (p_kind < 0 || p_kind > 3)
     return;
   if (movePosition(kMoves[p_kind][0], MoveAnchor))
@@ -387,7 +388,8 @@ void ZuTextCursor::processText(int p_mode) {
 
 // ---- Formatting ----
 
-void ZuTextCursor::applyCharChange(bool p_all, const std::function<void(ZuTextCharFormat&)>& p_change,
+void ZuTextCursor::applyCharChange(bool p_all,
+                                   const std::function<void(ZuTextCharFormat&)>& p_change,
                                    const std::function<void(int, int)>& p_documentCall) {
   if (!m_document || !isValid())
     return;
@@ -405,31 +407,38 @@ void ZuTextCursor::applyCharChange(bool p_all, const std::function<void(ZuTextCh
 }
 
 void ZuTextCursor::setColor(const QColor& p_color, bool p_all) {
-  applyCharChange(p_all, [&p_color](ZuTextCharFormat& p_f) { p_f.setRgb(p_color); },
-                  [this, &p_color](int p_from, int p_to) { m_document->setColor(p_color, p_from, p_to); });
+  applyCharChange(
+      p_all, [&p_color](ZuTextCharFormat& p_f) { p_f.setRgb(p_color); },
+      [this, &p_color](int p_from, int p_to) { m_document->setColor(p_color, p_from, p_to); });
 }
 
 void ZuTextCursor::setOpacity(double p_opacity, bool p_all) {
-  applyCharChange(p_all, [p_opacity](ZuTextCharFormat& p_f) { p_f.setOpacity(p_opacity); },
-                  [this, p_opacity](int p_from, int p_to) { m_document->setOpacity(p_opacity, p_from, p_to); });
+  applyCharChange(
+      p_all, [p_opacity](ZuTextCharFormat& p_f) { p_f.setOpacity(p_opacity); },
+      [this, p_opacity](int p_from, int p_to) { m_document->setOpacity(p_opacity, p_from, p_to); });
 }
 
 void ZuTextCursor::setFontSize(double p_size, bool p_all) {
-  applyCharChange(p_all, [p_size](ZuTextCharFormat& p_f) { p_f.setSize(p_size); },
-                  [this, p_size](int p_from, int p_to) { m_document->setFontSize(p_size, p_from, p_to); });
+  applyCharChange(
+      p_all, [p_size](ZuTextCharFormat& p_f) { p_f.setSize(p_size); },
+      [this, p_size](int p_from, int p_to) { m_document->setFontSize(p_size, p_from, p_to); });
 }
 
 void ZuTextCursor::setCharacterSpacing(double p_spacing, bool p_all) {
-  applyCharChange(p_all, [p_spacing](ZuTextCharFormat& p_f) { p_f.setCharacterSpacing(p_spacing); },
-                  [this, p_spacing](int p_from, int p_to) { m_document->setCharacterSpacing(p_spacing, p_from, p_to); });
+  applyCharChange(
+      p_all, [p_spacing](ZuTextCharFormat& p_f) { p_f.setCharacterSpacing(p_spacing); },
+      [this, p_spacing](int p_from, int p_to) {
+        m_document->setCharacterSpacing(p_spacing, p_from, p_to);
+      });
 }
 
 void ZuTextCursor::setFontFace(const ZuFTFontDBFace* p_dbFace, bool p_all) {
   ZuFTFace* face = p_dbFace ? ZuFTLibrary::instance()->face(p_dbFace, true) : nullptr;
   if (!face || !face->ftFace())
     return;
-  applyCharChange(p_all, [face](ZuTextCharFormat& p_f) { p_f.setFontFace(face); },
-                  [this, face](int p_from, int p_to) { m_document->setFontFace(face, p_from, p_to); });
+  applyCharChange(
+      p_all, [face](ZuTextCharFormat& p_f) { p_f.setFontFace(face); },
+      [this, face](int p_from, int p_to) { m_document->setFontFace(face, p_from, p_to); });
 }
 
 void ZuTextCursor::setStyle(int p_style, bool p_on, bool p_all) {
@@ -443,7 +452,9 @@ void ZuTextCursor::setStyle(int p_style, bool p_on, bool p_all) {
           p_f.setStyle(p_style, p_on);
         }
       },
-      [this, p_style, p_on](int p_from, int p_to) { m_document->setStyle(p_style, p_on, p_from, p_to); });
+      [this, p_style, p_on](int p_from, int p_to) {
+        m_document->setStyle(p_style, p_on, p_from, p_to);
+      });
 }
 
 void ZuTextCursor::setAlignment(int p_alignment, bool p_all) {
@@ -540,14 +551,15 @@ void ZuTextCursor::updateSelectionFormats() {
     double opacity = first.opacity();
     double spacing = first.characterSpacing();
     int flags = first.flags();
-    bool faceMixed = false, familyMixed = false, sizeMixed = false, colourMixed = false, opacityMixed = false,
-         spacingMixed = false;
+    bool faceMixed = false, familyMixed = false, sizeMixed = false, colourMixed = false,
+         opacityMixed = false, spacingMixed = false;
     auto opacityKey = [](double p_opacity) { return qMin(int(p_opacity * 256), 255); };
     for (int k = 1; k < formats.size(); ++k) {
       const ZuTextCharFormat& f = formats.at(k);
       if (!familyMixed && f.fontFace() != face) {
         const QString a = face && face->dbFace() ? face->dbFace()->family() : QString();
-        const QString b = f.fontFace() && f.fontFace()->dbFace() ? f.fontFace()->dbFace()->family() : QString();
+        const QString b =
+            f.fontFace() && f.fontFace()->dbFace() ? f.fontFace()->dbFace()->family() : QString();
         if (!face || !f.fontFace() || a != b) {
           familyMixed = faceMixed = true;
         } else if (f.fontFace()->dbFace()->style() != face->dbFace()->style()) {
@@ -560,7 +572,8 @@ void ZuTextCursor::updateSelectionFormats() {
         colourMixed = true;
       if (!opacityMixed && opacityKey(f.opacity()) != opacityKey(opacity))
         opacityMixed = true;
-      if (!spacingMixed && !ZuGuiUtils::fuzzyEqual(f.characterSpacing() * f.size(), spacing * size, 4))
+      if (!spacingMixed &&
+          !ZuGuiUtils::fuzzyEqual(f.characterSpacing() * f.size(), spacing * size, 4))
         spacingMixed = true;
       flags &= ~(flags ^ f.flags());
     }
@@ -586,7 +599,10 @@ void ZuTextCursor::updateSelectionFormats() {
 
 // ---- Selection shape, clipboard and state ----
 
-void ZuTextCursor::selectionShape(int p_a, int p_b, QList<QRectF>* p_rects, QList<QPolygonF>* p_polygons) const {
+void ZuTextCursor::selectionShape(int p_a,
+                                  int p_b,
+                                  QList<QRectF>* p_rects,
+                                  QList<QPolygonF>* p_polygons) const {
   if (p_rects)
     p_rects->clear();
   if (p_polygons)
@@ -620,21 +636,24 @@ void ZuTextCursor::selectionShape(int p_a, int p_b, QList<QRectF>* p_rects, QLis
     p_polygons->append(QPolygonF(b));
     return;
   }
-  const double h = i1 + 1 < lines.size() ? qMin(l1->rect().bottom(), lines.at(i1 + 1)->rect().top()) : l1->rect().bottom();
-  const double t = i2 > 0 ? qMax(l2->rect().top(), lines.at(i2 - 1)->rect().bottom()) : l2->rect().top();
+  const double h = i1 + 1 < lines.size() ? qMin(l1->rect().bottom(), lines.at(i1 + 1)->rect().top())
+                                         : l1->rect().bottom();
+  const double t =
+      i2 > 0 ? qMax(l2->rect().top(), lines.at(i2 - 1)->rect().bottom()) : l2->rect().top();
   p_rects->append(QRectF(x1, l1->rect().top(), w - x1, h - l1->rect().top()));
   p_rects->append(QRectF(0, h, w, t - h));
   p_rects->append(QRectF(0, t, x2, l2->rect().bottom() - t));
-  p_polygons->append(QPolygonF({QPointF(x1, l1->rect().top()), QPointF(w, l1->rect().top()), QPointF(w, t),
-                                QPointF(x2, t), QPointF(x2, l2->rect().bottom()), QPointF(0, l2->rect().bottom()),
-                                QPointF(0, h), QPointF(x1, h)}));
+  p_polygons->append(QPolygonF({QPointF(x1, l1->rect().top()), QPointF(w, l1->rect().top()),
+                                QPointF(w, t), QPointF(x2, t), QPointF(x2, l2->rect().bottom()),
+                                QPointF(0, l2->rect().bottom()), QPointF(0, h), QPointF(x1, h)}));
 }
 
 ZuTextDocumentMimeData* ZuTextCursor::createMimeData() const {
   if (!m_document || !hasSelection())
     return nullptr;
   const int from = selectionStart(), to = selectionEnd() - 1;
-  return new ZuTextDocumentMimeData(m_document->plainText(from, to), m_document->toByteArray(from, to, true));
+  return new ZuTextDocumentMimeData(m_document->plainText(from, to),
+                                    m_document->toByteArray(from, to, true));
 }
 
 void ZuTextCursor::paste(const QMimeData* p_data) {

@@ -42,9 +42,28 @@ class ZuTextCursor : public QObject {
 
  public:
   enum MoveOperation {
-    Reset = 0, NoMove, Left, Right, Up, Down, Start, StartOfBlock, StartOfLine, StartOfWord, End,
-    EndOfBlock, EndOfLine, EndOfWord, NextBlock, StartOfNextLine, NextWord, NextCharacter,
-    PreviousBlock, StartOfPreviousLine, PreviousWord, PreviousCharacter
+    Reset = 0,
+    NoMove,
+    Left,
+    Right,
+    Up,
+    Down,
+    Start,
+    StartOfBlock,
+    StartOfLine,
+    StartOfWord,
+    End,
+    EndOfBlock,
+    EndOfLine,
+    EndOfWord,
+    NextBlock,
+    StartOfNextLine,
+    NextWord,
+    NextCharacter,
+    PreviousBlock,
+    StartOfPreviousLine,
+    PreviousWord,
+    PreviousCharacter
   };
   enum MoveMode { MoveAnchor = 0, KeepAnchor = 1 };
 
@@ -114,7 +133,8 @@ class ZuTextCursor : public QObject {
   void update(int p_oldPosition, int p_oldAnchor);
   void updateInsertionFormats();
   void updateSelectionFormats();
-  void applyCharChange(bool p_all, const std::function<void(ZuTextCharFormat&)>& p_change,
+  void applyCharChange(bool p_all,
+                       const std::function<void(ZuTextCharFormat&)>& p_change,
                        const std::function<void(int, int)>& p_documentCall);
 
   ZuTextDocument* m_document;

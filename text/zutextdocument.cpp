@@ -52,7 +52,9 @@ class StreamReader {
   }
   bool readBytes(QByteArray* p_bytes, qint64 p_length, const char* p_what) {
     if (p_length < 0 || p_length > left())
-      return fail(QStringLiteral("%1 of %2 bytes beyond the data").arg(QLatin1String(p_what)).arg(p_length));
+      return fail(QStringLiteral("%1 of %2 bytes beyond the data")
+                      .arg(QLatin1String(p_what))
+                      .arg(p_length));
     p_bytes->resize(int(p_length));
     if (p_length > 0 && m_stream.readRawData(p_bytes->data(), int(p_length)) != p_length)
       return fail(QStringLiteral("%1 cut off").arg(QLatin1String(p_what)));
@@ -78,7 +80,8 @@ class StreamReader {
 }  // namespace
 
 ZuTextDocument::ZuTextDocument(QObject* p_parent) : QObject(p_parent) {
-  static const int s_causesType = qRegisterMetaType<ZuTextDocumentChangeCauses>("ZuTextDocumentChangeCauses");
+  static const int s_causesType =
+      qRegisterMetaType<ZuTextDocumentChangeCauses>("ZuTextDocumentChangeCauses");
   Q_UNUSED(s_causesType);
   m_defaultFormat.setFontFamily(QStringLiteral("Arial"));
   ensureBlock();
@@ -241,9 +244,13 @@ QByteArray ZuTextDocument::toByteArray(int p_from, int p_to, bool p_compress) co
   return writeRange(startBlock, startIndex, endBlock, endIndex, p_compress);
 }
 
-QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex,
+QByteArray ZuTextDocument::writeRange(int p_startBlock,
+                                      int p_startIndex,
+                                      int p_endBlock,
+                                      int p_endIndex,
                                       bool p_compress) const {
-  if (m_blocks.isEmpty() || p_endBlock < p_startBlock || p_startBlock >= m_blocks.size() || p_endBlock < 0)
+  if (m_blocks.isEmpty() || p_endBlock < p_startBlock || p_startBlock >= m_blocks.size() ||
+      p_endBlock < 0)
     return QByteArray();
   const int startBlock = qMax(0, p_startBlock);
   const int endBlock = qMin(p_endBlock, m_blocks.size() - 1);
@@ -257,7 +264,8 @@ QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_
   auto rangeOf = [&](int p_block, int* p_first, int* p_last) {
     const ZuTextBlock* block = m_blocks.at(p_block);
     *p_first = p_block == startBlock && p_startIndex > 0 ? p_startIndex : 0;
-    *p_last = p_block == endBlock && p_endIndex < block->unitCount() ? p_endIndex : block->unitCount() - 1;
+    *p_last = p_block == endBlock && p_endIndex < block->unitCount() ? p_endIndex
+                                                                     : block->unitCount() - 1;
   };
   QList<ZuTextBlockFormat> blockFormats;
   QHash<const void*, int> blockIndex;
@@ -279,7 +287,8 @@ QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_
     addChar(block->charFormat());
     int first = 0, last = 0;
     rangeOf(b, &first, &last);
-    const QList<ZuTextFragment> list = first <= last ? block->fragments(first, last) : QList<ZuTextFragment>();
+    const QList<ZuTextFragment> list =
+        first <= last ? block->fragments(first, last) : QList<ZuTextFragment>();
     for (const ZuTextFragment& fragment : list) {
       for (int i = fragment.first; i <= fragment.last; ++i)
         addChar(block->unit(i)->charFormat());
@@ -309,7 +318,8 @@ QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_
     stream << qint32(blockIndex.value(block->blockFormat().recordId()))
            << qint32(charIndex.value(block->charFormat().recordId())) << qint32(list.size());
     for (const ZuTextFragment& fragment : list) {
-      stream << qint32(charIndex.value(fragment.format.recordId())) << qint32(fragment.last - fragment.first + 1);
+      stream << qint32(charIndex.value(fragment.format.recordId()))
+             << qint32(fragment.last - fragment.first + 1);
       for (int i = fragment.first; i <= fragment.last; ++i) {
         const QByteArray text = unitBytes(block->unit(i)->text());
         stream << quint8(text.size());
@@ -320,7 +330,9 @@ QByteArray ZuTextDocument::writeRange(int p_startBlock, int p_startIndex, int p_
   return p_compress ? qCompress(bytes, -1) : bytes;
 }
 
-bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed, ZuTextDocumentChangeCauses p_causes) {
+bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes,
+                                   bool p_compressed,
+                                   ZuTextDocumentChangeCauses p_causes) {
   clearBlocks();
   m_lastReadError.clear();
   bool ok = true;
@@ -347,7 +359,8 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed,
       for (qint32 i = 0; i < count; ++i) {
         qint32 index = 0, length = 0;
         QByteArray data;
-        if (!reader.readInt(&index, "paragraph format index") || !reader.readInt(&length, "paragraph format length") ||
+        if (!reader.readInt(&index, "paragraph format index") ||
+            !reader.readInt(&length, "paragraph format length") ||
             !reader.readBytes(&data, length, "paragraph format"))
           return false;
         if (length > 0) {
@@ -363,7 +376,8 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed,
       for (qint32 i = 0; i < count; ++i) {
         qint32 index = 0, length = 0;
         QByteArray data;
-        if (!reader.readInt(&index, "character format index") || !reader.readInt(&length, "character format length") ||
+        if (!reader.readInt(&index, "character format index") ||
+            !reader.readInt(&length, "character format length") ||
             !reader.readBytes(&data, length, "character format"))
           return false;
         if (length > 0) {
@@ -390,7 +404,8 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed,
         block->setCharFormat(charFormats.value(ownIndex, m_defaultFormat));
         for (qint32 f = 0; f < fragmentCount; ++f) {
           qint32 charIndexRead = 0, units = 0;
-          if (!reader.readInt(&charIndexRead, "fragment") || !reader.readCount(&units, 1, "unit count"))
+          if (!reader.readInt(&charIndexRead, "fragment") ||
+              !reader.readCount(&units, 1, "unit count"))
             return false;
           const ZuTextCharFormat format = charFormats.value(charIndexRead, m_defaultFormat);
           for (qint32 u = 0; u < units; ++u) {
@@ -419,7 +434,8 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes, bool p_compressed,
     }
   }
   if (!ok)
-    qWarning().noquote() << "[ZuTextDocument::fromByteArray] refused a damaged text stream:" << m_lastReadError;
+    qWarning().noquote() << "[ZuTextDocument::fromByteArray] refused a damaged text stream:"
+                         << m_lastReadError;
   for (ZuTextBlock* block : qAsConst(m_blocks)) {
     block->markWords();
     block->markLineBreakOpportunities();
@@ -476,7 +492,10 @@ int ZuTextDocument::blockStart(int p_block) const {
 
 // ---- Plain text ----
 
-QString ZuTextDocument::plainText(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex) const {
+QString ZuTextDocument::plainText(int p_startBlock,
+                                  int p_startIndex,
+                                  int p_endBlock,
+                                  int p_endIndex) const {
   if (m_blocks.isEmpty())
     return QString();
   const int first = qMax(0, p_startBlock);
@@ -568,7 +587,9 @@ int ZuTextDocument::insertDocument(int p_position, const ZuTextDocument& p_sourc
   return blockStart(last) + qBound(0, running, target->unitCount());
 }
 
-int ZuTextDocument::insertPlainText(int p_position, const QString& p_text, const ZuTextCharFormat& p_charFormat,
+int ZuTextDocument::insertPlainText(int p_position,
+                                    const QString& p_text,
+                                    const ZuTextCharFormat& p_charFormat,
                                     const ZuTextBlockFormat& p_blockFormat) {
   if (m_blocks.isEmpty())
     return p_position;
@@ -588,7 +609,8 @@ bool ZuTextDocument::remove(int p_from, int p_to) {
     return false;
   ZuTextBlock* blockA = m_blocks.at(aBlock);
   const bool hadUnits = blockA->unitCount() > 0;
-  const ZuTextCharFormat firstFormat = hadUnits ? blockA->unit(0)->charFormat() : ZuTextCharFormat();
+  const ZuTextCharFormat firstFormat =
+      hadUnits ? blockA->unit(0)->charFormat() : ZuTextCharFormat();
   if (aBlock == bBlock) {
     blockA->removeUnits(a, b - 1);
   } else {
@@ -661,7 +683,9 @@ void ZuTextDocument::processText(int p_from, int p_to, int p_mode) {
 
 // ---- Formats by range ----
 
-void ZuTextDocument::changeFormats(int p_from, int p_to, const std::function<void(ZuTextCharFormat&)>& p_change) {
+void ZuTextDocument::changeFormats(int p_from,
+                                   int p_to,
+                                   const std::function<void(ZuTextCharFormat&)>& p_change) {
   int startBlock = 0, startIndex = 0, endBlock = 0, endIndex = 0;
   if (!m_blocks.isEmpty() && p_to >= p_from && resolve(p_from, &startBlock, &startIndex) &&
       resolve(p_to, &endBlock, &endIndex)) {
@@ -786,13 +810,15 @@ void ZuTextDocument::setColor(const QColor& p_color, int p_from, int p_to) {
 }
 
 void ZuTextDocument::setOpacity(double p_opacity, int p_from, int p_to) {
-  changeFormats(p_from, p_to, [p_opacity](ZuTextCharFormat& p_format) { p_format.setOpacity(p_opacity); });
+  changeFormats(p_from, p_to,
+                [p_opacity](ZuTextCharFormat& p_format) { p_format.setOpacity(p_opacity); });
 }
 
 void ZuTextDocument::setFontFace(ZuFTFace* p_face, int p_from, int p_to) {
   if (!p_face)
     return;
-  changeFormats(p_from, p_to, [p_face](ZuTextCharFormat& p_format) { p_format.setFontFace(p_face); });
+  changeFormats(p_from, p_to,
+                [p_face](ZuTextCharFormat& p_format) { p_format.setFontFace(p_face); });
 }
 
 void ZuTextDocument::setFontSize(double p_size, int p_from, int p_to) {
@@ -800,7 +826,9 @@ void ZuTextDocument::setFontSize(double p_size, int p_from, int p_to) {
 }
 
 void ZuTextDocument::setCharacterSpacing(double p_spacing, int p_from, int p_to) {
-  changeFormats(p_from, p_to, [p_spacing](ZuTextCharFormat& p_format) { p_format.setCharacterSpacing(p_spacing); });
+  changeFormats(p_from, p_to, [p_spacing](ZuTextCharFormat& p_format) {
+    p_format.setCharacterSpacing(p_spacing);
+  });
 }
 
 void ZuTextDocument::setStyle(int p_style, bool p_on, int p_from, int p_to) {
@@ -814,7 +842,9 @@ void ZuTextDocument::setStyle(int p_style, bool p_on, int p_from, int p_to) {
   });
 }
 
-void ZuTextDocument::changeBlockFormats(int p_from, int p_to, const std::function<void(ZuTextBlockFormat&)>& p_change) {
+void ZuTextDocument::changeBlockFormats(int p_from,
+                                        int p_to,
+                                        const std::function<void(ZuTextBlockFormat&)>& p_change) {
   int first = 0, index = 0, last = 0;
   if (p_from == p_to + 1) {
     if (p_from < 0 || !resolve(p_from, &first, &index))
@@ -833,11 +863,14 @@ void ZuTextDocument::changeBlockFormats(int p_from, int p_to, const std::functio
 }
 
 void ZuTextDocument::setAlignment(int p_alignment, int p_from, int p_to) {
-  changeBlockFormats(p_from, p_to, [p_alignment](ZuTextBlockFormat& p_format) { p_format.setAlignment(p_alignment); });
+  changeBlockFormats(p_from, p_to, [p_alignment](ZuTextBlockFormat& p_format) {
+    p_format.setAlignment(p_alignment);
+  });
 }
 
 void ZuTextDocument::setLineSpacing(double p_factor, int p_from, int p_to) {
-  changeBlockFormats(p_from, p_to, [p_factor](ZuTextBlockFormat& p_format) { p_format.setLineSpacing(p_factor); });
+  changeBlockFormats(
+      p_from, p_to, [p_factor](ZuTextBlockFormat& p_format) { p_format.setLineSpacing(p_factor); });
 }
 
 void ZuTextDocument::setBlockFormatForAll(const ZuTextBlockFormat& p_format) {
@@ -881,7 +914,8 @@ void ZuTextDocument::layout(bool p_silent) {
     }
   }
   const QSizeF occupied(right, bottom);
-  if (!m_occupiedSize.isValid() || !qFuzzyCompare(occupied.width() + 1, m_occupiedSize.width() + 1) ||
+  if (!m_occupiedSize.isValid() ||
+      !qFuzzyCompare(occupied.width() + 1, m_occupiedSize.width() + 1) ||
       !qFuzzyCompare(occupied.height() + 1, m_occupiedSize.height() + 1)) {
     m_occupiedSize = occupied;
     if (!p_silent)
@@ -899,7 +933,8 @@ QSizeF ZuTextDocument::neededSize() const {
       bottom = qMax(bottom, line->rect().bottom());
     }
   }
-  if (m_blocks.size() == 1 && (m_blocks.first()->lines().isEmpty() || m_blocks.first()->lines().first()->runs().isEmpty()))
+  if (m_blocks.size() == 1 &&
+      (m_blocks.first()->lines().isEmpty() || m_blocks.first()->lines().first()->runs().isEmpty()))
     width = bottom;
   return QSizeF(width, bottom);
 }
@@ -913,7 +948,9 @@ double ZuTextDocument::verticalOffset() const {
   return 0;
 }
 
-int ZuTextDocument::positionInLine(const QPointF& p_point, const ZuTextLine* p_line, int p_blockStart) const {
+int ZuTextDocument::positionInLine(const QPointF& p_point,
+                                   const ZuTextLine* p_line,
+                                   int p_blockStart) const {
   if (!p_line)
     return -1;
   const double y = p_point.y() - verticalOffset();
@@ -986,7 +1023,9 @@ void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform) {
   paint(p_painter, p_transform, nullptr, -1);
 }
 
-void ZuTextDocument::paint(QPainter* p_painter, const QTransform& p_transform, const ZuTextCursor* p_cursor,
+void ZuTextDocument::paint(QPainter* p_painter,
+                           const QTransform& p_transform,
+                           const ZuTextCursor* p_cursor,
                            int p_extraCaretPosition) {
   if (!p_painter)
     return;

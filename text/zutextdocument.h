@@ -67,7 +67,9 @@ class ZuTextDocument : public QObject {
   // The source's paragraphs at the position; the position after them, or the position given
   // when nothing was inserted.
   int insertDocument(int p_position, const ZuTextDocument& p_source);
-  int insertPlainText(int p_position, const QString& p_text, const ZuTextCharFormat& p_charFormat,
+  int insertPlainText(int p_position,
+                      const QString& p_text,
+                      const ZuTextCharFormat& p_charFormat,
                       const ZuTextBlockFormat& p_blockFormat);
   // Every character of positions p_from..p_to that its face has no glyph for takes the
   // installed face nearest to its own that has one, the rest of its format kept; a character
@@ -107,19 +109,30 @@ class ZuTextDocument : public QObject {
   double verticalOffset() const;
   // The position under a document point (before the vertical offset); -1 when none.
   int positionAt(const QPointF& p_point) const;
-  int positionInLine(const QPointF& p_point, const class ZuTextLine* p_line, int p_blockStart) const;
+  int positionInLine(const QPointF& p_point,
+                     const class ZuTextLine* p_line,
+                     int p_blockStart) const;
   // Lays out and paints the text with the transform, clipped as the clip mode says.
   void paint(QPainter* p_painter, const QTransform& p_transform);
-  // The same with the cursor's selection and caret, and a drop caret at p_extraCaretPosition (-1 none).
-  void paint(QPainter* p_painter, const QTransform& p_transform, const class ZuTextCursor* p_cursor,
+  // The same with the cursor's selection and caret, and a drop caret at p_extraCaretPosition (-1
+  // none).
+  void paint(QPainter* p_painter,
+             const QTransform& p_transform,
+             const class ZuTextCursor* p_cursor,
              int p_extraCaretPosition);
 
   QByteArray toByteArray(bool p_compress) const;
   QByteArray toByteArray(int p_from, int p_to, bool p_compress) const;
-  QByteArray writeRange(int p_startBlock, int p_startIndex, int p_endBlock, int p_endIndex, bool p_compress) const;
+  QByteArray writeRange(int p_startBlock,
+                        int p_startIndex,
+                        int p_endBlock,
+                        int p_endIndex,
+                        bool p_compress) const;
   // Replaces the content. A damaged stream (counts or lengths beyond its end, an unknown
   // version, bad format data) is refused: false, with one empty paragraph left.
-  bool fromByteArray(const QByteArray& p_bytes, bool p_compressed, ZuTextDocumentChangeCauses p_causes);
+  bool fromByteArray(const QByteArray& p_bytes,
+                     bool p_compressed,
+                     ZuTextDocumentChangeCauses p_causes);
   bool setContent(const QByteArray& p_bytes, bool p_compressed);
   // The reason the last fromByteArray refused its bytes; empty after a good read.
   QString lastReadError() const { return m_lastReadError; }
@@ -137,7 +150,9 @@ class ZuTextDocument : public QObject {
   // Applies a change to every unit format of the range and to the own format of a paragraph
   // after a separator in it.
   void changeFormats(int p_from, int p_to, const std::function<void(ZuTextCharFormat&)>& p_change);
-  void changeBlockFormats(int p_from, int p_to, const std::function<void(ZuTextBlockFormat&)>& p_change);
+  void changeBlockFormats(int p_from,
+                          int p_to,
+                          const std::function<void(ZuTextBlockFormat&)>& p_change);
   int blockStart(int p_block) const;
 
   QList<ZuTextBlock*> m_blocks;

@@ -22,7 +22,9 @@ const ZuTextDocumentLayout* ZuTextDocumentLayout::instance() {
   return &s_layout;
 }
 
-double ZuTextDocumentLayout::occupiedHeight(const QByteArray& p_content, double p_width, double p_tabStopDistance) const {
+double ZuTextDocumentLayout::occupiedHeight(const QByteArray& p_content,
+                                            double p_width,
+                                            double p_tabStopDistance) const {
   ZuTextDocument document;
   ensureFace(document);
   document.fromByteArray(p_content, true, 0);

@@ -6,7 +6,9 @@
 // page number and watermark texts): the rich-text model's own.
 class ZuTextDocumentLayout : public ZuPDFTextLayout {
  public:
-  double occupiedHeight(const QByteArray& p_content, double p_width, double p_tabStopDistance) const override;
+  double occupiedHeight(const QByteArray& p_content,
+                        double p_width,
+                        double p_tabStopDistance) const override;
   QSizeF occupiedSizeWithText(const QByteArray& p_content,
                               const QString& p_text,
                               double p_tabStopDistance) const override;

@@ -13,7 +13,9 @@ namespace ZuTextEditCommandState {
 void enable(ZuCommandManager* p_manager, int p_permissions) {
   if (!p_manager)
     return;
-  auto set = [&](int p_id, int p_bit) { p_manager->setCommandEnabled(p_id, (p_permissions & p_bit) != 0); };
+  auto set = [&](int p_id, int p_bit) {
+    p_manager->setCommandEnabled(p_id, (p_permissions & p_bit) != 0);
+  };
   set(ZuCommandIds::EditTextColor, ZuPDFTextEditor::PermissionColor);
   set(ZuCommandIds::EditTextOpacity, ZuPDFTextEditor::PermissionOpacity);
   set(ZuCommandIds::EditTextFont, ZuPDFTextEditor::PermissionFontFace);
@@ -55,18 +57,22 @@ void publish(ZuCommandManager* p_manager, const ZuPDFTextEditor* p_editor) {
   const ZuFTFace* face = format.fontFace();
   p_manager->setCommandCustomData(
       ZuCommandIds::EditTextFont,
-      {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(fontReference(face ? face->dbFace() : nullptr))},
-       {ZuCommandDataKey::FontStyleDifferent, cursor->hasSelection() && cursor->isSelectionFaceMixed()}});
-  p_manager->setCommandCustomDataValue(ZuCommandIds::EditTextSize, ZuCommandDataKey::Size, format.size());
+      {{ZuCommandDataKey::Font,
+        QVariant::fromValue<quint64>(fontReference(face ? face->dbFace() : nullptr))},
+       {ZuCommandDataKey::FontStyleDifferent,
+        cursor->hasSelection() && cursor->isSelectionFaceMixed()}});
+  p_manager->setCommandCustomDataValue(ZuCommandIds::EditTextSize, ZuCommandDataKey::Size,
+                                       format.size());
   for (int style = 0; style < ZuCommandIds::EditTextStyleCount; ++style)
     p_manager->setCommandChecked(ZuCommandIds::editTextStyle(style), format.hasStyle(style));
   for (int alignment = 0; alignment < ZuCommandIds::EditTextAlignCount; ++alignment)
-    p_manager->setCommandChecked(ZuCommandIds::editTextAlign(alignment), block.alignment() == alignment);
+    p_manager->setCommandChecked(ZuCommandIds::editTextAlign(alignment),
+                                 block.alignment() == alignment);
   const int vertical = p_editor->document()->verticalTextAlignment();
   for (int alignment = 0; alignment < ZuCommandIds::EditTextVAlignCount; ++alignment)
     p_manager->setCommandChecked(ZuCommandIds::editTextVAlign(alignment), vertical == alignment);
-  p_manager->setCommandCustomDataValue(ZuCommandIds::EditTextLineSpacing, ZuCommandDataKey::Multiplier,
-                                       block.lineSpacing());
+  p_manager->setCommandCustomDataValue(ZuCommandIds::EditTextLineSpacing,
+                                       ZuCommandDataKey::Multiplier, block.lineSpacing());
   p_manager->setCommandCustomDataValue(ZuCommandIds::EditTextCharSpacing, ZuCommandDataKey::Offset,
                                        format.characterSpacing());
   p_manager->setCommandCustomData(ZuCommandIds::EditTextColor,

@@ -28,9 +28,15 @@ void ZuTextLine::clearRuns() {
   m_runs.clear();
 }
 
-void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, const QSizeF& p_available,
-                        double p_tabStopDistance, const ZuTextCharFormat& p_emptyLineFormat, bool p_justifyThisLine,
-                        const ZuTextBlock* p_block, QList<ZuFTGlyphRun*>* p_prebuiltRuns) {
+void ZuTextLine::layout(double& p_y,
+                        int p_alignment,
+                        double p_lineSpacing,
+                        const QSizeF& p_available,
+                        double p_tabStopDistance,
+                        const ZuTextCharFormat& p_emptyLineFormat,
+                        bool p_justifyThisLine,
+                        const ZuTextBlock* p_block,
+                        QList<ZuFTGlyphRun*>* p_prebuiltRuns) {
   clearRuns();
   m_rect = QRectF();
   m_trimmedRect = QRectF();
@@ -73,9 +79,11 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
       (*p_prebuiltRuns)[f] = nullptr;
     } else if (fragment.last >= fragment.first && fragment.format.fontFace()) {
       double size = fragment.format.size();
-      if (fragment.format.flags() & (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+      if (fragment.format.flags() &
+          (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
         size /= 2;
-      std::unique_ptr<ZuFTGlyphIndexIterator> it(p_block->glyphIndexIterator(fragment.first, fragment.last));
+      std::unique_ptr<ZuFTGlyphIndexIterator> it(
+          p_block->glyphIndexIterator(fragment.first, fragment.last));
       run->glyphRun = new ZuFTGlyphRun(it.get(), fragment.format.fontFace(), size);
     }
     m_runs.append(run);
@@ -83,7 +91,8 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
 
   // Metrics.
   auto shiftOf = [](const Run* p_run) {
-    return ZuTextCharFormat::scriptShift(p_run->format.flags(), p_run->format.fontFace(), p_run->format.size());
+    return ZuTextCharFormat::scriptShift(p_run->format.flags(), p_run->format.fontFace(),
+                                         p_run->format.size());
   };
   for (const Run* run : qAsConst(m_runs)) {
     if (!run->glyphRun)
@@ -134,7 +143,8 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
       bounds.setTop(-m_inkAscent);
       bounds.setBottom(-m_inkDescent);
       m_rect = unite(m_rect, bounds);
-      QRectF trimmed = (i == m_runs.size() - 1 ? g.boundsWithoutTrailingBlanks() : g.bounds()).translated(sum, 0);
+      QRectF trimmed = (i == m_runs.size() - 1 ? g.boundsWithoutTrailingBlanks() : g.bounds())
+                           .translated(sum, 0);
       trimmed.setTop(-m_inkAscent);
       trimmed.setBottom(-m_inkDescent);
       m_trimmedRect = unite(m_trimmedRect, trimmed);
@@ -218,7 +228,8 @@ void ZuTextLine::layout(double& p_y, int p_alignment, double p_lineSpacing, cons
       continue;
     ZuFTGlyphRun& g = *run->glyphRun;
     const double s = shiftOf(run);
-    run->position = QPointF(g.bounds().left() + sum - m_rect.left() + m, g.bounds().top() + m_inkAscent + p_y + s);
+    run->position = QPointF(g.bounds().left() + sum - m_rect.left() + m,
+                            g.bounds().top() + m_inkAscent + p_y + s);
     run->originX = sum - m_rect.left() + m;
     run->baselineY = m_inkAscent + p_y + s;
     run->hidden = !QRectF(run->position, g.bounds().size()).intersects(documentRect);
@@ -256,7 +267,8 @@ void ZuTextLine::paint(QPainter* p_painter, const QTransform& p_transform, bool 
   for (const Run* run : m_runs) {
     if (!run->glyphRun || (p_clip && run->hidden))
       continue;
-    ZuFTLibrary::instance()->paintGlyphRun(p_painter, *run->glyphRun, run->position, run->format.color(), p_transform,
-                                           p_clip, run->format.hasStyle(2), run->format.hasStyle(3));
+    ZuFTLibrary::instance()->paintGlyphRun(p_painter, *run->glyphRun, run->position,
+                                           run->format.color(), p_transform, p_clip,
+                                           run->format.hasStyle(2), run->format.hasStyle(3));
   }
 }

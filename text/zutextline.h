@@ -32,9 +32,15 @@ class ZuTextLine {
   ZuTextLine& operator=(const ZuTextLine&) = delete;
 
   // Lays the line out at y and moves y to the next line's top.
-  void layout(double& p_y, int p_alignment, double p_lineSpacing, const QSizeF& p_available,
-              double p_tabStopDistance, const ZuTextCharFormat& p_emptyLineFormat, bool p_justifyThisLine,
-              const class ZuTextBlock* p_block, QList<ZuFTGlyphRun*>* p_prebuiltRuns = nullptr);
+  void layout(double& p_y,
+              int p_alignment,
+              double p_lineSpacing,
+              const QSizeF& p_available,
+              double p_tabStopDistance,
+              const ZuTextCharFormat& p_emptyLineFormat,
+              bool p_justifyThisLine,
+              const class ZuTextBlock* p_block,
+              QList<ZuFTGlyphRun*>* p_prebuiltRuns = nullptr);
   void paint(QPainter* p_painter, const QTransform& p_transform, bool p_clip) const;
   void clearRuns();
   // Moves the laid-out line down by p_dy, its hidden flags taken again against the document.

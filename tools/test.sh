@@ -7,14 +7,14 @@
 #   tools/test.sh
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
 # PDFQ_FUZZ_SECONDS changes the time of each target.
-# PDFQ_FORMAT_CHECK=1 first refuses any C++ file that drifts from .clang-format
-# (tools/format_check.sh --all); it stays off until the tree has been formatted once.
+# Before the build it refuses any C++ file that drifts from .clang-format
+# (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if [ "${PDFQ_FORMAT_CHECK:-0}" = 1 ]; then
+"$root/tools/setup.sh"
+if [ "${PDFQ_NO_FORMAT_CHECK:-0}" != 1 ]; then
   "$root/tools/format_check.sh" --all
 fi
-"$root/tools/setup.sh"
 "$root/tools/build.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
 # A wait begun on the GUI thread under the engine lock ends the program (model/zuenginelock.h).

@@ -9,10 +9,10 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
-#include "services/zuguiutils.h"
-#include "services/zuwaitwatch.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "services/zuguiutils.h"
+#include "services/zuwaitwatch.h"
 #include "view/zupdfviewservices.h"
 
 namespace {
@@ -35,8 +35,8 @@ bool ZuPDFAsyncPageRenderer::sameArea(const RenderJob& p_a, const RenderJob& p_b
 
 bool ZuPDFAsyncPageRenderer::samePart(const RenderJob& p_a, const RenderJob& p_b) {
   return p_a.pageNr == p_b.pageNr && p_a.pageIdentity == p_b.pageIdentity &&
-         ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) &&
-         p_a.rotation == p_b.rotation && fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
+         ZuGuiUtils::fuzzyEqual(p_a.scale, p_b.scale, 5) && p_a.rotation == p_b.rotation &&
+         fuzzySame(p_a.normRect.x(), p_b.normRect.x()) &&
          fuzzySame(p_a.normRect.y(), p_b.normRect.y()) &&
          fuzzySame(p_a.normRect.width(), p_b.normRect.width()) &&
          fuzzySame(p_a.normRect.height(), p_b.normRect.height());
@@ -285,7 +285,8 @@ void ZuPDFAsyncPageRenderer::keepPageLoaded(const QSharedPointer<ZuPDFPage>& p_p
   qint64 total = 0;
   for (qint64 b : m_keptPageBytes)
     total += b;
-  while (m_keptPages.size() > 1 && (m_keptPages.size() > KeptPages || total > KeptPagesBytesBudget)) {
+  while (m_keptPages.size() > 1 &&
+         (m_keptPages.size() > KeptPages || total > KeptPagesBytesBudget)) {
     total -= m_keptPageBytes.takeFirst();
     m_keptPages.removeFirst();
   }

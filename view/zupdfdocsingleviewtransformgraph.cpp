@@ -26,6 +26,43 @@ ZuPDFDocSingleViewTransformGraph* ZuPDFDocSingleViewTransformGraph::instance() {
 }
 
 QPointF ZuPDFDocSingleViewTransformGraph::rotatePointYDown(const QPointF& p_point,
+                                                           int p_from,
+                                                           int p_to,
+                                                           double p_w,
+                                                           double p_h) {
+  if (p_from == p_to)
+    return p_point;
+  QPointF p = p_point;
+  switch (p_from) {
+    case 1:
+      p = QPointF(p.y(), p_h - p.x());
+      break;
+    case 2:
+      p = QPointF(p_w - p.x(), p_h - p.y());
+      break;
+    case 3:
+      p = QPointF(p_w - p.y(), p.x());
+      break;
+    default:
+      break;
+  }
+  switch (p_to) {
+    case 1:
+      p = QPointF(p_h - p.y(), p.x());
+      break;
+    case 2:
+      p = QPointF(p_w - p.x(), p_h - p.y());
+      break;
+    case 3:
+      p = QPointF(p.y(), p_w - p.x());
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+QPointF ZuPDFDocSingleViewTransformGraph::rotatePointYUp(const QPointF& p_point,
                                                          int p_from,
                                                          int p_to,
                                                          double p_w,
@@ -34,39 +71,30 @@ QPointF ZuPDFDocSingleViewTransformGraph::rotatePointYDown(const QPointF& p_poin
     return p_point;
   QPointF p = p_point;
   switch (p_from) {
-    case 1: p = QPointF(p.y(), p_h - p.x()); break;
-    case 2: p = QPointF(p_w - p.x(), p_h - p.y()); break;
-    case 3: p = QPointF(p_w - p.y(), p.x()); break;
-    default: break;
+    case 1:
+      p = QPointF(p_w - p.y(), p.x());
+      break;
+    case 2:
+      p = QPointF(p_w - p.x(), p_h - p.y());
+      break;
+    case 3:
+      p = QPointF(p.y(), p_h - p.x());
+      break;
+    default:
+      break;
   }
   switch (p_to) {
-    case 1: p = QPointF(p_h - p.y(), p.x()); break;
-    case 2: p = QPointF(p_w - p.x(), p_h - p.y()); break;
-    case 3: p = QPointF(p.y(), p_w - p.x()); break;
-    default: break;
-  }
-  return p;
-}
-
-QPointF ZuPDFDocSingleViewTransformGraph::rotatePointYUp(const QPointF& p_point,
-                                                       int p_from,
-                                                       int p_to,
-                                                       double p_w,
-                                                       double p_h) {
-  if (p_from == p_to)
-    return p_point;
-  QPointF p = p_point;
-  switch (p_from) {
-    case 1: p = QPointF(p_w - p.y(), p.x()); break;
-    case 2: p = QPointF(p_w - p.x(), p_h - p.y()); break;
-    case 3: p = QPointF(p.y(), p_h - p.x()); break;
-    default: break;
-  }
-  switch (p_to) {
-    case 1: p = QPointF(p.y(), p_w - p.x()); break;
-    case 2: p = QPointF(p_w - p.x(), p_h - p.y()); break;
-    case 3: p = QPointF(p_h - p.y(), p.x()); break;
-    default: break;
+    case 1:
+      p = QPointF(p.y(), p_w - p.x());
+      break;
+    case 2:
+      p = QPointF(p_w - p.x(), p_h - p.y());
+      break;
+    case 3:
+      p = QPointF(p_h - p.y(), p.x());
+      break;
+    default:
+      break;
   }
   return p;
 }
@@ -150,7 +178,9 @@ ZuPDFDocSingleViewTransformGraph::ZuPDFDocSingleViewTransformGraph() {
     const QSizeF z = pageSize(nr);
     return S(p.x() * z.width(), p.y() * z.height());
   });
-  auto flipY = [pageSize](const S& p, int* nr, bool) { return S(p.x(), pageSize(nr).height() - p.y()); };
+  auto flipY = [pageSize](const S& p, int* nr, bool) {
+    return S(p.x(), pageSize(nr).height() - p.y());
+  };
   addEdge(9, 11, flipY);
   addEdge(11, 9, flipY);
   addEdge(11, 12, [pageSize, div](const S& p, int* nr, bool) {
@@ -243,11 +273,11 @@ QList<int> ZuPDFDocSingleViewTransformGraph::pathNodes(int p_from, int p_to) con
 }
 
 QPointF ZuPDFDocSingleViewTransformGraph::transform(const ZuPDFDocumentSingleViewBase* p_view,
-                                                   const QPointF& p_point,
-                                                   int p_from,
-                                                   int p_to,
-                                                   int* p_pageNr,
-                                                   bool p_hitTest) {
+                                                    const QPointF& p_point,
+                                                    int p_from,
+                                                    int p_to,
+                                                    int* p_pageNr,
+                                                    bool p_hitTest) {
   if (p_from == p_to)
     return p_point;
   if (!p_view || p_from < 0 || p_from >= N || p_to < 0 || p_to >= N)

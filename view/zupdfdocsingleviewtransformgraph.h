@@ -12,7 +12,8 @@ class ZuPDFDocumentSingleViewBase;
 // used from the GUI thread only.
 class ZuPDFDocSingleViewTransformGraph {
  public:
-  using EdgeFunction = std::function<QPointF(const QPointF& p_point, int* p_pageNr, bool p_hitTest)>;
+  using EdgeFunction =
+      std::function<QPointF(const QPointF& p_point, int* p_pageNr, bool p_hitTest)>;
 
   static ZuPDFDocSingleViewTransformGraph* instance();
 
@@ -26,8 +27,16 @@ class ZuPDFDocSingleViewTransformGraph {
                     bool p_hitTest);
 
   // Quarter-turn rotations of a point in a frame whose unrotated size is (p_w, p_h).
-  static QPointF rotatePointYDown(const QPointF& p_point, int p_from, int p_to, double p_w, double p_h);
-  static QPointF rotatePointYUp(const QPointF& p_point, int p_from, int p_to, double p_w, double p_h);
+  static QPointF rotatePointYDown(const QPointF& p_point,
+                                  int p_from,
+                                  int p_to,
+                                  double p_w,
+                                  double p_h);
+  static QPointF rotatePointYUp(const QPointF& p_point,
+                                int p_from,
+                                int p_to,
+                                double p_w,
+                                double p_h);
 
   // The nodes that the path from |p_from| to |p_to| passes, both ends included.
   QList<int> pathNodes(int p_from, int p_to) const;

@@ -9,7 +9,8 @@ namespace S = ZuPDFViewCoordSpace;
 namespace C = ZuPDFViewChangeCause;
 }  // namespace
 
-ZuPDFDocumentMagnifyView::ZuPDFDocumentMagnifyView(QWidget* p_parent) : ZuPDFDocumentSingleViewBase(p_parent, nullptr) {
+ZuPDFDocumentMagnifyView::ZuPDFDocumentMagnifyView(QWidget* p_parent)
+    : ZuPDFDocumentSingleViewBase(p_parent, nullptr) {
   setCentringEnabled(false);
   setZoomField(4.0);
   markAllDirty();
@@ -26,7 +27,10 @@ void ZuPDFDocumentMagnifyView::setDocumentView(ZuPDFDocumentViewHost* p_document
   update();
 }
 
-void ZuPDFDocumentMagnifyView::showPoint(const QPointF& p_pagePoint, int p_pageNr, int p_rotation, int p_viewMode) {
+void ZuPDFDocumentMagnifyView::showPoint(const QPointF& p_pagePoint,
+                                         int p_pageNr,
+                                         int p_rotation,
+                                         int p_viewMode) {
   if (!documentView())
     return;
   if (p_rotation != viewRotation()) {
@@ -63,11 +67,20 @@ void ZuPDFDocumentMagnifyView::changeZoom(int p_kind, double p_value) {
   int page = m_focusPageNr;
   const QPointF before = mapPoint(m_focusPoint, S::PagePt, S::Widget, &page);
   switch (p_kind) {
-    case 0: zoomStep(-1); break;
-    case 1: setZoom(qBound(MinZoom, p_value, MaxZoom)); break;
-    case 2: zoomStep(1); break;
-    case 3: setZoom(1.0); break;
-    default: return;
+    case 0:
+      zoomStep(-1);
+      break;
+    case 1:
+      setZoom(qBound(MinZoom, p_value, MaxZoom));
+      break;
+    case 2:
+      zoomStep(1);
+      break;
+    case 3:
+      setZoom(1.0);
+      break;
+    default:
+      return;
   }
   const QPointF after = mapPoint(m_focusPoint, S::PagePt, S::Widget, &page);
   setScrollPositionField(scrollPosition() + (after - before));

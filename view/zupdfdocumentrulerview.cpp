@@ -19,7 +19,9 @@ int subdivisionsOf(int p_unit) {
 }
 }  // namespace
 
-ZuPDFDocumentRulerView::ZuPDFDocumentRulerView(QWidget* p_parent, int p_kind, ZuPDFDocumentSingleView* p_singleView)
+ZuPDFDocumentRulerView::ZuPDFDocumentRulerView(QWidget* p_parent,
+                                               int p_kind,
+                                               ZuPDFDocumentSingleView* p_singleView)
     : QWidget(p_parent), m_kind(p_kind), m_singleView(p_singleView) {
   switch (p_kind) {
     case ZuPDFRulerKind::Horizontal:
@@ -59,7 +61,9 @@ bool ZuPDFDocumentRulerView::eventFilter(QObject* p_watched, QEvent* p_event) {
   return false;
 }
 
-ZuPDFDocumentRulerView::Scale ZuPDFDocumentRulerView::scaleFor(int p_unit, double p_zoom, double p_pixelsPerPoint) {
+ZuPDFDocumentRulerView::Scale ZuPDFDocumentRulerView::scaleFor(int p_unit,
+                                                               double p_zoom,
+                                                               double p_pixelsPerPoint) {
   Scale scale;
   scale.subdivisions = subdivisionsOf(p_unit);
   const double n = scale.subdivisions;
@@ -78,7 +82,8 @@ ZuPDFDocumentRulerView::Scale ZuPDFDocumentRulerView::scaleFor(int p_unit, doubl
 }
 
 QString ZuPDFDocumentRulerView::label(double p_value) {
-  return ZuGuiUtils::formatNumber(std::abs(p_value), 'h', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+  return ZuGuiUtils::formatNumber(std::abs(p_value), 'h', 4)
+      .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 double ZuPDFDocumentRulerView::origin() const {
@@ -90,7 +95,8 @@ double ZuPDFDocumentRulerView::origin() const {
     return 0;
   const ZuPDFPageGridLayout::RowEntry& row = l.rows[l.pages[actual].row];
   const QRectF r = m_singleView->isFloatingViewMode() ? row.rect : row.centredRect;
-  const QPointF p = m_singleView->mapPoint(r.topLeft(), ZuPDFViewCoordSpace::LayoutPx, ZuPDFViewCoordSpace::Widget);
+  const QPointF p = m_singleView->mapPoint(r.topLeft(), ZuPDFViewCoordSpace::LayoutPx,
+                                           ZuPDFViewCoordSpace::Widget);
   return m_kind == ZuPDFRulerKind::Vertical ? p.y() : p.x();
 }
 
@@ -99,7 +105,8 @@ QList<ZuPDFDocumentRulerView::Mark> ZuPDFDocumentRulerView::marks() const {
   if (m_kind == ZuPDFRulerKind::Corner)
     return result;
   const int unit = ZuPDFViewServices::setting(QStringLiteral("measure/unit")).toInt();
-  const Scale s = scaleFor(unit, m_singleView ? m_singleView->zoom() : 1.0, ZuPDFViewServices::pixelsPerPoint());
+  const Scale s = scaleFor(unit, m_singleView ? m_singleView->zoom() : 1.0,
+                           ZuPDFViewServices::pixelsPerPoint());
   if (s.stepLength <= 0)
     return result;
   const double length = m_kind == ZuPDFRulerKind::Vertical ? height() : width();
@@ -153,7 +160,8 @@ void ZuPDFDocumentRulerView::paintEvent(QPaintEvent*) {
   }
 
   const int unit = ZuPDFViewServices::setting(QStringLiteral("measure/unit")).toInt();
-  const Scale s = scaleFor(unit, m_singleView ? m_singleView->zoom() : 1.0, ZuPDFViewServices::pixelsPerPoint());
+  const Scale s = scaleFor(unit, m_singleView ? m_singleView->zoom() : 1.0,
+                           ZuPDFViewServices::pixelsPerPoint());
   if (s.stepLength <= 0)
     return;
   const double thickness = vertical ? width() : height();

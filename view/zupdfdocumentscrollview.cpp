@@ -11,8 +11,8 @@
 #include "view/zupdfdocumentrulerview.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentviewhost.h"
-#include "widgets/window/zuscrollbar.h"
 #include "widgets/kit/zuwidgetservices.h"
+#include "widgets/window/zuscrollbar.h"
 
 // The view's style sheets live in a static library: register them once.
 static void ensureViewResources() {
@@ -64,7 +64,8 @@ ZuPDFDocumentScrollView::ZuPDFDocumentScrollView(QWidget* p_parent,
   for (ZuPDFDocumentRulerView* ruler : {m_cornerRuler, m_horizontalRuler, m_verticalRuler})
     ruler->setVisible(m_rulersVisible);
 
-  const QString handleStyle = ZuWidgetServices::styleSheet(QStringLiteral(":style/scrollbar_viewsplitter_handle.qss"));
+  const QString handleStyle =
+      ZuWidgetServices::styleSheet(QStringLiteral(":style/scrollbar_viewsplitter_handle.qss"));
   m_horizontalSplitHandle->setFixedSize(10, 17);
   m_horizontalSplitHandle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   m_horizontalSplitHandle->setCursor(Qt::SplitHCursor);
@@ -97,10 +98,14 @@ ZuPDFDocumentScrollView::~ZuPDFDocumentScrollView() = default;
 
 ZuPDFDocumentRulerView* ZuPDFDocumentScrollView::ruler(int p_kind) const {
   switch (p_kind) {
-    case ZuPDFRulerKind::Horizontal: return m_horizontalRuler;
-    case ZuPDFRulerKind::Vertical: return m_verticalRuler;
-    case ZuPDFRulerKind::Corner: return m_cornerRuler;
-    default: return nullptr;
+    case ZuPDFRulerKind::Horizontal:
+      return m_horizontalRuler;
+    case ZuPDFRulerKind::Vertical:
+      return m_verticalRuler;
+    case ZuPDFRulerKind::Corner:
+      return m_cornerRuler;
+    default:
+      return nullptr;
   }
 }
 
@@ -140,7 +145,8 @@ void ZuPDFDocumentScrollView::updateScrollBars() {
   double hi = l.size.width();
   if (!m_singleView->isFloatingViewMode() && !m_singleView->visiblePages().isEmpty()) {
     const double gap = ZuPDFDocumentSingleViewBase::pageGap();
-    const QRectF r = l.rows[l.pages[m_singleView->visiblePages().first()].row].centredRect.adjusted(-gap, -gap, gap, gap);
+    const QRectF r = l.rows[l.pages[m_singleView->visiblePages().first()].row].centredRect.adjusted(
+        -gap, -gap, gap, gap);
     lo = r.left();
     hi = r.right();
   }
@@ -160,8 +166,8 @@ void ZuPDFDocumentScrollView::sliderAction(bool p_horizontal, int p_action) {
   ZuScrollBar* bar = p_horizontal ? m_horizontalScrollBar : m_verticalScrollBar;
   const int p = bar->sliderPosition();
   const double r = p_horizontal ? bar->mousePosRelToSlider().x() : bar->mousePosRelToSlider().y();
-  m_singleView->scrollAction(p_horizontal, p_action, p, p + bar->pageStep() / 2, p + bar->pageStep(),
-                             qRound(p + bar->pageStep() * r));
+  m_singleView->scrollAction(p_horizontal, p_action, p, p + bar->pageStep() / 2,
+                             p + bar->pageStep(), qRound(p + bar->pageStep() * r));
 }
 
 void ZuPDFDocumentScrollView::onVerticalScrollBarSliderActionTriggered(int p_action) {
@@ -191,15 +197,18 @@ bool ZuPDFDocumentScrollView::eventFilter(QObject* p_watched, QEvent* p_event) {
     QPoint angle = wheel->angleDelta();
     if (horizontalBar)
       angle = QPoint(angle.y(), angle.x());
-    QWheelEvent replaced(wheel->position(), wheel->globalPosition(), QPoint(0, 0), angle, wheel->buttons(),
-                         wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+    QWheelEvent replaced(wheel->position(), wheel->globalPosition(), QPoint(0, 0), angle,
+                         wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                         wheel->source());
     m_singleView->wheelEvent(&replaced);
     return true;
   }
   const bool horizontalHandle = p_watched == m_horizontalSplitHandle;
-  if (m_splitHandlesEnabled && m_documentView && (horizontalHandle || p_watched == m_verticalSplitHandle)) {
+  if (m_splitHandlesEnabled && m_documentView &&
+      (horizontalHandle || p_watched == m_verticalSplitHandle)) {
     const QEvent::Type type = p_event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+        type == QEvent::MouseButtonRelease) {
       QMouseEvent* mouse = static_cast<QMouseEvent*>(p_event);
       if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         m_documentView->beginSplitDrag(horizontalHandle);

@@ -15,14 +15,14 @@
 
 #include <cmath>
 
-#include "services/zuguigeometry.h"
-#include "services/zuguiutils.h"
 #include "commands/framework/zucommandaction.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "services/zuguigeometry.h"
+#include "services/zuguiutils.h"
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewactionmodel.h"
 #include "view/zupdfviewcommands.h"
@@ -52,26 +52,35 @@ struct ToolbarButton {
 };
 
 const ToolbarButton kToolbarButtons[] = {
-    {0x001, 0, ":img/menu/comment_text_highlight.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Highlight"),
+    {0x001, 0, ":img/menu/comment_text_highlight.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Highlight"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Highlight the selected text.")},
-    {0x002, 1, ":img/menu/comment_text_underline.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Underline"),
+    {0x002, 1, ":img/menu/comment_text_underline.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Underline"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Underline the selected text.")},
-    {0x008, 3, ":img/menu/comment_text_strike_out.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Strike out"),
+    {0x008, 3, ":img/menu/comment_text_strike_out.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Strike out"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Strike out the selected text.")},
     {0x004, 2, ":img/menu/comment_text_squiggly.svg",
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Zig-zag underline"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Zig-zag underline the selected text.")},
-    {0x010, 4, ":img/menu/comment_text_link.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Create text link"),
+    {0x010, 4, ":img/menu/comment_text_link.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Create text link"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Create a link at the selected text.")},
-    {0x020, 5, ":img/menu/blackening_text.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Blacken text"),
+    {0x020, 5, ":img/menu/blackening_text.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Blacken text"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView",
                        "Blacken the selected text. Text contents get permanently removed.")},
-    {0x040, 6, ":img/menu/edit_text_reconstruct.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Reconstruct"),
-     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Reconstruct an editable text area of the selected text.")},
+    {0x040, 6, ":img/menu/edit_text_reconstruct.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Reconstruct"),
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView",
+                       "Reconstruct an editable text area of the selected text.")},
     {0x080, 7, ":img/misc/copy.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Copy text"),
      QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Copy selected text to the clipboard.")},
-    {0x100, 8, ":img/menu/start_create_bookmark.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Add bookmark"),
-     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Create a new bookmark at the position of selected text.")},
+    {0x100, 8, ":img/menu/start_create_bookmark.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView", "Add bookmark"),
+     QT_TRANSLATE_NOOP("ZuPDFDocumentSingleView",
+                       "Create a new bookmark at the position of selected text.")},
 };
 }  // namespace
 
@@ -100,7 +109,8 @@ ZuPDFDocumentSingleView::ZuPDFDocumentSingleView(QWidget* p_parent,
           &ZuPDFDocumentSingleView::onCustomContextMenuRequested);
   m_historyTimer.setInterval(HistoryDelayMs);
   m_historyTimer.setSingleShot(true);
-  connect(&m_historyTimer, &QTimer::timeout, this, &ZuPDFDocumentSingleView::onViewHistoryAddTimerTimeout);
+  connect(&m_historyTimer, &QTimer::timeout, this,
+          &ZuPDFDocumentSingleView::onViewHistoryAddTimerTimeout);
 
   registerCommands();
   refreshViewModeCommands();
@@ -222,7 +232,9 @@ void ZuPDFDocumentSingleView::setActualPage(int p_pageNr) {
   refreshPageCommands();
 }
 
-void ZuPDFDocumentSingleView::setScrollPosition(const QPointF& p_position, bool* p_hitTop, bool* p_hitBottom) {
+void ZuPDFDocumentSingleView::setScrollPosition(const QPointF& p_position,
+                                                bool* p_hitTop,
+                                                bool* p_hitBottom) {
   if (!m_restoring)
     m_pendingRestore.reset();
   if (p_hitTop)
@@ -244,7 +256,8 @@ void ZuPDFDocumentSingleView::setScrollPosition(const QPointF& p_position, bool*
     if (visible.isEmpty())
       return;
     const double gap = pageGap();
-    const QRectF r = l.rows[l.pages[visible.first()].row].centredRect.adjusted(-gap, -gap, gap, gap);
+    const QRectF r =
+        l.rows[l.pages[visible.first()].row].centredRect.adjusted(-gap, -gap, gap, gap);
     x = qBound(0.0, qMax(r.left(), qMin(r.right() - v.width(), p_position.x())), maxX);
     y = qBound(0.0, qMax(r.top(), qMin(r.bottom() - v.height(), p_position.y())), maxY);
     const bool yKept = ZuGuiUtils::fuzzyEqual(y, old.y(), 2);
@@ -254,7 +267,8 @@ void ZuPDFDocumentSingleView::setScrollPosition(const QPointF& p_position, bool*
     if (p_hitTop)
       *p_hitTop = yKept && p_position.y() < old.y() && actualPageNr() > 0 && atTop;
     if (p_hitBottom)
-      *p_hitBottom = yKept && p_position.y() > old.y() && actualPageNr() < l.pageCount - 1 && atBottom;
+      *p_hitBottom =
+          yKept && p_position.y() > old.y() && actualPageNr() < l.pageCount - 1 && atBottom;
   }
   if (!sameCoordinate(x, old.x()) || !sameCoordinate(y, old.y())) {
     setScrollPositionField(QPointF(x, y));
@@ -293,14 +307,27 @@ void ZuPDFDocumentSingleView::scrollBy(const QPointF& p_delta, bool p_turnPages)
     applyConstraint(true);
 }
 
-void ZuPDFDocumentSingleView::scrollAction(bool p_horizontal, int p_action, int p_value, int, int, int p_anchor) {
+void ZuPDFDocumentSingleView::scrollAction(bool p_horizontal,
+                                           int p_action,
+                                           int p_value,
+                                           int,
+                                           int,
+                                           int p_anchor) {
   const QSizeF v(viewSize());
   auto along = [p_horizontal](double d) { return p_horizontal ? QPointF(d, 0) : QPointF(0, d); };
   switch (p_action) {
-    case 1: scrollBy(along(ScrollStep), true); break;
-    case 2: scrollBy(along(-ScrollStep), true); break;
-    case 3: scrollBy(along(p_horizontal ? v.width() : v.height()), true); break;
-    case 4: scrollBy(along(-(p_horizontal ? v.width() : v.height())), true); break;
+    case 1:
+      scrollBy(along(ScrollStep), true);
+      break;
+    case 2:
+      scrollBy(along(-ScrollStep), true);
+      break;
+    case 3:
+      scrollBy(along(p_horizontal ? v.width() : v.height()), true);
+      break;
+    case 4:
+      scrollBy(along(-(p_horizontal ? v.width() : v.height())), true);
+      break;
     case 7:
       if (!p_horizontal) {
         if (!isFloatingViewMode()) {
@@ -354,14 +381,29 @@ void ZuPDFDocumentSingleView::goToPage(int p_kind,
   const int count = layout().pageCount;
   int target = old;
   switch (p_kind) {
-    case 0: target = 0; break;
-    case 1: target = old - 1; break;
-    case 2: target = p_index; break;
-    case 3: target = old + 1; break;
-    case 4: target = count - 1; break;
-    case 5: target = neighbourRowPage(true); break;
-    case 6: target = neighbourRowPage(false); break;
-    default: return;
+    case 0:
+      target = 0;
+      break;
+    case 1:
+      target = old - 1;
+      break;
+    case 2:
+      target = p_index;
+      break;
+    case 3:
+      target = old + 1;
+      break;
+    case 4:
+      target = count - 1;
+      break;
+    case 5:
+      target = neighbourRowPage(true);
+      break;
+    case 6:
+      target = neighbourRowPage(false);
+      break;
+    default:
+      return;
   }
   setActualPage(target);
   if (p_scrollToPage)
@@ -373,7 +415,8 @@ void ZuPDFDocumentSingleView::goToPage(int p_kind,
 }
 
 void ZuPDFDocumentSingleView::updateActualPageNr() {
-  const QPointF centre = mapPoint(QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0), S::Widget, S::LayoutPx);
+  const QPointF centre = mapPoint(QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0),
+                                  S::Widget, S::LayoutPx);
   const int page = nearestPageIndex(centre);
   if (page >= 0 && page != actualPageNr())
     setActualPage(page);
@@ -381,8 +424,9 @@ void ZuPDFDocumentSingleView::updateActualPageNr() {
 
 void ZuPDFDocumentSingleView::ensureRectVisible(const QRectF& p_layoutRect) {
   const QRectF r = p_layoutRect.normalized();
-  const QRectF view(mapPoint(QPointF(0, 0), S::Widget, S::LayoutPx),
-                    mapPoint(QPointF(viewSize().width(), viewSize().height()), S::Widget, S::LayoutPx));
+  const QRectF view(
+      mapPoint(QPointF(0, 0), S::Widget, S::LayoutPx),
+      mapPoint(QPointF(viewSize().width(), viewSize().height()), S::Widget, S::LayoutPx));
   auto delta = [](double rLo, double rHi, double vLo, double vHi) {
     if (rHi - rLo > vHi - vLo)
       return (rLo + rHi) / 2 - (vLo + vHi) / 2;
@@ -421,19 +465,32 @@ void ZuPDFDocumentSingleView::clearConstraint() {
     m_commandManager.setCommandChecked(100499 + n, false);
 }
 
-void ZuPDFDocumentSingleView::changeZoom(int p_kind, double p_value, const QPointF* p_anchor, bool p_keepConstraint) {
-  const QPointF anchor = p_anchor ? *p_anchor : QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0);
+void ZuPDFDocumentSingleView::changeZoom(int p_kind,
+                                         double p_value,
+                                         const QPointF* p_anchor,
+                                         bool p_keepConstraint) {
+  const QPointF anchor =
+      p_anchor ? *p_anchor : QPointF(viewSize().width() / 2.0, viewSize().height() / 2.0);
   int page = -1;
   mapPoint(anchor, S::Widget, S::PageViewPt, &page, true);
   if (page < 0)
     return;
   keepPointAcross(anchor, S::PageViewPt, [this, p_kind, p_value]() {
     switch (p_kind) {
-      case 0: zoomStep(-1); break;
-      case 1: setZoom(p_value); break;
-      case 2: zoomStep(1); break;
-      case 3: setZoom(1.0); break;
-      default: break;
+      case 0:
+        zoomStep(-1);
+        break;
+      case 1:
+        setZoom(p_value);
+        break;
+      case 2:
+        zoomStep(1);
+        break;
+      case 3:
+        setZoom(1.0);
+        break;
+      default:
+        break;
     }
   });
   if (!p_keepConstraint)
@@ -518,11 +575,18 @@ void ZuPDFDocumentSingleView::applyConstraint(bool p_clearWindow) {
   double z = zoom();
   switch (m_viewConstraint) {
     case 1:
-      z = ZuGuiUtils::fitRectF(QRectF(0, 0, w, h), QRectF(QPointF(0, 0), available), 1, true).height() / h;
+      z = ZuGuiUtils::fitRectF(QRectF(0, 0, w, h), QRectF(QPointF(0, 0), available), 1, true)
+              .height() /
+          h;
       break;
-    case 2: z = available.width() / w; break;
-    case 3: z = available.height() / h; break;
-    default: return;
+    case 2:
+      z = available.width() / w;
+      break;
+    case 3:
+      z = available.height() / h;
+      break;
+    default:
+      return;
   }
   if (!ZuGuiUtils::fuzzyEqual(z, zoom(), 5))
     changeZoom(1, z, nullptr, true);
@@ -731,7 +795,8 @@ void ZuPDFDocumentSingleView::paintOverlay(QPainter* p_painter) {
       visiblePagePart(l.pages[pageNr].rect, origin, viewRect, &part, &widgetPos);
       if (part.isEmpty())
         continue;
-      documentView()->paintPageOverlays(this, p_painter, pageNr, widgetPos, scale(), viewRotation(), part);
+      documentView()->paintPageOverlays(this, p_painter, pageNr, widgetPos, scale(), viewRotation(),
+                                        part);
     }
   }
   activeTool()->paint(this, p_painter);
@@ -801,8 +866,9 @@ QImage ZuPDFDocumentSingleView::snapshotImage(int p_mode, const QRectF& p_rect) 
 // ---- input ----
 
 template <typename Event>
-void ZuPDFDocumentSingleView::routeToStages(Event* p_event,
-                                            void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*)) {
+void ZuPDFDocumentSingleView::routeToStages(
+    Event* p_event,
+    void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*)) {
   p_event->setAccepted(false);
   (commentPopups()->*p_stage)(this, p_event);
   if (!p_event->isAccepted())
@@ -814,7 +880,8 @@ bool ZuPDFDocumentSingleView::event(QEvent* p_event) {
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
     QKeyEvent* key = static_cast<QKeyEvent*>(p_event);
     // A text box being edited keeps its keys from the window's shortcuts.
-    if (type == QEvent::ShortcutOverride && documentView() && documentView()->takesShortcutKey(key)) {
+    if (type == QEvent::ShortcutOverride && documentView() &&
+        documentView()->takesShortcutKey(key)) {
       key->accept();
       return true;
     }
@@ -980,9 +1047,11 @@ void ZuPDFDocumentSingleView::onCustomContextMenuRequested(const QPoint& p_pos) 
 
 void ZuPDFDocumentSingleView::createTextSelectToolbar() {
   m_toolbar = new QToolBar(this);
-  m_toolbar->setStyleSheet(QStringLiteral(".QToolBar {background: white; border: 1px solid gray; }"));
+  m_toolbar->setStyleSheet(
+      QStringLiteral(".QToolBar {background: white; border: 1px solid gray; }"));
   m_toolbar->setIconSize(QSize(24, 24));
-  const int buttons = ZuPDFViewServices::setting(QStringLiteral("view/text_select_toolbar/buttons")).toInt();
+  const int buttons =
+      ZuPDFViewServices::setting(QStringLiteral("view/text_select_toolbar/buttons")).toInt();
   for (const ToolbarButton& b : kToolbarButtons) {
     if (!(buttons & b.bit))
       continue;
@@ -1003,7 +1072,8 @@ void ZuPDFDocumentSingleView::setTextSelectToolbarRequested(bool p_on) {
   updateTextSelectToolbar();
 }
 
-void ZuPDFDocumentSingleView::setTextSelectToolbarAnchor(int p_pageNr, const QPointF& p_pdfPagePoint) {
+void ZuPDFDocumentSingleView::setTextSelectToolbarAnchor(int p_pageNr,
+                                                         const QPointF& p_pdfPagePoint) {
   m_toolbarPageNr = p_pageNr;
   m_toolbarAnchor = p_pdfPagePoint;
   updateTextSelectToolbar();
@@ -1020,13 +1090,16 @@ void ZuPDFDocumentSingleView::updateTextSelectToolbar() {
   if (!m_toolbar && !m_toolbarRequested)
     return;
   textSelectToolbar();
-  const bool enabled = ZuPDFViewServices::setting(QStringLiteral("view/text_select_toolbar/enabled")).toBool();
-  if (m_toolbarRequested && enabled && m_toolbarPageNr != -1 && visiblePages().contains(m_toolbarPageNr)) {
+  const bool enabled =
+      ZuPDFViewServices::setting(QStringLiteral("view/text_select_toolbar/enabled")).toBool();
+  if (m_toolbarRequested && enabled && m_toolbarPageNr != -1 &&
+      visiblePages().contains(m_toolbarPageNr)) {
     int page = m_toolbarPageNr;
     const QPointF a = mapPoint(m_toolbarAnchor, S::PdfPage, S::Widget, &page);
     const QSize size = m_toolbar->size();
     const int left = qMax(qMin(double(viewSize().width() - size.width()), a.x()), 0.0);
-    const int top = qMax(qMin(double(viewSize().height() - size.height()), a.y() - size.height()), 0.0);
+    const int top =
+        qMax(qMin(double(viewSize().height() - size.height()), a.y() - size.height()), 0.0);
     if (m_toolbar->isHidden())
       m_toolbar->show();
     m_toolbar->move(left, top);
@@ -1064,10 +1137,12 @@ void ZuPDFDocumentSingleView::showActionWarning(const QString& p_text) {
     g_warningPresenter(window(), p_text);
     return;
   }
-  ZuMessageBox::showMessage(window(), tr("Warning"), p_text, ZuMessageBox::Ok, ZuMessageBox::Warning);
+  ZuMessageBox::showMessage(window(), tr("Warning"), p_text, ZuMessageBox::Ok,
+                            ZuMessageBox::Warning);
 }
 
-QList<FPDF_ACTION> ZuPDFDocumentSingleView::actionChain(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) {
+QList<FPDF_ACTION> ZuPDFDocumentSingleView::actionChain(FPDF_DOCUMENT p_document,
+                                                        FPDF_ACTION p_action) {
   QList<FPDF_ACTION> chain;
   if (!p_action)
     return chain;
@@ -1079,14 +1154,16 @@ QList<FPDF_ACTION> ZuPDFDocumentSingleView::actionChain(FPDF_DOCUMENT p_document
       continue;
     seen.insert(action);
     chain.append(action);
-    const QList<FPDF_ACTION> next = ZuPDFViewActionModel::instance()->nextActions(p_document, action);
+    const QList<FPDF_ACTION> next =
+        ZuPDFViewActionModel::instance()->nextActions(p_document, action);
     for (int i = next.size() - 1; i >= 0; --i)
       stack.append(next[i]);
   }
   return chain;
 }
 
-void ZuPDFDocumentSingleView::executeActions(FPDF_ACTION p_action, const ZuPDFActionSource& p_source) {
+void ZuPDFDocumentSingleView::executeActions(FPDF_ACTION p_action,
+                                             const ZuPDFActionSource& p_source) {
   ZuPDFDocument* document = pdfDocument();
   if (!p_action || !documentView() || !document || !document->handle())
     return;
@@ -1142,7 +1219,9 @@ bool ZuPDFDocumentSingleView::executeGoToAction(FPDF_ACTION p_action,
   FPDF_DEST dest = ZuPDFViewActionModel::instance()->destination(handle, p_action);
   if (!dest) {
     if (p_error)
-      *p_error = tr("An action could not be executed. The location within the current document is not found.");
+      *p_error =
+          tr("An action could not be executed. The location within the current document is not "
+             "found.");
     return false;
   }
   ZuPDFDestination destination;
@@ -1152,7 +1231,9 @@ bool ZuPDFDocumentSingleView::executeGoToAction(FPDF_ACTION p_action,
   }
   if (!destination.valid) {
     if (p_error)
-      *p_error = tr("An action could not be executed. The location within the current document is not valid.");
+      *p_error =
+          tr("An action could not be executed. The location within the current document is not "
+             "valid.");
     return false;
   }
   if (documentView()->askActionPermission(window(), 1, QString()))
@@ -1166,7 +1247,8 @@ QString ZuPDFDocumentSingleView::resolveActionPath(const QString& p_path) const 
   const QFileInfo documentFile(pdfDocument()->filePath());
   if (pdfDocument()->filePath().isEmpty())
     return p_path;
-  const QString candidate = QDir::cleanPath(documentFile.absolutePath() + QDir::separator() + p_path);
+  const QString candidate =
+      QDir::cleanPath(documentFile.absolutePath() + QDir::separator() + p_path);
   return QFileInfo::exists(candidate) ? candidate : p_path;
 }
 
@@ -1223,7 +1305,8 @@ bool ZuPDFDocumentSingleView::executeUriAction(const QString& p_uri,
   const QUrl url = QUrl::fromEncoded(p_uri.toUtf8(), QUrl::TolerantMode);
   if (!url.isValid() || p_uri.isEmpty()) {
     if (p_error)
-      *p_error = tr("An action could not be executed. URI of the website is not valid:") + "\n\n" + p_uri;
+      *p_error =
+          tr("An action could not be executed. URI of the website is not valid:") + "\n\n" + p_uri;
     return false;
   }
   // Only a website or a mail address is what the URI setting allows: any other scheme (a local
@@ -1255,15 +1338,18 @@ bool ZuPDFDocumentSingleView::executeUriAction(const QString& p_uri,
 bool ZuPDFDocumentSingleView::executeNamedAction(const QString& p_name,
                                                  const ZuPDFActionSource&,
                                                  QString* p_error) {
-  static const QStringList names{"NextPage", "PrevPage", "FirstPage", "LastPage", "Print", "SaveAs"};
+  static const QStringList names{"NextPage", "PrevPage", "FirstPage",
+                                 "LastPage", "Print",    "SaveAs"};
   const int index = names.indexOf(p_name);
   if (index < 0) {
     if (p_error)
-      *p_error = tr("An action could not be executed. The named application task is not supported:") + "\n\n" + p_name;
+      *p_error =
+          tr("An action could not be executed. The named application task is not supported:") +
+          "\n\n" + p_name;
     return false;
   }
-  const QString descriptions[] = {tr("Jump to next page."), tr("Jump to previous page."),
-                                  tr("Jump to first page."), tr("Jump to last page."),
+  const QString descriptions[] = {tr("Jump to next page."),      tr("Jump to previous page."),
+                                  tr("Jump to first page."),     tr("Jump to last page."),
                                   tr("Print current document."), tr("Save current document as.")};
   if (!documentView()->askActionPermission(window(), 5, descriptions[index]))
     return true;
@@ -1295,7 +1381,8 @@ void ZuPDFDocumentSingleView::goToDestination(const ZuPDFDestination& p_destinat
   turnToPage(d.pageIndex);
   int page = actualPageNr();
   auto positionAsXyz = [&]() {
-    QPointF p = mapPoint(QPointF(d.hasLeft ? d.left : 0, d.hasTop ? d.top : 0), S::PdfPage, S::LayoutPx, &page);
+    QPointF p = mapPoint(QPointF(d.hasLeft ? d.left : 0, d.hasTop ? d.top : 0), S::PdfPage,
+                         S::LayoutPx, &page);
     if (!d.hasTop)
       p.setY(mapPoint(QPointF(0, 0), S::PageNorm, S::LayoutPx, &page).y());
     setScrollPosition(p);
@@ -1315,10 +1402,13 @@ void ZuPDFDocumentSingleView::goToDestination(const ZuPDFDestination& p_destinat
       const double g = pageGap();
       const QSizeF available(viewSize().width() - 2 * g, viewSize().height() - 2 * g);
       const QSizeF pageSize = layout().pages[page].rect.size() / zoom();
-      if (pageSize.width() > 0 && pageSize.height() > 0 && available.width() > 0 && available.height() > 0) {
+      if (pageSize.width() > 0 && pageSize.height() > 0 && available.width() > 0 &&
+          available.height() > 0) {
         double z;
         if (d.viewType == ZuPDFDestination::Fit || d.viewType == ZuPDFDestination::FitB)
-          z = ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), pageSize), QRectF(QPointF(0, 0), available), 1, true).height() /
+          z = ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), pageSize),
+                                   QRectF(QPointF(0, 0), available), 1, true)
+                  .height() /
               pageSize.height();
         else if (d.viewType == ZuPDFDestination::FitH || d.viewType == ZuPDFDestination::FitBH)
           z = available.width() / pageSize.width();

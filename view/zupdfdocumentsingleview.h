@@ -9,9 +9,9 @@
 
 #include "commands/framework/zucommand.h"
 #include "commands/framework/zucommandmanager.h"
+#include "model/zupdfaction.h"
 #include "model/zupdfdestination.h"
 #include "model/zupdfdocumenthelpers.h"
-#include "model/zupdfaction.h"
 #include "view/zupdfdocumentsingleviewbase.h"
 
 #include <functional>
@@ -50,11 +50,22 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   int viewConstraint() const { return m_viewConstraint; }
 
   // Navigation.
-  void goToPage(int p_kind, int p_index, bool p_scrollToPage, bool p_keepScroll, bool p_applyConstraint);
+  void goToPage(int p_kind,
+                int p_index,
+                bool p_scrollToPage,
+                bool p_keepScroll,
+                bool p_applyConstraint);
   void updateActualPageNr();
-  void setScrollPosition(const QPointF& p_position, bool* p_hitTop = nullptr, bool* p_hitBottom = nullptr);
+  void setScrollPosition(const QPointF& p_position,
+                         bool* p_hitTop = nullptr,
+                         bool* p_hitBottom = nullptr);
   void scrollBy(const QPointF& p_delta, bool p_turnPages);
-  void scrollAction(bool p_horizontal, int p_action, int p_value = 0, int p_centre = 0, int p_end = 0, int p_anchor = 0);
+  void scrollAction(bool p_horizontal,
+                    int p_action,
+                    int p_value = 0,
+                    int p_centre = 0,
+                    int p_end = 0,
+                    int p_anchor = 0);
   void ensureRectVisible(const QRectF& p_layoutRect);
 
   // Zoom.
@@ -107,11 +118,20 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   // Actions and destinations.
   void executeActions(FPDF_ACTION p_action, const ZuPDFActionSource& p_source);
   bool executeGoToAction(FPDF_ACTION p_action, const ZuPDFActionSource& p_source, QString* p_error);
-  bool executeRemoteGoToAction(const QString& p_path, FPDF_ACTION p_action, const ZuPDFActionSource& p_source, QString* p_error);
-  bool executeLaunchAction(const QString& p_path, const ZuPDFActionSource& p_source, QString* p_error);
+  bool executeRemoteGoToAction(const QString& p_path,
+                               FPDF_ACTION p_action,
+                               const ZuPDFActionSource& p_source,
+                               QString* p_error);
+  bool executeLaunchAction(const QString& p_path,
+                           const ZuPDFActionSource& p_source,
+                           QString* p_error);
   bool executeUriAction(const QString& p_uri, const ZuPDFActionSource& p_source, QString* p_error);
-  bool executeNamedAction(const QString& p_name, const ZuPDFActionSource& p_source, QString* p_error);
-  bool executeResetFormAction(FPDF_ACTION p_action, const ZuPDFActionSource& p_source, QString* p_error);
+  bool executeNamedAction(const QString& p_name,
+                          const ZuPDFActionSource& p_source,
+                          QString* p_error);
+  bool executeResetFormAction(FPDF_ACTION p_action,
+                              const ZuPDFActionSource& p_source,
+                              QString* p_error);
   void goToDestination(const ZuPDFDestination& p_destination);
   ZuPDFDestination currentPositionDestination() const;
 
@@ -172,14 +192,17 @@ class ZuPDFDocumentSingleView : public ZuPDFDocumentSingleViewBase, public ZuCom
   bool constraintOscillates() const;
   void clearConstraint();
   // Keeps |p_point| (widget pixels) on the same page point after a relayout done by |p_change|.
-  void keepPointAcross(const QPointF& p_widgetPoint, int p_space, const std::function<void()>& p_change);
+  void keepPointAcross(const QPointF& p_widgetPoint,
+                       int p_space,
+                       const std::function<void()>& p_change);
   void scrollToPageTopLeft(int p_pageNr);
   // Makes |p_pageNr| the actual page, shows its top-left corner (less the gap) and applies the
   // constraint with a fresh window when the page changed.
   void turnToPage(int p_pageNr);
   // Offers the event to the comment pop-ups and, unless they accept it, to the active tool.
   template <typename Event>
-  void routeToStages(Event* p_event, void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*));
+  void routeToStages(Event* p_event,
+                     void (ZuPDFViewInputHandler::*p_stage)(ZuPDFDocumentSingleView*, Event*));
   int neighbourRowPage(bool p_previous) const;
   QString resolveActionPath(const QString& p_path) const;
   void showActionWarning(const QString& p_text);

@@ -5,19 +5,19 @@
 #include <QResizeEvent>
 #include <QSharedPointer>
 
-#include "services/zuguiutils.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "services/zuguiutils.h"
 #include "view/zupdfdocsingleviewtransformgraph.h"
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewrenderer.h"
 #include "view/zupdfviewservices.h"
 
 const QVector<double>& ZuPDFDocumentSingleViewBase::zoomSteps() {
-  static const QVector<double> steps{0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
-                                     0.667, 0.75, 1, 1.25, 1.5, 1.75, 2, 3,
-                                     4, 6, 8, 10, 20, 40, 60, 80};
+  static const QVector<double> steps{0.01,  0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
+                                     0.667, 0.75, 1,    1.25,   1.5,   1.75, 2,    3,
+                                     4,     6,    8,    10,     20,    40,   60,   80};
   return steps;
 }
 
@@ -96,15 +96,19 @@ const ZuPDFPageGridLayout& ZuPDFDocumentSingleViewBase::layout() const {
       m_pagesNeeded = WholeReadPages;
       geometry = &document->pageGeometryUpTo(m_pagesNeeded);
     }
-    const bool sameDocument = m_layoutDocument == document && m_layoutEpoch == document->pageGeometryEpoch();
-    const bool grown = !m_layoutDirty && sameDocument && m_layoutGeneration != document->pageGeometryGeneration();
+    const bool sameDocument =
+        m_layoutDocument == document && m_layoutEpoch == document->pageGeometryEpoch();
+    const bool grown =
+        !m_layoutDirty && sameDocument && m_layoutGeneration != document->pageGeometryGeneration();
     if (m_layoutDirty || !sameDocument || grown) {
       // Pages read in the meantime keep the page at the top of the view where it is.
       const int anchor = grown ? firstPageInView() : -1;
       const QPointF anchorAt = anchor >= 0 ? m_layout.pages[anchor].rect.topLeft() : QPointF();
       const QSizeF sizeBefore = m_layout.size;
       const int perRow = qBound(
-          2, ZuPDFViewServices::setting(QStringLiteral("view/mode/count_max_multi_pages_per_row")).toInt(),
+          2,
+          ZuPDFViewServices::setting(QStringLiteral("view/mode/count_max_multi_pages_per_row"))
+              .toInt(),
           99);
       m_layout.compute(geometry, m_viewMode, m_viewRotation, scale(), perRow, pageGap());
       m_layoutDocument = document;
@@ -407,10 +411,11 @@ int ZuPDFDocumentSingleViewBase::pageIndexAt(const QPointF& p_widgetPoint) const
   const ZuPDFPageGridLayout& l = layout();
   if (l.pageCount <= 0)
     return -1;
-  const QPointF p = mapPoint(p_widgetPoint, ZuPDFViewCoordSpace::Widget, ZuPDFViewCoordSpace::LayoutPx);
+  const QPointF p =
+      mapPoint(p_widgetPoint, ZuPDFViewCoordSpace::Widget, ZuPDFViewCoordSpace::LayoutPx);
   const QRectF probe(p, QSizeF(1, 1));
-  const int estimate =
-      qBound(0, l.size.height() > 0 ? qRound(p.y() / l.size.height() * l.pageCount) : 0, l.pageCount - 1);
+  const int estimate = qBound(
+      0, l.size.height() > 0 ? qRound(p.y() / l.size.height() * l.pageCount) : 0, l.pageCount - 1);
   for (int k = 0; k < l.pageCount; ++k) {
     if (estimate + k < l.pageCount && l.pages[estimate + k].rect.intersects(probe))
       return estimate + k;
@@ -429,9 +434,9 @@ int ZuPDFDocumentSingleViewBase::nearestPageIndex(const QPointF& p_layoutPoint) 
   const ZuPDFPageGridLayout& l = layout();
   if (l.pageCount <= 0)
     return -1;
-  const int estimate = qBound(
-      0, l.size.height() > 0 ? qRound(p_layoutPoint.y() / l.size.height() * l.pageCount) : 0,
-      l.pageCount - 1);
+  const int estimate =
+      qBound(0, l.size.height() > 0 ? qRound(p_layoutPoint.y() / l.size.height() * l.pageCount) : 0,
+             l.pageCount - 1);
   int best = -1;
   double bestDistance = 0;
   auto consider = [&](int i) {

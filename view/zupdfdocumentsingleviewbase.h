@@ -61,14 +61,26 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   void setZoom(double p_zoom);
   void zoomStep(int p_direction);
 
-  void noteViewChange(ZuPDFViewChangeCauses p_causes, int p_previousPageNr = -1, int p_currentPageNr = -1);
+  void noteViewChange(ZuPDFViewChangeCauses p_causes,
+                      int p_previousPageNr = -1,
+                      int p_currentPageNr = -1);
   // Hands the changes collected for the next turn of the event loop on at once; false when
   // there were none.
   bool deliverViewChangeNow();
-  void updateView(bool p_contentChanged, bool p_invalidateRects, const QList<QRectF>* p_rects = nullptr);
+  void updateView(bool p_contentChanged,
+                  bool p_invalidateRects,
+                  const QList<QRectF>* p_rects = nullptr);
 
-  QPointF mapPoint(const QPointF& p_point, int p_from, int p_to, int* p_pageNr = nullptr, bool p_hitTest = false) const;
-  QVector2D mapVector(const QVector2D& p_vector, int p_from, int p_to, int* p_pageNr = nullptr, bool p_hitTest = false) const;
+  QPointF mapPoint(const QPointF& p_point,
+                   int p_from,
+                   int p_to,
+                   int* p_pageNr = nullptr,
+                   bool p_hitTest = false) const;
+  QVector2D mapVector(const QVector2D& p_vector,
+                      int p_from,
+                      int p_to,
+                      int* p_pageNr = nullptr,
+                      bool p_hitTest = false) const;
 
   int pageIndexAt(const QPointF& p_widgetPoint) const;
   int nearestPageIndexAt(const QPointF& p_widgetPoint) const;
@@ -106,7 +118,9 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   void paintEvent(QPaintEvent* p_event) override;
   void resizeEvent(QResizeEvent* p_event) override;
 
-  void setDocumentViewHost(ZuPDFDocumentViewHost* p_documentView) { m_documentView = p_documentView; }
+  void setDocumentViewHost(ZuPDFDocumentViewHost* p_documentView) {
+    m_documentView = p_documentView;
+  }
   void deleteRenderer();
   void ensureRenderer();
   void markLayoutDirty() { m_layoutDirty = true; }

@@ -46,10 +46,12 @@ struct SideMenuTab {
 
 const SideMenuTab kLeftTabs[] = {
     {"pages", ":img/sidemenu/pages.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Pages")},
-    {"bookmarks", ":img/sidemenu/bookmarks.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Bookmarks")},
+    {"bookmarks", ":img/sidemenu/bookmarks.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Bookmarks")},
     {"comments", ":img/sidemenu/comments.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Comments")},
     {"links", ":img/sidemenu/links.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Links")},
-    {"acroform", ":img/sidemenu/acroform.svg", QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Form fields")},
+    {"acroform", ":img/sidemenu/acroform.svg",
+     QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Form fields")},
     {"dsignatures", ":img/sidemenu/dsignatures_locked.svg",
      QT_TRANSLATE_NOOP("ZuPDFDocumentView", "Digital signatures")},
 };
@@ -79,7 +81,8 @@ QWidget* createPanel(const QString& p_name, ZuPDFDocumentView* p_view, QWidget* 
   return factory ? factory(p_name, p_view, p_parent) : nullptr;
 }
 
-ZuStackedWidget* createPanelStack(const QStringList& p_panels, ZuPDFDocumentView* p_view,
+ZuStackedWidget* createPanelStack(const QStringList& p_panels,
+                                  ZuPDFDocumentView* p_view,
                                   QWidget* p_parent) {
   auto* stack = new ZuStackedWidget(p_parent);
   stack->setSizeToCurrent(false, true);
@@ -121,7 +124,8 @@ ZuPDFDocumentView::ZuPDFDocumentView(QWidget* p_parent,
   buildLeftSideMenu(layout);
 
   m_splitter = new QSplitter(Qt::Horizontal, this);
-  m_splitter->setStyleSheet(ZuWidgetServices::styleSheet(QStringLiteral(":style/splitter_view.qss")));
+  m_splitter->setStyleSheet(
+      ZuWidgetServices::styleSheet(QStringLiteral(":style/splitter_view.qss")));
   ZuPDFDocumentScrollView* scrollView = createScrollView();
   m_splitter->addWidget(scrollView);
   connect(m_splitter, &QSplitter::splitterMoved, this, &ZuPDFDocumentView::onSplitterMoved);
@@ -174,8 +178,8 @@ ZuPDFDocumentView::~ZuPDFDocumentView() {
   m_leftSideMenu = nullptr;
   delete m_rightSideMenu;
   m_rightSideMenu = nullptr;
-  qDeleteAll(findChildren<ZuPDFDocumentViewOverlayMessageWidget*>(QString(),
-                                                                  Qt::FindDirectChildrenOnly));
+  qDeleteAll(
+      findChildren<ZuPDFDocumentViewOverlayMessageWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void ZuPDFDocumentView::installAsMainWidgetDocumentView() {
@@ -226,7 +230,8 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
   m_leftSideMenu = new ZuSideMenu(this, false);
   for (const SideMenuTab& tab : kLeftTabs)
     m_leftSideMenu->addTab(QString::fromLatin1(tab.name),
-                           ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)), tr(tab.title));
+                           ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
+                           tr(tab.title));
   for (const SideMenuTab& tab : kLeftTabs) {
     const QString name = QString::fromLatin1(tab.name);
     if (ZuSideMenuTab* page = m_leftSideMenu->tab(name))
@@ -256,7 +261,8 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
   m_rightSideMenu = new ZuSideMenu(this, true);
   for (const SideMenuTab& tab : kRightTabs)
     m_rightSideMenu->addTab(QString::fromLatin1(tab.name),
-                            ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)), tr(tab.title));
+                            ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
+                            tr(tab.title));
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("quick")))
     if (QWidget* panel = createPanel(QStringLiteral("quick"), this, page))
       page->setWidget(panel);
@@ -358,11 +364,10 @@ void ZuPDFDocumentView::afterFirstShown() {
     // The window's own focus widget: it is the one that has the keys again when the window is
     // active again (a file handed over by a second start comes while another window is).
     const QWidget* focus = window() ? window()->focusWidget() : nullptr;
-    const bool typing = focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") ||
-                                  focus->inherits("QPlainTextEdit") ||
-                                  focus->inherits("QAbstractSpinBox") ||
-                                  (focus->inherits("QComboBox") &&
-                                   focus->property("editable").toBool()));
+    const bool typing =
+        focus && (focus->inherits("QLineEdit") || focus->inherits("QTextEdit") ||
+                  focus->inherits("QPlainTextEdit") || focus->inherits("QAbstractSpinBox") ||
+                  (focus->inherits("QComboBox") && focus->property("editable").toBool()));
     if (!typing)
       view->setFocus(Qt::OtherFocusReason);
   }
@@ -393,7 +398,9 @@ void ZuPDFDocumentView::finishPendingEditing() {
     m_commentPopupManager->commitPendingText();
 }
 
-QString ZuPDFDocumentView::titleText(bool p_fullPath, bool p_modifiedMark, bool p_readOnlyMark) const {
+QString ZuPDFDocumentView::titleText(bool p_fullPath,
+                                     bool p_modifiedMark,
+                                     bool p_readOnlyMark) const {
   QString name = tr("Unnamed");
   QString suffix;
   ZuPDFDocument* document = pdfDocument();
@@ -423,8 +430,8 @@ void ZuPDFDocumentView::setFullScreenMode(bool p_on) {
 
 void ZuPDFDocumentView::resizeEvent(QResizeEvent* p_event) {
   QWidget::resizeEvent(p_event);
-  for (auto* overlay : findChildren<ZuPDFDocumentViewOverlayMessageWidget*>(
-           QString(), Qt::FindDirectChildrenOnly))
+  for (auto* overlay :
+       findChildren<ZuPDFDocumentViewOverlayMessageWidget*>(QString(), Qt::FindDirectChildrenOnly))
     overlay->updatePosition();
 }
 
@@ -489,8 +496,8 @@ void ZuPDFDocumentView::setSplitMode(int p_mode, double p_ratio) {
       moveToolActions(m_toolManager->activeToolId(), {scrollView->singleView()}, true);
     }
     const int extent = p_mode == 1 ? m_splitter->width() : m_splitter->height();
-    m_splitter->setSizes({int(std::lround(extent * p_ratio)),
-                          int(std::lround(extent * (1.0 - p_ratio)))});
+    m_splitter->setSizes(
+        {int(std::lround(extent * p_ratio)), int(std::lround(extent * (1.0 - p_ratio)))});
     for (ZuPDFDocumentScrollView* view : scrollViews())
       view->setSplitHandlesVisible(false);
   }
@@ -529,7 +536,8 @@ void ZuPDFDocumentView::moveSplitDrag(bool p_horizontalHandle) {
   const int kind = p_horizontalHandle ? 1 : 2;
   if (m_splitDrag == 0 || m_splitDrag != kind || !m_splitDragView)
     return;
-  m_splitDragView->singleView()->setSplitPreviewLine({true, kind == 1, int(splitDragPosition(kind))});
+  m_splitDragView->singleView()->setSplitPreviewLine(
+      {true, kind == 1, int(splitDragPosition(kind))});
 }
 
 void ZuPDFDocumentView::endSplitDrag(bool p_horizontalHandle) {
@@ -657,7 +665,8 @@ void ZuPDFDocumentView::refreshQuickAccess() {
 QList<ZuPDFSideMenuPanel*> ZuPDFDocumentView::reportPanels(bool p_makeFormFieldProperties) const {
   QList<ZuPDFSideMenuPanel*> panels;
   for (const char* name : kReportPanelTabs)
-    if (auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QString::fromLatin1(name))))
+    if (auto* panel =
+            dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QString::fromLatin1(name))))
       panels.append(panel);
   // The properties pages are made when first needed: a form-field report is such a need (the
   // page shows the field it selects); others find nothing there to update yet.
@@ -789,8 +798,7 @@ void ZuPDFDocumentView::showPropertiesSideMenuPage(ZuPDFProperties* p_properties
 void ZuPDFDocumentView::detachAllProperties() {
   if (!m_rightSideMenu)
     return;
-  if (auto* stack =
-          qobject_cast<QStackedWidget*>(existingSidePanel(true, QStringLiteral("props"))))
+  if (auto* stack = qobject_cast<QStackedWidget*>(existingSidePanel(true, QStringLiteral("props"))))
     for (int i = 0; i < stack->count(); ++i)
       if (auto* page = dynamic_cast<ZuPDFPropertiesSideMenuPanel*>(stack->widget(i)))
         page->setProperties(nullptr);
@@ -923,7 +931,8 @@ QPolygonF toWidget(ZuPDFDocumentSingleView* p_view, int p_pageNr, const QPolygon
   QPolygonF mapped;
   for (const QPointF& point : p_polygon) {
     int page = p_pageNr;
-    mapped << p_view->mapPoint(point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+    mapped << p_view->mapPoint(point, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget,
+                               &page);
   }
   return mapped;
 }
@@ -1015,30 +1024,33 @@ void ZuPDFDocumentView::updateCommentFormattingCommands() {
   ZuCommandManager* manager = commandManager();
   ZuPDFCommentFormattingState state;
   const bool available = m_toolManager->commentFormatting(&state);
-  const int ids[] = {ZuCommandIds::CommentStrokeColor,    ZuCommandIds::CommentFillColor,
-                     ZuCommandIds::CommentOpacity,        ZuCommandIds::CommentStrokeWidth,
+  const int ids[] = {ZuCommandIds::CommentStrokeColor,       ZuCommandIds::CommentFillColor,
+                     ZuCommandIds::CommentOpacity,           ZuCommandIds::CommentStrokeWidth,
                      ZuCommandIds::CommentStrokeDashPattern, ZuCommandIds::CommentLineStartStyle,
-                     ZuCommandIds::CommentLineEndStyle,   ZuCommandIds::CommentIcon};
+                     ZuCommandIds::CommentLineEndStyle,      ZuCommandIds::CommentIcon};
   if (!available) {
     for (int id : ids)
       manager->setCommandEnabled(id, false);
     return;
   }
-  manager->setCommandCustomData(ZuCommandIds::CommentStrokeColor,
-                                {{ZuCommandDataKey::ColorType, state.strokeColorType},
-                                 {ZuCommandDataKey::Color, state.strokeColor},
-                                 {ZuCommandDataKey::ColorPossibleTypes, state.strokeColorPossibleTypes}});
+  manager->setCommandCustomData(
+      ZuCommandIds::CommentStrokeColor,
+      {{ZuCommandDataKey::ColorType, state.strokeColorType},
+       {ZuCommandDataKey::Color, state.strokeColor},
+       {ZuCommandDataKey::ColorPossibleTypes, state.strokeColorPossibleTypes}});
   manager->setCommandEnabled(ZuCommandIds::CommentStrokeColor, state.strokeColorPossibleTypes != 0);
-  manager->setCommandCustomData(ZuCommandIds::CommentFillColor,
-                                {{ZuCommandDataKey::ColorType, state.fillColorType},
-                                 {ZuCommandDataKey::Color, state.fillColor},
-                                 {ZuCommandDataKey::ColorPossibleTypes, state.fillColorPossibleTypes}});
+  manager->setCommandCustomData(
+      ZuCommandIds::CommentFillColor,
+      {{ZuCommandDataKey::ColorType, state.fillColorType},
+       {ZuCommandDataKey::Color, state.fillColor},
+       {ZuCommandDataKey::ColorPossibleTypes, state.fillColorPossibleTypes}});
   manager->setCommandEnabled(ZuCommandIds::CommentFillColor, state.fillColorPossibleTypes != 0);
   manager->setCommandCustomDataValue(ZuCommandIds::CommentOpacity, ZuCommandDataKey::Opacity,
                                      state.opacity);
   manager->setCommandEnabled(ZuCommandIds::CommentOpacity, state.opacityApplies);
   const bool eraser = m_toolManager->activeToolId() == 22;
-  manager->setCommandCustomDataValue(ZuCommandIds::CommentStrokeWidth, ZuCommandDataKey::StrokeWidth,
+  manager->setCommandCustomDataValue(ZuCommandIds::CommentStrokeWidth,
+                                     ZuCommandDataKey::StrokeWidth,
                                      eraser ? state.eraserWidth : state.strokeWidth);
   manager->setCommandEnabled(ZuCommandIds::CommentStrokeWidth,
                              eraser ? state.eraserWidthApplies : state.strokeWidthApplies);

@@ -105,7 +105,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void addBookmarkViaSideMenu() override;
   void refreshQuickAccess() override;
   int actionSecurityDecision(int p_kind) const { return m_actionDecisions.value(p_kind, 0); }
-  void setActionSecurityDecision(int p_kind, int p_decision) { m_actionDecisions[p_kind] = p_decision; }
+  void setActionSecurityDecision(int p_kind, int p_decision) {
+    m_actionDecisions[p_kind] = p_decision;
+  }
   int javaScriptSecurityDecision() const { return m_javaScriptDecision; }
   void setJavaScriptSecurityDecision(int p_decision) { m_javaScriptDecision = p_decision; }
 

@@ -107,8 +107,9 @@ ZuPDFDocumentViewOverlayMessageWidget::ZuPDFDocumentViewOverlayMessageWidget(
   m_doNotShowAgainCheckBox->setObjectName(QStringLiteral("doNotShowAgainCheckBox"));
   layout->addWidget(m_doNotShowAgainCheckBox);
 
-  setStyleSheet(ZuWidgetServices::styleSheet(QStringLiteral(":style/msg_overlay/doc_view_msg_widget") +
-                                             styleSuffix(p_style) + QStringLiteral(".qss")));
+  setStyleSheet(
+      ZuWidgetServices::styleSheet(QStringLiteral(":style/msg_overlay/doc_view_msg_widget") +
+                                   styleSuffix(p_style) + QStringLiteral(".qss")));
   zuMakeScrollAreaTransparent(m_scrollArea, m_scrollAreaContent);
   setGraphicsEffect(zuOverlayDropShadow(this));
 
@@ -141,8 +142,9 @@ ZuPDFDocumentViewOverlayMessageWidget* ZuPDFDocumentViewOverlayMessageWidget::sh
     const QString& p_settingsKey) {
   if (!isAllowedToShow(p_settingsKey))
     return nullptr;
-  auto* widget = new ZuPDFDocumentViewOverlayMessageWidget(
-      p_parent, p_title, p_message, p_style, p_settingsKey, QSize(350, 250), ZuAnchorBottomLeft, 10);
+  auto* widget = new ZuPDFDocumentViewOverlayMessageWidget(p_parent, p_title, p_message, p_style,
+                                                           p_settingsKey, QSize(350, 250),
+                                                           ZuAnchorBottomLeft, 10);
   widget->show();
   widget->updatePosition();
   widget->raise();

@@ -47,7 +47,9 @@ bool ZuPDFToolManagerBase::headlineTag(int*) const {
   return false;
 }
 
-bool ZuPDFToolManagerBase::pasteMimeData(const QMimeData*, ZuPDFDocumentSingleView*, const QPoint&) {
+bool ZuPDFToolManagerBase::pasteMimeData(const QMimeData*,
+                                         ZuPDFDocumentSingleView*,
+                                         const QPoint&) {
   return false;
 }
 

@@ -303,8 +303,8 @@ struct ZuPDFDocumentViewParts {
   // The permission prompts: an action of kind 1 go to, 2 remote go to, 3 URI, 4 launch,
   // 5 named, 6 reset form with its detail text; the document's scripts. Unset, the view
   // allows only moves inside the document and no script.
-  std::function<bool(QWidget* p_parent, int p_kind, const QString& p_detail,
-                     ZuPDFDocumentView* p_view)>
+  std::function<
+      bool(QWidget* p_parent, int p_kind, const QString& p_detail, ZuPDFDocumentView* p_view)>
       askActionPermission;
   std::function<bool(QWidget* p_parent, ZuPDFDocumentView* p_view)> askJavaScriptPermission;
   // The application's global undo budget; null: a budget of the default size serves.

@@ -23,8 +23,10 @@ bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
   ZuPDFDocument* document = pdfDocument();
   if (!document)
     return true;
-  const QString text = p_remove ? tr("Remove text from all pages.") : tr("Apply text to all pages.");
-  ZuGeneralProgressReporter progress(activeSingleView(), text, -1, 500, Qt::AlignCenter, true, text);
+  const QString text =
+      p_remove ? tr("Remove text from all pages.") : tr("Apply text to all pages.");
+  ZuGeneralProgressReporter progress(activeSingleView(), text, -1, 500, Qt::AlignCenter, true,
+                                     text);
   progress.setLazyReporting(true, 100);
   progress.setCancellable(p_cancellable);
   // The window keeps painting while the pages are written, the run of an undo or redo step

@@ -56,7 +56,8 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   edit->setMaxLength(8);
   m_zoomComboBox->setLineEdit(edit);
   m_zoomComboBox->setCompleter(nullptr);
-  auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$")), this);
+  auto* validator = new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$")), this);
   m_zoomComboBox->setValidator(validator);
   edit->setValidator(validator);
   for (double step : ZuPDFDocumentSingleViewBase::zoomSteps())
@@ -68,11 +69,14 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   row->addWidget(m_zoomComboBox);
   syncControls();
 
-  connect(m_lockCheckBox, &QCheckBox::stateChanged, this, &ZuPDFMagnifyWindow::onLockCheckBoxStateChanged);
-  connect(m_minusButton, &QToolButton::clicked, this, &ZuPDFMagnifyWindow::onZoomMinusButtonClicked);
+  connect(m_lockCheckBox, &QCheckBox::stateChanged, this,
+          &ZuPDFMagnifyWindow::onLockCheckBoxStateChanged);
+  connect(m_minusButton, &QToolButton::clicked, this,
+          &ZuPDFMagnifyWindow::onZoomMinusButtonClicked);
   connect(m_plusButton, &QToolButton::clicked, this, &ZuPDFMagnifyWindow::onZoomPlusButtonClicked);
   connect(m_zoomSlider, &QSlider::sliderMoved, this, &ZuPDFMagnifyWindow::onZoomSliderMoved);
-  connect(edit, &QLineEdit::editingFinished, this, &ZuPDFMagnifyWindow::onZoomLineEditEditingFinished);
+  connect(edit, &QLineEdit::editingFinished, this,
+          &ZuPDFMagnifyWindow::onZoomLineEditEditingFinished);
   connect(m_zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuPDFMagnifyWindow::onZoomComboBoxCurrentIndexChanged);
   // A zoom set elsewhere (the magnifier's handles dragged in the document view) shows in the
@@ -89,7 +93,8 @@ QLineEdit* ZuPDFMagnifyWindow::zoomLineEdit() const {
 }
 
 QString ZuPDFMagnifyWindow::zoomText(double p_zoom) {
-  return ZuGuiUtils::formatNumber(p_zoom * 100, 'h', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+  return ZuGuiUtils::formatNumber(p_zoom * 100, 'h', 2)
+             .replace(QLatin1Char('.'), QLatin1Char(',')) +
          QLatin1Char('%');
 }
 

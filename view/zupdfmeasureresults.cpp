@@ -16,7 +16,8 @@ QString unitName(int p_unit) {
 QString lengthText(double p_value, int p_unit) {
   if (p_value < 0)
     return QString();
-  return QStringLiteral("%1 %2").arg(ZuPDFMeasureResults::formatValue(p_value, 4), unitName(p_unit));
+  return QStringLiteral("%1 %2").arg(ZuPDFMeasureResults::formatValue(p_value, 4),
+                                     unitName(p_unit));
 }
 
 QString angleText(double p_value) {
@@ -28,7 +29,8 @@ QString angleText(double p_value) {
 }  // namespace
 
 QString ZuPDFMeasureResults::formatValue(double p_value, int p_decimals) {
-  return ZuGuiUtils::formatNumber(p_value, 'h', p_decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+  return ZuGuiUtils::formatNumber(p_value, 'h', p_decimals)
+      .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString ZuPDFMeasureResults::distanceText() const {
@@ -46,7 +48,8 @@ QString ZuPDFMeasureResults::heightText() const {
 QString ZuPDFMeasureResults::areaText() const {
   if (area < 0)
     return QString();
-  return QStringLiteral("%1 %2%3").arg(formatValue(area, 4), unitName(areaUnit), QStringLiteral("²"));
+  return QStringLiteral("%1 %2%3").arg(formatValue(area, 4), unitName(areaUnit),
+                                       QStringLiteral("²"));
 }
 
 QString ZuPDFMeasureResults::angle1Text() const {

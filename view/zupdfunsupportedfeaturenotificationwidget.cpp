@@ -1,8 +1,8 @@
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 
-#include "services/zusettings.h"
-#include "model/zupdflibrary.h"
 #include <QGraphicsDropShadowEffect>
+#include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
 #include "view/zupdfviewresources.h"

@@ -37,7 +37,9 @@ class ZuPDFViewActionModel {
   virtual QString uri(FPDF_DOCUMENT p_document, FPDF_ACTION p_action) const;
   virtual QString namedActionName(FPDF_ACTION p_action) const;
   // Runs a JavaScript action of a link or bookmark through the form handle.
-  virtual void runJavaScript(FPDF_FORMHANDLE p_form, const ZuPDFActionSource& p_source, FPDF_ACTION p_action) const;
+  virtual void runJavaScript(FPDF_FORMHANDLE p_form,
+                             const ZuPDFActionSource& p_source,
+                             FPDF_ACTION p_action) const;
 
   // The registered model (owned by the caller), or the base.
   static ZuPDFViewActionModel* instance();

@@ -2,9 +2,9 @@
 
 #include "view/zupdfdocumentsingleview.h"
 
-#define ZU_VIEW_OR_RETURN(view)                                              \
+#define ZU_VIEW_OR_RETURN(view)                                         \
   ZuPDFDocumentSingleView* view = contextAs<ZuPDFDocumentSingleView>(); \
-  if (!view)                                                                 \
+  if (!view)                                                            \
     return ZuCommandResult::WrongContext;
 
 ZuSwitchViewModeCommand::ZuSwitchViewModeCommand(ZuCommandContext* p_context, int p_mode)
@@ -20,7 +20,8 @@ ZuRotateViewCommand::ZuRotateViewCommand(ZuCommandContext* p_context,
                                          bool p_relative,
                                          bool p_counterClockwise,
                                          int p_absolute)
-    : ZuCommand(p_relative ? (p_counterClockwise ? 100100 : 100101) : 100102 + p_absolute, p_context),
+    : ZuCommand(p_relative ? (p_counterClockwise ? 100100 : 100101) : 100102 + p_absolute,
+                p_context),
       m_relative(p_relative),
       m_counterClockwise(p_counterClockwise),
       m_absolute(p_absolute) {}

@@ -10,8 +10,10 @@ class ZuSwitchViewModeCommand : public ZuCommand {
   Q_OBJECT
  public:
   ZuSwitchViewModeCommand(ZuCommandContext* p_context, int p_mode);
+
  protected:
   int exec() override;
+
  private:
   int m_mode;
 };
@@ -20,9 +22,14 @@ class ZuSwitchViewModeCommand : public ZuCommand {
 class ZuRotateViewCommand : public ZuCommand {
   Q_OBJECT
  public:
-  ZuRotateViewCommand(ZuCommandContext* p_context, bool p_relative, bool p_counterClockwise, int p_absolute);
+  ZuRotateViewCommand(ZuCommandContext* p_context,
+                      bool p_relative,
+                      bool p_counterClockwise,
+                      int p_absolute);
+
  protected:
   int exec() override;
+
  private:
   bool m_relative;
   bool m_counterClockwise;
@@ -39,8 +46,10 @@ class ZuJumpToPageCommand : public ZuCommand {
     int pageCount = -1;
   };
   ZuJumpToPageCommand(ZuCommandContext* p_context, int p_kind);
+
  protected:
   int exec() override;
+
  private:
   int m_kind;
 };
@@ -50,8 +59,10 @@ class ZuStepViewHistoryCommand : public ZuCommand {
   Q_OBJECT
  public:
   ZuStepViewHistoryCommand(ZuCommandContext* p_context, bool p_back);
+
  protected:
   int exec() override;
+
  private:
   bool m_back;
 };
@@ -65,8 +76,10 @@ class ZuScaleViewCommand : public ZuCommand {
     double scale = -1;
   };
   ZuScaleViewCommand(ZuCommandContext* p_context, int p_kind);
+
  protected:
   int exec() override;
+
  private:
   int m_kind;
 };
@@ -76,8 +89,10 @@ class ZuConstrainViewCommand : public ZuCommand {
   Q_OBJECT
  public:
   ZuConstrainViewCommand(ZuCommandContext* p_context, int p_constraint);
+
  protected:
   int exec() override;
+
  private:
   int m_constraint;
 };
@@ -87,8 +102,10 @@ class ZuScrollViewCommand : public ZuCommand {
   Q_OBJECT
  public:
   ZuScrollViewCommand(ZuCommandContext* p_context, int p_variant);
+
  protected:
   int exec() override;
+
  private:
   int m_variant;
 };
@@ -98,8 +115,10 @@ class ZuTextSelectToolbarCommand : public ZuCommand {
   Q_OBJECT
  public:
   ZuTextSelectToolbarCommand(ZuCommandContext* p_context, int p_button);
+
  protected:
   int exec() override;
+
  private:
   int m_button;
 };

@@ -150,8 +150,8 @@ void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
       !pagedPageTurn) {
     p_painter->end();
     QRegion exposed;
-    m_pixmap.scroll(qRound(-(origin.x() - m_lastOrigin.x())), qRound(-(origin.y() - m_lastOrigin.y())),
-                    viewRect.toRect(), &exposed);
+    m_pixmap.scroll(qRound(-(origin.x() - m_lastOrigin.x())),
+                    qRound(-(origin.y() - m_lastOrigin.y())), viewRect.toRect(), &exposed);
     p_painter->begin(&m_pixmap);
     setRenderHints(p_painter);
     for (const QRect& r : exposed)
@@ -203,7 +203,8 @@ void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
 bool ZuPDFViewAsyncRenderer::wholePageJobAllowed(const QSizeF& p_pageSize) const {
   const double pixels = p_pageSize.width() * p_pageSize.height();
   const double viewPixels = double(m_view->viewSize().width()) * m_view->viewSize().height();
-  return pixels <= MaxWholePagePixels && pixels <= qMax(WholePageViewFactor * viewPixels, MinWholePagePixels);
+  return pixels <= MaxWholePagePixels &&
+         pixels <= qMax(WholePageViewFactor * viewPixels, MinWholePagePixels);
 }
 
 ZuPDFViewAsyncRenderer::ZuPDFViewAsyncRenderer(ZuPDFDocumentSingleViewBase* p_view)
@@ -270,8 +271,10 @@ QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFViewAsyncRenderer::jobsFor(
         job.clipRect = part;
         job.targetRect = visibleTarget;
         int jobPage = pageNr;
-        const QPointF a = m_view->mapPoint(visibleTarget.topLeft(), S::Widget, S::PageNorm, &jobPage);
-        const QPointF b = m_view->mapPoint(visibleTarget.bottomRight(), S::Widget, S::PageNorm, &jobPage);
+        const QPointF a =
+            m_view->mapPoint(visibleTarget.topLeft(), S::Widget, S::PageNorm, &jobPage);
+        const QPointF b =
+            m_view->mapPoint(visibleTarget.bottomRight(), S::Widget, S::PageNorm, &jobPage);
         job.normRect = QRectF(a, b).normalized();
       }
       job.pageIdentity = document ? document->pageIdentity(pageNr) : 0;
@@ -349,8 +352,10 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
           document->pageIdentity(result.pageNr) != result.pageIdentity)
         continue;
       int resultPage = result.pageNr;
-      const QPointF a = m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
-      const QPointF b = m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
+      const QPointF a =
+          m_view->mapPoint(result.normRect.topLeft(), S::PageNorm, S::Widget, &resultPage);
+      const QPointF b =
+          m_view->mapPoint(result.normRect.bottomRight(), S::PageNorm, S::Widget, &resultPage);
       const QRectF place = QRectF(a, b).normalized();
       if (place.intersects(viewRect)) {
         p_painter->drawImage(place, result.image);
@@ -377,7 +382,8 @@ bool ZuPDFViewAsyncRenderer::isCurrent(const ZuPDFAsyncPageRenderer::RenderJob& 
 void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job) {
   if (!m_view)
     return;
-  if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) && !m_pixmap.isNull()) {
+  if (p_job.finished && p_job.valid && m_view->visiblePages().contains(p_job.pageNr) &&
+      !m_pixmap.isNull()) {
     if (isCurrent(p_job)) {
       QPainter painter(&m_pixmap);
       setRenderHints(&painter);

@@ -15,7 +15,10 @@ constexpr int kStreamVersion = 19;
 constexpr qint64 kEntryTailSize = 4 + 4 + 3 * 8;
 
 // Reads one entry; false when it can't be read whole (the stream is left where it stopped).
-bool readEntry(QDataStream& p_stream, QIODevice* p_device, QString* p_key, ZuPDFViewState* p_state) {
+bool readEntry(QDataStream& p_stream,
+               QIODevice* p_device,
+               QString* p_key,
+               ZuPDFViewState* p_state) {
   qint32 keyLength = 0;
   p_stream >> keyLength;
   if (p_stream.status() != QDataStream::Ok)
@@ -67,8 +70,7 @@ QString viewDatabasePath() {
                          QStringLiteral("/CWYLO.db"));
 }
 
-ZuViewDatabaseLoadResult loadViewDatabase(ZuPDFViewStateStore& p_store,
-                                          const QString& p_filePath) {
+ZuViewDatabaseLoadResult loadViewDatabase(ZuPDFViewStateStore& p_store, const QString& p_filePath) {
   p_store.clear();
   QFile file(p_filePath);
   if (!file.open(QIODevice::ReadOnly))

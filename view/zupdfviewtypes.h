@@ -68,9 +68,9 @@ struct ZuPDFViewState {
   int viewConstraint = 0;
 
   bool operator==(const ZuPDFViewState& p_other) const {
-    return rotation == p_other.rotation && viewMode == p_other.viewMode &&
-           zoom == p_other.zoom && scrollPosition == p_other.scrollPosition &&
-           actualPage == p_other.actualPage && viewConstraint == p_other.viewConstraint;
+    return rotation == p_other.rotation && viewMode == p_other.viewMode && zoom == p_other.zoom &&
+           scrollPosition == p_other.scrollPosition && actualPage == p_other.actualPage &&
+           viewConstraint == p_other.viewConstraint;
   }
   bool operator!=(const ZuPDFViewState& p_other) const { return !(*this == p_other); }
 };

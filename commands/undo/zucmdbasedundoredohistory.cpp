@@ -219,15 +219,17 @@ qint64 ZuCmdBasedUndoRedoHistory::memoryUsage() {
 }
 
 void ZuCmdBasedUndoRedoHistory::setClean() {
-  m_cleanEntry = m_currentIndex > 0 && m_currentIndex <= m_entries.size() ? m_entries.at(m_currentIndex - 1)
-                                                                          : nullptr;
+  m_cleanEntry = m_currentIndex > 0 && m_currentIndex <= m_entries.size()
+                     ? m_entries.at(m_currentIndex - 1)
+                     : nullptr;
   m_cleanReachable = true;
 }
 
 bool ZuCmdBasedUndoRedoHistory::isClean() const {
   if (!m_cleanReachable)
     return false;
-  const ZuUndoRedoHistoryEntry* below =
-      m_currentIndex > 0 && m_currentIndex <= m_entries.size() ? m_entries.at(m_currentIndex - 1) : nullptr;
+  const ZuUndoRedoHistoryEntry* below = m_currentIndex > 0 && m_currentIndex <= m_entries.size()
+                                            ? m_entries.at(m_currentIndex - 1)
+                                            : nullptr;
   return below == m_cleanEntry;
 }

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
 
-
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_field_calc.h"
@@ -68,7 +67,9 @@ void setOpt(Recorder::OptString& p_opt, bool p_present, const QString& p_text) {
 }
 
 // A present/absent pair: a presence byte (bit 0 old, bit 1 new) and the present strings.
-void writeOptPair(QDataStream& p_s, const Recorder::OptString& p_old, const Recorder::OptString& p_new) {
+void writeOptPair(QDataStream& p_s,
+                  const Recorder::OptString& p_old,
+                  const Recorder::OptString& p_new) {
   p_s << qint8((p_old.present ? 1 : 0) | (p_new.present ? 2 : 0));
   if (p_old.present)
     writeString(p_s, p_old.text);
@@ -111,7 +112,8 @@ Recorder::FlagList readFlags(QDataStream& p_s, bool p_masks) {
   return list;
 }
 
-void applyOptName(const Ctx& p_c, const Recorder::OptString& p_value,
+void applyOptName(const Ctx& p_c,
+                  const Recorder::OptString& p_value,
                   bool (*p_set)(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD, const QString&),
                   FPDF_BOOL (*p_remove)(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD)) {
   if (p_value.present)
@@ -293,7 +295,8 @@ class Recorder::AnnotationFlagsChangeRecord : public ChangeRecord {
     auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(c.widget);
     for (const auto& entry : p_list) {
       const int flags = FPDFAnnotDict_GetFlags(annotation);
-      FPDFAnnotDict_SetFlags(annotation, entry.second ? (flags | entry.first) : (flags & ~entry.first));
+      FPDFAnnotDict_SetFlags(annotation,
+                             entry.second ? (flags | entry.first) : (flags & ~entry.first));
     }
   }
 };
@@ -367,8 +370,12 @@ class Recorder::CheckBoxRadioButtonUseOptChangeRecord : public ChangeRecord {
  public:
   bool oldValue = false, newValue = false;
   int kindCode() const override { return UseOpt; }
-  void applyNewValue(const Ctx& c) override { FPDFField_ConvertOptToOnStates(c.document, c.widget, newValue); }
-  void applyOldValue(const Ctx& c) override { FPDFField_ConvertOptToOnStates(c.document, c.widget, oldValue); }
+  void applyNewValue(const Ctx& c) override {
+    FPDFField_ConvertOptToOnStates(c.document, c.widget, newValue);
+  }
+  void applyOldValue(const Ctx& c) override {
+    FPDFField_ConvertOptToOnStates(c.document, c.widget, oldValue);
+  }
   void read(QDataStream& s) override {
     const qint8 bits = readByte(s);
     oldValue = bits & 1;
@@ -400,7 +407,9 @@ class TwoStringRecordBase : public Recorder::ChangeRecord {
 class Recorder::CheckBoxRadioButtonOptionOrExportNameChangeRecord : public TwoStringRecordBase {
  public:
   int kindCode() const override { return OptionName + (variant ? 1 : 0); }
-  void set(const Ctx& c, const QString& t) override { H::setOnStateName(c.document, c.widget, t, variant); }
+  void set(const Ctx& c, const QString& t) override {
+    H::setOnStateName(c.document, c.widget, t, variant);
+  }
 };
 
 class Recorder::TextFieldTextChangeRecord : public TwoStringRecordBase {
@@ -463,8 +472,8 @@ class Recorder::MKColorChangeRecord : public IntValueRecordBase {
   int which = 0;
   int kindCode() const override { return MKColor; }
   void set(const Ctx& c, int v) override {
-    FPDFField_SetMKColor(c.widget, which, v >= 0, v >= 0 ? (v >> 16) & 0xff : 0, v >= 0 ? (v >> 8) & 0xff : 0,
-                         v >= 0 ? v & 0xff : 0);
+    FPDFField_SetMKColor(c.widget, which, v >= 0, v >= 0 ? (v >> 16) & 0xff : 0,
+                         v >= 0 ? (v >> 8) & 0xff : 0, v >= 0 ? v & 0xff : 0);
   }
   void read(QDataStream& s) override {
     which = readByte(s);
@@ -502,7 +511,10 @@ class Recorder::CheckBoxRadioButtonGroupNameChangeRecord : public ChangeRecord {
   }
 
  private:
-  void apply(const Ctx& c, const QString& p_target, const QString& p_other, const QString& p_onState) {
+  void apply(const Ctx& c,
+             const QString& p_target,
+             const QString& p_other,
+             const QString& p_onState) {
     const int kind = FPDFField_GetType(c.widget);
     FPDF_ZU_ACROFORM_FIELD target = nullptr;
     for (const H::NamedField& group : H::groupNames(c.document, kind)) {
@@ -528,8 +540,12 @@ class Recorder::FieldTextFontSizeChangeRecord : public ChangeRecord {
  public:
   float oldValue = 0, newValue = 0;
   int kindCode() const override { return FontSize; }
-  void applyNewValue(const Ctx& c) override { FPDFField_SetFontSize(c.document, c.widget, newValue); }
-  void applyOldValue(const Ctx& c) override { FPDFField_SetFontSize(c.document, c.widget, oldValue); }
+  void applyNewValue(const Ctx& c) override {
+    FPDFField_SetFontSize(c.document, c.widget, newValue);
+  }
+  void applyOldValue(const Ctx& c) override {
+    FPDFField_SetFontSize(c.document, c.widget, oldValue);
+  }
   void read(QDataStream& s) override {
     oldValue = float(readDouble(s));
     newValue = float(readDouble(s));
@@ -643,20 +659,34 @@ ZuPDFAcroformFieldChangeRecorder::ZuPDFAcroformFieldChangeRecorder(FPDF_DOCUMENT
 
 QSharedPointer<Recorder::ChangeRecord> ZuPDFAcroformFieldChangeRecorder::createRecord(int p_code) {
   switch (p_code) {
-    case PartialName: return QSharedPointer<ChangeRecord>(new PartialNameChangeRecord);
-    case AlternateUIName: return QSharedPointer<ChangeRecord>(new AlternateUINameChangeRecord);
-    case ExportMappingName: return QSharedPointer<ChangeRecord>(new ExportMappingNameChangeRecord);
-    case Rect: return QSharedPointer<ChangeRecord>(new RectChangeRecord);
-    case Rotation: return QSharedPointer<ChangeRecord>(new RotationChangeRecord);
-    case FieldFlags: return QSharedPointer<ChangeRecord>(new FieldFlagsChangeRecord);
-    case FieldTextFlags: return QSharedPointer<ChangeRecord>(new FieldTextFlagsChangeRecord);
-    case TextFieldFlags: return QSharedPointer<ChangeRecord>(new TextFieldFlagsChangeRecord);
-    case ChoiceFieldFlags: return QSharedPointer<ChangeRecord>(new ChoiceFieldFlagsChangeRecord);
-    case AnnotationFlags: return QSharedPointer<ChangeRecord>(new AnnotationFlagsChangeRecord);
-    case RadioButtonFlags: return QSharedPointer<ChangeRecord>(new RadioButtonFlagsChangeRecord);
-    case UIStyle: return QSharedPointer<ChangeRecord>(new UIStyleChangeRecord);
-    case CheckShape: return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonSimpleUICheckShapeChangeRecord);
-    case UseOpt: return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonUseOptChangeRecord);
+    case PartialName:
+      return QSharedPointer<ChangeRecord>(new PartialNameChangeRecord);
+    case AlternateUIName:
+      return QSharedPointer<ChangeRecord>(new AlternateUINameChangeRecord);
+    case ExportMappingName:
+      return QSharedPointer<ChangeRecord>(new ExportMappingNameChangeRecord);
+    case Rect:
+      return QSharedPointer<ChangeRecord>(new RectChangeRecord);
+    case Rotation:
+      return QSharedPointer<ChangeRecord>(new RotationChangeRecord);
+    case FieldFlags:
+      return QSharedPointer<ChangeRecord>(new FieldFlagsChangeRecord);
+    case FieldTextFlags:
+      return QSharedPointer<ChangeRecord>(new FieldTextFlagsChangeRecord);
+    case TextFieldFlags:
+      return QSharedPointer<ChangeRecord>(new TextFieldFlagsChangeRecord);
+    case ChoiceFieldFlags:
+      return QSharedPointer<ChangeRecord>(new ChoiceFieldFlagsChangeRecord);
+    case AnnotationFlags:
+      return QSharedPointer<ChangeRecord>(new AnnotationFlagsChangeRecord);
+    case RadioButtonFlags:
+      return QSharedPointer<ChangeRecord>(new RadioButtonFlagsChangeRecord);
+    case UIStyle:
+      return QSharedPointer<ChangeRecord>(new UIStyleChangeRecord);
+    case CheckShape:
+      return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonSimpleUICheckShapeChangeRecord);
+    case UseOpt:
+      return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonUseOptChangeRecord);
     case OptionName:
     case ExportName: {
       auto* record = new CheckBoxRadioButtonOptionOrExportNameChangeRecord;
@@ -669,17 +699,22 @@ QSharedPointer<Recorder::ChangeRecord> ZuPDFAcroformFieldChangeRecorder::createR
       record->variant = p_code == DefaultOption;
       return QSharedPointer<ChangeRecord>(record);
     }
-    case GroupName: return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonGroupNameChangeRecord);
-    case Alignment: return QSharedPointer<ChangeRecord>(new FieldTextHorizontalAlignmentChangeRecord);
-    case FontSize: return QSharedPointer<ChangeRecord>(new FieldTextFontSizeChangeRecord);
+    case GroupName:
+      return QSharedPointer<ChangeRecord>(new CheckBoxRadioButtonGroupNameChangeRecord);
+    case Alignment:
+      return QSharedPointer<ChangeRecord>(new FieldTextHorizontalAlignmentChangeRecord);
+    case FontSize:
+      return QSharedPointer<ChangeRecord>(new FieldTextFontSizeChangeRecord);
     case TextValue:
     case TextDefaultValue: {
       auto* record = new TextFieldTextChangeRecord;
       record->variant = p_code == TextDefaultValue;
       return QSharedPointer<ChangeRecord>(record);
     }
-    case MaxLength: return QSharedPointer<ChangeRecord>(new TextFieldMaxLengthChangeRecord);
-    case ChoiceEntries: return QSharedPointer<ChangeRecord>(new ChoiceFieldAllEntriesChangeRecord);
+    case MaxLength:
+      return QSharedPointer<ChangeRecord>(new TextFieldMaxLengthChangeRecord);
+    case ChoiceEntries:
+      return QSharedPointer<ChangeRecord>(new ChoiceFieldAllEntriesChangeRecord);
     case CaptionNormal:
     case CaptionRollover:
     case CaptionDown: {
@@ -687,11 +722,16 @@ QSharedPointer<Recorder::ChangeRecord> ZuPDFAcroformFieldChangeRecorder::createR
       record->state = p_code - CaptionNormal;
       return QSharedPointer<ChangeRecord>(record);
     }
-    case TextColor: return QSharedPointer<ChangeRecord>(new TextColorChangeRecord);
-    case MKColor: return QSharedPointer<ChangeRecord>(new MKColorChangeRecord);
-    case BorderWidth: return QSharedPointer<ChangeRecord>(new BorderWidthChangeRecord);
-    case TriggerScript: return QSharedPointer<ChangeRecord>(new TriggerScriptChangeRecord);
-    default: return QSharedPointer<ChangeRecord>();
+    case TextColor:
+      return QSharedPointer<ChangeRecord>(new TextColorChangeRecord);
+    case MKColor:
+      return QSharedPointer<ChangeRecord>(new MKColorChangeRecord);
+    case BorderWidth:
+      return QSharedPointer<ChangeRecord>(new BorderWidthChangeRecord);
+    case TriggerScript:
+      return QSharedPointer<ChangeRecord>(new TriggerScriptChangeRecord);
+    default:
+      return QSharedPointer<ChangeRecord>();
   }
 }
 
@@ -705,7 +745,10 @@ bool Recorder::recordPartialName(const QString& p_old, const QString& p_new) {
   return true;
 }
 
-bool Recorder::recordAlternateName(bool p_hasOld, const QString& p_old, bool p_hasNew, const QString& p_new) {
+bool Recorder::recordAlternateName(bool p_hasOld,
+                                   const QString& p_old,
+                                   bool p_hasNew,
+                                   const QString& p_new) {
   auto* record = new AlternateUINameChangeRecord;
   setOpt(record->oldName, p_hasOld, p_old);
   setOpt(record->newName, p_hasNew, p_new);
@@ -713,7 +756,10 @@ bool Recorder::recordAlternateName(bool p_hasOld, const QString& p_old, bool p_h
   return true;
 }
 
-bool Recorder::recordMappingName(bool p_hasOld, const QString& p_old, bool p_hasNew, const QString& p_new) {
+bool Recorder::recordMappingName(bool p_hasOld,
+                                 const QString& p_old,
+                                 bool p_hasNew,
+                                 const QString& p_new) {
   auto* record = new ExportMappingNameChangeRecord;
   setOpt(record->oldName, p_hasOld, p_old);
   setOpt(record->newName, p_hasNew, p_new);
@@ -777,9 +823,15 @@ bool Recorder::recordRadioButtonFlag(int p_index, bool p_old, bool p_new, bool p
   return recordFlag<RadioButtonFlagsChangeRecord>(p_index, p_old, p_new, p_merge);
 }
 
-bool Recorder::recordUIStyle(int p_oldStyle, int p_newStyle, bool p_captionsRecorded, bool p_hasNormal,
-                             const QString& p_normal, bool p_hasRollover, const QString& p_rollover,
-                             bool p_hasDown, const QString& p_down) {
+bool Recorder::recordUIStyle(int p_oldStyle,
+                             int p_newStyle,
+                             bool p_captionsRecorded,
+                             bool p_hasNormal,
+                             const QString& p_normal,
+                             bool p_hasRollover,
+                             const QString& p_rollover,
+                             bool p_hasDown,
+                             const QString& p_down) {
   auto* record = new UIStyleChangeRecord;
   record->oldStyle = p_oldStyle;
   record->newStyle = p_newStyle;
@@ -818,7 +870,8 @@ bool Recorder::recordOnStateName(bool p_variant, const QString& p_old, const QSt
   return true;
 }
 
-bool Recorder::recordCheckedOrDefaultKid(bool p_variant, FPDF_ZU_ACROFORM_FIELD p_oldKid,
+bool Recorder::recordCheckedOrDefaultKid(bool p_variant,
+                                         FPDF_ZU_ACROFORM_FIELD p_oldKid,
                                          FPDF_ZU_ACROFORM_FIELD p_newKid) {
   if (!m_document)
     return false;
@@ -835,8 +888,11 @@ bool Recorder::recordCheckedOrDefaultKid(bool p_variant, FPDF_ZU_ACROFORM_FIELD 
   return true;
 }
 
-bool Recorder::recordGroupName(const QString& p_old, const QString& p_new, bool p_onStatesRecorded,
-                               const QString& p_oldOnState, const QString& p_newOnState) {
+bool Recorder::recordGroupName(const QString& p_old,
+                               const QString& p_new,
+                               bool p_onStatesRecorded,
+                               const QString& p_oldOnState,
+                               const QString& p_newOnState) {
   auto* record = new CheckBoxRadioButtonGroupNameChangeRecord;
   record->oldName = p_old;
   record->newName = p_new;
@@ -880,8 +936,11 @@ bool Recorder::recordTextValue(bool p_variant, const QString& p_old, const QStri
   return true;
 }
 
-bool Recorder::recordChoiceEntries(const Entries& p_old, const Entries& p_new, bool p_setOptions,
-                                   bool p_setSelection, bool p_setDefaults) {
+bool Recorder::recordChoiceEntries(const Entries& p_old,
+                                   const Entries& p_new,
+                                   bool p_setOptions,
+                                   bool p_setSelection,
+                                   bool p_setDefaults) {
   auto* record = new ChoiceFieldAllEntriesChangeRecord;
   record->oldEntries = p_old;
   record->newEntries = p_new;
@@ -892,7 +951,10 @@ bool Recorder::recordChoiceEntries(const Entries& p_old, const Entries& p_new, b
   return true;
 }
 
-bool Recorder::recordCaption(int p_state, bool p_hasOld, const QString& p_old, bool p_hasNew,
+bool Recorder::recordCaption(int p_state,
+                             bool p_hasOld,
+                             const QString& p_old,
+                             bool p_hasNew,
                              const QString& p_new) {
   if (p_state < 0 || p_state > 2)
     return false;

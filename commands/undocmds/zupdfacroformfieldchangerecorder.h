@@ -109,7 +109,10 @@ class ZuPDFAcroformFieldChangeRecorder {
   ZuPDFAcroformFieldChangeRecorder(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget);
 
   bool recordPartialName(const QString& p_old, const QString& p_new);
-  bool recordAlternateName(bool p_hasOld, const QString& p_old, bool p_hasNew, const QString& p_new);
+  bool recordAlternateName(bool p_hasOld,
+                           const QString& p_old,
+                           bool p_hasNew,
+                           const QString& p_new);
   bool recordMappingName(bool p_hasOld, const QString& p_old, bool p_hasNew, const QString& p_new);
   bool recordRect(const FS_RECTF& p_old, const FS_RECTF& p_new);
   bool recordRotation(int p_old, int p_new);
@@ -120,25 +123,43 @@ class ZuPDFAcroformFieldChangeRecorder {
   bool recordAnnotationFlag(int p_mask, bool p_old, bool p_new, bool p_merge);
   // False for an index above 1.
   bool recordRadioButtonFlag(int p_index, bool p_old, bool p_new, bool p_merge);
-  bool recordUIStyle(int p_oldStyle, int p_newStyle, bool p_captionsRecorded, bool p_hasNormal,
-                     const QString& p_normal, bool p_hasRollover, const QString& p_rollover, bool p_hasDown,
+  bool recordUIStyle(int p_oldStyle,
+                     int p_newStyle,
+                     bool p_captionsRecorded,
+                     bool p_hasNormal,
+                     const QString& p_normal,
+                     bool p_hasRollover,
+                     const QString& p_rollover,
+                     bool p_hasDown,
                      const QString& p_down);
   bool recordCheckStyle(int p_old, int p_new);
   bool recordUseOpt(bool p_old, bool p_new);
   // |p_variant| false the on-state name, true the export value in Opt.
   bool recordOnStateName(bool p_variant, const QString& p_old, const QString& p_new);
   // |p_variant| false the checked kid, true the default kid; null kids for none.
-  bool recordCheckedOrDefaultKid(bool p_variant, FPDF_ZU_ACROFORM_FIELD p_oldKid, FPDF_ZU_ACROFORM_FIELD p_newKid);
-  bool recordGroupName(const QString& p_old, const QString& p_new, bool p_onStatesRecorded,
-                       const QString& p_oldOnState, const QString& p_newOnState);
+  bool recordCheckedOrDefaultKid(bool p_variant,
+                                 FPDF_ZU_ACROFORM_FIELD p_oldKid,
+                                 FPDF_ZU_ACROFORM_FIELD p_newKid);
+  bool recordGroupName(const QString& p_old,
+                       const QString& p_new,
+                       bool p_onStatesRecorded,
+                       const QString& p_oldOnState,
+                       const QString& p_newOnState);
   bool recordAlignment(int p_old, int p_new);
   bool recordFontSize(float p_old, float p_new);
   bool recordMaxLength(int p_old, int p_new);
   // |p_variant| false the value V, true the default value DV.
   bool recordTextValue(bool p_variant, const QString& p_old, const QString& p_new);
-  bool recordChoiceEntries(const Entries& p_old, const Entries& p_new, bool p_setOptions, bool p_setSelection,
+  bool recordChoiceEntries(const Entries& p_old,
+                           const Entries& p_new,
+                           bool p_setOptions,
+                           bool p_setSelection,
                            bool p_setDefaults);
-  bool recordCaption(int p_state, bool p_hasOld, const QString& p_old, bool p_hasNew, const QString& p_new);
+  bool recordCaption(int p_state,
+                     bool p_hasOld,
+                     const QString& p_old,
+                     bool p_hasNew,
+                     const QString& p_new);
   // Colours as 0xRRGGBB; -1 for none (a text colour always exists).
   bool recordTextColor(int p_old, int p_new);
   // |p_which| 0 border, 1 background.

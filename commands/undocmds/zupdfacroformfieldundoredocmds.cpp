@@ -17,7 +17,8 @@ void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetRe
   g_resolver = p_resolver;
 }
 
-ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(const QVariantHash& p_context) {
+ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(
+    const QVariantHash& p_context) {
   const QVariant entry = p_context.value(ZuUndoRedoContextKey::DocView);
   if (!g_resolver || !entry.isValid() || !entry.canConvert<qulonglong>())
     return nullptr;
@@ -29,8 +30,11 @@ ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(const
   return target && target->pdfHandle() ? target : nullptr;
 }
 
-void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target, int p_kind,
-                                 FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_bits) {
+void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
+                                 int p_kind,
+                                 FPDF_ZU_ACROFORM_FIELD p_widget,
+                                 int p_pageIndex,
+                                 int p_bits) {
   if (!p_target)
     return;
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
@@ -43,8 +47,10 @@ void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target, int
 
 // ---- Creation ----
 
-ZuPDFAcroFormFieldCreateUndoRedoCmd::ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex, int p_fieldId,
-                                                                         int p_fieldKind, int p_rotation,
+ZuPDFAcroFormFieldCreateUndoRedoCmd::ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex,
+                                                                         int p_fieldId,
+                                                                         int p_fieldKind,
+                                                                         int p_rotation,
                                                                          const FS_RECTF& p_rect)
     : m_pageIndex(p_pageIndex),
       m_fieldKind(p_fieldKind),
@@ -80,7 +86,8 @@ void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
   target->activateHandEditor();
-  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  FPDF_ZU_ACROFORM_FIELD widget =
+      ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget)
     return;
   ZuReportAcroFormFieldChange(target, ZuReportChangeDeleted, widget, m_pageIndex);
@@ -91,18 +98,22 @@ void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(QVariantHash& p_context) {
 
 // ---- Rectangle ----
 
-ZuPDFAcroFormFieldTransformUndoRedoCmd::ZuPDFAcroFormFieldTransformUndoRedoCmd(int p_pageIndex, int p_fieldId,
-                                                                               const FS_RECTF& p_old,
-                                                                               const FS_RECTF& p_new)
+ZuPDFAcroFormFieldTransformUndoRedoCmd::ZuPDFAcroFormFieldTransformUndoRedoCmd(
+    int p_pageIndex,
+    int p_fieldId,
+    const FS_RECTF& p_old,
+    const FS_RECTF& p_new)
     : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_old(p_old), m_new(p_new) {}
 
-void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context, const FS_RECTF& p_rect) {
+void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context,
+                                                   const FS_RECTF& p_rect) {
   ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
   if (!target)
     return;
   const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
-  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  FPDF_ZU_ACROFORM_FIELD widget =
+      ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget || !FPDFField_SetRect(widget, &p_rect))
     return;
   ZuPDFAcroFormFieldHelper::refreshAppearance(document, widget);
@@ -114,7 +125,8 @@ void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context, cons
 
 // ---- Removal ----
 
-ZuPDFAcroFormFieldDeleteUndoRedoCmd::ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_pageIndex, int p_fieldId,
+ZuPDFAcroFormFieldDeleteUndoRedoCmd::ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_pageIndex,
+                                                                         int p_fieldId,
                                                                          FPDF_REMOVEDFIELD p_record)
     : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_record(p_record) {}
 
@@ -137,7 +149,8 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   const ZuEngineLock lock;
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
-  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  FPDF_ZU_ACROFORM_FIELD widget =
+      ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget)
     return;
   ZuReportAcroFormFieldChange(target, ZuReportChangeDeleted, widget, m_pageIndex);
@@ -167,8 +180,12 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
 // ---- Properties ----
 
 ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(
-    int p_pageIndex, int p_fieldId, const ZuPDFAcroformFieldChangeRecorder& p_recorder, int p_reportBits,
-    bool p_regenerate, bool p_recreateHandler)
+    int p_pageIndex,
+    int p_fieldId,
+    const ZuPDFAcroformFieldChangeRecorder& p_recorder,
+    int p_reportBits,
+    bool p_regenerate,
+    bool p_recreateHandler)
     : m_pageIndex(p_pageIndex),
       m_fieldId(p_fieldId),
       m_changes(p_recorder.toByteArray()),
@@ -184,7 +201,8 @@ bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_
   FPDF_DOCUMENT document = target->pdfHandle();
   target->clearHoveredAndSelection();
   target->activateHandEditor();
-  FPDF_ZU_ACROFORM_FIELD widget = ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
+  FPDF_ZU_ACROFORM_FIELD widget =
+      ZuPDFAcroformFieldIdMarking().findById(document, m_pageIndex, m_fieldId);
   if (!widget)
     return false;
   ZuPDFAcroformFieldChangeRecorder recorder(document, widget);

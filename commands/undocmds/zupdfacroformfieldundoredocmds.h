@@ -30,15 +30,22 @@ class ZuPDFAcroFormFieldUndoRedoTarget {
 using ZuPDFAcroFormFieldUndoRedoTargetResolver = ZuPDFAcroFormFieldUndoRedoTarget* (*)(qulonglong);
 void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetResolver p_resolver);
 // The target named by the context's "docView" entry; null without one.
-ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(const QVariantHash& p_context);
+ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(
+    const QVariantHash& p_context);
 
 // Sends a report of category form field about one widget from the undo layer.
-void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target, int p_kind,
-                                 FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_bits = 0);
+void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
+                                 int p_kind,
+                                 FPDF_ZU_ACROFORM_FIELD p_widget,
+                                 int p_pageIndex,
+                                 int p_bits = 0);
 
 class ZuPDFAcroFormFieldCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex, int p_fieldId, int p_fieldKind, int p_rotation,
+  ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_pageIndex,
+                                      int p_fieldId,
+                                      int p_fieldKind,
+                                      int p_rotation,
                                       const FS_RECTF& p_rect);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
@@ -54,7 +61,9 @@ class ZuPDFAcroFormFieldCreateUndoRedoCmd : public ZuUndoRedoCmd {
 
 class ZuPDFAcroFormFieldTransformUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFAcroFormFieldTransformUndoRedoCmd(int p_pageIndex, int p_fieldId, const FS_RECTF& p_old,
+  ZuPDFAcroFormFieldTransformUndoRedoCmd(int p_pageIndex,
+                                         int p_fieldId,
+                                         const FS_RECTF& p_old,
                                          const FS_RECTF& p_new);
   void redo(QVariantHash& p_context) override { apply(p_context, m_new); }
   void undo(QVariantHash& p_context) override { apply(p_context, m_old); }
@@ -88,9 +97,12 @@ class ZuPDFAcroFormFieldDeleteUndoRedoCmd : public ZuUndoRedoCmd {
 class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // The recorder is read at once and not kept.
-  ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex, int p_fieldId,
-                                      const ZuPDFAcroformFieldChangeRecorder& p_recorder, int p_reportBits,
-                                      bool p_regenerate, bool p_recreateHandler);
+  ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex,
+                                      int p_fieldId,
+                                      const ZuPDFAcroformFieldChangeRecorder& p_recorder,
+                                      int p_reportBits,
+                                      bool p_regenerate,
+                                      bool p_recreateHandler);
   void redo(QVariantHash& p_context) override { apply(p_context, true); }
   void undo(QVariantHash& p_context) override { apply(p_context, false); }
   qint64 memoryCost() const override { return 13 + m_changes.size(); }

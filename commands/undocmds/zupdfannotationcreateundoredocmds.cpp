@@ -62,8 +62,8 @@ void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::redo(QVariantHash& p_context) {
     return;
   marking.assignId(step.document(), m_pageIndex, created.first, true, m_annotId);
   if (created.second && m_popupId >= 0)
-    ZuPDFAnnotationIdMarking::popups().assignId(step.document(), m_pageIndex, created.second,
-                                                true, m_popupId);
+    ZuPDFAnnotationIdMarking::popups().assignId(step.document(), m_pageIndex, created.second, true,
+                                                m_popupId);
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeNew, m_pageIndex);
   report.add(created.first);
   report.add(created.second);
@@ -98,8 +98,13 @@ ZuPDFCommentInkCreateUndoRedoCmd::ZuPDFCommentInkCreateUndoRedoCmd(int p_pageInd
                                                                    const QDateTime& p_date,
                                                                    const QColor& p_color,
                                                                    double p_width)
-    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex, p_annotId, FPDF_ANNOT_INK, -1,
-                                                 p_uuid, p_author, p_date),
+    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex,
+                                                 p_annotId,
+                                                 FPDF_ANNOT_INK,
+                                                 -1,
+                                                 p_uuid,
+                                                 p_author,
+                                                 p_date),
       m_color(p_color),
       m_width(p_width) {}
 
@@ -107,16 +112,16 @@ qint64 ZuPDFCommentInkCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 16 * m_points.size() + 24;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentInkCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFCommentInkCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                   int p_pageIndex,
+                                                   const QUuid& p_uuid,
+                                                   const QString& p_author,
+                                                   const QDateTime& p_date) {
   if (m_points.isEmpty())
     return {};
   FPDF_ZU_ANNOTATION ink = ZuPDFAnnotationHelper::createInk(p_document, p_pageIndex, p_uuid,
-                                                           p_author, p_date, m_color, m_width);
+                                                            p_author, p_date, m_color, m_width);
   if (!ink)
     return {};
   const FS_POINTF first = toPoint(m_points.first());
@@ -137,8 +142,8 @@ ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentInkCreateUndoRed
     bottom = qMin(bottom, point.y() - half);
     top = qMax(top, point.y() + half);
   }
-  const FS_RECTF rect{static_cast<float>(left), static_cast<float>(top),
-                      static_cast<float>(right), static_cast<float>(bottom)};
+  const FS_RECTF rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                      static_cast<float>(bottom)};
   FPDFAnnotDict_SetRect(ink, &rect);
   ZuPDFAnnotationHelper::regenerateAppearance(p_document, ink, false);
   return {ink, nullptr};
@@ -146,22 +151,26 @@ ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentInkCreateUndoRed
 
 // ---- Line ----
 
-ZuPDFCommentLineCreateUndoRedoCmd::ZuPDFCommentLineCreateUndoRedoCmd(
-    int p_pageIndex,
-    int p_annotId,
-    const QUuid& p_uuid,
-    const QString& p_author,
-    const QDateTime& p_date,
-    const QColor& p_strokeColor,
-    double p_width,
-    const QColor& p_interiorColor,
-    const QVector<float>& p_dashes,
-    int p_startEnding,
-    int p_endEnding,
-    const QPointF& p_start,
-    const QPointF& p_end)
-    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex, p_annotId, FPDF_ANNOT_LINE, -1,
-                                                 p_uuid, p_author, p_date),
+ZuPDFCommentLineCreateUndoRedoCmd::ZuPDFCommentLineCreateUndoRedoCmd(int p_pageIndex,
+                                                                     int p_annotId,
+                                                                     const QUuid& p_uuid,
+                                                                     const QString& p_author,
+                                                                     const QDateTime& p_date,
+                                                                     const QColor& p_strokeColor,
+                                                                     double p_width,
+                                                                     const QColor& p_interiorColor,
+                                                                     const QVector<float>& p_dashes,
+                                                                     int p_startEnding,
+                                                                     int p_endEnding,
+                                                                     const QPointF& p_start,
+                                                                     const QPointF& p_end)
+    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex,
+                                                 p_annotId,
+                                                 FPDF_ANNOT_LINE,
+                                                 -1,
+                                                 p_uuid,
+                                                 p_author,
+                                                 p_date),
       m_strokeColor(p_strokeColor),
       m_width(p_width),
       m_interiorColor(p_interiorColor),
@@ -175,12 +184,12 @@ qint64 ZuPDFCommentLineCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 4 * m_dashes.size() + 80;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentLineCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFCommentLineCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                    int p_pageIndex,
+                                                    const QUuid& p_uuid,
+                                                    const QString& p_author,
+                                                    const QDateTime& p_date) {
   FPDF_ZU_ANNOTATION line = ZuPDFAnnotationHelper::createLine(
       p_document, p_pageIndex, p_uuid, p_author, p_date, m_start, m_end, m_strokeColor, m_width,
       m_interiorColor, toList(m_dashes), m_startEnding, m_endEnding);
@@ -208,13 +217,14 @@ ZuPDFCommentPolyCreateUndoRedoCmd::ZuPDFCommentPolyCreateUndoRedoCmd(
     int p_endEnding,
     bool p_closed,
     const QVector<QPointF>& p_vertices)
-    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex,
-                                                 p_annotId,
-                                                 p_closed ? FPDF_ANNOT_POLYGON : FPDF_ANNOT_POLYLINE,
-                                                 -1,
-                                                 p_uuid,
-                                                 p_author,
-                                                 p_date),
+    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(
+          p_pageIndex,
+          p_annotId,
+          p_closed ? FPDF_ANNOT_POLYGON : FPDF_ANNOT_POLYLINE,
+          -1,
+          p_uuid,
+          p_author,
+          p_date),
       m_strokeColor(p_strokeColor),
       m_width(p_width),
       m_interiorColor(p_interiorColor),
@@ -228,12 +238,12 @@ qint64 ZuPDFCommentPolyCreateUndoRedoCmd::memoryCost() const {
          4 * m_dashes.size() + 48;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentPolyCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFCommentPolyCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                    int p_pageIndex,
+                                                    const QUuid& p_uuid,
+                                                    const QString& p_author,
+                                                    const QDateTime& p_date) {
   FPDF_ZU_ANNOTATION poly = ZuPDFAnnotationHelper::createPolygonOrPolyline(
       p_document, p_pageIndex, p_uuid, p_author, p_date, m_subtype == FPDF_ANNOT_POLYGON,
       m_strokeColor, m_width, m_interiorColor, toList(m_dashes), m_startEnding, m_endEnding);
@@ -277,12 +287,12 @@ qint64 ZuPDFCommentSquareEllipseCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 4 * m_dashes.size() + 72;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentSquareEllipseCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFCommentSquareEllipseCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                             int p_pageIndex,
+                                                             const QUuid& p_uuid,
+                                                             const QString& p_author,
+                                                             const QDateTime& p_date) {
   FPDF_ZU_ANNOTATION shape = ZuPDFAnnotationHelper::createSquareOrCircle(
       p_document, p_pageIndex, p_uuid, p_author, p_date, m_subtype == FPDF_ANNOT_SQUARE, m_rect,
       m_strokeColor, m_width, m_interiorColor, toList(m_dashes));
@@ -305,8 +315,13 @@ ZuPDFCommentTextNoteCreateUndoRedoCmd::ZuPDFCommentTextNoteCreateUndoRedoCmd(
     int p_icon,
     const QPointF& p_position,
     std::optional<FS_RECTF> p_popupRect)
-    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex, p_annotId, FPDF_ANNOT_TEXT,
-                                                 p_popupId, p_uuid, p_author, p_date),
+    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex,
+                                                 p_annotId,
+                                                 FPDF_ANNOT_TEXT,
+                                                 p_popupId,
+                                                 p_uuid,
+                                                 p_author,
+                                                 p_date),
       m_color(p_color),
       m_icon(p_icon),
       m_position(p_position),
@@ -316,12 +331,12 @@ qint64 ZuPDFCommentTextNoteCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 36;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFCommentTextNoteCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFCommentTextNoteCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                        int p_pageIndex,
+                                                        const QUuid& p_uuid,
+                                                        const QString& p_author,
+                                                        const QDateTime& p_date) {
   FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(
       p_document, p_pageIndex, p_uuid, p_author, p_date, m_position, m_color, m_icon);
   if (!note)
@@ -342,8 +357,13 @@ ZuPDFLinkRectCreateUndoRedoCmd::ZuPDFLinkRectCreateUndoRedoCmd(
     const QDateTime& p_date,
     const FS_RECTF& p_rect,
     const QVector<FS_QUADPOINTSF>& p_quads)
-    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex, p_annotId, FPDF_ANNOT_LINK, -1,
-                                                 p_uuid, p_author, p_date),
+    : ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd(p_pageIndex,
+                                                 p_annotId,
+                                                 FPDF_ANNOT_LINK,
+                                                 -1,
+                                                 p_uuid,
+                                                 p_author,
+                                                 p_date),
       m_rect(p_rect),
       m_quads(p_quads) {}
 
@@ -351,15 +371,15 @@ qint64 ZuPDFLinkRectCreateUndoRedoCmd::memoryCost() const {
   return ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() + 32 * m_quads.size() + 16;
 }
 
-ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created ZuPDFLinkRectCreateUndoRedoCmd::
-    createAnnotation(FPDF_DOCUMENT p_document,
-                     int p_pageIndex,
-                     const QUuid& p_uuid,
-                     const QString& p_author,
-                     const QDateTime& p_date) {
-  FPDF_ZU_ANNOTATION link = ZuPDFAnnotationHelper::createLink(
-      p_document, p_pageIndex, p_uuid, p_author, p_date, m_rect,
-      QList<FS_QUADPOINTSF>(m_quads.begin(), m_quads.end()));
+ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::Created
+ZuPDFLinkRectCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
+                                                 int p_pageIndex,
+                                                 const QUuid& p_uuid,
+                                                 const QString& p_author,
+                                                 const QDateTime& p_date) {
+  FPDF_ZU_ANNOTATION link =
+      ZuPDFAnnotationHelper::createLink(p_document, p_pageIndex, p_uuid, p_author, p_date, m_rect,
+                                        QList<FS_QUADPOINTSF>(m_quads.begin(), m_quads.end()));
   return {link, nullptr};
 }
 
@@ -427,17 +447,17 @@ void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::redo(QVariantHash& p_context) {
         m_kind == Link
             ? ZuPDFAnnotationHelper::createLink(step.document(), entry.pageIndex, entry.uuid,
                                                 m_author, m_creationDate, entry.rect, quads)
-            : ZuPDFAnnotationHelper::createTextMarkup(step.document(), entry.pageIndex,
-                                                      entry.uuid, m_author, m_creationDate,
-                                                      m_kind - 1, entry.rect, quads, m_color);
+            : ZuPDFAnnotationHelper::createTextMarkup(step.document(), entry.pageIndex, entry.uuid,
+                                                      m_author, m_creationDate, m_kind - 1,
+                                                      entry.rect, quads, m_color);
     if (!annotation)
       continue;
     marking.assignId(step.document(), entry.pageIndex, annotation, true, entry.annotId);
     report.add(annotation, entry.pageIndex);
     if (!m_withPopup)
       continue;
-    FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::createPopup(
-        step.document(), entry.pageIndex, annotation, m_creationDate, true);
+    FPDF_ZU_ANNOTATION popup = ZuPDFAnnotationHelper::createPopup(step.document(), entry.pageIndex,
+                                                                  annotation, m_creationDate, true);
     if (!popup)
       continue;
     if (entry.popupId >= 0)

@@ -76,7 +76,11 @@ class ZuPDFCommentInkCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreateU
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   QColor m_color;
@@ -102,7 +106,11 @@ class ZuPDFCommentLineCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreate
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   QColor m_strokeColor;
@@ -133,7 +141,11 @@ class ZuPDFCommentPolyCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreate
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   QColor m_strokeColor;
@@ -145,7 +157,8 @@ class ZuPDFCommentPolyCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreate
   QVector<QPointF> m_vertices;
 };
 
-class ZuPDFCommentSquareEllipseCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd {
+class ZuPDFCommentSquareEllipseCreateUndoRedoCmd
+    : public ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd {
  public:
   ZuPDFCommentSquareEllipseCreateUndoRedoCmd(int p_pageIndex,
                                              int p_annotId,
@@ -161,7 +174,11 @@ class ZuPDFCommentSquareEllipseCreateUndoRedoCmd : public ZuPDFAnnotationSimpleB
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   QColor m_strokeColor;
@@ -186,7 +203,11 @@ class ZuPDFCommentTextNoteCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCr
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   QColor m_color;
@@ -208,7 +229,11 @@ class ZuPDFLinkRectCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreateUnd
   qint64 memoryCost() const override;
 
  protected:
-  Created createAnnotation(FPDF_DOCUMENT, int, const QUuid&, const QString&, const QDateTime&) override;
+  Created createAnnotation(FPDF_DOCUMENT,
+                           int,
+                           const QUuid&,
+                           const QString&,
+                           const QDateTime&) override;
 
  private:
   FS_RECTF m_rect;

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfannotationsdeleteundoredocmd.h"
 
-
 #include <algorithm>
 
 #include "commands/undocmds/zupdfannotationundoredoreport.h"
@@ -73,8 +72,8 @@ void ZuPDFAnnotationDeletionList::sort() {
 
 void ZuPDFAnnotationDeletionList::refreshIndices(FPDF_DOCUMENT p_document, int p_pageIndex) {
   for (Entry& entry : m_entries) {
-    FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationIdMarking::any(entry.subtype)
-                                        .findById(p_document, p_pageIndex, entry.id);
+    FPDF_ZU_ANNOTATION annotation =
+        ZuPDFAnnotationIdMarking::any(entry.subtype).findById(p_document, p_pageIndex, entry.id);
     if (annotation)
       entry.index = FPDFDoc_GetPageAnnotIndex(p_document, p_pageIndex, annotation);
   }
@@ -88,8 +87,8 @@ void ZuPDFAnnotationDeletionList::prepareRemoval(FPDF_DOCUMENT p_document,
   m_found = QVector<bool>(m_entries.size(), false);
   for (int i = m_entries.size() - 1; i >= 0; --i) {
     const Entry& entry = m_entries[i];
-    FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationIdMarking::any(entry.subtype)
-                                        .findById(p_document, p_pageIndex, entry.id);
+    FPDF_ZU_ANNOTATION annotation =
+        ZuPDFAnnotationIdMarking::any(entry.subtype).findById(p_document, p_pageIndex, entry.id);
     m_found[i] = annotation != nullptr && !entry.record;
     if (annotation && entry.reported)
       p_report.add(annotation);
@@ -102,8 +101,8 @@ void ZuPDFAnnotationDeletionList::takeOut(FPDF_DOCUMENT p_document, int p_pageIn
     if (!m_found[i])
       continue;
     // The index may have moved when a dependent stood in front of it; read it once more.
-    FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationIdMarking::any(entry.subtype)
-                                        .findById(p_document, p_pageIndex, entry.id);
+    FPDF_ZU_ANNOTATION annotation =
+        ZuPDFAnnotationIdMarking::any(entry.subtype).findById(p_document, p_pageIndex, entry.id);
     if (annotation)
       entry.index = FPDFDoc_GetPageAnnotIndex(p_document, p_pageIndex, annotation);
     if (annotation && entry.index >= 0)
@@ -138,9 +137,10 @@ ZuPDFAnnotationsDeleteUndoRedoCmd::ZuPDFAnnotationsDeleteUndoRedoCmd(int p_pageI
 
 ZuPDFAnnotationsDeleteUndoRedoCmd::~ZuPDFAnnotationsDeleteUndoRedoCmd() = default;
 
-void ZuPDFAnnotationsDeleteUndoRedoCmd::addAnnotations(FPDF_DOCUMENT p_document,
-                                                       const QSet<FPDF_ZU_ANNOTATION>& p_annotations,
-                                                       FPDF_ZU_ANNOTATION p_primary) {
+void ZuPDFAnnotationsDeleteUndoRedoCmd::addAnnotations(
+    FPDF_DOCUMENT p_document,
+    const QSet<FPDF_ZU_ANNOTATION>& p_annotations,
+    FPDF_ZU_ANNOTATION p_primary) {
   m_deletions.clear();
   if (!p_document)
     return;
@@ -321,7 +321,8 @@ void ZuPDFCommentInkEraseUndoRedoCmd::applyStrokes(ZuUndoRedoDocumentTarget* p_v
     }
     FPDFAnnotDict_UpdateInkRect(ink);
     p_view->annotationChanged(m_pageIndex, ink);
-    ZuPDFAnnotationHelper::setModificationDate(ink, p_undo ? entry.previousDate : m_modificationDate);
+    ZuPDFAnnotationHelper::setModificationDate(ink,
+                                               p_undo ? entry.previousDate : m_modificationDate);
     ZuPDFAnnotationHelper::regenerateAppearance(p_document, ink, true);
     report.add(ink);
   }

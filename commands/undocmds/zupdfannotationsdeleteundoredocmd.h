@@ -23,7 +23,9 @@ class ZuPDFAnnotationDeletionList {
   void clear();
   // Appends the annotation when it has or gets an id; the list is sorted again afterwards.
   // |p_reported|: the change report names it.
-  void add(FPDF_DOCUMENT p_document, int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation,
+  void add(FPDF_DOCUMENT p_document,
+           int p_pageIndex,
+           FPDF_ZU_ANNOTATION p_annotation,
            bool p_reported);
   bool isEmpty() const { return m_entries.isEmpty(); }
   int size() const { return m_entries.size(); }

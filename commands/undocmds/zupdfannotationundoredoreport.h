@@ -10,11 +10,11 @@ class ZuUndoRedoDocumentTarget;
 // A change report of an undo or redo step about annotations of one page.
 class ZuPDFAnnotationUndoRedoReport {
  public:
-  ZuPDFAnnotationUndoRedoReport(int p_kind,
-                                int p_pageIndex,
-                                int p_changeBits = -1,
-                                ZuChangeReportOrigin p_origin =
-                                    ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1));
+  ZuPDFAnnotationUndoRedoReport(
+      int p_kind,
+      int p_pageIndex,
+      int p_changeBits = -1,
+      ZuChangeReportOrigin p_origin = ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1));
 
   // Names the annotation (of the report's page, or of |p_pageIndex|); null is ignored.
   void add(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex = -1);

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfbookmarkundoredocmds.h"
 
-
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"

@@ -72,8 +72,8 @@ ZuUndoRedoCmd* commandFor(int p_pageIndex,
       if (sameColor(now.fillColor, has ? p_value.color : QColor()))
         return nullptr;
       return new ZuPDFCommentFillColorChangeUndoRedoCmd(p_pageIndex, p_id, subtype, oldDate, p_now,
-                                                        now.fillColor.isValid(), now.fillColor,
-                                                        has, p_value.color);
+                                                        now.fillColor.isValid(), now.fillColor, has,
+                                                        p_value.color);
     }
     case Property::Opacity: {
       const double opacity = qBound(0.0, p_value.number, 1.0);
@@ -86,12 +86,13 @@ ZuUndoRedoCmd* commandFor(int p_pageIndex,
       const double width = qMax(p_value.number, 0.0);
       if (qFuzzyCompare(1.0 + width, 1.0 + now.strokeWidth))
         return nullptr;
-      return new ZuPDFCommentStrokeWidthChangeUndoRedoCmd(p_pageIndex, p_id, subtype, oldDate, p_now,
-                                                          now.strokeWidth, width);
+      return new ZuPDFCommentStrokeWidthChangeUndoRedoCmd(p_pageIndex, p_id, subtype, oldDate,
+                                                          p_now, now.strokeWidth, width);
     }
     case Property::DashPattern: {
       // A pattern of fewer than two lengths is a solid line.
-      const QVector<float> pattern = p_value.pattern.size() >= 2 ? p_value.pattern : QVector<float>();
+      const QVector<float> pattern =
+          p_value.pattern.size() >= 2 ? p_value.pattern : QVector<float>();
       if (pattern == now.dashPattern)
         return nullptr;
       return new ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd(p_pageIndex, p_id, subtype, oldDate,
@@ -221,13 +222,16 @@ bool fold(ZuUndoRedoHistoryEntry* p_last, QList<ZuUndoRedoCmd*>* p_commands) {
       return false;
   }
   for (int i = 0; i < p_commands->size(); ++i) {
-    auto* fresh = static_cast<ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd*>(p_commands->at(i));
+    auto* fresh =
+        static_cast<ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd*>(p_commands->at(i));
     ZuUndoRedoCmd* previous = p_last->commands().at(i);
     const QDateTime date = fresh->newModificationDate();
     if (auto* o = dynamic_cast<ZuPDFCommentStrokeOpacityChangeUndoRedoCmd*>(previous))
-      o->updateNewOpacity(date, static_cast<ZuPDFCommentStrokeOpacityChangeUndoRedoCmd*>(fresh)->newOpacity());
+      o->updateNewOpacity(
+          date, static_cast<ZuPDFCommentStrokeOpacityChangeUndoRedoCmd*>(fresh)->newOpacity());
     else if (auto* w = dynamic_cast<ZuPDFCommentStrokeWidthChangeUndoRedoCmd*>(previous))
-      w->updateNewWidth(date, static_cast<ZuPDFCommentStrokeWidthChangeUndoRedoCmd*>(fresh)->newWidth());
+      w->updateNewWidth(date,
+                        static_cast<ZuPDFCommentStrokeWidthChangeUndoRedoCmd*>(fresh)->newWidth());
   }
   qDeleteAll(*p_commands);
   p_commands->clear();

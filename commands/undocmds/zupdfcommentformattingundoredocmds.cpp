@@ -27,12 +27,12 @@ unsigned int ZuPDFOpacityToAlpha(double p_opacity) {
   return static_cast<unsigned int>(value * 255);
 }
 
-ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(
-    int p_pageIndex,
-    int p_annotId,
-    int p_subtype,
-    const QDateTime& p_oldDate,
-    const QDateTime& p_newDate)
+ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::
+    ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(int p_pageIndex,
+                                                         int p_annotId,
+                                                         int p_subtype,
+                                                         const QDateTime& p_oldDate,
+                                                         const QDateTime& p_newDate)
     : m_pageIndex(p_pageIndex),
       m_annotId(p_annotId),
       m_subtype(p_subtype),
@@ -46,8 +46,9 @@ void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::updateNewModification
   m_lastUpdateTime = QDateTime::currentDateTime();
 }
 
-bool ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::applyNew(FPDF_DOCUMENT p_document,
-                                                                    FPDF_ZU_ANNOTATION p_annotation) {
+bool ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::applyNew(
+    FPDF_DOCUMENT p_document,
+    FPDF_ZU_ANNOTATION p_annotation) {
   if (!applyValue(false, p_document, p_annotation))
     return false;
   ZuPDFAnnotationHelper::setModificationDate(p_annotation, m_newModificationDate);
@@ -72,8 +73,8 @@ void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::apply(QVariantHash& p
       step.document(), m_pageIndex, m_annotId);
   if (!annotation || !applyValue(p_useOld, step.document(), annotation))
     return;
-  ZuPDFAnnotationHelper::setModificationDate(annotation,
-                                             p_useOld ? m_oldModificationDate : m_newModificationDate);
+  ZuPDFAnnotationHelper::setModificationDate(
+      annotation, p_useOld ? m_oldModificationDate : m_newModificationDate);
   ZuPDFAnnotationHelper::regenerateAppearance(step.document(), annotation, true);
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex, 4);
   report.add(annotation);
@@ -105,11 +106,20 @@ void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::writeWidth(
 // ---- Fill colour ----
 
 ZuPDFCommentFillColorChangeUndoRedoCmd::ZuPDFCommentFillColorChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, bool p_hasOldColor, const QColor& p_oldColor, bool p_hasNewColor,
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_hasOldColor,
+    const QColor& p_oldColor,
+    bool p_hasNewColor,
     const QColor& p_newColor)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_hasOldColor(p_hasOldColor),
       m_oldColor(p_oldColor),
       m_hasNewColor(p_hasNewColor),
@@ -132,11 +142,18 @@ bool ZuPDFCommentFillColorChangeUndoRedoCmd::applyValue(bool p_useOld,
 
 // ---- Icon ----
 
-ZuPDFCommentIconChangeUndoRedoCmd::ZuPDFCommentIconChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, int p_oldIcon, int p_newIcon)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+ZuPDFCommentIconChangeUndoRedoCmd::ZuPDFCommentIconChangeUndoRedoCmd(int p_pageIndex,
+                                                                     int p_annotId,
+                                                                     int p_subtype,
+                                                                     const QDateTime& p_oldDate,
+                                                                     const QDateTime& p_newDate,
+                                                                     int p_oldIcon,
+                                                                     int p_newIcon)
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_oldIcon(p_oldIcon),
       m_newIcon(p_newIcon) {}
 
@@ -154,10 +171,19 @@ bool ZuPDFCommentIconChangeUndoRedoCmd::applyValue(bool p_useOld,
 // ---- Line endings ----
 
 ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd::ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, bool p_isLineStart, int p_oldStyle, int p_newStyle)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_isLineStart,
+    int p_oldStyle,
+    int p_newStyle)
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_isLineStart(p_isLineStart),
       m_oldStyle(p_oldStyle),
       m_newStyle(p_newStyle) {}
@@ -189,11 +215,22 @@ bool ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd::applyValue(bool p_useOld,
 // ---- Stroke colour ----
 
 ZuPDFCommentStrokeColorChangeUndoRedoCmd::ZuPDFCommentStrokeColorChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, bool p_colorChanged, const QColor& p_oldColor,
-    const QColor& p_newColor, bool p_widthChanged, double p_oldWidth, double p_newWidth)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_colorChanged,
+    const QColor& p_oldColor,
+    const QColor& p_newColor,
+    bool p_widthChanged,
+    double p_oldWidth,
+    double p_newWidth)
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_colorChanged(p_colorChanged),
       m_oldColor(p_oldColor),
       m_newColor(p_newColor),
@@ -219,11 +256,18 @@ bool ZuPDFCommentStrokeColorChangeUndoRedoCmd::applyValue(bool p_useOld,
 // ---- Dash pattern ----
 
 ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd::ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, const QVector<float>& p_oldPattern,
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    const QVector<float>& p_oldPattern,
     const QVector<float>& p_newPattern)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_oldPattern(p_oldPattern),
       m_newPattern(p_newPattern) {}
 
@@ -247,10 +291,18 @@ bool ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd::applyValue(bool p_useOld,
 // ---- Opacity ----
 
 ZuPDFCommentStrokeOpacityChangeUndoRedoCmd::ZuPDFCommentStrokeOpacityChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, double p_oldOpacity, double p_newOpacity)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    double p_oldOpacity,
+    double p_newOpacity)
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_oldOpacity(p_oldOpacity),
       m_newOpacity(p_newOpacity) {}
 
@@ -265,17 +317,26 @@ bool ZuPDFCommentStrokeOpacityChangeUndoRedoCmd::applyValue(bool p_useOld,
                                                             FPDF_ZU_ANNOTATION p_annotation) {
   if (!p_document || !p_annotation)
     return false;
-  FPDFAnnotDict_SetOpacity(p_annotation, ZuPDFOpacityToAlpha(p_useOld ? m_oldOpacity : m_newOpacity));
+  FPDFAnnotDict_SetOpacity(p_annotation,
+                           ZuPDFOpacityToAlpha(p_useOld ? m_oldOpacity : m_newOpacity));
   return true;
 }
 
 // ---- Width ----
 
 ZuPDFCommentStrokeWidthChangeUndoRedoCmd::ZuPDFCommentStrokeWidthChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, double p_oldWidth, double p_newWidth)
-    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex, p_annotId, p_subtype,
-                                                           p_oldDate, p_newDate),
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    double p_oldWidth,
+    double p_newWidth)
+    : ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd(p_pageIndex,
+                                                           p_annotId,
+                                                           p_subtype,
+                                                           p_oldDate,
+                                                           p_newDate),
       m_oldWidth(p_oldWidth),
       m_newWidth(p_newWidth) {}
 

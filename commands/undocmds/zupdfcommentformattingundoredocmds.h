@@ -35,7 +35,9 @@ class ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd : public ZuUndoRedoCm
 
  protected:
   // Writes the old (undo) or the new value; false when it can't handle the annotation.
-  virtual bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) = 0;
+  virtual bool applyValue(bool p_useOld,
+                          FPDF_DOCUMENT p_document,
+                          FPDF_ZU_ANNOTATION p_annotation) = 0;
   // The border width of a stroke change, with the rectangle fitted to it.
   void writeWidth(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation, double p_width) const;
 
@@ -53,14 +55,21 @@ class ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd : public ZuUndoRedoCm
 class ZuPDFCommentFillColorChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentFillColorChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                         const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                         bool p_hasOldColor, const QColor& p_oldColor,
-                                         bool p_hasNewColor, const QColor& p_newColor);
+  ZuPDFCommentFillColorChangeUndoRedoCmd(int p_pageIndex,
+                                         int p_annotId,
+                                         int p_subtype,
+                                         const QDateTime& p_oldDate,
+                                         const QDateTime& p_newDate,
+                                         bool p_hasOldColor,
+                                         const QColor& p_oldColor,
+                                         bool p_hasNewColor,
+                                         const QColor& p_newColor);
   qint64 memoryCost() const override { return 62; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   bool m_hasOldColor;
@@ -69,15 +78,22 @@ class ZuPDFCommentFillColorChangeUndoRedoCmd
   QColor m_newColor;
 };
 
-class ZuPDFCommentIconChangeUndoRedoCmd : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
+class ZuPDFCommentIconChangeUndoRedoCmd
+    : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentIconChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                    const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                    int p_oldIcon, int p_newIcon);
+  ZuPDFCommentIconChangeUndoRedoCmd(int p_pageIndex,
+                                    int p_annotId,
+                                    int p_subtype,
+                                    const QDateTime& p_oldDate,
+                                    const QDateTime& p_newDate,
+                                    int p_oldIcon,
+                                    int p_newIcon);
   qint64 memoryCost() const override { return 36; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   int m_oldIcon;
@@ -87,14 +103,20 @@ class ZuPDFCommentIconChangeUndoRedoCmd : public ZuPDFAnnotationSimpleBaseChange
 class ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
+  ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd(int p_pageIndex,
+                                                 int p_annotId,
+                                                 int p_subtype,
                                                  const QDateTime& p_oldDate,
-                                                 const QDateTime& p_newDate, bool p_isLineStart,
-                                                 int p_oldStyle, int p_newStyle);
+                                                 const QDateTime& p_newDate,
+                                                 bool p_isLineStart,
+                                                 int p_oldStyle,
+                                                 int p_newStyle);
   qint64 memoryCost() const override { return 37; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   bool m_isLineStart;
@@ -105,15 +127,23 @@ class ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd
 class ZuPDFCommentStrokeColorChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentStrokeColorChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                           const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                           bool p_colorChanged, const QColor& p_oldColor,
-                                           const QColor& p_newColor, bool p_widthChanged,
-                                           double p_oldWidth, double p_newWidth);
+  ZuPDFCommentStrokeColorChangeUndoRedoCmd(int p_pageIndex,
+                                           int p_annotId,
+                                           int p_subtype,
+                                           const QDateTime& p_oldDate,
+                                           const QDateTime& p_newDate,
+                                           bool p_colorChanged,
+                                           const QColor& p_oldColor,
+                                           const QColor& p_newColor,
+                                           bool p_widthChanged,
+                                           double p_oldWidth,
+                                           double p_newWidth);
   qint64 memoryCost() const override { return 78; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   bool m_colorChanged;
@@ -127,7 +157,9 @@ class ZuPDFCommentStrokeColorChangeUndoRedoCmd
 class ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
+  ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd(int p_pageIndex,
+                                                 int p_annotId,
+                                                 int p_subtype,
                                                  const QDateTime& p_oldDate,
                                                  const QDateTime& p_newDate,
                                                  const QVector<float>& p_oldPattern,
@@ -135,7 +167,9 @@ class ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd
   qint64 memoryCost() const override;
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   QVector<float> m_oldPattern;
@@ -145,9 +179,12 @@ class ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd
 class ZuPDFCommentStrokeOpacityChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentStrokeOpacityChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
+  ZuPDFCommentStrokeOpacityChangeUndoRedoCmd(int p_pageIndex,
+                                             int p_annotId,
+                                             int p_subtype,
                                              const QDateTime& p_oldDate,
-                                             const QDateTime& p_newDate, double p_oldOpacity,
+                                             const QDateTime& p_newDate,
+                                             double p_oldOpacity,
                                              double p_newOpacity);
   qint64 memoryCost() const override { return 44; }
   // Folds a quick following change into this command.
@@ -155,7 +192,9 @@ class ZuPDFCommentStrokeOpacityChangeUndoRedoCmd
   double newOpacity() const { return m_newOpacity; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   double m_oldOpacity;
@@ -165,15 +204,21 @@ class ZuPDFCommentStrokeOpacityChangeUndoRedoCmd
 class ZuPDFCommentStrokeWidthChangeUndoRedoCmd
     : public ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd {
  public:
-  ZuPDFCommentStrokeWidthChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                           const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                           double p_oldWidth, double p_newWidth);
+  ZuPDFCommentStrokeWidthChangeUndoRedoCmd(int p_pageIndex,
+                                           int p_annotId,
+                                           int p_subtype,
+                                           const QDateTime& p_oldDate,
+                                           const QDateTime& p_newDate,
+                                           double p_oldWidth,
+                                           double p_newWidth);
   qint64 memoryCost() const override { return 44; }
   void updateNewWidth(const QDateTime& p_date, double p_width);
   double newWidth() const { return m_newWidth; }
 
  protected:
-  bool applyValue(bool p_useOld, FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation) override;
+  bool applyValue(bool p_useOld,
+                  FPDF_DOCUMENT p_document,
+                  FPDF_ZU_ANNOTATION p_annotation) override;
 
  private:
   double m_oldWidth;

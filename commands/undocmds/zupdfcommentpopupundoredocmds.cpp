@@ -19,11 +19,13 @@ struct CommentAndPopup {
   FPDF_ZU_ANNOTATION popup = nullptr;
 };
 
-CommentAndPopup find(const ZuPDFAnnotationUndoRedoStep& p_step, int p_subtype, int p_pageIndex,
+CommentAndPopup find(const ZuPDFAnnotationUndoRedoStep& p_step,
+                     int p_subtype,
+                     int p_pageIndex,
                      int p_annotId) {
   CommentAndPopup found;
-  found.annotation = ZuPDFAnnotationIdMarking::topLevel(p_subtype).findById(
-      p_step.document(), p_pageIndex, p_annotId);
+  found.annotation = ZuPDFAnnotationIdMarking::topLevel(p_subtype).findById(p_step.document(),
+                                                                            p_pageIndex, p_annotId);
   if (found.annotation)
     found.popup =
         ZuPDFAnnotationHelper::popupOfAnnotation(p_step.document(), p_pageIndex, found.annotation);
@@ -32,8 +34,11 @@ CommentAndPopup find(const ZuPDFAnnotationUndoRedoStep& p_step, int p_subtype, i
   return found;
 }
 
-void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, int p_bits,
-                  FPDF_ZU_ANNOTATION p_annotation, FPDF_ZU_ANNOTATION p_popup) {
+void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step,
+                  int p_pageIndex,
+                  int p_bits,
+                  FPDF_ZU_ANNOTATION p_annotation,
+                  FPDF_ZU_ANNOTATION p_popup) {
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, p_pageIndex, p_bits);
   report.add(p_annotation);
   report.add(p_popup);
@@ -42,7 +47,10 @@ void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex, in
 
 // The common step of the open/close and the place commands: finds comment and pop-up, lets
 // |p_write| change the pop-up, writes the comment's date and reports both.
-void changePopup(QVariantHash& p_context, int p_subtype, int p_pageIndex, int p_annotId,
+void changePopup(QVariantHash& p_context,
+                 int p_subtype,
+                 int p_pageIndex,
+                 int p_annotId,
                  const QDateTime& p_date,
                  const std::function<void(FPDF_ZU_ANNOTATION p_popup)>& p_write) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
@@ -83,13 +91,21 @@ QString ZuPDFCommentPopupContentChangeUndoRedoCmd::Text::value(bool p_new) const
     return QString::fromUtf8(oldBytes);
   if (!newCompressed.isEmpty())
     return QString::fromUtf8(qUncompress(newCompressed));
-  return QString::fromUtf8(ZuUndoRedoDataCodec::deltaDecode(oldBytes, qUncompress(deltaCompressed)));
+  return QString::fromUtf8(
+      ZuUndoRedoDataCodec::deltaDecode(oldBytes, qUncompress(deltaCompressed)));
 }
 
 ZuPDFCommentPopupContentChangeUndoRedoCmd::ZuPDFCommentPopupContentChangeUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, bool p_contentsChanged, const QString& p_oldContents,
-    const QString& p_newContents, bool p_richContentsChanged, const QString& p_oldRichContents,
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_contentsChanged,
+    const QString& p_oldContents,
+    const QString& p_newContents,
+    bool p_richContentsChanged,
+    const QString& p_oldRichContents,
     const QString& p_newRichContents)
     : m_pageIndex(p_pageIndex),
       m_subtype(p_subtype),
@@ -163,8 +179,7 @@ void ZuPDFCommentPopupCreateUndoRedoCmd::redo(QVariantHash& p_context) {
       step.document(), m_pageIndex, annotation, m_newModificationDate, true);
   if (!popup)
     return;
-  ZuPDFAnnotationIdMarking::popups().assignId(step.document(), m_pageIndex, popup, true,
-                                              m_popupId);
+  ZuPDFAnnotationIdMarking::popups().assignId(step.document(), m_pageIndex, popup, true, m_popupId);
   ZuPDFAnnotationUndoRedoReport created(ZuReportChangeNew, m_pageIndex);
   created.add(popup);
   created.sendTo(step.view());
@@ -195,8 +210,13 @@ void ZuPDFCommentPopupCreateUndoRedoCmd::undo(QVariantHash& p_context) {
 // ---- Open and close ----
 
 ZuPDFCommentPopupOpenCloseUndoRedoCmd::ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, bool p_oldOpen, bool p_newOpen)
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_oldOpen,
+    bool p_newOpen)
     : m_pageIndex(p_pageIndex),
       m_subtype(p_subtype),
       m_oldModificationDate(p_oldDate),
@@ -224,8 +244,13 @@ void ZuPDFCommentPopupOpenCloseUndoRedoCmd::apply(QVariantHash& p_context, bool 
 // ---- Place ----
 
 ZuPDFCommentPopupTransformUndoRedoCmd::ZuPDFCommentPopupTransformUndoRedoCmd(
-    int p_pageIndex, int p_annotId, int p_subtype, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, const FS_RECTF& p_oldRect, const FS_RECTF& p_newRect)
+    int p_pageIndex,
+    int p_annotId,
+    int p_subtype,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    const FS_RECTF& p_oldRect,
+    const FS_RECTF& p_newRect)
     : m_pageIndex(p_pageIndex),
       m_subtype(p_subtype),
       m_oldModificationDate(p_oldDate),

@@ -15,9 +15,13 @@
 // compressed delta against it.
 class ZuPDFCommentPopupContentChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFCommentPopupContentChangeUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                            const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                            bool p_contentsChanged, const QString& p_oldContents,
+  ZuPDFCommentPopupContentChangeUndoRedoCmd(int p_pageIndex,
+                                            int p_annotId,
+                                            int p_subtype,
+                                            const QDateTime& p_oldDate,
+                                            const QDateTime& p_newDate,
+                                            bool p_contentsChanged,
+                                            const QString& p_oldContents,
                                             const QString& p_newContents,
                                             bool p_richContentsChanged,
                                             const QString& p_oldRichContents,
@@ -53,8 +57,12 @@ class ZuPDFCommentPopupContentChangeUndoRedoCmd : public ZuUndoRedoCmd {
 
 class ZuPDFCommentPopupCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFCommentPopupCreateUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype, int p_popupId,
-                                     const QDateTime& p_oldDate, const QDateTime& p_newDate);
+  ZuPDFCommentPopupCreateUndoRedoCmd(int p_pageIndex,
+                                     int p_annotId,
+                                     int p_subtype,
+                                     int p_popupId,
+                                     const QDateTime& p_oldDate,
+                                     const QDateTime& p_newDate);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return 32; }
@@ -70,9 +78,13 @@ class ZuPDFCommentPopupCreateUndoRedoCmd : public ZuUndoRedoCmd {
 
 class ZuPDFCommentPopupOpenCloseUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFCommentPopupOpenCloseUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                        const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                        bool p_oldOpen, bool p_newOpen);
+  ZuPDFCommentPopupOpenCloseUndoRedoCmd(int p_pageIndex,
+                                        int p_annotId,
+                                        int p_subtype,
+                                        const QDateTime& p_oldDate,
+                                        const QDateTime& p_newDate,
+                                        bool p_oldOpen,
+                                        bool p_newOpen);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override { return 30; }
@@ -91,9 +103,13 @@ class ZuPDFCommentPopupOpenCloseUndoRedoCmd : public ZuUndoRedoCmd {
 
 class ZuPDFCommentPopupTransformUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  ZuPDFCommentPopupTransformUndoRedoCmd(int p_pageIndex, int p_annotId, int p_subtype,
-                                        const QDateTime& p_oldDate, const QDateTime& p_newDate,
-                                        const FS_RECTF& p_oldRect, const FS_RECTF& p_newRect);
+  ZuPDFCommentPopupTransformUndoRedoCmd(int p_pageIndex,
+                                        int p_annotId,
+                                        int p_subtype,
+                                        const QDateTime& p_oldDate,
+                                        const QDateTime& p_newDate,
+                                        const FS_RECTF& p_oldRect,
+                                        const FS_RECTF& p_newRect);
   // Folds a further step of the same drag into this command.
   void update(const QDateTime& p_newDate, const FS_RECTF& p_newRect);
   QDateTime lastUpdateTime() const { return m_lastUpdateTime; }

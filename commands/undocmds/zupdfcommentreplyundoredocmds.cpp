@@ -9,7 +9,8 @@
 
 namespace {
 // A state reply changed its parent: the report names the parent.
-void reportStateChange(const ZuPDFAnnotationUndoRedoStep& p_step, int p_pageIndex,
+void reportStateChange(const ZuPDFAnnotationUndoRedoStep& p_step,
+                       int p_pageIndex,
                        FPDF_ZU_ANNOTATION p_parent) {
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, p_pageIndex, 12);
   report.add(p_parent);
@@ -38,11 +39,23 @@ FPDF_ZU_ANNOTATION ZuPDFCommentReplyUndoRedoCmdBase::findParent(FPDF_DOCUMENT p_
 // ---- Marked state ----
 
 ZuPDFCommentMarkedStateChangeUndoRedoCmd::ZuPDFCommentMarkedStateChangeUndoRedoCmd(
-    int p_pageIndex, int p_parentId, int p_subtype, bool p_parentIsResponse, int p_stateId,
-    const QUuid& p_uuid, const QString& p_oldAuthor, const QString& p_newAuthor,
-    const QDateTime& p_oldDate, const QDateTime& p_newDate, bool p_createOnRedo, bool p_oldMarked,
+    int p_pageIndex,
+    int p_parentId,
+    int p_subtype,
+    bool p_parentIsResponse,
+    int p_stateId,
+    const QUuid& p_uuid,
+    const QString& p_oldAuthor,
+    const QString& p_newAuthor,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    bool p_createOnRedo,
+    bool p_oldMarked,
     bool p_newMarked)
-    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex, p_parentId, p_subtype, p_parentIsResponse,
+    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex,
+                                       p_parentId,
+                                       p_subtype,
+                                       p_parentIsResponse,
                                        p_uuid),
       m_oldAuthor(p_oldAuthor),
       m_newAuthor(p_newAuthor),
@@ -74,9 +87,9 @@ void ZuPDFCommentMarkedStateChangeUndoRedoCmd::redo(QVariantHash& p_context) {
   } else {
     if (ZuPDFAnnotationHelper::markedStateAnnotation(step.document(), parent, m_pageIndex))
       return;
-    FPDF_ZU_ANNOTATION state = ZuPDFAnnotationHelper::createMarkedState(
-        step.document(), parent, m_pageIndex, m_uuid, m_newAuthor, m_newModificationDate,
-        m_newMarked);
+    FPDF_ZU_ANNOTATION state =
+        ZuPDFAnnotationHelper::createMarkedState(step.document(), parent, m_pageIndex, m_uuid,
+                                                 m_newAuthor, m_newModificationDate, m_newMarked);
     if (!state)
       return;
     states.assignId(step.document(), m_pageIndex, state, true, m_stateId);
@@ -91,8 +104,8 @@ void ZuPDFCommentMarkedStateChangeUndoRedoCmd::undo(QVariantHash& p_context) {
   FPDF_ZU_ANNOTATION parent = findParent(step.document());
   if (!parent)
     return;
-  FPDF_ZU_ANNOTATION state = ZuPDFAnnotationIdMarking::stateReplies().findById(
-      step.document(), m_pageIndex, m_stateId);
+  FPDF_ZU_ANNOTATION state =
+      ZuPDFAnnotationIdMarking::stateReplies().findById(step.document(), m_pageIndex, m_stateId);
   if (!state)
     return;
   if (m_createOnRedo) {
@@ -109,9 +122,19 @@ void ZuPDFCommentMarkedStateChangeUndoRedoCmd::undo(QVariantHash& p_context) {
 // ---- Response ----
 
 ZuPDFCommentResponseCreateUndoRedoCmd::ZuPDFCommentResponseCreateUndoRedoCmd(
-    int p_pageIndex, int p_parentId, int p_subtype, bool p_parentIsResponse, int p_responseId,
-    const QUuid& p_uuid, const QString& p_author, const QDateTime& p_date, const QString& p_text)
-    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex, p_parentId, p_subtype, p_parentIsResponse,
+    int p_pageIndex,
+    int p_parentId,
+    int p_subtype,
+    bool p_parentIsResponse,
+    int p_responseId,
+    const QUuid& p_uuid,
+    const QString& p_author,
+    const QDateTime& p_date,
+    const QString& p_text)
+    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex,
+                                       p_parentId,
+                                       p_subtype,
+                                       p_parentIsResponse,
                                        p_uuid),
       m_author(p_author),
       m_creationDate(p_date),
@@ -144,8 +167,8 @@ void ZuPDFCommentResponseCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
-  FPDF_ZU_ANNOTATION response = ZuPDFAnnotationIdMarking::responses().findById(
-      step.document(), m_pageIndex, m_responseId);
+  FPDF_ZU_ANNOTATION response =
+      ZuPDFAnnotationIdMarking::responses().findById(step.document(), m_pageIndex, m_responseId);
   if (!response)
     return;
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeDeleted, m_pageIndex);
@@ -158,10 +181,20 @@ void ZuPDFCommentResponseCreateUndoRedoCmd::undo(QVariantHash& p_context) {
 // ---- Review state ----
 
 ZuPDFCommentReviewStateCreateUndoRedoCmd::ZuPDFCommentReviewStateCreateUndoRedoCmd(
-    int p_pageIndex, int p_parentId, int p_subtype, bool p_parentIsResponse, int p_stateId,
-    const QUuid& p_uuid, const QString& p_author, const QDateTime& p_oldDate,
-    const QDateTime& p_newDate, int p_reviewState)
-    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex, p_parentId, p_subtype, p_parentIsResponse,
+    int p_pageIndex,
+    int p_parentId,
+    int p_subtype,
+    bool p_parentIsResponse,
+    int p_stateId,
+    const QUuid& p_uuid,
+    const QString& p_author,
+    const QDateTime& p_oldDate,
+    const QDateTime& p_newDate,
+    int p_reviewState)
+    : ZuPDFCommentReplyUndoRedoCmdBase(p_pageIndex,
+                                       p_parentId,
+                                       p_subtype,
+                                       p_parentIsResponse,
                                        p_uuid),
       m_author(p_author),
       m_oldModificationDate(p_oldDate),
@@ -181,8 +214,7 @@ void ZuPDFCommentReviewStateCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   if (!parent)
     return;
   FPDF_ZU_ANNOTATION state = ZuPDFAnnotationHelper::createReviewState(
-      step.document(), parent, m_pageIndex, m_uuid, m_author, m_newModificationDate,
-      m_reviewState);
+      step.document(), parent, m_pageIndex, m_uuid, m_author, m_newModificationDate, m_reviewState);
   if (!state)
     return;
   // The reply made again is the one undone, with its first creation date.
@@ -200,8 +232,8 @@ void ZuPDFCommentReviewStateCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   FPDF_ZU_ANNOTATION parent = findParent(step.document());
   if (!parent)
     return;
-  FPDF_ZU_ANNOTATION state = ZuPDFAnnotationIdMarking::stateReplies().findById(
-      step.document(), m_pageIndex, m_stateId);
+  FPDF_ZU_ANNOTATION state =
+      ZuPDFAnnotationIdMarking::stateReplies().findById(step.document(), m_pageIndex, m_stateId);
   if (!state)
     return;
   if (!m_creationDate.isValid())

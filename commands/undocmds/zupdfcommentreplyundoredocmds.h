@@ -12,8 +12,11 @@
 
 class ZuPDFCommentReplyUndoRedoCmdBase : public ZuUndoRedoCmd {
  public:
-  ZuPDFCommentReplyUndoRedoCmdBase(int p_pageIndex, int p_parentId, int p_subtype,
-                                   bool p_parentIsResponse, const QUuid& p_uuid);
+  ZuPDFCommentReplyUndoRedoCmdBase(int p_pageIndex,
+                                   int p_parentId,
+                                   int p_subtype,
+                                   bool p_parentIsResponse,
+                                   const QUuid& p_uuid);
 
  protected:
   // The parent, through the response marking or the top-level marking of its subtype.
@@ -28,12 +31,19 @@ class ZuPDFCommentReplyUndoRedoCmdBase : public ZuUndoRedoCmd {
 
 class ZuPDFCommentMarkedStateChangeUndoRedoCmd : public ZuPDFCommentReplyUndoRedoCmdBase {
  public:
-  ZuPDFCommentMarkedStateChangeUndoRedoCmd(int p_pageIndex, int p_parentId, int p_subtype,
-                                           bool p_parentIsResponse, int p_stateId,
-                                           const QUuid& p_uuid, const QString& p_oldAuthor,
-                                           const QString& p_newAuthor, const QDateTime& p_oldDate,
-                                           const QDateTime& p_newDate, bool p_createOnRedo,
-                                           bool p_oldMarked, bool p_newMarked);
+  ZuPDFCommentMarkedStateChangeUndoRedoCmd(int p_pageIndex,
+                                           int p_parentId,
+                                           int p_subtype,
+                                           bool p_parentIsResponse,
+                                           int p_stateId,
+                                           const QUuid& p_uuid,
+                                           const QString& p_oldAuthor,
+                                           const QString& p_newAuthor,
+                                           const QDateTime& p_oldDate,
+                                           const QDateTime& p_newDate,
+                                           bool p_createOnRedo,
+                                           bool p_oldMarked,
+                                           bool p_newMarked);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override;
@@ -51,10 +61,15 @@ class ZuPDFCommentMarkedStateChangeUndoRedoCmd : public ZuPDFCommentReplyUndoRed
 
 class ZuPDFCommentResponseCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRedoCmdBase {
  public:
-  ZuPDFCommentResponseCreateUndoRedoCmd(int p_pageIndex, int p_parentId, int p_subtype,
-                                        bool p_parentIsResponse, int p_responseId,
-                                        const QUuid& p_uuid, const QString& p_author,
-                                        const QDateTime& p_date, const QString& p_text);
+  ZuPDFCommentResponseCreateUndoRedoCmd(int p_pageIndex,
+                                        int p_parentId,
+                                        int p_subtype,
+                                        bool p_parentIsResponse,
+                                        int p_responseId,
+                                        const QUuid& p_uuid,
+                                        const QString& p_author,
+                                        const QDateTime& p_date,
+                                        const QString& p_text);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;
   qint64 memoryCost() const override;
@@ -68,10 +83,15 @@ class ZuPDFCommentResponseCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRedoCm
 
 class ZuPDFCommentReviewStateCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRedoCmdBase {
  public:
-  ZuPDFCommentReviewStateCreateUndoRedoCmd(int p_pageIndex, int p_parentId, int p_subtype,
-                                           bool p_parentIsResponse, int p_stateId,
-                                           const QUuid& p_uuid, const QString& p_author,
-                                           const QDateTime& p_oldDate, const QDateTime& p_newDate,
+  ZuPDFCommentReviewStateCreateUndoRedoCmd(int p_pageIndex,
+                                           int p_parentId,
+                                           int p_subtype,
+                                           bool p_parentIsResponse,
+                                           int p_stateId,
+                                           const QUuid& p_uuid,
+                                           const QString& p_author,
+                                           const QDateTime& p_oldDate,
+                                           const QDateTime& p_newDate,
                                            int p_reviewState);
   void redo(QVariantHash& p_context) override;
   void undo(QVariantHash& p_context) override;

@@ -24,7 +24,8 @@ ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::ZuPDFTableOfContentHeadlineMark
     m_pages.append({page.first, page.second, nullptr});
 }
 
-ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
+ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::
+    ~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() {
   ZuPDFReleaseContentSnapshots(&m_pages);
 }
 

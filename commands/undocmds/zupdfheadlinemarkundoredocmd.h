@@ -12,10 +12,11 @@
 class ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // Takes over the snapshots (page index, content before the edit).
-  ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(bool p_marking,
-                                                  int p_lastHeadlineIdBefore,
-                                                  int p_lastHeadlineIdAfter,
-                                                  const QList<QPair<int, FPDF_CONTENTSNAPSHOT>>& p_pages);
+  ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd(
+      bool p_marking,
+      int p_lastHeadlineIdBefore,
+      int p_lastHeadlineIdAfter,
+      const QList<QPair<int, FPDF_CONTENTSNAPSHOT>>& p_pages);
   ~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() override;
 
   void redo(QVariantHash& p_context) override;

@@ -17,12 +17,16 @@
 #include "pdf/doc/fpdf_zu_objstore.h"
 
 ZuPDFPageObjectIdMarking ZuPDFImageIdMarking() {
-  return ZuPDFPageObjectIdMarking(QStringLiteral("XXZUPDF_Img"), QStringLiteral("ImgId"), FPDF_PAGEOBJ_IMAGE);
+  return ZuPDFPageObjectIdMarking(QStringLiteral("XXZUPDF_Img"), QStringLiteral("ImgId"),
+                                  FPDF_PAGEOBJ_IMAGE);
 }
 
-QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image) {
+QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page,
+                                  FPDF_PAGEOBJECTHOLDER p_holder,
+                                  FPDF_PAGEOBJECT p_image) {
   const int number = FPDFImageObj_GetStreamObjNum(p_image);
-  const unsigned long length = FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, nullptr, 0);
+  const unsigned long length =
+      FPDFPage_GetXObjectReferenceName(p_page, p_holder, number, nullptr, 0);
   if (length < 2)
     return QByteArray();
   QByteArray name(int(length), '\0');
@@ -37,9 +41,13 @@ constexpr int kHandEditorTool = 1;
 
 // Gives the image's stream its old name in the holder's resources; true when the image was
 // marked changed for that, and its holder is to be written again.
-bool renameBack(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image, const QByteArray& p_name) {
+bool renameBack(FPDF_PAGE p_page,
+                FPDF_PAGEOBJECTHOLDER p_holder,
+                FPDF_PAGEOBJECT p_image,
+                const QByteArray& p_name) {
   const int number = FPDFImageObj_GetStreamObjNum(p_image);
-  if (p_name.isEmpty() || number <= 0 || ZuPDFImageResourceName(p_page, p_holder, p_image) == p_name)
+  if (p_name.isEmpty() || number <= 0 ||
+      ZuPDFImageResourceName(p_page, p_holder, p_image) == p_name)
     return false;
   if (!FPDFPage_SetXObjectReferenceName(p_page, p_holder, number, p_name.constData()))
     return false;
@@ -92,7 +100,9 @@ ZuPDFDocument* documentOf(ZuUndoRedoDocumentTarget* p_target) {
 
 // Names every image of the entries that is in its page now.
 // The pages stay open in p_held while the report names their objects.
-void reportPresent(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntry>& p_entries, ZuChangeReport* p_report,
+void reportPresent(ZuPDFDocument* p_document,
+                   const QList<ZuPDFImagePlacementEntry>& p_entries,
+                   ZuChangeReport* p_report,
                    QList<QSharedPointer<ZuPDFPage>>& p_held) {
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   const ZuEngineLock lock;
@@ -105,11 +115,16 @@ void reportPresent(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEnt
     FPDF_PAGEOBJECTHOLDER holder = nullptr;
     p_held.append(page);
     if (FPDF_PAGEOBJECT image = marking.findById(page->handle(), entry.imageId, &holder))
-      p_report->addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+      p_report->addEntity(
+          new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
   }
 }
 
-void removeStreams(FPDF_DOCUMENT p_document, int p_stream, int p_smask, int p_metadata, bool p_keep) {
+void removeStreams(FPDF_DOCUMENT p_document,
+                   int p_stream,
+                   int p_smask,
+                   int p_metadata,
+                   bool p_keep) {
   for (int number : {p_stream, p_smask, p_metadata})
     if (number > 0)
       FPDF_DeleteIndirectObject(p_document, number, 1, p_keep ? 1 : 0);
@@ -122,12 +137,15 @@ void restoreStreams(FPDF_DOCUMENT p_document, int p_stream, int p_smask, int p_m
 }
 
 // Takes the entry's image out of its holder into the entry. The caller holds the lock.
-bool detach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, const QVector<FPDF_PAGE>& p_pages,
+bool detach(ZuPDFDocument* p_document,
+            ZuPDFImagePlacementEntry& p_entry,
+            const QVector<FPDF_PAGE>& p_pages,
             TouchedHolders& p_touched) {
   QSharedPointer<ZuPDFPage> page = p_document->page(p_entry.pageIndex);
   if (!page || !page->handle())
     return false;
-  const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), p_entry.imageId);
+  const ZuPDFPageObjectLocation where =
+      ZuPDFImageIdMarking().findWithLocation(page->handle(), p_entry.imageId);
   if (!where.object)
     return false;
   p_entry.formId = -1;
@@ -140,7 +158,8 @@ bool detach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, const 
   }
   p_entry.index = FPDFPage_GetObjectIndexInHolder(page->handle(), where.holder, where.object);
   p_entry.resourceName = ZuPDFImageResourceName(page->handle(), where.holder, where.object);
-  FPDFImageObj_ResetPageCaches(const_cast<FPDF_PAGE*>(p_pages.constData()), p_pages.size(), where.object);
+  FPDFImageObj_ResetPageCaches(const_cast<FPDF_PAGE*>(p_pages.constData()), p_pages.size(),
+                               where.object);
   if (!FPDFPage_RemoveObjectFromHolder(page->handle(), where.holder, where.object))
     return false;
   p_entry.detached = where.object;
@@ -149,7 +168,9 @@ bool detach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, const 
 }
 
 // Puts the entry's image back into its holder with its id. The caller holds the lock.
-FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_entry, TouchedHolders& p_touched,
+FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document,
+                       ZuPDFImagePlacementEntry& p_entry,
+                       TouchedHolders& p_touched,
                        FPDF_PAGEOBJECTHOLDER* p_holder) {
   QSharedPointer<ZuPDFPage> page = p_document->page(p_entry.pageIndex);
   if (!page || !page->handle() || !p_entry.detached)
@@ -157,7 +178,8 @@ FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_en
   FPDF_PAGEOBJECTHOLDER holder = reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(page->handle());
   int count = FPDFPage_CountObjects(page->handle());
   if (p_entry.formId >= 0)
-    if (FPDF_PAGEOBJECT form = ZuPDFPageObjectIdMarking::forXForms().findById(page->handle(), p_entry.formId))
+    if (FPDF_PAGEOBJECT form =
+            ZuPDFPageObjectIdMarking::forXForms().findById(page->handle(), p_entry.formId))
       if (FPDF_PAGEOBJECTHOLDER inner = FPDFFormObj_GetHolder(form)) {
         holder = inner;
         count = FPDFFormObj_CountObjects(form);
@@ -169,7 +191,8 @@ FPDF_PAGEOBJECT attach(ZuPDFDocument* p_document, ZuPDFImagePlacementEntry& p_en
     FPDFPage_InsertObjectAtIndexInHolder(page->handle(), holder, image, p_entry.index, false);
   else
     FPDFPage_InsertObjectInHolder(page->handle(), holder, image, false);
-  ZuPDFImageIdMarking().assignId(p_document->handle(), page->handle(), image, true, p_entry.imageId);
+  ZuPDFImageIdMarking().assignId(p_document->handle(), page->handle(), image, true,
+                                 p_entry.imageId);
   p_touched.add(page, holder);
   if (holder != reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(page->handle()))
     p_touched.add(page, nullptr);
@@ -187,8 +210,10 @@ void restoreNames(ZuPDFDocument* p_document, const QList<ZuPDFImagePlacementEntr
     QSharedPointer<ZuPDFPage> page = p_document->page(entry.pageIndex);
     if (!page || !page->handle())
       continue;
-    const ZuPDFPageObjectLocation where = ZuPDFImageIdMarking().findWithLocation(page->handle(), entry.imageId);
-    if (where.object && renameBack(page->handle(), where.holder, where.object, entry.resourceName)) {
+    const ZuPDFPageObjectLocation where =
+        ZuPDFImageIdMarking().findWithLocation(page->handle(), entry.imageId);
+    if (where.object &&
+        renameBack(page->handle(), where.holder, where.object, entry.resourceName)) {
       again.add(page, where.holder);
       if (where.formObject)
         again.add(page, nullptr);
@@ -211,7 +236,9 @@ void releaseHeld(FPDF_DOCUMENT p_document, QList<ZuPDFImagePlacementEntry>& p_en
 // removal so that each lands at its old position, and gives them their names back; with
 // |p_ownStreams| each entry's own streams come back first. |p_first| runs under the engine
 // lock before. Reports the images and updates the views.
-void putBack(ZuUndoRedoDocumentTarget* p_target, QList<ZuPDFImagePlacementEntry>& p_entries, bool p_ownStreams,
+void putBack(ZuUndoRedoDocumentTarget* p_target,
+             QList<ZuPDFImagePlacementEntry>& p_entries,
+             bool p_ownStreams,
              const std::function<void()>& p_first) {
   ZuPDFDocument* document = documentOf(p_target);
   if (!document)
@@ -226,14 +253,16 @@ void putBack(ZuUndoRedoDocumentTarget* p_target, QList<ZuPDFImagePlacementEntry>
     for (int i = p_entries.size() - 1; i >= 0; --i) {
       ZuPDFImagePlacementEntry& entry = p_entries[i];
       if (p_ownStreams && entry.detached)
-        restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum);
+        restoreStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum,
+                       entry.metadataObjNum);
       FPDF_PAGEOBJECTHOLDER holder = nullptr;
       FPDF_PAGEOBJECT image = attach(document, entry, touched, &holder);
       if (!image)
         continue;
       if (p_ownStreams)
         entry.streamObjNum = entry.smaskObjNum = entry.metadataObjNum = -1;
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+      report.addEntity(
+          new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
     touched.regenerate();
     restoreNames(document, p_entries);
@@ -242,12 +271,13 @@ void putBack(ZuUndoRedoDocumentTarget* p_target, QList<ZuPDFImagePlacementEntry>
   p_target->updateViews(true, false);
 }
 
-
 }  // namespace
 
 // Create and delete ----------------------------------------------------------------------
 
-void ZuPDFImagePlacementsUndoRedoCmd::addImage(int p_pageIndex, int p_imageId, const QTransform& p_placement) {
+void ZuPDFImagePlacementsUndoRedoCmd::addImage(int p_pageIndex,
+                                               int p_imageId,
+                                               const QTransform& p_placement) {
   ZuPDFImagePlacementEntry entry;
   entry.pageIndex = p_pageIndex;
   entry.imageId = p_imageId;
@@ -269,8 +299,8 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
     return;
   target->clearHoveredAndSelection();
   target->activateTool(kHandEditorTool);
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeDeleted, ZuReportCategoryPageObject);
   QList<QSharedPointer<ZuPDFPage>> held;
   reportPresent(document, m_entries, &report, held);
   target->processChangeReport(&report);
@@ -286,7 +316,8 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
       entry.smaskObjNum = FPDFImageObj_GetSMaskObjNum(entry.detached);
       entry.metadataObjNum = FPDFImageObj_GetMetadataObjNum(entry.detached);
       m_dataSize += qint64(FPDFImageObj_GetDataSize(entry.detached));
-      removeStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum, true);
+      removeStreams(document->handle(), entry.streamObjNum, entry.smaskObjNum, entry.metadataObjNum,
+                    true);
     }
     m_document = document->handle();
     touched.regenerate();
@@ -327,8 +358,8 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
     return;
   target->activateTool(kHandEditorTool);
   target->clearHoveredAndSelection();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeDeleted,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeDeleted, ZuReportCategoryPageObject);
   QList<QSharedPointer<ZuPDFPage>> held;
   reportPresent(document, m_entries, &report, held);
   target->processChangeReport(&report);
@@ -379,7 +410,9 @@ void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
 
 // Transform ------------------------------------------------------------------------------
 
-void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
+void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex,
+                                                  int p_imageId,
+                                                  const QTransform& p_before,
                                                   const QTransform& p_after) {
   m_entries.append(Entry{p_pageIndex, p_imageId, p_before, p_after});
 }
@@ -391,8 +424,8 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
     return;
   target->activateTool(kHandEditorTool);
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
     const ZuEngineLock lock;
@@ -406,7 +439,8 @@ void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo)
         continue;
       ZuPDFImageHelper::setImageMatrix(image, p_undo ? entry.before : entry.after);
       touched.add(page, holder);
-      report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
+      report.addEntity(
+          new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), entry.pageIndex));
     }
     touched.regenerate();
   }
@@ -429,23 +463,30 @@ ZuPDFImageContentUndoRedoCmd::ZuPDFImageContentUndoRedoCmd(int p_pageIndex,
       m_beforeAsJpeg(p_beforeAsJpeg),
       m_afterAsJpeg(p_afterAsJpeg) {}
 
-void ZuPDFImageContentUndoRedoCmd::setJpegData(const QByteArray& p_before, const QByteArray& p_after) {
+void ZuPDFImageContentUndoRedoCmd::setJpegData(const QByteArray& p_before,
+                                               const QByteArray& p_after) {
   m_beforeJpeg = p_before;
   m_afterJpeg = p_after;
 }
 
-void ZuPDFImageContentUndoRedoCmd::addResourceNames(int p_pageIndex, int p_imageId, const QByteArray& p_before,
+void ZuPDFImageContentUndoRedoCmd::addResourceNames(int p_pageIndex,
+                                                    int p_imageId,
+                                                    const QByteArray& p_before,
                                                     const QByteArray& p_after) {
   m_names.append(Names{p_pageIndex, p_imageId, p_before, p_after});
 }
 
-void ZuPDFImageContentUndoRedoCmd::addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before,
+void ZuPDFImageContentUndoRedoCmd::addTransform(int p_pageIndex,
+                                                int p_imageId,
+                                                const QTransform& p_before,
                                                 const QTransform& p_after) {
-  m_transforms.append(ZuPDFImageTransformUndoRedoCmd::Entry{p_pageIndex, p_imageId, p_before, p_after});
+  m_transforms.append(
+      ZuPDFImageTransformUndoRedoCmd::Entry{p_pageIndex, p_imageId, p_before, p_after});
 }
 
 qint64 ZuPDFImageContentUndoRedoCmd::memoryCost() const {
-  return 184 * m_transforms.size() + m_before.size() + m_after.size() + m_beforeJpeg.size() + m_afterJpeg.size() + 10;
+  return 184 * m_transforms.size() + m_before.size() + m_after.size() + m_beforeJpeg.size() +
+         m_afterJpeg.size() + 10;
 }
 
 void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
@@ -455,8 +496,8 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
     return;
   target->activateTool(kHandEditorTool);
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
     const ZuEngineLock lock;
@@ -474,13 +515,16 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
     if (!jpeg.isEmpty())
       result = ZuPDFImageHelper::setImageObjectJpegData(jpeg, image, pages);
     if (result != ZuPDFImageHelper::SetImageDone) {
-      const QImage picture = ZuUndoRedoDataCodec::imageFromByteArray(p_undo ? m_before : m_after, true);
-      result = ZuPDFImageHelper::setImageObjectImage(picture, p_undo ? m_beforeAsJpeg : m_afterAsJpeg, image, pages);
+      const QImage picture =
+          ZuUndoRedoDataCodec::imageFromByteArray(p_undo ? m_before : m_after, true);
+      result = ZuPDFImageHelper::setImageObjectImage(
+          picture, p_undo ? m_beforeAsJpeg : m_afterAsJpeg, image, pages);
     }
     if (result != ZuPDFImageHelper::SetImageDone)
       return;
     touched.add(page, holder);
-    report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
+    report.addEntity(
+        new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
     for (const ZuPDFImageTransformUndoRedoCmd::Entry& entry : m_transforms) {
       QSharedPointer<ZuPDFPage> other = document->page(entry.pageIndex);
       if (!other || !other->handle())
@@ -497,7 +541,8 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
       ZuPDFImageHelper::setImageMatrix(shown, p_undo ? entry.before : entry.after);
       touched.add(other, otherHolder);
       if (shown != image)
-        report.addEntity(new ZuFPDFPageObjectReportEntity(shown, quint64(quintptr(otherHolder)), entry.pageIndex));
+        report.addEntity(new ZuFPDFPageObjectReportEntity(shown, quint64(quintptr(otherHolder)),
+                                                          entry.pageIndex));
     }
     touched.regenerate();
     // The stream is a new object: it takes the name it had in each holder at that state.
@@ -506,8 +551,10 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
       QSharedPointer<ZuPDFPage> other = document->page(names.pageIndex);
       if (!other || !other->handle())
         continue;
-      const ZuPDFPageObjectLocation where = marking.findWithLocation(other->handle(), names.imageId);
-      if (where.object && renameBack(other->handle(), where.holder, where.object, p_undo ? names.before : names.after)) {
+      const ZuPDFPageObjectLocation where =
+          marking.findWithLocation(other->handle(), names.imageId);
+      if (where.object && renameBack(other->handle(), where.holder, where.object,
+                                     p_undo ? names.before : names.after)) {
         again.add(other, where.holder);
         if (where.formObject)
           again.add(other, nullptr);
@@ -521,8 +568,10 @@ void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
 
 // Clip paths -----------------------------------------------------------------------------
 
-ZuPDFImageRemoveAllClipPathsUndoRedoCmd::ZuPDFImageRemoveAllClipPathsUndoRedoCmd(int p_pageIndex, int p_imageId,
-                                                                                 FPDF_CLIPPATH p_clipPath)
+ZuPDFImageRemoveAllClipPathsUndoRedoCmd::ZuPDFImageRemoveAllClipPathsUndoRedoCmd(
+    int p_pageIndex,
+    int p_imageId,
+    FPDF_CLIPPATH p_clipPath)
     : m_pageIndex(p_pageIndex), m_imageId(p_imageId), m_clipPath(p_clipPath) {}
 
 ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() {
@@ -537,8 +586,8 @@ void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, boo
   if (!document)
     return;
   target->activateTool(kHandEditorTool);
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageObject);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageObject);
   TouchedHolders touched;
   {
     const ZuEngineLock lock;
@@ -556,7 +605,8 @@ void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, boo
       FPDFPageObj_RemoveClipPath(image);
     }
     touched.add(page, holder);
-    report.addEntity(new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
+    report.addEntity(
+        new ZuFPDFPageObjectReportEntity(image, quint64(quintptr(holder)), m_pageIndex));
     touched.regenerate();
   }
   target->processChangeReport(&report);

@@ -24,8 +24,8 @@ struct ZuPDFImagePlacementEntry {
   int streamObjNum = -1;
   int smaskObjNum = -1;
   int metadataObjNum = -1;
-  int formId = -1;  // the form XObject holding the image; -1 on the page itself
-  int index = -1;   // its position in its holder's list when it was taken out
+  int formId = -1;          // the form XObject holding the image; -1 on the page itself
+  int index = -1;           // its position in its holder's list when it was taken out
   QByteArray resourceName;  // the name its holder's resources gave its stream
 };
 
@@ -94,7 +94,10 @@ class ZuPDFImageTransformUndoRedoCmd : public ZuUndoRedoCmd {
     QTransform after;
   };
 
-  void addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before, const QTransform& p_after);
+  void addTransform(int p_pageIndex,
+                    int p_imageId,
+                    const QTransform& p_before,
+                    const QTransform& p_after);
   const QList<Entry>& entries() const { return m_entries; }
 
   void redo(QVariantHash& p_context) override { apply(p_context, false); }
@@ -123,8 +126,14 @@ class ZuPDFImageContentUndoRedoCmd : public ZuUndoRedoCmd {
   void setJpegData(const QByteArray& p_before, const QByteArray& p_after);
   // The names the holder of an image object gave its stream before and after the change: each
   // step gives the stream its name back, so that the page's content reads as it did.
-  void addResourceNames(int p_pageIndex, int p_imageId, const QByteArray& p_before, const QByteArray& p_after);
-  void addTransform(int p_pageIndex, int p_imageId, const QTransform& p_before, const QTransform& p_after);
+  void addResourceNames(int p_pageIndex,
+                        int p_imageId,
+                        const QByteArray& p_before,
+                        const QByteArray& p_after);
+  void addTransform(int p_pageIndex,
+                    int p_imageId,
+                    const QTransform& p_before,
+                    const QTransform& p_after);
   const QList<ZuPDFImageTransformUndoRedoCmd::Entry>& transforms() const { return m_transforms; }
 
   void redo(QVariantHash& p_context) override { apply(p_context, false); }
@@ -153,7 +162,9 @@ class ZuPDFImageContentUndoRedoCmd : public ZuUndoRedoCmd {
 };
 
 // The name under which the holder's resources refer to the image's stream; empty for none.
-QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page, FPDF_PAGEOBJECTHOLDER p_holder, FPDF_PAGEOBJECT p_image);
+QByteArray ZuPDFImageResourceName(FPDF_PAGE p_page,
+                                  FPDF_PAGEOBJECTHOLDER p_holder,
+                                  FPDF_PAGEOBJECT p_image);
 
 // The clip path of an image removed; undo gives the saved path back.
 class ZuPDFImageRemoveAllClipPathsUndoRedoCmd : public ZuUndoRedoCmd {

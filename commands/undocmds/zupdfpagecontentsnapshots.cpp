@@ -17,7 +17,8 @@ bool ZuPDFPageContentSnapshots::restoreContent(FPDF_PAGE p_page, bool p_undo) {
   return true;
 }
 
-QSharedPointer<ZuPDFPage> ZuPDFPageContentSnapshots::restoreContent(ZuPDFDocument* p_document, bool p_undo) {
+QSharedPointer<ZuPDFPage> ZuPDFPageContentSnapshots::restoreContent(ZuPDFDocument* p_document,
+                                                                    bool p_undo) {
   QSharedPointer<ZuPDFPage> page = p_document->page(pageIndex, true);
   if (!page || !page->handle() || !restoreContent(page->handle(), p_undo))
     return {};
@@ -30,5 +31,6 @@ void ZuPDFPageContentSnapshots::release() {
 }
 
 qint64 ZuPDFPageContentSnapshots::size() const {
-  return qint64(FPDFContentSnapshot_GetSize(contentBefore) + FPDFContentSnapshot_GetSize(contentAfter));
+  return qint64(FPDFContentSnapshot_GetSize(contentBefore) +
+                FPDFContentSnapshot_GetSize(contentAfter));
 }

@@ -32,7 +32,8 @@ struct ZuPDFPageContentSnapshots {
 // Takes the contents before an edit (snapshot, page index) over into the records of |p_pages|,
 // one a page (made as needed; a page named twice keeps its last one); the list is left empty.
 template <typename Page>
-void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_snapshots, QList<Page>* p_pages) {
+void ZuPDFTakeOverContentSnapshots(QList<QPair<FPDF_CONTENTSNAPSHOT, int>>* p_snapshots,
+                                   QList<Page>* p_pages) {
   for (auto& entry : *p_snapshots) {
     if (!entry.first)
       continue;

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 
-
 #include <cmath>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 
-
 #include <memory>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
@@ -107,7 +106,8 @@ void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_targe
                                                 ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
   int removed = 0;
-  m_savedBytes = takeRangeOut(p_document, m_insertIndex, m_insertedCount, &m_records, &m_privateData, &removed);
+  m_savedBytes = takeRangeOut(p_document, m_insertIndex, m_insertedCount, &m_records,
+                              &m_privateData, &removed);
   renumberAndReport(p_target, m_insertIndex, count - removed, removed >= 1,
                     qMax(0, m_insertIndex - 1));
 }
@@ -115,7 +115,8 @@ void ZuPDFPageInsertUndoRedoCmd::removeInserted(ZuPDFPageUndoRedoTarget* p_targe
 void ZuPDFPageInsertUndoRedoCmd::putInsertedBack(ZuPDFPageUndoRedoTarget* p_target,
                                                  ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
-  const int restored = putRangeBack(p_document, m_insertIndex, m_insertedCount, &m_records, &m_privateData);
+  const int restored =
+      putRangeBack(p_document, m_insertIndex, m_insertedCount, &m_records, &m_privateData);
   m_savedBytes = 0;
   renumberAndReport(p_target, m_insertIndex, count + restored, restored >= 1,
                     m_insertIndex + restored - 1);

@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 
-
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"

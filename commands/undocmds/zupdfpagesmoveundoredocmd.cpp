@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpagesmoveundoredocmd.h"
 
-
 #include <algorithm>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"

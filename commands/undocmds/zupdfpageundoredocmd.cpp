@@ -1,6 +1,5 @@
 #include "commands/undocmds/zupdfpageundoredocmd.h"
 
-
 #include <algorithm>
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"

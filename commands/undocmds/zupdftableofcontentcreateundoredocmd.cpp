@@ -11,7 +11,8 @@
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 
-ZuPDFTableOfContentCreateUndoRedoCmd::ZuPDFTableOfContentCreateUndoRedoCmd(int p_firstPage, int p_pageCount)
+ZuPDFTableOfContentCreateUndoRedoCmd::ZuPDFTableOfContentCreateUndoRedoCmd(int p_firstPage,
+                                                                           int p_pageCount)
     : m_firstPage(p_firstPage), m_pageCount(qMax(0, p_pageCount)) {}
 
 ZuPDFTableOfContentCreateUndoRedoCmd::~ZuPDFTableOfContentCreateUndoRedoCmd() {
@@ -70,8 +71,10 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack(ZuPDFDocument* p_docum
   if (FPDF_GetLastIndirectObjectNumber(document) > m_lastObjectBefore) {
     for (int number : qAsConst(m_removedObjects)) {
       if (FPDF_HasLiveIndirectObject(document, number)) {
-        qWarning("[ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack] object %d is taken; the table stays out",
-                 number);
+        qWarning(
+            "[ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack] object %d is taken; the table "
+            "stays out",
+            number);
         return false;
       }
     }
@@ -113,8 +116,8 @@ void ZuPDFTableOfContentCreateUndoRedoCmd::takePagesOut(ZuPDFPageUndoRedoTarget*
                                                         ZuPDFDocument* p_document) {
   const int count = p_document->pageCount();
   int removed = 0;
-  m_privateDataBytes =
-      takeRangeOut(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData, &removed);
+  m_privateDataBytes = takeRangeOut(p_document, m_firstPage, m_pageCount, &m_removedPages,
+                                    &m_pagePrivateData, &removed);
   if (removed == m_pageCount)
     takeObjectsOut(p_document);
   renumberAndReport(p_target, m_firstPage, count - removed, removed >= 1, 0);
@@ -130,7 +133,8 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::putPagesBack(ZuPDFPageUndoRedoTarget*
     renumberAndReport(p_target, m_firstPage, count, false, -1);
     return false;
   }
-  const int restored = putRangeBack(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData);
+  const int restored =
+      putRangeBack(p_document, m_firstPage, m_pageCount, &m_removedPages, &m_pagePrivateData);
   m_privateDataBytes = 0;
   renumberAndReport(p_target, m_firstPage, count + restored, restored >= 1, m_firstPage);
   return true;

@@ -40,8 +40,8 @@ void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
   document->invalidatePageTexts();
   step.view()->clearHoveredAndSelection();
   step.view()->activateHandTool();
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangeChanged,
-                        ZuReportCategoryPageText);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangeChanged, ZuReportCategoryPageText);
   const QString title =
       p_undo
           ? QCoreApplication::translate("ZuPDFTextBlackenUndoRedoCmd", "Undo text blackening ...")

@@ -39,7 +39,10 @@ void put32(QByteArray* p_bytes, int p_at, quint32 p_value) {
 }
 
 // One 8-bit sample of channel p_channel of pixel p_x in a line of SANE samples.
-int sample(const uchar* p_line, const SANE_Parameters& p_parameters, int p_x, int p_channel,
+int sample(const uchar* p_line,
+           const SANE_Parameters& p_parameters,
+           int p_x,
+           int p_channel,
            int p_channels) {
   if (p_parameters.depth == 16) {
     quint16 value;
@@ -185,7 +188,8 @@ int ZuScanOptionsDialog::findOption(const char* p_name) const {
     const SANE_Option_Descriptor* option = sane_get_option_descriptor(m_device, i);
     if (!option)
       return -1;
-    if (option->name && std::strcmp(option->name, p_name) == 0 && SANE_OPTION_IS_ACTIVE(option->cap))
+    if (option->name && std::strcmp(option->name, p_name) == 0 &&
+        SANE_OPTION_IS_ACTIVE(option->cap))
       return i;
   }
 }
@@ -270,7 +274,8 @@ bool ZuScanOptionsDialog::setNumberOption(const char* p_name, double p_value) {
   const SANE_Option_Descriptor* option = sane_get_option_descriptor(m_device, index);
   if (!option)
     return false;
-  SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(p_value) : SANE_Word(std::lround(p_value));
+  SANE_Word word =
+      option->type == SANE_TYPE_FIXED ? SANE_FIX(p_value) : SANE_Word(std::lround(p_value));
   if (option->constraint_type == SANE_CONSTRAINT_RANGE) {
     word = qBound(option->constraint.range->min, word, option->constraint.range->max);
   }
@@ -285,7 +290,8 @@ bool ZuScanOptionsDialog::applyOptions() {
   if (m_modeBox->isEnabled() && m_modeBox->count() > 0)
     ok = setStringOption(SANE_NAME_SCAN_MODE, m_modeBox->currentText()) && ok;
   if (m_resolutionBox->isEnabled() && m_resolutionBox->count() > 0)
-    ok = setNumberOption(SANE_NAME_SCAN_RESOLUTION, m_resolutionBox->currentText().toDouble()) && ok;
+    ok =
+        setNumberOption(SANE_NAME_SCAN_RESOLUTION, m_resolutionBox->currentText().toDouble()) && ok;
   const int size = m_pageSizeBox->currentIndex();
   if (m_pageSizeBox->isEnabled() && size >= 0) {
     const PageSize& page = kPageSizes[size];
@@ -341,7 +347,8 @@ bool ZuScanOptionsDialog::scanPage(bool* p_end) {
   QByteArray buffer(65536, '\0');
   for (;;) {
     SANE_Int length = 0;
-    status = sane_read(m_device, reinterpret_cast<SANE_Byte*>(buffer.data()), buffer.size(), &length);
+    status =
+        sane_read(m_device, reinterpret_cast<SANE_Byte*>(buffer.data()), buffer.size(), &length);
     if (status == SANE_STATUS_EOF)
       break;
     if (status != SANE_STATUS_GOOD) {
@@ -388,8 +395,9 @@ void ZuScanOptionsDialog::onScanButtonClicked() {
     updateState();
     return;
   }
-  const bool feeder = m_sourceBox->currentText().contains(QStringLiteral("feeder"), Qt::CaseInsensitive) ||
-                      m_sourceBox->currentText().contains(QStringLiteral("ADF"));
+  const bool feeder =
+      m_sourceBox->currentText().contains(QStringLiteral("feeder"), Qt::CaseInsensitive) ||
+      m_sourceBox->currentText().contains(QStringLiteral("ADF"));
   setEnabled(false);
   int scanned = 0;
   bool end = false;

@@ -970,7 +970,8 @@ CPDF_Dictionary* OwnResources(CPDF_Dictionary* stream_dict) {
 
 }  // namespace
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPOwnResources(FPDF_ZU_ANNOTATION annot, int mode) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPOwnResources(FPDF_ZU_ANNOTATION annot,
+                                                                    int mode) {
   CPDF_Dictionary* dict = AnnotDict(annot);
   if (!dict || !ValidMode(mode))
     return 0;

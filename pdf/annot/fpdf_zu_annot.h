@@ -330,7 +330,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetAPStreamData(FPDF_ANNOTATION an
 // Gives the mode's stream a Resources dictionary of its own (an empty one when it has none;
 // a shared one is copied), so that objects written into the appearance put their fonts and
 // states there and never into the page's resources. 1; 0 for null, a bad mode or no stream.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPOwnResources(FPDF_ZU_ANNOTATION annot, int mode);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetAPOwnResources(FPDF_ZU_ANNOTATION annot,
+                                                                    int mode);
 // Adds (or replaces) the graphics state |name| in the resources of the mode's stream, with
 // the stroke opacity CA and the fill opacity ca (each clamped to 0..1), so that the stream's
 // content can select it with "/name gs". 1; 0 for null arguments, an empty or unusable name

@@ -33,9 +33,9 @@ struct ReviewState {
 
 // Indexed by FPDF_REVIEW_STATE 0 to 8.
 constexpr ReviewState kReviewStates[] = {
-    {"Unmarked", "Marked"},  {"Marked", "Marked"},     {"None", "Review"},
-    {"Accepted", "Review"},  {"Rejected", "Review"},   {"Completed", "Review"},
-    {"Cancelled", "Review"}, {"Deferred", "Review"},   {"Future", "Review"},
+    {"Unmarked", "Marked"},  {"Marked", "Marked"},   {"None", "Review"},
+    {"Accepted", "Review"},  {"Rejected", "Review"}, {"Completed", "Review"},
+    {"Cancelled", "Review"}, {"Deferred", "Review"}, {"Future", "Review"},
 };
 
 CPDF_Dictionary* Dict(FPDF_ZU_ANNOTATION annot) {
@@ -202,8 +202,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetPopupOpen(FPDF_ZU_ANNOTATIO
   return open && open->GetInteger() ? 1 : 0;
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetPopupOpen(FPDF_ZU_ANNOTATION popup,
-                                                               int open) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetPopupOpen(FPDF_ZU_ANNOTATION popup, int open) {
   CPDF_Dictionary* dict = Dict(popup);
   if (!IsOfSubtype(dict, Subtype::POPUP))
     return 0;

@@ -90,8 +90,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetPopupParent(FPDF_DOCUMENT d
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_GetPopupOpen(FPDF_ZU_ANNOTATION popup);
 
 // Writes Open of a Popup annotation. 1; 0 for null or another subtype.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetPopupOpen(FPDF_ZU_ANNOTATION popup,
-                                                               int open);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnotDict_SetPopupOpen(FPDF_ZU_ANNOTATION popup, int open);
 
 // Review states ---------------------------------------------------------------------------
 

@@ -52,8 +52,8 @@ FPDF_REMOVEDFIELD HandleOf(ZuRemovedField* record) {
 
 const char* const kBaseNames[] = {"",         "PushButton", "CheckBoxGroup", "RadioButtonGroup",
                                   "ComboBox", "ListBox",    "TextField"};
-const uint32_t kNewFlags[] = {0, kZuFfPushButton, 0, kZuFfRadio | kZuFfNoToggleToOff, kZuFfCombo,
-                              0, 0};
+const uint32_t kNewFlags[] = {0, kZuFfPushButton, 0, kZuFfRadio | kZuFfNoToggleToOff, kZuFfCombo, 0,
+                              0};
 
 void ListSubtree(CPDF_Dictionary* dict,
                  std::set<const CPDF_Dictionary*>* visited,
@@ -196,8 +196,7 @@ WideString ZuObjectText(const CPDF_Object* object) {
 }
 
 CPDF_Stream* ZuNewEmptyStream(CPDF_Document* doc) {
-  return doc->NewIndirect<CPDF_Stream>(pdfium::span<const uint8_t>(),
-                                       doc->New<CPDF_Dictionary>());
+  return doc->NewIndirect<CPDF_Stream>(pdfium::span<const uint8_t>(), doc->New<CPDF_Dictionary>());
 }
 
 CPDF_Dictionary* ZuGroupOf(CPDF_Dictionary* widget) {
@@ -318,7 +317,8 @@ FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFDoc_CreateField(FPDF_DOCUME
   field->SetNewFor<CPDF_String>("DA", ZuGetDefaultFieldDA(), false);
   field->SetNewFor<CPDF_Number>("Q", kind == kZuFieldPushButton ? 1 : 0);
   if (grouped) {
-    CPDF_Dictionary* normal = widget->SetNewFor<CPDF_Dictionary>("AP")->SetNewFor<CPDF_Dictionary>("N");
+    CPDF_Dictionary* normal =
+        widget->SetNewFor<CPDF_Dictionary>("AP")->SetNewFor<CPDF_Dictionary>("N");
     CPDF_Stream* on = ZuNewEmptyStream(doc);
     normal->SetNewFor<CPDF_Reference>(kind == kZuFieldCheckBox ? "CheckBox1" : "RadioButton1", doc,
                                       on->GetObjNum());

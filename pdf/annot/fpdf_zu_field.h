@@ -175,8 +175,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RemoveMappingName(FPDF_DOCUMENT do
 FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetUIStyle(FPDF_ZU_ACROFORM_FIELD field);
 FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetUIStyleChecked(FPDF_ZU_ACROFORM_FIELD field);
 // A style above 1 removes the key.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetUIStyle(FPDF_ZU_ACROFORM_FIELD field,
-                                                         int style);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetUIStyle(FPDF_ZU_ACROFORM_FIELD field, int style);
 // Caption index: 0 normal (CA), 1 rollover (RC), 2 down (AC); buttons only.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_HasCaption(FPDF_ZU_ACROFORM_FIELD field, int index);
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetCaption(FPDF_ZU_ACROFORM_FIELD field,
@@ -196,13 +195,11 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFField_SetCheckStyle(FPDF_ZU_ACROFORM_FIELD fie
 
 // Geometry, alignment, text values --------------------------------------------------------
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetRect(FPDF_ZU_ACROFORM_FIELD field,
-                                                      FS_RECTF* rect);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetRect(FPDF_ZU_ACROFORM_FIELD field, FS_RECTF* rect);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetRect(FPDF_ZU_ACROFORM_FIELD field,
                                                       const FS_RECTF* rect);
 FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetRotation(FPDF_ZU_ACROFORM_FIELD field);
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetRotation(FPDF_ZU_ACROFORM_FIELD field,
-                                                          int angle);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetRotation(FPDF_ZU_ACROFORM_FIELD field, int angle);
 // 0 left, 1 centred, 2 right.
 FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetAlignment(FPDF_ZU_ACROFORM_FIELD field);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetAlignment(FPDF_ZU_ACROFORM_FIELD field, int q);
@@ -211,8 +208,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetMaxLen(FPDF_ZU_ACROFORM_FIELD f
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetTextValue(FPDF_ZU_ACROFORM_FIELD field,
                                                                FPDF_WCHAR* buffer,
                                                                unsigned long buflen);
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFField_GetTextDefaultValue(FPDF_ZU_ACROFORM_FIELD field, FPDF_WCHAR* buffer, unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetTextDefaultValue(FPDF_ZU_ACROFORM_FIELD field,
+                                                                      FPDF_WCHAR* buffer,
+                                                                      unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetTextValue(FPDF_ZU_ACROFORM_FIELD field,
                                                            const FPDF_WCHAR* text,
                                                            unsigned long length);
@@ -226,8 +224,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetTextDefaultValue(FPDF_ZU_ACROFO
 FPDF_EXPORT void FPDF_CALLCONV FPDFForm_ConvertButtonsToGroups(FPDF_DOCUMENT document);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetGroupKidCount(FPDF_ZU_ACROFORM_FIELD field,
                                                                int* count);
-FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV
-FPDFField_GetGroupKid(FPDF_ZU_ACROFORM_FIELD field, int index);
+FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFField_GetGroupKid(FPDF_ZU_ACROFORM_FIELD field,
+                                                                       int index);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetGroupIndex(FPDF_DOCUMENT document,
                                                             FPDF_ZU_ACROFORM_FIELD field,
                                                             int* index);
@@ -281,10 +279,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RemoveAction(FPDF_ZU_ACROFORM_FIEL
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RemoveAAction(FPDF_ZU_ACROFORM_FIELD field, int type);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DisableAction(FPDF_ZU_ACROFORM_FIELD field);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DisableAAction(FPDF_ZU_ACROFORM_FIELD field,
-                                                            int type);
+                                                             int type);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DropActionBackup(FPDF_ZU_ACROFORM_FIELD field);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DropAActionBackup(FPDF_ZU_ACROFORM_FIELD field,
-                                                               int type);
+                                                                int type);
 // The inherited DA, else the AcroForm's DA, else the default; as bytes with a terminating
 // zero (length + 1, copied when |buflen| holds them); 0 for null or a non-widget.
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetDefaultAppearance(FPDF_DOCUMENT document,
@@ -306,11 +304,10 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetOptionLabel(FPDF_ZU_ACROFOR
                                                                  int index,
                                                                  FPDF_WCHAR* buffer,
                                                                  unsigned long buflen);
-FPDF_EXPORT unsigned long FPDF_CALLCONV
-FPDFField_GetOptionExportValue(FPDF_ZU_ACROFORM_FIELD field,
-                               int index,
-                               FPDF_WCHAR* buffer,
-                               unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetOptionExportValue(FPDF_ZU_ACROFORM_FIELD field,
+                                                                       int index,
+                                                                       FPDF_WCHAR* buffer,
+                                                                       unsigned long buflen);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsSelectionByValue(FPDF_ZU_ACROFORM_FIELD field);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsOptionSelected(FPDF_ZU_ACROFORM_FIELD field,
                                                                int index,

@@ -82,8 +82,7 @@ FPDF_EXPORT FPDF_ACTION FPDF_CALLCONV FPDFField_GetAction(FPDF_ZU_ACROFORM_FIELD
   return widget ? FPDFActionFromCPDFDictionary(widget->GetDictFor("A")) : nullptr;
 }
 
-FPDF_EXPORT FPDF_ACTION FPDF_CALLCONV FPDFField_GetAAction(FPDF_ZU_ACROFORM_FIELD field,
-                                                           int type) {
+FPDF_EXPORT FPDF_ACTION FPDF_CALLCONV FPDFField_GetAAction(FPDF_ZU_ACROFORM_FIELD field, int type) {
   CPDF_Dictionary* widget = ZuWidgetDict(field);
   CPDF_Dictionary* aa = widget ? widget->GetDictFor("AA") : nullptr;
   if (!aa || !ValidTrigger(type))
@@ -166,7 +165,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DropActionBackup(FPDF_ZU_ACROFORM_
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_DropAActionBackup(FPDF_ZU_ACROFORM_FIELD field,
-                                                               int type) {
+                                                                int type) {
   CPDF_Dictionary* widget = ZuWidgetDict(field);
   if (!widget || !ValidTrigger(type))
     return 0;

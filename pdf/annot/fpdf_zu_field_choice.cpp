@@ -86,7 +86,9 @@ bool SelectedByValue(const CPDF_Dictionary* dict, int index, const char* key) {
 }
 
 // Sorted (index, write value) pairs of the given indices that have a write value.
-std::vector<std::pair<int, WideString>> Pairs(const CPDF_Array* opt, int count, const int* indices) {
+std::vector<std::pair<int, WideString>> Pairs(const CPDF_Array* opt,
+                                              int count,
+                                              const int* indices) {
   std::vector<std::pair<int, WideString>> pairs;
   for (int i = 0; i < count; ++i) {
     const int index = indices[i];
@@ -186,8 +188,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsSelectionByValue(FPDF_ZU_ACROFOR
     if (!number || !number->IsInteger())
       continue;
     const int index = number->GetInteger();
-    const WideString match =
-        index >= 0 && static_cast<size_t>(index) < opt->size() ? MatchValue(opt, index) : WideString();
+    const WideString match = index >= 0 && static_cast<size_t>(index) < opt->size()
+                                 ? MatchValue(opt, index)
+                                 : WideString();
     if (match.IsEmpty() || std::find(values.begin(), values.end(), match) == values.end())
       return 1;
   }
@@ -285,5 +288,6 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetChoiceFlag(FPDF_ZU_ACROFORM_FIE
   if (!widget || index < 0 || index > 4)
     return 0;
   const uint32_t flags = ZuFieldFlags(widget);
-  return FPDFField_SetFlags(field, on ? (flags | kChoiceFlags[index]) : (flags & ~kChoiceFlags[index]));
+  return FPDFField_SetFlags(field,
+                            on ? (flags | kChoiceFlags[index]) : (flags & ~kChoiceFlags[index]));
 }

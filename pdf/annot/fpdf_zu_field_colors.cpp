@@ -143,8 +143,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetTextColor(FPDF_DOCUMENT documen
   const ByteString current = CurrentDA(doc, widget);
   CPDF_DefaultAppearance parsed(current);
   float size = 0;
-  const ByteString font =
-      parsed.GetFont(&size).value_or(ZuGetDefaultFieldFontAlias());
+  const ByteString font = parsed.GetFont(&size).value_or(ZuGetDefaultFieldFontAlias());
   const int kind = ZuFieldKindOf(widget);
   const bool from_parent = kind == kZuFieldCheckBox || kind == kZuFieldRadioButton;
   CPDF_Dictionary* target = ZuFindFieldDict(widget, !from_parent, "DA");
@@ -152,10 +151,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetTextColor(FPDF_DOCUMENT documen
     return 0;
   if (from_parent)
     widget->RemoveFor("DA");
-  const ByteString da = "/" + font + " " + Number(size) + " Tf " +
-                        Number(std::min(r, 255u) / 255.0f) + " " +
-                        Number(std::min(g, 255u) / 255.0f) + " " +
-                        Number(std::min(b, 255u) / 255.0f) + " rg";
+  const ByteString da =
+      "/" + font + " " + Number(size) + " Tf " + Number(std::min(r, 255u) / 255.0f) + " " +
+      Number(std::min(g, 255u) / 255.0f) + " " + Number(std::min(b, 255u) / 255.0f) + " rg";
   target->SetNewFor<CPDF_String>("DA", da, false);
   return 1;
 }

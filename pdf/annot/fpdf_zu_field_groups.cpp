@@ -191,8 +191,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetGroupKidCount(FPDF_ZU_ACROFORM_
   return 1;
 }
 
-FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV
-FPDFField_GetGroupKid(FPDF_ZU_ACROFORM_FIELD field, int index) {
+FPDF_EXPORT FPDF_ZU_ACROFORM_FIELD FPDF_CALLCONV FPDFField_GetGroupKid(FPDF_ZU_ACROFORM_FIELD field,
+                                                                       int index) {
   CPDF_Dictionary* group = ZuGroupOf(ButtonWidget(field));
   if (!group || index < 0)
     return nullptr;
@@ -371,8 +371,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_ConvertOptToOnStates(FPDF_DOCUMENT
   if (!to_opt) {
     for (int i = 0; i < count; ++i) {
       CPDF_Dictionary* kid = KidAt(group, i);
-      const WideString value = static_cast<size_t>(i) < opt->size() ? opt->GetUnicodeTextAt(i)
-                                                                     : WideString();
+      const WideString value =
+          static_cast<size_t>(i) < opt->size() ? opt->GetUnicodeTextAt(i) : WideString();
       ByteString name;
       for (size_t c = 0; c < value.GetLength(); ++c)
         name += static_cast<char>(value[c] & 0xFF);
@@ -501,8 +501,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_RemoveFromGroup(FPDF_DOCUMENT docu
       opt->RemoveAt(at);
   }
   group->SetNewFor<CPDF_String>(
-      "T", ZuMakeUniqueFieldName(container, kind == kZuFieldCheckBox ? "CheckBoxGroup"
-                                                                     : "RadioButtonGroup"),
+      "T",
+      ZuMakeUniqueFieldName(container,
+                            kind == kZuFieldCheckBox ? "CheckBoxGroup" : "RadioButtonGroup"),
       false);
   kid->SetNewFor<CPDF_Reference>("Parent", doc, group->GetObjNum());
   container->AppendNew<CPDF_Reference>(doc, group->GetObjNum());

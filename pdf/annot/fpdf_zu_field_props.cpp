@@ -197,8 +197,8 @@ static FPDF_BOOL SetRadioBit(FPDF_ZU_ACROFORM_FIELD field, uint32_t bit, int on)
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_GetNoToggleToOff(FPDF_ZU_ACROFORM_FIELD field,
                                                                int* value) {
-  return GetBit(ZuWidgetOfKind(field, kZuFieldRadioButton, kZuFieldRadioButton),
-                kZuFfNoToggleToOff, value);
+  return GetBit(ZuWidgetOfKind(field, kZuFieldRadioButton, kZuFieldRadioButton), kZuFfNoToggleToOff,
+                value);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetNoToggleToOff(FPDF_ZU_ACROFORM_FIELD field,
@@ -368,8 +368,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetUIStyleChecked(FPDF_ZU_ACROFORM_FIELD
   return FPDFField_GetUIStyle(field);
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetUIStyle(FPDF_ZU_ACROFORM_FIELD field,
-                                                         int style) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetUIStyle(FPDF_ZU_ACROFORM_FIELD field, int style) {
   if (!field)
     return 0;
   if (FPDFField_GetUIStyle(field) == style)
@@ -404,7 +403,8 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFField_GetCaption(FPDF_ZU_ACROFORM_FI
                                                              unsigned long buflen) {
   if (!FPDFField_HasCaption(field, index))
     return 0;
-  return ZuCopyText(true, ZuFieldDict(field)->GetDictFor("MK")->GetUnicodeTextFor(kCaptionKeys[index]),
+  return ZuCopyText(true,
+                    ZuFieldDict(field)->GetDictFor("MK")->GetUnicodeTextFor(kCaptionKeys[index]),
                     buffer, buflen);
 }
 
@@ -501,8 +501,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFField_GetRotation(FPDF_ZU_ACROFORM_FIELD field
   return angle < 0 ? 0 : angle;
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetRotation(FPDF_ZU_ACROFORM_FIELD field,
-                                                          int angle) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_SetRotation(FPDF_ZU_ACROFORM_FIELD field, int angle) {
   CPDF_Dictionary* widget = ZuWidgetDict(field);
   const int reduced = ReduceAngle(angle);
   if (!widget || reduced < 0)

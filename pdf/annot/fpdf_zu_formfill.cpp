@@ -112,7 +112,7 @@ bool RunSourceScript(FPDF_FORMHANDLE handle,
 }  // namespace
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_GetFormFieldHighlightAlpha(FPDF_FORMHANDLE hHandle,
-                                                              unsigned char* alpha) {
+                                                               unsigned char* alpha) {
   if (!alpha)
     return;
   CPDFSDK_FormFillEnvironment* env = Env(hHandle);
@@ -126,8 +126,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_HasPageView(FPDF_FORMHANDLE hHandle, FP
 }
 
 FPDF_EXPORT void FPDF_CALLCONV FORM_DoWidgetPageAAction(FPDF_FORMHANDLE hHandle,
-                                                       FPDF_ZU_ACROFORM_FIELD widget,
-                                                       int type) {
+                                                        FPDF_ZU_ACROFORM_FIELD widget,
+                                                        int type) {
   CPDFSDK_FormFillEnvironment* env = Env(hHandle);
   CPDF_InteractiveForm* form = FormOf(env);
   CPDF_Dictionary* dict = ZuDictFromHandle(widget);
@@ -156,7 +156,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetForm(FPDF_FORMHANDLE hHandle) {
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoResetFormAction(FPDF_FORMHANDLE hHandle,
-                                                          FPDF_ACTION action) {
+                                                           FPDF_ACTION action) {
   CPDFSDK_FormFillEnvironment* env = Env(hHandle);
   CPDF_InteractiveForm* form = FormOf(env);
   if (!form || !ZuDictFromHandle(action))
@@ -182,10 +182,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoResetFormAction(FPDF_FORMHANDLE hHand
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetFields(FPDF_FORMHANDLE hHandle,
-                                                    int bSelected,
-                                                    int bExclude,
-                                                    const FPDF_ZU_ACROFORM_FIELD* widgets,
-                                                    int count) {
+                                                     int bSelected,
+                                                     int bExclude,
+                                                     const FPDF_ZU_ACROFORM_FIELD* widgets,
+                                                     int count) {
   CPDF_InteractiveForm* form = FormOf(Env(hHandle));
   if (!form)
     return false;
@@ -223,8 +223,8 @@ FORM_CheckRequiredFieldsOf(FPDF_FORMHANDLE hHandle,
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FORM_ExportFormToFDF(FPDF_FORMHANDLE hHandle,
-                                                            char* buffer,
-                                                            unsigned long length) {
+                                                             char* buffer,
+                                                             unsigned long length) {
   return ExportFDF(hHandle, buffer, length, false, false, nullptr, 0);
 }
 
@@ -240,15 +240,15 @@ FORM_ExportFieldsToFDF(FPDF_FORMHANDLE hHandle,
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoBookmarkJavaScriptAction(FPDF_FORMHANDLE hHandle,
-                                                                   FPDF_BOOKMARK bookmark,
-                                                                   FPDF_ACTION action) {
+                                                                    FPDF_BOOKMARK bookmark,
+                                                                    FPDF_ACTION action) {
   return RunSourceScript(hHandle, bookmark, action,
                          [](IJS_EventContext* context) { context->OnBookmark_MouseUp(); });
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoLinkJavaScriptAction(FPDF_FORMHANDLE hHandle,
-                                                               FPDF_LINK link,
-                                                               FPDF_ACTION action) {
+                                                                FPDF_LINK link,
+                                                                FPDF_ACTION action) {
   return RunSourceScript(hHandle, link, action,
                          [](IJS_EventContext* context) { context->OnLink_MouseUp(); });
 }

@@ -438,7 +438,7 @@ void ZuGenerateStyledTextFieldAP(CPDF_Document* doc, CPDF_Dictionary* widget) {
   const uint32_t ff = setup.field_flags;
   uint32_t flags = AlignmentFlags(setup.q);
   flags |= (ff & pdfium::form_flags::kTextMultiline) ? (kZuTextMultiLine | kZuTextWordWrap)
-                                                    : kZuTextVCenter;
+                                                     : kZuTextVCenter;
   if (ff & pdfium::form_flags::kTextPassword)
     flags |= kZuTextPassword;
   if (ZuCombCellCount(*widget) > 0)

@@ -163,9 +163,9 @@ WideString UnencodableCharacters(CPDF_Font* font, const WideString& text) {
 }  // namespace
 
 void ZuWriteColorOperator(fxcrt::ostringstream* out, const CFX_Color& color, bool stroke) {
-  zu_annot_ap::WriteColor(out, color,
-                          stroke ? zu_annot_ap::PaintOperation::kStroke
-                                 : zu_annot_ap::PaintOperation::kFill);
+  zu_annot_ap::WriteColor(
+      out, color,
+      stroke ? zu_annot_ap::PaintOperation::kStroke : zu_annot_ap::PaintOperation::kFill);
 }
 
 void ZuWriteRoundedRect(fxcrt::ostringstream* out,
@@ -184,8 +184,7 @@ void ZuWriteRoundedRect(fxcrt::ostringstream* out,
     return;
   const float corner = std::min({radius, r.Width() / 2, r.Height() / 2});
   const float k = corner / 2;
-  FinishShape(out, r, paint, shading_name,
-              zu_annot_ap::GetCornerPath(r, corner, corner, k, k));
+  FinishShape(out, r, paint, shading_name, zu_annot_ap::GetCornerPath(r, corner, corner, k, k));
 }
 
 void ZuWriteEllipse(fxcrt::ostringstream* out,
@@ -203,9 +202,9 @@ void ZuWriteEllipse(fxcrt::ostringstream* out,
     return;
   const float a = r.Width() / 2;
   const float b = r.Height() / 2;
-  FinishShape(out, r, paint, shading_name,
-              zu_annot_ap::GetCornerPath(r, a, b, kEllipseCornerFactor * a,
-                                         kEllipseCornerFactor * b));
+  FinishShape(
+      out, r, paint, shading_name,
+      zu_annot_ap::GetCornerPath(r, a, b, kEllipseCornerFactor * a, kEllipseCornerFactor * b));
 }
 
 void ZuWriteCheckMark(fxcrt::ostringstream* out,

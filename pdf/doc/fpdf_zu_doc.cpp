@@ -288,7 +288,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_StreamsReadPlain(FPDF_DOCUMENT document
     if (!stream)
       continue;
     const CPDF_Dictionary* dict = stream->GetDict();
-    const bool content = contents.count(number) > 0 || (dict && dict->GetNameFor("Subtype") == "Form");
+    const bool content =
+        contents.count(number) > 0 || (dict && dict->GetNameFor("Subtype") == "Form");
     const int plain = StreamReadsPlain(stream, content);
     if (plain == 0)
       return 0;

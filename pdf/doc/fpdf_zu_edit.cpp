@@ -83,8 +83,7 @@ void InsertObject(FPDF_PAGE page,
       return;
     position = index;
   } else if (after) {
-    const int after_index =
-        pHolder->GetPageObjectIndex(CPDFPageObjectFromFPDFPageObject(after));
+    const int after_index = pHolder->GetPageObjectIndex(CPDFPageObjectFromFPDFPageObject(after));
     if (after_index < 0)
       return;
     position = after_index + 1;
@@ -117,12 +116,11 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectInHolder(FPDF_PAGE page,
   InsertObject(page, holder, page_obj, 0, false, nullptr, bNewStreamIfLast);
 }
 
-FPDF_EXPORT void FPDF_CALLCONV
-FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
-                                     FPDF_PAGEOBJECTHOLDER holder,
-                                     FPDF_PAGEOBJECT page_obj,
-                                     int index,
-                                     int bNewStreamIfLast) {
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
+                                                                    FPDF_PAGEOBJECTHOLDER holder,
+                                                                    FPDF_PAGEOBJECT page_obj,
+                                                                    int index,
+                                                                    int bNewStreamIfLast) {
   InsertObject(page, holder, page_obj, index, true, nullptr, bNewStreamIfLast);
 }
 
@@ -148,8 +146,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndexInHolder(FPDF_PAGE page,
   return ChooseHolder(page, pPage, holder)->GetPageObjectIndex(pObj);
 }
 
-FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV
-FPDFPage_GetObjectFromHolder(FPDF_PAGE page, FPDF_PAGEOBJECTHOLDER holder, int index) {
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPage_GetObjectFromHolder(FPDF_PAGE page,
+                                                                       FPDF_PAGEOBJECTHOLDER holder,
+                                                                       int index) {
   CPDF_Page* pPage = CheckedPage(page);
   if (!pPage || index < 0)
     return nullptr;
@@ -261,8 +260,7 @@ FPDF_EXPORT FPDF_PAGEOBJECTHOLDER FPDF_CALLCONV FPDFFormObj_GetHolder(FPDF_PAGEO
   return reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(pHolder);
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateContent(FPDF_PAGE page,
-                                                             int bRegenerateForms) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateContent(FPDF_PAGE page, int bRegenerateForms) {
   return FPDFPage_GenerateHolderContent(page, nullptr, bRegenerateForms);
 }
 
@@ -293,7 +291,8 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
   if (!pPage || objnum <= 0)
     return 0;
   CPDF_Dictionary* resources = ChooseHolder(page, pPage, holder)->GetResources();
-  RetainPtr<CPDF_Dictionary> xobjects = resources ? resources->GetMutableDictFor("XObject") : nullptr;
+  RetainPtr<CPDF_Dictionary> xobjects =
+      resources ? resources->GetMutableDictFor("XObject") : nullptr;
   if (!xobjects)
     return 0;
   int dropped = 0;
@@ -325,11 +324,12 @@ bool RefersTo(const CPDF_Object* value, int objnum) {
 
 }  // namespace
 
-FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
-                                                                         FPDF_PAGEOBJECTHOLDER holder,
-                                                                         int objnum,
-                                                                         char* buffer,
-                                                                         unsigned long length) {
+FPDF_EXPORT unsigned long FPDF_CALLCONV
+FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
+                                 FPDF_PAGEOBJECTHOLDER holder,
+                                 int objnum,
+                                 char* buffer,
+                                 unsigned long length) {
   RetainPtr<CPDF_Dictionary> xobjects = objnum > 0 ? XObjectsOf(page, holder) : nullptr;
   if (!xobjects)
     return 0;
@@ -348,7 +348,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE p
                                                                      FPDF_PAGEOBJECTHOLDER holder,
                                                                      int objnum,
                                                                      FPDF_BYTESTRING name) {
-  RetainPtr<CPDF_Dictionary> xobjects = objnum > 0 && name && *name ? XObjectsOf(page, holder) : nullptr;
+  RetainPtr<CPDF_Dictionary> xobjects =
+      objnum > 0 && name && *name ? XObjectsOf(page, holder) : nullptr;
   CPDF_Page* pPage = CheckedPage(page);
   if (!xobjects || !pPage)
     return false;
@@ -356,8 +357,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_SetXObjectReferenceName(FPDF_PAGE p
   for (const ByteString& key : xobjects->GetKeys())
     if (key != wanted && RefersTo(xobjects->GetObjectFor(key), objnum))
       xobjects->RemoveFor(key);
-  xobjects->SetNewFor<CPDF_Reference>(wanted, pPage->GetDocument(),
-                                      static_cast<uint32_t>(objnum));
+  xobjects->SetNewFor<CPDF_Reference>(wanted, pPage->GetDocument(), static_cast<uint32_t>(objnum));
   return true;
 }
 

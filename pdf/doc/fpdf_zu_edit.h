@@ -35,12 +35,11 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectInHolder(FPDF_PAGE page,
 
 // Inserts |page_obj| before position |index| (0 to count) of the holder's list;
 // destroys it when the page check fails or |index| is out of range.
-FPDF_EXPORT void FPDF_CALLCONV
-FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
-                                     FPDF_PAGEOBJECTHOLDER holder,
-                                     FPDF_PAGEOBJECT page_obj,
-                                     int index,
-                                     int bNewStreamIfLast);
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObjectAtIndexInHolder(FPDF_PAGE page,
+                                                                    FPDF_PAGEOBJECTHOLDER holder,
+                                                                    FPDF_PAGEOBJECT page_obj,
+                                                                    int index,
+                                                                    int bNewStreamIfLast);
 
 // Inserts |page_obj| right behind |after| in the holder's list (appends for a null
 // |after|); destroys it when the page check fails or |after| is not in the list.
@@ -61,8 +60,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetObjectIndexInHolder(FPDF_PAGE page,
 
 // Object at |index| of the holder's list; null on a failed page check or an index
 // out of range.
-FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV
-FPDFPage_GetObjectFromHolder(FPDF_PAGE page, FPDF_PAGEOBJECTHOLDER holder, int index);
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPage_GetObjectFromHolder(FPDF_PAGE page,
+                                                                       FPDF_PAGEOBJECTHOLDER holder,
+                                                                       int index);
 
 // Takes |page_obj| out of the holder's list without destroying it; the caller owns
 // it then. 1 on success; 0 for a null object, a failed page check or an object not in
@@ -113,11 +113,12 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_DropXObjectReferences(FPDF_PAGE page,
 // The name under which the holder's resources (its /XObject dictionary) refer to object
 // |objnum|, NUL-terminated into |buffer| when |length| suffices; the length it needs, 0 when
 // no name refers to it or the page check fails.
-FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
-                                                                         FPDF_PAGEOBJECTHOLDER holder,
-                                                                         int objnum,
-                                                                         char* buffer,
-                                                                         unsigned long length);
+FPDF_EXPORT unsigned long FPDF_CALLCONV
+FPDFPage_GetXObjectReferenceName(FPDF_PAGE page,
+                                 FPDF_PAGEOBJECTHOLDER holder,
+                                 int objnum,
+                                 char* buffer,
+                                 unsigned long length);
 
 // Makes |name| the one name of the holder's resources that refers to object |objnum| (other
 // names referring to it are removed; an object |name| referred to before is no longer named).

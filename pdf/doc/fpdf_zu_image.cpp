@@ -51,8 +51,8 @@ int SubStreamObjNum(FPDF_PAGEOBJECT object, const char* key) {
 FPDF_BITMAP To8Bit(RetainPtr<CFX_DIBBase> source, bool convert_one_bit_only) {
   RetainPtr<CFX_DIBitmap> bitmap;
   if (source->GetBPP() == 1 || (!convert_one_bit_only && source->GetBPP() != 8))
-    bitmap = source->ConvertTo(convert_one_bit_only ? FXDIB_Format::k8bppRgb
-                                                    : FXDIB_Format::k8bppMask);
+    bitmap =
+        source->ConvertTo(convert_one_bit_only ? FXDIB_Format::k8bppRgb : FXDIB_Format::k8bppMask);
   else
     bitmap = source->Realize();
   return bitmap ? FPDFBitmapFromCFXDIBitmap(bitmap.Leak()) : nullptr;
@@ -94,8 +94,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_GetBitmapAndMask(FPDF_PAGE page
         const CPDF_Stream* mask_stream = dict->GetStreamFor("SMask");
         if (!mask_stream)
           mask_stream = dict->GetStreamFor("Mask");
-        *maskInterpolate =
-            mask_stream && mask_stream->GetDict()->GetIntegerFor("Interpolate") != 0;
+        *maskInterpolate = mask_stream && mask_stream->GetDict()->GetIntegerFor("Interpolate") != 0;
       }
       *mask = To8Bit(mask_dib, /*convert_one_bit_only=*/false);
     }
@@ -108,8 +107,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_HasSingleFilter(FPDF_PAGEOBJECT
   if (!filter || FPDFImageObj_GetImageFilterCount(image_object) != 1)
     return false;
   const CPDF_Object* value = ImageOf(image_object)->GetDict()->GetDirectObjectFor("Filter");
-  const ByteString name =
-      value->IsArray() ? value->AsArray()->GetStringAt(0) : value->GetString();
+  const ByteString name = value->IsArray() ? value->AsArray()->GetStringAt(0) : value->GetString();
   return name == filter;
 }
 

@@ -22,8 +22,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_DeleteIndirectObject(FPDF_DOCUMENT docu
   return 1;
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT document,
-                                                               int objnum) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT document, int objnum) {
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   if (!doc)
     return 0;
@@ -62,8 +61,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SetLastIndirectObjectNumber(FPDF_DOCUME
   return 1;
 }
 
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document,
-                                                               int objnum) {
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document, int objnum) {
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   if (!doc || objnum <= 0)
     return 0;
@@ -143,8 +141,6 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_FindReferencedObjects(FPDF_DOCUMENT doc
   }
   return 1;
 }
-
-
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT document,
                                                                const int* objnums,

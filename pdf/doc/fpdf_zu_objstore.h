@@ -29,8 +29,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_DeleteIndirectObject(FPDF_DOCUMENT docu
 
 // Puts the object kept under |objnum| back under its number and unmarks the number.
 // 1 whenever a document is given (the restore itself may have found nothing), 0 without.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT document,
-                                                               int objnum);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_RestoreIndirectObject(FPDF_DOCUMENT document, int objnum);
 
 // Purges the record's kept object for good (its number stays marked), frees the record
 // and sets |*record| to null. 1 on success; 0 when |record| or |*record| is null.
@@ -45,8 +44,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SetLastIndirectObjectNumber(FPDF_DOCUME
                                                                      int objnum);
 
 // 1 when object |objnum| is among the live objects (parsed or made); 0 otherwise.
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document,
-                                                               int objnum);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasLiveIndirectObject(FPDF_DOCUMENT document, int objnum);
 
 // Which of the objects numbered |first| to |last| the document's other live objects refer
 // to, directly or through objects of that range: |referenced| (|last| - |first| + 1 bytes)

@@ -81,10 +81,9 @@ FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV FPDFPage_GetPieceInfo(FPDF_PAGE page,
   return HandleFromDict(FindPieceInfo(PageObjectOf(page), app_name));
 }
 
-FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV
-FPDF_GetOrCreatePieceInfo(FPDF_DOCUMENT document,
-                          FPDF_BYTESTRING app_name,
-                          FPDF_BYTESTRING last_modified) {
+FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV FPDF_GetOrCreatePieceInfo(FPDF_DOCUMENT document,
+                                                                    FPDF_BYTESTRING app_name,
+                                                                    FPDF_BYTESTRING last_modified) {
   return HandleFromDict(GetOrCreatePieceInfo(CatalogOf(document), app_name, last_modified));
 }
 

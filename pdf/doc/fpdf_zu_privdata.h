@@ -42,10 +42,9 @@ FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV FPDFPage_GetPieceInfo(FPDF_PAGE page,
 // |last_modified| as "LastModified" as needed (an existing non-empty "LastModified" stays
 // unless "Private" had to be made). Null without a document or catalog, or for a null or
 // empty name or a null text.
-FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV
-FPDF_GetOrCreatePieceInfo(FPDF_DOCUMENT document,
-                          FPDF_BYTESTRING app_name,
-                          FPDF_BYTESTRING last_modified);
+FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV FPDF_GetOrCreatePieceInfo(FPDF_DOCUMENT document,
+                                                                    FPDF_BYTESTRING app_name,
+                                                                    FPDF_BYTESTRING last_modified);
 
 // The same for the page dictionary; null unless its "Type" is "Page".
 FPDF_EXPORT FPDF_DICTIONARY FPDF_CALLCONV

@@ -56,8 +56,7 @@ std::string ZuPackContent(const uint8_t* data, size_t size) {
   if (size > 0) {
     uLongf bound = compressBound(static_cast<uLong>(size));
     std::vector<Bytef> buf(bound);
-    if (compress2(buf.data(), &bound, data, static_cast<uLong>(size), 9) == Z_OK &&
-        bound < size) {
+    if (compress2(buf.data(), &bound, data, static_cast<uLong>(size), 9) == Z_OK && bound < size) {
       out.assign(reinterpret_cast<const char*>(buf.data()), bound);
       AppendLength(&out, static_cast<uint32_t>(size));
       out.push_back(1);
@@ -84,8 +83,8 @@ std::string ZuUnpackContent(const std::string& packed) {
   std::string out(length, '\0');
   uLongf produced = length;
   if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &produced,
-                 reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(payload)) !=
-      Z_OK) {
+                 reinterpret_cast<const Bytef*>(packed.data()),
+                 static_cast<uLong>(payload)) != Z_OK) {
     return std::string();
   }
   out.resize(produced);
@@ -102,8 +101,7 @@ Packed PackStream(const CPDF_Stream* stream) {
 
 void WriteEntry(CPDF_Stream* stream, const Packed& packed) {
   const std::string bytes = ZuUnpackContent(packed);
-  stream->SetDataAndRemoveFilter(
-      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  stream->SetDataAndRemoveFilter({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 // The page's content streams in "Contents" order, up to the first element that does not
@@ -274,7 +272,7 @@ void RestoreForms(CPDF_Page* page, const Snapshot& snap) {
 }  // namespace
 
 FPDF_EXPORT FPDF_CONTENTSNAPSHOT FPDF_CALLCONV FPDFPage_SaveContentSnapshot(FPDF_PAGE page,
-                                                                          int bPageStreamsOnly) {
+                                                                            int bPageStreamsOnly) {
   CPDF_Page* pPage = ZuCheckedPage(page);
   if (!pPage)
     return nullptr;

@@ -20,7 +20,7 @@ typedef struct fpdf_contentsnapshot_t__* FPDF_CONTENTSNAPSHOT;
 // form XObjects met on the page's object list, with one reference for the caller; null
 // for a handle that is not a loaded page.
 FPDF_EXPORT FPDF_CONTENTSNAPSHOT FPDF_CALLCONV FPDFPage_SaveContentSnapshot(FPDF_PAGE page,
-                                                                          int bPageStreamsOnly);
+                                                                            int bPageStreamsOnly);
 
 // Writes the snapshot's bytes back into the page's stored content streams and forms
 // (unencoded). The loaded page no longer matches its stored content afterwards: close it

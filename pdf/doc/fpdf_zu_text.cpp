@@ -99,7 +99,8 @@ bool Type1Portions(pdfium::span<const uint8_t> p_data,
   size_t trailer = text.rfind("cleartomark");
   if (trailer == std::string::npos || trailer < start)
     trailer = n;
-  while (trailer > start && (text[trailer - 1] == '0' || isspace(static_cast<unsigned char>(text[trailer - 1]))))
+  while (trailer > start &&
+         (text[trailer - 1] == '0' || isspace(static_cast<unsigned char>(text[trailer - 1]))))
     --trailer;
   if (!hexadecimal) {
     p_out->assign(d, d + n);
@@ -111,7 +112,10 @@ bool Type1Portions(pdfium::span<const uint8_t> p_data,
     ++start;
   p_out->assign(d, d + start);
   auto hex = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
   };
   int high = -1;
   for (size_t i = start; i < trailer; ++i) {
@@ -227,7 +231,8 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT doc
     stream->SetData(portions);
     stream->GetDict()->SetNewFor<CPDF_Number>("Length1", static_cast<int>(length1));
     stream->GetDict()->SetNewFor<CPDF_Number>("Length2", static_cast<int>(length2));
-    stream->GetDict()->SetNewFor<CPDF_Number>("Length3", static_cast<int>(portions.size() - length1 - length2));
+    stream->GetDict()->SetNewFor<CPDF_Number>(
+        "Length3", static_cast<int>(portions.size() - length1 - length2));
     descriptor->SetNewFor<CPDF_Reference>("FontFile", doc, stream->GetObjNum());
     descriptor_number = descriptor->GetObjNum();
   }
@@ -261,7 +266,8 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT doc
     char entry[40];
     if (u > 0xFFFF) {
       const uint32_t v = u - 0x10000;
-      snprintf(entry, sizeof(entry), "<%02X> <%04X%04X>\n", c, 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+      snprintf(entry, sizeof(entry), "<%02X> <%04X%04X>\n", c, 0xD800 + (v >> 10),
+               0xDC00 + (v & 0x3FF));
     } else {
       snprintf(entry, sizeof(entry), "<%02X> <%04X>\n", c, u);
     }
@@ -484,10 +490,10 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadSharedStandardFont(FPDF_DOCUMEN
   if (!encoding_object || encoding_name) {
     dict = FindPageTreeFont(doc, [&](const CPDF_Dictionary& font) {
       const CPDF_Object* font_encoding = font.GetDirectObjectFor("Encoding");
-      const bool same_encoding =
-          encoding_name ? font_encoding && font_encoding->AsName() &&
-                              font_encoding->GetString() == encoding_name->GetString()
-                        : !font_encoding;
+      const bool same_encoding = encoding_name
+                                     ? font_encoding && font_encoding->AsName() &&
+                                           font_encoding->GetString() == encoding_name->GetString()
+                                     : !font_encoding;
       if (font.GetNameFor("Subtype") != "Type1" || font.GetNameFor("BaseFont") != base_font ||
           !same_encoding)
         return false;

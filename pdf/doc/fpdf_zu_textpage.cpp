@@ -76,8 +76,7 @@ FPDFText_GetTextObjectHolder(FPDF_TEXTPAGE text_page, int index) {
       const_cast<CPDF_PageObjectHolder*>(info->m_pZuHolder.Get()));
 }
 
-FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetTextObjectItemIndex(FPDF_TEXTPAGE text_page,
-                                                              int index) {
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetTextObjectItemIndex(FPDF_TEXTPAGE text_page, int index) {
   const CPDF_TextPage::CharInfo* info = CharAt(text_page, index);
   return DrawnBy(info) ? info->m_ZuItemIndex : -1;
 }

@@ -17,10 +17,10 @@ extern "C" {
 
 // Character kinds.
 #define FPDF_ZU_CHAR_NORMAL 0
-#define FPDF_ZU_CHAR_GENERATED 1   // a space or line break the text page inserts
-#define FPDF_ZU_CHAR_NOT_UNICODE 2 // without Unicode mapping
+#define FPDF_ZU_CHAR_GENERATED 1    // a space or line break the text page inserts
+#define FPDF_ZU_CHAR_NOT_UNICODE 2  // without Unicode mapping
 #define FPDF_ZU_CHAR_HYPHEN 3
-#define FPDF_ZU_CHAR_PIECE 4       // one of the letters a ligature is split into
+#define FPDF_ZU_CHAR_PIECE 4  // one of the letters a ligature is split into
 
 // The character's kind; -1 for a bad handle or index.
 FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetCharType(FPDF_TEXTPAGE text_page, int index);
@@ -49,8 +49,7 @@ FPDFText_GetTextObjectHolder(FPDF_TEXTPAGE text_page, int index);
 
 // The index of the item (markers counted) that drew the character in its text object;
 // -1 for generated characters and a bad index.
-FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetTextObjectItemIndex(FPDF_TEXTPAGE text_page,
-                                                              int index);
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetTextObjectItemIndex(FPDF_TEXTPAGE text_page, int index);
 
 #ifdef __cplusplus
 }

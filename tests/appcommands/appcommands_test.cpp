@@ -43,20 +43,20 @@
 #include "tests/appcommands/boxscript.h"
 #include "tests/common/unprivileged.h"
 #include "tests/pdf/common/test_pdf.h"
-#include "view/zupdfdocumentsingleview.h"
-#include "view/zupdfviewrenderer.h"
 #include "view/zupdfasyncpagerenderer.h"
+#include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "view/zupdfviewrenderer.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace Ids = ZuCommandIds;
 using apptest::BoxScript;
-using apptest::PageState;
 using apptest::cancelInput;
 using apptest::clickOk;
 using apptest::enterPassword;
+using apptest::PageState;
 
 namespace {
 
@@ -682,7 +682,9 @@ TEST_F(AppCommandsTest, UndoToTheStateOfTheFileClearsTheModifiedMark) {
   EXPECT_FALSE(document()->isModified());
   // A copy ("save as copy") is not the document's file: the state stays modified.
   rotate();
-  ASSERT_EQ(document()->save(QString::fromStdString(dir.File("copy.pdf")), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(
+      document()->save(QString::fromStdString(dir.File("copy.pdf")), 0, nullptr, true, false, 4),
+      0);
   EXPECT_EQ(run(Ids::Undo), 0);
   EXPECT_FALSE(document()->isModified());
 }

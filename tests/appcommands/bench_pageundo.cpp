@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "tests/common/bench_util.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredogloballimiter.h"
 #include "commands/undo/zuundoredohistoryentry.h"
@@ -25,6 +24,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/appcommands/appcommands_test_util.h"
+#include "tests/common/bench_util.h"
 
 namespace {
 
@@ -96,9 +96,8 @@ int main(int argc, char** argv) {
     return std::unique_ptr<ZuPDFPageUndoRedoTarget>(new DocumentTarget(g_document));
   });
 
-  const QString manual =
-      argc > 1 ? QString::fromLocal8Bit(argv[1])
-               : benchutil::manualPath(QStringLiteral("refman.pdf"));
+  const QString manual = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : benchutil::manualPath(QStringLiteral("refman.pdf"));
   QFile file(manual);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();

@@ -106,8 +106,12 @@ class Formatting : public ZuPDFCommentToolFormattingBase {
     if (handMode())
       edit(Property::DashPattern, value);
   }
-  void setLineStartStyle(int p_style) override { code(QStringLiteral("start"), Property::LineStartStyle, p_style); }
-  void setLineEndStyle(int p_style) override { code(QStringLiteral("end"), Property::LineEndStyle, p_style); }
+  void setLineStartStyle(int p_style) override {
+    code(QStringLiteral("start"), Property::LineStartStyle, p_style);
+  }
+  void setLineEndStyle(int p_style) override {
+    code(QStringLiteral("end"), Property::LineEndStyle, p_style);
+  }
   void setIcon(int p_icon) override { code(QStringLiteral("icon"), Property::Icon, p_icon); }
 
   QStringList calls;
@@ -196,7 +200,9 @@ class ViewTarget : public ZuUndoRedoDocumentTarget {
   void processChangeReport(const ZuChangeReport* p_report) override {
     view->processChangeReport(p_report);
   }
-  void updateViews(bool p_content, bool p_repaint) override { view->updateViews(p_content, p_repaint); }
+  void updateViews(bool p_content, bool p_repaint) override {
+    view->updateViews(p_content, p_repaint);
+  }
   void annotationChanged(int, FPDF_ZU_ANNOTATION) override {}
 };
 ViewTarget g_target;
@@ -258,7 +264,9 @@ class CommentFormattingCommands : public ::testing::Test {
     ZuSetUndoRedoDocumentTargetResolver(&resolveView);
     ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
     parts.createToolManager = [](ZuPDFDocumentView* p_view) { return new Tools(p_view); };
-    parts.createInteractionManager = [](ZuPDFDocumentView* p_view) { return new Selection(p_view); };
+    parts.createInteractionManager = [](ZuPDFDocumentView* p_view) {
+      return new Selection(p_view);
+    };
     ZuDocumentCommands::install();
     auto* document = new ZuPDFDocument(QStringLiteral("comments"), 595, 842, 1);
     ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
@@ -325,22 +333,55 @@ struct Case {
 
 const QList<Case>& cases() {
   static const QList<Case> table = {
-      {"stroke colour", ZuCommandIds::CommentStrokeColor,
-       {{"color", QColor(10, 20, 30)}, {"color_type", 4}}, Property::StrokeColor, "#0a141e",
-       "color", QColor(10, 20, 30)},
-      {"fill colour", ZuCommandIds::CommentFillColor,
-       {{"color", QColor(1, 2, 3)}, {"color_type", 4}}, Property::FillColor, "#010203", "color",
+      {"stroke colour",
+       ZuCommandIds::CommentStrokeColor,
+       {{"color", QColor(10, 20, 30)}, {"color_type", 4}},
+       Property::StrokeColor,
+       "#0a141e",
+       "color",
+       QColor(10, 20, 30)},
+      {"fill colour",
+       ZuCommandIds::CommentFillColor,
+       {{"color", QColor(1, 2, 3)}, {"color_type", 4}},
+       Property::FillColor,
+       "#010203",
+       "color",
        QColor(1, 2, 3)},
-      {"opacity", ZuCommandIds::CommentOpacity, {{"opacity", 0.5}}, Property::Opacity, "127",
-       "opacity", 127 / 255.0},
-      {"stroke width", ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 4.5}},
-       Property::StrokeWidth, "4.5", "stroke_width", 4.5},
-      {"dash pattern", ZuCommandIds::CommentStrokeDashPattern, {{"pattern", "5|1.5"}},
-       Property::DashPattern, "5,1.5", "pattern", "5|1.5"},
-      {"line start", ZuCommandIds::CommentLineStartStyle, {{"style", 5}}, Property::LineStartStyle,
-       "5", "style", 5},
-      {"line end", ZuCommandIds::CommentLineEndStyle, {{"style", 9}}, Property::LineEndStyle, "9",
-       "style", 9},
+      {"opacity",
+       ZuCommandIds::CommentOpacity,
+       {{"opacity", 0.5}},
+       Property::Opacity,
+       "127",
+       "opacity",
+       127 / 255.0},
+      {"stroke width",
+       ZuCommandIds::CommentStrokeWidth,
+       {{"stroke_width", 4.5}},
+       Property::StrokeWidth,
+       "4.5",
+       "stroke_width",
+       4.5},
+      {"dash pattern",
+       ZuCommandIds::CommentStrokeDashPattern,
+       {{"pattern", "5|1.5"}},
+       Property::DashPattern,
+       "5,1.5",
+       "pattern",
+       "5|1.5"},
+      {"line start",
+       ZuCommandIds::CommentLineStartStyle,
+       {{"style", 5}},
+       Property::LineStartStyle,
+       "5",
+       "style",
+       5},
+      {"line end",
+       ZuCommandIds::CommentLineEndStyle,
+       {{"style", 9}},
+       Property::LineEndStyle,
+       "9",
+       "style",
+       9},
       {"icon", ZuCommandIds::CommentIcon, {{"icon", 3}}, Property::Icon, "3", "icon", 3},
   };
   return table;
@@ -419,10 +460,12 @@ TEST_F(CommentFormattingCommands, OtherToolsKeepTheValueAndRecordNothing) {
   selectAll();
   const QString colour = layerValue(square, Property::StrokeColor);
   const int entriesBefore = entries();
-  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeColor, {{"color", QColor(10, 20, 30)}, {"color_type", 4}}),
-            ZuCommandResult::Done);
+  EXPECT_EQ(
+      trigger(ZuCommandIds::CommentStrokeColor, {{"color", QColor(10, 20, 30)}, {"color_type", 4}}),
+      ZuCommandResult::Done);
   EXPECT_EQ(trigger(ZuCommandIds::CommentOpacity, {{"opacity", 0.25}}), ZuCommandResult::Done);
-  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 7.0}}), ZuCommandResult::Done);
+  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 7.0}}),
+            ZuCommandResult::Done);
   EXPECT_EQ(formatting().strokeColor, QColor(10, 20, 30));
   EXPECT_DOUBLE_EQ(formatting().opacity, 0.25);
   EXPECT_DOUBLE_EQ(formatting().width, 7.0);
@@ -431,18 +474,22 @@ TEST_F(CommentFormattingCommands, OtherToolsKeepTheValueAndRecordNothing) {
   // The view shows the tool's new values.
   EXPECT_EQ(command(ZuCommandIds::CommentStrokeColor)->customData().value("color"),
             QVariant(QColor(10, 20, 30)));
-  EXPECT_EQ(command(ZuCommandIds::CommentStrokeWidth)->customData().value("stroke_width"), QVariant(7.0));
+  EXPECT_EQ(command(ZuCommandIds::CommentStrokeWidth)->customData().value("stroke_width"),
+            QVariant(7.0));
   // Opacity goes to the stroke, then to the fill.
   EXPECT_TRUE(formatting().calls.contains("opacity 0.25"));
-  EXPECT_EQ(formatting().calls.indexOf("opacity 0.25") + 1, formatting().calls.indexOf("fill opacity 0.25"));
+  EXPECT_EQ(formatting().calls.indexOf("opacity 0.25") + 1,
+            formatting().calls.indexOf("fill opacity 0.25"));
 }
 
 TEST_F(CommentFormattingCommands, RubberTakesTheWidthAndTheViewShowsIt) {
   m_view->setActiveTool(kRubberTool);
-  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 12.0}}), ZuCommandResult::Done);
+  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 12.0}}),
+            ZuCommandResult::Done);
   EXPECT_DOUBLE_EQ(formatting().rubberWidth, 12.0);
   EXPECT_DOUBLE_EQ(formatting().width, 2.0);
-  EXPECT_EQ(command(ZuCommandIds::CommentStrokeWidth)->customData().value("stroke_width"), QVariant(12.0));
+  EXPECT_EQ(command(ZuCommandIds::CommentStrokeWidth)->customData().value("stroke_width"),
+            QVariant(12.0));
   EXPECT_TRUE(command(ZuCommandIds::CommentStrokeWidth)->isEnabled());
 }
 
@@ -457,7 +504,9 @@ TEST_F(CommentFormattingCommands, MissingOrForeignDataGivesTheDefaults) {
       {ZuCommandIds::CommentStrokeColor, {}, "color 4 #000000"},
       {ZuCommandIds::CommentFillColor, {}, "fill 4 #ffffff"},
       // A value of another type than the key's is not taken.
-      {ZuCommandIds::CommentStrokeColor, {{"color", "#ff0000"}, {"color_type", 2.0}}, "color 4 #000000"},
+      {ZuCommandIds::CommentStrokeColor,
+       {{"color", "#ff0000"}, {"color_type", 2.0}},
+       "color 4 #000000"},
       {ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 3}}, "width 2"},
       {ZuCommandIds::CommentIcon, {{"icon", 2.0}}, "icon 9"},
       {ZuCommandIds::CommentLineEndStyle, {}, "end 0"},
@@ -485,9 +534,11 @@ TEST_F(CommentFormattingCommands, ArgumentsAndContextAreChecked) {
   EXPECT_EQ(command(ZuCommandIds::CommentIcon)->run(&icon, nullptr), ZuCommandResult::Done);
   EXPECT_EQ(formatting().calls.value(0), QStringLiteral("icon 4"));
   ZuCommentOpacityCommand::Arguments foreign;
-  EXPECT_EQ(command(ZuCommandIds::CommentIcon)->run(&foreign, nullptr), ZuCommandResult::WrongArguments);
+  EXPECT_EQ(command(ZuCommandIds::CommentIcon)->run(&foreign, nullptr),
+            ZuCommandResult::WrongArguments);
 
-  class OtherContext : public ZuCommandContext {} other;
+  class OtherContext : public ZuCommandContext {
+  } other;
   ZuCommentIconCommand detached(&other);
   EXPECT_EQ(detached.run(nullptr, nullptr), ZuCommandResult::WrongContext);
   // Arguments are checked before the context.
@@ -511,7 +562,8 @@ TEST_F(CommentFormattingCommands, UndoSwitchedOffChangesButRecordsNothing) {
   m_settings.setValue(QStringLiteral("undo_redo/disabled"), true);
   m_view->setActiveTool(kHandTool);
   selectAll();
-  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 6.0}}), ZuCommandResult::Done);
+  EXPECT_EQ(trigger(ZuCommandIds::CommentStrokeWidth, {{"stroke_width", 6.0}}),
+            ZuCommandResult::Done);
   EXPECT_EQ(layerValue(square, Property::StrokeWidth), QStringLiteral("6"));
   EXPECT_EQ(layerValue(line, Property::StrokeWidth), QStringLiteral("6"));
   EXPECT_EQ(entries(), 0);

@@ -56,7 +56,9 @@ std::string imageDocument() {
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
            "/Resources << /XObject << /Im1 5 0 R >> >> >>");
   b.Stream(4, "", "q 100 0 0 100 50 50 cm /Im1 Do Q\n");
-  b.Stream(5, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+  b.Stream(5,
+           "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+           "/BitsPerComponent 8",
            std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff", 12));
   return b.Build();
 }
@@ -67,7 +69,9 @@ struct ConverterRun {
   QString err;
 };
 
-ConverterRun runConverter(const QStringList& p_arguments, const QProcessEnvironment& p_env = QProcessEnvironment::systemEnvironment()) {
+ConverterRun runConverter(
+    const QStringList& p_arguments,
+    const QProcessEnvironment& p_env = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
   process.setProcessEnvironment(p_env);
   process.start(kConverter, p_arguments);
@@ -101,7 +105,9 @@ class ConverterProgramTest : public ::testing::Test {
     EXPECT_TRUE(testpdf::WriteFile(path, p_data));
     return QString::fromStdString(path);
   }
-  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  QString path(const QString& p_name) const {
+    return QString::fromStdString(dir.path()) + '/' + p_name;
+  }
   testpdf::TempDir dir;
 };
 
@@ -116,7 +122,8 @@ TEST_F(ConverterProgramTest, ExportsTextAndPageImages) {
 
   for (const char* suffix : {"png", "jpg", "bmp", "tif"}) {
     const QString out = path(QStringLiteral("pages.") + suffix);
-    ConverterRun images = runConverter({"--in-fmt=PDF", QStringLiteral("--out-fmt=") + QString(suffix).toUpper(), pdf, out});
+    ConverterRun images = runConverter(
+        {"--in-fmt=PDF", QStringLiteral("--out-fmt=") + QString(suffix).toUpper(), pdf, out});
     ASSERT_EQ(images.status, 0) << suffix << images.err.toStdString();
     ZuPDFDocument document(pdf, QString());
     for (int i = 0; i < 5; ++i) {
@@ -127,7 +134,8 @@ TEST_F(ConverterProgramTest, ExportsTextAndPageImages) {
       if (QString(suffix) == "png" || QString(suffix) == "bmp" || QString(suffix) == "tif") {
         // Lossless formats keep the page's pixels.
         EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
-                  page.convertToFormat(QImage::Format_RGB32)) << suffix << i;
+                  page.convertToFormat(QImage::Format_RGB32))
+            << suffix << i;
       }
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("pages_p6.") + suffix)));
@@ -143,8 +151,9 @@ TEST_F(ConverterProgramTest, ExportedTextJoinsAccentsDrawnOverTheirLetters) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
-              "/Resources << /Font << /F1 5 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >>");
   b.Stream(4, "",
            "BT /F1 12 Tf 72 300 Td (Br) Tj ET\n"
            "BT /F1 12 Tf 85.338 300 Td (\\250) Tj ET\n"
@@ -165,7 +174,8 @@ TEST_F(ConverterProgramTest, ExportedTextJoinsAccentsDrawnOverTheirLetters) {
   const QString poppler =
       QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_C);
   const QStringList oursLines = ours.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const QStringList popplerLines = poppler.split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
+  const QStringList popplerLines =
+      poppler.split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
   EXPECT_EQ(oursLines, popplerLines);
   EXPECT_EQ(oursLines.value(0), QStringLiteral("Br\u00f6ker"));
   EXPECT_EQ(oursLines.value(1), QStringLiteral("Caf\u00e9"));
@@ -174,7 +184,8 @@ TEST_F(ConverterProgramTest, ExportedTextJoinsAccentsDrawnOverTheirLetters) {
 
 TEST_F(ConverterProgramTest, ExtractsTheDocumentsImages) {
   const QString pdf = write("image.pdf", imageDocument());
-  ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=PNG", "--extract-images", pdf, path("img.png")});
+  ConverterRun run =
+      runConverter({"--in-fmt=PDF", "--out-fmt=PNG", "--extract-images", pdf, path("img.png")});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
   const QImage image(path("img_p1_i1.png"));
   ASSERT_EQ(image.size(), QSize(2, 2));
@@ -200,7 +211,8 @@ TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
   {
     QFile rtf(path("letter.rtf"));
     ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
-    rtf.write("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\pard Dear reader of rtf\\par}\n");
+    rtf.write(
+        "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\pard Dear reader of rtf\\par}\n");
   }
   {
     QFile text(path("notes.txt"));
@@ -216,9 +228,11 @@ TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
                  {"TXT", "notes.txt", "Plain notes \xc3\xa4\xc3\xb6\xc3\xbc"}};
   for (const auto& c : imports) {
     const QString out = path(QStringLiteral("%1.pdf").arg(c.format));
-    ConverterRun run = runConverter({QStringLiteral("--in-fmt=") + c.format, "--out-fmt=PDF", path(c.source), out});
+    ConverterRun run = runConverter(
+        {QStringLiteral("--in-fmt=") + c.format, "--out-fmt=PDF", path(c.source), out});
     ASSERT_EQ(run.status, 0) << c.format << run.err.toStdString();
-    EXPECT_TRUE(engineText(out).contains(QString::fromUtf8(c.words))) << c.format << engineText(out).toStdString();
+    EXPECT_TRUE(engineText(out).contains(QString::fromUtf8(c.words)))
+        << c.format << engineText(out).toStdString();
   }
 }
 
@@ -257,9 +271,15 @@ TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
   const int inputNotOpened = ZuPDFConverterHelper::InputNotOpened & 0xFF;
   const int outputNotCreated = ZuPDFConverterHelper::OutputNotCreated & 0xFF;
   const int conversionError = ZuPDFConverterHelper::ConversionError & 0xFF;
-  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", path("missing.pdf"), path("a.txt")}).status, inputNotOpened);
-  EXPECT_EQ(runConverter({"--in-fmt=TXT", "--out-fmt=PDF", path("missing.txt"), path("a.pdf")}).status, inputNotOpened);
-  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("no/such/folder/a.txt")}).status, outputNotCreated);
+  EXPECT_EQ(
+      runConverter({"--in-fmt=PDF", "--out-fmt=TXT", path("missing.pdf"), path("a.txt")}).status,
+      inputNotOpened);
+  EXPECT_EQ(
+      runConverter({"--in-fmt=TXT", "--out-fmt=PDF", path("missing.txt"), path("a.pdf")}).status,
+      inputNotOpened);
+  EXPECT_EQ(
+      runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("no/such/folder/a.txt")}).status,
+      outputNotCreated);
   EXPECT_NE(runConverter({"--in-fmt=PDF", "--out-fmt=GIF", pdf, path("a.gif")}).status, 0);
   EXPECT_NE(runConverter({"--in-fmt=PDF", pdf}).status, 0);
 
@@ -268,17 +288,22 @@ TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
   existing.write("old");
   existing.close();
-  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("kept.txt")}).status, outputNotCreated);
+  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("kept.txt")}).status,
+            outputNotCreated);
   EXPECT_EQ(readText(path("kept.txt")), QStringLiteral("old"));
-  EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", "--overwrite", pdf, path("kept.txt")}).status, 0);
+  EXPECT_EQ(
+      runConverter({"--in-fmt=PDF", "--out-fmt=TXT", "--overwrite", pdf, path("kept.txt")}).status,
+      0);
   EXPECT_TRUE(readText(path("kept.txt")).contains(QStringLiteral("Page 0")));
 
   // Without LibreOffice the office formats fail naming the package; the others still work.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("ZU_SOFFICE"), path("no-office"));
-  ConverterRun noOffice = runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("a.docx")}, env);
+  ConverterRun noOffice =
+      runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("a.docx")}, env);
   EXPECT_EQ(noOffice.status, conversionError);
-  EXPECT_TRUE(noOffice.err.contains(QStringLiteral("libreoffice-writer-nogui"))) << noOffice.err.toStdString();
+  EXPECT_TRUE(noOffice.err.contains(QStringLiteral("libreoffice-writer-nogui")))
+      << noOffice.err.toStdString();
   EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("b.txt")}, env).status, 0);
 }
 
@@ -291,7 +316,9 @@ TEST_F(ConverterProgramTest, KilledConverterEndsLibreOfficeAndCleansUp) {
   {
     QFile script(office);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho $$ >> \"$ZU_TEST_PIDS\"\nsleep 60 &\necho $! >> \"$ZU_TEST_PIDS\"\nwait\n");
+    script.write(
+        "#!/bin/sh\necho $$ >> \"$ZU_TEST_PIDS\"\nsleep 60 &\necho $! >> "
+        "\"$ZU_TEST_PIDS\"\nwait\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
@@ -342,19 +369,22 @@ TEST(ConverterProgressTest, ProgressLines) {
   };
   for (const auto& c : lines) {
     spy.clear();
-    EXPECT_EQ(parser.parseProgressLine(&task, QString::fromLatin1(c.line)), c.progress >= 0) << c.line;
+    EXPECT_EQ(parser.parseProgressLine(&task, QString::fromLatin1(c.line)), c.progress >= 0)
+        << c.line;
     if (c.progress >= 0) {
       ASSERT_EQ(spy.size(), 1) << c.line;
       EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), c.progress) << c.line;
     }
   }
-  EXPECT_FALSE(parser.parseProgressLine(nullptr, QStringLiteral("Progress: 3 of 10 page(s) done.")));
+  EXPECT_FALSE(
+      parser.parseProgressLine(nullptr, QStringLiteral("Progress: 3 of 10 page(s) done.")));
 
   // Two lines in one chunk after earlier output: the newest first, so the older one is the
   // last reported. Text before the first line break of the whole output is never read.
   spy.clear();
   const QString earlier = QStringLiteral("Progress: 1 of 9 page(s) done.\n");
-  const QString chunk = QStringLiteral("Progress: 1 of 4 page(s) done.\nProgress: 2 of 4 page(s) done.\n");
+  const QString chunk =
+      QStringLiteral("Progress: 1 of 4 page(s) done.\nProgress: 2 of 4 page(s) done.\n");
   parser.handleStdout(&task, earlier, earlier);
   EXPECT_EQ(spy.size(), 0);
   parser.handleStdout(&task, earlier + chunk, chunk);
@@ -370,12 +400,16 @@ TEST(ConverterProgressTest, ProgressLines) {
 }
 
 TEST(ConverterHelperTest, NamesAndCommandLines) {
-  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("/a/Report.PDF", "T", "docx"), QStringLiteral("/a/Report.docx"));
-  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("", "Unnamed", "txt"), QStringLiteral("Unnamed.txt"));
-  EXPECT_EQ(ZuPDFConverterHelper::exportArguments("jpg", false, false, "/t/tmp.0.pdf.idt", "/o/scan.jpg"),
-            (QStringList{"--in-fmt=PDF", "--out-fmt=JPG", "/t/tmp.0.pdf.idt", "/o/scan.jpg"}));
+  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("/a/Report.PDF", "T", "docx"),
+            QStringLiteral("/a/Report.docx"));
+  EXPECT_EQ(ZuPDFConverterHelper::suggestedName("", "Unnamed", "txt"),
+            QStringLiteral("Unnamed.txt"));
+  EXPECT_EQ(
+      ZuPDFConverterHelper::exportArguments("jpg", false, false, "/t/tmp.0.pdf.idt", "/o/scan.jpg"),
+      (QStringList{"--in-fmt=PDF", "--out-fmt=JPG", "/t/tmp.0.pdf.idt", "/o/scan.jpg"}));
   EXPECT_EQ(ZuPDFConverterHelper::exportArguments("png", true, true, "/t/x", "/o/y.png"),
-            (QStringList{"--in-fmt=PDF", "--out-fmt=PNG", "--overwrite", "--extract-images", "/t/x", "/o/y.png"}));
+            (QStringList{"--in-fmt=PDF", "--out-fmt=PNG", "--overwrite", "--extract-images", "/t/x",
+                         "/o/y.png"}));
   EXPECT_EQ(ZuPDFConverterHelper::importArguments("docx", "/s/a.docx", "/t/tmp.3.pdf.idt"),
             (QStringList{"--in-fmt=DOCX", "--out-fmt=PDF", "/s/a.docx", "/t/tmp.3.pdf.idt"}));
 }
@@ -387,7 +421,8 @@ class ConverterCommandsTest : public ::testing::Test {
     ZuAppCommandServices::install();
     auto& services = ZuAppCommandServices::instance();
     services.addRecentFile = [this](const QString& p_path) { recent.prepend(p_path); };
-    services.getSaveFileName = [this](QWidget*, const QString&, const QString& p_proposed, const QString&) {
+    services.getSaveFileName = [this](QWidget*, const QString&, const QString& p_proposed,
+                                      const QString&) {
       proposed << p_proposed;
       return saveAnswer;
     };
@@ -413,7 +448,9 @@ class ConverterCommandsTest : public ::testing::Test {
     ZuOwnPrograms::setProgramFolder(QString());
     QDir::setCurrent(oldCurrent);
   }
-  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  QString path(const QString& p_name) const {
+    return QString::fromStdString(dir.path()) + '/' + p_name;
+  }
   int run(int p_id, ZuCommandArguments* p_args = nullptr) {
     return mw->commandManager()->executeCommand(p_id, p_args, nullptr);
   }
@@ -461,7 +498,8 @@ TEST_F(ConverterCommandsTest, ImportOpensAModifiedUntitledTab) {
   BoxScript boxes({clickOk()});
   EXPECT_EQ(run(Ids::ImportPDFDocumentBase + 2, &args), 1);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Import failed. Unable to open file."))) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Import failed. Unable to open file.")))
+      << boxes.texts[0].toStdString();
   EXPECT_EQ(tabCount(), 1);
   EXPECT_TRUE(QDir(path("temp")).entryList(QDir::Files).isEmpty());
 }
@@ -499,8 +537,8 @@ TEST_F(ConverterCommandsTest, ImportRefusesAFileThatIsNotWhatItsNameSays) {
 TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
   const std::string pdf = dir.File("Report.pdf");
   ASSERT_TRUE(testpdf::WriteFile(pdf, apptest::taggedDocument(2)));
-  auto* view = new ZuPDFDocumentView(nullptr, new ZuPDFDocument(QString::fromStdString(pdf), QString()),
-                                     mw->commandManager());
+  auto* view = new ZuPDFDocumentView(
+      nullptr, new ZuPDFDocument(QString::fromStdString(pdf), QString()), mw->commandManager());
   ASSERT_TRUE(mw->addDocumentView(view));
   view->afterFirstShown();
 
@@ -522,7 +560,8 @@ TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
     BoxScript boxes({clickOk()});
     EXPECT_EQ(run(Ids::ExportPDFDocumentBase + 4), 1);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Image format not supported."))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Image format not supported.")))
+        << boxes.texts[0].toStdString();
   }
   // An existing output, "No" to overwriting: the converter runs without --overwrite and
   // leaves the file; "Cancel" does nothing.
@@ -539,8 +578,10 @@ TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
                      clickOk()});
     EXPECT_EQ(run(Ids::ExportPDFDocumentBase + 2), 1);
     ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("The output file already exists, override it?")));
-    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("Export failed. Unable to create output file.")));
+    EXPECT_TRUE(
+        boxes.texts[0].contains(QStringLiteral("The output file already exists, override it?")));
+    EXPECT_TRUE(
+        boxes.texts[1].contains(QStringLiteral("Export failed. Unable to create output file.")));
     EXPECT_EQ(readText(path("out.txt")), QStringLiteral("old"));
   }
   {
@@ -653,7 +694,8 @@ TEST_F(ConverterCommandsTest, MissingConverterIsSaid) {
   BoxScript boxes({clickOk()});
   EXPECT_EQ(run(Ids::ImportPDFDocumentBase + 2, &args), 1);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Failed to import PDF. Missing dependency. (1)")));
+  EXPECT_TRUE(
+      boxes.texts[0].contains(QStringLiteral("Failed to import PDF. Missing dependency. (1)")));
 }
 
 }  // namespace

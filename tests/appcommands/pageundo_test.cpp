@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"

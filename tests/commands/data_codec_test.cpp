@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 #include <QByteArray>
 #include <QImage>
 #include <QRandomGenerator>
@@ -205,8 +204,14 @@ TEST(ZuUndoRedoDataCodecTest, DamagedImageBlobsGiveNullImages) {
   // A header that asks for far more pixels than the blob holds: refused before any pixel
   // memory is asked for. Asked for, the memory would show in the process's peak address-space
   // size even when it is freed at once; the check runs in a child to start from a known peak.
-  for (const char* header : {"00002000" "00002000" "00000005" "0000000010000000",
-                             "00004000" "00004000" "00000004" "0000000040000000"}) {
+  for (const char* header : {"00002000"
+                             "00002000"
+                             "00000005"
+                             "0000000010000000",
+                             "00004000"
+                             "00004000"
+                             "00000004"
+                             "0000000040000000"}) {
     QByteArray huge = blob;
     huge.replace(0, 20, QByteArray::fromHex(header));
     const pid_t child = fork();

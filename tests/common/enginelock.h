@@ -3,7 +3,6 @@
 // meanwhile.
 #pragma once
 
-
 #include "model/zupdflibrary.h"
 
 namespace testengine {

@@ -9,7 +9,10 @@
 
 namespace testengine {
 
-inline QImage renderPageWithEngine(FPDF_DOCUMENT p_document, int p_page, int p_width = 612, int p_height = 792) {
+inline QImage renderPageWithEngine(FPDF_DOCUMENT p_document,
+                                   int p_page,
+                                   int p_width = 612,
+                                   int p_height = 792) {
   const ZuEngineLock lock;
   FPDF_PAGE page = FPDF_LoadPage(p_document, p_page);
   if (!page)

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QTimer>
 

@@ -11,8 +11,9 @@
 
 namespace texttest {
 
-// One page per content stream, 612 x 792 points unless |media_box| says otherwise, fonts /F1 (Helvetica) and /F2 (the Type 3
-// font). |page_annotations| (may be shorter) holds each page's /Annots array body.
+// One page per content stream, 612 x 792 points unless |media_box| says otherwise, fonts /F1
+// (Helvetica) and /F2 (the Type 3 font). |page_annotations| (may be shorter) holds each page's
+// /Annots array body.
 inline std::string TextDocument(const std::vector<std::string>& contents,
                                 const std::vector<std::string>& page_annotations = {},
                                 const std::string& media_box = "0 0 612 792") {
@@ -26,10 +27,11 @@ inline std::string TextDocument(const std::vector<std::string>& contents,
     kids += std::to_string(10 + 2 * i) + " 0 R ";
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
   b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  b.Object(4,
-           "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0]"
-           " /CharProcs << /g 6 0 R >> /Encoding << /Type /Encoding /Differences [1 /g /g /g /g] >>"
-           " /FirstChar 1 /LastChar 4 /Widths [600 600 600 600] /ToUnicode 5 0 R /Resources << >> >>");
+  b.Object(
+      4,
+      "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 600 700] /FontMatrix [0.001 0 0 0.001 0 0]"
+      " /CharProcs << /g 6 0 R >> /Encoding << /Type /Encoding /Differences [1 /g /g /g /g] >>"
+      " /FirstChar 1 /LastChar 4 /Widths [600 600 600 600] /ToUnicode 5 0 R /Resources << >> >>");
   b.Stream(5, "",
            "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -44,7 +46,8 @@ inline std::string TextDocument(const std::vector<std::string>& contents,
       annots = " /Annots [" + page_annotations[i] + "]";
     b.Object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [" + media_box + "] /Contents " +
                              std::to_string(11 + 2 * i) +
-                             " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>" + annots + " >>");
+                             " 0 R /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >>" + annots +
+                             " >>");
     b.Stream(11 + 2 * i, "", contents[i]);
   }
   return b.Build();
@@ -57,10 +60,14 @@ inline std::string Line(double x, double y, const std::string& text, double size
 }
 
 // A headline line as the headline tool marks it: level |level| of marking group |group|.
-inline std::string MarkedHeadline(int level, int group, double x, double y, const std::string& text,
+inline std::string MarkedHeadline(int level,
+                                  int group,
+                                  double x,
+                                  double y,
+                                  const std::string& text,
                                   double size = 12) {
-  return "/XXZUPDF_TextTag <</Tag " + std::to_string(level) + " /Group " + std::to_string(group) + ">> BDC " +
-         Line(x, y, text, size) + "EMC\n";
+  return "/XXZUPDF_TextTag <</Tag " + std::to_string(level) + " /Group " + std::to_string(group) +
+         ">> BDC " + Line(x, y, text, size) + "EMC\n";
 }
 
 }  // namespace texttest

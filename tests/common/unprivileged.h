@@ -23,7 +23,8 @@
 // engine lock as p_heldAcrossFork: this thread holds it over the fork, so that the child does
 // not start with a lock that a thread it does not have left taken.
 // The PDF layer's wait for V8's start on its own thread, where the program links the layer.
-extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate) __attribute__((weak));
+extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate)
+    __attribute__((weak));
 
 template <typename F, typename Mutex = QRecursiveMutex>
 int runUnprivileged(F p_body, Mutex* p_heldAcrossFork = nullptr) {

@@ -19,9 +19,9 @@
 
 #include <cstdio>
 
-#include "tests/common/bench_util.h"
 #include "filetools/zupdfsplitmergewidget.h"
 #include "qpdf/zuqpdfrun.h"
+#include "tests/common/bench_util.h"
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace {
@@ -96,9 +96,8 @@ qint64 runByHand(const QString& p_qpdf, const QString& p_source, const QString& 
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString source =
-      argc > 1 ? QString::fromLocal8Bit(argv[1])
-               : benchutil::manualPath(QStringLiteral("refman.pdf"));
+  const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : benchutil::manualPath(QStringLiteral("refman.pdf"));
   if (!QFileInfo::exists(source)) {
     std::fprintf(stderr, "no %s (tools/bench/fetch-manuals.sh)\n", qPrintable(source));
     return 1;

@@ -43,12 +43,15 @@ std::string bulkyDocument(int p_pages) {
   for (int i = 0; i < p_pages; ++i) {
     const int page = 10 + 2 * i;
     kids += std::to_string(page) + " 0 R ";
-    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " +
-                       std::to_string(page + 1) + " 0 R >>");
+    b.Object(page,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 "
+             "R /F2 4 0 R >> >> /Contents " +
+                 std::to_string(page + 1) + " 0 R >>");
     std::string content;
     for (int line = 0; line < 40; ++line)
-      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 7 * line) + " Td (Line " + std::to_string(line) +
-                 " of page " + std::to_string(i) + " with some words to compress) Tj ET\n";
+      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 7 * line) + " Td (Line " +
+                 std::to_string(line) + " of page " + std::to_string(i) +
+                 " with some words to compress) Tj ET\n";
     b.Stream(page + 1, "", content);
   }
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
@@ -101,7 +104,9 @@ class FileSizeReducerTest : public ::testing::Test {
     EXPECT_TRUE(testpdf::WriteFile(path, p_data));
     return QString::fromStdString(path);
   }
-  QString path(const QString& p_name) const { return QString::fromStdString(dir.path()) + '/' + p_name; }
+  QString path(const QString& p_name) const {
+    return QString::fromStdString(dir.path()) + '/' + p_name;
+  }
 
   // Opens the tool through its command and runs |p_body| on the widget while the window is up.
   void withTool(const std::function<void(Widget*)>& p_body) {
@@ -122,7 +127,9 @@ class FileSizeReducerTest : public ::testing::Test {
       }
     });
     poll.start(20);
-    EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr, nullptr), 0);
+    EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr,
+                                                   nullptr),
+              0);
     EXPECT_TRUE(ran);
   }
   // Clicks the tool's buttons of that text.
@@ -155,8 +162,8 @@ TEST(FileSizeReducerFormatTest, FileSizes) {
   const struct {
     qint64 bytes;
     const char* text;
-  } cases[] = {{0, "0b"},          {1023, "1023b"},      {1024, "1Kb"},   {1536, "1.50Kb"},
-               {1048575, "1024Kb"}, {1048576, "1Mb"},    {1073741824, "1Gb"}, {5368709120, "5Gb"}};
+  } cases[] = {{0, "0b"},           {1023, "1023b"},  {1024, "1Kb"},       {1536, "1.50Kb"},
+               {1048575, "1024Kb"}, {1048576, "1Mb"}, {1073741824, "1Gb"}, {5368709120, "5Gb"}};
   for (const auto& c : cases)
     EXPECT_EQ(Widget::formatFileSize(c.bytes), QString(c.text)) << c.bytes;
 }
@@ -164,25 +171,32 @@ TEST(FileSizeReducerFormatTest, FileSizes) {
 TEST_F(FileSizeReducerTest, ReducesPlainAndEncryptedFilesBesideTheirSources) {
   const QString plain = write("plain.pdf", bulkyDocument(6));
   const QString locked = path("locked.pdf");
-  ASSERT_EQ(qpdfRun({"--encrypt", "user pw", "owner", "256", "--", write("open.pdf", bulkyDocument(3)), locked}), 0);
-  const QByteArray plainBytes = [&]() { QFile f(plain); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  ASSERT_EQ(qpdfRun({"--encrypt", "user pw", "owner", "256", "--",
+                     write("open.pdf", bulkyDocument(3)), locked}),
+            0);
+  const QByteArray plainBytes = [&]() {
+    QFile f(plain);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
   QFile::copy(plain, path("plain_reduced.pdf"));  // taken: the next free name is used
 
   withTool([&](Widget* p_tool) {
     // The password prompt: a wrong password first, then the right one.
-    apptest::BoxScript boxes({[](QWidget* p_box, const QString&) {
-                                auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-                                box->lineEdit()->setText(QStringLiteral("wrong"));
-                                box->okButton()->click();
-                              },
-                              [](QWidget* p_box, const QString& p_text) {
-                                EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
-                                auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
-                                // The red sentence is drawn, not cut off below the label.
-                                EXPECT_TRUE(showsRedText(box)) << "no red line in the prompt";
-                                box->lineEdit()->setText(QStringLiteral("user pw"));
-                                box->okButton()->click();
-                              }});
+    apptest::BoxScript boxes(
+        {[](QWidget* p_box, const QString&) {
+           auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+           box->lineEdit()->setText(QStringLiteral("wrong"));
+           box->okButton()->click();
+         },
+         [](QWidget* p_box, const QString& p_text) {
+           EXPECT_TRUE(p_text.contains(QStringLiteral("The entered password was wrong.")));
+           auto* box = qobject_cast<ZuMessageInputBox*>(p_box);
+           // The red sentence is drawn, not cut off below the label.
+           EXPECT_TRUE(showsRedText(box)) << "no red line in the prompt";
+           box->lineEdit()->setText(QStringLiteral("user pw"));
+           box->okButton()->click();
+         }});
     p_tool->addFiles({plain, locked});
     ASSERT_EQ(p_tool->fileList()->topLevelItemCount(), 2);
     EXPECT_EQ(p_tool->fileList()->topLevelItem(0)->data(0, Widget::PageCountRole).toInt(), 6);
@@ -241,14 +255,16 @@ TEST_F(FileSizeReducerTest, RefusalsAndDuplicates) {
       apptest::BoxScript boxes({apptest::clickOk()});
       p_tool->addFiles({plain.toUpper()});
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("All choosen files already exist in the list and were skipped.")));
+      EXPECT_TRUE(boxes.texts[0].contains(
+          QStringLiteral("All choosen files already exist in the list and were skipped.")));
     }
     {
       // No output folder chosen.
       apptest::BoxScript boxes({apptest::clickOk()});
       clickButton(p_tool, QStringLiteral("Process"));
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Select a valid output directory first.")));
+      EXPECT_TRUE(
+          boxes.texts[0].contains(QStringLiteral("Select a valid output directory first.")));
       EXPECT_EQ(p_tool->processingState(), Widget::Idle);
     }
   });
@@ -407,12 +423,15 @@ TEST_F(FileSizeReducerTest, AFailedWriteNamesTheOutputFile) {
 TEST_F(FileSizeReducerTest, ProfilesAndCustomOptionsAreKept) {
   withTool([&](Widget* p_tool) {
     // A new user gets the Normal profile.
-    EXPECT_EQ(p_tool->optionsFromUi().toByteArray(), ZuPDFFileSizeReducerOptions::forProfile(2).toByteArray());
+    EXPECT_EQ(p_tool->optionsFromUi().toByteArray(),
+              ZuPDFFileSizeReducerOptions::forProfile(2).toByteArray());
     // Changing any control switches to Custom and stores the options.
     check(p_tool, QStringLiteral("Remove page labels"));
-    EXPECT_EQ(settings->value(QStringLiteral("extras/pdf_file_size_reducer/profile")).toString(), QStringLiteral("Custom"));
+    EXPECT_EQ(settings->value(QStringLiteral("extras/pdf_file_size_reducer/profile")).toString(),
+              QStringLiteral("Custom"));
     ZuPDFFileSizeReducerOptions stored;
-    stored.fromByteArray(settings->value(QStringLiteral("extras/pdf_file_size_reducer/custom")).toByteArray());
+    stored.fromByteArray(
+        settings->value(QStringLiteral("extras/pdf_file_size_reducer/custom")).toByteArray());
     EXPECT_TRUE(stored.removePageLabels);
   });
   // A new window reads the custom options back.

@@ -186,8 +186,8 @@ TEST(PlannedSecurityEditor, ShowsTheRecordIconsAndVersionHint) {
     bool metadata;
     const char* version;
   } hints[] = {
-      {"newPasswordRadioButton", 0, true, "1.7"}, {"newPasswordRadioButton", 1, true, "1.6"},
-      {"newPasswordRadioButton", 2, true, ""},    {"newPasswordRadioButton", 2, false, "1.5"},
+      {"newPasswordRadioButton", 0, true, "1.7"},  {"newPasswordRadioButton", 1, true, "1.6"},
+      {"newPasswordRadioButton", 2, true, ""},     {"newPasswordRadioButton", 2, false, "1.5"},
       {"newPasswordRadioButton", 3, false, "1.5"}, {"keepRadioButton", 1, false, ""},
       {"removeRadioButton", 0, false, ""},
   };
@@ -203,8 +203,8 @@ TEST(PlannedSecurityEditor, ShowsTheRecordIconsAndVersionHint) {
     const QString hint = part<QLabel>(&editor, "pdfVersionHintLabel")->text();
     if (*h.version) {
       EXPECT_TRUE(hint.contains("font-weight:600;\">Note:</span>"));
-      EXPECT_TRUE(hint.contains(QStringLiteral("Resulting PDF version will be at least %1.")
-                                    .arg(h.version)))
+      EXPECT_TRUE(hint.contains(
+          QStringLiteral("Resulting PDF version will be at least %1.").arg(h.version)))
           << hint.toStdString();
     } else {
       EXPECT_TRUE(hint.isEmpty()) << hint.toStdString();
@@ -239,8 +239,12 @@ TEST(PlannedSecurityDialog, AnswersAndChecks) {
   };
   const std::vector<Case> cases = {
       {"closed unchanged", keep, {closeByTitlebar}, {}, keep, {}},
-      {"cancelled unchanged", newPassword("old"), {[](auto* e) { click(e, "cancelButton"); }},
-       {}, newPassword("old"), {}},
+      {"cancelled unchanged",
+       newPassword("old"),
+       {[](auto* e) { click(e, "cancelButton"); }},
+       {},
+       newPassword("old"),
+       {}},
       {"short password applied",
        keep,
        {[](auto* e) {
@@ -288,25 +292,35 @@ TEST(PlannedSecurityDialog, AnswersAndChecks) {
          return r;
        }(),
        {question}},
-      {"changed, closed, no", keep,
+      {"changed, closed, no",
+       keep,
        {[](auto* e) {
          click(e, "removeRadioButton");
          e->window()->close();
        }},
-       {ZuMessageBox::No}, keep, {question}},
-      {"changed, closed, cancel keeps it open, then no", keep,
+       {ZuMessageBox::No},
+       keep,
+       {question}},
+      {"changed, closed, cancel keeps it open, then no",
+       keep,
        {[](auto* e) {
           click(e, "removeRadioButton");
           e->window()->close();
         },
         [](auto* e) { e->window()->close(); }},
-       {ZuMessageBox::Cancel, ZuMessageBox::No}, keep, {question, question}},
-      {"changed, closed, yes with an empty password stays open", keep,
+       {ZuMessageBox::Cancel, ZuMessageBox::No},
+       keep,
+       {question, question}},
+      {"changed, closed, yes with an empty password stays open",
+       keep,
        {[](auto* e) {
           click(e, "newPasswordRadioButton");
           e->window()->close();
         },
-        [](auto* e) { click(e, "removeRadioButton"); click(e, "applyButton"); }},
+        [](auto* e) {
+          click(e, "removeRadioButton");
+          click(e, "applyButton");
+        }},
        {ZuMessageBox::Yes, ZuMessageBox::Ok},
        [] {
          ZuPDFPlannedSecurity r;
@@ -318,7 +332,8 @@ TEST(PlannedSecurityDialog, AnswersAndChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     User user(c.steps, c.answers);
-    const ZuPDFPlannedSecurity result = ZuPDFEditPlannedSecurityWidget::execDialog(nullptr, c.given);
+    const ZuPDFPlannedSecurity result =
+        ZuPDFEditPlannedSecurityWidget::execDialog(nullptr, c.given);
     EXPECT_EQ(result, c.expected) << result.mode << " " << result.password.toStdString();
     EXPECT_EQ(user.boxTexts, c.boxes);
     for (const QString& title : user.boxTitles)
@@ -336,9 +351,8 @@ TEST(PlannedSecurityDialog, WindowChrome) {
               auto* window = static_cast<ZuCustomTitlebarWindow*>(e->window());
               title = window->windowTitle();
               resizeable = window->isResizeable();
-              maximizeVisible = window->titlebar()
-                                    ->findChild<QPushButton*>("maximizeButton")
-                                    ->isVisible();
+              maximizeVisible =
+                  window->titlebar()->findChild<QPushButton*>("maximizeButton")->isVisible();
               modality = window->windowModality();
               click(e, "cancelButton");
             }},

@@ -66,8 +66,12 @@ TEST_F(SecurityPromptTest, ActionDecisionsComeFromTheViewThenTheSettingThenThePr
         p->okButton()->click();
       },
       &shown);
-  EXPECT_TRUE(ZuPDFActionSecurityCheckWidget::askPermission(nullptr, 3, QStringLiteral("https://x.org/<b>"), &view));
-  EXPECT_EQ(text, QStringLiteral("This action will open the following website in your browser:\n\nhttps://x.org/<b>"));
+  EXPECT_TRUE(ZuPDFActionSecurityCheckWidget::askPermission(
+      nullptr, 3, QStringLiteral("https://x.org/<b>"), &view));
+  EXPECT_EQ(
+      text,
+      QStringLiteral(
+          "This action will open the following website in your browser:\n\nhttps://x.org/<b>"));
   EXPECT_EQ(shown, 1);
   // A view decision wins over the setting.
   m_settings.setValue(QStringLiteral("security/uri_action"), 1);
@@ -91,15 +95,14 @@ TEST_F(SecurityPromptTest, RememberingForAllKindsAndClosingTheWindow) {
     int viewOfUri;
   };
   const Case cases[] = {
-      {2, true, true, false, true, 1, 1, 0},
-      {2, false, false, false, false, 2, 0, 0},
-      {1, true, false, false, false, 0, 0, 2},
-      {0, false, true, false, true, 0, 0, 0},
+      {2, true, true, false, true, 1, 1, 0},   {2, false, false, false, false, 2, 0, 0},
+      {1, true, false, false, false, 0, 0, 2}, {0, false, true, false, true, 0, 0, 0},
       {2, true, true, true, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     m_settings.resetToDefaults(ZuSettings::AllCategories);
-    ZuPDFDocumentView view(nullptr, new ZuPDFDocument(QStringLiteral("t"), QList<QSizeF>()), &m_root);
+    ZuPDFDocumentView view(nullptr, new ZuPDFDocument(QStringLiteral("t"), QList<QSizeF>()),
+                           &m_root);
     int shown = 0;
     answerWith<ZuPDFActionSecurityCheckWidget>(
         [&](ZuPDFActionSecurityCheckWidget* p, ZuCustomTitlebarWindow* host) {
@@ -113,9 +116,12 @@ TEST_F(SecurityPromptTest, RememberingForAllKindsAndClosingTheWindow) {
             p->okButton()->click();
         },
         &shown);
-    EXPECT_EQ(ZuPDFActionSecurityCheckWidget::askPermission(nullptr, 4, QStringLiteral("/bin/sh"), &view), c.answer);
+    EXPECT_EQ(
+        ZuPDFActionSecurityCheckWidget::askPermission(nullptr, 4, QStringLiteral("/bin/sh"), &view),
+        c.answer);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(m_settings.value(QStringLiteral("security/launch_action")).toInt(), c.settingOfLaunch);
+    EXPECT_EQ(m_settings.value(QStringLiteral("security/launch_action")).toInt(),
+              c.settingOfLaunch);
     EXPECT_EQ(m_settings.value(QStringLiteral("security/uri_action")).toInt(), c.settingOfUri);
     EXPECT_EQ(view.actionSecurityDecision(3), c.viewOfUri);
   }
@@ -129,8 +135,10 @@ TEST_F(SecurityPromptTest, RememberingForAllKindsAndClosingTheWindow) {
 }
 
 TEST_F(SecurityPromptTest, ScriptDecisionRememberedInOneTabOnly) {
-  ZuPDFDocumentView first(nullptr, new ZuPDFDocument(QStringLiteral("a"), QList<QSizeF>()), &m_root);
-  ZuPDFDocumentView second(nullptr, new ZuPDFDocument(QStringLiteral("b"), QList<QSizeF>()), &m_root);
+  ZuPDFDocumentView first(nullptr, new ZuPDFDocument(QStringLiteral("a"), QList<QSizeF>()),
+                          &m_root);
+  ZuPDFDocumentView second(nullptr, new ZuPDFDocument(QStringLiteral("b"), QList<QSizeF>()),
+                           &m_root);
   int shown = 0;
   answerWith<ZuPDFJavaScriptSecurityCheckWidget>(
       [](ZuPDFJavaScriptSecurityCheckWidget* p, ZuCustomTitlebarWindow*) {
@@ -143,14 +151,17 @@ TEST_F(SecurityPromptTest, ScriptDecisionRememberedInOneTabOnly) {
   EXPECT_TRUE(ZuPDFJavaScriptSecurityCheckWidget::askPermission(nullptr, &first));
   EXPECT_EQ(shown, 1);
   answerWith<ZuPDFJavaScriptSecurityCheckWidget>(
-      [](ZuPDFJavaScriptSecurityCheckWidget* p, ZuCustomTitlebarWindow*) { p->cancelButton()->click(); },
+      [](ZuPDFJavaScriptSecurityCheckWidget* p, ZuCustomTitlebarWindow*) {
+        p->cancelButton()->click();
+      },
       &shown);
   EXPECT_FALSE(ZuPDFJavaScriptSecurityCheckWidget::askPermission(nullptr, &second));
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(second.javaScriptSecurityDecision(), 0);
   m_settings.setValue(QStringLiteral("security/javascript"), 2);
   EXPECT_FALSE(ZuPDFJavaScriptSecurityCheckWidget::askPermission(nullptr, &second));
-  EXPECT_TRUE(ZuPDFJavaScriptSecurityCheckWidget::askPermission(nullptr, &first)) << "the tab's allow wins";
+  EXPECT_TRUE(ZuPDFJavaScriptSecurityCheckWidget::askPermission(nullptr, &first))
+      << "the tab's allow wins";
 }
 
 TEST(JavaScriptEditorTest, MarginGrowsWithTheLineCountAndOkNeedsAnEdit) {
@@ -182,7 +193,8 @@ TEST(JavaScriptEditorTest, CancelLeavesTheScriptAndOkReturnsTheText) {
     QTimer::singleShot(50, [ok] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* host = qobject_cast<ZuCustomTitlebarWindow*>(w);
-        auto* editor = host ? qobject_cast<ZuPDFJavaScriptCodeEditWidget*>(host->centralWidget()) : nullptr;
+        auto* editor =
+            host ? qobject_cast<ZuPDFJavaScriptCodeEditWidget*>(host->centralWidget()) : nullptr;
         if (!editor)
           continue;
         if (ok) {

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "services/zusettings.h"
 #include "tests/common/bench_util.h"
 #include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
     ZuPDFDocument* document = shown.document;
     ZuPDFDocumentSingleView* single = shown.single;
     int page = 0;
-    const QPoint field = single->mapPoint(QPointF(80, 770), ZuPDFViewCoordSpace::PdfPage,
-                                          ZuPDFViewCoordSpace::Widget, &page).toPoint();
+    const QPoint field = single
+                             ->mapPoint(QPointF(80, 770), ZuPDFViewCoordSpace::PdfPage,
+                                        ZuPDFViewCoordSpace::Widget, &page)
+                             .toPoint();
     QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, field);
     QTest::qWait(100);
     for (int i = 0; i < 60; ++i) {
@@ -91,9 +93,10 @@ int main(int argc, char** argv) {
     }
     FPDFBitmap_Destroy(bitmap);
   }
-  std::printf("keystroke to repainted view, 100-field form (median of 60): ours %.2f ms, "
-              "raw engine char + field draw %.2f ms, goal 16 ms\n",
-              median(ours), median(raw));
+  std::printf(
+      "keystroke to repainted view, 100-field form (median of 60): ours %.2f ms, "
+      "raw engine char + field draw %.2f ms, goal 16 ms\n",
+      median(ours), median(raw));
   ZuPDFLibrary::instance()->stop();
   return 0;
 }

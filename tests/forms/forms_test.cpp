@@ -5,8 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <QFile>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,21 +22,22 @@
 
 #include <cstdlib>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "filetools/zupdfsecuritycheckwidgets.h"
 #include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
-#include "pdf/annot/fpdf_zu_field.h"
-#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "pdf/annot/fpdf_zu_field.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
+#include "services/zusettings.h"
+#include "tests/common/enginelock.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -44,7 +45,6 @@
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
-#include "tests/common/enginelock.h"
 
 using testengine::locked;
 
@@ -68,8 +68,8 @@ std::string jsAction(const std::string& p_script) {
 // with a "$" prefix, a push button whose mouse-up script is |p_buttonScript|, and an open
 // action |p_openAction| (a dictionary text, or empty).
 std::string formDocument(const std::string& p_buttonScript, const std::string& p_openAction = "") {
-  const std::string keystroke = jsAction(
-      "if (event.change && !/^[0-9]*$/.test(event.change)) event.rc = false;");
+  const std::string keystroke =
+      jsAction("if (event.change && !/^[0-9]*$/.test(event.change)) event.rc = false;");
   const std::string validate = jsAction("if (Number(event.value) > 1000) event.rc = false;");
   const std::string calculate = jsAction(
       "event.value = Number(this.getField('A').value) + Number(this.getField('B').value);");
@@ -84,19 +84,22 @@ std::string formDocument(const std::string& p_buttonScript, const std::string& p
     catalog += " /OpenAction " + p_openAction;
   b.Object(1, catalog + " >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
-              "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+           "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
   b.Stream(4, "", "");
   b.Object(5, text("A", "[20 340 200 370]", "<< /K " + keystroke + " /V " + validate + " >>"));
   b.Object(6, text("B", "[20 290 200 320]", "<< /K " + keystroke + " /V " + validate + " >>"));
   b.Object(7, text("Total", "[20 240 200 270]", "<< /C " + calculate + " /F " + format + " >>"));
-  b.Object(8, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [20 100 200 140] "
-              "/F 4 /P 3 0 R /MK << /BG [0.8 0.8 0.8] /CA (Go) >> /DA (/Helv 12 Tf 0 g) /A " +
-                  (p_buttonScript.rfind("<<", 0) == 0 ? p_buttonScript : jsAction(p_buttonScript)) +
-                  " >>");
+  b.Object(8,
+           "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [20 100 200 140] "
+           "/F 4 /P 3 0 R /MK << /BG [0.8 0.8 0.8] /CA (Go) >> /DA (/Helv 12 Tf 0 g) /A " +
+               (p_buttonScript.rfind("<<", 0) == 0 ? p_buttonScript : jsAction(p_buttonScript)) +
+               " >>");
   b.Object(9, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(10, "<< /Fields [5 0 R 6 0 R 7 0 R 8 0 R] /CO [7 0 R] /DA (/Helv 12 Tf 0 g) "
-               "/DR << /Font << /Helv 9 0 R >> >> >>");
+  b.Object(10,
+           "<< /Fields [5 0 R 6 0 R 7 0 R 8 0 R] /CO [7 0 R] /DA (/Helv 12 Tf 0 g) "
+           "/DR << /Font << /Helv 9 0 R >> >> >>");
   return b.Build();
 }
 
@@ -156,7 +159,8 @@ class FormsTest : public ::testing::Test {
     ZuPDFViewServices::setSettings(&m_settings);
     ZuPDFActionSecurityCheckWidget::registerWithDocumentView();
     m_settings.setValue(QStringLiteral("security/javascript"), 1);
-    m_settings.setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+    m_settings.setValue(
+        QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
   }
   void TearDown() override {
     ZuPDFDocumentViewFormField::setMailRunner(nullptr);
@@ -186,7 +190,8 @@ class FormsTest : public ::testing::Test {
   QPoint widgetPoint(ZuPDFDocumentView* p_view, double p_x, double p_y) {
     int page = 0;
     return p_view->activeSingleView()
-        ->mapPoint(QPointF(p_x, p_y), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+        ->mapPoint(QPointF(p_x, p_y), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget,
+                   &page)
         .toPoint();
   }
 
@@ -263,12 +268,12 @@ TEST_F(FormsTest, TypingRunsKeystrokeValidateCalculateAndFormatAndTheValuesAreSa
 TEST_F(FormsTest, ScriptsRunOnlyWithPermissionFromTheSettingThePromptOrTheView) {
   const std::string openScript = jsAction("this.getField('A').value = '7';");
   struct Case {
-    int setting;         // security/javascript
-    bool promptAllows;   // the prompt's answer when it asks
-    int remember;        // the prompt's remember choice
+    int setting;        // security/javascript
+    bool promptAllows;  // the prompt's answer when it asks
+    int remember;       // the prompt's remember choice
     bool expectRun;
     bool expectPrompt;
-    int viewDecision;    // stored in the view afterwards
+    int viewDecision;  // stored in the view afterwards
     int settingAfter;
   };
   const Case cases[] = {
@@ -287,7 +292,8 @@ TEST_F(FormsTest, ScriptsRunOnlyWithPermissionFromTheSettingThePromptOrTheView) 
       if (!prompt)
         return false;
       ++prompts;
-      (c.promptAllows ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
+      (c.promptAllows ? prompt->allowRadioButton() : prompt->notAllowRadioButton())
+          ->setChecked(true);
       prompt->rememberComboBox()->setCurrentIndex(c.remember);
       prompt->okButton()->click();
       return true;
@@ -336,12 +342,15 @@ TEST_F(FormsTest, OpenActionsAndScriptsReachNothingOutsideWithoutPermission) {
   const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/in";
   // The open action chains a launch, a URI and a submission; the document script tries the
   // same and more from JavaScript.
-  const std::string chain =
-      "<< /S /Launch /F (/bin/sh) /Next [<< /S /URI /URI (" + url + ") /Next << /S /SubmitForm /F << /FS /URL /F (" +
-      url + ") >> >> >>] >>";
+  const std::string chain = "<< /S /Launch /F (/bin/sh) /Next [<< /S /URI /URI (" + url +
+                            ") /Next << /S /SubmitForm /F << /FS /URL /F (" + url +
+                            ") >> >> >>] >>";
   const std::string script =
-      "app.launchURL('" + url + "'); this.submitForm('" + url + "'); this.mailDoc(false, 'a@b.c');"
-      "this.mailForm(false, 'a@b.c'); app.openDoc('/etc/passwd'); this.getURL('" + url + "');"
+      "app.launchURL('" + url + "'); this.submitForm('" + url +
+      "'); this.mailDoc(false, 'a@b.c');"
+      "this.mailForm(false, 'a@b.c'); app.openDoc('/etc/passwd'); this.getURL('" +
+      url +
+      "');"
       "this.exportAsFDF(); app.execMenuItem('Quit'); this.print(false);";
   const std::string pdf = formDocument(script, chain);
   // Actions refused in the settings; scripts never, then always run, and the questions
@@ -389,14 +398,16 @@ TEST_F(FormsTest, ButtonActionsRunOnlyWithPermission) {
       {"security/reset_form_action", "<< /S /ResetForm >>"},
   };
   struct Setting {
-    int value;      // 0 ask, 1 allow, 2 refuse
-    bool answer;    // the prompt's answer when asked
+    int value;    // 0 ask, 1 allow, 2 refuse
+    bool answer;  // the prompt's answer when asked
     bool expectRun;
   };
-  const Setting settings[] = {{2, true, false}, {1, false, true}, {0, true, true}, {0, false, false}};
+  const Setting settings[] = {
+      {2, true, false}, {1, false, true}, {0, true, true}, {0, false, false}};
   for (const Kind& k : kinds) {
     for (const Setting& st : settings) {
-      SCOPED_TRACE(std::string(k.key) + " " + std::to_string(st.value) + " " + std::to_string(st.answer));
+      SCOPED_TRACE(std::string(k.key) + " " + std::to_string(st.value) + " " +
+                   std::to_string(st.answer));
       m_settings.setValue(QString::fromLatin1(k.key), st.value);
       opened.urls.clear();
       int prompts = 0;
@@ -482,7 +493,8 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
     click(view.get(), 100, 120);
     (void)QTest::qWaitFor([&] { return titles.contains(c.expectTitle); }, 5000);
     EXPECT_TRUE(titles.contains(c.expectTitle)) << titles.join(',').toStdString();
-    EXPECT_FALSE(m_settings.value(QStringLiteral("security/ask_before_submit_form_data_to_url")).toBool())
+    EXPECT_FALSE(
+        m_settings.value(QStringLiteral("security/ask_before_submit_form_data_to_url")).toBool())
         << "Always allow turns the question off";
     if (c.url == url) {
       EXPECT_TRUE(request.startsWith("POST /submit ")) << request.left(80).toStdString();
@@ -503,15 +515,17 @@ TEST_F(FormsTest, MailGoesToXdgEmailAsAnArgumentList) {
   {
     QFile file(tool);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n").toUtf8());
+    file.write(
+        ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n").toUtf8());
   }
   QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
   m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
   const std::string to = "Ann Example <ann$(touch /tmp/pwned)@example.com>; ;bob`id`@example.com";
-  auto view = open(write(formDocument("this.mailForm(false, '" + to +
-                                      "', 'cc;x@example.com', '-bcc@example.com', 'Sub; rm -rf ~', 'Body & $(more)');")));
+  auto view = open(write(formDocument(
+      "this.mailForm(false, '" + to +
+      "', 'cc;x@example.com', '-bcc@example.com', 'Sub; rm -rf ~', 'Body & $(more)');")));
   click(view.get(), 100, 120);
   QTest::qWait(200);
   qputenv("PATH", oldPath);
@@ -558,9 +572,9 @@ TEST_F(FormsTest, AlertsAreMessageBoxesAndTheirAnswerReachesTheScript) {
     box->button(ZuMessageBox::No)->click();
     return true;
   });
-  auto view = open(write(formDocument(
-      "var r = app.alert({cMsg: 'Sure?', cTitle: 'Question', nIcon: 2, nType: 2});"
-      "this.getField('A').value = String(r) + app.viewerType;")));
+  auto view = open(write(
+      formDocument("var r = app.alert({cMsg: 'Sure?', cTitle: 'Question', nIcon: 2, nType: 2});"
+                   "this.getField('A').value = String(r) + app.viewerType;")));
   click(view.get(), 100, 120);
   QTest::qWait(100);
   EXPECT_EQ(titles, QStringList{QStringLiteral("Question")});
@@ -582,7 +596,6 @@ TEST(FormKeysTest, KeysFlagsAndWheelSteps) {
 
 }  // namespace
 
-
 // ---- Hostile documents under every script and action setting ----
 
 namespace {
@@ -592,10 +605,12 @@ std::string hostileDocument(const std::string& p_openAction) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R /OpenAction " + p_openAction + " >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R] >>");
+  b.Object(
+      3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R] >>");
   b.Stream(4, "", "0.2 0.4 0.8 rg 40 40 320 160 re f");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 /P 3 0 R "
-              "/DA (/Helv 12 Tf 0 g) >>");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 /P 3 0 R "
+           "/DA (/Helv 12 Tf 0 g) >>");
   b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >>");
   b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   return b.Build();
@@ -609,7 +624,8 @@ std::string hostileXfaDocument() {
   auto field = [](const std::string& name, const std::string& y, const std::string& inner) {
     return "<field name=\"" + name + "\" x=\"1in\" y=\"" + y +
            "\" w=\"3in\" h=\"0.5in\"><ui><textEdit/></ui>"
-           "<font typeface=\"DejaVu Sans\" size=\"12pt\"/>" + inner + "</field>\n";
+           "<font typeface=\"DejaVu Sans\" size=\"12pt\"/>" +
+           inner + "</field>\n";
   };
   auto button = [](const std::string& name, const std::string& y, const std::string& type,
                    const std::string& script) {
@@ -622,13 +638,16 @@ std::string hostileXfaDocument() {
   const std::string fc = "application/x-formcalc";
   const std::string body =
       "<subform w=\"8.5in\" h=\"11in\" name=\"body\">\n" +
-      field("InitJs", "1in", "<event activity=\"initialize\"><script contentType=\"" + js +
-                                 "\">this.rawValue = \"initjs\";</script></event>") +
-      field("InitFc", "2in", "<event activity=\"initialize\"><script contentType=\"" + fc +
-                                 "\">$.rawValue = \"initfc\"</script></event>") +
+      field("InitJs", "1in",
+            "<event activity=\"initialize\"><script contentType=\"" + js +
+                "\">this.rawValue = \"initjs\";</script></event>") +
+      field("InitFc", "2in",
+            "<event activity=\"initialize\"><script contentType=\"" + fc +
+                "\">$.rawValue = \"initfc\"</script></event>") +
       field("Clicked", "3in", "") +
-      field("Calc", "4in", "<calculate><script contentType=\"" + fc +
-                               "\">Concat(\"calc\", Clicked)</script></calculate>") +
+      field("Calc", "4in",
+            "<calculate><script contentType=\"" + fc +
+                "\">Concat(\"calc\", Clicked)</script></calculate>") +
       button("JsButton", "1in", js, "Clicked.rawValue = \"js\"; Calc.execCalculate();") +
       button("FcButton", "3in", fc, "Clicked = Concat(Clicked, \"fc\")") + "</subform>\n";
   return testpdf::XfaDocument(body, "[0 0 612 792]", true);
@@ -641,14 +660,14 @@ const char* const kModeNames[] = {"never", "ask: no", "ask: yes once", "ask: yes
 
 // What one cell saw.
 struct Outcome {
-  QString ran;         // the field A (AcroForm) or the XFA values that scripts wrote
+  QString ran;  // the field A (AcroForm) or the XFA values that scripts wrote
   int scriptPrompts = 0;
   int actionPrompts = 0;
   int sendQuestions = 0;
   int alerts = 0;
-  bool marker = false;        // the launched script ran
-  QStringList server;         // request lines the local server got
-  int mails = 0;              // runs of the stand-in xdg-email
+  bool marker = false;  // the launched script ran
+  QStringList server;   // request lines the local server got
+  int mails = 0;        // runs of the stand-in xdg-email
   bool operator==(const Outcome& o) const {
     return ran == o.ran && scriptPrompts == o.scriptPrompts && actionPrompts == o.actionPrompts &&
            sendQuestions == o.sendQuestions && alerts == o.alerts && marker == o.marker &&
@@ -698,10 +717,12 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       if (end < 0)
         return;
       const int at = request->indexOf("Content-Length: ");
-      const int length = at < 0 ? 0 : request->mid(at + 16, request->indexOf("\r\n", at) - at - 16).toInt();
+      const int length =
+          at < 0 ? 0 : request->mid(at + 16, request->indexOf("\r\n", at) - at - 16).toInt();
       if (request->size() - end - 4 < length)
         return;
-      serverLog.append(QString::fromLatin1(request->left(request->indexOf(' ', request->indexOf(' ') + 1))));
+      serverLog.append(
+          QString::fromLatin1(request->left(request->indexOf(' ', request->indexOf(' ') + 1))));
       socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       socket->disconnectFromHost();
     });
@@ -841,7 +862,8 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       serverLog.clear();
       QFile::remove(marker);
       QFile::remove(mailLog);
-      for (const char* key : {"security/javascript", "security/launch_action", "security/uri_action"})
+      for (const char* key :
+           {"security/javascript", "security/launch_action", "security/uri_action"})
         m_settings.setValue(QString::fromLatin1(key), 0);
       // The gate of the row gets the mode; scripts that lead to a send run.
       if (row.gate == Submit || row.gate == Launch || row.gate == Uri)
@@ -853,12 +875,13 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), sendAsks);
       m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), mode != Always);
       if (gateKeys[row.gate])
-        m_settings.setValue(QString::fromLatin1(gateKeys[row.gate]),
-                            mode == Never ? 2 : mode == Always ? 1 : 0);
+        m_settings.setValue(QString::fromLatin1(gateKeys[row.gate]), mode == Never    ? 2
+                                                                     : mode == Always ? 1
+                                                                                      : 0);
       Outcome seen;
       Answers answers([&](QWidget* w) {
-        const bool yes = mode == AskYesRemembered || (mode == AskYesOnce &&
-                                                      seen.scriptPrompts + seen.actionPrompts == 0);
+        const bool yes = mode == AskYesRemembered ||
+                         (mode == AskYesOnce && seen.scriptPrompts + seen.actionPrompts == 0);
         if (auto* prompt = central<ZuPDFJavaScriptSecurityCheckWidget>(w)) {
           ++seen.scriptPrompts;
           (yes ? prompt->allowRadioButton() : prompt->notAllowRadioButton())->setChecked(true);
@@ -920,7 +943,8 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
         }
       }
       QTest::qWait(300);
-      (void)QTest::qWaitFor([&] { return !serverLog.isEmpty(); }, row.gate == Uri || sends ? 1500 : 0);
+      (void)QTest::qWaitFor([&] { return !serverLog.isEmpty(); },
+                            row.gate == Uri || sends ? 1500 : 0);
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
         EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
@@ -940,10 +964,12 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
             values.append(QString::fromLatin1(value));
         const int at = bytes.indexOf("<Clicked>");
         if (at >= 0)
-          values.append(QString::fromLatin1(bytes.mid(at + 9, bytes.indexOf('<', at + 9) - at - 9)));
+          values.append(
+              QString::fromLatin1(bytes.mid(at + 9, bytes.indexOf('<', at + 9) - at - 9)));
         const int calc = bytes.indexOf("<Calc>");
         if (calc >= 0)
-          values.append(QString::fromLatin1(bytes.mid(calc + 6, bytes.indexOf('<', calc + 6) - calc - 6)));
+          values.append(
+              QString::fromLatin1(bytes.mid(calc + 6, bytes.indexOf('<', calc + 6) - calc - 6)));
         values.removeAll(QString());
         seen.ran = values.join(' ');
       } else {
@@ -991,8 +1017,8 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // As the open command does: the view is bound as soon as it is shown, before any page of it
   // was drawn.
   m_form = new ZuPDFDocumentViewFormField;
-  auto* document = new ZuPDFDocument(write(hostileDocument(jsAction("this.getField('A').value = 'ok';"))),
-                                     QString(), m_form);
+  auto* document = new ZuPDFDocument(
+      write(hostileDocument(jsAction("this.getField('A').value = 'ok';"))), QString(), m_form);
   ASSERT_EQ(document->status(), ZuPDFDocument::Loaded);
   auto view = std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root);
   view->resize(700, 700);
@@ -1028,25 +1054,29 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   // white paper around it, away from the field and its highlight.
   bool same = false;
   QImage shown;
-  (void)QTest::qWaitFor([&] {
-    shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    int differing = 0;
-    int samples = 0;
-    for (int y = pageRect.height() * 3 / 10; y < pageRect.height() * 95 / 100; y += 7) {
-      for (int x = pageRect.width() / 20; x < pageRect.width() * 19 / 20; x += 7) {
-        const QPoint at = pageRect.topLeft() + QPoint(x, y);
-        if (!shown.rect().contains(at))
-          continue;
-        const QColor a = shown.pixelColor(at);
-        const QColor b = expected.pixelColor(x, y);
-        ++samples;
-        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
-          ++differing;
-      }
-    }
-    same = samples > 100 && differing * 50 < samples;
-    return same;
-  }, 3000);
+  (void)QTest::qWaitFor(
+      [&] {
+        shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int differing = 0;
+        int samples = 0;
+        for (int y = pageRect.height() * 3 / 10; y < pageRect.height() * 95 / 100; y += 7) {
+          for (int x = pageRect.width() / 20; x < pageRect.width() * 19 / 20; x += 7) {
+            const QPoint at = pageRect.topLeft() + QPoint(x, y);
+            if (!shown.rect().contains(at))
+              continue;
+            const QColor a = shown.pixelColor(at);
+            const QColor b = expected.pixelColor(x, y);
+            ++samples;
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue()) >
+                60)
+              ++differing;
+          }
+        }
+        same = samples > 100 && differing * 50 < samples;
+        return same;
+      },
+      3000);
   EXPECT_TRUE(same) << "the view stayed blank after the prompt";
   EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("ok"));
 }
@@ -1096,7 +1126,8 @@ TEST_F(FormsTest, AScriptsPrintRequestKeepsItsArguments) {
   EXPECT_EQ(requests[0].settings.scaleMode(), ZuPDFPrintSettings::ShrinkToPrintArea);
   EXPECT_EQ(requests[0].settings.contents(),
             ZuPDFPrintSettings::PageContent | ZuPDFPrintSettings::FormFields);
-  EXPECT_EQ(requests[0].settings.customPageRanges(), (QList<ZuPDFPrintSettings::PageRange>{{0, 0}}));
+  EXPECT_EQ(requests[0].settings.customPageRanges(),
+            (QList<ZuPDFPrintSettings::PageRange>{{0, 0}}));
 }
 // JavaScript of a link and of a bookmark runs through the view's action executor and the
 // same script decision as every other document script.
@@ -1104,11 +1135,13 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R /Outlines 8 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
-              "/Annots [5 0 R 7 0 R] >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+           "/Annots [5 0 R 7 0 R] >>");
   b.Stream(4, "", "");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 "
-              "/P 3 0 R /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /Rect [20 340 200 370] /F 4 "
+           "/P 3 0 R /DA (/Helv 12 Tf 0 g) >>");
   b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) >>");
   b.Object(7, "<< /Type /Annot /Subtype /Link /Rect [20 100 200 140] /A " +
                   jsAction("this.getField('A').value += 'link';") + " >>");
@@ -1169,10 +1202,12 @@ TEST_F(FormsTest, LoneButtonsBecomeGroupsAtStart) {
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Annots [4 0 R 5 0 R] >>");
-  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (check) /Rect [20 20 40 40] /P 3 0 R "
-              "/AS /Off /AP << /N << /Yes 6 0 R /Off 6 0 R >> >> >>");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (radio) /Rect [60 20 80 40] "
-              "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
+  b.Object(4,
+           "<< /Type /Annot /Subtype /Widget /FT /Btn /T (check) /Rect [20 20 40 40] /P 3 0 R "
+           "/AS /Off /AP << /N << /Yes 6 0 R /Off 6 0 R >> >> >>");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (radio) /Rect [60 20 80 40] "
+           "/P 3 0 R /AS /Off /AP << /N << /On 6 0 R /Off 6 0 R >> >> >>");
   b.Stream(6, "/BBox [0 0 20 20] /Subtype /Form /Type /XObject", "");
   auto view = open(write(b.Build(), QStringLiteral("buttons.pdf")));
   const ZuEngineLock locker;
@@ -1195,10 +1230,10 @@ class ReportRecorder : public ZuPDFInteractionManagerBase {
  public:
   using ZuPDFInteractionManagerBase::ZuPDFInteractionManagerBase;
   void processChangeReport(const ZuChangeReport* p_report) override {
-    const auto* entity = p_report->entities().isEmpty()
-                             ? nullptr
-                             : dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(
-                                   p_report->entities().first());
+    const auto* entity =
+        p_report->entities().isEmpty()
+            ? nullptr
+            : dynamic_cast<const ZuFPDFZuAcroFormFieldReportEntity*>(p_report->entities().first());
     reports.append({p_report->kind(), p_report->categories(), p_report->origin().kind,
                     entity ? entity->widget() : nullptr, entity ? entity->pageIndex() : -1});
   }
@@ -1237,10 +1272,12 @@ TEST_F(FormsTest, RightClickOnAFieldOffersItsProperties) {
   });
   auto view = open(write(formDocument("")));
   parts.createInteractionManager = oldFactory;
-  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 300, 20));
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier,
+                    widgetPoint(view.get(), 300, 20));
   QTest::qWait(100);
   EXPECT_TRUE(menus.isEmpty()) << "no field there";
-  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier, widgetPoint(view.get(), 100, 355));
+  QTest::mouseClick(view->activeSingleView(), Qt::RightButton, Qt::NoModifier,
+                    widgetPoint(view.get(), 100, 355));
   (void)QTest::qWaitFor([&] { return !ReportRecorder::reports.isEmpty(); }, 2000);
   EXPECT_EQ(menus, QStringList{QStringLiteral("Properties")});
   ASSERT_EQ(ReportRecorder::reports.size(), 1);

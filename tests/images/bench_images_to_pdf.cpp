@@ -26,7 +26,10 @@
 
 namespace {
 
-int readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer, unsigned long p_size) {
+int readBlock(void* p_param,
+              unsigned long p_position,
+              unsigned char* p_buffer,
+              unsigned long p_size) {
   const QByteArray* bytes = static_cast<const QByteArray*>(p_param);
   if (p_position + p_size > static_cast<unsigned long>(bytes->size()))
     return 0;
@@ -51,7 +54,8 @@ int main(int argc, char** argv) {
     QPainter painter(&photo);
     painter.fillRect(photo.rect(), QColor(40 + i % 200, 120, 200 - i % 150));
     for (int k = 0; k < 60; ++k)
-      painter.fillRect((k * 131 + i * 17) % 1900, (k * 97) % 1400, 100, 100, QColor(k * 4, 255 - k * 4, (i * 7) % 255));
+      painter.fillRect((k * 131 + i * 17) % 1900, (k * 97) % 1400, 100, 100,
+                       QColor(k * 4, 255 - k * 4, (i * 7) % 255));
     painter.end();
     const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i));
     photo.save(path, "jpg", 90);
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
   std::printf("photos: %d, %.1f MB\n", count, bytes / 1048576.0);
   std::printf("reading the files:          %8.1f ms\n", readMs);
   std::printf("raw engine (bytes inline):  %8.1f ms\n", engineMs);
-  std::printf("new document from images:   %8.1f ms (%.2f x reading)\n", createMs, createMs / readMs);
+  std::printf("new document from images:   %8.1f ms (%.2f x reading)\n", createMs,
+              createMs / readMs);
   std::printf("longest GUI stall:          %8.1f ms\n", longestGapNs / 1e6);
   ZuPDFLibrary::instance()->stop();
   return 0;

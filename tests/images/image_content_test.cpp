@@ -10,8 +10,8 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
-#include <QUrl>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include "commands/framework/zucommandids.h"
 #include "images/zupdfimageeditor.h"
@@ -52,23 +52,31 @@ QByteArray fixturePdf() {
   QList<QByteArray> objects;
   auto image = [](const QColor& p_colour) {
     const QByteArray pixels = rgbPixels(4, 2, p_colour);
-    return "<< /Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+    return "<< /Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB "
+           "/BitsPerComponent 8 /Length " +
            QByteArray::number(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream";
   };
   auto stream = [](const QByteArray& p_body, const QByteArray& p_dict = QByteArray()) {
-    return "<< " + p_dict + "/Length " + QByteArray::number(p_body.size()) + " >>\nstream\n" + p_body + "\nendstream";
+    return "<< " + p_dict + "/Length " + QByteArray::number(p_body.size()) + " >>\nstream\n" +
+           p_body + "\nendstream";
   };
   objects << "<< /Type /Catalog /Pages 2 0 R >>"
           << "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"
-          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 0 R /Im3 9 0 R >> >> "
+          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 "
+             "5 0 R /Im3 9 0 R >> >> "
              "/Contents 6 0 R >>"
-          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 5 0 R /Fm1 7 0 R >> >> "
+          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 "
+             "5 0 R /Fm1 7 0 R >> >> "
              "/Contents 8 0 R >>"
           << image(Qt::red)
-          << stream("q 200 0 0 100 100 500 cm /Im1 Do Q\nq 100 200 100 100 re W n 200 0 0 100 100 200 cm /Im3 Do Q\n")
+          << stream(
+                 "q 200 0 0 100 100 500 cm /Im1 Do Q\nq 100 200 100 100 re W n 200 0 0 100 100 200 "
+                 "cm /Im3 Do Q\n")
           << stream("q 100 0 0 100 100 100 cm /Im2 Do Q\n",
-                    "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /Im2 10 0 R >> >> ")
-          << stream("q 200 0 0 100 300 500 cm /Im1 Do Q\nq /Fm1 Do Q\n") << image(Qt::blue) << image(Qt::green);
+                    "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << "
+                    "/Im2 10 0 R >> >> ")
+          << stream("q 200 0 0 100 300 500 cm /Im1 Do Q\nq /Fm1 Do Q\n") << image(Qt::blue)
+          << image(Qt::green);
   QByteArray pdf = "%PDF-1.7\n";
   QList<int> offsets;
   for (int i = 0; i < objects.size(); ++i) {
@@ -79,8 +87,8 @@ QByteArray fixturePdf() {
   pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
   for (int offset : offsets)
     pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         QByteArray::number(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   return pdf;
 }
 
@@ -102,8 +110,9 @@ class ImageContentTest : public ImagesTest {
     ASSERT_EQ(mainWidget->openDocumentFiles({file("images.pdf")}), 0);  // none failed
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000 && (!view() || !view()->pdfDocument() ||
-                                       view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
+    while (timer.elapsed() < 10000 &&
+           (!view() || !view()->pdfDocument() ||
+            view()->pdfDocument()->status() != ZuPDFDocument::Loaded || !single()))
       QTest::qWait(20);
     ASSERT_TRUE(single());
     single()->changeZoom(3, 1.0, nullptr, false);
@@ -121,7 +130,9 @@ class ImageContentTest : public ImagesTest {
     ImagesTest::TearDown();
   }
 
-  ZuPDFDocumentView* view() const { return qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView()); }
+  ZuPDFDocumentView* view() const {
+    return qobject_cast<ZuPDFDocumentView*>(mainWidget->activeDocumentView());
+  }
   ZuPDFDocumentSingleView* single() const { return view() ? view()->activeSingleView() : nullptr; }
   ZuPDFInteractionManager* interaction() const {
     return qobject_cast<ZuPDFInteractionManager*>(view()->interactionManager());
@@ -137,7 +148,8 @@ class ImageContentTest : public ImagesTest {
       if (p_where.type == FPDF_PAGEOBJ_IMAGE) {
         float l, b, r, t;
         locked([&] { return FPDFPageObj_GetBounds(p_where.object, &l, &b, &r, &t); });
-        found.append({p_where.object, QRectF(QPointF(l, b), QPointF(r, t)).normalized(), p_where.formObject != nullptr});
+        found.append({p_where.object, QRectF(QPointF(l, b), QPointF(r, t)).normalized(),
+                      p_where.formObject != nullptr});
       }
       return false;
     });
@@ -152,8 +164,12 @@ class ImageContentTest : public ImagesTest {
     int page = p_page;
     return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
   }
-  void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  void mouse(QEvent::Type p_type,
+             const QPoint& p_pos,
+             Qt::MouseButton p_button,
+             Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single(), &event);
   }
   void click(const QPoint& p_pos, Qt::MouseButton p_button = Qt::LeftButton) {
@@ -163,7 +179,10 @@ class ImageContentTest : public ImagesTest {
   }
   // Selects the image under the point with a click, then opens its menu with a right click and
   // triggers the entry named p_action.
-  bool menuEntry(int p_page, const QPointF& p_pdf, const QString& p_action, bool* p_enabled = nullptr,
+  bool menuEntry(int p_page,
+                 const QPointF& p_pdf,
+                 const QString& p_action,
+                 bool* p_enabled = nullptr,
                  bool* p_checked = nullptr) {
     goTo(p_page);
     click(at(p_page, p_pdf));
@@ -247,12 +266,12 @@ QByteArray rawOf(FPDF_PAGEOBJECT p_object) {
 }
 
 bool checkedByOthers(const QString& p_path, QString* p_why) {
-  const QList<QStringList> runs{{QStringLiteral("qpdf"), QStringLiteral("--check"), p_path},
-                                {QStringLiteral("pdftoppm"), QStringLiteral("-r"), QStringLiteral("20"),
-                                 QStringLiteral("-png"), p_path, p_path + QStringLiteral(".poppler")},
-                                {QStringLiteral("mutool"), QStringLiteral("draw"), QStringLiteral("-q"),
-                                 QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-o"),
-                                 p_path + QStringLiteral(".mu%d.png"), p_path}};
+  const QList<QStringList> runs{
+      {QStringLiteral("qpdf"), QStringLiteral("--check"), p_path},
+      {QStringLiteral("pdftoppm"), QStringLiteral("-r"), QStringLiteral("20"),
+       QStringLiteral("-png"), p_path, p_path + QStringLiteral(".poppler")},
+      {QStringLiteral("mutool"), QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+       QStringLiteral("20"), QStringLiteral("-o"), p_path + QStringLiteral(".mu%d.png"), p_path}};
   for (const QStringList& run : runs) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -262,7 +281,8 @@ bool checkedByOthers(const QString& p_path, QString* p_why) {
     bool fine = process.exitCode() == 0;
     if (run.first() == QLatin1String("qpdf")) {
       // Neither errors nor warnings, also when an undo took the newest objects out.
-      fine = fine && output.contains("No syntax or stream encoding errors") && !output.contains("WARNING");
+      fine = fine && output.contains("No syntax or stream encoding errors") &&
+             !output.contains("WARNING");
     } else {
       fine = fine && !output.contains("rror");
     }
@@ -304,8 +324,9 @@ TEST_F(ImageContentTest, ReplacedFromFileChangesEveryOccurrenceFittedAndOneUndoR
   const QImage poppler(replaced + QStringLiteral(".poppler-2.png"));
   ASSERT_FALSE(poppler.isNull());
   // 20 dpi: the middle of the replaced image on page 2, at (400, 550) points.
-  EXPECT_TRUE(near(poppler.pixelColor(int(400 * 20 / 72.0), poppler.height() - int(550 * 20 / 72.0)),
-                   QColor(250, 200, 0), 30));
+  EXPECT_TRUE(
+      near(poppler.pixelColor(int(400 * 20 / 72.0), poppler.height() - int(550 * 20 / 72.0)),
+           QColor(250, 200, 0), 30));
 
   view()->undo();
   for (int page : {0, 1}) {
@@ -385,7 +406,8 @@ TEST_F(ImageContentTest, RecompressedUnclippedAndEditedThroughTheMenu) {
   EXPECT_TRUE(near(colourAt(1, {400, 550}), QColor(0, 255, 255)));
   view()->undo();
   EXPECT_TRUE(near(colourAt(0, {200, 550}), Qt::red));
-  EXPECT_TRUE(near(colourAt(1, {400, 550}), Qt::red)) << colourAt(1, {400, 550}).name().toStdString();
+  EXPECT_TRUE(near(colourAt(1, {400, 550}), Qt::red))
+      << colourAt(1, {400, 550}).name().toStdString();
 }
 
 TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) {
@@ -393,7 +415,7 @@ TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) 
     const char* name;
     int page;
     QPointF at;
-    int reply;  // to the question about other occurrences, 0 for none asked
+    int reply;        // to the question about other occurrences, 0 for none asked
     QList<int> left;  // images left on pages 1 and 2
   };
   const Case cases[] = {
@@ -416,13 +438,15 @@ TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) 
     EXPECT_EQ(messages.size(), c.reply ? 1 : 0);
     EXPECT_EQ(images(0).size(), c.left[0]);
     EXPECT_EQ(images(1).size(), c.left[1]);
-    EXPECT_EQ(view()->undoRedoHistory()->currentIndex(), history + (c.reply == ZuMessageBox::Cancel ? 0 : 1));
+    EXPECT_EQ(view()->undoRedoHistory()->currentIndex(),
+              history + (c.reply == ZuMessageBox::Cancel ? 0 : 1));
     if (c.reply == ZuMessageBox::Yes) {
       // The image's data goes with its last occurrence, and is not saved.
       const QString saved = file(QStringLiteral("removed.pdf"));
       ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
       QProcess show;
-      show.start(QStringLiteral("mutool"), {QStringLiteral("show"), saved, QString::number(streamObj)});
+      show.start(QStringLiteral("mutool"),
+                 {QStringLiteral("show"), saved, QString::number(streamObj)});
       show.waitForFinished(20000);
       EXPECT_FALSE(show.readAllStandardOutput().contains("/Subtype /Image"));
       QString why;
@@ -497,16 +521,18 @@ TEST_F(ImageContentTest, ADrawingReplacingAnImageIsDrawnAgainAtTheAreasResolutio
   ASSERT_TRUE(QImageReader::supportedImageFormats().contains("svg"));
   QFile svg(file("mark.svg"));
   ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-  svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"25\" viewBox=\"0 0 50 25\">"
-            "<rect width=\"50\" height=\"25\" fill=\"#2040c0\"/><circle cx=\"25\" cy=\"12.5\" r=\"8\" fill=\"#f0c000\"/></svg>");
+  svg.write(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"25\" viewBox=\"0 0 50 25\">"
+      "<rect width=\"50\" height=\"25\" fill=\"#2040c0\"/><circle cx=\"25\" cy=\"12.5\" r=\"8\" "
+      "fill=\"#f0c000\"/></svg>");
   svg.close();
   nextFile = file("mark.svg");
   struct Case {
     const char* name;
     int reply;
     bool changed;
-    QSize pixels;    // of the stored image
-    QSizeF points;   // its placement
+    QSize pixels;   // of the stored image
+    QSizeF points;  // its placement
   };
   // 50 x 25 px at the reader's 100 dpi is 36 x 18 pt; the 200 x 100 pt area at 150 dpi needs
   // 417 x 208 px.
@@ -555,7 +581,8 @@ namespace {
 // compressed anew (its stream a new object then, under its old name).
 TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
   // Each image is selected once (which marks it), and the pages are written by this program.
-  const QList<QPair<int, QPointF>> all{{0, {200, 550}}, {0, {150, 250}}, {1, {400, 550}}, {1, {150, 150}}};
+  const QList<QPair<int, QPointF>> all{
+      {0, {200, 550}}, {0, {150, 250}}, {1, {400, 550}}, {1, {150, 150}}};
   for (const auto& image : all) {
     goTo(image.first);
     click(at(image.first, image.second));
@@ -587,7 +614,8 @@ TEST_F(ImageContentTest, UndoWritesThePagesContentAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QByteArray before[2] = {savedContents(QStringLiteral("b0.pdf"), 0), savedContents(QStringLiteral("b1.pdf"), 1)};
+    const QByteArray before[2] = {savedContents(QStringLiteral("b0.pdf"), 0),
+                                  savedContents(QStringLiteral("b1.pdf"), 1)};
     ASSERT_FALSE(before[0].isEmpty());
     answers = {c.reply};
     const int history = view()->undoRedoHistory()->currentIndex();

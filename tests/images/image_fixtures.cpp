@@ -28,7 +28,10 @@ void be32(QByteArray* p_out, quint32 p_value) {
 }
 }  // namespace
 
-QImage halves(int p_width, int p_height, const QColor& p_left, const QColor& p_right,
+QImage halves(int p_width,
+              int p_height,
+              const QColor& p_left,
+              const QColor& p_right,
               QImage::Format p_format) {
   QImage image(p_width, p_height, p_format);
   for (int y = 0; y < p_height; ++y) {
@@ -152,7 +155,8 @@ void appendChunk(QByteArray* p_out, const char* p_type, const QByteArray& p_data
   body += p_data;
   be32(p_out, quint32(p_data.size()));
   *p_out += body;
-  be32(p_out, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+  be32(p_out,
+       quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ QByteArray pngHeaderOnly(int p_width, int p_height);
 // one empty line of them.
 QByteArray pngClaimingSize(int p_width, int p_height);
 // Left half p_left, right half p_right.
-QImage halves(int p_width, int p_height, const QColor& p_left, const QColor& p_right,
+QImage halves(int p_width,
+              int p_height,
+              const QColor& p_left,
+              const QColor& p_right,
               QImage::Format p_format = QImage::Format_RGB32);
 bool writeFile(const QString& p_path, const QByteArray& p_bytes);
 

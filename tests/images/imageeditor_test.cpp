@@ -20,8 +20,10 @@ namespace {
 
 // Runs the editor on the image, drives it with p_step once it shows and answers its boxes
 // with p_answer; the editor's result.
-QImage runEditor(const QImage& p_image, const std::function<void(ZuPDFImageEditor*)>& p_step,
-                 int p_answer = ZuMessageBox::Yes, QStringList* p_messages = nullptr) {
+QImage runEditor(const QImage& p_image,
+                 const std::function<void(ZuPDFImageEditor*)>& p_step,
+                 int p_answer = ZuMessageBox::Yes,
+                 QStringList* p_messages = nullptr) {
   QWidget parent;
   parent.show();
   bool done = false;
@@ -185,7 +187,8 @@ TEST(ImageEditor, CutOutColourModeAndAdjustments) {
     // Brightness: the slider moves the spin box and the preview, Cancel drops it.
     toolButton(p_editor, ZuPDFImageEditor::BrightnessContrastTool)->click();
     QWidget* panel = p_editor->toolPanel(ZuPDFImageEditor::BrightnessContrastTool);
-    QList<ZuSlider*> sliders = panel->findChildren<ZuSlider*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<ZuSlider*> sliders =
+        panel->findChildren<ZuSlider*>(QString(), Qt::FindDirectChildrenOnly);
     QList<QSpinBox*> spins = panel->findChildren<QSpinBox*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(sliders.size(), 2);
     sliders[0]->setValue(40);
@@ -234,7 +237,8 @@ TEST(ImageEditor, ZoomControlAndWheel) {
     const char* text;
     double scale;
   };
-  for (const Parse& p : QList<Parse>{{"150", 1.5}, {"150 %", 1.5}, {"150%", 1.5}, {"12,5%", 0.125}, {"", 1.0}})
+  for (const Parse& p :
+       QList<Parse>{{"150", 1.5}, {"150 %", 1.5}, {"150%", 1.5}, {"12,5%", 0.125}, {"", 1.0}})
     EXPECT_DOUBLE_EQ(Item::parseScale(p.text), p.scale) << p.text;
   EXPECT_EQ(Item::scaleText(0.667), QStringLiteral("66,70%"));
   EXPECT_EQ(Item::scaleText(1.0), QStringLiteral("100%"));
@@ -243,7 +247,8 @@ TEST(ImageEditor, ZoomControlAndWheel) {
   QWidget holder;
   Item item(&holder);
   QList<double> requests;
-  QObject::connect(&item, &Item::sScaleViewRequest, [&requests](double p_scale) { requests << p_scale; });
+  QObject::connect(&item, &Item::sScaleViewRequest,
+                   [&requests](double p_scale) { requests << p_scale; });
   item.onScaleDownButtonClicked();
   ASSERT_EQ(requests.size(), 1);
   EXPECT_DOUBLE_EQ(requests[0], 0.75);
@@ -308,5 +313,6 @@ TEST_F(ImagesTest, EditorFromTheDialogChangesThePage) {
   QSharedPointer<ZuPDFPage> page = document->page(0, true);
   const QColor left = pixelAt(document, 0, page->width() * 0.25, page->height() / 2);
   EXPECT_TRUE(near(left, QColor(0, 255, 255))) << left.name().toStdString();
-  EXPECT_TRUE(near(pixelAt(document, 0, page->width() * 0.75, page->height() / 2), QColor(255, 255, 0)));
+  EXPECT_TRUE(
+      near(pixelAt(document, 0, page->width() * 0.75, page->height() / 2), QColor(255, 255, 0)));
 }

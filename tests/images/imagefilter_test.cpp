@@ -62,27 +62,62 @@ TEST(ImageFilters, PixelTables) {
     QVector<int> expected;
   };
   const QList<GreyCase> greyCases{
-      {"brightness 0", [](QImage& i) { ZuBrightnessImageFilter f(0); return f.apply(i, i); },
-       {0, 100, 255}, {0, 100, 255}},
-      {"brightness +30 clamps", [](QImage& i) { ZuBrightnessImageFilter f(30); return f.apply(i, i); },
-       {0, 100, 240}, {30, 130, 255}},
+      {"brightness 0",
+       [](QImage& i) {
+         ZuBrightnessImageFilter f(0);
+         return f.apply(i, i);
+       },
+       {0, 100, 255},
+       {0, 100, 255}},
+      {"brightness +30 clamps",
+       [](QImage& i) {
+         ZuBrightnessImageFilter f(30);
+         return f.apply(i, i);
+       },
+       {0, 100, 240},
+       {30, 130, 255}},
       {"contrast 85 doubles around the mean 150",
-       [](QImage& i) { ZuContrastImageFilter f(85); return f.apply(i, i); },
-       {100, 200, 100, 200}, {50, 250, 50, 250}},
+       [](QImage& i) {
+         ZuContrastImageFilter f(85);
+         return f.apply(i, i);
+       },
+       {100, 200, 100, 200},
+       {50, 250, 50, 250}},
       {"contrast 255: at the mean and below 0, above 255",
-       [](QImage& i) { ZuContrastImageFilter f(255); return f.apply(i, i); },
-       {100, 200, 150, 150}, {0, 255, 0, 0}},
+       [](QImage& i) {
+         ZuContrastImageFilter f(255);
+         return f.apply(i, i);
+       },
+       {100, 200, 150, 150},
+       {0, 255, 0, 0}},
       {"contrast -255 gives the truncated mean",
-       [](QImage& i) { ZuContrastImageFilter f(-255); return f.apply(i, i); },
-       {100, 201}, {150, 150}},
+       [](QImage& i) {
+         ZuContrastImageFilter f(-255);
+         return f.apply(i, i);
+       },
+       {100, 201},
+       {150, 150}},
       {"hue filter: only the lightness applies to grey",
-       [](QImage& i) { ZuHueSaturationBrightnessImageFilter f(90, 100, 10); return f.apply(i, i); },
-       {10, 250}, {20, 255}},
-      {"invert", [](QImage& i) { ZuInvertColorsImageFilter f; return f.apply(i, i); },
-       {0, 55, 255}, {255, 200, 0}},
+       [](QImage& i) {
+         ZuHueSaturationBrightnessImageFilter f(90, 100, 10);
+         return f.apply(i, i);
+       },
+       {10, 250},
+       {20, 255}},
+      {"invert",
+       [](QImage& i) {
+         ZuInvertColorsImageFilter f;
+         return f.apply(i, i);
+       },
+       {0, 55, 255},
+       {255, 200, 0}},
       {"replacement leaves grey alone",
-       [](QImage& i) { ZuReplaceFullTransparentPixelsWithColorImageFilter f; return f.apply(i, i); },
-       {1, 2}, {1, 2}},
+       [](QImage& i) {
+         ZuReplaceFullTransparentPixelsWithColorImageFilter f;
+         return f.apply(i, i);
+       },
+       {1, 2},
+       {1, 2}},
   };
   for (const GreyCase& c : greyCases) {
     SCOPED_TRACE(c.name);
@@ -99,29 +134,55 @@ TEST(ImageFilters, PixelTables) {
   };
   const QList<ColourCase> colourCases{
       {"brightness +255 whitens, alpha kept",
-       [](QImage& i) { ZuBrightnessImageFilter f(255); return f.apply(i, i); },
-       {qRgba(10, 20, 30, 128), qRgba(0, 0, 0, 0)}, {qRgba(255, 255, 255, 128), qRgba(255, 255, 255, 0)}},
+       [](QImage& i) {
+         ZuBrightnessImageFilter f(255);
+         return f.apply(i, i);
+       },
+       {qRgba(10, 20, 30, 128), qRgba(0, 0, 0, 0)},
+       {qRgba(255, 255, 255, 128), qRgba(255, 255, 255, 0)}},
       {"brightness -255 blackens",
-       [](QImage& i) { ZuBrightnessImageFilter f(-255); return f.apply(i, i); },
-       {qRgba(10, 200, 30, 255)}, {qRgba(0, 0, 0, 255)}},
-      {"invert keeps alpha", [](QImage& i) { ZuInvertColorsImageFilter f; return f.apply(i, i); },
-       {qRgba(0, 100, 255, 77)}, {qRgba(255, 155, 0, 77)}},
+       [](QImage& i) {
+         ZuBrightnessImageFilter f(-255);
+         return f.apply(i, i);
+       },
+       {qRgba(10, 200, 30, 255)},
+       {qRgba(0, 0, 0, 255)}},
+      {"invert keeps alpha",
+       [](QImage& i) {
+         ZuInvertColorsImageFilter f;
+         return f.apply(i, i);
+       },
+       {qRgba(0, 100, 255, 77)},
+       {qRgba(255, 155, 0, 77)}},
       {"replacement of fully transparent pixels",
        [](QImage& i) {
          ZuReplaceFullTransparentPixelsWithColorImageFilter f;
          f.setParameter("replacement_color", QVariant(0xFFFF0000u));
          return f.apply(i, i);
        },
-       {qRgba(1, 2, 3, 0), qRgba(1, 2, 3, 1)}, {qRgba(255, 0, 0, 255), qRgba(1, 2, 3, 1)}},
+       {qRgba(1, 2, 3, 0), qRgba(1, 2, 3, 1)},
+       {qRgba(255, 0, 0, 255), qRgba(1, 2, 3, 1)}},
       {"hue -10 turns hue 5 into 355",
-       [](QImage& i) { ZuHueSaturationBrightnessImageFilter f(-10, 0, 0); return f.apply(i, i); },
-       {QColor::fromHsl(5, 255, 128).rgb()}, {shiftedHue(5, -10)}},
+       [](QImage& i) {
+         ZuHueSaturationBrightnessImageFilter f(-10, 0, 0);
+         return f.apply(i, i);
+       },
+       {QColor::fromHsl(5, 255, 128).rgb()},
+       {shiftedHue(5, -10)}},
       {"hue +10 turns hue 355 into 5",
-       [](QImage& i) { ZuHueSaturationBrightnessImageFilter f(10, 0, 0); return f.apply(i, i); },
-       {QColor::fromHsl(355, 255, 128).rgb()}, {shiftedHue(355, 10)}},
+       [](QImage& i) {
+         ZuHueSaturationBrightnessImageFilter f(10, 0, 0);
+         return f.apply(i, i);
+       },
+       {QColor::fromHsl(355, 255, 128).rgb()},
+       {shiftedHue(355, 10)}},
       {"grey takes a reddish hue with more saturation",
-       [](QImage& i) { ZuHueSaturationBrightnessImageFilter f(0, 100, 0); return f.apply(i, i); },
-       {qRgb(128, 128, 128)}, {QColor::fromHsl(359, 100, 128).rgb()}},
+       [](QImage& i) {
+         ZuHueSaturationBrightnessImageFilter f(0, 100, 0);
+         return f.apply(i, i);
+       },
+       {qRgb(128, 128, 128)},
+       {QColor::fromHsl(359, 100, 128).rgb()}},
   };
   // The two hue cases really wrap around 0.
   int h = 0, s = 0, l = 0;
@@ -141,8 +202,8 @@ TEST(ImageFilters, PixelTables) {
 // do not; BGR888 is read in its own byte order.
 TEST(ImageFilters, FormatsAndPalettes) {
   ZuBrightnessImageFilter brightness(10);
-  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                QImage::Format_RGB888}) {
+  for (QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
     QImage source(2, 2, format);
     source.fill(Qt::red);
     QImage destination(1, 1, QImage::Format_Grayscale8);
@@ -180,7 +241,8 @@ TEST(ImageFilters, FormatsAndPalettes) {
   EXPECT_EQ(result.pixel(0, 0), qRgb(225, 235, 245));
   EXPECT_TRUE(replace.apply(bgr, bgr));
   EXPECT_EQ(bgr.pixel(0, 0), qRgb(30, 20, 10));
-  EXPECT_DOUBLE_EQ(ZuContrastImageFilter::meanGrayLevel(bgr), double((11 * 30 + 16 * 20 + 5 * 10) >> 5));
+  EXPECT_DOUBLE_EQ(ZuContrastImageFilter::meanGrayLevel(bgr),
+                   double((11 * 30 + 16 * 20 + 5 * 10) >> 5));
 }
 
 // Parameters by name, without regard to case, clamped; wrong types ignored.

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include <cmath>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -24,14 +23,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 #include <functional>
 #include <memory>
 
-#include "fpdf_edit.h"
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "fpdf_edit.h"
 #include "images/twain/zutwainlibrary.h"
 #include "images/zuimagesservices.h"
 #include "images/zupdfimagesscanstopdfwidget.h"
@@ -116,8 +116,8 @@ class ImagesTest : public ::testing::Test {
     ASSERT_TRUE(window);
     mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ZuImagesServices::instance().getOpenFileNames =
-        [this](QWidget*, const QString&, const QString&, const QString&) { return files; };
+    ZuImagesServices::instance().getOpenFileNames = [this](QWidget*, const QString&, const QString&,
+                                                           const QString&) { return files; };
   }
 
   void TearDown() override {

@@ -16,7 +16,7 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
   ASSERT_TRUE(fx::writeFile(file("deep.tif"), fx::tiff16(50, 30, red, blue)));
   ASSERT_TRUE(fx::writeFile(file("cmyk.jpg"), fx::cmykJpeg(64, 32, yellow, blue)));
   QImage wide = fx::halves(80, 40, red, blue);
-  wide.setDotsPerMeterX(5906);  // 150 dpi across
+  wide.setDotsPerMeterX(5906);   // 150 dpi across
   wide.setDotsPerMeterY(11811);  // 300 dpi down: sized as 225 dpi both ways
   ASSERT_TRUE(wide.save(file("plain.jpg"), "jpg", 95));
   QFile plain(file("plain.jpg"));
@@ -27,7 +27,7 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
   QFile cut(file("cut.png"));
   cut.resize(cut.size() / 2);
   ASSERT_TRUE(fx::writeFile(file("huge.png"), fx::pngHeaderOnly(40000, 40000)));
-  files = QStringList{file("alpha.png"), file("deep.tif"), file("cut.png"), file("cmyk.jpg"),
+  files = QStringList{file("alpha.png"),  file("deep.tif"), file("cut.png"),  file("cmyk.jpg"),
                       file("turned.jpg"), file("huge.png"), file("small.bmp")};
 
   DialogDriver driver({addFiles(), pressCreate()});
@@ -47,7 +47,7 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
 
   struct Expected {
     QString path;
-    QColor left;  // for a turned image: the upper half
+    QColor left;   // for a turned image: the upper half
     QColor right;  // for a turned image: the lower half
     bool turned;
   };
@@ -76,7 +76,8 @@ TEST_F(ImagesTest, ImageFilesBecomePagesOfTheirOwnSize) {
     const QPointF first = pages[i].turned ? QPointF(0.5, 0.25) : QPointF(0.25, 0.5);
     const QPointF second = pages[i].turned ? QPointF(0.5, 0.75) : QPointF(0.75, 0.5);
     const QColor left = pixelAt(document, i, size.width() * first.x(), size.height() * first.y());
-    const QColor right = pixelAt(document, i, size.width() * second.x(), size.height() * second.y());
+    const QColor right =
+        pixelAt(document, i, size.width() * second.x(), size.height() * second.y());
     EXPECT_TRUE(near(left, pages[i].left)) << left.name().toStdString();
     EXPECT_TRUE(near(right, pages[i].right)) << right.name().toStdString();
   }
@@ -94,8 +95,9 @@ TEST_F(ImagesTest, PassedThroughJpegsStandAsTheirOrientationSaysAndPalettesStayI
     QPointF red;  // in the page's unit square, y down
     QPointF blue;
   };
-  const Case cases[] = {{1, {0.25, 0.5}, {0.75, 0.5}}, {2, {0.75, 0.5}, {0.25, 0.5}}, {3, {0.75, 0.5}, {0.25, 0.5}},
-                        {4, {0.25, 0.5}, {0.75, 0.5}}, {5, {0.5, 0.25}, {0.5, 0.75}}, {6, {0.5, 0.25}, {0.5, 0.75}},
+  const Case cases[] = {{1, {0.25, 0.5}, {0.75, 0.5}}, {2, {0.75, 0.5}, {0.25, 0.5}},
+                        {3, {0.75, 0.5}, {0.25, 0.5}}, {4, {0.25, 0.5}, {0.75, 0.5}},
+                        {5, {0.5, 0.25}, {0.5, 0.75}}, {6, {0.5, 0.25}, {0.5, 0.75}},
                         {7, {0.5, 0.75}, {0.5, 0.25}}, {8, {0.5, 0.75}, {0.5, 0.25}}};
   ASSERT_TRUE(fx::halves(64, 32, Qt::red, Qt::blue).save(file("plain.jpg"), "jpg", 95));
   QFile plain(file("plain.jpg"));
@@ -152,8 +154,10 @@ TEST_F(ImagesTest, PassedThroughJpegsStandAsTheirOrientationSaysAndPalettesStayI
     EXPECT_EQ(meta.bits_per_pixel, 8u);
   }
   QSharedPointer<ZuPDFPage> last = document->page(8, true);
-  EXPECT_TRUE(near(pixelAt(document, 8, last->width() * 0.25, last->height() / 2), QColor(0, 200, 0)));
-  EXPECT_TRUE(near(pixelAt(document, 8, last->width() * 0.75, last->height() / 2), QColor(250, 250, 0)));
+  EXPECT_TRUE(
+      near(pixelAt(document, 8, last->width() * 0.25, last->height() / 2), QColor(0, 200, 0)));
+  EXPECT_TRUE(
+      near(pixelAt(document, 8, last->width() * 0.75, last->height() / 2), QColor(250, 250, 0)));
 }
 
 // With JPEG storage a JPEG file goes in as it is; an image with alpha stays a bitmap with
@@ -228,25 +232,69 @@ TEST(ImagesPlacement, PlacementFollowsTheOptions) {
   const double wi = a4.width() - 30, hi = a4.height() - 60;
   const QList<Case> cases{
       {"individual, no margins", false, {}, 2, 1, 1, {600, 300}, {600, 0, 0, 300, 0, 0}},
-      {"individual with margins", false, {10, 20, 30, 40}, 2, 1, 1, {600, 300},
+      {"individual with margins",
+       false,
+       {10, 20, 30, 40},
+       2,
+       1,
+       1,
+       {600, 300},
        {600, 0, 0, 300, 10, 40}},
-      {"fit without upscaling keeps a small image", true, {}, 2, 1, 1, {100, 50},
+      {"fit without upscaling keeps a small image",
+       true,
+       {},
+       2,
+       1,
+       1,
+       {100, 50},
        {100, 0, 0, 50, (a4.width() - 100) / 2, (a4.height() - 50) / 2}},
-      {"fit enlarges", true, {}, 1, 1, 1, {100, 50},
+      {"fit enlarges",
+       true,
+       {},
+       1,
+       1,
+       1,
+       {100, 50},
        {a4.width(), 0, 0, a4.width() / 2, 0, (a4.height() - a4.width() / 2) / 2}},
-      {"fit shrinks a tall image to the height", true, {}, 2, 0, 2, {1000, 2000},
+      {"fit shrinks a tall image to the height",
+       true,
+       {},
+       2,
+       0,
+       2,
+       {1000, 2000},
        {a4.height() / 2, 0, 0, a4.height(), 0, 0}},
-      {"stretch ignores alignment", true, {10, 20, 20, 40}, 3, 2, 0, {100, 50},
+      {"stretch ignores alignment",
+       true,
+       {10, 20, 20, 40},
+       3,
+       2,
+       0,
+       {100, 50},
        {wi, 0, 0, hi, 10, 40}},
-      {"top aligned", true, {10, 20, 20, 40}, 0, 0, 0, {100, 50}, {100, 0, 0, 50, 10, hi + 40 - 50}},
-      {"keep, right and bottom", true, {10, 20, 20, 40}, 0, 2, 2, {100, 50},
+      {"top aligned",
+       true,
+       {10, 20, 20, 40},
+       0,
+       0,
+       0,
+       {100, 50},
+       {100, 0, 0, 50, 10, hi + 40 - 50}},
+      {"keep, right and bottom",
+       true,
+       {10, 20, 20, 40},
+       0,
+       2,
+       2,
+       {100, 50},
        {100, 0, 0, 50, 10 + wi - 100, 40}},
   };
   ZuPDFImagesScansToPDFWidget widget(nullptr, nullptr, false);
   widget.pageMarginTopUnitComboBox->setCurrentIndex(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    (c.fixed ? widget.pageSizeFixedRadioButton : widget.pageSizeIndividualRadioButton)->setChecked(true);
+    (c.fixed ? widget.pageSizeFixedRadioButton : widget.pageSizeIndividualRadioButton)
+        ->setChecked(true);
     const bool margins = !c.margins.isNull();
     widget.pageMarginsGroupBox->setChecked(margins);
     widget.pageMarginLeftDoubleSpinBox->setValue(c.margins.left());
@@ -280,7 +328,8 @@ TEST(ImagesPlacement, ImageSizeAveragesTheResolutions) {
                           {int(std::lround(dpm150)), int(std::lround(dpm300)), 600 * 72 / 225.0},
                           {0, int(std::lround(dpm300)), 600 * 72 / 186.0}};
   for (const Case& c : cases) {
-    const QSizeF size = ZuPDFImagesScansToPDFWidget::imageSizeInPoints(QSize(600, 300), c.dpmX, c.dpmY);
+    const QSizeF size =
+        ZuPDFImagesScansToPDFWidget::imageSizeInPoints(QSize(600, 300), c.dpmX, c.dpmY);
     EXPECT_NEAR(size.width(), c.expectedWidth, 0.05) << c.dpmX << " " << c.dpmY;
     EXPECT_NEAR(size.height(), c.expectedWidth / 2, 0.05);
   }

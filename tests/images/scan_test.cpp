@@ -252,7 +252,11 @@ TEST(ScanHelperProgram, ExitCodesFilesAndMessages) {
   fx::writeFile(plainFile, "x");
   const QList<Run> runs{
       {"test\n", "scans=1", {}, 255, "Start scanning failed. Destination directory required."},
-      {"test\n", "scans=1", {plainFile}, 254, "Start scanning failed. Destination directory does not exist."},
+      {"test\n",
+       "scans=1",
+       {plainFile},
+       254,
+       "Start scanning failed. Destination directory does not exist."},
       {"", "scans=1", {out}, 256 - 104, "No scanner device available."},
       {"test\n", "cancel=1", {out}, 0, ""},
       {"test\n", "mode=Color;resolution=100;scans=2", {"--language", "en", out}, 2, ""},
@@ -307,7 +311,8 @@ TEST(ScanBitmaps, DibToQImage) {
   // width 2 (stride 4), bottom-up: the last row in the file is the top row.
   QByteArray grey = header(40, 2, 2, 8, 0);
   for (int i = 0; i < 256; ++i)
-    grey += QByteArray(1, char(255 - i)) + QByteArray(1, char(i)) + QByteArray(1, char(0)) + QByteArray(1, char(0));
+    grey += QByteArray(1, char(255 - i)) + QByteArray(1, char(i)) + QByteArray(1, char(0)) +
+            QByteArray(1, char(0));
   ASSERT_EQ(grey.size(), 1064);
   grey += QByteArray("\x00\x01\x00\x00\x02\x03\x00\x00", 8);
   const QImage g = decode(grey);
@@ -384,8 +389,9 @@ TEST(ScannerDriverThreads, StayOnDeferredCancellation) {
                   {QStringLiteral("-W"), QStringLiteral("--dyn-syms"), QString::fromUtf8(program)});
     ASSERT_TRUE(readelf.waitForFinished(30000));
     const QString symbols = QString::fromUtf8(readelf.readAllStandardOutput());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("FUNC +GLOBAL +DEFAULT +[0-9]+ pthread_setcanceltype\\b"))
-                    .match(symbols)
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("FUNC +GLOBAL +DEFAULT +[0-9]+ pthread_setcanceltype\\b"))
+            .match(symbols)
+            .hasMatch());
   }
 }

@@ -22,7 +22,10 @@
 
 namespace {
 
-int readBlock(void* p_param, unsigned long p_position, unsigned char* p_buffer, unsigned long p_size) {
+int readBlock(void* p_param,
+              unsigned long p_position,
+              unsigned char* p_buffer,
+              unsigned long p_size) {
   const QByteArray* data = static_cast<const QByteArray*>(p_param);
   if (p_position + p_size > static_cast<unsigned long>(data->size()))
     return 0;
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     tool += timer.nsecsElapsed() / 1e6;
     ZuPDFImageTool::setFileChooser(nullptr);
   }
-  out << "24-megapixel JPEG (" << QFile(path).size() / 1024 << " KiB), mean of " << rounds << " rounds\n"
+  out << "24-megapixel JPEG (" << QFile(path).size() / 1024 << " KiB), mean of " << rounds
+      << " rounds\n"
       << "  layer reads the file into an image object: " << engine / rounds << " ms\n"
       << "  image tool places it on the page:          " << tool / rounds << " ms\n"
       << "  ratio: " << tool / engine << " (goal below 1.2)\n";

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
       FPDF_PAGE page = FPDF_LoadPage(tab.handle(), 0);
       QImage image(612, 792, QImage::Format_ARGB32);
       image.fill(Qt::white);
-      FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
+      FPDF_BITMAP bitmap =
+          FPDFBitmap_CreateEx(612, 792, FPDFBitmap_BGRA, image.bits(), image.bytesPerLine());
       QElapsedTimer render;
       render.start();
       FPDF_RenderPageBitmap(bitmap, page, 0, 0, 612, 792, 0, FPDF_ANNOT);

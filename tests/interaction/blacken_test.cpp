@@ -61,7 +61,8 @@ QString run(const QString& p_program, const QStringList& p_arguments) {
   QProcess process;
   process.start(p_program, p_arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << p_program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << p_program.toStdString() << process.readAllStandardError().toStdString();
+  EXPECT_EQ(process.exitCode(), 0)
+      << p_program.toStdString() << process.readAllStandardError().toStdString();
   return QString::fromLatin1(process.readAllStandardOutput());
 }
 
@@ -73,7 +74,8 @@ QByteArray contentOf(const QString& p_file) {
   EXPECT_GE(content, 0) << pages.toStdString();
   const int nextPage = pages.indexOf(QStringLiteral("page 2"), content);
   const QString streams = pages.mid(content, nextPage < 0 ? -1 : nextPage - content);
-  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("(\\d+) 0 R")).globalMatch(streams);
+  QRegularExpressionMatchIterator it =
+      QRegularExpression(QStringLiteral("(\\d+) 0 R")).globalMatch(streams);
   while (it.hasNext()) {
     const QString number = it.next().captured(1);
     QProcess process;
@@ -187,8 +189,9 @@ class BlackenTest : public ::testing::Test {
     for (int i = 0; i < FPDFPage_CountObjects(page); ++i) {
       FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
       unsigned int r = 1, g = 1, b = 1, a = 0;
-      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_PATH && FPDFPageObj_GetFillColor(object, &r, &g, &b, &a) &&
-          r == 0 && g == 0 && b == 0 && a == 255)
+      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_PATH &&
+          FPDFPageObj_GetFillColor(object, &r, &g, &b, &a) && r == 0 && g == 0 && b == 0 &&
+          a == 255)
         ++boxes;
     }
     return boxes;
@@ -247,16 +250,18 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
       runs.append(new ZuPDFPageText::Run(run));
     text()->textOfRuns(runs, &units);
     qDeleteAll(runs);
-    tagged += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
+    tagged +=
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
   }
-  EXPECT_TRUE(tagged.contains(QLatin1String("Keep")) && tagged.contains(QLatin1String("middle"))) << tagged.toStdString();
+  EXPECT_TRUE(tagged.contains(QLatin1String("Keep")) && tagged.contains(QLatin1String("middle")))
+      << tagged.toStdString();
 
   const QString saved = save(QStringLiteral("blackened.pdf"));
   const QString poppler = dir.filePath(QStringLiteral("poppler.txt"));
   run(QStringLiteral("pdftotext"), {saved, poppler});
   const QString mupdf = dir.filePath(QStringLiteral("mupdf.txt"));
-  run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
-                                 QStringLiteral("-o"), mupdf, saved});
+  run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"),
+                                 QStringLiteral("txt"), QStringLiteral("-o"), mupdf, saved});
   for (const QString& file : {poppler, mupdf}) {
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << file.toStdString();
@@ -307,9 +312,9 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
   EXPECT_EQ(contentOf(save(QStringLiteral("redone.pdf"))), content);
 }
 
-// The program's own text boxes (document-wide and of the page) and signs are never blackened: a selection only on one of
-// them is refused with its message; one that also takes plain text asks first, and Yes
-// blackens the plain text alone.
+// The program's own text boxes (document-wide and of the page) and signs are never blackened: a
+// selection only on one of them is refused with its message; one that also takes plain text asks
+// first, and Yes blackens the plain text alone.
 TEST_F(BlackenTest, OwnTextBoxesAndSignsAreSkipped) {
   struct Case {
     const char* own;
@@ -321,8 +326,10 @@ TEST_F(BlackenTest, OwnTextBoxesAndSignsAreSkipped) {
     QString message;
     answerNextMessageBox(ZuMessageBox::Ok, &message);
     blacken(QLatin1String(c.own), QLatin1String(c.own));
-    EXPECT_EQ(message, QStringLiteral("The selection belongs to a text area.\n\nHint: Dissolve the text area in "
-                                      "order\nto be able to blacken the text of it."));
+    EXPECT_EQ(
+        message,
+        QStringLiteral("The selection belongs to a text area.\n\nHint: Dissolve the text area in "
+                       "order\nto be able to blacken the text of it."));
     EXPECT_EQ(tab->historySize(), entries);
     EXPECT_TRUE(chars().contains(QLatin1String(c.own)));
     EXPECT_FALSE(text()->hasSelection());
@@ -330,8 +337,9 @@ TEST_F(BlackenTest, OwnTextBoxesAndSignsAreSkipped) {
     // Across the own text and the plain text beside it: No changes nothing, Yes blackens.
     answerNextMessageBox(ZuMessageBox::No, &message);
     blacken(QLatin1String(c.own), QLatin1String(c.plain));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Some parts of the selected text belongs to a text area.\nThe "
-                                                  "concerned parts will be skipped and not blackened.")));
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Some parts of the selected text belongs to a text area.\nThe "
+                       "concerned parts will be skipped and not blackened.")));
     EXPECT_TRUE(message.endsWith(QStringLiteral("Do you still want to continue?")));
     EXPECT_EQ(tab->historySize(), entries);
     EXPECT_TRUE(chars().contains(QLatin1String(c.plain)));
@@ -352,7 +360,8 @@ TEST_F(BlackenTest, NothingToBlackenAndTheToolbarButton) {
   QString message;
   answerNextMessageBox(ZuMessageBox::Ok, &message);
   tab->drag(tab->at(0, QPointF(250, 20)), tab->at(0, QPointF(290, 30)));
-  EXPECT_TRUE(message.startsWith(QStringLiteral("The selection does not contain any content to blacken.\n")))
+  EXPECT_TRUE(message.startsWith(
+      QStringLiteral("The selection does not contain any content to blacken.\n")))
       << message.toStdString();
   EXPECT_EQ(tab->historySize(), 0);
 
@@ -374,11 +383,14 @@ TEST(BlackenForm, TextInsideAFormXObjectLeavesTheForm) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /XObject << "
-              "/Fm0 5 0 R >> /Font << /F1 6 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << "
+           "/XObject << "
+           "/Fm0 5 0 R >> /Font << /F1 6 0 R >> >> >>");
   b.Stream(4, "", "q 1 0 0 1 20 100 cm /Fm0 Do Q\nBT /F1 12 Tf 20 60 Td (Outside words) Tj ET\n");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 250 50] /Resources << /Font << /F1 6 0 R >> >>",
-           "BT /F1 12 Tf 0 20 Td (Inner FORMQXJ rest) Tj ET\n");
+  b.Stream(
+      5, "/Type /XObject /Subtype /Form /BBox [0 0 250 50] /Resources << /Font << /F1 6 0 R >> >>",
+      "BT /F1 12 Tf 0 20 Td (Inner FORMQXJ rest) Tj ET\n");
   b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   testpdf::WriteFile(path.toStdString(), b.Build());
   Tab tab(0, path);
@@ -392,8 +404,9 @@ TEST(BlackenForm, TextInsideAFormXObjectLeavesTheForm) {
   EXPECT_FALSE(extracted.contains(QLatin1String("FORMQXJ"))) << extracted.toStdString();
   EXPECT_TRUE(extracted.contains(QLatin1String("Inner"))) << extracted.toStdString();
   EXPECT_TRUE(extracted.contains(QLatin1String("rest"))) << extracted.toStdString();
-  const QString raw = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
-                                                   saved, QStringLiteral("-")});
+  const QString raw = run(QStringLiteral("qpdf"),
+                          {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                           saved, QStringLiteral("-")});
   EXPECT_FALSE(raw.contains(QLatin1String("FORMQXJ")));
 }
 

@@ -8,9 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -99,9 +99,13 @@ class Program : public roadtest::RoadProgram {
     QCoreApplication::processEvents();
   }
 
-  void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button,
-             Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, p_modifiers);
+  void mouse(QEvent::Type p_type,
+             const QPoint& p_pos,
+             Qt::MouseButton p_button,
+             Qt::MouseButtons p_buttons,
+             Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      p_modifiers);
     QCoreApplication::sendEvent(single(), &event);
   }
   void press(const QPoint& p) {
@@ -115,7 +119,9 @@ class Program : public roadtest::RoadProgram {
     mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, m);
   }
   void hover(const QPoint& p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-  void release(const QPoint& p) { mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+  void release(const QPoint& p) {
+    mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  }
   void click(const QPointF& p) {
     hover(at(p));
     press(at(p));
@@ -220,12 +226,21 @@ std::vector<Kind> kinds() {
   const int shape = StrokeColor | FillColor | Opacity | Width | Dash;
   return {
       {"rectangle", 25, FPDF_ANNOT_SQUARE, shape,
-       [](Program& p) { p.drag({{100, 700}, {220, 620}}); }},
-      {"ellipse", 26, FPDF_ANNOT_CIRCLE, shape, [](Program& p) { p.drag({{100, 700}, {220, 620}}); }},
+       [](Program& p) {
+         p.drag({{100, 700}, {220, 620}});
+       }},
+      {"ellipse", 26, FPDF_ANNOT_CIRCLE, shape,
+       [](Program& p) {
+         p.drag({{100, 700}, {220, 620}});
+       }},
       {"line", 23, FPDF_ANNOT_LINE, shape | LineEnds,
-       [](Program& p) { p.drag({{100, 700}, {220, 640}}); }},
+       [](Program& p) {
+         p.drag({{100, 700}, {220, 640}});
+       }},
       {"arrow", 24, FPDF_ANNOT_LINE, shape | LineEnds,
-       [](Program& p) { p.drag({{100, 700}, {220, 640}}); }},
+       [](Program& p) {
+         p.drag({{100, 700}, {220, 640}});
+       }},
       {"polygon", 27, FPDF_ANNOT_POLYGON, shape,
        [](Program& p) {
          p.click({100, 700});
@@ -249,7 +264,9 @@ std::vector<Kind> kinds() {
          p.click({130, 680});
        }},
       {"note", 29, FPDF_ANNOT_TEXT, StrokeColor | Opacity | Icon,
-       [](Program& p) { p.click({100, 700}); }},
+       [](Program& p) {
+         p.click({100, 700});
+       }},
   };
 }
 
@@ -276,21 +293,29 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     int id;
     int control;
   };
-  for (const Shown& shown : {Shown{200500, StrokeColor}, Shown{200800, FillColor},
-                             Shown{200600, Opacity}, Shown{200700, Width}, Shown{201000, Dash},
-                             Shown{200900, LineEnds}, Shown{200901, LineEnds}, Shown{201500, Icon}}) {
+  for (const Shown& shown :
+       {Shown{200500, StrokeColor}, Shown{200800, FillColor}, Shown{200600, Opacity},
+        Shown{200700, Width}, Shown{201000, Dash}, Shown{200900, LineEnds}, Shown{200901, LineEnds},
+        Shown{201500, Icon}}) {
     ZuCommandAction* action = program.ribbonAction(shown.id);
     ASSERT_TRUE(action) << "a Style control for " << shown.id;
     EXPECT_EQ(action->isEnabled(), (kind.controls & shown.control) != 0) << shown.id;
   }
-  const QVariantHash strokeData = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
+  const QVariantHash strokeData =
+      program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(strokeData.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(strokeData.value(Key::Color).value<QColor>().name(), look.stroke.name());
   EXPECT_NE(strokeData.value(Key::ColorPossibleTypes).toInt(), 0);
-  EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(), look.opacity,
-              1e-6);
+  EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)
+                  ->customData()
+                  .value(Key::Opacity)
+                  .toDouble(),
+              look.opacity, 1e-6);
   if (kind.controls & Width) {
-    EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
+    EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
+                    ->customData()
+                    .value(Key::StrokeWidth)
+                    .toDouble(),
                 look.width, 1e-6);
   }
   if (kind.controls & FillColor) {
@@ -301,12 +326,21 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     }
   }
   if (kind.controls & LineEnds) {
-    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)->customData().value(Key::Style).toInt(), look.lineStart);
-    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)->customData().value(Key::Style).toInt(), look.lineEnd);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineStartStyle)
+                  ->customData()
+                  .value(Key::Style)
+                  .toInt(),
+              look.lineStart);
+    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentLineEndStyle)
+                  ->customData()
+                  .value(Key::Style)
+                  .toInt(),
+              look.lineEnd);
   }
   if (kind.controls & Icon) {
     EXPECT_EQ(look.icon, QStringLiteral("Note")) << "a new note carries the note icon's Name";
-    EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->customData().value(Key::Icon).toInt(), 9);
+    EXPECT_EQ(
+        program.ribbonAction(ZuCommandIds::CommentIcon)->customData().value(Key::Icon).toInt(), 9);
   }
 
   // Each control changes the comment in one undo step; undo puts it back; redo by Ctrl+Y,
@@ -318,16 +352,30 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     std::function<bool(const Look&)> applied;
   };
   const std::vector<Change> changes = {
-      {StrokeColor, 200500, {{Key::ColorType, 4}, {Key::Color, QColor(10, 120, 230)}},
+      {StrokeColor,
+       200500,
+       {{Key::ColorType, 4}, {Key::Color, QColor(10, 120, 230)}},
        [](const Look& l) { return l.stroke == QColor(10, 120, 230); }},
-      {FillColor, 200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}},
+      {FillColor,
+       200800,
+       {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}},
        [](const Look& l) { return l.hasFill && l.fill == QColor(0, 200, 0); }},
-      {Opacity, 200600, {{Key::Opacity, 0.5}}, [](const Look& l) { return std::abs(l.opacity - 0.5) < 0.01; }},
+      {Opacity,
+       200600,
+       {{Key::Opacity, 0.5}},
+       [](const Look& l) { return std::abs(l.opacity - 0.5) < 0.01; }},
       {Width, 200700, {{Key::StrokeWidth, 5.0}}, [](const Look& l) { return l.width == 5.0; }},
-      {Dash, 201000, {{Key::Pattern, QStringLiteral("3|2")}},
-       [](const Look& l) { return l.dashes == QVector<float>({3, 2}); }},
+      {Dash,
+       201000,
+       {{Key::Pattern, QStringLiteral("3|2")}},
+       [](const Look& l) {
+         return l.dashes == QVector<float>({3, 2});
+       }},
       {LineEnds, 200901, {{Key::Style, 5}}, [](const Look& l) { return l.lineEnd == 5; }},
-      {Icon, 201500, {{Key::Icon, 2}}, [](const Look& l) { return l.icon == QLatin1String("Comment"); }},
+      {Icon,
+       201500,
+       {{Key::Icon, 2}},
+       [](const Look& l) { return l.icon == QLatin1String("Comment"); }},
   };
   for (const Change& change : changes) {
     if (!(kind.controls & change.control))
@@ -342,7 +390,11 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
     // The control shows the new value at once.
     if (change.id == 200700) {
-      EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+      EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
+                    ->customData()
+                    .value(Key::StrokeWidth)
+                    .toDouble(),
+                5.0);
     }
 
     // What the width, colour and opacity controls publish is the comment's look after every
@@ -350,15 +402,22 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     auto controlsShow = [&](const Look& p_look, const char* p_step) {
       SCOPED_TRACE(p_step);
       if (kind.controls & StrokeColor) {
-        const QVariantHash data = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
+        const QVariantHash data =
+            program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
         EXPECT_EQ(data.value(Key::Color).value<QColor>().name(), p_look.stroke.name());
       }
       if (kind.controls & Opacity) {
-        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)->customData().value(Key::Opacity).toDouble(),
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentOpacity)
+                        ->customData()
+                        .value(Key::Opacity)
+                        .toDouble(),
                     p_look.opacity, 0.5 / 255);
       }
       if (kind.controls & Width) {
-        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(),
+        EXPECT_NEAR(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
+                        ->customData()
+                        .value(Key::StrokeWidth)
+                        .toDouble(),
                     p_look.width, 1e-6);
       }
     };
@@ -371,7 +430,8 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     EXPECT_EQ(lookOf(comment).stroke, before.stroke);
     controlsShow(before, "undone by Ctrl+Z");
     program.keys(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0)))) << "Ctrl+Y redoes";
+    EXPECT_TRUE(change.applied(lookOf(program.annotations(kind.subtype).value(0))))
+        << "Ctrl+Y redoes";
     controlsShow(lookOf(program.annotations(kind.subtype).value(0)), "redone by Ctrl+Y");
     program.keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(change.applied(lookOf(program.annotations(kind.subtype).value(0))));
@@ -384,13 +444,16 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     if (!program.current()) {
       ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0),
                             ZuReportChangeSelection, ZuReportCategoryAnnotation);
-      report.addEntity(new ZuFPDFZuAnnotationReportEntity(program.annotations(kind.subtype).value(0), 0));
+      report.addEntity(
+          new ZuFPDFZuAnnotationReportEntity(program.annotations(kind.subtype).value(0), 0));
       program.view()->processChangeReport(&report);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, StyleControls, ::testing::ValuesIn(kinds()),
+INSTANTIATE_TEST_SUITE_P(EachKind,
+                         StyleControls,
+                         ::testing::ValuesIn(kinds()),
                          [](const testing::TestParamInfo<Kind>& p_info) {
                            return std::string(p_info.param.name);
                          });
@@ -425,7 +488,11 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
   }
   // The rubber's own width, 5 points until changed.
   program.activateTool(22);
-  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)->customData().value(Key::StrokeWidth).toDouble(), 5.0);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
+                ->customData()
+                .value(Key::StrokeWidth)
+                .toDouble(),
+            5.0);
 
   // Automatic colour: each tool's default; an explicit colour carries over to the next tool.
   program.activateTool(25);
@@ -444,13 +511,21 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
   program.activateTool(25);
   program.trigger(200500, {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
   program.trigger(200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
-  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)
+                ->customData()
+                .value(Key::ColorType)
+                .toInt(),
+            1);
   program.drag({{100, 700}, {200, 600}});
   const auto squares = program.annotations(FPDF_ANNOT_SQUARE);
   ASSERT_EQ(squares.size(), 1);
   EXPECT_TRUE(lookOf(squares.first()).hasFill);
   // The selected square shows stroke type none.
-  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData().value(Key::ColorType).toInt(), 1);
+  EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)
+                ->customData()
+                .value(Key::ColorType)
+                .toInt(),
+            1);
 }
 
 // ---- The rubber ----
@@ -483,7 +558,8 @@ TEST(Rubber, ErasesWhileDraggingCutsLongSegmentsAndKeepsWhatItNeverTouched) {
   Program program;
   ASSERT_TRUE(program.ready());
   FPDF_ZU_ANNOTATION dot = makeInk(program, {{QPointF(400, 500)}});
-  FPDF_ZU_ANNOTATION longOne = makeInk(program, {{{100, 500}, {200, 500}, {300, 500}, {400, 500.5}}});
+  FPDF_ZU_ANNOTATION longOne =
+      makeInk(program, {{{100, 500}, {200, 500}, {300, 500}, {400, 500.5}}});
   Q_UNUSED(longOne);
   FPDF_ZU_ANNOTATION dense = makeInk(program, {[] {
                                        QVector<QPointF> points;
@@ -568,7 +644,8 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   for (const char* key : {"N", "E", "W"})
     program.keys(Qt::Key_A + (key[0] - 'A'));
   program.keys(Qt::Key_Delete);
-  EXPECT_EQ(program.annotations(FPDF_ANNOT_TEXT).size(), 1) << "Delete in the pop-up keeps the note";
+  EXPECT_EQ(program.annotations(FPDF_ANNOT_TEXT).size(), 1)
+      << "Delete in the pop-up keeps the note";
   popups->commitPendingText();
   {
     const ZuEngineLock lock;

@@ -55,7 +55,8 @@ class ImageToolTest : public ::testing::Test {
     ASSERT_TRUE(m_dir.isValid());
     m_tab = std::make_unique<Tab>(2);
     ZuPDFImageTool::setFileChooser([this](QWidget*) { return m_nextFile; });
-    ZuPDFImageTool::setErrorPresenter([this](QWidget*, const QString& p_text) { m_errors.append(p_text); });
+    ZuPDFImageTool::setErrorPresenter(
+        [this](QWidget*, const QString& p_text) { m_errors.append(p_text); });
   }
   void TearDown() override {
     ZuPDFImageTool::setFileChooser(nullptr);
@@ -74,7 +75,9 @@ class ImageToolTest : public ::testing::Test {
     EXPECT_TRUE(image.save(path, p_format, 90));
     return path;
   }
-  ZuPDFImageTool* tool() const { return qobject_cast<ZuPDFImageTool*>(m_tab->tools()->tool(ZuPDFToolId::Image)); }
+  ZuPDFImageTool* tool() const {
+    return qobject_cast<ZuPDFImageTool*>(m_tab->tools()->tool(ZuPDFToolId::Image));
+  }
 
   QTemporaryDir m_dir;
   std::unique_ptr<Tab> m_tab;
@@ -133,13 +136,15 @@ TEST_F(ImageToolTest, PlacedByClickAndByDragUndoneRedoneSavedAndReadByOtherReade
   }
   const QString png = m_dir.filePath(QStringLiteral("poppler"));
   EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                               QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), saved, png}),
+                              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                               QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("72"),
+                               QStringLiteral("-png"), saved, png}),
             0);
   const QString mu = m_dir.filePath(QStringLiteral("mupdf.png"));
-  EXPECT_EQ(QProcess::execute(QStringLiteral("mutool"),
-                              {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
-                               QStringLiteral("-o"), mu, saved, QStringLiteral("1")}),
+  EXPECT_EQ(QProcess::execute(
+                QStringLiteral("mutool"),
+                {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                 QStringLiteral("72"), QStringLiteral("-o"), mu, saved, QStringLiteral("1")}),
             0);
   QStringList popplerFiles = QDir(m_dir.path()).entryList({QStringLiteral("poppler*.png")});
   ASSERT_EQ(popplerFiles.size(), 1);
@@ -206,7 +211,8 @@ TEST_F(ImageToolTest, DamagedAndUnknownFilesAreRefusedByName) {
     m_tab->click(m_tab->at(0, {300, 400}));
     ASSERT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(m_errors.first().startsWith(QStringLiteral("Failed to load image from file.")));
-    EXPECT_TRUE(m_errors.first().contains(QLatin1String(c.reason))) << m_errors.first().toStdString();
+    EXPECT_TRUE(m_errors.first().contains(QLatin1String(c.reason)))
+        << m_errors.first().toStdString();
     EXPECT_TRUE(m_errors.first().contains(m_nextFile));
     EXPECT_TRUE(imagesOn(m_tab->handle(), 0).isEmpty());
     EXPECT_EQ(m_tab->historySize(), history);
@@ -261,7 +267,8 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   ASSERT_EQ(m_tab->interaction()->selectedInteractables().size(), 1);
   const QPoint inside = m_tab->at(0, {300, 400});
   m_tab->move(inside, Qt::NoButton);
-  auto* image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().first());
+  auto* image =
+      qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().first());
   ASSERT_NE(image, nullptr);
   const int history = m_tab->historySize();
   m_tab->drag(inside, m_tab->at(0, {350, 360}));
@@ -271,7 +278,8 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   EXPECT_NEAR(now.width(), 200, 0.01);
   EXPECT_EQ(m_tab->historySize(), history + 1);
   // Scale by the lower-right corner (grip 4): 100 points narrower, upper left stays.
-  image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+  image =
+      qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
   ASSERT_NE(image, nullptr);
   image->reloadHandles();
   const QPointF corner = image->grips()[4].position;
@@ -289,7 +297,8 @@ TEST_F(ImageToolTest, TheHandEditorMovesAndScalesAPlacedImageWithUndo) {
   m_tab->view()->redo();
   EXPECT_NEAR(imagesOn(m_tab->handle(), 0).value(0).bounds.width(), scaled.width(), 0.01);
   // The rotation grip dragged to the right of the centre turns the picture a quarter clockwise.
-  image = qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+  image =
+      qobject_cast<ZuPDFImageInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
   ASSERT_NE(image, nullptr);
   image->reloadHandles();
   const QRectF before = imagesOn(m_tab->handle(), 0).value(0).bounds;

@@ -93,7 +93,8 @@ class Selection : public ::testing::Test {
     squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
     ASSERT_EQ(squares.size(), 3);
     const ZuEngineLock lock;
-    ZuPDFAnnotationHelper::createPopup(tab.handle(), 0, squares[0], QDateTime::currentDateTime(), false);
+    ZuPDFAnnotationHelper::createPopup(tab.handle(), 0, squares[0], QDateTime::currentDateTime(),
+                                       false);
     ZuPDFAnnotationHelper::createResponse(tab.handle(), squares[0], 0, QUuid::createUuid(),
                                           QStringLiteral("Reviewer"), QDateTime::currentDateTime(),
                                           QStringLiteral("agreed"));
@@ -137,7 +138,9 @@ TEST_F(Selection, CtrlClicksGatherMoveAndDeleteTogetherInOneStepEach) {
   const int all = tab.annotations(0).size();
   EXPECT_EQ(all, 5) << "three squares, a pop-up and a reply";
   tab.key(Qt::Key_Delete);
-  EXPECT_TRUE(tab.annotations(0).isEmpty()) << "the dependents go with them: " << tab.annotations(0).size() << " left, " << tab.annotations(0, FPDF_ANNOT_SQUARE).size() << " squares";
+  EXPECT_TRUE(tab.annotations(0).isEmpty())
+      << "the dependents go with them: " << tab.annotations(0).size() << " left, "
+      << tab.annotations(0, FPDF_ANNOT_SQUARE).size() << " squares";
   EXPECT_EQ(tab.historySize(), history + 2) << "one entry for the deletion";
   EXPECT_TRUE(tab.selectedAnnotations().isEmpty());
 
@@ -147,7 +150,8 @@ TEST_F(Selection, CtrlClicksGatherMoveAndDeleteTogetherInOneStepEach) {
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_TEXT).size(), 1) << "the reply is back";
   tab.view()->undo();
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(interactiontest::sameRect(interactiontest::rectOf(tab.annotations(0, FPDF_ANNOT_SQUARE)[i]), before[i]));
+    EXPECT_TRUE(interactiontest::sameRect(
+        interactiontest::rectOf(tab.annotations(0, FPDF_ANNOT_SQUARE)[i]), before[i]));
 }
 
 TEST_F(Selection, PressOnAnUnselectedCommentSelectsButDoesNotMoveIt) {
@@ -159,8 +163,9 @@ TEST_F(Selection, PressOnAnUnselectedCommentSelectsButDoesNotMoveIt) {
   EXPECT_EQ(tab.currentAnnotation(), squares[1]);
   // A plain click elsewhere replaces the selection; on empty space it clears it once.
   int selectionSignals = 0;
-  const QMetaObject::Connection counting = QObject::connect(
-      tab.interaction(), &ZuPDFInteractionManagerBase::sSelectionChanged, [&] { ++selectionSignals; });
+  const QMetaObject::Connection counting =
+      QObject::connect(tab.interaction(), &ZuPDFInteractionManagerBase::sSelectionChanged,
+                       [&] { ++selectionSignals; });
   tab.click(tab.at(0, {550, 300}));
   tab.click(tab.at(0, {550, 300}));
   EXPECT_TRUE(tab.selectedAnnotations().isEmpty());

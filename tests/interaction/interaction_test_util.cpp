@@ -126,8 +126,8 @@ void Tab::press(const QPoint& p_pos, Qt::KeyboardModifiers p_modifiers, Qt::Mous
 }
 
 void Tab::move(const QPoint& p_pos, Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_modifiers) {
-  QMouseEvent event(QEvent::MouseMove, p_pos, single()->mapToGlobal(p_pos), Qt::NoButton,
-                    p_buttons, p_modifiers);
+  QMouseEvent event(QEvent::MouseMove, p_pos, single()->mapToGlobal(p_pos), Qt::NoButton, p_buttons,
+                    p_modifiers);
   QCoreApplication::sendEvent(single(), &event);
 }
 
@@ -230,7 +230,8 @@ int strokeCountOf(FPDF_ZU_ANNOTATION p_annotation) {
 }
 
 bool sameRect(const FS_RECTF& p_a, const FS_RECTF& p_b, double p_tolerance) {
-  return std::abs(p_a.left - p_b.left) <= p_tolerance && std::abs(p_a.top - p_b.top) <= p_tolerance &&
+  return std::abs(p_a.left - p_b.left) <= p_tolerance &&
+         std::abs(p_a.top - p_b.top) <= p_tolerance &&
          std::abs(p_a.right - p_b.right) <= p_tolerance &&
          std::abs(p_a.bottom - p_b.bottom) <= p_tolerance;
 }

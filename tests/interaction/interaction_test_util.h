@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentviewparts.h"
 
 class QWidget;
@@ -59,15 +59,18 @@ class Tab {
   void activateTool(int p_toolId);
   // The widget point of a point in PDF space of the page.
   QPoint at(int p_page, const QPointF& p_pdfPoint) const;
-  void press(const QPoint& p_pos, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier,
+  void press(const QPoint& p_pos,
+             Qt::KeyboardModifiers p_modifiers = Qt::NoModifier,
              Qt::MouseButton p_button = Qt::LeftButton);
-  void move(const QPoint& p_pos, Qt::MouseButtons p_buttons = Qt::LeftButton,
+  void move(const QPoint& p_pos,
+            Qt::MouseButtons p_buttons = Qt::LeftButton,
             Qt::KeyboardModifiers p_modifiers = Qt::NoModifier);
   void release(const QPoint& p_pos, Qt::MouseButton p_button = Qt::LeftButton);
   void doubleClick(const QPoint& p_pos);
   void click(const QPoint& p_pos, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier);
   // Press, a few moves with the button held, release.
-  void drag(const QPoint& p_from, const QPoint& p_to,
+  void drag(const QPoint& p_from,
+            const QPoint& p_to,
             Qt::KeyboardModifiers p_modifiers = Qt::NoModifier);
   void key(int p_key, const QString& p_text = QString());
   void type(const QString& p_text);

@@ -33,8 +33,12 @@ class NoteProgram : public roadtest::RoadProgram {
     start(pdf, Fonts::NotStarted);
   }
 
-  void mouse(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  void mouse(QEvent::Type p_type,
+             const QPoint& p_pos,
+             Qt::MouseButton p_button,
+             Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single(), &event);
   }
   // A click on the page as the user's: it gives the page the keyboard first.
@@ -47,7 +51,8 @@ class NoteProgram : public roadtest::RoadProgram {
   }
   void placeNote(const QPoint& p_pos) {
     ZuActivateToolCommand::Arguments on(true);
-    m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
+    m_main->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote),
+                                             &on);
     QCoreApplication::processEvents();
     click(p_pos);
     roadtest::settle(100);
@@ -76,10 +81,16 @@ TEST(NotePopupRoad, PlacedAtEachEdgeOfTheViewItOpensInsideAndTakesTheTyping) {
   ASSERT_TRUE(popups);
   // The part of the page the view shows.
   int page = 0;
-  const QPointF a = single->mapPoint(QPointF(0, 792), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
+  const QPointF a = single->mapPoint(QPointF(0, 792), ZuPDFViewCoordSpace::PdfPage,
+                                     ZuPDFViewCoordSpace::Widget, &page);
   page = 0;
-  const QPointF b = single->mapPoint(QPointF(612, 0), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page);
-  const QRect shown = QRectF(a, b).normalized().toAlignedRect().intersected(single->rect()).adjusted(15, 15, -15, -15);
+  const QPointF b = single->mapPoint(QPointF(612, 0), ZuPDFViewCoordSpace::PdfPage,
+                                     ZuPDFViewCoordSpace::Widget, &page);
+  const QRect shown = QRectF(a, b)
+                          .normalized()
+                          .toAlignedRect()
+                          .intersected(single->rect())
+                          .adjusted(15, 15, -15, -15);
   ASSERT_GT(shown.width(), 200);
   ASSERT_GT(shown.height(), 200);
   const struct {
@@ -107,8 +118,9 @@ TEST(NotePopupRoad, PlacedAtEachEdgeOfTheViewItOpensInsideAndTakesTheTyping) {
     ASSERT_TRUE(popup) << "the new note's pop-up is open";
     popup->updateGeometry(single);
     EXPECT_TRUE(single->rect().contains(popup->frame()))
-        << "pop-up " << popup->frame().x() << "," << popup->frame().y() << " " << popup->frame().width()
-        << "x" << popup->frame().height() << " in a view of " << single->width() << "x" << single->height();
+        << "pop-up " << popup->frame().x() << "," << popup->frame().y() << " "
+        << popup->frame().width() << "x" << popup->frame().height() << " in a view of "
+        << single->width() << "x" << single->height();
 
     // Typed at once, to whatever has the keyboard.
     EXPECT_TRUE(popup->isEditing());

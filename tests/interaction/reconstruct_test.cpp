@@ -89,9 +89,11 @@ QString run(const QString& p_program, const QStringList& p_arguments) {
 // The decoded bytes of the content streams of page |p_page| (1-based), read by qpdf.
 QByteArray contentOf(const QString& p_file, int p_page) {
   const QString pages = run(QStringLiteral("qpdf"), {QStringLiteral("--show-pages"), p_file});
-  const int start = pages.indexOf(QRegularExpression(QStringLiteral("(^|\\n)page %1:").arg(p_page)));
+  const int start =
+      pages.indexOf(QRegularExpression(QStringLiteral("(^|\\n)page %1:").arg(p_page)));
   EXPECT_GE(start, 0);
-  const int next = pages.indexOf(QRegularExpression(QStringLiteral("\\npage %1:").arg(p_page + 1)), start + 1);
+  const int next =
+      pages.indexOf(QRegularExpression(QStringLiteral("\\npage %1:").arg(p_page + 1)), start + 1);
   const QString block = pages.mid(start, next < 0 ? -1 : next - start);
   const int content = block.indexOf(QStringLiteral("content:"));
   QByteArray bytes;
@@ -152,7 +154,8 @@ class ReconstructTest : public ::testing::Test {
   int boxCount(int p_page) {
     QSharedPointer<ZuPDFPage> page = tab->document()->page(p_page);
     auto* data = dynamic_cast<ZuPDFPagePrivateData*>(page->privateData());
-    return data && data->textDocumentsItem() ? data->textDocumentsItem()->textDocuments().size() : -1;
+    return data && data->textDocumentsItem() ? data->textDocumentsItem()->textDocuments().size()
+                                             : -1;
   }
   QString save(const QString& p_name) {
     const QString saved = dir.filePath(p_name);
@@ -175,7 +178,8 @@ class ReconstructTest : public ::testing::Test {
       Answerer answerer;
       EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
       ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
-      EXPECT_TRUE(answerer.texts.last().contains(QStringLiteral("The following font mapping will be applied:")));
+      EXPECT_TRUE(answerer.texts.last().contains(
+          QStringLiteral("The following font mapping will be applied:")));
     }
     EXPECT_EQ(tab->historySize(), entries + 1);
     EXPECT_EQ(boxCount(p_page), 1);
@@ -197,7 +201,8 @@ class ReconstructTest : public ::testing::Test {
       for (int k = 0; k < box.size(); ++k) {
         if (used[k] || box[k].code != c.code)
           continue;
-        const double d = std::hypot(box[k].origin.x() - c.origin.x(), box[k].origin.y() - c.origin.y());
+        const double d =
+            std::hypot(box[k].origin.x() - c.origin.x(), box[k].origin.y() - c.origin.y());
         if (d < best) {
           best = d;
           found = k;
@@ -208,8 +213,8 @@ class ReconstructTest : public ::testing::Test {
         ++matched;
         worst = std::max(worst, best);
       } else {
-        ADD_FAILURE() << "character " << QString(QChar(c.code)).toStdString() << " at " << c.origin.x() << ","
-                      << c.origin.y() << " nearest " << best;
+        ADD_FAILURE() << "character " << QString(QChar(c.code)).toStdString() << " at "
+                      << c.origin.x() << "," << c.origin.y() << " nearest " << best;
       }
     }
     EXPECT_EQ(matched, before.size()) << "worst distance " << worst;
@@ -219,7 +224,8 @@ class ReconstructTest : public ::testing::Test {
       if (c.own)
         continue;
       for (const Placed& old : before)
-        EXPECT_FALSE(old.code == c.code && std::hypot(old.origin.x() - c.origin.x(), old.origin.y() - c.origin.y()) < 0.01)
+        EXPECT_FALSE(old.code == c.code && std::hypot(old.origin.x() - c.origin.x(),
+                                                      old.origin.y() - c.origin.y()) < 0.01)
             << QString(QChar(c.code)).toStdString();
     }
     const QByteArray rebuilt = contentOf(save(QStringLiteral("rebuilt.pdf")), p_page + 1);
@@ -231,7 +237,8 @@ class ReconstructTest : public ::testing::Test {
           << windows.titles.join('|').toStdString();
     }
     EXPECT_EQ(boxCount(p_page), 0);
-    EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf")), p_page + 1), original) << "byte for byte";
+    EXPECT_EQ(contentOf(save(QStringLiteral("undone.pdf")), p_page + 1), original)
+        << "byte for byte";
     {
       progresstest::TitleRecorder windows;
       tab->view()->redo();
@@ -253,11 +260,12 @@ class ReconstructTest : public ::testing::Test {
 
 TEST_F(ReconstructTest, AParagraphOfAGeneratedPage) {
   const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
-  testpdf::WriteFile(path.toStdString(),
-                     texttest::TextDocument({Line(40, 700, "Heading stays where it is", 18) +
-                                             Line(40, 650, "The quill was cut from a goose feather and") +
-                                             Line(40, 636, "dipped into oak gall ink; a good quill lasts") +
-                                             Line(40, 622, "a week of writing before it needs a fresh cut.")}));
+  testpdf::WriteFile(
+      path.toStdString(),
+      texttest::TextDocument({Line(40, 700, "Heading stays where it is", 18) +
+                              Line(40, 650, "The quill was cut from a goose feather and") +
+                              Line(40, 636, "dipped into oak gall ink; a good quill lasts") +
+                              Line(40, 622, "a week of writing before it needs a fresh cut.")}));
   open(path);
   const QString all = [&]() {
     QString chars;
@@ -295,7 +303,8 @@ void ReconstructTest::reconstructTheFirstLines(int p_pageIndex) {
 TEST_F(ReconstructTest, APageOfARealManual) {
   // r-doc-pdf (tools/setup.sh) installs the manual.
   const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
-  ASSERT_FALSE(path.isEmpty()) << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
+  ASSERT_FALSE(path.isEmpty())
+      << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
   open(path);
   reconstructTheFirstLines(20);
 }
@@ -307,16 +316,21 @@ TEST_F(ReconstructTest, APageInTheStandardFonts) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
-              "/T 5 0 R /C 6 0 R /B 7 0 R >> >> >>");
-  b.Stream(4, "",
-           "BT /B 14 Tf 72 720 Td (Usage) Tj ET\n"
-           "BT /T 10 Tf 72 700 Td (Computes the arithmetic mean of a numeric vector, dropping) Tj ET\n"
-           "BT /T 10 Tf 72 688 Td (missing values when asked to. The result is a number.) Tj ET\n"
-           "BT /C 9 Tf 72 670 Td (mean\\(x, trim = 0, na.rm = FALSE\\)) Tj ET\n");
-  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << "
+      "/T 5 0 R /C 6 0 R /B 7 0 R >> >> >>");
+  b.Stream(
+      4, "",
+      "BT /B 14 Tf 72 720 Td (Usage) Tj ET\n"
+      "BT /T 10 Tf 72 700 Td (Computes the arithmetic mean of a numeric vector, dropping) Tj ET\n"
+      "BT /T 10 Tf 72 688 Td (missing values when asked to. The result is a number.) Tj ET\n"
+      "BT /C 9 Tf 72 670 Td (mean\\(x, trim = 0, na.rm = FALSE\\)) Tj ET\n");
+  b.Object(5,
+           "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
   b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+  b.Object(
+      7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
   testpdf::WriteFile(path.toStdString(), b.Build());
   open(path);
   reconstructTheFirstLines(0);
@@ -493,9 +507,10 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
 // message and changes nothing; subset tags and merged reports follow their rules.
 TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules) {
   const QString path = dir.filePath(QStringLiteral("own.pdf"));
-  testpdf::WriteFile(path.toStdString(),
-                     texttest::TextDocument({"/XXZUPDF_TextFrag << /DocId 0 >> BDC BT /F1 12 Tf 40 700 Td (Framed "
-                                             "words of a box) Tj ET EMC\n"}));
+  testpdf::WriteFile(
+      path.toStdString(),
+      texttest::TextDocument({"/XXZUPDF_TextFrag << /DocId 0 >> BDC BT /F1 12 Tf 40 700 Td (Framed "
+                              "words of a box) Tj ET EMC\n"}));
   open(path);
   {
     QSharedPointer<ZuPDFPage> page = tab->document()->page(0);
@@ -510,7 +525,8 @@ TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules
   {
     Answerer answerer;
     tab->view()->applyTextSelectionMarkup(tab->single(), 7);
-    EXPECT_EQ(answerer.texts, QStringList{QStringLiteral("The selection belongs to a text area already.")});
+    EXPECT_EQ(answerer.texts,
+              QStringList{QStringLiteral("The selection belongs to a text area already.")});
   }
   EXPECT_EQ(tab->historySize(), entries);
   EXPECT_EQ(boxCount(0), 1);
@@ -519,8 +535,10 @@ TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules
   const struct {
     const char* name;
     const char* stripped;
-  } names[] = {{"ABCDEF+Garamond", "Garamond"}, {"ABCdEF+Garamond", "ABCdEF+Garamond"},
-               {"ABCDE+Garamond", "ABCDE+Garamond"}, {"ABCDEF+", ""}};
+  } names[] = {{"ABCDEF+Garamond", "Garamond"},
+               {"ABCdEF+Garamond", "ABCdEF+Garamond"},
+               {"ABCDE+Garamond", "ABCDE+Garamond"},
+               {"ABCDEF+", ""}};
   for (const auto& n : names)
     EXPECT_EQ(ZuPDFTextEditsFromFPDFTextReconstructor::stripSubsetPrefix(QLatin1String(n.name)),
               QLatin1String(n.stripped));
@@ -547,7 +565,8 @@ using Generator = ZuPDFBaseTextEditsGenerator;
 
 // A run of characters of the standard Helvetica at 10 points, each at its own origin.
 Generator::Run runOf(const QString& p_text, const QList<QPointF>& p_origins) {
-  ZuFTFace* face = ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->faceById(4), true);
+  ZuFTFace* face =
+      ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->faceById(4), true);
   Generator::Run run;
   run.face = face;
   const ZuFTFaceMetrics metrics(face, 10);
@@ -600,8 +619,8 @@ TEST_F(ReconstructTest, RunsGroupByAngleAndIntoLines) {
   EXPECT_EQ(Generator::angleKey(2.9), 1);
   EXPECT_EQ(Generator::angleKey(359.5), 180);
 
-  QVector<Generator::Run> runs = {runOf("c", {{60, 98.0}}), runOf("a", {{10, 100}}), runOf("d", {{10, 95.99}}),
-                                  runOf("b", {{30, 97.995}})};
+  QVector<Generator::Run> runs = {runOf("c", {{60, 98.0}}), runOf("a", {{10, 100}}),
+                                  runOf("d", {{10, 95.99}}), runOf("b", {{30, 97.995}})};
   TestGenerator generator(nullptr);
   QList<Generator::Run*> group;
   for (Generator::Run& run : runs)
@@ -634,14 +653,16 @@ TEST_F(ReconstructTest, GapsBecomeSpacesAndLetterSpacing) {
   generator.buildTextBoxes(runs);
   ASSERT_EQ(generator.generatedTextDocuments().size(), 1);
   ZuTextDocument document;
-  ASSERT_TRUE(document.fromByteArray(generator.generatedTextDocuments().first()->content(), true, 0));
+  ASSERT_TRUE(
+      document.fromByteArray(generator.generatedTextDocuments().first()->content(), true, 0));
   EXPECT_EQ(document.toPlainText(), QStringLiteral("a bc"));
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->unitCount(), 4);
-  EXPECT_NEAR(block->unit(1)->charFormat().characterSpacing(), 0.4 * space / 10, 1e-6) << "on the space";
+  EXPECT_NEAR(block->unit(1)->charFormat().characterSpacing(), 0.4 * space / 10, 1e-6)
+      << "on the space";
   EXPECT_NEAR(block->unit(2)->charFormat().characterSpacing(), 0.4 * space / 10, 1e-6) << "on b";
   EXPECT_NEAR(block->unit(0)->charFormat().characterSpacing(), 0, 1e-9);
   document.layout(true);
-  EXPECT_NEAR(generator.generatedTextDocuments().first()->frameSize().width(), document.occupiedSizePt().width() + 1,
-              0.01);
+  EXPECT_NEAR(generator.generatedTextDocuments().first()->frameSize().width(),
+              document.occupiedSizePt().width() + 1, 0.01);
 }

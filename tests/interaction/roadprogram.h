@@ -61,7 +61,9 @@ class RoadProgram {
 
   QPoint at(const QPointF& p_pdf) const {
     int page = 0;
-    return single()->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+    return single()
+        ->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+        .toPoint();
   }
   // A key typed as the keyboard does, through the application's shortcut handling.
   void keys(int p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
@@ -98,7 +100,9 @@ class RoadProgram {
       registered = true;
     }
     const QStringList commandLine = {QStringLiteral("PDFQuillmark2"), p_pdf};
-    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
+    ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] {
+      return commandLine;
+    };
     // The main window as the start makes it, around the program's main widget.
     m_window = std::make_unique<ZuCustomTitlebarWindow>();
     m_adapter = std::make_unique<ZuMainWidgetAdapter>();

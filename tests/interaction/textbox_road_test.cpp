@@ -121,7 +121,8 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     const ZuFTFontDBFace* latinFace = nullptr;
     const ZuFTFontDBFace* cjkFace = nullptr;
     for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces()) {
-      if (face->family() == QStringLiteral("DejaVu Sans") && face->style() == QStringLiteral("Book"))
+      if (face->family() == QStringLiteral("DejaVu Sans") &&
+          face->style() == QStringLiteral("Book"))
         latinFace = face;
       if (face->family().contains(QStringLiteral("WenQuanYi Zen Hei")) && !face->isBold())
         cjkFace = face;
@@ -135,8 +136,9 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     program.compose(QStringLiteral("hanzi"), Cjk.left(2));
     program.type(Cjk.mid(2));
     program.pause();
-    EXPECT_EQ(box->editor()->document()->toPlainText(),
-              Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' ') + Cjk);
+    EXPECT_EQ(
+        box->editor()->document()->toPlainText(),
+        Latin + QLatin1Char(' ') + Greek + QLatin1Char(' ') + Cyrillic + QLatin1Char(' ') + Cjk);
     const int afterTyping = program.historySize();
     EXPECT_GT(afterTyping, history0 + 1);
 
@@ -172,7 +174,8 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
       program.keys(Qt::Key_Y, Qt::ControlModifier);
       program.repaint();
       if (i == 0) {
-        ASSERT_EQ(program.boxes()->textDocuments().size(), 1) << "redo of the drawing brings the box back";
+        ASSERT_EQ(program.boxes()->textDocuments().size(), 1)
+            << "redo of the drawing brings the box back";
       }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -213,7 +216,8 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     EXPECT_TRUE(box->editor()->document()->toPlainText().startsWith(Latin));
     {
       const QSharedPointer<ZuPDFPage> page = program.view()->pdfDocument()->page(0, true);
-      EXPECT_FALSE(squeezed(page->plainText()).contains(Cyrillic)) << "the edited box is lifted out of the page";
+      EXPECT_FALSE(squeezed(page->plainText()).contains(Cyrillic))
+          << "the edited box is lifted out of the page";
     }
     program.interaction()->clearSelection();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -221,19 +225,22 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
 
   // poppler and MuPDF read the same text and draw the same page.
   const QString poppler = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
-  const QString mupdf = squeezed(run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"),
-                                                                 QStringLiteral("txt"), saved}));
+  const QString mupdf =
+      squeezed(run(QStringLiteral("mutool"),
+                   {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), saved}));
   for (const QString& word : {Latin, Greek, Cyrillic, Cjk}) {
     EXPECT_TRUE(poppler.contains(word)) << qPrintable(word) << " / " << qPrintable(poppler);
     EXPECT_TRUE(mupdf.contains(word)) << qPrintable(word) << " / " << qPrintable(mupdf);
   }
   const QString popplerPng = dir.filePath(QStringLiteral("poppler"));
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), saved, popplerPng});
+  run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+       QStringLiteral("-singlefile"), saved, popplerPng});
   const QString mupdfPng = dir.filePath(QStringLiteral("mupdf.png"));
   run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-r"), QStringLiteral("72"),
                                  QStringLiteral("-o"), mupdfPng, saved});
-  const QImage a = QImage(popplerPng + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  const QImage a =
+      QImage(popplerPng + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
   const QImage b = QImage(mupdfPng).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(a.isNull());
   ASSERT_EQ(a.size(), b.size());

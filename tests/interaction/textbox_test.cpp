@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
 
@@ -53,7 +53,9 @@ class TextBoxes : public ::testing::Test {
     page.reset();
     tab.reset();
   }
-  ZuPDFPagePrivateData::TextDocumentsItem* item() const { return ZuPDFTextEditInteractable::itemOf(page.data()); }
+  ZuPDFPagePrivateData::TextDocumentsItem* item() const {
+    return ZuPDFTextEditInteractable::itemOf(page.data());
+  }
   // A box with text drawn into the page between two rectangles.
   Record* boxWithText(const QString& p_text) {
     const ZuEngineLock lock;
@@ -72,8 +74,9 @@ class TextBoxes : public ::testing::Test {
     record->setSize(QSizeF(200, 40));
     record->setContentSize(QSizeF(200, 40));
     record->setContent(text.toByteArray(true));
-    ZuPDFTextDocumentWriter().writeTextDocument(page.data(), record->id(), &text, record->position(), 0, true,
-                                                QSizeF(200, 40), false, nullptr, false, false, nullptr);
+    ZuPDFTextDocumentWriter().writeTextDocument(page.data(), record->id(), &text,
+                                                record->position(), 0, true, QSizeF(200, 40), false,
+                                                nullptr, false, false, nullptr);
     FPDF_PAGEOBJECT above = FPDFPageObj_CreateNewRect(0, 0, 5, 5);
     FPDFPage_InsertObject(page->handle(), above, 0);
     ZuPDFTextDocumentWriter::regeneratePage(page.data());
@@ -328,7 +331,8 @@ TEST_F(TextBoxes, PastedTextAndClicks) {
   tab->activateTool(ZuPDFToolId::TextBox);
   tab->click(tab->at(0, QPointF(300, 300)));
   EXPECT_EQ(item()->textDocuments().size(), 1);
-  EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextBox) << "the tool stays when nothing was made";
+  EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextBox)
+      << "the tool stays when nothing was made";
   // Undo of the creation takes the box away; redo brings it back with its id.
   const int id = record->id();
   undo();

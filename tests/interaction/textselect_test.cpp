@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <QMutexLocker>
+#include <algorithm>
 
 #include "appcommands/zudocumentcommands.h"
 #include "commands/framework/zucommandids.h"
@@ -36,9 +36,10 @@ class TextSelectTest : public ::testing::Test {
     ZuDocumentCommands::install();
     path = dir.filePath(QStringLiteral("text.pdf"));
     testpdf::WriteFile(path.toStdString(),
-                       texttest::TextDocument({Line(20, 150, "Hello brave world") + Line(20, 130, "second line here"),
-                                               Line(20, 150, "Next page words")},
-                                              {}, "0 0 300 200"));
+                       texttest::TextDocument(
+                           {Line(20, 150, "Hello brave world") + Line(20, 130, "second line here"),
+                            Line(20, 150, "Next page words")},
+                           {}, "0 0 300 200"));
     tab = std::make_unique<Tab>(0, path);
   }
 
@@ -50,9 +51,12 @@ class TextSelectTest : public ::testing::Test {
   QPoint charAt(int p_page, int p_index, double p_along = 0.5) {
     ZuPDFPageText::CharQuad quad;
     EXPECT_TRUE(text(p_page)->charQuad(p_index, &quad));
-    return tab->at(p_page, QPointF(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y()));
+    return tab->at(p_page, QPointF(quad.bounds.left() + quad.bounds.width() * p_along,
+                                   quad.bounds.center().y()));
   }
-  ZuPDFTextSelectTool* tool() { return qobject_cast<ZuPDFTextSelectTool*>(tab->tools()->activeTool()); }
+  ZuPDFTextSelectTool* tool() {
+    return qobject_cast<ZuPDFTextSelectTool*>(tab->tools()->activeTool());
+  }
   bool enabled(int p_id) { return tab->view()->commandManager()->findCommand(p_id)->isEnabled(); }
 
   QTemporaryDir dir;
@@ -155,7 +159,7 @@ TEST_F(TextSelectTest, MarkupToolsMakeTheirAnnotationWithUndo) {
     int tool;
     int subtype;
     bool popup;
-  } cases[] = {{8, FPDF_ANNOT_HIGHLIGHT, false}, {9, FPDF_ANNOT_HIGHLIGHT, true},
+  } cases[] = {{8, FPDF_ANNOT_HIGHLIGHT, false},  {9, FPDF_ANNOT_HIGHLIGHT, true},
                {10, FPDF_ANNOT_UNDERLINE, false}, {12, FPDF_ANNOT_SQUIGGLY, false},
                {14, FPDF_ANNOT_STRIKEOUT, false}, {15, FPDF_ANNOT_STRIKEOUT, true},
                {16, FPDF_ANNOT_LINK, false}};
@@ -168,7 +172,8 @@ TEST_F(TextSelectTest, MarkupToolsMakeTheirAnnotationWithUndo) {
     const auto made = tab->annotations(0, c.subtype);
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(tab->annotations(0, FPDF_ANNOT_POPUP).size(), c.popup ? 1 : 0);
-    EXPECT_EQ(tab->historySize(), before == 0 ? 1 : before) << "one entry (an undone one gives way)";
+    EXPECT_EQ(tab->historySize(), before == 0 ? 1 : before)
+        << "one entry (an undone one gives way)";
     EXPECT_FALSE(text(0)->hasSelection()) << "the selection is gone after the action";
     if (c.popup) {
       EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::Hand);

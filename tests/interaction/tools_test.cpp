@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-
 #include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
@@ -19,15 +18,15 @@
 #include "interaction/zupdfhandtool.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
-#include "model/zuchangereport.h"
-#include "model/zupdfdocument.h"
 
 using interactiontest::Tab;
 
@@ -54,7 +53,9 @@ TEST(ToolManager, EveryIdHasItsToolAndOnlyTheBuiltOnesAct) {
     if (tools->tool(id)->isImplemented())
       implemented.append(id);
   }
-  EXPECT_EQ(implemented, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
+  EXPECT_EQ(implemented, (QList<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                     14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                     28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
   EXPECT_EQ(tools->tool(-1), nullptr);
   EXPECT_EQ(tools->activeToolId(), 0) << "the view starts with the hand";
   EXPECT_TRUE(qobject_cast<ZuPDFCommentToolFormatting*>(tools->toolFormatting(0)));
@@ -66,9 +67,11 @@ TEST(ToolManager, SwitchingSignalsInOrderAndUnknownIdsLeaveNoTool) {
   QList<int> activated;
   Tab tab;
   ZuPDFToolManager* tools = tab.tools();
-  QObject::connect(tools, &ZuPDFToolManagerBase::sActiveToolChanged,
-                   [&](int a, int b) { changed.append({a, b}); });
-  QObject::connect(tools, &ZuPDFToolManagerBase::sToolActivated, [&](int a) { activated.append(a); });
+  QObject::connect(tools, &ZuPDFToolManagerBase::sActiveToolChanged, [&](int a, int b) {
+    changed.append({a, b});
+  });
+  QObject::connect(tools, &ZuPDFToolManagerBase::sToolActivated,
+                   [&](int a) { activated.append(a); });
   struct Case {
     int request;
     QList<QPair<int, int>> changes;
@@ -119,7 +122,8 @@ TEST(CommentTools, PointHelpers) {
   EXPECT_EQ(ZuPDFCommentSquareEllipseTool::squared({0, 0}, {10, -4}), QPointF(4, -4));
   EXPECT_EQ(ZuPDFCommentSquareEllipseTool::squared({0, 0}, {-3, 8}), QPointF(-3, 3));
   // Clicks on one spot merge.
-  EXPECT_EQ(ZuPDFCommentPolyTool::mergedVertices({{1, 1}, {1, 1}, {2, 2}, {2, 2}, {1, 1}}).size(), 3);
+  EXPECT_EQ(ZuPDFCommentPolyTool::mergedVertices({{1, 1}, {1, 1}, {2, 2}, {2, 2}, {1, 1}}).size(),
+            3);
   EXPECT_EQ(ZuPDFCommentPolyTool::mergedVertices({{1, 1}, {1, 1}}).size(), 1);
 }
 
@@ -161,7 +165,8 @@ TEST_P(RubberStep, CutsDropsAndKeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RubberStep,
+    Cases,
+    RubberStep,
     ::testing::Values(
         RubberCase{"through_the_middle", {row(0, 100, 10)}, {50, -20}, {50, 20}, 3, true, {5, 5}},
         RubberCase{"at_one_end", {row(0, 100, 10)}, {0, -20}, {0, 20}, 3, true, {10}},
@@ -169,14 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
         RubberCase{"far_away", {row(0, 100, 10)}, {0, 50}, {0, 50}, 3, false, {11}},
         // Across a segment between two points farther apart than the rubber: cut, both stay.
         RubberCase{"long_segment_cut", {row(0, 300, 100)}, {150, -20}, {150, 20}, 3, true, {2, 2}},
-        RubberCase{"long_segment_cut_leaves_no_dot", {row(0, 200, 100)}, {150, -20}, {150, 20}, 3,
-                   true, {2}},
+        RubberCase{"long_segment_cut_leaves_no_dot",
+                   {row(0, 200, 100)},
+                   {150, -20},
+                   {150, 20},
+                   3,
+                   true,
+                   {2}},
         // A dot (one-point stroke) the rubber never touches stays, beside a touched stroke too.
         RubberCase{"untouched_dot", {{QPointF(300, 300)}}, {0, 0}, {10, 0}, 3, false, {1}},
-        RubberCase{"untouched_dot_beside_a_cut", {row(0, 100, 10), {QPointF(300, 300)}},
-                   {50, -20}, {50, 20}, 3, true, {5, 5, 1}},
+        RubberCase{"untouched_dot_beside_a_cut",
+                   {row(0, 100, 10), {QPointF(300, 300)}},
+                   {50, -20},
+                   {50, 20},
+                   3,
+                   true,
+                   {5, 5, 1}},
         RubberCase{"dot_rubbed_out", {{QPointF(300, 300)}}, {300, 295}, {300, 305}, 3, true, {}}),
-    [](const testing::TestParamInfo<RubberCase>& p_info) { return std::string(p_info.param.name); });
+    [](const testing::TestParamInfo<RubberCase>& p_info) {
+      return std::string(p_info.param.name);
+    });
 
 // ---- The road of one edit ----
 
@@ -196,11 +213,41 @@ void dragBetween(Tab& p_tab, QPointF p_a, QPointF p_b) {
 
 const std::vector<ToolCase>& toolCases() {
   static const std::vector<ToolCase> cases = {
-      {"line", 23, FPDF_ANNOT_LINE, [](Tab& t) { dragBetween(t, {100, 700}, {300, 650}); }, {200, 675}, 1},
-      {"arrow", 24, FPDF_ANNOT_LINE, [](Tab& t) { dragBetween(t, {100, 600}, {300, 600}); }, {200, 600}, 1},
-      {"rectangle", 25, FPDF_ANNOT_SQUARE, [](Tab& t) { dragBetween(t, {100, 700}, {250, 600}); }, {100, 670}, 1},
-      {"ellipse", 26, FPDF_ANNOT_CIRCLE, [](Tab& t) { dragBetween(t, {100, 700}, {250, 600}); }, {150, 697.1}, 1},
-      {"polygon", 27, FPDF_ANNOT_POLYGON,
+      {"line",
+       23,
+       FPDF_ANNOT_LINE,
+       [](Tab& t) {
+         dragBetween(t, {100, 700}, {300, 650});
+       },
+       {200, 675},
+       1},
+      {"arrow",
+       24,
+       FPDF_ANNOT_LINE,
+       [](Tab& t) {
+         dragBetween(t, {100, 600}, {300, 600});
+       },
+       {200, 600},
+       1},
+      {"rectangle",
+       25,
+       FPDF_ANNOT_SQUARE,
+       [](Tab& t) {
+         dragBetween(t, {100, 700}, {250, 600});
+       },
+       {100, 670},
+       1},
+      {"ellipse",
+       26,
+       FPDF_ANNOT_CIRCLE,
+       [](Tab& t) {
+         dragBetween(t, {100, 700}, {250, 600});
+       },
+       {150, 697.1},
+       1},
+      {"polygon",
+       27,
+       FPDF_ANNOT_POLYGON,
        [](Tab& t) {
          t.click(t.at(0, {100, 700}));
          t.click(t.at(0, {250, 700}));
@@ -208,8 +255,11 @@ const std::vector<ToolCase>& toolCases() {
          t.click(t.at(0, {200, 600}));
          t.key(Qt::Key_Escape);
        },
-       {175, 700}, 1},
-      {"polyline", 28, FPDF_ANNOT_POLYLINE,
+       {175, 700},
+       1},
+      {"polyline",
+       28,
+       FPDF_ANNOT_POLYLINE,
        [](Tab& t) {
          t.click(t.at(0, {100, 700}));
          t.move(t.at(0, {250, 650}), Qt::NoButton);
@@ -217,8 +267,16 @@ const std::vector<ToolCase>& toolCases() {
          t.press(t.at(0, {250, 650}), Qt::NoModifier, Qt::RightButton);
          t.release(t.at(0, {250, 650}), Qt::RightButton);
        },
-       {175, 675}, 1},
-      {"note", 29, FPDF_ANNOT_TEXT, [](Tab& t) { t.click(t.at(0, {100, 700})); }, {110, 690}, 2},
+       {175, 675},
+       1},
+      {"note",
+       29,
+       FPDF_ANNOT_TEXT,
+       [](Tab& t) {
+         t.click(t.at(0, {100, 700}));
+       },
+       {110, 690},
+       2},
   };
   return cases;
 }
@@ -289,7 +347,9 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   EXPECT_EQ(tab.annotations(0, c.subtype).size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCommentTool, RoadOfOneEdit, ::testing::ValuesIn(toolCases()),
+INSTANTIATE_TEST_SUITE_P(EachCommentTool,
+                         RoadOfOneEdit,
+                         ::testing::ValuesIn(toolCases()),
                          [](const testing::TestParamInfo<ToolCase>& p_info) {
                            return std::string(p_info.param.name);
                          });
@@ -312,19 +372,28 @@ TEST_P(NothingMade, LeavesTheToolActiveAndTheHistoryAlone) {
   EXPECT_EQ(tab.tools()->activeToolId(), GetParam().tool);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, NothingMade,
-    ::testing::Values(
-        NoCreation{"line_click", 23, [](Tab& t) { t.click(t.at(0, {100, 700})); }},
-        NoCreation{"rectangle_click", 25, [](Tab& t) { t.click(t.at(0, {100, 700})); }},
-        NoCreation{"polyline_one_spot", 28,
-                   [](Tab& t) {
-                     t.click(t.at(0, {100, 700}));
-                     t.click(t.at(0, {100, 700}));
-                     t.key(Qt::Key_Escape);
-                   }},
-        NoCreation{"outside_page", 25, [](Tab& t) { t.drag(QPoint(2, 2), QPoint(6, 6)); }}),
-    [](const testing::TestParamInfo<NoCreation>& p_info) { return std::string(p_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gestures,
+                         NothingMade,
+                         ::testing::Values(NoCreation{"line_click", 23,
+                                                      [](Tab& t) {
+                                                        t.click(t.at(0, {100, 700}));
+                                                      }},
+                                           NoCreation{"rectangle_click", 25,
+                                                      [](Tab& t) {
+                                                        t.click(t.at(0, {100, 700}));
+                                                      }},
+                                           NoCreation{"polyline_one_spot", 28,
+                                                      [](Tab& t) {
+                                                        t.click(t.at(0, {100, 700}));
+                                                        t.click(t.at(0, {100, 700}));
+                                                        t.key(Qt::Key_Escape);
+                                                      }},
+                                           NoCreation{
+                                               "outside_page", 25,
+                                               [](Tab& t) { t.drag(QPoint(2, 2), QPoint(6, 6)); }}),
+                         [](const testing::TestParamInfo<NoCreation>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
 
 TEST(CommentTools, DragsStayOnTheirPage) {
   Tab tab;
@@ -393,7 +462,8 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   tab.activateTool(25);
   ZuCommentStrokeColorCommand::Arguments blue;
   blue.color = QColor(0, 0, 255);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &blue), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &blue),
+            0);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255));
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   const auto squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
@@ -405,7 +475,8 @@ TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   const int before = tab.historySize();
   ZuCommentStrokeColorCommand::Arguments red;
   red.color = QColor(255, 0, 0);
-  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &red), 0);
+  ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &red),
+            0);
   EXPECT_EQ(interactiontest::strokeColorOf(squares.first()), QColor(255, 0, 0));
   EXPECT_EQ(tab.historySize(), before + 1);
   EXPECT_EQ(tab.tools()->commentToolFormatting()->values().strokeColor, QColor(0, 0, 255))

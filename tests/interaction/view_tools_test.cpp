@@ -68,8 +68,9 @@ QByteArray buildPdf(const QList<QByteArray>& p_objects) {
 // "far" (page 2) and a link with a URI action.
 QByteArray linksPdf() {
   QList<QByteArray> objects;
-  objects << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(far) [4 0 R /Fit]] >> >> >>"
-          << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>";
+  objects
+      << "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(far) [4 0 R /Fit]] >> >> >>"
+      << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>";
   const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400]";
   objects << page + " /Annots [6 0 R 7 0 R 8 0 R] >>" << page + " >>" << page + " >>";
   objects << "<< /Type /Annot /Subtype /Link /Rect [20 300 120 320] /Dest [5 0 R /XYZ 0 400 0] >>"
@@ -80,13 +81,20 @@ QByteArray linksPdf() {
 }
 
 // Mouse input at fractional widget positions, as a tablet or a scaled screen gives them.
-void send(ZuPDFDocumentSingleView* p_view, QEvent::Type p_type, const QPointF& p_pos,
-          Qt::MouseButton p_button, Qt::MouseButtons p_buttons, Qt::KeyboardModifiers p_modifiers = {}) {
-  QMouseEvent event(p_type, p_pos, p_view->mapToGlobal(p_pos.toPoint()), p_button, p_buttons, p_modifiers);
+void send(ZuPDFDocumentSingleView* p_view,
+          QEvent::Type p_type,
+          const QPointF& p_pos,
+          Qt::MouseButton p_button,
+          Qt::MouseButtons p_buttons,
+          Qt::KeyboardModifiers p_modifiers = {}) {
+  QMouseEvent event(p_type, p_pos, p_view->mapToGlobal(p_pos.toPoint()), p_button, p_buttons,
+                    p_modifiers);
   QCoreApplication::sendEvent(p_view, &event);
 }
 
-void clickAt(ZuPDFDocumentSingleView* p_view, const QPointF& p_pos, Qt::KeyboardModifiers p_modifiers = {}) {
+void clickAt(ZuPDFDocumentSingleView* p_view,
+             const QPointF& p_pos,
+             Qt::KeyboardModifiers p_modifiers = {}) {
   send(p_view, QEvent::MouseButtonPress, p_pos, Qt::LeftButton, Qt::LeftButton, p_modifiers);
   send(p_view, QEvent::MouseButtonRelease, p_pos, Qt::LeftButton, Qt::NoButton, p_modifiers);
 }
@@ -144,7 +152,8 @@ TEST(ZoomToArea, TheDraggedAreaFillsTheViewWithinOnePixel) {
     auto* tool = qobject_cast<ZuPDFZoomToAreaTool*>(tab.tools()->tool(ZuPDFToolId::ZoomToArea));
     EXPECT_FALSE(tool->isDragging());
     EXPECT_GT(view->zoom(), before);
-    const QRectF after = QRectF(widgetPoint(view, 0, pdfA), widgetPoint(view, 0, pdfB)).normalized();
+    const QRectF after =
+        QRectF(widgetPoint(view, 0, pdfA), widgetPoint(view, 0, pdfB)).normalized();
     const QSizeF size(view->viewSize());
     const bool fillsWidth = std::abs(after.width() - size.width()) <= 1.0;
     const bool fillsHeight = std::abs(after.height() - size.height()) <= 1.0;
@@ -187,7 +196,9 @@ class MeasureTest : public ::testing::Test {
     m_tab->activateTool(p_id);
     m_panel->onToolActivated(p_id);
   }
-  void setUnit(int p_unit) { ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), p_unit); }
+  void setUnit(int p_unit) {
+    ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), p_unit);
+  }
   // Two clicks at exact positions of page 1 (PDF points), then one paint.
   ZuPDFMeasureTool* measure(int p_id, const QPointF& p_from, const QPointF& p_to) {
     auto* tool = qobject_cast<ZuPDFMeasureTool*>(m_tab->tools()->tool(p_id));
@@ -221,7 +232,11 @@ TEST_F(MeasureTest, A72PointSegmentReadsTheSameAtEveryZoomInTheUnitsOfTheSetting
   auto* tool = qobject_cast<ZuPDFMeasureTool*>(m_tab->tools()->tool(ZuPDFToolId::MeasureDistance));
   for (double zoom : {0.5, 1.0, 2.5}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(QStringLiteral("zoom %1 unit %2 scale %3").arg(zoom).arg(c.unit).arg(c.scale).toStdString());
+      SCOPED_TRACE(QStringLiteral("zoom %1 unit %2 scale %3")
+                       .arg(zoom)
+                       .arg(c.unit)
+                       .arg(c.scale)
+                       .toStdString());
       m_tab->single()->changeZoom(3, zoom, nullptr, false);
       m_tab->single()->setScrollPosition(QPointF(0, 0));
       QCoreApplication::processEvents();
@@ -297,7 +312,8 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   };
   // Unlocked the focus follows every move; locked a move leaves it where it is.
   QPointF focus;
-  for (const Step& step : {Step{{150, 600}, false}, Step{{300, 300}, false}, Step{{100, 100}, true}}) {
+  for (const Step& step :
+       {Step{{150, 600}, false}, Step{{300, 300}, false}, Step{{100, 100}, true}}) {
     magnify->setLocked(step.locked);
     send(view, QEvent::MouseMove, widgetPoint(view, 0, step.pdf), Qt::NoButton, Qt::NoButton);
     if (!step.locked) {
@@ -313,9 +329,11 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   }
   // Locked: a press and a release elsewhere centres the magnifier on the release point.
   magnify->setLocked(true);
-  send(view, QEvent::MouseButtonPress, widgetPoint(view, 0, {200, 200}), Qt::LeftButton, Qt::LeftButton);
+  send(view, QEvent::MouseButtonPress, widgetPoint(view, 0, {200, 200}), Qt::LeftButton,
+       Qt::LeftButton);
   send(view, QEvent::MouseMove, widgetPoint(view, 0, {250, 400}), Qt::NoButton, Qt::LeftButton);
-  send(view, QEvent::MouseButtonRelease, widgetPoint(view, 0, {250, 400}), Qt::LeftButton, Qt::NoButton);
+  send(view, QEvent::MouseButtonRelease, widgetPoint(view, 0, {250, 400}), Qt::LeftButton,
+       Qt::NoButton);
   int page = 0;
   const QPointF expected = view->mapPoint(QPointF(250, 400), S::PdfPage, S::PagePt, &page);
   EXPECT_NEAR(magnify->focusPoint().x(), expected.x(), 1.0);
@@ -459,15 +477,17 @@ TEST_F(LinkTest, TheHandEditorMovesResizesAndDeletesALinkWithUndo) {
   send(m_tab->single(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
   clickAt(m_tab->single(), at);
   ASSERT_EQ(m_tab->selectedAnnotations(), QList<FPDF_ZU_ANNOTATION>{link});
-  EXPECT_EQ(m_tab->single()->actualPageNr(), pageBefore) << "the editor selects instead of following";
-  auto* interactable = qobject_cast<ZuPDFLinkInteractable*>(
-      m_tab->interaction()->selectedInteractables().value(0));
+  EXPECT_EQ(m_tab->single()->actualPageNr(), pageBefore)
+      << "the editor selects instead of following";
+  auto* interactable =
+      qobject_cast<ZuPDFLinkInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
   ASSERT_NE(interactable, nullptr);
   EXPECT_EQ(interactable->grips().size(), 11);
 
   // Move by (40, -30) points.
   const int history = m_tab->historySize();
-  m_tab->drag(at.toPoint(), widgetPoint(m_tab->single(), 0, original.center() + QPointF(40, -30)).toPoint());
+  m_tab->drag(at.toPoint(),
+              widgetPoint(m_tab->single(), 0, original.center() + QPointF(40, -30)).toPoint());
   const QRectF moved = linkRect(link);
   EXPECT_NEAR(moved.left(), original.left() + 40, 1.0);
   EXPECT_NEAR(moved.top(), original.top() - 30, 1.0);
@@ -488,11 +508,13 @@ TEST_F(LinkTest, TheHandEditorMovesResizesAndDeletesALinkWithUndo) {
   EXPECT_EQ(m_tab->historySize(), history + 1);
 
   // Resize by the lower-right corner (grip 4) 30 points to the right.
-  interactable = qobject_cast<ZuPDFLinkInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
+  interactable =
+      qobject_cast<ZuPDFLinkInteractable*>(m_tab->interaction()->selectedInteractables().value(0));
   ASSERT_NE(interactable, nullptr);
   const QPointF corner = widgetPoint(m_tab->single(), 0, interactable->grips()[4].position);
   m_tab->drag(corner.toPoint(),
-              widgetPoint(m_tab->single(), 0, interactable->grips()[4].position + QPointF(30, 0)).toPoint());
+              widgetPoint(m_tab->single(), 0, interactable->grips()[4].position + QPointF(30, 0))
+                  .toPoint());
   const QRectF resized = linkRect(link);
   EXPECT_NEAR(resized.width(), original.width() + 30, 1.0);
   EXPECT_NEAR(resized.left(), moved.left(), 1e-3);
@@ -532,7 +554,8 @@ TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
   EXPECT_NEAR(made.height(), 50, 1.5);
   EXPECT_EQ(tab.historySize(), history + 1);
   EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::HandEditor);
-  EXPECT_EQ(tab.selectedAnnotations(), QList<FPDF_ZU_ANNOTATION>{links[0]}) << "the editor selects the new link";
+  EXPECT_EQ(tab.selectedAnnotations(), QList<FPDF_ZU_ANNOTATION>{links[0]})
+      << "the editor selects the new link";
   // Moved by (30, 20) points.
   const QPoint centre = widgetPoint(tab.single(), 0, made.center()).toPoint();
   tab.move(centre, Qt::NoButton);
@@ -557,7 +580,8 @@ TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
 TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   // r-doc-pdf (tools/setup.sh) installs the manual.
   const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
-  ASSERT_FALSE(path.isEmpty()) << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
+  ASSERT_FALSE(path.isEmpty())
+      << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
   Tab tab(0, path);
   FPDF_DOCUMENT document = tab.handle();
   int pages = 0;
@@ -599,7 +623,8 @@ TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   QCoreApplication::processEvents();
   int page = indexPage;
   QPointF at = view->mapPoint(area.center(), S::PdfPage, S::Widget, &page);
-  view->setScrollPosition(view->scrollPosition() + QPointF(0, at.y() - view->viewSize().height() / 2));
+  view->setScrollPosition(view->scrollPosition() +
+                          QPointF(0, at.y() - view->viewSize().height() / 2));
   QCoreApplication::processEvents();
   page = indexPage;
   at = view->mapPoint(area.center(), S::PdfPage, S::Widget, &page);

@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     }
   }
   QTextStream out(stdout);
-  out << "ribbon build (" << actionCount << " command actions), median of " << runs << " runs: "
-      << QString::number(median(ribbonTimes), 'f', 1) << " ms (goal < 100 ms)\n";
-  out << "plain Qt tool buttons, same count:                " << QString::number(median(plainTimes), 'f', 1)
-      << " ms\n";
+  out << "ribbon build (" << actionCount << " command actions), median of " << runs
+      << " runs: " << QString::number(median(ribbonTimes), 'f', 1) << " ms (goal < 100 ms)\n";
+  out << "plain Qt tool buttons, same count:                "
+      << QString::number(median(plainTimes), 'f', 1) << " ms\n";
   return median(ribbonTimes) < 100.0 ? 0 : 1;
 }

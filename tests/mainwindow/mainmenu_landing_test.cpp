@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "services/zurecentfiles.h"
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "widgets/kit/zumenu.h"
-#include "widgets/kit/zuorientablepushbutton.h"
 #include "mainwindow/zulandingpage.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "services/zurecentfiles.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zuorientablepushbutton.h"
 #include "widgets/ribbon/zuribbon.h"
 #include "widgets/ribbon/zuribbonmainmenu.h"
 
@@ -47,9 +47,11 @@ TEST(RecentFiles, NewestFirstNoDuplicatesAtMostTwenty) {
   EXPECT_EQ(paths.first(), QStringLiteral("/data/file10.pdf"));
   EXPECT_EQ(paths.count(QStringLiteral("/data/file10.pdf")), 1);
   // A stored list with copies loses every copy of a removed path.
-  settings.setValue(QStringLiteral("doc_history/list"), QStringLiteral("/a.pdf|/b.pdf|/a.pdf||/c.pdf"));
+  settings.setValue(QStringLiteral("doc_history/list"),
+                    QStringLiteral("/a.pdf|/b.pdf|/a.pdf||/c.pdf"));
   ZuRecentFiles::remove(settings, QStringLiteral("/a.pdf"));
-  EXPECT_EQ(settings.value(QStringLiteral("doc_history/list")).toString(), QStringLiteral("/b.pdf|/c.pdf"));
+  EXPECT_EQ(settings.value(QStringLiteral("doc_history/list")).toString(),
+            QStringLiteral("/b.pdf|/c.pdf"));
   ZuRecentFiles::clear(settings);
   EXPECT_EQ(settings.value(QStringLiteral("doc_history/list")).toString(), QString(""));
   int format = -1;
@@ -84,7 +86,8 @@ int OpenRecorder::result = 0;
 void answerNextBox(int p_button) {
   QTimer::singleShot(0, [p_button]() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<ZuMessageBox*>(widget); box && box->isVisible() && box->button(p_button)) {
+      if (auto* box = qobject_cast<ZuMessageBox*>(widget);
+          box && box->isVisible() && box->button(p_button)) {
         box->button(p_button)->click();
         return;
       }
@@ -131,7 +134,9 @@ class MainMenuTest : public ::testing::Test {
   }
   QList<QToolButton*> lastFileButtons() {
     QList<QToolButton*> buttons;
-    for (QToolButton* button : landing->findChild<QWidget*>(QStringLiteral("lastFilesContainerWidget"))->findChildren<QToolButton*>())
+    for (QToolButton* button :
+         landing->findChild<QWidget*>(QStringLiteral("lastFilesContainerWidget"))
+             ->findChildren<QToolButton*>())
       buttons << button;
     return buttons;
   }
@@ -149,7 +154,8 @@ TEST_F(MainMenuTest, TheFileMenuHoldsItsEntriesInOrder) {
   QStringList texts;
   for (ZuRibbonMainMenuButton* button : menu->entryButtons())
     texts << button->defaultAction()->text();
-  EXPECT_EQ(texts, (QStringList{"New", "Open", "Recently", "Save", "Save as", "Print", "Close", "Settings", "Quit"}));
+  EXPECT_EQ(texts, (QStringList{"New", "Open", "Recently", "Save", "Save as", "Print", "Close",
+                                "Settings", "Quit"}));
   auto* close = static_cast<ZuCommandAction*>(menu->entryButtons()[6]->defaultAction());
   EXPECT_EQ(close->commandId(), ZuCommandIds::CloseCurrentDocument);
   EXPECT_EQ(close->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
@@ -168,7 +174,8 @@ TEST_F(MainMenuTest, RecentlyUsedListsTheStoredPathsNumbered) {
   EXPECT_FALSE(menu->recentlyMenu()->actions().last()->isEnabled());
 
   QStringList paths = numberedPaths(20);
-  paths[3] = QStringLiteral("/a/very/long/folder/name/that/never/ends/and/goes/on/and/on/until/it/is/far/too/wide/x.pdf");
+  paths[3] = QStringLiteral(
+      "/a/very/long/folder/name/that/never/ends/and/goes/on/and/on/until/it/is/far/too/wide/x.pdf");
   store(paths);
   const QStringList texts = recentTexts();
   ASSERT_EQ(texts.size(), 2 + 20 + 2);
@@ -249,7 +256,8 @@ TEST_F(MainMenuTest, WithoutADocumentTheInformationSaysNone) {
 
 TEST_F(MainMenuTest, LandingPageListsFifteenAndFoldsItsColumns) {
   QStringList paths = numberedPaths(20);
-  paths[0] = QStringLiteral("/data/a_file_name_that_is_much_too_long_for_the_column_of_last_files.pdf");
+  paths[0] =
+      QStringLiteral("/data/a_file_name_that_is_much_too_long_for_the_column_of_last_files.pdf");
   store(paths);
   landing->hide();
   landing->show();  // every show rebuilds the list
@@ -296,10 +304,13 @@ TEST_F(MainMenuTest, LandingPageListsFifteenAndFoldsItsColumns) {
 TEST_F(MainMenuTest, LandingPageExtrasAndLinksRunTheirCommands) {
   landing->show();
   QList<int> ids;
-  for (QToolButton* button : landing->findChild<QWidget*>(QStringLiteral("extrasContainerWidget"))->findChildren<QToolButton*>())
+  for (QToolButton* button : landing->findChild<QWidget*>(QStringLiteral("extrasContainerWidget"))
+                                 ->findChildren<QToolButton*>())
     ids << static_cast<ZuCommandAction*>(button->defaultAction())->commandId();
-  EXPECT_EQ(ids, (QList<int>{ZuCommandIds::OpenSplitMergeTool, ZuCommandIds::OpenFileSizeReduceTool}));
-  EXPECT_EQ(landing->findChild<QLabel*>(QStringLiteral("appTitleLabel"))->text(), QStringLiteral("PDF Quillmark Plus 2"));
+  EXPECT_EQ(ids,
+            (QList<int>{ZuCommandIds::OpenSplitMergeTool, ZuCommandIds::OpenFileSizeReduceTool}));
+  EXPECT_EQ(landing->findChild<QLabel*>(QStringLiteral("appTitleLabel"))->text(),
+            QStringLiteral("PDF Quillmark Plus 2"));
   store({});
   landing->updateLastFiles();
   EXPECT_TRUE(lastFileButtons().isEmpty());
@@ -322,6 +333,7 @@ TEST_F(MainMenuTest, HoveredEntriesStayReadable) {
       for (int x = 0; x < image.width(); ++x)
         dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 40 ? 1 : 0;
     }
-    EXPECT_LT(dark, image.width() * image.height() / 5) << button->defaultAction()->text().toStdString();
+    EXPECT_LT(dark, image.width() * image.height() / 5)
+        << button->defaultAction()->text().toStdString();
   }
 }

@@ -15,7 +15,6 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
@@ -23,6 +22,7 @@
 #include "mainwindowfakes.h"
 #include "mainwindowtesthelpers.h"
 #include "model/zupdfdocument.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zudocumenttabbar.h"
@@ -108,14 +108,19 @@ class MainWidgetTest : public ::testing::Test {
     EXPECT_EQ(enabled, p_view ? 1 : 0);
     for (ZuDocumentGroupView* g : mw->documentGroupViews()) {
       for (ZuDocumentView* view : g->documentViews())
-        EXPECT_EQ(view->isActive(), view == p_view) << view->titleText(false, false, false).toStdString();
+        EXPECT_EQ(view->isActive(), view == p_view)
+            << view->titleText(false, false, false).toStdString();
     }
   }
 
-  static QPoint centreOf(QWidget* p_widget) { return p_widget->mapToGlobal(p_widget->rect().center()); }
+  static QPoint centreOf(QWidget* p_widget) {
+    return p_widget->mapToGlobal(p_widget->rect().center());
+  }
 
   // Drags the tab of p_view in its group onto the tab bar of p_target.
-  static void dragTab(ZuDocumentGroupView* p_from, ZuDocumentView* p_view, ZuDocumentGroupView* p_target) {
+  static void dragTab(ZuDocumentGroupView* p_from,
+                      ZuDocumentView* p_view,
+                      ZuDocumentGroupView* p_target) {
     ZuDocumentTabButton* tab = p_from->tabBar()->tabOf(p_view);
     ASSERT_NE(tab, nullptr);
     QWidget* strip = p_target->tabBar()->strip();
@@ -138,7 +143,8 @@ class MainWidgetTest : public ::testing::Test {
 
 TEST_F(MainWidgetTest, ThreeDocumentsAcrossTwoGroups) {
   start();
-  const QString a = files.write("a.pdf", 1), b = files.write("b.pdf", 2), c = files.write("c.pdf", 3);
+  const QString a = files.write("a.pdf", 1), b = files.write("b.pdf", 2),
+                c = files.write("c.pdf", 3);
   ASSERT_EQ(open({a, b, c}), 0);
   ZuDocumentGroupView* first = group(0);
   ASSERT_EQ(titles(first), QStringList({"a.pdf", "b.pdf", "c.pdf"}));
@@ -226,11 +232,12 @@ TEST_F(MainWidgetTest, StartStateAndDocumentBoundCommands) {
     EXPECT_EQ(root()->isCommandEnabled(id), !disabled.contains(id)) << id;
   EXPECT_EQ(zuApplicationCommandIds().size(), 41);
   for (const auto& category : ribbon->categories()) {
-    const bool on = QList<QPair<QString, QString>>{{"start", "help"},
-                                                   {"start", "update"},
-                                                   {"advanced", "extras"},
-                                                   {"convert", "import"}}
-                        .contains(category);
+    const bool on = QList<QPair<QString, QString>>{
+        {"start", "help"},
+        {"start", "update"},
+        {"advanced", "extras"},
+        {"convert",
+         "import"}}.contains(category);
     EXPECT_EQ(ribbon->isCategoryEnabled(category.first, category.second), on)
         << category.first.toStdString() << "/" << category.second.toStdString();
   }
@@ -442,7 +449,8 @@ TEST_F(MainWidgetTest, LandingPageWaitsForTheCommandLinesFiles) {
     window->show();
     EXPECT_TRUE(mw->landingPage()->isHidden()) << c.opened;
     auto tabs = [this] { return group(0) ? group(0)->tabCount() : 0; };
-    QTRY_VERIFY_WITH_TIMEOUT(tabs() == c.opened && mw->landingPage()->isHidden() == (c.opened > 0), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs() == c.opened && mw->landingPage()->isHidden() == (c.opened > 0),
+                             3000);
     settle(100);
     EXPECT_EQ(tabs(), c.opened);
     EXPECT_EQ(mw->landingPage()->isVisible(), c.opened == 0);

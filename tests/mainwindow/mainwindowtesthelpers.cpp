@@ -42,8 +42,7 @@ class LibraryEnvironment : public ::testing::Environment {
   void TearDown() override { ZuPDFLibrary::instance()->stop(); }
 };
 const int kMetaTypes = (qRegisterMetaType<ZuDocumentView*>("ZuDocumentView*"), 0);
-const auto* const kLibraryEnvironment =
-    ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
+const auto* const kLibraryEnvironment = ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 }  // namespace
 
 }  // namespace mwtest

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QMimeData>
-#include <QUrl>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>

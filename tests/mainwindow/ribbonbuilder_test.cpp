@@ -33,55 +33,92 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"start", "bookmark", ZuCommandIds::CreateBookmarkFromView, "Ctrl+B", false, "Start -> Bookmark"},
-    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotView), "", true, "Start -> Snapshot"},
-    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotSection), "", true, "Start -> Snapshot"},
-    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotPageSection), "", true, "Start -> Snapshot"},
-    {"start", "snapshot", ZuCommandIds::SaveSnapshotInClipboardToFile, "", false, "Start -> Snapshot"},
-    {"start", "blacken", ZuCommandIds::activateTool(ZuPDFToolId::BlackenText), "", true, "Start -> Blackening"},
+    {"start", "bookmark", ZuCommandIds::CreateBookmarkFromView, "Ctrl+B", false,
+     "Start -> Bookmark"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotView), "", true,
+     "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotSection), "", true,
+     "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::activateTool(ZuPDFToolId::SnapshotPageSection), "", true,
+     "Start -> Snapshot"},
+    {"start", "snapshot", ZuCommandIds::SaveSnapshotInClipboardToFile, "", false,
+     "Start -> Snapshot"},
+    {"start", "blacken", ZuCommandIds::activateTool(ZuPDFToolId::BlackenText), "", true,
+     "Start -> Blackening"},
     {"start", "forms", ZuCommandIds::FormFieldsHighlightSwitch, "", true, "Start -> Forms"},
     {"start", "security", ZuCommandIds::EditPlannedSecurity, "", false, "Start -> Security"},
     {"start", "help", ZuCommandIds::OpenHelpWebsite, "@help", false, "Start -> Help"},
     {"start", "help", ZuCommandIds::OpenAboutDialog, "", false, "Start -> Help"},
     {"start", "update", ZuCommandIds::Updates, "", false, "Start -> Update"},
     {"view", "zoom", ZuCommandIds::ScaleViewToOne, "Ctrl+1", true, "View -> Zoom"},
-    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage), "Ctrl+2", true, "View -> Zoom"},
-    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth), "Ctrl+3", true, "View -> Zoom"},
-    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageHeight), "Ctrl+4", true, "View -> Zoom"},
-    {"view", "zoom", ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea), "Ctrl+5", true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage), "Ctrl+2",
+     true, "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth), "Ctrl+3", true,
+     "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageHeight), "Ctrl+4", true,
+     "View -> Zoom"},
+    {"view", "zoom", ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea), "Ctrl+5", true,
+     "View -> Zoom"},
     {"view", "goto", ZuCommandIds::ViewHistoryBack, "Alt+Left", false, "View -> Goto"},
     {"view", "goto", ZuCommandIds::ViewHistoryForward, "Alt+Right", false, "View -> Goto"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::SinglePageMode), "", true, "View -> Layout"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageMode), "", true, "View -> Layout"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageCoverMode), "", true, "View -> Layout"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMode), "", true, "View -> Layout"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageMode), "", true, "View -> Layout"},
-    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageCoverMode), "", true, "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::SinglePageMode), "", true,
+     "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageMode), "", true,
+     "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::MultiPageCoverMode), "", true,
+     "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMode), "", true,
+     "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageMode), "", true,
+     "View -> Layout"},
+    {"view", "layout", ZuCommandIds::switchViewMode(ZuCommandIds::FloatingMultiPageCoverMode), "",
+     true, "View -> Layout"},
     {"view", "split", ZuCommandIds::SplitViewNone, "", true, "View -> Splitting"},
     {"view", "split", ZuCommandIds::SplitViewHorizontal, "", true, "View -> Splitting"},
     {"view", "split", ZuCommandIds::SplitViewVertical, "", true, "View -> Splitting"},
-    {"view", "assist", ZuCommandIds::activateTool(ZuPDFToolId::Magnifier), "", true, "View -> Assistance"},
+    {"view", "assist", ZuCommandIds::activateTool(ZuPDFToolId::Magnifier), "", true,
+     "View -> Assistance"},
     {"view", "measure", ZuCommandIds::RulersVisible, "Ctrl+R", true, "View -> Measure"},
-    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureDistance), "", true, "View -> Measure"},
-    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), "", true, "View -> Measure"},
-    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureArea), "", true, "View -> Measure"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Highlight), "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Underline), "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOut), "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Squiggly), "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::HighlightAndComment), "", true, "Comment -> Markup text"},
-    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOutAndComment), "", true, "Comment -> Markup text"},
-    {"comment", "pin", ZuCommandIds::activateTool(ZuPDFToolId::TextNote), "", true, "Comment -> Pin"},
-    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::LinkRect), "", true, "Comment -> Links"},
-    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::TextLink), "", true, "Comment -> Links"},
-    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkPen), "", true, "Comment -> Freehand"},
-    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkRubber), "", true, "Comment -> Freehand"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Line), "", true, "Comment -> Shapes"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Rectangle), "", true, "Comment -> Shapes"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polygon), "", true, "Comment -> Shapes"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Arrow), "", true, "Comment -> Shapes"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Ellipse), "", true, "Comment -> Shapes"},
-    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polyline), "", true, "Comment -> Shapes"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureDistance), "", true,
+     "View -> Measure"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), "", true,
+     "View -> Measure"},
+    {"view", "measure", ZuCommandIds::activateTool(ZuPDFToolId::MeasureArea), "", true,
+     "View -> Measure"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Highlight), "", true,
+     "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Underline), "", true,
+     "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOut), "", true,
+     "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::Squiggly), "", true,
+     "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::HighlightAndComment), "",
+     true, "Comment -> Markup text"},
+    {"comment", "text_markup", ZuCommandIds::activateTool(ZuPDFToolId::StrikeOutAndComment), "",
+     true, "Comment -> Markup text"},
+    {"comment", "pin", ZuCommandIds::activateTool(ZuPDFToolId::TextNote), "", true,
+     "Comment -> Pin"},
+    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::LinkRect), "", true,
+     "Comment -> Links"},
+    {"comment", "links", ZuCommandIds::activateTool(ZuPDFToolId::TextLink), "", true,
+     "Comment -> Links"},
+    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkPen), "", true,
+     "Comment -> Freehand"},
+    {"comment", "freehand", ZuCommandIds::activateTool(ZuPDFToolId::InkRubber), "", true,
+     "Comment -> Freehand"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Line), "", true,
+     "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Rectangle), "", true,
+     "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polygon), "", true,
+     "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Arrow), "", true,
+     "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Ellipse), "", true,
+     "Comment -> Shapes"},
+    {"comment", "shapes", ZuCommandIds::activateTool(ZuPDFToolId::Polyline), "", true,
+     "Comment -> Shapes"},
     {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx), "", false, ""},
     {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf), "", false, ""},
     {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt), "", false, ""},
@@ -91,25 +128,39 @@ const Row kRows[] = {
     {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportRtf), "", false, ""},
     {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportTxt), "", false, ""},
     {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportXls), "", false, ""},
-    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportPageImages), "", false, ""},
-    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportExtractedImages), "", false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportPageImages), "",
+     false, ""},
+    {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportExtractedImages), "",
+     false, ""},
     {"edit", "text", ZuCommandIds::activateTool(ZuPDFToolId::TextBox), "", true, "Edit -> Text"},
-    {"edit", "text", ZuCommandIds::activateTool(ZuPDFToolId::ReconstructText), "", true, "Edit -> Text"},
-    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::HeaderText), "", false, "Edit -> Text"},
-    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::FooterText), "", false, "Edit -> Text"},
-    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::PageNumbering), "", false, "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::activateTool(ZuPDFToolId::ReconstructText), "", true,
+     "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::HeaderText), "", false,
+     "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::FooterText), "", false,
+     "Edit -> Text"},
+    {"edit", "text", ZuCommandIds::documentWideTextEdit(ZuCommandIds::PageNumbering), "", false,
+     "Edit -> Text"},
     {"edit", "image", ZuCommandIds::activateTool(ZuPDFToolId::Image), "", true, "Edit -> Image"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::PushButtonField), "", true, "Forms -> Fields"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::CheckBoxField), "", true, "Forms -> Fields"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::RadioButtonField), "", true, "Forms -> Fields"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ListBoxField), "", true, "Forms -> Fields"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ComboBoxField), "", true, "Forms -> Fields"},
-    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::TextField), "", true, "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::PushButtonField), "", true,
+     "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::CheckBoxField), "", true,
+     "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::RadioButtonField), "", true,
+     "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ListBoxField), "", true,
+     "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::ComboBoxField), "", true,
+     "Forms -> Fields"},
+    {"forms", "fields", ZuCommandIds::activateTool(ZuPDFToolId::TextField), "", true,
+     "Forms -> Fields"},
     {"forms", "forms", ZuCommandIds::FormFieldsHighlightSwitch, "", true, ""},
     {"forms", "data", ZuCommandIds::formFieldsExport(1), "", false, "Forms -> Data"},
     {"forms", "data", ZuCommandIds::formFieldsReset(1), "", false, "Forms -> Data"},
-    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::MarkHeadline), "", true, "Advanced -> Table of contents"},
-    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::EraseHeadline), "", true, "Advanced -> Table of contents"},
+    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::MarkHeadline), "", true,
+     "Advanced -> Table of contents"},
+    {"advanced", "toc", ZuCommandIds::activateTool(ZuPDFToolId::EraseHeadline), "", true,
+     "Advanced -> Table of contents"},
     {"advanced", "toc", ZuCommandIds::TOCGenerate, "", false, "Advanced -> Table of contents"},
     {"advanced", "extras", ZuCommandIds::OpenSplitMergeTool, "", false, "Advanced -> Extras"},
     {"advanced", "extras", ZuCommandIds::OpenFileSizeReduceTool, "", false, "Advanced -> Extras"},
@@ -125,22 +176,41 @@ struct WidgetRow {
 };
 const WidgetRow kWidgetRows[] = {
     {"start", "search", {203000, 203001, 203002, 203003}},
-    {"view", "zoom", {ZuCommandIds::ScaleViewSmaller, ZuCommandIds::ScaleViewTo, ZuCommandIds::ScaleViewLarger}},
-    {"view", "goto", {ZuCommandIds::JumpToFirstPage, ZuCommandIds::JumpToPreviousPage, ZuCommandIds::JumpToPage, ZuCommandIds::JumpToNextPage, ZuCommandIds::JumpToLastPage}},
-    {"view", "layout", {ZuCommandIds::RotateViewLeft, ZuCommandIds::RotateViewRight, ZuCommandIds::RotateViewTo0, ZuCommandIds::RotateViewTo90, ZuCommandIds::RotateViewTo180, ZuCommandIds::RotateViewToMinus90}},
-    {"comment", "style", {ZuCommandIds::CommentStrokeColor, ZuCommandIds::CommentFillColor, ZuCommandIds::CommentOpacity, ZuCommandIds::CommentStrokeWidth, ZuCommandIds::CommentStrokeDashPattern, ZuCommandIds::CommentLineStartStyle, ZuCommandIds::CommentLineEndStyle, ZuCommandIds::CommentIcon}},
-    {"comment", "textformat", {ZuCommandIds::CommentPopupTextFont, ZuCommandIds::CommentPopupTextSize, 201300, 201301, 201302, 201303, ZuCommandIds::CommentPopupTextColor}},
+    {"view",
+     "zoom",
+     {ZuCommandIds::ScaleViewSmaller, ZuCommandIds::ScaleViewTo, ZuCommandIds::ScaleViewLarger}},
+    {"view",
+     "goto",
+     {ZuCommandIds::JumpToFirstPage, ZuCommandIds::JumpToPreviousPage, ZuCommandIds::JumpToPage,
+      ZuCommandIds::JumpToNextPage, ZuCommandIds::JumpToLastPage}},
+    {"view",
+     "layout",
+     {ZuCommandIds::RotateViewLeft, ZuCommandIds::RotateViewRight, ZuCommandIds::RotateViewTo0,
+      ZuCommandIds::RotateViewTo90, ZuCommandIds::RotateViewTo180,
+      ZuCommandIds::RotateViewToMinus90}},
+    {"comment",
+     "style",
+     {ZuCommandIds::CommentStrokeColor, ZuCommandIds::CommentFillColor,
+      ZuCommandIds::CommentOpacity, ZuCommandIds::CommentStrokeWidth,
+      ZuCommandIds::CommentStrokeDashPattern, ZuCommandIds::CommentLineStartStyle,
+      ZuCommandIds::CommentLineEndStyle, ZuCommandIds::CommentIcon}},
+    {"comment",
+     "textformat",
+     {ZuCommandIds::CommentPopupTextFont, ZuCommandIds::CommentPopupTextSize, 201300, 201301,
+      201302, 201303, ZuCommandIds::CommentPopupTextColor}},
     {"edit", "text", {204310, 204311, 204312}},
-    {"edit", "textformat", {ZuCommandIds::EditTextFont, ZuCommandIds::EditTextSize, 203600, 203605, ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, 203903, 204002, ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing}},
+    {"edit",
+     "textformat",
+     {ZuCommandIds::EditTextFont, ZuCommandIds::EditTextSize, 203600, 203605,
+      ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, 203903, 204002,
+      ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing}},
     {"advanced", "toc", {ZuCommandIds::TOCHeadlineTag}},
 };
 
 class RibbonBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override { builder = std::make_unique<ZuMainRibbonBuilder>(&root.manager, nullptr); }
-  void TearDown() override {
-    builder.reset();
-  }
+  void TearDown() override { builder.reset(); }
   ZuRibbonMenu* ribbon() const { return builder->ribbonMenu(); }
   ZuRibbonCategory* category(const char* p_tab, const char* p_category) const {
     ZuRibbonTab* tab = ribbon()->tab(QLatin1String(p_tab));
@@ -173,18 +243,20 @@ TEST_F(RibbonBuilderTest, TabsAndCategoriesInOrder) {
   QStringList tabs;
   for (ZuRibbonTab* tab : ribbon()->tabs())
     tabs << tab->objectName();
-  EXPECT_EQ(tabs, (QStringList{"start", "view", "comment", "convert", "edit", "forms", "advanced"}));
+  EXPECT_EQ(tabs,
+            (QStringList{"start", "view", "comment", "convert", "edit", "forms", "advanced"}));
   auto names = [this](const char* p_tab) {
     QStringList list;
     for (ZuRibbonCategory* c : ribbon()->tab(QLatin1String(p_tab))->categories())
       list << c->objectName();
     return list;
   };
-  EXPECT_EQ(names("start"), (QStringList{"tools", "bookmark", "snapshot", "blacken", "search", "forms", "security",
-                                         "help", "update"}));
-  EXPECT_EQ(names("view"), (QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"}));
-  EXPECT_EQ(names("comment"), (QStringList{"tools", "text_markup", "pin", "links", "freehand", "shapes", "stamp",
-                                           "style", "textformat"}));
+  EXPECT_EQ(names("start"), (QStringList{"tools", "bookmark", "snapshot", "blacken", "search",
+                                         "forms", "security", "help", "update"}));
+  EXPECT_EQ(names("view"),
+            (QStringList{"tools", "zoom", "goto", "layout", "split", "assist", "measure"}));
+  EXPECT_EQ(names("comment"), (QStringList{"tools", "text_markup", "pin", "links", "freehand",
+                                           "shapes", "stamp", "style", "textformat"}));
   EXPECT_EQ(names("convert"), (QStringList{"tools", "import", "export"}));
   const QStringList edit = names("edit");
   if (edit.contains(QStringLiteral("debug")))
@@ -194,9 +266,12 @@ TEST_F(RibbonBuilderTest, TabsAndCategoriesInOrder) {
   EXPECT_EQ(names("forms"), (QStringList{"tools", "fields", "forms", "data"}));
   EXPECT_EQ(names("advanced"), (QStringList{"tools", "toc", "extras"}));
   EXPECT_EQ(ribbon()->mainButton()->text(), QStringLiteral("File"));
-  EXPECT_TRUE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/build/x/tests"), QStringLiteral("/build/x")));
-  EXPECT_FALSE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/usr/bin"), QStringLiteral("/build/x")));
-  EXPECT_FALSE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/Build/x"), QStringLiteral("/build/x")));
+  EXPECT_TRUE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/build/x/tests"),
+                                                      QStringLiteral("/build/x")));
+  EXPECT_FALSE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/usr/bin"),
+                                                       QStringLiteral("/build/x")));
+  EXPECT_FALSE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/Build/x"),
+                                                       QStringLiteral("/build/x")));
   EXPECT_FALSE(ZuMainRibbonBuilder::showsDebugCategory(QStringLiteral("/usr/bin"), QString()));
 }
 
@@ -238,10 +313,16 @@ TEST_F(RibbonBuilderTest, EveryTabStartsWithTheThreeTools) {
     EXPECT_EQ(ribbon()->tab(QLatin1String(tab))->categories().first(), tools);
     QList<int> ids;
     for (ZuRibbonItem* item : tools->content()->items())
-      ids << static_cast<ZuCommandAction*>(static_cast<QToolButton*>(item->widget())->defaultAction())->commandId();
-    EXPECT_EQ(ids, (QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand), ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), ZuCommandIds::activateTool(ZuPDFToolId::TextSelect)})) << tab;
+      ids << static_cast<ZuCommandAction*>(
+                 static_cast<QToolButton*>(item->widget())->defaultAction())
+                 ->commandId();
+    EXPECT_EQ(ids, (QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand),
+                               ZuCommandIds::activateTool(ZuPDFToolId::HandEditor),
+                               ZuCommandIds::activateTool(ZuPDFToolId::TextSelect)}))
+        << tab;
     for (ZuRibbonItem* item : tools->content()->items()) {
-      auto* action = static_cast<ZuCommandAction*>(static_cast<QToolButton*>(item->widget())->defaultAction());
+      auto* action =
+          static_cast<ZuCommandAction*>(static_cast<QToolButton*>(item->widget())->defaultAction());
       EXPECT_EQ(action->quickPinLocationText(), QStringLiteral("Standard tools"));
       EXPECT_TRUE(action->isCheckable());
     }
@@ -264,7 +345,8 @@ TEST_F(RibbonBuilderTest, TriggeringRunsExactlyThatCommandAndStatesFollowIt) {
       before[id] = root.get(id)->runs;
     button->defaultAction()->trigger();
     for (int id : ids)
-      EXPECT_EQ(root.get(id)->runs, before[id] + (id == row.id ? 1 : 0)) << "pressing " << row.id << " ran " << id;
+      EXPECT_EQ(root.get(id)->runs, before[id] + (id == row.id ? 1 : 0))
+          << "pressing " << row.id << " ran " << id;
 
     root.manager.setCommandEnabled(row.id, false);
     EXPECT_FALSE(button->defaultAction()->isEnabled()) << row.id;
@@ -300,7 +382,8 @@ TEST_F(RibbonBuilderTest, ToolShortcutsCheckTheToolInEveryTab) {
   EXPECT_EQ(root.get(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor))->runs, 1);
   root.manager.setCommandChecked(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), true);
   for (const char* tab : kTabs) {
-    const Row editor = {tab, "tools", ZuCommandIds::activateTool(ZuPDFToolId::HandEditor), "", true, ""};
+    const Row editor = {tab, "tools", ZuCommandIds::activateTool(ZuPDFToolId::HandEditor),
+                        "",  true,    ""};
     EXPECT_TRUE(entry(editor)->isChecked()) << tab;
   }
 }
@@ -338,8 +421,12 @@ TEST_F(RibbonBuilderTest, TextsAndToolTipTitles) {
   const Row split = {"advanced", "extras", ZuCommandIds::OpenSplitMergeTool, "", false, ""};
   EXPECT_EQ(entry(split)->defaultAction()->text(), QStringLiteral("Split && Merge"));
   EXPECT_TRUE(entry(split)->toolTip().contains(QStringLiteral("<b>Split &amp; Merge</b>")));
-  const Row importWord = {"convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx), "", false, ""};
-  const Row exportWord = {"convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportDocx), "", false, ""};
+  const Row importWord = {
+      "convert", "import", ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
+      "",        false,    ""};
+  const Row exportWord = {
+      "convert", "export", ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportDocx),
+      "",        false,    ""};
   EXPECT_EQ(entry(importWord)->text(), entry(exportWord)->text());
   EXPECT_TRUE(entry(importWord)->toolTip().contains(QStringLiteral("Import DOCX")));
   EXPECT_TRUE(builder->hasSearchBox());

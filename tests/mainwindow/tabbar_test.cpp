@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "commands/framework/zucommandaction.h"
-#include "widgets/kit/zuautotextshorteninglabel.h"
-#include "widgets/kit/zumenu.h"
 #include "mainwindow/zudocumentview.h"
 #include "mainwindowtesthelpers.h"
 #include "model/zudocument.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/window/zudocumenttabbar.h"
 
 using namespace mwtest;
@@ -72,8 +72,7 @@ class TabBarTest : public ::testing::Test {
                     Qt::MouseButton p_button,
                     Qt::MouseButtons p_buttons) {
     const QPointF local = p_target->mapFromGlobal(p_global);
-    QMouseEvent event(p_type, local, local, QPointF(p_global), p_button, p_buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(p_type, local, local, QPointF(p_global), p_button, p_buttons, Qt::NoModifier);
     QApplication::sendEvent(p_target, &event);
   }
 
@@ -151,14 +150,14 @@ TEST_F(TabBarTest, ReceiversKeepTabsOrStopARun) {
   const auto added = addViews(bar, {"a", "b", "c", "d"});
   QStringList asked;
   QObject::connect(bar, &ZuDocumentTabBar::sPreTabClose,
-          [&](ZuDocumentView* p_view, bool, bool& p_closeThis, bool& p_continue) {
-            const QString title = static_cast<TitledView*>(p_view)->title;
-            asked << title;
-            if (title == "c")
-              p_closeThis = false;  // kept, the run goes on
-            if (title == "b")
-              p_continue = false;  // closes, but the run stops here
-          });
+                   [&](ZuDocumentView* p_view, bool, bool& p_closeThis, bool& p_continue) {
+                     const QString title = static_cast<TitledView*>(p_view)->title;
+                     asked << title;
+                     if (title == "c")
+                       p_closeThis = false;  // kept, the run goes on
+                     if (title == "b")
+                       p_continue = false;  // closes, but the run stops here
+                   });
   bar->closeTabs(1, true);
   EXPECT_EQ(asked, QStringList({"d", "c", "b"}));
   EXPECT_EQ(order(bar), QStringList({"a", "c"}));

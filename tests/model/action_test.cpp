@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -456,10 +455,11 @@ TEST_F(ActionModelTest, WidgetTriggerActionsReadEditedAndWritten) {
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>");
-  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [0 0 50 20] /P 3 0 R "
-              "/A << /S /URI /URI (https://main.example/) >> "
-              "/AA << /Fo << /S /URI /URI (https://a.example/) /Next << /S /Named /N /NextPage >> >> "
-              "/K << /S /JavaScript /JS (1;) >> >> >>");
+  b.Object(4,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [0 0 50 20] /P 3 0 R "
+           "/A << /S /URI /URI (https://main.example/) >> "
+           "/AA << /Fo << /S /URI /URI (https://a.example/) /Next << /S /Named /N /NextPage >> >> "
+           "/K << /S /JavaScript /JS (1;) >> >> >>");
   Open(b.Build());
   FPDF_ZU_ACROFORM_FIELD name = Field(0);
   EXPECT_TRUE(ZuPDFAction::createTriggerActions(nullptr, form_, name).isEmpty());

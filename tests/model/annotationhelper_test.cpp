@@ -317,10 +317,10 @@ TEST_F(AnnotationHelperTest, CreationRefusesBadInputAndAddsNothing) {
   EXPECT_FALSE(H::createInk(nullptr, 0, u, kAuthor, kDate, c, 2));
   EXPECT_FALSE(H::createInk(doc(), 7, u, kAuthor, kDate, c, 2));
   EXPECT_FALSE(H::createPolygonOrPolyline(doc(), 0, u, kAuthor, kDate, false, c, 0, c, {}, 0, 0));
-  EXPECT_FALSE(H::createPolygonOrPolyline(doc(), 0, u, kAuthor, kDate, true, QColor(), 1,
-                                          QColor(), {}, 0, 0));
-  EXPECT_FALSE(H::createSquareOrCircle(doc(), 0, u, kAuthor, kDate, true, QRectF(0, 0, 9, 9),
-                                       c, 0, QColor(), {}));
+  EXPECT_FALSE(H::createPolygonOrPolyline(doc(), 0, u, kAuthor, kDate, true, QColor(), 1, QColor(),
+                                          {}, 0, 0));
+  EXPECT_FALSE(H::createSquareOrCircle(doc(), 0, u, kAuthor, kDate, true, QRectF(0, 0, 9, 9), c, 0,
+                                       QColor(), {}));
   EXPECT_FALSE(H::createTextMarkup(doc(), 0, u, kAuthor, kDate, 4, FS_RECTF{0, 9, 9, 0},
                                    {Quad(0, 0, 9, 9)}, c));
   EXPECT_FALSE(H::createTextMarkup(doc(), 0, u, kAuthor, kDate, 0, FS_RECTF{0, 9, 9, 0}, {}, c));
@@ -359,12 +359,12 @@ TEST_F(AnnotationHelperTest, PopupIsPlacedBesideItsParentWithinThePage) {
 
 TEST_F(AnnotationHelperTest, ReviewStatesChainPerAuthor) {
   FPDF_ZU_ANNOTATION target = note();
-  FPDF_ZU_ANNOTATION first = H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Ann",
-                                                  kDate.addSecs(10), 1);
-  FPDF_ZU_ANNOTATION other = H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Bob",
-                                                  kDate.addSecs(5), 2);
-  FPDF_ZU_ANNOTATION second = H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Ann",
-                                                   kDate.addSecs(20), 3);
+  FPDF_ZU_ANNOTATION first =
+      H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Ann", kDate.addSecs(10), 1);
+  FPDF_ZU_ANNOTATION other =
+      H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Bob", kDate.addSecs(5), 2);
+  FPDF_ZU_ANNOTATION second =
+      H::createReviewState(doc(), target, 0, QUuid::createUuid(), "Ann", kDate.addSecs(20), 3);
   ASSERT_TRUE(first && other && second);
   EXPECT_EQ(FPDFAnnotDict_GetReviewStateTarget(first), target);
   EXPECT_EQ(FPDFAnnotDict_GetReviewStateTarget(other), target);
@@ -406,8 +406,10 @@ TEST_F(AnnotationHelperTest, ReviewStatesChainPerAuthor) {
 TEST_F(AnnotationHelperTest, MarkingFiltersSortRoles) {
   FPDF_ZU_ANNOTATION n = note();
   FPDF_ZU_ANNOTATION popup = H::createPopup(doc(), 0, n, kDate, false);
-  FPDF_ZU_ANNOTATION reply = H::createResponse(doc(), n, 0, QUuid::createUuid(), kAuthor, kDate, "r");
-  FPDF_ZU_ANNOTATION state = H::createReviewState(doc(), n, 0, QUuid::createUuid(), kAuthor, kDate, 1);
+  FPDF_ZU_ANNOTATION reply =
+      H::createResponse(doc(), n, 0, QUuid::createUuid(), kAuthor, kDate, "r");
+  FPDF_ZU_ANNOTATION state =
+      H::createReviewState(doc(), n, 0, QUuid::createUuid(), kAuthor, kDate, 1);
   for (FPDF_ZU_ANNOTATION a : {n, popup, reply, state})
     ASSERT_TRUE(ZuPDFAnnotationIdMarking::any(-1).assignId(doc(), 0, a, true, 4));
   // All carry id 4: each marking finds only its role.
@@ -492,16 +494,17 @@ TEST(AnnotationRemovalTest, WithDependentsTakesOnlyThem) {
 
 TEST_F(AnnotationHelperTest, HitTestFollowsTheDrawnShapes) {
   const QColor c(0, 0, 255);
-  FPDF_ZU_ANNOTATION square = H::createSquareOrCircle(doc(), 0, QUuid::createUuid(), kAuthor, kDate,
-                                                      true, QRectF(100, 100, 100, 100), c, 2,
-                                                      QColor(), {});
+  FPDF_ZU_ANNOTATION square =
+      H::createSquareOrCircle(doc(), 0, QUuid::createUuid(), kAuthor, kDate, true,
+                              QRectF(100, 100, 100, 100), c, 2, QColor(), {});
   FPDF_ZU_ANNOTATION ink = H::createInk(doc(), 0, QUuid::createUuid(), kAuthor, kDate, c, 1);
   const FS_POINTF stroke[] = {{10, 300}, {110, 300}};
   FPDFAnnotDict_AddInkStroke(ink, stroke, 2);
   FPDFAnnotDict_UpdateInkRect(ink);
-  FPDF_ZU_ANNOTATION hl = H::createTextMarkup(doc(), 0, QUuid::createUuid(), kAuthor, kDate, 0,
-                                              FS_RECTF{10, 420, 90, 400}, {Quad(10, 400, 90, 420)}, c);
-  EXPECT_EQ(H::annotationAt(doc(), 0, {150, 150}, 1), nullptr);  // inside the unfilled square
+  FPDF_ZU_ANNOTATION hl =
+      H::createTextMarkup(doc(), 0, QUuid::createUuid(), kAuthor, kDate, 0,
+                          FS_RECTF{10, 420, 90, 400}, {Quad(10, 400, 90, 420)}, c);
+  EXPECT_EQ(H::annotationAt(doc(), 0, {150, 150}, 1), nullptr);   // inside the unfilled square
   EXPECT_EQ(H::annotationAt(doc(), 0, {100.5, 150}, 1), square);  // on its border
   EXPECT_EQ(H::annotationAt(doc(), 0, {50, 302.4}, 5), ink);      // within 2.5
   EXPECT_EQ(H::annotationAt(doc(), 0, {50, 302.6}, 5), nullptr);
@@ -538,9 +541,9 @@ TEST_F(AnnotationHelperTest, ReadersAndDefaults) {
 }
 
 TEST_F(AnnotationHelperTest, ForcedRegenerationReplacesAForeignAppearance) {
-  FPDF_ZU_ANNOTATION square = H::createSquareOrCircle(doc(), 0, QUuid::createUuid(), kAuthor, kDate,
-                                                      true, QRectF(10, 10, 50, 50),
-                                                      QColor(0, 0, 255), 2, QColor(), {});
+  FPDF_ZU_ANNOTATION square =
+      H::createSquareOrCircle(doc(), 0, QUuid::createUuid(), kAuthor, kDate, true,
+                              QRectF(10, 10, 50, 50), QColor(0, 0, 255), 2, QColor(), {});
   ASSERT_TRUE(H::setAppearanceStream(doc(), square, 0, true, "0 0 m 5 5 l S"));
   H::regenerateAppearance(doc(), square, false);
   EXPECT_EQ(H::appearanceStreamText(square, 0), "0 0 m 5 5 l S");

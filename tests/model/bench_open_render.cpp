@@ -15,21 +15,21 @@
 #include <QProcess>
 #include <QSharedPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "qpdf/zupdfpagerange.h"
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "qpdf/zupdfpagerange.h"
 #include "tests/model/model_test_util.h"
-#include "tests/pdf/common/test_pdf.h"
 #include "tests/pdf/common/reused_bitmap.h"
+#include "tests/pdf/common/test_pdf.h"
 
 namespace {
 
@@ -155,12 +155,15 @@ void printRow(const char* p_name, double p_ours, double p_engine, const char* p_
 // One side's figures on one line, as its child process prints them.
 void printFigures(const Figures& p_figures, int p_pageCount) {
   std::printf("%.4f %.4f %.4f %.6f %d %d %d\n", p_figures.startMs, p_figures.openMs,
-              p_figures.firstMs, p_figures.rangeSeconds, p_figures.rendered,
-              p_figures.ok ? 1 : 0, p_pageCount);
+              p_figures.firstMs, p_figures.rangeSeconds, p_figures.rendered, p_figures.ok ? 1 : 0,
+              p_pageCount);
 }
 
 // Runs one side in a child process; false when it failed.
-bool runSide(const char* p_side, const QString& p_path, const QString& p_range, Figures* p_figures,
+bool runSide(const char* p_side,
+             const QString& p_path,
+             const QString& p_range,
+             Figures* p_figures,
              int* p_pageCount) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -248,10 +251,11 @@ int main(int argc, char** argv) {
       rendered[side] = f.rendered;
     }
   }
-  std::printf("%s: %d pages, %lld bytes; range \"%s\", %d pages rendered at 150 dpi; "
-              "medians of %d rounds\n",
-              qPrintable(path), pageCount, static_cast<long long>(QFile(path).size()),
-              qPrintable(range.isEmpty() ? QStringLiteral("1-e") : range), rendered[0], kRounds);
+  std::printf(
+      "%s: %d pages, %lld bytes; range \"%s\", %d pages rendered at 150 dpi; "
+      "medians of %d rounds\n",
+      qPrintable(path), pageCount, static_cast<long long>(QFile(path).size()),
+      qPrintable(range.isEmpty() ? QStringLiteral("1-e") : range), rendered[0], kRounds);
   std::printf("%-28s %10s %10s      %s\n", "", "ours", "engine", "ratio");
   const char* const names[] = {"start", "open", "first page", "start + open + first page",
                                "range, per page"};

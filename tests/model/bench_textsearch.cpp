@@ -40,9 +40,9 @@ Figure raw(const QString& p_path, const QString& p_word, bool p_fromMemory = fal
     if (file.open(QIODevice::ReadOnly))
       bytes = file.readAll();
   }
-  FPDF_DOCUMENT document = p_fromMemory
-                               ? FPDF_LoadMemDocument64(bytes.constData(), size_t(bytes.size()), nullptr)
-                               : FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
+  FPDF_DOCUMENT document =
+      p_fromMemory ? FPDF_LoadMemDocument64(bytes.constData(), size_t(bytes.size()), nullptr)
+                   : FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
   // The search only: opening the file is not counted, on either side.
   QElapsedTimer clock;
   clock.start();
@@ -107,8 +107,8 @@ Figure mutool(const QString& p_path, const QString& p_word) {
   clock.start();
   QProcess process;
   process.start(QStringLiteral("mutool"),
-                {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
-                 QStringLiteral("-o"), QStringLiteral("-"), p_path});
+                {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                 QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), p_path});
   process.waitForFinished(-1);
   const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
   const QByteArray word = p_word.toLower().toUtf8();
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   const bool oursOnly = args.value(0) == QLatin1String("--ours");
   if (oursOnly)
     args.removeFirst();
-  const QString path = args.isEmpty() ? QStringLiteral("/usr/share/R/doc/manual/refman.pdf") : args.takeFirst();
+  const QString path =
+      args.isEmpty() ? QStringLiteral("/usr/share/R/doc/manual/refman.pdf") : args.takeFirst();
   QStringList words = args;
   if (words.isEmpty())
     words << QStringLiteral("xtfrm.numeric_version") << QStringLiteral("with");
@@ -151,14 +152,16 @@ int main(int argc, char** argv) {
     const Figure threaded = ours(path, word, &parent, &longestGap);
     const Figure text = mutool(path, word);
     std::printf("\"%s\"\n", qPrintable(word));
-    std::printf("  raw engine loop      %5d matches  %9.1f ms  first %8.1f ms\n", engine.matches, engine.ms,
-                engine.firstMs);
-    std::printf("  raw engine, memory   %5d matches  %9.1f ms  first %8.1f ms\n", engineMemory.matches,
-                engineMemory.ms, engineMemory.firstMs);
-    std::printf("  ours, calling thread %5d matches  %9.1f ms  first %8.1f ms  (%.2fx the engine)\n",
-                plain.matches, plain.ms, plain.firstMs, plain.ms / std::max(engine.ms, 0.001));
-    std::printf("  ours, off GUI thread %5d matches  %9.1f ms  first %8.1f ms  longest GUI gap %.1f ms\n",
-                threaded.matches, threaded.ms, threaded.firstMs, longestGap);
+    std::printf("  raw engine loop      %5d matches  %9.1f ms  first %8.1f ms\n", engine.matches,
+                engine.ms, engine.firstMs);
+    std::printf("  raw engine, memory   %5d matches  %9.1f ms  first %8.1f ms\n",
+                engineMemory.matches, engineMemory.ms, engineMemory.firstMs);
+    std::printf(
+        "  ours, calling thread %5d matches  %9.1f ms  first %8.1f ms  (%.2fx the engine)\n",
+        plain.matches, plain.ms, plain.firstMs, plain.ms / std::max(engine.ms, 0.001));
+    std::printf(
+        "  ours, off GUI thread %5d matches  %9.1f ms  first %8.1f ms  longest GUI gap %.1f ms\n",
+        threaded.matches, threaded.ms, threaded.firstMs, longestGap);
     std::printf("  mutool txt + count   %5d lines    %9.1f ms\n", text.matches, text.ms);
   }
   ZuPDFLibrary::instance()->stop();

@@ -111,8 +111,9 @@ TEST_F(DocumentServicesTest, XfaPagesAreMeasuredByLoadingThem) {
 }
 
 TEST_F(DocumentServicesTest, GeometryByIndexReadsThePageTreeOnly) {
-  ZuPDFDocument doc(write("rich.pdf", modeltest::RichDocument(3, "/Rotate 90 /CropBox [10 20 210 170]")),
-                    QString());
+  ZuPDFDocument doc(
+      write("rich.pdf", modeltest::RichDocument(3, "/Rotate 90 /CropBox [10 20 210 170]")),
+      QString());
   ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
   QSignalSpy loaded(&doc, &ZuPDFDocument::sAfterPageLoaded);
   double width = 0, height = 0;
@@ -180,8 +181,8 @@ TEST_F(DocumentServicesTest, DocumentInformation) {
   EXPECT_EQ(doc.documentInfo(0), QString::fromUtf8("Größe €"));
   EXPECT_EQ(doc.documentInfo(1), QStringLiteral("Ann Writer"));
   EXPECT_EQ(doc.documentInfo(6), QStringLiteral("D:20240102030405Z"));
-  EXPECT_TRUE(doc.documentInfo(2).isEmpty());   // not there
-  EXPECT_TRUE(doc.documentInfo(8).isEmpty());   // no such key
+  EXPECT_TRUE(doc.documentInfo(2).isEmpty());  // not there
+  EXPECT_TRUE(doc.documentInfo(8).isEmpty());  // no such key
   EXPECT_TRUE(doc.documentInfo(-1).isEmpty());
 
   ZuPDFDocument missing(ToQ(dir_.File("nothing.pdf")), QString());

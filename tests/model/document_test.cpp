@@ -106,8 +106,8 @@ TEST_F(DocumentTest, FailedOpensGiveTheirStatus) {
 // Others may look into the test's folder, as into any folder of a user's documents.
 void openFolderToOthers(const testpdf::TempDir& p_dir) {
   QFile::setPermissions(ToQ(p_dir.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther);
+                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
 }
 
 TEST_F(DocumentTest, UnreadableFileIsReported) {
@@ -234,9 +234,9 @@ TEST_F(DocumentTest, SameFileIsTheFileTheUserOpenedByAnyName) {
     QString path;
     int mode;
   };
-  for (const Case& c : {Case{small, ZuPDFDocument::MemoryLoad},
-                        Case{large, ZuPDFDocument::BackupLoad},
-                        Case{fixed, root ? ZuPDFDocument::MemoryLoad : ZuPDFDocument::DirectLoad}}) {
+  for (const Case& c :
+       {Case{small, ZuPDFDocument::MemoryLoad}, Case{large, ZuPDFDocument::BackupLoad},
+        Case{fixed, root ? ZuPDFDocument::MemoryLoad : ZuPDFDocument::DirectLoad}}) {
     const QString name = QFileInfo(c.path).fileName();
     SCOPED_TRACE(name.toStdString());
     ZuPDFDocument doc(c.path, QString());
@@ -246,8 +246,8 @@ TEST_F(DocumentTest, SameFileIsTheFileTheUserOpenedByAnyName) {
     const QString hardlink = ToQ(dir_.File("other/hardlink-" + name.toStdString()));
     const QString copy = ToQ(dir_.File("other/copy-" + name.toStdString()));
     ASSERT_TRUE(QFile::link(c.path, symlink));
-    ASSERT_EQ(::link(QFile::encodeName(c.path).constData(), QFile::encodeName(hardlink).constData()),
-              0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(c.path).constData(), QFile::encodeName(hardlink).constData()), 0);
     ASSERT_TRUE(QFile::copy(c.path, copy));
     EXPECT_TRUE(doc.isSameFile(c.path));
     EXPECT_TRUE(doc.isSameFile(symlink));

@@ -9,12 +9,12 @@
 
 #include <memory>
 
+#include "fpdf_edit.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfdocumentwidetext.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
-#include "fpdf_edit.h"
 
 #include "services/zuprogressreportinterface.h"
 
@@ -68,7 +68,8 @@ class DocumentWideTextRun : public ::testing::Test {
   void TearDown() override { ZuPDFDocumentWideTextPainter::install(nullptr); }
 
   Private::TextDocumentsItem* texts() {
-    return dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+    return dynamic_cast<Private::TextDocumentsItem*>(
+        document->privateData()->item(Private::TextDocumentsId));
   }
   QVector<int> pagesOf(int p_kind) const {
     QVector<int> pages;
@@ -109,7 +110,8 @@ TEST(DocumentWideTextPages, RangesAndListsAsTheRunTakesThem) {
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.what);
-    EXPECT_EQ(zuDocumentWideTextPages(5, entry.useRange, entry.first, entry.last, entry.useList, entry.pages),
+    EXPECT_EQ(zuDocumentWideTextPages(5, entry.useRange, entry.first, entry.last, entry.useList,
+                                      entry.pages),
               entry.expected);
   }
   EXPECT_TRUE(zuDocumentWideTextPages(0, false, -1, -1, false, nullptr).isEmpty()) << "no pages";
@@ -118,7 +120,8 @@ TEST(DocumentWideTextPages, RangesAndListsAsTheRunTakesThem) {
 TEST(DocumentWideTextFields, PageNumberAndCountAreFilledIn) {
   EXPECT_EQ(ZuDocumentWideTextFields::expand("Page {n} of {N}", 9, 20), "Page 10 of 20");
   EXPECT_EQ(ZuDocumentWideTextFields::expand("{n}{n}/{N}", 0, 3), "11/3");
-  EXPECT_EQ(ZuDocumentWideTextFields::expand("{x} {n {N", 0, 3), "{x} {n {N") << "only whole fields";
+  EXPECT_EQ(ZuDocumentWideTextFields::expand("{x} {n {N", 0, 3), "{x} {n {N")
+      << "only whole fields";
   EXPECT_TRUE(ZuDocumentWideTextFields::contains("a{N}"));
   EXPECT_FALSE(ZuDocumentWideTextFields::contains("Page n of N"));
   const QVector<QPair<int, int>> expected = {{5, 3}, {12, 3}};
@@ -212,7 +215,8 @@ TEST(DocumentWideTextCancel, ACancelledRunPutsEveryTouchedPageBack) {
   RectanglePainter painter;
   ZuPDFDocumentWideTextPainter::install(&painter);
   ZuPDFDocument document("t", 300.0, 400.0, 6);
-  auto* item = dynamic_cast<Private::TextDocumentsItem*>(document.privateData()->item(Private::TextDocumentsId));
+  auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+      document.privateData()->item(Private::TextDocumentsId));
   ASSERT_TRUE(item);
   item->header();
   item->footer();

@@ -169,8 +169,10 @@ TEST(PageObjectIdMarkingTest, NestedForms) {
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
            "/Resources << /XObject << /Fm0 5 0 R >> >> >>");
   b.Stream(4, "", "/Fm0 Do");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /XObject << /Fm1 6 0 R >> >>",
-           "/Fm1 Do");
+  b.Stream(
+      5,
+      "/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /XObject << /Fm1 6 0 R >> >>",
+      "/Fm1 Do");
   b.Stream(6, "/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 m 5 5 l S");
   testpdf::TempDir dir;
   const std::string path = dir.File("forms.pdf");

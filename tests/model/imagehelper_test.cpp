@@ -45,18 +45,19 @@ TEST(ImageHelper, BitmapFormatsBothWays) {
   struct Case {
     const char* name;
     QImage image;
-    int format;       // of the engine bitmap
+    int format;  // of the engine bitmap
     int bytesPerPixel;
     QImage::Format back;
   };
   const Case cases[] = {
-      {"RGB32", filled(5, 3, QImage::Format_RGB32, QColor(10, 20, 30)), FPDFBitmap_BGR, 3, QImage::Format_BGR888},
-      {"RGBA8888", filled(5, 3, QImage::Format_RGBA8888, QColor(10, 20, 30, 40)), FPDFBitmap_BGRA, 4,
-       QImage::Format_ARGB32},
+      {"RGB32", filled(5, 3, QImage::Format_RGB32, QColor(10, 20, 30)), FPDFBitmap_BGR, 3,
+       QImage::Format_BGR888},
+      {"RGBA8888", filled(5, 3, QImage::Format_RGBA8888, QColor(10, 20, 30, 40)), FPDFBitmap_BGRA,
+       4, QImage::Format_ARGB32},
       {"RGBX8888", filled(5, 3, QImage::Format_RGBX8888, QColor(10, 20, 30)), FPDFBitmap_BGRx, 4,
        QImage::Format_RGB32},
-      {"Grayscale8", filled(5, 3, QImage::Format_Grayscale8, QColor(90, 90, 90)), FPDFBitmap_Gray, 1,
-       QImage::Format_Grayscale8},
+      {"Grayscale8", filled(5, 3, QImage::Format_Grayscale8, QColor(90, 90, 90)), FPDFBitmap_Gray,
+       1, QImage::Format_Grayscale8},
       {"Mono keeps its two colours", mono, FPDFBitmap_Gray, 1, QImage::Format_Indexed8},
       {"Indexed8 with 16 colours", indexed, FPDFBitmap_Gray, 1, QImage::Format_Indexed8},
   };
@@ -107,7 +108,8 @@ TEST(ImageHelper, MasksBecomeAlpha) {
   for (const QPoint& p : {QPoint(0, 0), QPoint(7, 3), QPoint(4, 2)})
     EXPECT_EQ(qAlpha(result.pixel(p)), 128);
   // Without a mask, the image itself.
-  EXPECT_EQ(H::fromBitmapWithMask(image.bitmap, nullptr, false).format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(H::fromBitmapWithMask(image.bitmap, nullptr, false).format(),
+            QImage::Format_Grayscale8);
 }
 
 TEST(ImageHelper, ColourKindsAndTransparency) {
@@ -123,11 +125,14 @@ TEST(ImageHelper, ColourKindsAndTransparency) {
   };
   const Case cases[] = {
       {"null", QImage(), H::ColorKindNull, false},
-      {"opaque grey", filled(3, 3, QImage::Format_ARGB32, QColor(80, 80, 80)), H::ColorKindGrey, false},
-      {"opaque colour", filled(3, 3, QImage::Format_ARGB32, QColor(80, 10, 80)), H::ColorKindColour, false},
+      {"opaque grey", filled(3, 3, QImage::Format_ARGB32, QColor(80, 80, 80)), H::ColorKindGrey,
+       false},
+      {"opaque colour", filled(3, 3, QImage::Format_ARGB32, QColor(80, 10, 80)), H::ColorKindColour,
+       false},
       {"one pixel alpha 128", oneTranslucent, H::ColorKindTransparent, false},
       {"and one of alpha 0", oneClear, H::ColorKindTransparent, true},
-      {"RGB32 has no alpha", filled(3, 3, QImage::Format_RGB32, QColor(1, 2, 3)), H::ColorKindColour, false},
+      {"RGB32 has no alpha", filled(3, 3, QImage::Format_RGB32, QColor(1, 2, 3)),
+       H::ColorKindColour, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,7 +176,8 @@ TEST(ImageHelper, StoringIntoAnImageObject) {
   FPDFBitmap_Destroy(decoded);
   EXPECT_FALSE(H::encodeJpeg(picture).isEmpty());
   EXPECT_EQ(H::setImageObjectJpegData(QByteArray(), object, {}), H::SetImageNoJpegData);
-  EXPECT_EQ(H::setImageObjectJpegData(QByteArray("not a jpeg"), object, {}), H::SetImageJpegLoadFailed);
+  EXPECT_EQ(H::setImageObjectJpegData(QByteArray("not a jpeg"), object, {}),
+            H::SetImageJpegLoadFailed);
   FPDF_ClosePage(page);
   FPDF_CloseDocument(document);
 }

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "qpdf/zupdfpagerange.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "qpdf/zupdfpagerange.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -198,8 +198,9 @@ TEST(PageOperations, ImportOfPagesWithFieldsSaysSo) {
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
-  b.Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] "
-              "/P 3 0 R >>");
+  b.Object(4,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] "
+           "/P 3 0 R >>");
   const std::string path = dir.File("fields.pdf");
   ASSERT_TRUE(testpdf::WriteFile(path, b.Build()));
   ZuPDFDocument source(modeltest::ToQ(path), QString());

@@ -180,17 +180,16 @@ TEST_F(PagePrivateData, PlacementBySizeSource) {
     QPointF position;
   };
   const Case cases[] = {
-      {0, 0, QSizeF(200, 100), QPointF(100, 500)},
-      {1, 0, QSizeF(150, 40), QPointF(100, 440)},
-      {1, 90, QSizeF(150, 40), QPointF(160, 500)},
-      {2, 0, QSizeF(200, 100), QPointF(100, 500)},
+      {0, 0, QSizeF(200, 100), QPointF(100, 500)}, {1, 0, QSizeF(150, 40), QPointF(100, 440)},
+      {1, 90, QSizeF(150, 40), QPointF(160, 500)}, {2, 0, QSizeF(200, 100), QPointF(100, 500)},
       {3, 0, QSizeF(7, 8), QPointF(100, 500)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sizeSource);
     box.setRotation(c.rotation);
     for (int pageRotation = 0; pageRotation < 4; ++pageRotation) {
-      const ZuTextPlacement placed = box.placement(3, 595, 842, pageRotation, c.sizeSource, QSizeF(7, 8));
+      const ZuTextPlacement placed =
+          box.placement(3, 595, 842, pageRotation, c.sizeSource, QSizeF(7, 8));
       EXPECT_EQ(placed.size, c.size);
       EXPECT_NEAR(placed.position.x(), c.position.x(), 1e-9);
       EXPECT_NEAR(placed.position.y(), c.position.y(), 1e-9);

@@ -40,7 +40,8 @@ QString engineText(ZuPDFPage* p_page) {
   QVector<unsigned short> units(count + 1, 0);
   const int written = FPDFText_GetText(text, 0, count, units.data());
   FPDFText_ClosePage(text);
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                            std::max(written - 1, 0));
 }
 
 class PageTextTest : public ::testing::Test {
@@ -60,11 +61,13 @@ void expectRunsCoverTheirCharacters(ZuPDFPageText* p_text) {
   for (const TextRun* run : p_text->pageRuns()) {
     for (int i = run->first; i <= run->last; ++i) {
       ZuPDFPageText::CharQuad quad;
-      if (FPDFText_GetCharType(p_text->textPage(), i) == ZuPDFPageText::Generated || !p_text->charQuad(i, &quad))
+      if (FPDFText_GetCharType(p_text->textPage(), i) == ZuPDFPageText::Generated ||
+          !p_text->charQuad(i, &quad))
         continue;
       const QPointF centre = quad.bounds.center();
       EXPECT_TRUE(run->polygon.containsPoint(centre, Qt::OddEvenFill)) << "char " << i;
-      EXPECT_TRUE(run->bounds.adjusted(-0.01, -0.01, 0.01, 0.01).contains(quad.bounds)) << "char " << i;
+      EXPECT_TRUE(run->bounds.adjusted(-0.01, -0.01, 0.01, 0.01).contains(quad.bounds))
+          << "char " << i;
     }
   }
 }
@@ -151,7 +154,8 @@ TEST_F(PageTextTest, FirstPageOfTheReferenceManual) {
 }
 
 TEST_F(PageTextTest, HitTestsCaretMovesAndWords) {
-  auto document = open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
+  auto document =
+      open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
   QSharedPointer<ZuPDFPage> page = document->page(0);
   ZuPDFPageText* text = page->pageText();
   const int n = text->charCount();
@@ -169,9 +173,12 @@ TEST_F(PageTextTest, HitTestsCaretMovesAndWords) {
   EXPECT_EQ(qRound(right), 2);
   // Caps: left of the line its first character, right of it its last, above all text none.
   const TextRun* first = text->pageRuns().first();
-  EXPECT_EQ(text->positionAt(QPointF(first->bounds.left() - 20, first->bounds.center().y()), true, true, &kind), 0);
+  EXPECT_EQ(text->positionAt(QPointF(first->bounds.left() - 20, first->bounds.center().y()), true,
+                             true, &kind),
+            0);
   EXPECT_EQ(kind, ZuPDFPageText::LeftCap);
-  const double end = text->positionAt(QPointF(first->bounds.right() + 20, first->bounds.center().y()), true, true, &kind);
+  const double end = text->positionAt(
+      QPointF(first->bounds.right() + 20, first->bounds.center().y()), true, true, &kind);
   EXPECT_EQ(kind, ZuPDFPageText::RightCap);
   EXPECT_DOUBLE_EQ(end, 10 + ZuPDFPageText::RightSide);
   EXPECT_LT(text->positionAt(QPointF(100, 780), true, true, &kind), 0);
@@ -205,7 +212,8 @@ TEST_F(PageTextTest, HitTestsCaretMovesAndWords) {
 }
 
 TEST_F(PageTextTest, SelectionRangesRectanglesAndHighlight) {
-  auto document = open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
+  auto document =
+      open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
   QSharedPointer<ZuPDFPage> page = document->page(0);
   ZuPDFPageText* text = page->pageText();
   text->setSelection(5, 3, false);
@@ -220,10 +228,12 @@ TEST_F(PageTextTest, SelectionRangesRectanglesAndHighlight) {
   // A rectangle over the start of both lines.
   const TextRun* first = text->pageRuns().at(0);
   const TextRun* second = text->pageRuns().at(1);
-  QRectF band(first->bounds.left() - 5, second->bounds.top(), 20, first->bounds.bottom() - second->bounds.top());
+  QRectF band(first->bounds.left() - 5, second->bounds.top(), 20,
+              first->bounds.bottom() - second->bounds.top());
   text->selectInRect(band, false);
   EXPECT_EQ(text->selectionRanges().size(), 2);
-  EXPECT_TRUE(text->selectedText().startsWith(QStringLiteral("He"))) << text->selectedText().toStdString();
+  EXPECT_TRUE(text->selectedText().startsWith(QStringLiteral("He")))
+      << text->selectedText().toStdString();
   EXPECT_TRUE(text->isPointInSelection(text->selectionPolygons().first()->bounds.center()));
   text->clearSelection();
   EXPECT_FALSE(text->hasSelection());
@@ -241,8 +251,8 @@ TEST_F(PageTextTest, SelectionRangesRectanglesAndHighlight) {
 }
 
 TEST_F(PageTextTest, CopiedTextOfTwoPagesEndsThePageWithALineFeed) {
-  auto document = open(texttest::TextDocument({Line(72, 700, "First page"), Line(72, 700, "Second page"),
-                                               Line(72, 700, "Third")}));
+  auto document = open(texttest::TextDocument(
+      {Line(72, 700, "First page"), Line(72, 700, "Second page"), Line(72, 700, "Third")}));
   document->page(0)->pageText()->setSelection(6, 9, false);
   document->page(1)->pageText()->setSelection(0, 5, false);
   EXPECT_EQ(document->selectedText(), QStringLiteral("page\nSecond\n"));
@@ -273,7 +283,8 @@ TEST_F(PageTextTest, SelectAllLoadsNoPageAndEveryConsumerReachesEveryPage) {
   EXPECT_EQ(document->pagesWithTextSelection().size(), kPages + 1);
   EXPECT_EQ(folded(document->selectedText()).toStdString(), folded(expected).toStdString());
   EXPECT_TRUE(document->loadedPageIndexes().isEmpty()) << "the copy let every page go";
-  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages) << "the page of no text has no selection";
+  EXPECT_EQ(document->pagesWithTextSelection().size(), kPages)
+      << "the page of no text has no selection";
   {
     QSharedPointer<ZuPDFPage> page = document->page(4);
     ZuPDFPageText* text = page->existingPageText();
@@ -303,7 +314,8 @@ TEST_F(PageTextTest, SelectAllLoadsNoPageAndEveryConsumerReachesEveryPage) {
 }
 
 TEST_F(PageTextTest, AnnotatedSelectionCarriesTheRunPolygonsAsQuadPoints) {
-  auto document = open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
+  auto document =
+      open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));
   QSharedPointer<ZuPDFPage> page = document->page(0);
   ZuPDFPageText* text = page->pageText();
   text->setSelection(6, 17, false);
@@ -340,9 +352,9 @@ struct Hit {
 
 TEST_F(PageTextTest, SearchTable) {
   const std::string longWord(1000, 'x');
-  auto document = open(texttest::TextDocument(
-      {Line(72, 700, "alpha Beta gamma"), Line(72, 700, "beta betamax"), Line(72, 700, "delta BETA"),
-       Line(10, 600, longWord, 0.5)}));
+  auto document =
+      open(texttest::TextDocument({Line(72, 700, "alpha Beta gamma"), Line(72, 700, "beta betamax"),
+                                   Line(72, 700, "delta BETA"), Line(10, 600, longWord, 0.5)}));
   const QString thousand = QString::fromStdString(longWord);
   struct Case {
     const char* name;
@@ -353,16 +365,38 @@ TEST_F(PageTextTest, SearchTable) {
     int startPage;
     QList<Hit> hits;  // in the order found, before the search reports it is finished
   } cases[] = {
-      {"forward, any case, across page breaks", QStringLiteral("beta"), false, false, true, 0,
+      {"forward, any case, across page breaks",
+       QStringLiteral("beta"),
+       false,
+       false,
+       true,
+       0,
        {{0, 6, 4}, {1, 0, 4}, {1, 5, 4}, {2, 6, 4}}},
-      {"backward wraps to the last pages", QStringLiteral("beta"), false, false, false, 0,
+      {"backward wraps to the last pages",
+       QStringLiteral("beta"),
+       false,
+       false,
+       false,
+       0,
        {{2, 6, 4}, {1, 5, 4}, {1, 0, 4}, {0, 6, 4}}},
       {"match case", QStringLiteral("beta"), false, true, true, 0, {{1, 0, 4}, {1, 5, 4}}},
-      {"whole words", QStringLiteral("beta"), true, false, true, 1, {{1, 0, 4}, {2, 6, 4}, {0, 6, 4}}},
+      {"whole words",
+       QStringLiteral("beta"),
+       true,
+       false,
+       true,
+       1,
+       {{1, 0, 4}, {2, 6, 4}, {0, 6, 4}}},
       {"no match", QStringLiteral("omega"), false, false, true, 2, {}},
       {"empty pattern", QString(), false, false, true, 0, {}},
       {"a pattern of 1,000 characters", thousand, false, false, true, 0, {{3, 0, 1000}}},
-      {"1,000 characters that do not occur", thousand + QLatin1Char('y'), false, false, true, 0, {}},
+      {"1,000 characters that do not occur",
+       thousand + QLatin1Char('y'),
+       false,
+       false,
+       true,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,7 +415,8 @@ TEST_F(PageTextTest, SearchTable) {
     }
     EXPECT_EQ(state.isFinished(), !c.text.isEmpty());
     EXPECT_EQ(state.matchCount(), c.hits.size());
-    EXPECT_FALSE(document->findNextText(state, c.wholeWords, c.matchCase, c.forward, false, nullptr))
+    EXPECT_FALSE(
+        document->findNextText(state, c.wholeWords, c.matchCase, c.forward, false, nullptr))
         << "a finished search answers false";
   }
   ZuPDFDocumentTextSearch::SearchState outside(QStringLiteral("beta"), 9, 0);
@@ -390,17 +425,19 @@ TEST_F(PageTextTest, SearchTable) {
 }
 
 TEST_F(PageTextTest, SearchInCommentTexts) {
-  auto document = open(texttest::TextDocument({Line(72, 700, "no comment here"), Line(72, 700, "page two"),
-                                               Line(72, 700, "page three")}));
+  auto document = open(texttest::TextDocument(
+      {Line(72, 700, "no comment here"), Line(72, 700, "page two"), Line(72, 700, "page three")}));
   FPDF_DOCUMENT handle = document->handle();
   const QDateTime now = QDateTime::currentDateTime();
   struct Note {
     int page;
     QString text;
-  } notes[] = {{1, QStringLiteral("Check the <b>second</b> figure")}, {2, QStringLiteral("Second thoughts")}};
+  } notes[] = {{1, QStringLiteral("Check the <b>second</b> figure")},
+               {2, QStringLiteral("Second thoughts")}};
   for (const Note& note : notes) {
     FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createNote(
-        handle, note.page, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(100, 100), Qt::yellow, 0);
+        handle, note.page, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(100, 100),
+        Qt::yellow, 0);
     ASSERT_TRUE(annotation);
     ASSERT_TRUE(ZuPDFAnnotationHelper::setContents(annotation, note.text));
     ASSERT_TRUE(ZuPDFAnnotationHelper::createPopup(handle, note.page, annotation, now, false));

@@ -280,8 +280,7 @@ TEST_F(SaveTest, QpdfStepWithoutAUsableOutputFails) {
     ZuPDFPlannedSecurity security;
     security.mode = ZuPDFPlannedSecurity::Remove;
     doc.setPlannedSecurity(security);
-    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0),
-              ZuPDFDocument::SaveSecurityFailed);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0), ZuPDFDocument::SaveSecurityFailed);
     EXPECT_EQ(readAll(original), before);
     EXPECT_TRUE(doc.isModified());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
@@ -500,13 +499,15 @@ TEST(SaveHooks, PrintSignals) {
 // into a file without encryption: that save is refused with its own text.
 TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
   testpdf::TempDir dir;
-  const std::string content = "0 0 1 rg 20 20 100 100 re f BT /F1 12 Tf 20 150 Td (Plain words here) Tj ET";
+  const std::string content =
+      "0 0 1 rg 20 20 100 100 re f BT /F1 12 Tf 20 150 Td (Plain words here) Tj ET";
   const auto plain = [&](const std::string& p_trailer) {
     testpdf::Builder b;
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
-                " /Resources << /Font << /F1 5 0 R >> >> >>");
+    b.Object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+             " /Resources << /Font << /F1 5 0 R >> >> >>");
     b.Stream(4, "", content);
     b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     if (!p_trailer.empty())
@@ -521,9 +522,10 @@ TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
     QProcess qpdf;
     qpdf.start(QStringLiteral("qpdf"),
                {QStringLiteral("--object-streams=disable"),
-                p_compressed ? QStringLiteral("--compress-streams=y") : QStringLiteral("--compress-streams=n"),
-                QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"),
-                QStringLiteral("--"), ToQ(in), ToQ(out)});
+                p_compressed ? QStringLiteral("--compress-streams=y")
+                             : QStringLiteral("--compress-streams=n"),
+                QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                QStringLiteral("256"), QStringLiteral("--"), ToQ(in), ToQ(out)});
     EXPECT_TRUE(qpdf.waitForFinished(30000));
     QFile file(ToQ(out));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -569,7 +571,7 @@ TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
     }
     EXPECT_EQ(code, ZuPDFDocument::SaveUnreadableEncryption);
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_TRUE(ZuPDFDocument::saveResultText(code, out).startsWith(
-        QStringLiteral("The document's encryption cannot be read, and its contents are still encrypted")));
+    EXPECT_TRUE(ZuPDFDocument::saveResultText(code, out).startsWith(QStringLiteral(
+        "The document's encryption cannot be read, and its contents are still encrypted")));
   }
 }

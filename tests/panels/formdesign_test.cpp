@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
@@ -19,9 +17,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -95,7 +95,8 @@ class FormDesignTest : public ::testing::Test {
     m_settings.setValue(QStringLiteral("security/javascript"), 1);
     m_settings.setValue(QStringLiteral("view/default_zoom"), 0);
     m_settings.setValue(QStringLiteral("view/default_view_mode"), 1);
-    m_settings.setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+    m_settings.setValue(
+        QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
     ZuInstallInteractionParts();
     ZuInstallSidePanels();
     ZuPDFDocumentViewFormField::installRecreation();
@@ -148,16 +149,23 @@ class FormDesignTest : public ::testing::Test {
     int page = p_page;
     return single()->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
   }
-  void send(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons,
+  void send(QEvent::Type p_type,
+            const QPoint& p_pos,
+            Qt::MouseButton p_button,
+            Qt::MouseButtons p_buttons,
             Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, p_modifiers);
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      p_modifiers);
     QCoreApplication::sendEvent(single(), &event);
   }
-  void drag(const QPoint& p_from, const QPoint& p_to, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+  void drag(const QPoint& p_from,
+            const QPoint& p_to,
+            Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
     send(QEvent::MouseMove, p_from, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, p_from, Qt::LeftButton, Qt::LeftButton, p_modifiers);
     for (int step = 1; step <= 4; ++step)
-      send(QEvent::MouseMove, p_from + (p_to - p_from) * step / 4, Qt::NoButton, Qt::LeftButton, p_modifiers);
+      send(QEvent::MouseMove, p_from + (p_to - p_from) * step / 4, Qt::NoButton, Qt::LeftButton,
+           p_modifiers);
     send(QEvent::MouseButtonRelease, p_to, Qt::LeftButton, Qt::NoButton);
   }
   void undo(int p_times = 1) {
@@ -233,8 +241,10 @@ ZuPDFAcroFormFieldRecord edited(ZuPDFAcroFormFieldRecord r, const Edit& p_edit) 
     r.maxLen = 8;
     r.defaultText = QStringLiteral("42");
     r.scripts.insert(ZuPDFFieldTrigger::Calculate, QStringLiteral("event.value = 6 * 7;"));
-    r.scripts.insert(ZuPDFFieldTrigger::KeyStroke, QStringLiteral("AFNumber_Keystroke(2, 0, 0, 0, \"\", true);"));
-    r.scripts.insert(ZuPDFFieldTrigger::Format, QStringLiteral("AFNumber_Format(2, 0, 0, 0, \"\", true);"));
+    r.scripts.insert(ZuPDFFieldTrigger::KeyStroke,
+                     QStringLiteral("AFNumber_Keystroke(2, 0, 0, 0, \"\", true);"));
+    r.scripts.insert(ZuPDFFieldTrigger::Format,
+                     QStringLiteral("AFNumber_Format(2, 0, 0, 0, \"\", true);"));
   }
   return r;
 }
@@ -320,7 +330,8 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
   for (FPDF_ZU_ACROFORM_FIELD w : widgets())
     back.append(ZuPDFAcroFormFieldRecord::read(handle(), w));
   for (const ZuPDFAcroFormFieldRecord& want : wanted) {
-    const auto it = std::find_if(back.begin(), back.end(), [&](const auto& r) { return r.name == want.name; });
+    const auto it =
+        std::find_if(back.begin(), back.end(), [&](const auto& r) { return r.name == want.name; });
     ASSERT_NE(it, back.end()) << want.name.toStdString();
     EXPECT_TRUE(*it == want) << want.name.toStdString();
   }
@@ -359,8 +370,10 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
   int exitCode = -1;
   const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), saved}, &exitCode);
   EXPECT_EQ(exitCode, 0) << check.toStdString();
-  const QString json = run(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=acroform"), saved});
-  const QJsonObject form = QJsonDocument::fromJson(json.toUtf8()).object().value("acroform").toObject();
+  const QString json = run(QStringLiteral("qpdf"), {QStringLiteral("--json"),
+                                                    QStringLiteral("--json-key=acroform"), saved});
+  const QJsonObject form =
+      QJsonDocument::fromJson(json.toUtf8()).object().value("acroform").toObject();
   QStringList names;
   QMap<QString, QJsonObject> byName;
   for (const QJsonValue& field : form.value("fields").toArray()) {
@@ -369,17 +382,22 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
     byName.insert(name, field.toObject());
   }
   for (const Edit& e : kEdits)
-    EXPECT_TRUE(names.contains(e.name)) << e.name.toStdString() << " in " << json.left(400).toStdString();
-  EXPECT_EQ(byName.value("Answer").value("alternativename").toString(), QStringLiteral("Tip of Answer"));
+    EXPECT_TRUE(names.contains(e.name))
+        << e.name.toStdString() << " in " << json.left(400).toStdString();
+  EXPECT_EQ(byName.value("Answer").value("alternativename").toString(),
+            QStringLiteral("Tip of Answer"));
   // qpdf's field summary lists only options without export values; the object itself has them.
-  const QString fruit = byName.value("Fruit").value("object").toString().section(QLatin1Char(' '), 0, 0);
-  const QString object = run(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + fruit, saved});
+  const QString fruit =
+      byName.value("Fruit").value("object").toString().section(QLatin1Char(' '), 0, 0);
+  const QString object =
+      run(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + fruit, saved});
   for (const char* option : {"(Apple)", "(Pear)", "(Plum)", "/Opt", "(a)", "(p)"})
     EXPECT_TRUE(object.contains(QLatin1String(option))) << option << " in " << object.toStdString();
   EXPECT_EQ(byName.value("Answer").value("fieldflags").toInt() & 2, 2) << "required";
   EXPECT_EQ(byName.value("Answer").value("quadding").toInt(), 2);
-  EXPECT_EQ(byName.value("Agree").value("annotation").toObject().value("appearancestate").toString(),
-            QStringLiteral("/Off"));
+  EXPECT_EQ(
+      byName.value("Agree").value("annotation").toObject().value("appearancestate").toString(),
+      QStringLiteral("/Off"));
 
   // The engine's form environment fills the text field; poppler and MuPDF render the file.
   {
@@ -410,26 +428,27 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
       FORM_OnChar(form, page->handle(), c, 0);
     FORM_ForceToKillFocus(form);
     const QString value = locked([&] { return H::textValue(answer); });
-    EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00")) << value.toStdString();
+    EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00"))
+        << value.toStdString();
     lock.unlock();
     // A press on the field in the view reaches the form environment through the hand tool.
     m_view->setActiveTool(ZuPDFToolId::Hand);
     const QPoint p = at(0, rectOf(answer).center());
-    QMouseEvent press(QEvent::MouseButtonPress, p, single()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, p, single()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     press.ignore();
     ASSERT_TRUE(m_view->activeToolHandler());
     m_view->activeToolHandler()->mousePress(single(), &press);
     EXPECT_TRUE(press.isAccepted()) << "the field takes the press, the hand does not pan";
-    QMouseEvent release(QEvent::MouseButtonRelease, p, single()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, single()->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     release.ignore();
     m_view->activeToolHandler()->mouseRelease(single(), &release);
   }
   const QString png = m_dir.filePath(QStringLiteral("page"));
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                   QStringLiteral("1"), saved, png},
+  run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+       QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), saved, png},
       &exitCode);
   EXPECT_EQ(exitCode, 0);
   // Poppler draws the fields' appearances: the button's face and the fields' borders leave
@@ -448,13 +467,14 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
   };
   EXPECT_GT(inked(kEdits[0].rect), 10) << "the button";
   EXPECT_GT(inked(kEdits[5].rect), 10) << "the text field";
-  const QString mutool = run(QStringLiteral("mutool"), {QStringLiteral("show"), saved,
-                                                         QStringLiteral("trailer/Root/AcroForm/Fields")},
-                             &exitCode);
+  const QString mutool = run(
+      QStringLiteral("mutool"),
+      {QStringLiteral("show"), saved, QStringLiteral("trailer/Root/AcroForm/Fields")}, &exitCode);
   EXPECT_EQ(exitCode, 0) << mutool.toStdString();
   EXPECT_EQ(mutool.count(QStringLiteral(" R")), 6) << mutool.toStdString();
-  run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-o"), png + QStringLiteral("-mu.png"),
-                                 QStringLiteral("-r"), QStringLiteral("40"), saved, QStringLiteral("1")},
+  run(QStringLiteral("mutool"),
+      {QStringLiteral("draw"), QStringLiteral("-o"), png + QStringLiteral("-mu.png"),
+       QStringLiteral("-r"), QStringLiteral("40"), saved, QStringLiteral("1")},
       &exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(QFile::exists(png + QStringLiteral("-mu.png")));
@@ -578,8 +598,9 @@ TEST(FormFieldHelperTest, ChoiceEntryStreamAndMarks) {
   H::ChoiceEntry neither(true, true, QStringLiteral("x"), QStringLiteral("y"));
   locked([&] { return H::readChoiceEntry(neither, odd); });
   EXPECT_FALSE(neither.isDefault || neither.isSelected);
-  QList<H::ChoiceEntry> list = {H::ChoiceEntry(false, true, "a", ""), H::ChoiceEntry(true, false, "b", ""),
-                                H::ChoiceEntry(false, true, "c", ""), H::ChoiceEntry(true, false, "d", "")};
+  QList<H::ChoiceEntry> list = {
+      H::ChoiceEntry(false, true, "a", ""), H::ChoiceEntry(true, false, "b", ""),
+      H::ChoiceEntry(false, true, "c", ""), H::ChoiceEntry(true, false, "d", "")};
   locked([&] { return H::keepFirstDefaultAndSelected(list); });
   EXPECT_TRUE(list[1].isDefault && !list[3].isDefault);
   EXPECT_TRUE(list[0].isSelected && !list[2].isSelected);
@@ -590,10 +611,12 @@ namespace {
 QMap<QString, QString> fdfValues(const QString& p_path) {
   // No PDF header and no cross-reference table: qpdf warns on stderr and reads it anyway.
   QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=1"), QStringLiteral("--json-key=objects"), p_path});
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=1"), QStringLiteral("--json-key=objects"), p_path});
   qpdf.waitForFinished(60000);
   const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
-  const QJsonObject objects = QJsonDocument::fromJson(json.toUtf8()).object().value("objects").toObject();
+  const QJsonObject objects =
+      QJsonDocument::fromJson(json.toUtf8()).object().value("objects").toObject();
   QMap<QString, QString> values;
   std::function<void(const QJsonValue&)> visit = [&](const QJsonValue& p_value) {
     if (p_value.isArray()) {
@@ -620,24 +643,28 @@ TEST_F(FormDesignTest, ExportWritesAllOrTheChosenFieldsAsFdfAndResetAndHighlight
   FPDF_ZU_ACROFORM_FIELD city = draw(6, QRectF(50, 700, 150, -20));
   ASSERT_TRUE(name && city);
   ZuPDFAcroFormFieldPropertiesSideMenu* panel = properties();
-  for (auto pair : {qMakePair(name, QStringLiteral("Name")), qMakePair(city, QStringLiteral("City"))}) {
+  for (auto pair :
+       {qMakePair(name, QStringLiteral("Name")), qMakePair(city, QStringLiteral("City"))}) {
     panel->showField(pair.first, 0);
     ZuPDFAcroFormFieldRecord r = panel->editedRecord();
     r.name = pair.second;
-    r.textValue = pair.second == QLatin1String("Name") ? QStringLiteral("Zoë") : QStringLiteral("Lyon");
+    r.textValue =
+        pair.second == QLatin1String("Name") ? QStringLiteral("Zoë") : QStringLiteral("Lyon");
     ZuPDFAcroFormFieldRecord::apply(handle(), pair.first, panel->editedRecord(), r);
   }
   m_view->recreateFormFieldHandler();
   m_view->setActiveTool(ZuPDFToolId::Hand);
   ZuCommandManager* commands = m_view->commandManager();
   QString target;
-  ZuFormFieldsExportCommand::saveDialog() = [&](QWidget*, const QString&, const QString& p_name, const QString& p_filter) {
+  ZuFormFieldsExportCommand::saveDialog() = [&](QWidget*, const QString&, const QString& p_name,
+                                                const QString& p_filter) {
     EXPECT_TRUE(p_name.endsWith(QLatin1String("form.fdf"))) << p_name.toStdString();
     EXPECT_EQ(p_filter, QStringLiteral("FDF Files (*.fdf)"));
     return target;
   };
   target = m_dir.filePath(QStringLiteral("all.fdf"));
-  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(0), nullptr), ZuCommandResult::Done);
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(0), nullptr),
+            ZuCommandResult::Done);
   QMap<QString, QString> values = fdfValues(target);
   QFile fdf(target);
   ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
@@ -647,32 +674,38 @@ TEST_F(FormDesignTest, ExportWritesAllOrTheChosenFieldsAsFdfAndResetAndHighlight
   EXPECT_EQ(values.value("Name"), QStringLiteral("Zoë")) << bytes.toStdString();
   EXPECT_EQ(values.value("City"), QStringLiteral("Lyon"));
   // The chosen set: only the city.
-  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests([&](ZuPDFAcroFormFieldSelectionWidget* p_widget) {
-    ZuPDFAcroFormFieldSelection chosen;
-    chosen.useSelection = true;
-    chosen.widgets = {city};
-    p_widget->setSelection(chosen);
-    EXPECT_EQ(p_widget->selection().widgets, chosen.widgets);
-    return ZuPDFAcroFormFieldSelectionWidget::Result{false, p_widget->selection()};
-  });
+  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(
+      [&](ZuPDFAcroFormFieldSelectionWidget* p_widget) {
+        ZuPDFAcroFormFieldSelection chosen;
+        chosen.useSelection = true;
+        chosen.widgets = {city};
+        p_widget->setSelection(chosen);
+        EXPECT_EQ(p_widget->selection().widgets, chosen.widgets);
+        return ZuPDFAcroFormFieldSelectionWidget::Result{false, p_widget->selection()};
+      });
   target = m_dir.filePath(QStringLiteral("chosen.fdf"));
-  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr), ZuCommandResult::Done);
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr),
+            ZuCommandResult::Done);
   values = fdfValues(target);
   EXPECT_EQ(values.keys(), QStringList{QStringLiteral("City")});
   // Cancelling the choice writes nothing.
-  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests(
-      [](ZuPDFAcroFormFieldSelectionWidget*) { return ZuPDFAcroFormFieldSelectionWidget::Result{}; });
+  ZuPDFAcroFormFieldSelectionWidget::setAnswerForTests([](ZuPDFAcroFormFieldSelectionWidget*) {
+    return ZuPDFAcroFormFieldSelectionWidget::Result{};
+  });
   target = m_dir.filePath(QStringLiteral("none.fdf"));
-  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr), ZuCommandResult::Done);
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsExport(1), nullptr),
+            ZuCommandResult::Done);
   EXPECT_FALSE(QFile::exists(target));
   // Reset all: the values go back to their (empty) defaults.
-  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsReset(0), nullptr), ZuCommandResult::Done);
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::formFieldsReset(0), nullptr),
+            ZuCommandResult::Done);
   EXPECT_TRUE(locked([&] { return H::textValue(name); }).isEmpty());
   // Highlight switch follows the form environment.
   ZuPDFViewFormEnvironment* environment = m_view->formFieldHandler();
   ASSERT_TRUE(environment);
   const bool before = environment->highlightFields();
-  EXPECT_EQ(commands->executeCommand(ZuCommandIds::FormFieldsHighlightSwitch, nullptr), ZuCommandResult::Done);
+  EXPECT_EQ(commands->executeCommand(ZuCommandIds::FormFieldsHighlightSwitch, nullptr),
+            ZuCommandResult::Done);
   EXPECT_NE(m_view->formFieldHandler()->highlightFields(), before);
 }
 
@@ -690,7 +723,8 @@ TEST_F(FormDesignTest, TheFieldsPanelListsFieldsAndChoosingOneSelectsItAndShowsI
   FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(50, 750, 150, -20));
   FPDF_ZU_ACROFORM_FIELD radio = draw(3, QRectF(50, 700, 20, -20));
   ASSERT_TRUE(text && radio);
-  auto* fields = dynamic_cast<ZuPDFFormFieldsSideMenu*>(m_view->sidePanel(false, QStringLiteral("acroform")));
+  auto* fields =
+      dynamic_cast<ZuPDFFormFieldsSideMenu*>(m_view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(fields);
   fields->rebuild();
   QTreeWidget* tree = fields->treeWidget();
@@ -725,7 +759,8 @@ TEST_F(FormDesignTest, UndoStepsWithoutTheirViewOrFieldDoNothing) {
   QVariantHash empty;
   create.undo(empty);
   EXPECT_EQ(widgets().size(), 1) << "no docView: nothing removed";
-  QVariantHash context = {{ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(m_view.get())))}};
+  QVariantHash context = {
+      {ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(m_view.get())))}};
   ZuPDFAcroFormFieldTransformUndoRedoCmd move(0, id + 100, rect, FS_RECTF{0, 100, 100, 0});
   move.redo(context);
   EXPECT_NEAR(rectOf(widget).left(), 50, 0.5) << "an unknown id finds nothing";
@@ -738,7 +773,8 @@ TEST_F(FormDesignTest, UndoStepsWithoutTheirViewOrFieldDoNothing) {
   move.redo(context);
   ZuPDFAcroFormFieldTransformUndoRedoCmd known(0, id, rect, FS_RECTF{60, 700, 160, 680});
   known.redo(context);
-  EXPECT_NEAR(rectOf(widgets().first()).left(), 60, 0.5) << "a later step finds the re-created field";
+  EXPECT_NEAR(rectOf(widgets().first()).left(), 60, 0.5)
+      << "a later step finds the re-created field";
 }
 
 TEST_F(FormDesignTest, ColoursGivenToAFieldStayWhenItIsMovedAndComeBackWithUndo) {

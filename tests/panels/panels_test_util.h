@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentviewparts.h"
 
 class QTreeWidget;

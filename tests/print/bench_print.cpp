@@ -18,8 +18,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "print/zupdfprintjob.h"
-#include "tests/print/print_test_util.h"
 #include "tests/pdf/common/reused_bitmap.h"
+#include "tests/print/print_test_util.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -20,8 +20,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "print/zupdfprintjob.h"
-#include "tests/print/print_test_util.h"
 #include "tests/pdf/common/reused_bitmap.h"
+#include "tests/print/print_test_util.h"
 
 namespace {
 

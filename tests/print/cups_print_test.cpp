@@ -24,7 +24,6 @@
 
 #include <functional>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfprintcopies.h"
 #include "print/zupdfprintjob.h"
@@ -33,6 +32,7 @@
 #include "print/zupdfprintsettingswidget.h"
 #include "print/zuprinterpagesetup.h"
 #include "print/zuprintservices.h"
+#include "services/zusettings.h"
 #include "tests/print/print_test_util.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -125,7 +125,6 @@ TEST(Cups, ThreePagesTwoCollatedCopiesThroughAQueue) {
   ZuPrintServices::setLastPrinter(QSharedPointer<QPrinter>());
 }
 
-
 // Runs one of the print service's own commands against the private service.
 int service(const QString& p_program, const QStringList& p_arguments) {
   return QProcess::execute(p_program, p_arguments);
@@ -179,7 +178,8 @@ Printed printJob(const QSharedPointer<QPrinter>& p_printer,
 }
 
 TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
-  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty()) << "run through tests/print/with_cups.sh";
+  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty())
+      << "run through tests/print/with_cups.sh";
   const QString outFolder = qEnvironmentVariable("ZU_CUPS_OUT");
   QTemporaryDir dir;
   ZuSettings store;
@@ -196,9 +196,11 @@ TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
   const std::vector<Case> cases = {
       {"Rejecting", [](const QString& q) { EXPECT_EQ(service("cupsreject", {q}), 0); },
        "not accepting jobs"},
-      {"Stopped", [](const QString& q) { EXPECT_EQ(service("cupsdisable", {q}), 0); },
-       "stopped"},
-      {"Removed", [](const QString& q) { EXPECT_EQ(service("lpadmin", {"-x", q}), 0); },
+      {"Stopped", [](const QString& q) { EXPECT_EQ(service("cupsdisable", {q}), 0); }, "stopped"},
+      {"Removed",
+       [](const QString& q) {
+         EXPECT_EQ(service("lpadmin", {"-x", q}), 0);
+       },
        "not known"},
   };
   const int filesBefore = QDir(outFolder).entryList(QDir::Files).size();
@@ -234,7 +236,8 @@ TEST(Cups, AQueueThatCantTakeTheJobEndsInTheErrorStateWithAMessage) {
 }
 
 TEST(Cups, AJobRefusedWhenItIsHandedOverIsNoJobDone) {
-  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty()) << "run through tests/print/with_cups.sh";
+  ASSERT_FALSE(qEnvironmentVariable("ZU_CUPS_QUEUE").isEmpty())
+      << "run through tests/print/with_cups.sh";
   QTemporaryDir dir;
   auto document = printtest::OpenDocument(
       printtest::PagesOfSizes({QSizeF(200, 300), QSizeF(210, 300)}), dir.path());
@@ -247,15 +250,18 @@ TEST(Cups, AJobRefusedWhenItIsHandedOverIsNoJobDone) {
   // The queue takes jobs when the run starts and stops taking them while the pages are drawn;
   // the printer engine hands the job over only when its painter ends.
   ZuPDFPrintJobThread thread(printer, info, ZuPDFPrintSettings(), &source);
-  QObject::connect(&thread, &ZuPDFPrintJobThread::sJobStarted, &thread,
-                   [&] { EXPECT_EQ(service("cupsreject", {queue}), 0); }, Qt::DirectConnection);
+  QObject::connect(
+      &thread, &ZuPDFPrintJobThread::sJobStarted, &thread,
+      [&] { EXPECT_EQ(service("cupsreject", {queue}), 0); }, Qt::DirectConnection);
   int endState = -1;
-  QObject::connect(&thread, &ZuPDFPrintJobThread::sJobDone, &thread,
-                   [&](int p_state, int, int) { endState = p_state; }, Qt::DirectConnection);
+  QObject::connect(
+      &thread, &ZuPDFPrintJobThread::sJobDone, &thread,
+      [&](int p_state, int, int) { endState = p_state; }, Qt::DirectConnection);
   thread.start();
   ASSERT_TRUE(thread.wait(60000));
   EXPECT_EQ(endState, PrintJobError);
-  EXPECT_TRUE(thread.errorText().contains("not accepting jobs")) << thread.errorText().toStdString();
+  EXPECT_TRUE(thread.errorText().contains("not accepting jobs"))
+      << thread.errorText().toStdString();
   service("lpadmin", {"-x", queue});
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "print/zupdfprintjob.h"
-#include "fpdfview.h"
 #include <QFile>
 #include <QSignalSpy>
+#include "fpdfview.h"
+#include "print/zupdfprintjob.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -28,6 +27,7 @@
 #include "print/zupdfprintrun.h"
 #include "print/zupdfprintsettingswidget.h"
 #include "print/zuprintservices.h"
+#include "services/zusettings.h"
 #include "tests/print/print_test_util.h"
 #include "widgets/kit/zumessagebox.h"
 
@@ -87,7 +87,8 @@ QString pressAndReadMessage(QPushButton* p_button) {
 }
 
 TEST_F(PrintDialog, WithoutAnyPrinterPrintSaysSo) {
-  auto document = printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(200, 300)}), m_dir.path());
+  auto document =
+      printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(200, 300)}), m_dir.path());
   ASSERT_TRUE(document);
   printtest::Source source(document.get());
   ZuPDFPrintSettingsWidget widget(nullptr, &source);
@@ -181,7 +182,8 @@ TEST_F(PrintDialog, ControlsFollowTheSettingsAndTheCopyGoesToTheJob) {
 }
 
 TEST_F(PrintDialog, EmptyRangeRefusesToPrintAndPrintImmediatelyShowsItOnce) {
-  auto document = printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(200, 300)}), m_dir.path());
+  auto document =
+      printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(200, 300)}), m_dir.path());
   ASSERT_TRUE(document);
   printtest::Source source(document.get());
   keepPdfPrinter();
@@ -194,19 +196,22 @@ TEST_F(PrintDialog, EmptyRangeRefusesToPrintAndPrintImmediatelyShowsItOnce) {
   EXPECT_TRUE(widget.previewPixmap().isNull());
   EXPECT_TRUE(child<QLabel>(&widget, "previewPageNrLabel")->text().isEmpty());
   EXPECT_TRUE(child<QLabel>(&widget, "zoomLabel")->text().isEmpty());
-  EXPECT_EQ(pressAndReadMessage(child<QPushButton>(&widget, "printButton")),
-            QStringLiteral("No pages to print selected. Verify the page range is set up correctly."));
+  EXPECT_EQ(
+      pressAndReadMessage(child<QPushButton>(&widget, "printButton")),
+      QStringLiteral("No pages to print selected. Verify the page range is set up correctly."));
   EXPECT_TRUE(widget.isCanceled());
 
   // Without a view there are no pages either (and a printer exists).
   ZuPDFPrintSettingsWidget noView(nullptr, nullptr);
-  EXPECT_EQ(pressAndReadMessage(child<QPushButton>(&noView, "printButton")),
-            QStringLiteral("No pages to print selected. Verify the page range is set up correctly."));
+  EXPECT_EQ(
+      pressAndReadMessage(child<QPushButton>(&noView, "printButton")),
+      QStringLiteral("No pages to print selected. Verify the page range is set up correctly."));
 }
 
 // The preview's picture equals the printed page drawn at the preview's scale.
 TEST_F(PrintDialog, PreviewShowsThePlacementOfThePrint) {
-  auto document = printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(300, 200)}), m_dir.path());
+  auto document =
+      printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(300, 200)}), m_dir.path());
   ASSERT_TRUE(document);
   printtest::Source source(document.get());
   const QSharedPointer<QPrinter> printer = keepPdfPrinter();
@@ -320,8 +325,9 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
   preset.setPageRangeType(2);
   preset.parsePageRanges(QStringLiteral("2,1"), nullptr);
   bool printed = false;
-  EXPECT_TRUE(printtest::CollectMessages([&] { printed = ZuRunPrint(nullptr, &source, &preset, true); })
-                  .isEmpty());
+  EXPECT_TRUE(printtest::CollectMessages([&] {
+                printed = ZuRunPrint(nullptr, &source, &preset, true);
+              }).isEmpty());
   EXPECT_TRUE(printed);
   const QVector<printtest::PrintedPage> pages =
       printtest::ReadPrinted(m_dir.filePath(QStringLiteral("out.pdf")));
@@ -336,7 +342,8 @@ TEST_F(PrintDialog, PrintRunsTheDialogThenTheJob) {
       printtest::CollectMessages([&] { printed = ZuRunPrint(nullptr, &source, nullptr, true); });
   EXPECT_FALSE(printed);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(m_dir.filePath(QStringLiteral("gone/out.pdf")))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(m_dir.filePath(QStringLiteral("gone/out.pdf"))))
+      << messages[0].toStdString();
   EXPECT_FALSE(document->isModified());
 }
 
@@ -404,7 +411,8 @@ QRect inkBox(const QImage& p_image) {
 // The preview places the page where the printed sheet has it: the page's box in the preview
 // picture and in a render of the printed PDF at the same size agree to a pixel or two.
 TEST_F(PrintDialog, PreviewMatchesTheRenderOfThePrintedSheet) {
-  auto document = printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(300, 200)}), m_dir.path());
+  auto document =
+      printtest::OpenDocument(printtest::PagesOfSizes({QSizeF(300, 200)}), m_dir.path());
   ASSERT_TRUE(document);
   printtest::Source source(document.get());
   const QSharedPointer<QPrinter> printer = keepPdfPrinter();

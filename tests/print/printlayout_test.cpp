@@ -4,9 +4,9 @@
 #include <QPageSize>
 #include <QPrinter>
 
-#include "services/zuguigeometry.h"
 #include "print/zupdfprintlayout.h"
 #include "print/zuprinterpagesetup.h"
+#include "services/zuguigeometry.h"
 
 namespace {
 
@@ -16,7 +16,10 @@ QPageLayout a4(const QMarginsF& p_minimum = QMarginsF(),
                      p_minimum);
 }
 
-ZuPDFPrintSettings settings(int p_area, int p_scale, bool p_centre, int p_orientation = 0,
+ZuPDFPrintSettings settings(int p_area,
+                            int p_scale,
+                            bool p_centre,
+                            int p_orientation = 0,
                             bool p_rotate = true) {
   ZuPDFPrintSettings s;
   s.setArea(p_area);
@@ -38,31 +41,29 @@ struct LayoutCase {
   const char* name;
   QSizeF page;
   ZuPDFPrintSettings settings;
-  int orientation;        // expected bestPaperOrientation
-  bool rotated;           // expected pageIsAutoRotated
+  int orientation;  // expected bestPaperOrientation
+  bool rotated;     // expected pageIsAutoRotated
   double zoom;
-  QRectF placed;          // pdfPagePositionedScaledRotatedRect
-  QRectF cutout;          // clippingScaledRotatedCutoutPts
-  QPointF destination;    // clippingDstPts
+  QRectF placed;        // pdfPagePositionedScaledRotatedRect
+  QRectF cutout;        // clippingScaledRotatedCutoutPts
+  QPointF destination;  // clippingDstPts
 };
 
 TEST(PrintLayout, PlacesPagesOnA4Paper) {
   const double fit = 595.0 / 842.0;
   const LayoutCase cases[] = {
       {"portrait page, whole paper, actual size, centred", QSizeF(595.28, 841.89),
-       settings(0, 0, true), 0, false, 1.0,
-       QRectF(297.5 - 297.64, 421 - 420.945, 595.28, 841.89),
+       settings(0, 0, true), 0, false, 1.0, QRectF(297.5 - 297.64, 421 - 420.945, 595.28, 841.89),
        QRectF(0.14, 0, 595, 841.89), QPointF(0, 0.055)},
       {"landscape page turns the paper", QSizeF(842, 595), settings(0, 0, true), 1, false, 1.0,
        QRectF(0, 0, 842, 595), QRectF(0, 0, 842, 595), QPointF(0, 0)},
-      {"landscape page on portrait paper is turned", QSizeF(842.6, 595.4),
-       settings(0, 0, true, 1), 0, true, 1.0, QRectF(0, 0, 595, 842), QRectF(0, 0, 595, 842),
-       QPointF(0, 0)},
+      {"landscape page on portrait paper is turned", QSizeF(842.6, 595.4), settings(0, 0, true, 1),
+       0, true, 1.0, QRectF(0, 0, 595, 842), QRectF(0, 0, 595, 842), QPointF(0, 0)},
       {"not turned, shrunk to the width", QSizeF(842, 595), settings(0, 2, true, 1, false), 0,
-       false, fit, QRectF(0, 421 - 595 * fit / 2, 595, 595 * fit),
-       QRectF(0, 0, 595, 595 * fit), QPointF(0, 421 - 595 * fit / 2)},
-      {"not turned, actual size is cut off", QSizeF(842, 595), settings(0, 0, false, 1, false),
-       0, false, 1.0, QRectF(0, 0, 842, 595), QRectF(0, 0, 595, 595), QPointF(0, 0)},
+       false, fit, QRectF(0, 421 - 595 * fit / 2, 595, 595 * fit), QRectF(0, 0, 595, 595 * fit),
+       QPointF(0, 421 - 595 * fit / 2)},
+      {"not turned, actual size is cut off", QSizeF(842, 595), settings(0, 0, false, 1, false), 0,
+       false, 1.0, QRectF(0, 0, 842, 595), QRectF(0, 0, 595, 595), QPointF(0, 0)},
       {"shrink never enlarges", QSizeF(100, 100), settings(0, 2, true), 0, true, 1.0,
        QRectF(247.5, 371, 100, 100), QRectF(0, 0, 100, 100), QPointF(247.5, 371)},
       {"fit enlarges to the print area", QSizeF(100, 100), settings(0, 1, true), 0, true, 5.95,
@@ -109,8 +110,8 @@ TEST(PrintLayout, MarginsTurnWithThePaper) {
 
   // The printer's minimum margins, given in millimetres, are used in points.
   ZuPDFPrintSettings printer = settings(1, 0, false, 1);
-  const ZuPDFPrintLayout minimum(a4(QMarginsF(10, 5, 10, 5), QPageLayout::Millimeter), 72,
-                                 printer, QSizeF(100, 100), 1.0);
+  const ZuPDFPrintLayout minimum(a4(QMarginsF(10, 5, 10, 5), QPageLayout::Millimeter), 72, printer,
+                                 QSizeF(100, 100), 1.0);
   EXPECT_NEAR(minimum.usedMarginsPts.left(), 10 * 72 / 25.4, 1e-9);
   EXPECT_NEAR(minimum.usedMarginsPts.top(), 5 * 72 / 25.4, 1e-9);
 }
@@ -146,8 +147,7 @@ TEST(PrintLayout, GeometryHelpers) {
             QRectF(12.5, -25, 75, 150));
   EXPECT_EQ(fitRectF(QRectF(1, 2, 10, 20), QRectF(0, 0, 100, 100), 0, true),
             QRectF(0, 0, 100, 100));
-  EXPECT_EQ(fitRectF(QRectF(1, 2, 10, 20), QRectF(0, 0, 100, 100), 9, true),
-            QRectF(1, 2, 10, 20));
+  EXPECT_EQ(fitRectF(QRectF(1, 2, 10, 20), QRectF(0, 0, 100, 100), 9, true), QRectF(1, 2, 10, 20));
   EXPECT_EQ(clampMarginsToSize(QMarginsF(-5, 10, 200, 20), QSizeF(100, 100)),
             QMarginsF(0, 10, 100, 20));
   EXPECT_EQ(clampMarginsToSize(QMarginsF(80, 70, 60, 50), QSizeF(100, 100)),

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "print/zupdfprintsettings.h"
+#include "services/zusettings.h"
 #include "tests/print/print_test_util.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST(PrintSettings, ValidatorAcceptsTheSyntaxAndFixesItUp) {
 
 TEST(PrintSettings, PagesChosenWithSubsetOrderAndCurrentPage) {
   QTemporaryDir dir;
-  auto document = printtest::OpenDocument(printtest::PagesOfSizes(QVector<QSizeF>(5, QSizeF(200, 300))),
-                                          dir.path());
+  auto document = printtest::OpenDocument(
+      printtest::PagesOfSizes(QVector<QSizeF>(5, QSizeF(200, 300))), dir.path());
   ASSERT_TRUE(document);
   printtest::Source source(document.get(), 3);
 

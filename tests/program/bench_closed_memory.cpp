@@ -41,8 +41,8 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/bench_util.h"
-#include "tests/program/bench_gui_figures.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
   };
 
   std::printf("%s\n", qPrintable(QFileInfo(file).fileName()));
-  std::printf("%-44s %9.1f MB, allocated %.1f MB\n", "resident before the first open", start, allocatedMb());
+  std::printf("%-44s %9.1f MB, allocated %.1f MB\n", "resident before the first open", start,
+              allocatedMb());
   double worst = start;
   for (int round = 1; round <= rounds; ++round) {
     ZuPDFDocumentView* view = open();
@@ -191,8 +192,8 @@ int main(int argc, char** argv) {
     worst = std::max(worst, now);
     if (round == 1 || round % 5 == 0 || round == rounds)
       std::printf("%-44s %9.1f MB (%+.1f), allocated %.1f MB\n",
-                  qPrintable(QStringLiteral("all closed after %1 rounds").arg(round)), now, now - start,
-                  allocatedMb());
+                  qPrintable(QStringLiteral("all closed after %1 rounds").arg(round)), now,
+                  now - start, allocatedMb());
   }
 
   // Once with the features used.
@@ -236,8 +237,8 @@ int main(int argc, char** argv) {
   const double featured = residentMb();
   worst = std::max(worst, featured);
   std::printf("%-44s %9.1f MB\n", "resident with the features used", used);
-  std::printf("%-44s %9.1f MB (%+.1f), allocated %.1f MB\n", "all closed after it", featured, featured - start,
-              allocatedMb());
+  std::printf("%-44s %9.1f MB (%+.1f), allocated %.1f MB\n", "all closed after it", featured,
+              featured - start, allocatedMb());
 
   double rawPeak = 0;
   const double raw = rawEngineKept(file, &rawPeak);

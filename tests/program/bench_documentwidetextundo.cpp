@@ -37,8 +37,8 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/bench_util.h"
-#include "tests/program/bench_gui_figures.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -48,7 +48,6 @@ using benchgui::Figures;
 using benchgui::measured;
 
 namespace {
-
 
 // The engine alone: load, one text object, regenerate, close, for every page.
 double rawEngineRun(const QString& p_path) {
@@ -165,17 +164,20 @@ int main(int argc, char** argv) {
                   : 0;
   }
 
-  std::printf("%s, %d pages; the footer on %d pages after redo\n", qPrintable(QFileInfo(file).fileName()),
-              pages, footed);
+  std::printf("%s, %d pages; the footer on %d pages after redo\n",
+              qPrintable(QFileInfo(file).fileName()), pages, footed);
   std::printf("%-34s %10s %18s\n", "", "step ms", "longest block ms");
   std::printf("%-34s %10.1f %18s\n", "raw engine: a text object a page", raw, "-");
-  std::printf("%-34s %10.1f %18.1f\n", "footer box closed (apply)", apply.stepMs, apply.longestBlockMs);
-  std::printf("%-34s %10.1f %18.1f\n", "undo of the text", undoText.stepMs, undoText.longestBlockMs);
+  std::printf("%-34s %10.1f %18.1f\n", "footer box closed (apply)", apply.stepMs,
+              apply.longestBlockMs);
+  std::printf("%-34s %10.1f %18.1f\n", "undo of the text", undoText.stepMs,
+              undoText.longestBlockMs);
   std::printf("%-34s %10.1f %18.1f\n", "undo of the footer's making", undoMaking.stepMs,
               undoMaking.longestBlockMs);
   std::printf("%-34s %10.1f %18.1f\n", "redo of the footer's making", redoMaking.stepMs,
               redoMaking.longestBlockMs);
-  std::printf("%-34s %10.1f %18.1f\n", "redo of the text", redoText.stepMs, redoText.longestBlockMs);
+  std::printf("%-34s %10.1f %18.1f\n", "redo of the text", redoText.stepMs,
+              redoText.longestBlockMs);
 
   mainWidget->closeWithoutQuestions();
   app->setMainWindow(nullptr, nullptr);

@@ -27,10 +27,11 @@ inline bool writeSheets(const QString& p_path, int p_sheets) {
   for (int i = 0; i < p_sheets; ++i) {
     std::string page;
     for (int line = 0; line < 30; ++line)
-      page += texttest::Line(72, 760 - 20 * line,
-                             "Line " + std::to_string(line + 1) + " of sheet " +
-                                 std::to_string(i + 1) + ": the quick brown fox jumps over the lazy dog",
-                             10);
+      page +=
+          texttest::Line(72, 760 - 20 * line,
+                         "Line " + std::to_string(line + 1) + " of sheet " + std::to_string(i + 1) +
+                             ": the quick brown fox jumps over the lazy dog",
+                         10);
     contents.push_back(page);
   }
   return testpdf::WriteFile(p_path.toStdString(), texttest::TextDocument(contents));

@@ -212,9 +212,10 @@ int main(int argc, char** argv) {
   ZuPDFDocument* document = view->pdfDocument();
   const int count = document->pageCount();
 
-  std::printf("%s, %d pages; each round: go to a page, delete, turn and drag ten pages "
-              "there, each undone\n",
-              qPrintable(QFileInfo(manual).fileName()), count);
+  std::printf(
+      "%s, %d pages; each round: go to a page, delete, turn and drag ten pages "
+      "there, each undone\n",
+      qPrintable(QFileInfo(manual).fileName()), count);
   std::printf("%-34s %10s %12s\n", "", "VmRSS MB", "heap in use");
   std::printf("%-34s %10.0f %12.0f\n", "program, just opened", freshMb, heapInUseMb());
   QElapsedTimer clock;

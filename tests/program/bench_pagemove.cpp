@@ -47,7 +47,6 @@ QString defaultManual() {
   return cache + QStringLiteral("/pdfquillmark2/manuals/refman.pdf");
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -45,19 +45,22 @@ using benchutil::median;
 // One page with one text field at the top.
 std::string pageWithField() {
   testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 10 Tf 0 g) "
-              "/DR << /Font << /Helv 4 0 R >> >> >> >>");
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 10 Tf 0 g) "
+           "/DR << /Font << /Helv 4 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R] >>");
   b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (F) /Rect [40 740 400 762] /F 4 /P 3 0 R "
-              "/DA (/Helv 10 Tf 0 g) >>");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (F) /Rect [40 740 400 762] /F 4 /P 3 0 R "
+           "/DA (/Helv 10 Tf 0 g) >>");
   return b.Build();
 }
 
 QString twoThousandCharacters() {
-  static const QStringList kWords = {QStringLiteral("lorem"), QStringLiteral("ipsum"), QStringLiteral("dolor"),
-                                     QStringLiteral("sit"), QStringLiteral("amet"), QStringLiteral("text")};
+  static const QStringList kWords = {QStringLiteral("lorem"), QStringLiteral("ipsum"),
+                                     QStringLiteral("dolor"), QStringLiteral("sit"),
+                                     QStringLiteral("amet"),  QStringLiteral("text")};
   QString text;
   for (int w = 0; text.size() < 2000; ++w) {
     text += kWords.at(w % kWords.size());
@@ -102,7 +105,9 @@ int main(int argc, char** argv) {
     int pageNr = 0;
     auto at = [&](const QPointF& p_pdf) {
       int page = 0;
-      return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+      return single
+          ->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+          .toPoint();
     };
     (void)pageNr;
 
@@ -127,7 +132,8 @@ int main(int argc, char** argv) {
     ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
     if (source)
       source->refresh();
-    const ZuFontFaceEntry* sans = source ? source->findFamilyFace(QStringLiteral("DejaVu Sans")) : nullptr;
+    const ZuFontFaceEntry* sans =
+        source ? source->findFamilyFace(QStringLiteral("DejaVu Sans")) : nullptr;
     if (sans)
       format.setFontFace(ZuFTLibrary::instance()->face(source->dbFace(sans), true));
     format.setSize(12);
@@ -140,7 +146,8 @@ int main(int argc, char** argv) {
     record->setContent(text.toByteArray(true));
     view.setActiveTool(ZuPDFToolId::HandEditor);
     auto* manager = qobject_cast<ZuPDFInteractionManager*>(view.interactionManager());
-    const QSharedPointer<ZuPDFInteractable> created = ZuPDFTextEditInteractable::create(&view, record, 0);
+    const QSharedPointer<ZuPDFInteractable> created =
+        ZuPDFTextEditInteractable::create(&view, record, 0);
     bool changed = false;
     manager->select(created, QVariant(), &changed);
     single->repaint();
@@ -176,9 +183,10 @@ int main(int argc, char** argv) {
     page.reset();
     std::printf("text box of %d characters after typing\n", typed);
   }
-  std::printf("keystroke to repainted view (median of 60): text box of 2,000 characters %.2f ms; "
-              "form field through our view %.2f ms; raw engine char + field draw %.2f ms; goal 16 ms\n",
-              median(box), median(field), median(raw));
+  std::printf(
+      "keystroke to repainted view (median of 60): text box of 2,000 characters %.2f ms; "
+      "form field through our view %.2f ms; raw engine char + field draw %.2f ms; goal 16 ms\n",
+      median(box), median(field), median(raw));
   ZuPDFLibrary::instance()->stop();
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdfview.h"
+#include "interaction/zupdftool.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -30,7 +31,6 @@
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
-#include "interaction/zupdftool.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zusidemenu.h"
 
@@ -201,7 +201,8 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
 TEST_F(CommentReplyWiring, ANoteTypedAtOnceIsListedWithItsTextAfterReopening) {
   ASSERT_NO_FATAL_FAILURE(openDocument("notes.pdf", oneNote(), 200));
   ZuActivateToolCommand::Arguments on(true);
-  mainWidget->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote), &on);
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextNote),
+                                               &on);
   QTest::qWait(20);
   ZuPDFDocumentSingleView* page = view->activeSingleView();
   ASSERT_TRUE(page);

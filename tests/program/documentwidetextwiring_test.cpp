@@ -84,7 +84,8 @@ QString engineText(FPDF_PAGE p_page) {
   QVector<unsigned short> units(count + 1, 0);
   const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
   locked([&] { return FPDFText_ClosePage(text); });
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                            std::max(written - 1, 0));
 }
 
 QString pageText(ZuPDFDocument* p_document, int p_index) {
@@ -94,8 +95,9 @@ QString pageText(ZuPDFDocument* p_document, int p_index) {
 
 QString pdftotext(const QString& p_path, int p_page) {
   QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p_page), QStringLiteral("-l"),
-                                               QString::number(p_page), p_path, QStringLiteral("-")});
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(p_page), QStringLiteral("-l"),
+                 QString::number(p_page), p_path, QStringLiteral("-")});
   if (!process.waitForFinished(30000))
     return QStringLiteral("<pdftotext did not finish>");
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -156,10 +158,14 @@ class DocumentWideTextWiring : public programtest::MainWindowTest {
   }
 
   Private::TextDocumentsItem* texts() {
-    return dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+    return dynamic_cast<Private::TextDocumentsItem*>(
+        document->privateData()->item(Private::TextDocumentsId));
   }
 
-  void setText(Private::TextDocument* p_record, const QString& p_text, double p_size, double p_opacity) {
+  void setText(Private::TextDocument* p_record,
+               const QString& p_text,
+               double p_size,
+               double p_opacity) {
     programtest::setDocumentWideText(view, p_record, p_text, p_size, p_opacity);
   }
 
@@ -179,12 +185,16 @@ class DocumentWideTextWiring : public programtest::MainWindowTest {
 TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEditedAndRenumbered) {
   open();
   ZuCommandManager* commands = view->commandManager();
-  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0) << "the ribbon's footer entry";
-  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0) << "add text watermark";
-  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "the ribbon's header entry";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0)
+      << "the ribbon's footer entry";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0)
+      << "add text watermark";
+  ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0)
+      << "the ribbon's header entry";
   // The header's kind is -1, the id an unmarked object reads as: the page's own text stays.
   setText(texts()->header(), QStringLiteral("Annual report"), 12, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
   Private::HeaderFooterTextDocument* footer = texts()->footer();
   Private::WatermarkTextDocument* watermark =
       static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
@@ -194,8 +204,10 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   setText(watermark, QStringLiteral("Watermark"), 40, 0.3);
   watermark->setOpacity(0.3);
   // The footer on pages 2 to 19, the watermark on all pages.
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, true, 1, kPages - 2, false, {}, -1));
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, true, 1, kPages - 2,
+                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
   for (int i = 0; i < kPages; ++i) {
     SCOPED_TRACE(i);
     const QString text = pageText(document, i);
@@ -211,15 +223,18 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
     ZuPDFDocument reopened(saved, QString());
     ASSERT_EQ(reopened.pageCount(), kPages);
     // The texts themselves come back with the file, so their boxes open again.
-    auto* kept = dynamic_cast<Private::TextDocumentsItem*>(reopened.privateData()->item(Private::TextDocumentsId));
+    auto* kept = dynamic_cast<Private::TextDocumentsItem*>(
+        reopened.privateData()->item(Private::TextDocumentsId));
     ASSERT_TRUE(kept);
     ASSERT_TRUE(kept->textDocument(Private::FooterKind));
     ZuTextDocument footerText;
     footerText.fromByteArray(kept->textDocument(Private::FooterKind)->content(), true, 0);
     EXPECT_EQ(footerText.toPlainText(), QStringLiteral("Page {n} of {N}"));
     ASSERT_TRUE(kept->textDocument(Private::WatermarkKind));
-    EXPECT_DOUBLE_EQ(static_cast<Private::WatermarkTextDocument*>(kept->textDocument(Private::WatermarkKind))->opacity,
-                     0.3);
+    EXPECT_DOUBLE_EQ(
+        static_cast<Private::WatermarkTextDocument*>(kept->textDocument(Private::WatermarkKind))
+            ->opacity,
+        0.3);
     for (int i = 0; i < kPages; ++i) {
       SCOPED_TRACE(i);
       const QString engine = pageText(&reopened, i);
@@ -232,7 +247,9 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
       EXPECT_TRUE(poppler.contains(QStringLiteral("Body text of sheet %1").arg(i + 1)));
       EXPECT_TRUE(poppler.contains(QStringLiteral("Annual report")));
       // pdftotext breaks the turned word into pieces on lines of their own.
-      EXPECT_TRUE(QString(poppler).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("Watermark")))
+      EXPECT_TRUE(QString(poppler)
+                      .remove(QRegularExpression(QStringLiteral("\\s")))
+                      .contains(QStringLiteral("Watermark")))
           << poppler.toStdString();
       // In front of the page content, as a new watermark is arranged; turned 45 degrees and
       // drawn at 30 % opacity.
@@ -335,7 +352,8 @@ TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPa
   settle();
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
   settle();
-  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
   ASSERT_TRUE(box) << "the new footer opens as a text box";
   EXPECT_EQ(box->pageIndex(), single->actualPageNr());
   single->repaint();
@@ -416,7 +434,8 @@ TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays)
     for (int i = 0; i < 50 && boxes.answered() < 1; ++i)
       QTest::qWait(10);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains("No watermark exist in the document, add a new one first to edit it."));
+    EXPECT_TRUE(boxes.texts[0].contains(
+        "No watermark exist in the document, add a new one first to edit it."));
   }
   {
     // An image watermark from a file that is no image.
@@ -429,12 +448,15 @@ TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays)
     EXPECT_TRUE(boxes.texts[0].contains("Failed to load image from file."));
     EXPECT_TRUE(boxes.texts[0].contains("Invalid file format."));
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("(%1)").arg(bad)));
-    EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr) << "no watermark is left behind";
+    EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr)
+        << "no watermark is left behind";
   }
   // A watermark from the ribbon's template list.
-  auto arguments = std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(QStringLiteral("Draft"));
+  auto arguments =
+      std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(QStringLiteral("Draft"));
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(10), arguments.get()), 0);
-  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
   ASSERT_TRUE(watermark);
   EXPECT_DOUBLE_EQ(watermark->rotation, 45);
   {
@@ -459,8 +481,12 @@ TEST_F(DocumentWideTextWiring, TheRibbonCommandsAddOrOpenAndWarnAsTheirKindSays)
 namespace {
 
 // A handle dragged to |p_to| (PDF page space) and let go, as the interaction manager does it.
-void dragGrip(ZuPDFInteractable* p_box, ZuPDFDocumentSingleView* p_view, int p_grip, const QPointF& p_to,
-              Qt::KeyboardModifiers p_modifiers = Qt::NoModifier, bool p_release = true) {
+void dragGrip(ZuPDFInteractable* p_box,
+              ZuPDFDocumentSingleView* p_view,
+              int p_grip,
+              const QPointF& p_to,
+              Qt::KeyboardModifiers p_modifiers = Qt::NoModifier,
+              bool p_release = true) {
   const QPointF start = p_box->grips()[p_grip].position;
   p_box->gripDragStarted(p_view, p_grip, p_modifiers);
   const_cast<QList<ZuPDFInteractableHandle>&>(p_box->grips())[p_grip].position = p_to;
@@ -527,7 +553,8 @@ TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPag
     QSharedPointer<ZuPDFInteractable> box = factory.forTextDocument(numbers, 1);
     const double width = box->grips()[4].position.x() - box->grips()[0].position.x();
     dragGrip(box.data(), single, 0, QPointF(900, 200), Qt::NoModifier, false);
-    EXPECT_NEAR(box->grips()[4].position.x(), 612, 0.01) << "the box's right side on the page's edge";
+    EXPECT_NEAR(box->grips()[4].position.x(), 612, 0.01)
+        << "the box's right side on the page's edge";
     EXPECT_NEAR(box->grips()[0].position.x(), 612 - width, 0.01);
     box->gripDragFinished(single, 0, Qt::NoModifier);
   }
@@ -553,7 +580,8 @@ TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPag
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(10)), 0);
   view->interactionManager()->clearSelection();
   settle();
-  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
   ASSERT_TRUE(watermark);
   QSharedPointer<ZuPDFInteractable> opened = factory.forTextDocument(watermark, 2);
   auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
@@ -575,8 +603,10 @@ TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPag
     EXPECT_NEAR(QLineF(after[i], placed[i]).length(), 0, 0.01) << "corner " << i;
 
   const QPointF centre = (placed[0] + placed[1] + placed[2] + placed[3]) / 4;
-  dragGrip(box, single, 5, centre + QPointF(std::cos(qDegreesToRadians(100.0)), std::sin(qDegreesToRadians(100.0))) * 80,
-           Qt::ShiftModifier);
+  dragGrip(
+      box, single, 5,
+      centre + QPointF(std::cos(qDegreesToRadians(100.0)), std::sin(qDegreesToRadians(100.0))) * 80,
+      Qt::ShiftModifier);
   const double turned = angleOf(box->grips()[3].position - box->grips()[0].position);
   EXPECT_NEAR(std::remainder(turned, 22.5), 0, 0.01) << turned;
   EXPECT_NEAR(watermark->rotation, turned, 0.01);
@@ -586,10 +616,11 @@ TEST_F(DocumentWideTextWiring, BoxHandlesSetOffsetsMarginsAndGeometryForEveryPag
                   QLineF(box->grips()[0].position, box->grips()[1].position).length());
   };
   const QSizeF before = sides();
-  const QPointF far = box->grips()[2].position + (box->grips()[2].position - box->grips()[0].position) * 0.5 +
-                      QPointF(7, -3);
+  const QPointF far = box->grips()[2].position +
+                      (box->grips()[2].position - box->grips()[0].position) * 0.5 + QPointF(7, -3);
   dragGrip(box, single, 2, far, Qt::ControlModifier, false);
-  EXPECT_NEAR(sides().width() / sides().height(), before.width() / before.height(), 0.01) << "Ctrl keeps the aspect";
+  EXPECT_NEAR(sides().width() / sides().height(), before.width() / before.height(), 0.01)
+      << "Ctrl keeps the aspect";
   dragGrip(box, single, 2, far, Qt::ShiftModifier, false);
   EXPECT_NEAR(sides().width(), sides().height(), 0.01) << "Shift makes it square";
   dragGrip(box, single, 2, box->grips()[0].position, Qt::NoModifier);
@@ -601,18 +632,21 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
   open();
   Private::HeaderFooterTextDocument* header = texts()->header();
   setText(header, QStringLiteral("Title page hides me"), 12, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
+                                          {}, -1));
   ASSERT_TRUE(pageText(document, 0).contains(QStringLiteral("Title page hides me")));
   header->hideOnTitlePage = true;
   view->applyDocumentWideText(false, true, {Private::HeaderKind}, true, 0, 4, false, {}, -1);
-  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Title page"))) << "the earlier copy goes";
+  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Title page")))
+      << "the earlier copy goes";
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(pageText(document, i).count(QStringLiteral("Title page hides me")), 1) << i;
 
   // The number of page index 9 in the first character format of the stored sample.
   Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
   setText(numbers, QStringLiteral("0"), 17, 1.0);
-  view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, true, {9, 9, 3}, -1);
+  view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, true,
+                              {9, 9, 3}, -1);
   {
     const QSharedPointer<ZuPDFPage> page = document->page(9, true);
     const Layers layers = layersOf(page.data(), Private::PageNumberingKind);
@@ -624,8 +658,10 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
         locked([&] { return FPDFTextObj_GetFontSize(layers.markedObjects.first(), &size); }));
     EXPECT_NEAR(size, 17, 0.01);
   }
-  EXPECT_EQ(layersOf(document->page(3, true).data(), Private::PageNumberingKind).markedObjects.size(), 1);
-  EXPECT_TRUE(layersOf(document->page(4, true).data(), Private::PageNumberingKind).markedObjects.isEmpty());
+  EXPECT_EQ(
+      layersOf(document->page(3, true).data(), Private::PageNumberingKind).markedObjects.size(), 1);
+  EXPECT_TRUE(
+      layersOf(document->page(4, true).data(), Private::PageNumberingKind).markedObjects.isEmpty());
 
   // An image watermark behind the content, then removed alone.
   QImage picture(40, 20, QImage::Format_RGB32);
@@ -636,7 +672,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
   view->interactionManager()->clearSelection();
   settle();
-  auto* watermark = static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
   ASSERT_TRUE(watermark);
   watermark->setArrangement(Private::BehindContent);
   view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
@@ -660,7 +697,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
       return int(a);
     };
     const int start = imageAlpha();
-    QSharedPointer<ZuPDFInteractable> opened = ZuPDFInteractableFactory(view).forTextDocument(watermark, 6);
+    QSharedPointer<ZuPDFInteractable> opened =
+        ZuPDFInteractableFactory(view).forTextDocument(watermark, 6);
     auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
     ASSERT_TRUE(box);
     for (double opacity : {0.5, 0.6, 0.7}) {
@@ -679,7 +717,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     EXPECT_FALSE(writer.findImageObject(page.data(), Private::WatermarkKind));
     EXPECT_TRUE(layersOf(page.data(), Private::WatermarkKind).marked.isEmpty());
     if (i > 0 && i <= 4) {
-      EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Title page hides me"))) << "the header stays";
+      EXPECT_TRUE(pageText(document, i).contains(QStringLiteral("Title page hides me")))
+          << "the header stays";
     }
   }
 }
@@ -690,26 +729,33 @@ TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
   setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
   view->interactionManager()->clearSelection();
   settle();
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false,
+                                          {}, -1));
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   single->goToPage(2, 0, true, false, false);
   settle();
   const QPolygonF corners = [&]() {
-    QSharedPointer<ZuPDFInteractable> box = ZuPDFInteractableFactory(view).forTextDocument(texts()->footer(), 0);
-    return qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(box.data())->placedPolygon(0, QSizeF());
+    QSharedPointer<ZuPDFInteractable> box =
+        ZuPDFInteractableFactory(view).forTextDocument(texts()->footer(), 0);
+    return qobject_cast<ZuPDFHeaderFooterTextEditInteractable*>(box.data())
+        ->placedPolygon(0, QSizeF());
   }();
   settle();
   const QPointF centre = (corners[0] + corners[2]) / 2;
-  EXPECT_TRUE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, centre)) << "the hit test finds the footer";
+  EXPECT_TRUE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, centre))
+      << "the hit test finds the footer";
   EXPECT_FALSE(ZuPDFDocumentWideTextEditInteractable::atPoint(view, 0, QPointF(300, 400)));
   view->setActiveTool(ZuPDFToolId::HandEditor);
   int page = 0;
-  const QPoint at = single->mapPoint(centre, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+  const QPoint at =
+      single->mapPoint(centre, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+          .toPoint();
   ASSERT_TRUE(single->rect().contains(at)) << at.x() << "," << at.y();
   QTest::mouseMove(single, at);
   QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
   settle();
-  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view)) << "the click opens the footer's box";
+  EXPECT_TRUE(selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view))
+      << "the click opens the footer's box";
 }
 
 TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWere) {
@@ -720,7 +766,8 @@ TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWer
   ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
   ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
   settle();
-  ZuPDFHeaderFooterTextEditInteractable* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
   ASSERT_TRUE(box);
   single->repaint();
   settle();
@@ -748,8 +795,10 @@ TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWer
     EXPECT_FALSE(pageText(document, i).contains(QStringLiteral("Never written"))) << i;
   ZuTextDocument stored;
   stored.fromByteArray(texts()->footer()->content(), true, 0);
-  EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written"))) << "the text went back";
-  EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "no undo step for what did not happen";
+  EXPECT_FALSE(stored.toPlainText().contains(QStringLiteral("Never written")))
+      << "the text went back";
+  EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries)
+      << "no undo step for what did not happen";
 }
 
 // The pages panel's thumbnails are drawn again as soon as a header is written on the pages,
@@ -848,7 +897,8 @@ TEST_F(DocumentWideTextWiring, UndoAndRedoOfAFooterWriteEachPageOnce) {
   view->interactionManager()->clearSelection();
   settle();
   setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false,
+                                          {}, -1));
   settle();
   const auto versions = [&]() {
     QVector<quint64> all;
@@ -870,7 +920,8 @@ TEST_F(DocumentWideTextWiring, UndoAndRedoOfAFooterWriteEachPageOnce) {
     QTest::qWait(100);
     settle();
     EXPECT_EQ(versions(), written) << "no page is written again after the step";
-    EXPECT_EQ(pageText(document, 7).contains(QStringLiteral("Page 8 of 20")), QByteArray(step) == "redo");
+    EXPECT_EQ(pageText(document, 7).contains(QStringLiteral("Page 8 of 20")),
+              QByteArray(step) == "redo");
   }
 }
 
@@ -910,9 +961,11 @@ TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndI
       pressed = true;
       QWidget* focus = QApplication::focusWidget();
       const QFileInfo before(QString::fromStdString(path));
-      QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_S, Qt::ControlModifier);
+      QTest::keyClick(focus && focus->window() == top ? focus : top, Qt::Key_S,
+                      Qt::ControlModifier);
       const QFileInfo after(QString::fromStdString(path));
-      savedDuringRun = after.lastModified() != before.lastModified() || after.size() != before.size();
+      savedDuringRun =
+          after.lastModified() != before.lastModified() || after.size() != before.size();
     }
   });
   poll.start(20);
@@ -920,7 +973,10 @@ TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndI
     ZuPDFDocument reopened(QString::fromStdString(path), QString());
     int footed = 0;
     for (int i : {0, kMany / 2, kMany - 1})
-      footed += pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kMany)) ? 1 : 0;
+      footed +=
+          pageText(&reopened, i).contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(kMany))
+              ? 1
+              : 0;
     return footed;
   };
 

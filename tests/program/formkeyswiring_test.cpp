@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "forms/zupdfdocumentviewformfield.h"
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
-#include "forms/zupdfdocumentviewformfield.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -54,10 +54,12 @@ std::string formPages(int p_pages) {
   }
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
-  b.Object(3, "<< /Fields [" + fields + "5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>");
+  b.Object(3, "<< /Fields [" + fields +
+                  "5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>");
   b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Log) /Rect [40 40 390 70] /F 4 "
-              "/P 10 0 R /DA (/Helv 8 Tf 0 g) >>");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Log) /Rect [40 40 390 70] /F 4 "
+           "/P 10 0 R /DA (/Helv 8 Tf 0 g) >>");
   return b.Build();
 }
 
@@ -68,7 +70,8 @@ class FormKeysWiringTest : public programtest::MainWindowTest {
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800), [](ZuSettings* p_settings) {
       // The pages' scripts run unasked; the start in a test leaves the view's settings to it.
       p_settings->setValue(QStringLiteral("security/javascript"), 1);
-      p_settings->setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+      p_settings->setValue(
+          QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
       ZuPDFViewServices::setSettings(p_settings);
     }));
     ASSERT_NO_FATAL_FAILURE(openDocument("form.pdf", formPages(30), 300));
@@ -147,9 +150,10 @@ TEST_F(FormKeysWiringTest, TabAndTypingStillFillTheFieldsIn) {
   QTest::keyClick(single, Qt::Key_Tab);
   EXPECT_EQ(fieldValue(QStringLiteral("F0")).toStdString(), "42");
   int page = 0;
-  const QPoint inField =
-      single->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
-          .toPoint();
+  const QPoint inField = single
+                             ->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage,
+                                        ZuPDFViewCoordSpace::Widget, &page)
+                             .toPoint();
   QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inField);
   QTest::keyClick(single, Qt::Key_End);
   QTest::keyClicks(single, QStringLiteral("7x"));

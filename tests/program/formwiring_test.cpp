@@ -94,7 +94,8 @@ class BoxAnswerer : public QObject {
         auto* box = qobject_cast<ZuMessageBox*>(w);
         if (!box || !box->isVisible())
           continue;
-        QAbstractButton* button = box->button(m_button) ? box->button(m_button) : box->button(ZuMessageBox::Ok);
+        QAbstractButton* button =
+            box->button(m_button) ? box->button(m_button) : box->button(ZuMessageBox::Ok);
         if (!button)
           continue;
         titles.append(box->windowTitle());
@@ -114,8 +115,12 @@ class BoxAnswerer : public QObject {
 };
 
 QJsonObject qpdfJson(const std::string& p_path) {
-  const std::string json = testpdf::RunCapture({"qpdf", "--json", "--json-key=acroform", p_path}, nullptr, false);
-  return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("acroform").toObject();
+  const std::string json =
+      testpdf::RunCapture({"qpdf", "--json", "--json-key=acroform", p_path}, nullptr, false);
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+      .object()
+      .value("acroform")
+      .toObject();
 }
 
 QList<QJsonObject> qpdfFields(const std::string& p_path, const QString& p_fullName) {
@@ -164,7 +169,8 @@ class FormWiringTest : public programtest::MainWindowTest {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1280, 900), [](ZuSettings* p_settings) {
       p_settings->setValue(QStringLiteral("view/render_async"), false);
-      p_settings->setValue(QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+      p_settings->setValue(
+          QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
     }));
   }
 
@@ -189,8 +195,12 @@ class FormWiringTest : public programtest::MainWindowTest {
     return list;
   }
 
-  void send(QEvent::Type p_type, const QPoint& p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  void send(QEvent::Type p_type,
+            const QPoint& p_pos,
+            Qt::MouseButton p_button,
+            Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single, &event);
   }
 
@@ -201,7 +211,8 @@ class FormWiringTest : public programtest::MainWindowTest {
     int page = 0;
     const QPoint from = single->mapPoint(p_rect.topLeft(), S::PdfPage, S::Widget, &page).toPoint();
     page = 0;
-    const QPoint to = single->mapPoint(p_rect.bottomRight(), S::PdfPage, S::Widget, &page).toPoint();
+    const QPoint to =
+        single->mapPoint(p_rect.bottomRight(), S::PdfPage, S::Widget, &page).toPoint();
     send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step)
@@ -236,7 +247,8 @@ class FormWiringTest : public programtest::MainWindowTest {
 
   std::string save(const char* p_name) {
     const std::string saved = dir.File(p_name);
-    EXPECT_EQ(view->pdfDocument()->save(QString::fromStdString(saved), 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(view->pdfDocument()->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
+              0);
     return saved;
   }
 
@@ -249,11 +261,17 @@ constexpr const char* kForeignAppearance = "0 0 1 rg 0 0 200 20 re f";
 
 std::string foreignTextField(const std::string& p_extra) {
   testpdf::Builder builder;
-  builder.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
+  builder
+      .Object(
+          1,
+          "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 10 Tf 0 g) >> >>")
       .Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
       .Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>")
-      .Object(4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
-                 "/F 4 /DA (/Helv 10 Tf 0 g) " + p_extra + "/AP << /N 5 0 R >> >>")
+      .Object(
+          4,
+          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Foreign) /Rect [72 700 272 720] /P 3 0 R "
+          "/F 4 /DA (/Helv 10 Tf 0 g) " +
+              p_extra + "/AP << /N 5 0 R >> >>")
       .Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 200 20]", kForeignAppearance);
   return builder.Build();
 }
@@ -268,7 +286,8 @@ TEST(FormFieldChangeRecorderTest, StreamLayoutMergingAndRoundTrip) {
   const QByteArray bytes = rect.toByteArray();
   ASSERT_EQ(bytes.size(), 8 + 64);
   EXPECT_EQ(bytes.left(8), QByteArray::fromHex("0000000100000003"));
-  EXPECT_EQ(bytes.mid(8, 8), QByteArray::fromHex("3ff0000000000000")) << "1.0 as a big-endian double";
+  EXPECT_EQ(bytes.mid(8, 8), QByteArray::fromHex("3ff0000000000000"))
+      << "1.0 as a big-endian double";
 
   Recorder flags(nullptr, nullptr);
   flags.recordFieldFlag(1, false, true, true);
@@ -285,10 +304,13 @@ TEST(FormFieldChangeRecorderTest, StreamLayoutMergingAndRoundTrip) {
   EXPECT_FALSE(names.hasRecords());
   names.recordAlternateName(false, QString(), true, QString(QLatin1String("")));
   names.recordMappingName(true, QStringLiteral("Alt"), true, QStringLiteral("Neu \u00e4"));
-  names.recordUIStyle(0, 1, true, true, QStringLiteral("On"), false, QString(), true, QString(QLatin1String("")));
-  names.recordChoiceEntries({H::ChoiceEntry(true, false, QStringLiteral("One"), QStringLiteral("1"))},
-                            {H::ChoiceEntry(false, true, QStringLiteral("Two"), QString())}, true, true, false);
-  names.recordGroupName(QStringLiteral("G1"), QStringLiteral("G2"), true, QStringLiteral("A"), QStringLiteral("A1"));
+  names.recordUIStyle(0, 1, true, true, QStringLiteral("On"), false, QString(), true,
+                      QString(QLatin1String("")));
+  names.recordChoiceEntries(
+      {H::ChoiceEntry(true, false, QStringLiteral("One"), QStringLiteral("1"))},
+      {H::ChoiceEntry(false, true, QStringLiteral("Two"), QString())}, true, true, false);
+  names.recordGroupName(QStringLiteral("G1"), QStringLiteral("G2"), true, QStringLiteral("A"),
+                        QStringLiteral("A1"));
   names.recordCaption(2, false, QString(), true, QStringLiteral("Down"));
   names.recordTriggerScript(15, QString(), QStringLiteral("event.value = 1;"));
   names.recordFontSize(0, 12.5f);
@@ -320,7 +342,8 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   const int steps = history();
   props->applyButton()->click();
   ASSERT_EQ(history(), steps + 1);
-  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::FieldFlags, Recorder::UIStyle})) << "both flags merge into one";
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::FieldFlags, Recorder::UIStyle}))
+      << "both flags merge into one";
   EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(text); }), 0);
   EXPECT_FALSE(props->applyButton()->isEnabled());
   view->undo();
@@ -354,7 +377,8 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
   props->captionEdit(0)->setText(QStringLiteral("Yes!"));
   props->applyButton()->click();
   // The text properties come with the modern look: the alignment is written with it.
-  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::UIStyle, Recorder::Alignment, Recorder::CaptionNormal}));
+  EXPECT_EQ(lastCodes(),
+            (QList<int>{Recorder::UIStyle, Recorder::Alignment, Recorder::CaptionNormal}));
   EXPECT_EQ(locked([&] { return H::buttonCaption(check, 0); }), QStringLiteral("Yes!"));
   view->undo();
   EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(check); }), 0);
@@ -390,7 +414,8 @@ TEST_F(FormWiringTest, LookCheckShapeAndCaptionsAreRecordedPerPropertyUndoneSave
     if (field.toObject().value("fieldtype").toString() == QLatin1String("/Tx"))
       flagged = (field.toObject().value("fieldflags").toInt() & 3) == 3;
   EXPECT_TRUE(flagged) << "read-only and required in qpdf's view";
-  const QString object = QString::fromStdString(testpdf::RunCapture({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, nullptr, false));
+  const QString object = QString::fromStdString(testpdf::RunCapture(
+      {"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, nullptr, false));
   EXPECT_TRUE(object.contains(QLatin1String("/CA (Yes!)"))) << "the caption in the file";
 }
 
@@ -415,7 +440,8 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
     props->optionNameEdit()->setText(QStringLiteral("Off"));
     EXPECT_FALSE(props->apply());
     EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Error")});
-    EXPECT_TRUE(answerer.texts.contains(QStringLiteral("The option name \"Off\" is reserved and can not be used.")));
+    EXPECT_TRUE(answerer.texts.contains(
+        QStringLiteral("The option name \"Off\" is reserved and can not be used.")));
     EXPECT_EQ(history(), steps);
     props->onRevertClicked();
     EXPECT_EQ(props->optionNameEdit()->text(),
@@ -454,7 +480,8 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   props->selectionBox()->setCurrentIndex(2);
   props->defaultBox()->setCurrentIndex(1);
   props->applyButton()->click();
-  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::RadioButtonFlags, Recorder::CurrentOption, Recorder::DefaultOption}));
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::RadioButtonFlags, Recorder::CurrentOption,
+                                     Recorder::DefaultOption}));
   locked([&] { return FPDFField_GetNoToggleToOff(first, &noToggle); });
   locked([&] { return FPDFField_GetRadiosInUnison(first, &unison); });
   EXPECT_TRUE(noToggle && unison);
@@ -476,7 +503,8 @@ TEST_F(FormWiringTest, RadioButtonsGroupByNameWithFlagsOptionsAndExportNames) {
   props->showField(first, 0);
   const QString optionName = props->optionNameEdit()->text();
   props->exportNameCheck()->click();
-  EXPECT_EQ(props->exportNameEdit()->text(), optionName) << "the option name moves to the export line";
+  EXPECT_EQ(props->exportNameEdit()->text(), optionName)
+      << "the option name moves to the export line";
   EXPECT_TRUE(props->exportNameEdit()->isEnabled());
   props->exportNameEdit()->setText(QStringLiteral("Visa"));
   props->applyButton()->click();
@@ -521,11 +549,11 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereIsRedrawnOnlyAfterTheQuestion) {
   props->showField(field, 0);
   ASSERT_EQ(props->holder()->widget, field);
   EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }));
-  const QString question =
-      QStringLiteral("The changes you made require a regeneration of the field's appearance, but the field was "
-                     "created in another application. Regenerating will change the look of the field matching the "
-                     "style of this application.\n(Changing the look can't be undone.)\n\nDo you agree to convert "
-                     "the look of the field?");
+  const QString question = QStringLiteral(
+      "The changes you made require a regeneration of the field's appearance, but the field was "
+      "created in another application. Regenerating will change the look of the field matching the "
+      "style of this application.\n(Changing the look can't be undone.)\n\nDo you agree to convert "
+      "the look of the field?");
   {
     BoxAnswerer answerer(ZuMessageBox::No);
     control<QComboBox>("textHAlignComboBox")->setCurrentIndex(2);
@@ -580,7 +608,8 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   ASSERT_EQ(locked([&] { return H::groupKids(first); }).size(), 2);
   const QString groupName = locked([&] { return H::partialName(first); });
 
-  auto* fields = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  auto* fields =
+      qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(fields);
   fields->rebuild();
   QTreeWidget* tree = fields->treeWidget();
@@ -616,7 +645,8 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   EXPECT_EQ(qpdfFields(saved, QStringLiteral("Payment")).size(), 2);
 
   // The selection with its reference column and legend.
-  ZuPDFAcroFormFieldSelectionWidget selector(nullptr, handle(), 1, QString(), QString(), QString(), true, true);
+  ZuPDFAcroFormFieldSelectionWidget selector(nullptr, handle(), 1, QString(), QString(), QString(),
+                                             true, true);
   QTreeWidget* choices = selector.tree();
   EXPECT_FALSE(choices->isColumnHidden(1));
   EXPECT_EQ(choices->headerItem()->text(1), QStringLiteral("R"));
@@ -641,7 +671,8 @@ TEST_F(FormWiringTest, TheFormAndAGroupHaveTheirOwnPagesAndTheSelectionKnowsRefe
   EXPECT_EQ(selector.referenceBox(payment)->checkState(), Qt::PartiallyChecked);
   chosen = selector.selection();
   // The choice shown again in a fresh widget reads back the same.
-  ZuPDFAcroFormFieldSelectionWidget again(nullptr, handle(), 1, QString(), QString(), QString(), true, false);
+  ZuPDFAcroFormFieldSelectionWidget again(nullptr, handle(), 1, QString(), QString(), QString(),
+                                          true, false);
   again.setSelection(chosen);
   const ZuPDFAcroFormFieldSelection shown = again.selection();
   EXPECT_EQ(shown.widgets, chosen.widgets);
@@ -668,8 +699,9 @@ TEST_F(FormWiringTest, PendingEditsAreOfferedOnLeavingAndRecordingCanBeOff) {
     BoxAnswerer answerer(ZuMessageBox::Yes);
     props->showField(second, 0);
     EXPECT_EQ(answerer.titles, QStringList{QStringLiteral("Question")});
-    EXPECT_TRUE(answerer.texts.contains(QStringLiteral(
-        "A form field has been modified, but the changes were not applied yet.\n\nDo you want to apply the changes now?")));
+    EXPECT_TRUE(answerer.texts.contains(
+        QStringLiteral("A form field has been modified, but the changes were not applied "
+                       "yet.\n\nDo you want to apply the changes now?")));
   }
   EXPECT_EQ(props->holder()->widget, second);
   EXPECT_EQ(flag(first, 1), 1) << "Yes applied the edit";
@@ -703,7 +735,8 @@ TEST_F(FormWiringTest, TypedFontSizesAreReadAsTheEditorShowsThem) {
     const char* typed;
     float written;
   };
-  const Case cases[] = {{"12,5", 12.5f}, {"250", 100.0f}, {"0", 0.0f}, {"14", 14.0f}, {"Automatic", 0.0f}};
+  const Case cases[] = {
+      {"12,5", 12.5f}, {"250", 100.0f}, {"0", 0.0f}, {"14", 14.0f}, {"Automatic", 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const float before = locked([&] { return FPDFField_GetFontSize(handle(), text); });
@@ -733,8 +766,10 @@ namespace {
 QJsonObject qpdfObject(const std::string& p_path, const QString& p_ref) {
   const QString number = p_ref.section(QLatin1Char(' '), 0, 0);
   const std::string json = testpdf::RunCapture(
-      {"qpdf", "--json", "--json-key=qpdf", "--json-object=" + number.toStdString(), p_path}, nullptr, false);
-  const QJsonArray parts = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("qpdf").toArray();
+      {"qpdf", "--json", "--json-key=qpdf", "--json-object=" + number.toStdString(), p_path},
+      nullptr, false);
+  const QJsonArray parts =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("qpdf").toArray();
   for (const QJsonValue& part : parts) {
     const QJsonValue object = part.toObject().value(QStringLiteral("obj:") + p_ref);
     if (object.isObject())
@@ -841,7 +876,8 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   EXPECT_EQ(props->unit(), 2) << "millimetres from the settings";
   FS_RECTF drawn{};
   ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &drawn); }));
-  const double inPt[4] = {drawn.left, 792 - drawn.top, drawn.right - drawn.left, drawn.top - drawn.bottom};
+  const double inPt[4] = {drawn.left, 792 - drawn.top, drawn.right - drawn.left,
+                          drawn.top - drawn.bottom};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(props->unitBox(i)->currentText(), QStringLiteral("mm"));
     EXPECT_NEAR(props->rectBox(i)->value(), inPt[i] * 25.4 / 72, 0.001) << i;
@@ -881,7 +917,8 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   EXPECT_FALSE(props->applyButton()->isEnabled());
 
   view->undo();
-  EXPECT_EQ(rectOf(text), QRectF(QPointF(drawn.left, drawn.bottom), QPointF(drawn.right, drawn.top)));
+  EXPECT_EQ(rectOf(text),
+            QRectF(QPointF(drawn.left, drawn.bottom), QPointF(drawn.right, drawn.top)));
   EXPECT_EQ(locked([&] { return FPDFField_GetRotation(text); }), 0);
   EXPECT_NEAR(props->rectBox(0)->value(), inPt[0], 0.01) << "the boxes follow the undo";
   EXPECT_EQ(props->rotationBox()->currentIndex(), 0);
@@ -895,8 +932,8 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   props->showField(text, 0);
   control<QCheckBox>("ffRequiredCheckBox")->setChecked(true);
   {
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1), ZuReportChangeChanged,
-                          ZuReportCategoryFormField);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
+                          ZuReportChangeChanged, ZuReportCategoryFormField);
     {
       const ZuEngineLock lock;
       const FS_RECTF shifted{110, 792 - 150, 290, 792 - 180};
@@ -942,14 +979,16 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   const QJsonObject widget = qpdfObject(saved, ref);
   const QJsonArray rect = widget.value("/Rect").toArray();
   ASSERT_EQ(rect.size(), 4) << QJsonDocument(widget).toJson().toStdString();
-  EXPECT_EQ(QRectF(QPointF(rect[0].toDouble(), rect[1].toDouble()), QPointF(rect[2].toDouble(), rect[3].toDouble())),
+  EXPECT_EQ(QRectF(QPointF(rect[0].toDouble(), rect[1].toDouble()),
+                   QPointF(rect[2].toDouble(), rect[3].toDouble())),
             moved);
   EXPECT_EQ(widget.value("/MK").toObject().value("/R").toInt(), 90);
 
   // Poppler and the engine draw the field at the same place, inside its new rectangle.
   const QString png = QString::fromStdString(dir.File("moved"));
   int code = -1;
-  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
+  testpdf::RunCapture(
+      {"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
   ASSERT_EQ(code, 0);
   const QImage poppler(png + QStringLiteral("-1.png"));
   ASSERT_FALSE(poppler.isNull());
@@ -961,13 +1000,15 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
   const QRect ourArea = inkedArea(ours, expected.adjusted(-40, -40, 40, 40));
   ASSERT_FALSE(ourArea.isEmpty());
   ASSERT_FALSE(popplerArea.isEmpty());
-  EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(ourArea)) << ourArea.x() << "," << ourArea.y() << " "
-                                                                 << ourArea.width() << "x" << ourArea.height();
+  EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(ourArea))
+      << ourArea.x() << "," << ourArea.y() << " " << ourArea.width() << "x" << ourArea.height();
   EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(popplerArea))
-      << popplerArea.x() << "," << popplerArea.y() << " " << popplerArea.width() << "x" << popplerArea.height();
+      << popplerArea.x() << "," << popplerArea.y() << " " << popplerArea.width() << "x"
+      << popplerArea.height();
   for (int edge = 0; edge < 4; ++edge) {
     const int a[4] = {ourArea.left(), ourArea.top(), ourArea.right(), ourArea.bottom()};
-    const int b[4] = {popplerArea.left(), popplerArea.top(), popplerArea.right(), popplerArea.bottom()};
+    const int b[4] = {popplerArea.left(), popplerArea.top(), popplerArea.right(),
+                      popplerArea.bottom()};
     EXPECT_NEAR(a[edge], b[edge], 3) << "edge " << edge;
   }
 }
@@ -984,7 +1025,8 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
   EXPECT_TRUE(value->isReadOnly() && byDefault->isReadOnly());
   EXPECT_EQ(control<QPushButton>("tfTextEditButton")->text(), QStringLiteral("..."));
   EXPECT_EQ(control<QPushButton>("tfTextEditButton")->toolTip(), QStringLiteral("Edit text ..."));
-  EXPECT_EQ(control<QPushButton>("tfDefaultTextEditButton")->toolTip(), QStringLiteral("Edit default text ..."));
+  EXPECT_EQ(control<QPushButton>("tfDefaultTextEditButton")->toolTip(),
+            QStringLiteral("Edit default text ..."));
 
   control<QCheckBox>("textMultilineCheckBox")->setChecked(true);
   {
@@ -1006,7 +1048,8 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
   int steps = history();
   props->applyButton()->click();
   ASSERT_EQ(history(), steps + 1);
-  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TextValue, Recorder::TextDefaultValue, Recorder::FieldTextFlags}));
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::TextValue, Recorder::TextDefaultValue,
+                                     Recorder::FieldTextFlags}));
   EXPECT_EQ(locked([&] { return H::textValue(text); }),
             QStringLiteral("First line\nSecond\nThird"));
   EXPECT_EQ(locked([&] { return H::textDefaultValue(text); }), QStringLiteral("Default one"));
@@ -1053,8 +1096,9 @@ TEST_F(FormWiringTest, TextValuesAreEditedInTheirDialogsAndAPasswordIsNeverKept)
     ASSERT_TRUE(answerer.answered);
     EXPECT_TRUE(answerer.password);
     EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Warning")});
-    EXPECT_TRUE(boxes.texts.contains(
-        QStringLiteral("For security reason the password is never stored in the PDF and is therefore discarded.")));
+    EXPECT_TRUE(
+        boxes.texts.contains(QStringLiteral("For security reason the password is never stored in "
+                                            "the PDF and is therefore discarded.")));
   }
   EXPECT_TRUE(value->text().isEmpty());
   steps = history();
@@ -1131,17 +1175,20 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   const QList<QImage> plain = engineFaces(document, button);
   ASSERT_EQ(plain.size(), 3);
 
-  const QString captions[3] = {QStringLiteral("Send"), QStringLiteral("Go on"), QStringLiteral("Sent")};
+  const QString captions[3] = {QStringLiteral("Send"), QStringLiteral("Go on"),
+                               QStringLiteral("Sent")};
   for (int state = 0; state < 3; ++state) {
     props->captionCheck(state)->setChecked(true);
     EXPECT_TRUE(props->captionEdit(state)->isEnabled());
     props->captionEdit(state)->setText(captions[state]);
   }
-  EXPECT_EQ(props->captionEdit(1)->toolTip(), QStringLiteral("The label or caption of the button if the mouse is over it."));
+  EXPECT_EQ(props->captionEdit(1)->toolTip(),
+            QStringLiteral("The label or caption of the button if the mouse is over it."));
   int steps = history();
   props->applyButton()->click();
   ASSERT_EQ(history(), steps + 1);
-  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionNormal, Recorder::CaptionRollover, Recorder::CaptionDown}));
+  EXPECT_EQ(lastCodes(), (QList<int>{Recorder::CaptionNormal, Recorder::CaptionRollover,
+                                     Recorder::CaptionDown}));
   for (int state = 0; state < 3; ++state) {
     EXPECT_TRUE(locked([&] { return FPDFField_HasCaption(button, state); }));
     EXPECT_EQ(locked([&] { return H::buttonCaption(button, state); }), captions[state]);
@@ -1176,7 +1223,8 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   // The engine's own look draws the three captions too.
   props->showField(button, 0);
   props->lookBox()->setCurrentIndex(0);
-  EXPECT_FALSE(props->captionsBox()->isHidden()) << "push buttons keep their captions in either look";
+  EXPECT_FALSE(props->captionsBox()->isHidden())
+      << "push buttons keep their captions in either look";
   props->applyButton()->click();
   EXPECT_EQ(locked([&] { return FPDFField_GetUIStyle(button); }), 0);
   for (int state = 0; state < 3; ++state)
@@ -1207,16 +1255,19 @@ TEST_F(FormWiringTest, PushButtonHoveredAndPressedCaptionsAreKeptAndDrawnInEithe
   EXPECT_EQ(mk.value("/CA").toString(), QStringLiteral("u:Send"));
   EXPECT_EQ(mk.value("/RC").toString(), QStringLiteral("u:Go on"));
   EXPECT_EQ(mk.value("/AC").toString(), QStringLiteral("u:Sent"));
-  EXPECT_EQ(widget.value("/H").toString(), QStringLiteral("/P")) << "readers show the faces on push";
+  EXPECT_EQ(widget.value("/H").toString(), QStringLiteral("/P"))
+      << "readers show the faces on push";
   const QJsonObject ap = widget.value("/AP").toObject();
   for (const char* key : {"/N", "/R", "/D"})
-    EXPECT_TRUE(ap.contains(QLatin1String(key))) << key << " " << QJsonDocument(ap).toJson().toStdString();
+    EXPECT_TRUE(ap.contains(QLatin1String(key)))
+        << key << " " << QJsonDocument(ap).toJson().toStdString();
 }
 
 // A field whose appearance another program made: moving and resizing it through the boxes
 // keeps that appearance and asks nothing, and every reader draws it in its new place; turning
 // it needs a new appearance, which is asked for first.
-TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOnlyAfterTheQuestion) {
+TEST_F(FormWiringTest,
+       AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOnlyAfterTheQuestion) {
   const std::string ap = kForeignAppearance;
   ZuPDFViewServices::settings()->setValue(QStringLiteral("measure/unit"), 4);
   open(foreignTextField(""));
@@ -1236,8 +1287,9 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
   }
   EXPECT_EQ(lastCodes(), (QList<int>{Recorder::Rect}));
   EXPECT_FALSE(locked([&] { return FPDFField_HasGeneratedAP(handle(), field); }));
-  EXPECT_EQ(ZuPDFAnnotationHelper::appearanceStreamText(reinterpret_cast<FPDF_ZU_ANNOTATION>(field), 0),
-            QString::fromStdString(ap));
+  EXPECT_EQ(
+      ZuPDFAnnotationHelper::appearanceStreamText(reinterpret_cast<FPDF_ZU_ANNOTATION>(field), 0),
+      QString::fromStdString(ap));
   FS_RECTF rect{};
   locked([&] { return FPDFField_GetRect(field, &rect); });
   EXPECT_EQ(QRectF(QPointF(rect.left, rect.bottom), QPointF(rect.right, rect.top)),
@@ -1258,7 +1310,8 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
   EXPECT_TRUE(qpdfClean(saved));
   const QString png = QString::fromStdString(dir.File("foreign"));
   int code = -1;
-  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
+  testpdf::RunCapture(
+      {"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", saved, png.toStdString()}, &code);
   ASSERT_EQ(code, 0);
   const QImage poppler(png + QStringLiteral("-1.png"));
   const QImage ours = engineRendering(saved);
@@ -1270,7 +1323,8 @@ TEST_F(FormWiringTest, AFieldMadeElsewhereMovesWithItsOwnAppearanceAndIsTurnedOn
     EXPECT_LE(std::abs(area.left() - expected.left()), 1) << area.x() << "," << area.y();
     EXPECT_LE(std::abs(area.top() - expected.top()), 1) << area.x() << "," << area.y();
     EXPECT_LE(std::abs(area.width() - expected.width()), 2) << area.width() << "x" << area.height();
-    EXPECT_LE(std::abs(area.height() - expected.height()), 2) << area.width() << "x" << area.height();
+    EXPECT_LE(std::abs(area.height() - expected.height()), 2)
+        << area.width() << "x" << area.height();
     EXPECT_EQ(QColor(image->pixel(expected.center())), QColor(Qt::blue));
   }
 
@@ -1308,7 +1362,8 @@ TEST_F(FormWiringTest, PositionBoxesFollowThePageAsShownOnATurnedPage) {
   ASSERT_TRUE(locked([&] { return FPDFField_GetRect(text, &before); }));
   const double width = before.right - before.left, height = before.top - before.bottom;
   ASSERT_LT(width * 2, height) << width << "x" << height;
-  EXPECT_NEAR(props->rectBox(2)->value(), height, 0.01) << "the file's height runs across the shown page";
+  EXPECT_NEAR(props->rectBox(2)->value(), height, 0.01)
+      << "the file's height runs across the shown page";
   EXPECT_NEAR(props->rectBox(3)->value(), width, 0.01);
   props->rectBox(0)->setValue(props->rectBox(0)->value() + 10);
   props->applyButton()->click();
@@ -2439,7 +2494,8 @@ TEST_F(FormWiringTest, AScriptMadeInTheActionsEditorIsUndoneWithItsApply) {
 TEST_F(FormWiringTest, TheFormFieldsPanelFollowsFieldsMadeRenamedAndDeletedElsewhere) {
   open(testpdf::SimpleDocument(1));
   view->leftSideMenu()->setTabOpen(QStringLiteral("acroform"), true);
-  auto* panel = qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
+  auto* panel =
+      qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(panel);
   QTest::qWait(20);
   QTreeWidget* tree = panel->treeWidget();

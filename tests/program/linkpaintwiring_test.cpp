@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/zumainwidget.h"
-#include "model/zupdfformenvironment.h"
-#include "mainwindow/zumainwidgetservices.h"
 #include "appcommands/zuappcommandservices.h"
+#include "mainwindow/zumainwidget.h"
+#include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "program/zumainwidgetadapter.h"
@@ -79,10 +79,12 @@ std::string linkedDocument() {
   for (int i = 0; i < 30; ++i) {
     const int y = 740 - 22 * i;
     const int target = 20 + 2 * (i % 3);
-    content += Line(60, y, "Entry number " + std::to_string(i + 1) + " of the table ........ " +
-                               std::to_string((target - 20) / 2 + 2));
-    b.Object(100 + i, "<< /Type /Annot /Subtype /Link /Rect [56 " + std::to_string(y - 4) + " 556 " +
-                          std::to_string(y + 14) + "] /Dest [" + std::to_string(target) + " 0 R /XYZ 0 792 0] >>");
+    content += Line(60, y,
+                    "Entry number " + std::to_string(i + 1) + " of the table ........ " +
+                        std::to_string((target - 20) / 2 + 2));
+    b.Object(100 + i, "<< /Type /Annot /Subtype /Link /Rect [56 " + std::to_string(y - 4) +
+                          " 556 " + std::to_string(y + 14) + "] /Dest [" + std::to_string(target) +
+                          " 0 R /XYZ 0 792 0] >>");
     annots += std::to_string(100 + i) + " 0 R ";
   }
   b.Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R" + resources +
@@ -96,7 +98,8 @@ std::string linkedDocument() {
   return b.Build();
 }
 
-// Share of the pixels of |p_a| and |p_b| (same size) that differ by more than |p_tolerance| in a channel.
+// Share of the pixels of |p_a| and |p_b| (same size) that differ by more than |p_tolerance| in a
+// channel.
 double differingShare(const QImage& p_a, const QImage& p_b, int p_tolerance) {
   const QImage a = p_a.convertToFormat(QImage::Format_RGB32);
   const QImage b = p_b.convertToFormat(QImage::Format_RGB32);
@@ -105,7 +108,8 @@ double differingShare(const QImage& p_a, const QImage& p_b, int p_tolerance) {
     const QRgb* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     const QRgb* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
     for (int x = 0; x < a.width(); ++x) {
-      if (qAbs(qRed(lineA[x]) - qRed(lineB[x])) > p_tolerance || qAbs(qGreen(lineA[x]) - qGreen(lineB[x])) > p_tolerance ||
+      if (qAbs(qRed(lineA[x]) - qRed(lineB[x])) > p_tolerance ||
+          qAbs(qGreen(lineA[x]) - qGreen(lineB[x])) > p_tolerance ||
           qAbs(qBlue(lineA[x]) - qBlue(lineB[x])) > p_tolerance)
         ++differing;
     }
@@ -149,10 +153,13 @@ TEST_F(LinkPaintWiringTest, PointerOnALinkDuringTheFirstRenderStillPaintsTheWhol
     // What the form environment does when the engine reports the link under the pointer as
     // entered: that link's strip is drawn again, as content that changed.
     int corner = 0;
-    const QPointF linkTopLeft = single->mapPoint(QPointF(56, 740 - 22 * 6 + 14), S::PdfPage, S::Widget, &corner);
+    const QPointF linkTopLeft =
+        single->mapPoint(QPointF(56, 740 - 22 * 6 + 14), S::PdfPage, S::Widget, &corner);
     corner = 0;
-    const QPointF linkBottomRight = single->mapPoint(QPointF(556, 740 - 22 * 6 - 4), S::PdfPage, S::Widget, &corner);
-    const QList<QRectF> strip{QRectF(linkTopLeft, linkBottomRight).normalized().adjusted(-2, -2, 2, 2)};
+    const QPointF linkBottomRight =
+        single->mapPoint(QPointF(556, 740 - 22 * 6 - 4), S::PdfPage, S::Widget, &corner);
+    const QList<QRectF> strip{
+        QRectF(linkTopLeft, linkBottomRight).normalized().adjusted(-2, -2, 2, 2)};
     single->updateView(true, true, &strip);
     single->repaint();
   }
@@ -176,8 +183,8 @@ TEST_F(LinkPaintWiringTest, PointerOnALinkDuringTheFirstRenderStillPaintsTheWhol
   QImage reference;
   {
     const ZuEngineLock engine;
-    reference = document->page(0, true)->render(scale, single->viewRotation(), &part, true, false, false,
-                                                document->formField());
+    reference = document->page(0, true)->render(scale, single->viewRotation(), &part, true, false,
+                                                false, document->formField());
   }
   ASSERT_FALSE(reference.isNull());
   const QImage painted = single->grab(shown).toImage().scaled(reference.size());

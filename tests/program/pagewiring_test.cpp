@@ -126,7 +126,8 @@ class PageWiring : public programtest::MainWindowTest {
 
   // The pages panel in its edit mode, as the user opens it.
   ZuPDFPagesSideMenu* pagesPanel() {
-    auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+    auto* panel =
+        qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
     if (!panel)
       panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(true, QStringLiteral("pages")));
     if (!panel)

@@ -322,7 +322,8 @@ TEST_F(ProgramWiringTest, ShortcutKeysDoNotReachTheFocusedLineEdit) {
   ribbon->activateTab(QStringLiteral("start"));
   QLineEdit* search = nullptr;
   for (QLineEdit* edit : mainWidget->ribbonArea()->findChildren<QLineEdit*>()) {
-    if (edit->isVisible() && edit->objectName().contains(QStringLiteral("search"), Qt::CaseInsensitive))
+    if (edit->isVisible() &&
+        edit->objectName().contains(QStringLiteral("search"), Qt::CaseInsensitive))
       search = edit;
   }
   if (!search) {
@@ -386,12 +387,24 @@ TEST_F(ProgramWiringTest, ShortcutCandidates) {
       {Qt::Key_1, Qt::ControlModifier, 0, {"Ctrl+1"}},
       {Qt::Key_Left, Qt::AltModifier, 0, {"Alt+Left"}},
       {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 's', {"Ctrl+Shift+S"}},
-      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '1', {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Exclam,
+       Qt::ControlModifier | Qt::ShiftModifier,
+       '1',
+       {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
       // A US layout under X, which reports the shifted character as the native key too:
       // "+" is Shift and "=", "_" is Shift and "-".
-      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, '+', {"Ctrl++", "Ctrl+Shift++", "Ctrl+Shift+="}},
-      {Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, '_', {"Ctrl+_", "Ctrl+Shift+_", "Ctrl+Shift+-"}},
-      {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, '!', {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
+      {Qt::Key_Plus,
+       Qt::ControlModifier | Qt::ShiftModifier,
+       '+',
+       {"Ctrl++", "Ctrl+Shift++", "Ctrl+Shift+="}},
+      {Qt::Key_Underscore,
+       Qt::ControlModifier | Qt::ShiftModifier,
+       '_',
+       {"Ctrl+_", "Ctrl+Shift+_", "Ctrl+Shift+-"}},
+      {Qt::Key_Exclam,
+       Qt::ControlModifier | Qt::ShiftModifier,
+       '!',
+       {"Ctrl+!", "Ctrl+Shift+!", "Ctrl+Shift+1"}},
       {Qt::Key_Equal, Qt::ControlModifier, '=', {"Ctrl+=", "Ctrl++"}},
       // A key event without a native key (made by a program): the key with its modifiers.
       {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 0, {"Ctrl+Shift++"}},
@@ -433,7 +446,8 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
     for (const Case& c : cases) {
       for (int id : c.ids) {
         const bool exportNeedsDocument = id >= 1400 && id <= 1405 && !withDocument;
-        EXPECT_EQ(mainWidget->commandManager()->isCommandEnabled(id), c.present && !exportNeedsDocument)
+        EXPECT_EQ(mainWidget->commandManager()->isCommandEnabled(id),
+                  c.present && !exportNeedsDocument)
             << id << (withDocument ? " with" : " without") << " a document";
       }
     }
@@ -601,7 +615,8 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
     ASSERT_EQ(ribbon->currentTab(), tab);
     ZuRibbonTab* reference = atOnce.ribbonMenu()->tab(tab->objectName());
     ASSERT_NE(reference, nullptr);
-    ASSERT_EQ(tab->categories().size(), reference->categories().size()) << tab->objectName().toStdString();
+    ASSERT_EQ(tab->categories().size(), reference->categories().size())
+        << tab->objectName().toStdString();
     for (int i = 0; i < tab->categories().size(); ++i) {
       ZuRibbonCategory* category = tab->categories()[i];
       EXPECT_EQ(items(category), items(reference->categories()[i]))
@@ -619,11 +634,13 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
       if (!action || button->metaObject() != &ZuRibbonToolButton::staticMetaObject)
         continue;
       const ZuCommand* command = root->findCommandFromRoot(action->commandId());
-      const std::string where = tab->objectName().toStdString() + " " + std::to_string(action->commandId());
+      const std::string where =
+          tab->objectName().toStdString() + " " + std::to_string(action->commandId());
       EXPECT_EQ(action->parent(), button) << where;
       EXPECT_FALSE(button->isHidden()) << where;
       EXPECT_EQ(action->isEnabled(), command && command->isEnabled()) << where;
-      EXPECT_EQ(button->isEnabled(), action->isEnabled() && button->parentWidget()->isEnabled()) << where;
+      EXPECT_EQ(button->isEnabled(), action->isEnabled() && button->parentWidget()->isEnabled())
+          << where;
       if (action->isCheckable() && command) {
         EXPECT_EQ(button->isChecked(), command->isChecked()) << where;
         checkedButtons += button->isChecked() ? 1 : 0;

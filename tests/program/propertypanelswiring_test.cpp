@@ -113,7 +113,8 @@ class PropertyPanelsWiring : public programtest::MainWindowTest {
   }
 
   QString firstTitle(ZuPDFBookmarksSideMenu* p_panel) {
-    return p_panel->model()->rowCount() ? p_panel->model()->index(0, 0).data().toString() : QString();
+    return p_panel->model()->rowCount() ? p_panel->model()->index(0, 0).data().toString()
+                                        : QString();
   }
 };
 
@@ -122,12 +123,14 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   // The bookmarks tab of the left side menu opened as a click on it does.
   view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
   QTest::qWait(50);
-  auto* panel = qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
+  auto* panel =
+      qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
   ASSERT_TRUE(panel);
   for (int i = 0; i < 50 && !panel->isLoaded(); ++i)
     QTest::qWait(20);
   ASSERT_EQ(firstTitle(panel), QStringLiteral("One"));
-  panel->treeView()->selectionModel()->select(panel->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  panel->treeView()->selectionModel()->select(panel->model()->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect);
   QAction* properties = panel->action(QStringLiteral("properties"));
   ASSERT_TRUE(properties);
   ASSERT_TRUE(properties->isEnabled());

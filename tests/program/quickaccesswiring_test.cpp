@@ -120,8 +120,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QTest::qWait(20);
   EXPECT_DOUBLE_EQ(published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble(), 6.0);
   // The rubber's width entry shows the command's width too.
-  auto* rubberWidth =
-      menuEntry<ZuCommentStrokeWidthCommandAction>(panel->tiles().at(5)->menu());
+  auto* rubberWidth = menuEntry<ZuCommentStrokeWidthCommandAction>(panel->tiles().at(5)->menu());
   ASSERT_TRUE(rubberWidth);
   EXPECT_EQ(rubberWidth->widthBox()->lineEdit()->text(), QStringLiteral("6 pt"));
 }

@@ -57,13 +57,16 @@ class SignWiring : public programtest::MainWindowTest {
       QTest::qWait(20);
     ASSERT_TRUE(document->page(0, false));
     // The user's sign template, kept in a folder of the test's own.
-    signs = std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
+    signs =
+        std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
     auto* drawn = new ZuPDFVectorSignTemplate();
     drawn->setName(QStringLiteral("Initials"));
     drawn->setSize(QSizeF(210, 100));
     drawn->setStrokeWidth(3);
     drawn->setColor(QColor(0, 0, 160));
-    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{110, 80}, {160, 20}, {200, 80}}, {{20, 50}, {190, 50}}});
+    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}},
+                       {{110, 80}, {160, 20}, {200, 80}},
+                       {{20, 50}, {190, 50}}});
     ASSERT_TRUE(signs->addTemplate(drawn));
   }
 
@@ -77,14 +80,16 @@ class SignWiring : public programtest::MainWindowTest {
     return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
   }
 
-  void drag(const QPointF& p_from, const QPointF& p_to, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
+  void drag(const QPointF& p_from,
+            const QPointF& p_to,
+            Qt::KeyboardModifiers p_modifiers = Qt::NoModifier) {
     const QPoint from = at(p_from), to = at(p_to);
     QTest::mouseMove(single, from);
     QTest::mousePress(single, Qt::LeftButton, p_modifiers, from);
     for (int step = 1; step <= 4; ++step) {
       const QPoint through = from + (to - from) * step / 4;
-      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton, Qt::LeftButton,
-                       p_modifiers);
+      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
+                       Qt::LeftButton, p_modifiers);
       QApplication::sendEvent(single, &move);
     }
     QTest::mouseRelease(single, Qt::LeftButton, p_modifiers, to);
@@ -99,7 +104,8 @@ class SignWiring : public programtest::MainWindowTest {
 
   ZuPDFSignInteractable* selected() const {
     const QList<ZuPDFInteractable*> selection = manager->selectedInteractables();
-    return selection.size() == 1 ? qobject_cast<ZuPDFSignInteractable*>(selection.first()) : nullptr;
+    return selection.size() == 1 ? qobject_cast<ZuPDFSignInteractable*>(selection.first())
+                                 : nullptr;
   }
 
   // Record, selected interactable and drawing on the page all show |p_expected|.
@@ -124,7 +130,8 @@ class SignWiring : public programtest::MainWindowTest {
     // The stroke path on the page is placed by the record's geometry.
     const ZuEngineLock lock;
     const QSharedPointer<ZuPDFPage> page = document->page(0, true);
-    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), record->id());
+    const ZuPDFSignTemplate::FindResult found =
+        ZuPDFSignTemplate::findPlacedSign(page.data(), record->id());
     ASSERT_TRUE(found.found);
     const int index =
         found.previous
@@ -135,7 +142,8 @@ class SignWiring : public programtest::MainWindowTest {
     FS_MATRIX matrix{};
     ASSERT_TRUE(locked([&] { return FPDFPageObj_GetMatrix(path, &matrix); }));
     double m[6];
-    ZuPDFSignTemplate::placementMatrix(QSizeF(210, 100), record->position(), record->rotation(), record->size(), m);
+    ZuPDFSignTemplate::placementMatrix(QSizeF(210, 100), record->position(), record->rotation(),
+                                       record->size(), m);
     const float actual[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
     for (int i = 0; i < 6; ++i)
       EXPECT_NEAR(actual[i], m[i], 1e-3) << "matrix number " << i;
@@ -173,7 +181,9 @@ class SignWiring : public programtest::MainWindowTest {
 }  // namespace
 
 TEST_F(SignWiring, MoveResizeAndTurnOfAPlacedSignAreUndoneAndRedoneWhileItStaysSelected) {
-  ASSERT_GE(ZuAddSignTemplateToDocumentCommand::addSign(view, signs.get(), QStringLiteral("Initials"), 0), 0);
+  ASSERT_GE(
+      ZuAddSignTemplateToDocumentCommand::addSign(view, signs.get(), QStringLiteral("Initials"), 0),
+      0);
   ASSERT_TRUE(sign());
   const Geometry placed{QPointF(306 - 105, 396 + 50), QSizeF(210, 100), 0};
   EXPECT_EQ(sign()->position(), placed.position) << "centred on the page at its natural size";

@@ -6,14 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
 
 #include <memory>
 
@@ -67,7 +67,8 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
   void SetUp() override {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
-    ASSERT_NO_FATAL_FAILURE(openDocument("text.pdf", texttest::TextDocument({Line(20, 150, "page")}, {}, "0 0 300 200"), 0));
+    ASSERT_NO_FATAL_FAILURE(openDocument(
+        "text.pdf", texttest::TextDocument({Line(20, 150, "page")}, {}, "0 0 300 200"), 0));
     item = mainWidget->findChild<ZuEditTextFormatCustomRibbonItem*>();
     ASSERT_TRUE(item);
     manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
@@ -105,11 +106,14 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
     ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextBox);
     auto at = [&](const QPointF& p_pdf) {
       int page = 0;
-      return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+      return single
+          ->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+          .toPoint();
     };
     const QPoint from = at(QPointF(30, 180)), to = at(QPointF(280, 120));
     QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, to, single->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, single->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(single, &move);
     QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
     ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::HandEditor);
@@ -126,8 +130,9 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
     source->refresh();
     const ZuFontFaceEntry* sans = source->findFamilyFace(QStringLiteral("DejaVu Sans"));
     ASSERT_TRUE(sans);
-    trigger(ZuCommandIds::EditTextFont,
-            {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(sans))}});
+    trigger(
+        ZuCommandIds::EditTextFont,
+        {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(sans))}});
     single->setFocus();
     QTest::keyClicks(single, QStringLiteral("make this word bold"));
     ASSERT_EQ(editor->document()->toPlainText(), QStringLiteral("make this word bold"));
@@ -155,9 +160,10 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
 }  // namespace
 
 TEST_F(TextEditCommandsTest, EnabledOnlyWhileATextBoxIsEditedAndByItsPermissions) {
-  const int ids[] = {ZuCommandIds::EditTextFont, ZuCommandIds::EditTextSize, ZuCommandIds::editTextStyle(0),
-                     ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, ZuCommandIds::editTextAlign(1),
-                     ZuCommandIds::editTextVAlign(2), ZuCommandIds::EditTextLineSpacing,
+  const int ids[] = {ZuCommandIds::EditTextFont,       ZuCommandIds::EditTextSize,
+                     ZuCommandIds::editTextStyle(0),   ZuCommandIds::EditTextColor,
+                     ZuCommandIds::EditTextOpacity,    ZuCommandIds::editTextAlign(1),
+                     ZuCommandIds::editTextVAlign(2),  ZuCommandIds::EditTextLineSpacing,
                      ZuCommandIds::EditTextCharSpacing};
   for (int id : ids) {
     ASSERT_TRUE(command(id)) << id;
@@ -218,8 +224,12 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   trigger(ZuCommandIds::EditTextColor, {{ZuCommandDataKey::Color, QColor(255, 0, 0, 100)}});
   EXPECT_EQ(formatAt(11).color(), QColor(255, 0, 0, 255));
   EXPECT_EQ(formatAt(9).opaqueColor(), QColor(Qt::black));
-  editor->cursor()->setPosition(11, ZuTextCursor::KeepAnchor);  // the format at the cursor is shown again
-  EXPECT_EQ(command(ZuCommandIds::EditTextColor)->customData().value(ZuCommandDataKey::Color).value<QColor>(),
+  editor->cursor()->setPosition(
+      11, ZuTextCursor::KeepAnchor);  // the format at the cursor is shown again
+  EXPECT_EQ(command(ZuCommandIds::EditTextColor)
+                ->customData()
+                .value(ZuCommandDataKey::Color)
+                .value<QColor>(),
             QColor(Qt::red));
   editor->cursor()->setPosition(14, ZuTextCursor::KeepAnchor);
 
@@ -234,7 +244,9 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   // The size box sends its size.
   item->sizeBox()->lineEdit()->setText(QStringLiteral("24"));
   EXPECT_DOUBLE_EQ(formatAt(12).size(), 24);
-  EXPECT_DOUBLE_EQ(command(ZuCommandIds::EditTextSize)->customData().value(ZuCommandDataKey::Size).toDouble(), 24);
+  EXPECT_DOUBLE_EQ(
+      command(ZuCommandIds::EditTextSize)->customData().value(ZuCommandDataKey::Size).toDouble(),
+      24);
 
   // Spacings.
   trigger(ZuCommandIds::EditTextCharSpacing, {{ZuCommandDataKey::Offset, 2.5}});
@@ -261,20 +273,22 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
   const ZuTextCharFormat before = formatAt(11);
   command(ZuCommandIds::EditTextFont)->setCustomData({});
   EXPECT_EQ(command(ZuCommandIds::EditTextFont)->run(nullptr, nullptr), 0);
-  command(ZuCommandIds::EditTextFont)->setCustomData({{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(0x1234)}});
+  command(ZuCommandIds::EditTextFont)
+      ->setCustomData({{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(0x1234)}});
   EXPECT_EQ(command(ZuCommandIds::EditTextFont)->run(nullptr, nullptr), 0);
   EXPECT_EQ(formatAt(11).fontFace(), before.fontFace());
   ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
   ASSERT_TRUE(source);
   const ZuFontFaceEntry* serif = source->findFamilyFace(QStringLiteral("DejaVu Serif"));
   ASSERT_TRUE(serif);
-  trigger(ZuCommandIds::EditTextFont,
-          {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(serif))}});
+  trigger(
+      ZuCommandIds::EditTextFont,
+      {{ZuCommandDataKey::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(serif))}});
   ASSERT_TRUE(formatAt(11).fontFace());
   EXPECT_EQ(formatAt(11).fontFace()->dbFace(), source->dbFace(serif));
   quint64 shown = 0;
-  ASSERT_TRUE(ZuCommand::readDataReference(command(ZuCommandIds::EditTextFont)->customData(), ZuCommandDataKey::Font,
-                                           &shown));
+  ASSERT_TRUE(ZuCommand::readDataReference(command(ZuCommandIds::EditTextFont)->customData(),
+                                           ZuCommandDataKey::Font, &shown));
   EXPECT_EQ(shown, quint64(reinterpret_cast<quintptr>(serif)));
   EXPECT_EQ(item->fontFaceChooser()->currentFontFace(), serif);
 
@@ -286,7 +300,8 @@ TEST_F(TextEditCommandsTest, RibbonActionsFormatTheEditedTextAndShowItsFormat) {
 
 TEST_F(TextEditCommandsTest, ResultCodesWithoutBoxForeignArgumentsAndContext) {
   // No box edited: every command does nothing and answers 0.
-  for (int id : {ZuCommandIds::EditTextSize, ZuCommandIds::EditTextColor, ZuCommandIds::editTextStyle(1)})
+  for (int id :
+       {ZuCommandIds::EditTextSize, ZuCommandIds::EditTextColor, ZuCommandIds::editTextStyle(1)})
     EXPECT_EQ(command(id)->run(nullptr, nullptr), 0) << id;
   ZuEditTextSizeCommand::Arguments sizeArguments;
   ZuEditTextColorCommand::Arguments colorArguments;
@@ -325,12 +340,15 @@ int imageCount(FPDF_DOCUMENT p_document, int p_page) {
 
 }  // namespace
 
-TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndTextOnlyToAWorkingTextBoxTool) {
+TEST_F(TextEditCommandsTest,
+       HandEditorPasteMenuGivesImagesToTheImageToolAndTextOnlyToAWorkingTextBoxTool) {
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   view->setActiveTool(ZuPDFToolId::HandEditor);
   int page = 0;
-  const QPoint point = single->mapPoint(QPointF(150, 60), ZuPDFViewCoordSpace::PdfPage,
-                                        ZuPDFViewCoordSpace::Widget, &page).toPoint();
+  const QPoint point = single
+                           ->mapPoint(QPointF(150, 60), ZuPDFViewCoordSpace::PdfPage,
+                                      ZuPDFViewCoordSpace::Widget, &page)
+                           .toPoint();
   // A right click on the page opens the menu; the scripted user reads "Paste" and chooses it.
   auto rightClick = [&](bool* p_shown, bool* p_enabled) {
     *p_shown = *p_enabled = false;
@@ -348,8 +366,8 @@ TEST_F(TextEditCommandsTest, HandEditorPasteMenuGivesImagesToTheImageToolAndText
     QMouseEvent press(QEvent::MouseButtonPress, point, single->mapToGlobal(point), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(single, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, single->mapToGlobal(point), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, single->mapToGlobal(point),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(single, &release);
   };
 
@@ -413,8 +431,10 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
   // A note with its pop-up open; a click into its text area edits it in the shared editor.
   view->setActiveTool(29);
   int page = 0;
-  const QPoint at = single->mapPoint(QPointF(40, 60), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget,
-                                     &page).toPoint();
+  const QPoint at = single
+                        ->mapPoint(QPointF(40, 60), ZuPDFViewCoordSpace::PdfPage,
+                                   ZuPDFViewCoordSpace::Widget, &page)
+                        .toPoint();
   QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at);
   single->repaint();
   const QList<ZuPDFCommentPopup*> open = popups->popups(single);
@@ -422,11 +442,11 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
   ZuPDFCommentPopup* popup = open.first();
   popup->updateGeometry(single);
   const QPoint inText = popup->editorRect().center();
-  QMouseEvent press(QEvent::MouseButtonPress, inText, single->mapToGlobal(inText), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, inText, single->mapToGlobal(inText), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(single, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, inText, single->mapToGlobal(inText), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, inText, single->mapToGlobal(inText),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(single, &release);
   ASSERT_TRUE(popup->isEditing());
   single->repaint();
@@ -443,16 +463,24 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
   popupAction(bold)->trigger();
   EXPECT_EQ(editor->textCursor().charFormat().fontWeight(), QFont::Bold);
   EXPECT_TRUE(command(bold)->isChecked());
-  popupAction(ZuCommandIds::CommentPopupTextColor)->setCustomDataValue(ZuCommandDataKey::Color, QColor(Qt::red));
+  popupAction(ZuCommandIds::CommentPopupTextColor)
+      ->setCustomDataValue(ZuCommandDataKey::Color, QColor(Qt::red));
   popupAction(ZuCommandIds::CommentPopupTextColor)->trigger();
   EXPECT_EQ(editor->textCursor().charFormat().foreground().color(), QColor(Qt::red));
   popupItem->sizeBox()->lineEdit()->setText(QStringLiteral("14"));
   EXPECT_DOUBLE_EQ(editor->textCursor().charFormat().fontPointSize(), 14);
-  EXPECT_DOUBLE_EQ(command(ZuCommandIds::CommentPopupTextSize)->customData().value(ZuCommandDataKey::Size).toDouble(), 14);
+  EXPECT_DOUBLE_EQ(command(ZuCommandIds::CommentPopupTextSize)
+                       ->customData()
+                       .value(ZuCommandDataKey::Size)
+                       .toDouble(),
+                   14);
   ZuCommentPopupTextFontCommand::Arguments family;
   family.family = QStringLiteral("DejaVu Serif");
   EXPECT_EQ(command(ZuCommandIds::CommentPopupTextFont)->run(&family, nullptr), 0);
-  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextFont)->customData().value(ZuCommandDataKey::Font).toString(),
+  EXPECT_EQ(command(ZuCommandIds::CommentPopupTextFont)
+                ->customData()
+                .value(ZuCommandDataKey::Font)
+                .toString(),
             QStringLiteral("DejaVu Serif"));
 
   // The text and its rich text are written together, one undo step.

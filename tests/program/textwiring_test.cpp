@@ -87,10 +87,14 @@ QString engineRangeText(ZuPDFPage* p_page, int p_first, int p_last) {
   QVector<unsigned short> units(count + 1, 0);
   const int written = locked([&] { return FPDFText_GetText(text, p_first, count, units.data()); });
   locked([&] { return FPDFText_ClosePage(text); });
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0));
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                            std::max(written - 1, 0));
 }
 
-void sendMouse(QWidget* p_widget, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+void sendMouse(QWidget* p_widget,
+               QEvent::Type p_type,
+               const QPointF& p_point,
+               Qt::MouseButtons p_buttons) {
   const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
                     Qt::NoModifier);
@@ -118,7 +122,8 @@ class TextWiringTest : public programtest::MainWindowTest {
   QPointF charPoint(int p_page, int p_index, double p_along = 0.5) {
     ZuPDFPageText::CharQuad quad;
     EXPECT_TRUE(document->page(p_page)->pageText()->charQuad(p_index, &quad));
-    const QPointF point(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y());
+    const QPointF point(quad.bounds.left() + quad.bounds.width() * p_along,
+                        quad.bounds.center().y());
     return widgetPoint(p_page, point);
   }
 
@@ -150,7 +155,8 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
   EXPECT_EQ(first->selectionFirst(), 6);
   EXPECT_EQ(second->selectionFirst(), 0);
   EXPECT_EQ(second->selectionLast(), 13);
-  EXPECT_TRUE(view->commandManager()->findCommand(ZuCommandIds::CopySelectedTextToClipboard)->isEnabled());
+  EXPECT_TRUE(
+      view->commandManager()->findCommand(ZuCommandIds::CopySelectedTextToClipboard)->isEnabled());
   // Ctrl+C on the view runs the copy command.
   QApplication::clipboard()->clear();
   QTest::keyClick(single, Qt::Key_C, Qt::ControlModifier);
@@ -158,10 +164,11 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
     view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
   QPlainTextEdit editor;
   editor.paste();
-  const QString expected = engineRangeText(document->page(0).data(), 6, first->selectionLast()) + QLatin1Char('\n') +
-                           engineRangeText(document->page(1).data(), 0, 13);
+  const QString expected = engineRangeText(document->page(0).data(), 6, first->selectionLast()) +
+                           QLatin1Char('\n') + engineRangeText(document->page(1).data(), 0, 13);
   EXPECT_EQ(folded(editor.toPlainText()).toStdString(), folded(expected).toStdString());
-  EXPECT_TRUE(editor.toPlainText().startsWith(QStringLiteral("page line one \nfirst page line two")))
+  EXPECT_TRUE(
+      editor.toPlainText().startsWith(QStringLiteral("page line one \nfirst page line two")))
       << editor.toPlainText().toStdString();
   // Deselect all clears both pages.
   view->commandManager()->executeCommand(ZuCommandIds::DeselectAllText);
@@ -169,7 +176,8 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
 }
 
 TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
-  open({Line(20, 150, "Mark these words please") + Line(20, 130, "and this line too"), Line(20, 150, "other")});
+  open({Line(20, 150, "Mark these words please") + Line(20, 130, "and this line too"),
+        Line(20, 150, "other")});
   view->setActiveTool(8);  // highlight
   const QPointF from = charPoint(0, 5, 0.1);
   const QPointF to = charPoint(0, 31, 0.9);
@@ -233,8 +241,9 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
   ASSERT_TRUE(poppler.waitForFinished(30000));
   EXPECT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
   QProcess mupdf;
-  mupdf.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-o"),
-                                         QString::fromStdString(dir.File("mupdf%d.png")), saved});
+  mupdf.start(QStringLiteral("mutool"),
+              {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-o"),
+               QString::fromStdString(dir.File("mupdf%d.png")), saved});
   ASSERT_TRUE(mupdf.waitForFinished(30000));
   EXPECT_EQ(mupdf.exitCode(), 0) << mupdf.readAllStandardError().toStdString();
   EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.File("mupdf1.png"))));
@@ -270,8 +279,9 @@ TEST_F(TextWiringTest, RibbonSearchBoxFindsAndDrawsEachMatch) {
     ASSERT_TRUE(QRectF(single->rect()).contains(centre)) << "the match is in view";
     // The hit is drawn: the highlight's orange shows over the white page.
     const QImage shot = single->grab().toImage();
-    const QColor pixel = shot.pixelColor(QPoint(int(centre.x() * shot.devicePixelRatio()),
-                                                int(hit.bottom() > hit.top() ? centre.y() : centre.y())));
+    const QColor pixel =
+        shot.pixelColor(QPoint(int(centre.x() * shot.devicePixelRatio()),
+                               int(hit.bottom() > hit.top() ? centre.y() : centre.y())));
     bool orange = false;
     for (int dx = -6; dx <= 6 && !orange; ++dx) {
       const QColor c = shot.pixelColor(QPoint(int(centre.x()) + dx, int(centre.y())));
@@ -315,7 +325,8 @@ TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing)
     const ZuEngineLock locker;
     const QDateTime now = QDateTime::currentDateTime();
     FPDF_ZU_ANNOTATION note = ZuPDFAnnotationHelper::createNote(
-        document->handle(), 2, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(50, 100), Qt::yellow, 0);
+        document->handle(), 2, QUuid::createUuid(), QStringLiteral("Tester"), now, QPointF(50, 100),
+        Qt::yellow, 0);
     ASSERT_TRUE(note);
     ASSERT_TRUE(ZuPDFAnnotationHelper::setContents(note, QStringLiteral("Remember the walrus")));
     popup = ZuPDFAnnotationHelper::createPopup(document->handle(), 2, note, now, false);

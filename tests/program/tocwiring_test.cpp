@@ -14,10 +14,10 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
-#include <QTest>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -72,9 +72,13 @@ struct Headline {
   double size;
 };
 
-void sendMouse(QWidget* p_widget, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+void sendMouse(QWidget* p_widget,
+               QEvent::Type p_type,
+               const QPointF& p_point,
+               Qt::MouseButtons p_buttons) {
   const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons, Qt::NoModifier);
+  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
+                    Qt::NoModifier);
   QApplication::sendEvent(p_widget, &event);
 }
 
@@ -86,15 +90,18 @@ QString simplified(QString p_text) {
 }
 
 // Every headline's text followed by its page number, in order, inside p_text.
-void expectEntriesInOrder(const QString& p_text, const std::vector<Headline>& p_headlines,
-                          const std::vector<int>& p_numbers, const char* p_reader) {
+void expectEntriesInOrder(const QString& p_text,
+                          const std::vector<Headline>& p_headlines,
+                          const std::vector<int>& p_numbers,
+                          const char* p_reader) {
   const QString text = simplified(p_text);
   int from = 0;
   for (size_t i = 0; i < p_headlines.size(); ++i) {
-    const QString entry = QString::fromStdString(p_headlines[i].text) + QLatin1Char(' ') + QString::number(p_numbers[i]);
+    const QString entry = QString::fromStdString(p_headlines[i].text) + QLatin1Char(' ') +
+                          QString::number(p_numbers[i]);
     const int at = text.indexOf(entry, from);
-    ASSERT_GE(at, 0) << p_reader << ": entry " << i << " \"" << entry.toStdString() << "\" after " << from
-                     << " in: " << text.mid(from, 300).toStdString();
+    ASSERT_GE(at, 0) << p_reader << ": entry " << i << " \"" << entry.toStdString() << "\" after "
+                     << from << " in: " << text.mid(from, 300).toStdString();
     from = at + entry.size();
   }
 }
@@ -121,7 +128,8 @@ class TOCWiringTest : public programtest::MainWindowTest {
   }
 
   // The pages of the headlines, each headline a line of its own, with a body line per page.
-  static std::vector<std::string> contentsOf(const std::vector<Headline>& p_headlines, int p_pages) {
+  static std::vector<std::string> contentsOf(const std::vector<Headline>& p_headlines,
+                                             int p_pages) {
     std::vector<std::string> contents(p_pages);
     std::vector<int> onPage(p_pages, 0);
     for (const Headline& h : p_headlines)
@@ -154,8 +162,9 @@ class TOCWiringTest : public programtest::MainWindowTest {
     ZuPDFPageText::CharQuad quad;
     EXPECT_TRUE(document->page(p_page)->pageText()->charQuad(p_index, &quad));
     int page = p_page;
-    return single->mapPoint(QPointF(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y()),
-                            S::PdfPage, S::Widget, &page);
+    return single->mapPoint(
+        QPointF(quad.bounds.left() + quad.bounds.width() * p_along, quad.bounds.center().y()),
+        S::PdfPage, S::Widget, &page);
   }
 
   // The ribbon's level, then a drag over the headline with the marking tool.
@@ -175,7 +184,9 @@ class TOCWiringTest : public programtest::MainWindowTest {
       from = charPoint(p_headline.page, range.first, 0.2);
     }
     const QPointF to = charPoint(p_headline.page, range.second, 0.8);
-    ASSERT_TRUE(QRectF(single->rect()).contains(from) && QRectF(single->rect()).contains(to)) << p_headline.text << " " << from.x() << "," << from.y() << " in " << single->width() << "x" << single->height();
+    ASSERT_TRUE(QRectF(single->rect()).contains(from) && QRectF(single->rect()).contains(to))
+        << p_headline.text << " " << from.x() << "," << from.y() << " in " << single->width() << "x"
+        << single->height();
     sendMouse(single, QEvent::MouseButtonPress, from, Qt::LeftButton);
     for (int i = 1; i <= 4; ++i)
       sendMouse(single, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
@@ -216,7 +227,8 @@ class TOCWiringTest : public programtest::MainWindowTest {
       const int count = locked([&] { return FPDFText_CountChars(text); });
       QVector<unsigned short> units(count + 1, 0);
       const int written = locked([&] { return FPDFText_GetText(text, 0, count, units.data()); });
-      all += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0)) +
+      all += QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                                std::max(written - 1, 0)) +
              QLatin1Char('\n');
       locked([&] { return FPDFText_ClosePage(text); });
       locked([&] { return FPDF_ClosePage(page); });
@@ -277,10 +289,12 @@ std::vector<Headline> fortyHeadlines() {
   std::vector<Headline> headlines;
   for (int h = 0; h < 40; ++h) {
     const int level = h % 5 == 0 ? 1 : (h % 5 == 1 || h % 5 == 3 ? 2 : 3);
-    std::string text = "Section " + std::to_string(h + 1) + " level " + std::to_string(level) + " heading";
+    std::string text =
+        "Section " + std::to_string(h + 1) + " level " + std::to_string(level) + " heading";
     double size = 12;
     if (h == 7) {
-      text = "A very long headline " + std::string("that goes on and on across the whole width of the page ") +
+      text = "A very long headline " +
+             std::string("that goes on and on across the whole width of the page ") +
              "so that its entry wraps in the table";
       size = 7;
     }
@@ -308,20 +322,23 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     for (size_t i = 0; i < headlines.size(); ++i) {
       EXPECT_EQ(collector.headlines()[int(i)].pageIndex, headlines[i].page) << i;
       EXPECT_EQ(collector.headlines()[int(i)].level, headlines[i].level) << i;
-      EXPECT_EQ(simplified(collector.headlines()[int(i)].text).toStdString(), headlines[i].text) << i;
+      EXPECT_EQ(simplified(collector.headlines()[int(i)].text).toStdString(), headlines[i].text)
+          << i;
     }
   }
   const QByteArray before = saved("before.pdf");
 
   // More space below each level-2 entry, so that the table takes more than one page.
   int shownFirstPage = -1;
-  ASSERT_EQ(generate([&](ZuPDFTOCOptionsEditWidget* p_form) {
-              auto* level = p_form->findChild<QComboBox*>(QStringLiteral("hsTypeComboBox"));
-              level->setCurrentIndex(1);
-              p_form->findChild<QDoubleSpinBox*>(QStringLiteral("hsSpacingDoubleSpinBox"))->setValue(30);
-              shownFirstPage = p_form->findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"))->value();
-            }),
-            0);
+  ASSERT_EQ(
+      generate([&](ZuPDFTOCOptionsEditWidget* p_form) {
+        auto* level = p_form->findChild<QComboBox*>(QStringLiteral("hsTypeComboBox"));
+        level->setCurrentIndex(1);
+        p_form->findChild<QDoubleSpinBox*>(QStringLiteral("hsSpacingDoubleSpinBox"))->setValue(30);
+        shownFirstPage =
+            p_form->findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"))->value();
+      }),
+      0);
   EXPECT_EQ(shownFirstPage, 1);
   const int tocPages = document->pageCount() - 30;
   ASSERT_GE(tocPages, 2) << "the table runs over more than one page";
@@ -330,14 +347,16 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
     numbers.push_back(h.page + tocPages + 1);
   // Through the engine, in the open document.
   const QString text = engineText(document->handle(), 0, tocPages - 1);
-  EXPECT_TRUE(simplified(text).startsWith(QStringLiteral("Table of contents"))) << text.left(80).toStdString();
+  EXPECT_TRUE(simplified(text).startsWith(QStringLiteral("Table of contents")))
+      << text.left(80).toStdString();
   expectEntriesInOrder(text, headlines, numbers, "engine");
   // The long title wraps: its words stand on two lines of the table.
   {
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
     bool wrapped = false;
     for (const QString& line : lines)
-      wrapped |= line.contains(QStringLiteral("A very long headline")) && !line.contains(QStringLiteral("wraps in the table"));
+      wrapped |= line.contains(QStringLiteral("A very long headline")) &&
+                 !line.contains(QStringLiteral("wraps in the table"));
     EXPECT_TRUE(wrapped);
   }
   // Every link goes to its headline's page.
@@ -353,11 +372,13 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(tocPages),
+                    {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                     QStringLiteral("-l"), QString::number(tocPages),
                      QString::fromStdString(dir.File("toc.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(pdftotext.exitCode(), 0);
-    expectEntriesInOrder(QString::fromUtf8(pdftotext.readAllStandardOutput()), headlines, numbers, "pdftotext");
+    expectEntriesInOrder(QString::fromUtf8(pdftotext.readAllStandardOutput()), headlines, numbers,
+                         "pdftotext");
   }
   {
     const ZuEngineLock locker;
@@ -381,9 +402,15 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
           EXPECT_TRUE(locked([&] { return FPDFAnnot_GetBorder(annot, &h, &v, &w); }));
           EXPECT_EQ(std::vector<float>({h, v, w}), std::vector<float>({0, 0, 0}));
         }
-        locked([&] { FPDFPage_CloseAnnot(annot); return 0; });
+        locked([&] {
+          FPDFPage_CloseAnnot(annot);
+          return 0;
+        });
       }
-      locked([&] { FPDF_ClosePage(page); return 0; });
+      locked([&] {
+        FPDF_ClosePage(page);
+        return 0;
+      });
     }
     EXPECT_EQ(links, int(headlines.size()));
     locked([&] { return FPDF_CloseDocument(reopened); });
@@ -399,7 +426,8 @@ TEST_F(TOCWiringTest, FortyHeadlinesOverThirtyPagesGenerateUndoAndRedo) {
   view->redo();
   EXPECT_EQ(document->pageCount(), 30 + tocPages);
   EXPECT_EQ(linkTargets(document->handle(), 0, tocPages - 1), expectedTargets);
-  expectEntriesInOrder(engineText(document->handle(), 0, tocPages - 1), headlines, numbers, "engine after redo");
+  expectEntriesInOrder(engineText(document->handle(), 0, tocPages - 1), headlines, numbers,
+                       "engine after redo");
   ASSERT_FALSE(saved("redone.pdf").isEmpty());
   EXPECT_EQ(qpdfComplaints(dir.File("redone.pdf")).toStdString(), "");
   {
@@ -438,15 +466,18 @@ QStringList danglingReferences(const std::string& p_path) {
   }
   const QString all = QString::fromLatin1(text);
   QSet<int> defined;
-  QRegularExpressionMatchIterator objects = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+obj\\b")).globalMatch(all);
+  QRegularExpressionMatchIterator objects =
+      QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+obj\\b")).globalMatch(all);
   while (objects.hasNext())
     defined.insert(objects.next().captured(1).toInt());
   int size = 0;
-  QRegularExpressionMatchIterator sizes = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).globalMatch(all);
+  QRegularExpressionMatchIterator sizes =
+      QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).globalMatch(all);
   while (sizes.hasNext())
     size = std::max(size, sizes.next().captured(1).toInt());
   QStringList dangling;
-  QRegularExpressionMatchIterator references = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R\\b")).globalMatch(all);
+  QRegularExpressionMatchIterator references =
+      QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R\\b")).globalMatch(all);
   while (references.hasNext()) {
     const int number = references.next().captured(1).toInt();
     if (!defined.contains(number) || number >= size)
@@ -459,12 +490,14 @@ QStringList danglingReferences(const std::string& p_path) {
 // What MuPDF says of a file it reads and draws, when it says anything at all.
 QString mupdfComplaints(const std::string& p_path) {
   QProcess mutool;
-  mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
-                                          QStringLiteral("-o"), QStringLiteral("/dev/null"), QString::fromStdString(p_path)});
+  mutool.start(QStringLiteral("mutool"),
+               {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                QStringLiteral("-o"), QStringLiteral("/dev/null"), QString::fromStdString(p_path)});
   if (!mutool.waitForFinished(60000))
     return QStringLiteral("mutool did not finish");
   QStringList complaints;
-  for (const QString& line : QString::fromLocal8Bit(mutool.readAllStandardError()).split(QLatin1Char('\n'))) {
+  for (const QString& line :
+       QString::fromLocal8Bit(mutool.readAllStandardError()).split(QLatin1Char('\n'))) {
     if ((line.startsWith(QLatin1String("error")) || line.startsWith(QLatin1String("warning"))) &&
         !line.contains(QLatin1String("ICC support is not available")))
       complaints << line;
@@ -477,9 +510,12 @@ struct DocumentWideCase {
   bool footer;
   bool pageNumbers;
 };
-void PrintTo(const DocumentWideCase& p_case, std::ostream* p_out) { *p_out << p_case.name; }
+void PrintTo(const DocumentWideCase& p_case, std::ostream* p_out) {
+  *p_out << p_case.name;
+}
 
-class TOCUndoWiringTest : public TOCWiringTest, public ::testing::WithParamInterface<DocumentWideCase> {};
+class TOCUndoWiringTest : public TOCWiringTest,
+                          public ::testing::WithParamInterface<DocumentWideCase> {};
 
 }  // namespace
 
@@ -488,8 +524,8 @@ class TOCUndoWiringTest : public TOCWiringTest, public ::testing::WithParamInter
 // object it refers to, MuPDF reads it without a word, and the page count is right.
 TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   using Private = ZuPDFDocumentPrivateData;
-  const std::vector<Headline> headlines = {{0, 1, "First chapter", 14}, {1, 2, "A section of it", 12},
-                                           {2, 1, "Second chapter", 14}};
+  const std::vector<Headline> headlines = {
+      {0, 1, "First chapter", 14}, {1, 2, "A section of it", 12}, {2, 1, "Second chapter", 14}};
   open(contentsOf(headlines, 4));
   ASSERT_EQ(document->pageCount(), 4);
   for (const Headline& h : headlines) {
@@ -497,8 +533,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     if (HasFatalFailure())
       return;
   }
-  auto* texts =
-      dynamic_cast<Private::TextDocumentsItem*>(document->privateData()->item(Private::TextDocumentsId));
+  auto* texts = dynamic_cast<Private::TextDocumentsItem*>(
+      document->privateData()->item(Private::TextDocumentsId));
   ASSERT_TRUE(texts);
   // The face a new text starts in, embedded with the characters it shows: new page numbers
   // need new glyphs, so the generation writes new fonts for the pages it numbers anew.
@@ -508,12 +544,14 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
     ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(
         view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1,
+                                            false, {}, -1));
   }
   if (GetParam().pageNumbers) {
     ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(),
                                                              QStringLiteral("0"), 9, 1.0, face));
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1,
+                                            -1, false, {}, -1));
   }
   // The document with its texts saved and opened again, as the texts' fonts are found in a
   // file: the program knows none of them yet.
@@ -565,7 +603,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     EXPECT_EQ(qpdfComplaints(dir.File(name)).toStdString(), "");
     if (GetParam().footer) {
       QProcess pdftotext;
-      pdftotext.start(QStringLiteral("pdftotext"), {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
+      pdftotext.start(QStringLiteral("pdftotext"),
+                      {QString::fromStdString(dir.File(name)), QStringLiteral("-")});
       ASSERT_TRUE(pdftotext.waitForFinished(30000));
       const QString shown = QString::fromUtf8(pdftotext.readAllStandardOutput());
       EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of %1").arg(step.pages)))
@@ -574,12 +613,15 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentWideTexts, TOCUndoWiringTest,
+INSTANTIATE_TEST_SUITE_P(DocumentWideTexts,
+                         TOCUndoWiringTest,
                          ::testing::Values(DocumentWideCase{"neither", false, false},
                                            DocumentWideCase{"footer", true, false},
                                            DocumentWideCase{"pageNumbers", false, true},
                                            DocumentWideCase{"both", true, true}),
-                         [](const ::testing::TestParamInfo<DocumentWideCase>& p_info) { return std::string(p_info.param.name); });
+                         [](const ::testing::TestParamInfo<DocumentWideCase>& p_info) {
+                           return std::string(p_info.param.name);
+                         });
 
 // After the undo, a header written to the pages without an undo step of its own (as the
 // number fields follow a new page count) takes the object numbers the table's objects had:
@@ -641,7 +683,8 @@ TEST_F(TOCWiringTest, NoHeadlinesGiveTheMessage) {
   apptest::BoxScript boxes({apptest::clickOk()});
   EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate), 1);
   ASSERT_EQ(boxes.texts.size(), 1);
-  EXPECT_TRUE(boxes.texts.first().contains(QStringLiteral("No headlines marked to create the table of contents with.")));
+  EXPECT_TRUE(boxes.texts.first().contains(
+      QStringLiteral("No headlines marked to create the table of contents with.")));
   EXPECT_EQ(document->pageCount(), 2);
 }
 

@@ -176,8 +176,9 @@ TEST(PageRangeHelp, TextsListTheExamples) {
   EXPECT_TRUE(help.startsWith(
       "<strong>Format of page ranges:</strong><br/>start_page[-end_page][:step][*count][,...]"
       "<br/><br/>Examples:<table><tr><td>2</td><td>Only select page 2 of the PDF.</td></tr>"));
-  EXPECT_TRUE(help.endsWith("<tr><td>1-100:20</td><td>Pages between 1 and 100, but only take "
-                            "every twentieth page. Same as 1,21,41,61,81.</td></tr></table>"));
+  EXPECT_TRUE(
+      help.endsWith("<tr><td>1-100:20</td><td>Pages between 1 and 100, but only take "
+                    "every twentieth page. Same as 1,21,41,61,81.</td></tr></table>"));
   EXPECT_EQ(help.count("<tr>"), 14);
   // Every example of the help is a valid range text.
   QRegularExpression row("<tr><td>([^<]*)</td>");

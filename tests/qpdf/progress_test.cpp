@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QVector>
 
-#include "services/zuasynctask.h"
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
+#include "services/zuasynctask.h"
 
 namespace {
 

@@ -104,14 +104,14 @@ TEST(ReducerOptions, ProfileNames) {
   const struct {
     int code;
     const char* name;
-  } names[] = {{-1, "Custom"}, {0, "Minimal"}, {1, "Basic"}, {2, "Normal"},
+  } names[] = {{-1, "Custom"}, {0, "Minimal"}, {1, "Basic"},   {2, "Normal"},
                {3, "Full"},    {4, "Maximal"}, {5, "Default"}, {-2, "Default"}};
   for (const auto& n : names)
     EXPECT_EQ(ZuPDFFileSizeReducerOptions::profileName(n.code), QString(n.name)) << n.code;
   const struct {
     const char* name;
     int code;
-  } codes[] = {{"Custom", -1}, {"Minimal", 0}, {"Basic", 1}, {"Normal", 2}, {"Default", 2},
+  } codes[] = {{"Custom", -1}, {"Minimal", 0}, {"Basic", 1},  {"Normal", 2}, {"Default", 2},
                {"Full", 3},    {"Maximal", 4}, {"normal", 2}, {"custom", 2}, {"", 2}};
   for (const auto& c : codes)
     EXPECT_EQ(ZuPDFFileSizeReducerOptions::profileFromName(c.name), c.code) << c.name;

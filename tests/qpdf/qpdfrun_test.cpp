@@ -249,8 +249,8 @@ TEST_F(QpdfRun, UnwritableFolderLeavesTheTargetAsItWas) {
   const QByteArray before = readAll(file);
   const QFileDevice::Permissions readable =
       QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-  const QFileDevice::Permissions enterable = QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                             QFileDevice::ExeOther;
+  const QFileDevice::Permissions enterable =
+      QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
   ASSERT_TRUE(QFile::setPermissions(file, readable | QFileDevice::WriteOwner));
   ASSERT_TRUE(QFile::setPermissions(folder, readable | enterable));
   letOthersReach(m_dir.path());
@@ -261,8 +261,8 @@ TEST_F(QpdfRun, UnwritableFolderLeavesTheTargetAsItWas) {
                 return 1;
               if (readAll(file) != before)
                 return 3;
-              return ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal,
-                                               QString(), nullptr)
+              return ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Normal, QString(),
+                                               nullptr)
                          ? 2
                          : 0;
             }),

@@ -12,7 +12,8 @@ QByteArray makeTestPdf(int p_pageCount) {
   std::string kids;
   for (int i = 0; i < p_pageCount; ++i)
     kids += std::to_string(3 + 2 * i) + " 0 R ";
-  b.Object(2, "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(p_pageCount) + " >>");
+  b.Object(2,
+           "<< /Type /Pages /Kids [ " + kids + "] /Count " + std::to_string(p_pageCount) + " >>");
   std::string content;
   for (int r = 0; r < 200; ++r)
     content += "0 0 1 rg 10 10 100 100 re f\n";

@@ -269,7 +269,8 @@ TEST(AsyncTask, PauseHoldsWhatTheChildStarted) {
   ZuAsyncTask task(kChild, {"family", "10"});
   task.start();
   ASSERT_TRUE(waitUntil([&] { return task.stdoutText().contains("grandchild"); }))
-      << "state " << int(task.state()) << " out " << task.stdoutText().toStdString() << task.stderrText().toStdString();
+      << "state " << int(task.state()) << " out " << task.stdoutText().toStdString()
+      << task.stderrText().toStdString();
   const QString out = task.stdoutText();
   const qint64 pid = out.section('\n', 0, 0).section(' ', 1).toLongLong();
   const qint64 grandchild = out.section("grandchild ", 1).section('\n', 0, 0).toLongLong();

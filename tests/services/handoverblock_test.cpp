@@ -63,9 +63,14 @@ TEST(HandOverBlockTest, EdgeCasesOfTheCommandLine) {
       {"70,000 bytes dropped with all after it",
        {"/p/program", "a.pdf", ofLength(70000), "b.pdf"},
        {"/p/program", "a.pdf"}},
-      {"exactly 65,536 bytes", {"/p/program", ofLength(fillLast)}, {"/p/program", ofLength(fillLast)}},
-      {"one byte more than the block", {"/p/program", ofLength(fillLast + 1), "c.pdf"}, {"/p/program"}},
-      {"non-ASCII path", {"/p/program", QString::fromUtf8("/tmp/Übersicht ä€.pdf")},
+      {"exactly 65,536 bytes",
+       {"/p/program", ofLength(fillLast)},
+       {"/p/program", ofLength(fillLast)}},
+      {"one byte more than the block",
+       {"/p/program", ofLength(fillLast + 1), "c.pdf"},
+       {"/p/program"}},
+      {"non-ASCII path",
+       {"/p/program", QString::fromUtf8("/tmp/Übersicht ä€.pdf")},
        {"/p/program", QString::fromUtf8("/tmp/Übersicht ä€.pdf")}},
       {"nothing at all", {}, {}},
   };
@@ -155,14 +160,17 @@ TEST(UpdateVersionTest, ParseAndCompare) {
   EXPECT_EQ(ZuUpdateVersion::compare(*ZuUpdateVersion::parse("2.11"), running), 1);
   EXPECT_EQ(ZuUpdateVersion::compare(running, *ZuUpdateVersion::parse("2.11")), -1);
   EXPECT_EQ(ZuUpdateVersion::compare(*ZuUpdateVersion::parse("2.10.8.1"), running), 1);
-  EXPECT_EQ(ZuUpdateVersion::compare(*ZuUpdateVersion::parse("3"), *ZuUpdateVersion::parse("2.99.99.99")), 1);
+  EXPECT_EQ(
+      ZuUpdateVersion::compare(*ZuUpdateVersion::parse("3"), *ZuUpdateVersion::parse("2.99.99.99")),
+      1);
   EXPECT_EQ(ZuUpdateVersion::compare(any, running), 0);
   EXPECT_EQ(ZuUpdateVersion::compare(*ZuUpdateVersion::parse("1"), any), 0);
 }
 
 TEST(GuiUtilsTest, MemoryPathsAndNumbers) {
-  EXPECT_EQ(ZuGuiUtils::installedMemoryBytesFromMeminfo("MemTotal:       16318412 kB\nMemFree: 1 kB\n"),
-            qint64(16318412) * 1024);
+  EXPECT_EQ(
+      ZuGuiUtils::installedMemoryBytesFromMeminfo("MemTotal:       16318412 kB\nMemFree: 1 kB\n"),
+      qint64(16318412) * 1024);
   EXPECT_EQ(ZuGuiUtils::installedMemoryBytesFromMeminfo("MemFree: 1 kB\n"), 0);
   EXPECT_EQ(ZuGuiUtils::installedMemoryBytesFromMeminfo("MemTotal: lots\n"), 0);
   EXPECT_GT(ZuGuiUtils::installedMemoryBytes(), 0);
@@ -173,7 +181,8 @@ TEST(GuiUtilsTest, MemoryPathsAndNumbers) {
     const char* base;
     const char* suffix;
   } splits[] = {
-      {"/home/u/.local/share/ZuSoftware/PDFQuillmark2", "/home/u/.local/share/ZuSoftware", "PDFQuillmark2", ""},
+      {"/home/u/.local/share/ZuSoftware/PDFQuillmark2", "/home/u/.local/share/ZuSoftware",
+       "PDFQuillmark2", ""},
       {"C:\\Users\\u\\file.tar.gz", "C:\\Users\\u", "file.tar", "gz"},
       {"name.pdf", "", "name", "pdf"},
       {"/a.b/c", "/a.b", "c", ""},

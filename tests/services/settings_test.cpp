@@ -293,7 +293,10 @@ TEST_F(SettingsTest, SaveWritesOneFlatIndentedObject) {
 // Byte arrays come back as they were, the empty one too, under a table key and any other key;
 // files written before, which held the bytes as text, still load.
 TEST_F(SettingsTest, ByteArraysSurviveTheFile) {
-  const QByteArray binary("\x00\xff\x80" "ab", 5);
+  const QByteArray binary(
+      "\x00\xff\x80"
+      "ab",
+      5);
   const QByteArray cases[] = {binary, QByteArray(), QByteArray("plain"),
                               QByteArray("@ByteArray(not base64!)")};
   for (const QByteArray& bytes : cases) {

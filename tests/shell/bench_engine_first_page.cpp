@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
       turns = std::atoi(argv[++i]);
   }
   auto msSince = [](std::chrono::steady_clock::time_point p_from) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p_from).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p_from)
+        .count();
   };
   FPDF_LIBRARY_CONFIG config = {};
   config.version = 3;

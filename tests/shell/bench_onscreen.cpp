@@ -28,15 +28,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,8 +145,8 @@ class ScreenGrabber {
     m_height = DisplayHeight(m_display, screen);
     if (XShmQueryExtension(m_display)) {
       m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
-                                unsigned(DefaultDepth(m_display, screen)), ZPixmap, nullptr,
-                                &m_shm, unsigned(m_width), unsigned(m_height));
+                                unsigned(DefaultDepth(m_display, screen)), ZPixmap, nullptr, &m_shm,
+                                unsigned(m_width), unsigned(m_height));
       if (m_image) {
         m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * m_image->height,
                              IPC_CREAT | 0600);
@@ -176,8 +176,8 @@ class ScreenGrabber {
     if (m_image) {
       XShmGetImage(m_display, m_root, m_image, 0, 0, AllPlanes);
     } else {
-      image = XGetImage(m_display, m_root, 0, 0, unsigned(m_width), unsigned(m_height),
-                        AllPlanes, ZPixmap);
+      image = XGetImage(m_display, m_root, 0, 0, unsigned(m_width), unsigned(m_height), AllPlanes,
+                        ZPixmap);
     }
     frame.at = msSince(p_since);
     if (!image)
@@ -185,8 +185,8 @@ class ScreenGrabber {
     frame.width = (m_width + 3) / 4;
     frame.luma.reserve(size_t(m_width / 4) * (m_height / 4));
     for (int y = 0; y < m_height; y += 4) {
-      const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
-                        size_t(y) * image->bytes_per_line;
+      const auto* row =
+          reinterpret_cast<const unsigned char*>(image->data) + size_t(y) * image->bytes_per_line;
       for (int x = 0; x < m_width; x += 4) {
         const unsigned char* p = row + x * 4;  // 24/32-bit BGRX
         frame.luma.push_back(static_cast<unsigned char>((p[2] * 77 + p[1] * 150 + p[0] * 29) >> 8));
@@ -223,7 +223,8 @@ void keep(const Frame& p_frame, const std::string& p_name) {
   const int width = p_frame.width;
   std::ofstream out(std::string(folder) + "/" + p_name + ".pgm", std::ios::binary);
   out << "P5\n" << width << " " << p_frame.luma.size() / size_t(width) << "\n255\n";
-  out.write(reinterpret_cast<const char*>(p_frame.luma.data()), std::streamsize(p_frame.luma.size()));
+  out.write(reinterpret_cast<const char*>(p_frame.luma.data()),
+            std::streamsize(p_frame.luma.size()));
 }
 
 struct Watch {
@@ -235,8 +236,12 @@ struct Watch {
 
 // Grabs until the screen has not changed for p_quietMs after differing from p_reference, or
 // until p_limitMs. Returns when each stage was reached, in ms after p_since.
-Watch watch(ScreenGrabber& p_screen, const Frame& p_reference, Clock::time_point p_since,
-            double p_quietMs, double p_limitMs, double p_notBefore = 0) {
+Watch watch(ScreenGrabber& p_screen,
+            const Frame& p_reference,
+            Clock::time_point p_since,
+            double p_quietMs,
+            double p_limitMs,
+            double p_notBefore = 0) {
   Watch result;
   std::vector<Frame> frames;
   while (true) {
@@ -277,7 +282,9 @@ struct Viewer {
   std::vector<std::string> arguments;  // before the file
 };
 
-bool executable(const std::string& p_path) { return access(p_path.c_str(), X_OK) == 0; }
+bool executable(const std::string& p_path) {
+  return access(p_path.c_str(), X_OK) == 0;
+}
 
 std::string makeRoot(const std::string& p_base, const std::string& p_name) {
   std::string root = p_base + "/" + p_name;
@@ -395,7 +402,10 @@ struct Sample {
 // Presses Page Down p_turns times p_pace ms apart from the settled picture p_before (replaced
 // by the picture they lead to); the ms from the first press until the page shows as at the
 // end, -1 when nothing changed.
-double turnPages(ScreenGrabber& p_screen, Frame* p_before, const std::string& p_name, int p_turns,
+double turnPages(ScreenGrabber& p_screen,
+                 Frame* p_before,
+                 const std::string& p_name,
+                 int p_turns,
                  int p_pace) {
   const auto pressed = Clock::now();
   std::thread keys(pressPageDown, p_turns, p_pace);
@@ -408,8 +418,13 @@ double turnPages(ScreenGrabber& p_screen, Frame* p_before, const std::string& p_
   return moved ? turned.page : -1;
 }
 
-Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::string& p_file,
-               const std::string& p_root, int p_turns, int p_burstPace, int p_pace) {
+Sample runOnce(ScreenGrabber& p_screen,
+               const Viewer& p_viewer,
+               const std::string& p_file,
+               const std::string& p_root,
+               int p_turns,
+               int p_burstPace,
+               int p_pace) {
   Sample sample;
   const Frame desktop = p_screen.grab(Clock::now());
   const auto started = Clock::now();
@@ -438,8 +453,8 @@ Sample runOnce(ScreenGrabber& p_screen, const Viewer& p_viewer, const std::strin
 // p_turns pages, in ms.
 bool engineRun(const std::string& p_file, int p_turns, double* p_firstPage, double* p_turnsMs) {
 #ifdef ZU_ENGINE_BENCH
-  const std::string command = std::string("'") + ZU_ENGINE_BENCH + "' '" + p_file + "' --turns " +
-                              std::to_string(p_turns);
+  const std::string command =
+      std::string("'") + ZU_ENGINE_BENCH + "' '" + p_file + "' --turns " + std::to_string(p_turns);
   // Timed from the start of the process, as the viewers are: its first line comes with the
   // first page.
   const auto started = Clock::now();
@@ -530,13 +545,13 @@ int main(int argc, char** argv) {
       const size_t equals = entry.find('=');
       if (equals != std::string::npos)
         extra.push_back({entry.substr(0, equals), entry.substr(equals + 1), {}});
-    }
-    else
+    } else
       files.push_back(a);
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: bench_onscreen [--runs N] [--turns N] [--burst-pace MS] [--pace MS] "
-                         "[--busy N] [--home fresh|warm] [--only ours,okular,...] FILE...\n");
+    std::fprintf(stderr,
+                 "usage: bench_onscreen [--runs N] [--turns N] [--burst-pace MS] [--pace MS] "
+                 "[--busy N] [--home fresh|warm] [--only ours,okular,...] FILE...\n");
     return 2;
   }
   ScreenGrabber screen;
@@ -545,9 +560,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Viewer> viewers = {{"ours", ZU_PROGRAM, {}}};
-  for (const Viewer& peer : {Viewer{"okular", "/usr/bin/okular", {}},
-                             Viewer{"qpdfview", "/usr/bin/qpdfview", {}},
-                             Viewer{"mupdf", "/usr/bin/mupdf", {}}}) {
+  for (const Viewer& peer :
+       {Viewer{"okular", "/usr/bin/okular", {}}, Viewer{"qpdfview", "/usr/bin/qpdfview", {}},
+        Viewer{"mupdf", "/usr/bin/mupdf", {}}}) {
     if (executable(peer.program))
       viewers.push_back(peer);
   }
@@ -563,9 +578,10 @@ int main(int argc, char** argv) {
   }
   char base[] = "/tmp/bench_onscreen.XXXXXX";
   const std::string tmp = mkdtemp(base) ? base : "/tmp";
-  std::printf("%d runs each, %s home, %d Page Down presses in a burst (%d ms apart), then %d "
-              "paced (%d ms apart); %d busy loops beside\n",
-              runs, fresh ? "fresh" : "warm", turns, burstPace, turns, pace, busy);
+  std::printf(
+      "%d runs each, %s home, %d Page Down presses in a burst (%d ms apart), then %d "
+      "paced (%d ms apart); %d busy loops beside\n",
+      runs, fresh ? "fresh" : "warm", turns, burstPace, turns, pace, busy);
   if (viewers.size() == 1 + extra.size())
     std::printf("no peer viewer installed: ours beside the raw engine's render loop only\n");
   const std::vector<pid_t> loops = startBusy(busy);
@@ -609,9 +625,8 @@ int main(int argc, char** argv) {
       const double burst = column(viewer.name, &Sample::burst);
       const double paced = column(viewer.name, &Sample::paced);
       std::printf("%-10s %10.0f %12.0f %11.0f %10.0f %10.0f %10.1f", viewer.name.c_str(),
-                  column(viewer.name, &Sample::mapped), page,
-                  column(viewer.name, &Sample::settled), burst, paced,
-                  column(viewer.name, &Sample::memory));
+                  column(viewer.name, &Sample::mapped), page, column(viewer.name, &Sample::settled),
+                  burst, paced, column(viewer.name, &Sample::memory));
       if (viewer.name != "ours" && page > 0 && oursPage > 0)
         std::printf("   ours/peer: first page %.2f, burst %.2f, paced %.2f", oursPage / page,
                     ratio(oursBurst, burst), ratio(oursPaced, paced));
@@ -620,10 +635,11 @@ int main(int argc, char** argv) {
     if (!engineFirst.empty()) {
       const double first = median(engineFirst);
       const double turned = median(engineTurns);
-      std::printf("%-10s %10s %12.0f %11s %10.0f %10s %10s   ours/engine: first page %.2f, burst %.2f "
-                  "(the engine renders, off screen)\n",
-                  "engine", "-", first, "-", turned, "-", "-", ratio(oursPage, first),
-                  ratio(oursBurst, turned));
+      std::printf(
+          "%-10s %10s %12.0f %11s %10.0f %10s %10s   ours/engine: first page %.2f, burst %.2f "
+          "(the engine renders, off screen)\n",
+          "engine", "-", first, "-", turned, "-", "-", ratio(oursPage, first),
+          ratio(oursBurst, turned));
     }
   }
   stopBusy(loops);

@@ -37,8 +37,8 @@ QProcessEnvironment isolated(const QString& p_root) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime"})
     QDir(p_root).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(p_root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+  QFile::setPermissions(p_root + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert("HOME", p_root + "/home");
   env.insert("XDG_DATA_HOME", p_root + "/data");
   env.insert("XDG_CONFIG_HOME", p_root + "/config");
@@ -76,8 +76,10 @@ double childrenCpuMs() {
 
 // Milliseconds until each marker appears in the program's log; -1 for one that never came.
 // With p_cpuMs, the program's CPU time when the last marker appeared.
-std::vector<double> programRun(const QString& p_file, const QProcessEnvironment& p_env,
-                               const QStringList& p_markers, double* p_cpuMs = nullptr) {
+std::vector<double> programRun(const QString& p_file,
+                               const QProcessEnvironment& p_env,
+                               const QStringList& p_markers,
+                               double* p_cpuMs = nullptr) {
   QProcess process;
   process.setProcessEnvironment(p_env);
   process.setProcessChannelMode(QProcess::MergedChannels);
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
   std::printf("engine alone: start, open, first page:                %8.1f ms\n", rawMs);
   std::printf("engine with V8: start, open, first page:              %8.1f ms\n", rawV8Ms);
   if (rawV8Ms > 0)
-    std::printf("first page painted / engine with V8: %.2fx (goal: under 1.5x)\n", median(painted) / rawV8Ms);
+    std::printf("first page painted / engine with V8: %.2fx (goal: under 1.5x)\n",
+                median(painted) / rawV8Ms);
   // The CPU time spent before the first page: what a busy machine has to find for the start.
   const double cpuMs = median(cpu);
   const double rawCpuMs = median(rawCpu);

@@ -18,14 +18,14 @@
 #include <QThread>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <grp.h>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/common/plantedprograms.h"
 #include "tests/common/unprivileged.h"
@@ -43,8 +43,8 @@ class World {
     m_dir.setAutoRemove(true);
     for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime", "docs"})
       QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
+    QFile::setPermissions(path("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert("HOME", path("home"));
     m_env.insert("XDG_DATA_HOME", path("data"));
@@ -195,7 +195,8 @@ QString programTitle() {
 
 // Presses a key in the program's main window, as the user does with the window in front.
 void pressInProgram(const QString& p_key) {
-  const QString id = xdo({"search", "--name", "PDF Quillmark Plus 2$"}).split('\n').value(0).trimmed();
+  const QString id =
+      xdo({"search", "--name", "PDF Quillmark Plus 2$"}).split('\n').value(0).trimmed();
   ASSERT_FALSE(id.isEmpty());
   xdo({"windowfocus", "--sync", id});
   xdo({"key", "--clearmodifiers", p_key});
@@ -205,13 +206,16 @@ void pressInProgram(const QString& p_key) {
 // offered.
 void newDocument() {
   pressInProgram("ctrl+n");
-  ASSERT_TRUE(waitFor([&]() { return windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+  ASSERT_TRUE(waitFor(
+      [&]() { return windowStack().contains(QStringLiteral("Create new document")); }, 15000))
       << windowStack().join(", ").toStdString();
-  const QString dialog = xdo({"search", "--name", "^Create new document$"}).split('\n').value(0).trimmed();
+  const QString dialog =
+      xdo({"search", "--name", "^Create new document$"}).split('\n').value(0).trimmed();
   ASSERT_FALSE(dialog.isEmpty());
   xdo({"windowfocus", "--sync", dialog});
   xdo({"key", "--clearmodifiers", "Return"});
-  ASSERT_TRUE(waitFor([&]() { return !windowStack().contains(QStringLiteral("Create new document")); }, 15000))
+  ASSERT_TRUE(waitFor(
+      [&]() { return !windowStack().contains(QStringLiteral("Create new document")); }, 15000))
       << windowStack().join(", ").toStdString();
 }
 
@@ -227,9 +231,8 @@ QByteArray fileBytes(const QString& p_path) {
 QString installProgram(const QString& p_prefix, std::string* p_error) {
   QProcess install;
   install.setProcessChannelMode(QProcess::MergedChannels);
-  install.start(QStringLiteral(ZU_CMAKE_COMMAND),
-                {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", p_prefix, "--component",
-                 "program"});
+  install.start(QStringLiteral(ZU_CMAKE_COMMAND), {"--install", QStringLiteral(ZU_BUILD_DIR),
+                                                   "--prefix", p_prefix, "--component", "program"});
   if (!install.waitForFinished(60000) || install.exitCode() != 0) {
     *p_error = install.readAll().toStdString();
     return QString();
@@ -243,8 +246,10 @@ QString installProgram(const QString& p_prefix, std::string* p_error) {
 }
 
 // Starts p_program as the ordinary user "nobody" with its output in p_log; the child's pid.
-pid_t startAsNobody(const QString& p_program, const QProcessEnvironment& p_env,
-                    const QStringList& p_arguments, const QString& p_log,
+pid_t startAsNobody(const QString& p_program,
+                    const QProcessEnvironment& p_env,
+                    const QStringList& p_arguments,
+                    const QString& p_log,
                     const QString& p_workDir) {
   const pid_t child = ::fork();
   if (child != 0)
@@ -292,8 +297,9 @@ TEST(ProgramTest, SecondStartHandsOver) {
   ASSERT_TRUE(first.waitForLog("first page painted")) << first.log().toStdString();
 
   FrontWindow front;
-  ASSERT_TRUE(waitFor([&]() { return !programInFront() && windowStack().contains("front window"); }))
-      << windowStack().join(", ").toStdString();
+  ASSERT_TRUE(waitFor([&]() {
+    return !programInFront() && windowStack().contains("front window");
+  })) << windowStack().join(", ").toStdString();
 
   ProgramRun second(world, {world.path("a.pdf"), world.path("b.pdf")});
   EXPECT_EQ(second.waitForExit(), 255);
@@ -304,7 +310,8 @@ TEST(ProgramTest, SecondStartHandsOver) {
   const QList<QStringList> handOvers = first.handOvers();
   ASSERT_EQ(handOvers.size(), 1);
   EXPECT_EQ(handOvers[0], (QStringList{kProgram, world.path("a.pdf"), world.path("b.pdf")}));
-  EXPECT_TRUE(waitFor([&]() { return programInFront(); })) << windowStack().join(", ").toStdString();
+  EXPECT_TRUE(waitFor([&]() { return programInFront(); }))
+      << windowStack().join(", ").toStdString();
   EXPECT_FALSE(first.log().contains("could not")) << first.log().toStdString();
 
   // Ending the ordinary way writes the window's state into the settings.
@@ -372,11 +379,12 @@ TEST(ProgramTest, TwoSecondStartsAtOnce) {
   ProgramRun third(world, {world.path("c.pdf"), world.path("d.pdf")});
   EXPECT_EQ(second.waitForExit(), 255);
   EXPECT_EQ(third.waitForExit(), 255);
-  ASSERT_TRUE(waitFor([&]() { return first.handOvers().size() == 2; }, 10000)) << first.log().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return first.handOvers().size() == 2; }, 10000))
+      << first.log().toStdString();
   QList<QStringList> handOvers = first.handOvers();
   std::sort(handOvers.begin(), handOvers.end());
   EXPECT_EQ(handOvers, (QList<QStringList>{{kProgram, world.path("a.pdf"), world.path("b.pdf")},
-                                          {kProgram, world.path("c.pdf"), world.path("d.pdf")}}));
+                                           {kProgram, world.path("c.pdf"), world.path("d.pdf")}}));
 }
 
 // A crashed instance leaves its lock file and its block behind; the next start takes over both.
@@ -537,8 +545,8 @@ TEST(ProgramTest, BadCommandLineFiles) {
   World world;
   testpdf::WriteFile(world.path("notes.txt").toStdString(), "just some text, no PDF\n");
   QDir().mkpath(world.path("folder.pdf"));
-  ProgramRun run(world, {world.path("missing.pdf"), world.path("folder.pdf"), world.path("notes.txt"),
-                  world.path("a.pdf")});
+  ProgramRun run(world, {world.path("missing.pdf"), world.path("folder.pdf"),
+                         world.path("notes.txt"), world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
   // One message names the three that failed; pages are drawn again once it is answered.
   ASSERT_TRUE(waitFor([&]() { return run.log().count("[ZuOpenPDFDocumentsCommand::exec]") == 3; }))
@@ -555,7 +563,8 @@ TEST(ProgramTest, BadCommandLineFiles) {
     EXPECT_EQ(second.waitForExit(), 255) << name;
     EXPECT_LT(second.elapsedMs(), 3000) << name << ": no start waits for the message";
   }
-  ASSERT_TRUE(waitFor([&]() { return run.count("hand-over received:") == 2; })) << run.log().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return run.count("hand-over received:") == 2; }))
+      << run.log().toStdString();
   QThread::msleep(300);
   EXPECT_TRUE(run.handOvers().isEmpty()) << run.log().toStdString();
   EXPECT_EQ(run.log().count("[ZuOpenPDFDocumentsCommand::exec]"), 3) << run.log().toStdString();
@@ -565,8 +574,8 @@ TEST(ProgramTest, BadCommandLineFiles) {
   xdo({"windowfocus", "--sync", box});
   xdo({"key", "Return"});
   ASSERT_TRUE(waitFor([&]() { return run.handOvers().size() == 2; })) << run.log().toStdString();
-  EXPECT_EQ(run.handOvers(), (QList<QStringList>{{kProgram, world.path("b.pdf")},
-                                                {kProgram, world.path("c.pdf")}}));
+  EXPECT_EQ(run.handOvers(),
+            (QList<QStringList>{{kProgram, world.path("b.pdf")}, {kProgram, world.path("c.pdf")}}));
   EXPECT_TRUE(waitFor([&]() { return programTitle().startsWith("c.pdf"); }))
       << windowStack().join(", ").toStdString();
   run.signal(SIGTERM);
@@ -699,7 +708,8 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   ProgramRun first(root, {});
   ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
   const QString otherLog = other.path("tmp/first.log");
-  const pid_t otherFirst = startAsNobody(otherProgram, other.environment(), {}, otherLog, other.path(""));
+  const pid_t otherFirst =
+      startAsNobody(otherProgram, other.environment(), {}, otherLog, other.path(""));
   ASSERT_GT(otherFirst, 0);
   auto readLog = [](const QString& p_path) { return QString::fromUtf8(fileBytes(p_path)); };
   // A fresh account's first start builds its font caches: on a loaded machine that takes a
@@ -713,10 +723,11 @@ TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
   const QString secondLog = other.path("tmp/second.log");
   QElapsedTimer clock;
   clock.start();
-  const pid_t otherSecond =
-      startAsNobody(otherProgram, other.environment(), {other.path("a.pdf")}, secondLog, other.path(""));
+  const pid_t otherSecond = startAsNobody(otherProgram, other.environment(), {other.path("a.pdf")},
+                                          secondLog, other.path(""));
   int status = 0;
-  const bool ended = waitFor([&]() { return ::waitpid(otherSecond, &status, WNOHANG) == otherSecond; }, 30000);
+  const bool ended =
+      waitFor([&]() { return ::waitpid(otherSecond, &status, WNOHANG) == otherSecond; }, 30000);
   const qint64 otherSecondMs = clock.elapsed();
   if (!ended) {
     ::kill(otherSecond, SIGKILL);
@@ -758,11 +769,13 @@ TEST(ProgramTest, TerminationKeepsUnsavedChangesAsCopies) {
   // The first page is up, so the window takes keys.
   ASSERT_TRUE(run.waitForLog("first page painted")) << run.log().toStdString();
   ASSERT_NO_FATAL_FAILURE(newDocument());
-  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
+      << programTitle().toStdString();
   // The ribbon shows another tab now: the key still works.
   ASSERT_NO_FATAL_FAILURE(newDocument());
   QThread::msleep(500);
-  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000)) << programTitle().toStdString();
+  ASSERT_TRUE(waitFor([&]() { return programTitle().contains("*"); }, 15000))
+      << programTitle().toStdString();
 
   QElapsedTimer clock;
   clock.start();

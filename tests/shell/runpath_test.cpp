@@ -31,8 +31,8 @@ bool searchPaths(const QString& p_path, std::vector<SearchPath>* p_paths) {
   if (!file.open(QIODevice::ReadOnly))
     return false;
   const QByteArray bytes = file.read(64 << 20);
-  if (bytes.size() < int(sizeof(Elf64_Ehdr)) || std::memcmp(bytes.constData(), ELFMAG, SELFMAG) != 0 ||
-      bytes[EI_CLASS] != ELFCLASS64)
+  if (bytes.size() < int(sizeof(Elf64_Ehdr)) ||
+      std::memcmp(bytes.constData(), ELFMAG, SELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
     return false;
   Elf64_Ehdr header;
   std::memcpy(&header, bytes.constData(), sizeof header);
@@ -44,7 +44,8 @@ bool searchPaths(const QString& p_path, std::vector<SearchPath>* p_paths) {
   if (!inside(header.e_shoff, quint64(header.e_shnum) * sizeof(Elf64_Shdr)))
     return false;
   std::vector<Elf64_Shdr> sections(header.e_shnum);
-  std::memcpy(sections.data(), bytes.constData() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  std::memcpy(sections.data(), bytes.constData() + header.e_shoff,
+              sections.size() * sizeof(Elf64_Shdr));
   for (const Elf64_Shdr& section : sections) {
     if (section.sh_type != SHT_DYNAMIC || section.sh_link >= sections.size())
       continue;
@@ -72,7 +73,8 @@ std::vector<std::string> unsafeEntries(const std::string& p_value) {
   std::string::size_type start = 0;
   while (true) {
     const std::string::size_type end = p_value.find(':', start);
-    const std::string entry = p_value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string entry =
+        p_value.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const bool origin = entry.rfind("$ORIGIN", 0) == 0 || entry.rfind("${ORIGIN}", 0) == 0;
     if (entry.empty() || (!origin && entry[0] != '/'))
       unsafe.push_back(entry.empty() ? std::string("(empty)") : entry);
@@ -87,9 +89,14 @@ TEST(SearchPaths, TheRuleTellsEmptyAndRelativeEntries) {
   const struct {
     const char* value;
     size_t unsafe;
-  } cases[] = {{"$ORIGIN/../lib/pdfquillmark2", 0}, {"/usr/lib/x", 0}, {"${ORIGIN}/lib", 0},
-               {"$ORIGIN/../lib::::", 4},          {"", 1},           {".", 1},
-               {"lib:$ORIGIN", 1},                  {":$ORIGIN", 1}};
+  } cases[] = {{"$ORIGIN/../lib/pdfquillmark2", 0},
+               {"/usr/lib/x", 0},
+               {"${ORIGIN}/lib", 0},
+               {"$ORIGIN/../lib::::", 4},
+               {"", 1},
+               {".", 1},
+               {"lib:$ORIGIN", 1},
+               {":$ORIGIN", 1}};
   for (const auto& c : cases)
     EXPECT_EQ(unsafeEntries(c.value).size(), c.unsafe) << c.value;
 }
@@ -102,14 +109,17 @@ TEST(SearchPaths, NoProgramOrLibraryOfTheBuildLooksInTheWorkingFolder) {
   QProcess install;
   install.setProcessChannelMode(QProcess::MergedChannels);
   install.start(QStringLiteral(ZU_CMAKE_COMMAND),
-                {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", prefix.path(), "--component", "program"});
-  ASSERT_TRUE(install.waitForFinished(120000) && install.exitCode() == 0) << install.readAll().toStdString();
+                {"--install", QStringLiteral(ZU_BUILD_DIR), "--prefix", prefix.path(),
+                 "--component", "program"});
+  ASSERT_TRUE(install.waitForFinished(120000) && install.exitCode() == 0)
+      << install.readAll().toStdString();
   roots << prefix.path();
 
   int programs = 0;
   QStringList faults;
   for (const QString& root : roots) {
-    QDirIterator it(root, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       if (path.endsWith(QLatin1String(".o")) || path.endsWith(QLatin1String(".a")))
@@ -136,8 +146,10 @@ TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
   QTemporaryDir folder, named;
   ASSERT_TRUE(folder.isValid() && named.isValid());
   for (const char* name : {"libsane.so.1", "libcups.so.2", "libnode.so.108"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), named.filePath(QStringLiteral("libsane.so.1"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY),
+                          named.filePath(QStringLiteral("libsane.so.1"))));
   const QString marker = folder.filePath(QStringLiteral("loaded"));
   const auto start = [&](const QString& p_libraryPath) {
     QProcess program;

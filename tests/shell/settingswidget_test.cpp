@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zusettingswidget.h"
-#include "services/zusettings.h"
 #include "tests/shell/shelltesthelpers.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -96,9 +96,9 @@ TEST_F(SettingsWidgetTest, CategoriesAndPages) {
     texts << list->item(row)->text();
     EXPECT_EQ(bool(list->item(row)->flags() & Qt::ItemIsEnabled), row != 5) << row;
   }
-  EXPECT_EQ(texts, (QStringList{"Application", "Fonts", "Language", "Measurements", "Notifications", "OCR",
-                                "Scanning / TWAIN", "Security", "Side menues", "Text selection",
-                                "Undo / Redo", "User", "View"}));
+  EXPECT_EQ(texts, (QStringList{"Application", "Fonts", "Language", "Measurements", "Notifications",
+                                "OCR", "Scanning / TWAIN", "Security", "Side menues",
+                                "Text selection", "Undo / Redo", "User", "View"}));
   auto* stack = widget.findChild<QStackedWidget*>("stackedWidget");
   EXPECT_EQ(stack->count(), 14);
   list->setCurrentRow(7);
@@ -140,7 +140,8 @@ TEST_F(SettingsWidgetTest, EverySettingRoundTrips) {
     EXPECT_EQ(target.value(v.key).toString(), v.value.toString());
     // The right side menu has one tab only.
     if (QLatin1String(v.key) != QLatin1String("view/menu_visibility/right_side_menu_tab_name")) {
-      EXPECT_NE(ZuSettings().value(v.key).toString(), v.value.toString()) << "pick a value that is no default";
+      EXPECT_NE(ZuSettings().value(v.key).toString(), v.value.toString())
+          << "pick a value that is no default";
     }
   }
 }

@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QUuid>
 
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 #include "shell/zusharedblock.h"
 #include "tests/common/unprivileged.h"

@@ -36,7 +36,8 @@ TEST(ProductLinksTest, GermanAndDefaultLinks) {
   EXPECT_TRUE(others.helpAddress.startsWith("https://"));
   EXPECT_TRUE(others.updateAddress.startsWith("https://"));
   EXPECT_FALSE(others.productWebsite.contains("://"));
-  EXPECT_EQ(ZuProductLinks::browserAddress("www.a.example/x"), QStringLiteral("https://www.a.example/x"));
+  EXPECT_EQ(ZuProductLinks::browserAddress("www.a.example/x"),
+            QStringLiteral("https://www.a.example/x"));
   EXPECT_EQ(ZuProductLinks::browserAddress("http://a.example"), QStringLiteral("http://a.example"));
 }
 
@@ -85,10 +86,11 @@ TEST(AboutBoxTest, ContentAndEscapeCloses) {
   EXPECT_EQ(label(about, "appNameLabel")->text(), QStringLiteral("PDF Quillmark Plus 2"));
   EXPECT_EQ(label(about, "versionLabel")->text(), QStringLiteral("Version 2.10.008 (64 Bit)"));
   const ZuProductLinks::Links links = ZuProductLinks::instance().defaultLinks;
-  EXPECT_EQ(label(about, "websiteLabel")->text(),
-            QStringLiteral("Websites:&nbsp;&nbsp;&nbsp;<a href=\"%1\">Product</a>&nbsp;&nbsp;&nbsp;<a "
-                           "href=\"%2\">Developer</a>&nbsp;&nbsp;&nbsp;<a href=\"%3\">Publisher</a>")
-                .arg(links.productWebsite, links.developerWebsite, links.publisherWebsite));
+  EXPECT_EQ(
+      label(about, "websiteLabel")->text(),
+      QStringLiteral("Websites:&nbsp;&nbsp;&nbsp;<a href=\"%1\">Product</a>&nbsp;&nbsp;&nbsp;<a "
+                     "href=\"%2\">Developer</a>&nbsp;&nbsp;&nbsp;<a href=\"%3\">Publisher</a>")
+          .arg(links.productWebsite, links.developerWebsite, links.publisherWebsite));
   EXPECT_TRUE(label(about, "extraLabel")->text().startsWith("Sole distributor: "));
   EXPECT_FALSE(label(about, "iconLabel")->pixmap(Qt::ReturnByValue).isNull());
   auto* close = about->findChild<QPushButton*>("closeButton");

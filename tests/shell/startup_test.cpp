@@ -2,16 +2,16 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QScreen>
-#include "shell/zusharedblock.h"
 #include <QTemporaryDir>
+#include <QTimer>
+#include "shell/zusharedblock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,7 +47,9 @@ std::vector<QByteArray> qtArgs(std::vector<const char*> p_argv) {
 class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
  public:
   QWidget* widget() override { return this; }
-  void buildTitleBarQuickAccess(ZuCustomTitlebarWindow* p_window) override { titlebarWindow = p_window; }
+  void buildTitleBarQuickAccess(ZuCustomTitlebarWindow* p_window) override {
+    titlebarWindow = p_window;
+  }
   void onCustomTitlebarWindowWindowClosing(bool& p_preventClose) override {
     ++closingCount;
     p_preventClose = vetoClose;
@@ -62,8 +64,9 @@ class TestMainWidget : public QWidget, public ZuMainWidgetInterface {
     // its command line over: that start must not wait for the user; its files come next.
     // The other start is another process: here a thread, which waits until the block is read.
     secondHandOverWhileOpening = false;
-    secondStart = std::thread(
-        []() { ZuHandOverCommandLine(nullptr, {"/x/PDFQuillmark2", "c.pdf"}); });
+    secondStart = std::thread([]() {
+      ZuHandOverCommandLine(nullptr, {"/x/PDFQuillmark2", "c.pdf"});
+    });
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
@@ -149,16 +152,14 @@ TEST(StartUpTest, ScreenFactorsAndLanguageChoice) {
     const char* system;
     const char* chosen;
   } cases[] = {
-      {{"en", "de", "fr"}, "fr", "de", "fr"},
-      {{"en", "de", "fr"}, "", "fr", "fr"},
-      {{"en", "de"}, "it", "es", "de"},
-      {{"en"}, "it", "es", "en"},
-      {{"fr", "pl"}, "", "es", "fr"},
-      {{}, "de", "de", ""},
+      {{"en", "de", "fr"}, "fr", "de", "fr"}, {{"en", "de", "fr"}, "", "fr", "fr"},
+      {{"en", "de"}, "it", "es", "de"},       {{"en"}, "it", "es", "en"},
+      {{"fr", "pl"}, "", "es", "fr"},         {{}, "de", "de", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
-    EXPECT_EQ(ZuApplication::chooseLanguage(c.available, c.setting, c.system), QLatin1String(c.chosen));
+    EXPECT_EQ(ZuApplication::chooseLanguage(c.available, c.setting, c.system),
+              QLatin1String(c.chosen));
   }
 }
 
@@ -186,7 +187,8 @@ TEST(StartUpTest, RecentFiles) {
   app.settings()->setValue("doc_history/list", "/a.pdf||/b.pdf|/a.pdf|/c.pdf|");
   EXPECT_EQ(app.recentFiles(), (QStringList{"/a.pdf", "/b.pdf", "/a.pdf", "/c.pdf"}));
   app.addRecentFile("/c.pdf");
-  EXPECT_EQ(app.settings()->value("doc_history/list").toString(), QStringLiteral("/c.pdf|/a.pdf|/b.pdf"));
+  EXPECT_EQ(app.settings()->value("doc_history/list").toString(),
+            QStringLiteral("/c.pdf|/a.pdf|/b.pdf"));
   app.removeRecentFile("/A.pdf");
   EXPECT_EQ(app.recentFiles(), (QStringList{"/c.pdf", "/a.pdf", "/b.pdf"})) << "case-sensitive";
   app.removeRecentFile("/a.pdf");
@@ -290,7 +292,8 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
                                 "load views:Loading view database ..."}));
   EXPECT_TRUE(testUpdaterCalls(work.path()).isEmpty()) << "the check is switched off";
   EXPECT_EQ(app->settings()->filePath(), dataFolder + "/settings.json");
-  EXPECT_EQ(app->undoRedoGlobalLimiter()->maxMemory, qint64(0.1 * double(ZuGuiUtils::installedMemoryBytes())));
+  EXPECT_EQ(app->undoRedoGlobalLimiter()->maxMemory,
+            qint64(0.1 * double(ZuGuiUtils::installedMemoryBytes())));
   ASSERT_NE(app->handOverBlock(), nullptr);
   EXPECT_EQ(app->handOverBlock()->size(), ZuHandOverBlock::Size);
   EXPECT_TRUE(app->handOverTimer()->isActive());
@@ -338,7 +341,8 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   mainWidget->task = std::make_unique<ZuAsyncTask>(ZU_TEST_CHILD, QStringList{"ticks", "20"});
   mainWidget->task->start();
   ASSERT_TRUE(waitFor([&]() { return mainWidget->task->stdoutText().contains('\n'); }));
-  const qint64 childPid = mainWidget->task->stdoutText().section('\n', 0, 0).section(' ', 1, 1).toLongLong();
+  const qint64 childPid =
+      mainWidget->task->stdoutText().section('\n', 0, 0).section(' ', 1, 1).toLongLong();
   ASSERT_GT(childPid, 0);
   ASSERT_TRUE(waitFor([&]() { return mainWidget->renders > 2; }));
 
@@ -359,7 +363,8 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
   EXPECT_FALSE(ZuPDFLibrary::instance()->isStarted());
   EXPECT_EQ(app->settings(), nullptr);
   EXPECT_EQ(app->handOverBlock(), nullptr);
-  EXPECT_TRUE(waitFor([&]() { return ::kill(pid_t(childPid), 0) != 0; })) << "the outside program still runs";
+  EXPECT_TRUE(waitFor([&]() { return ::kill(pid_t(childPid), 0) != 0; }))
+      << "the outside program still runs";
 
   QFile file(dataFolder + "/settings.json");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -381,9 +386,10 @@ TEST(StartUpTest, StartAndShutDownInOrder) {
 
 TEST(StartUpTest, TheSoundsAreCompiledInAndPlayingStaysSilentWithoutAudioOutput) {
   ZuApplication app;
-  for (const char* path : {":sound/beeps/default.wav", ":sound/beeps/error.wav", ":sound/beeps/fail.wav",
-                           ":sound/beeps/warning.wav", ":sound/beeps/info.wav",
-                           ":sound/beeps/question.wav", ":sound/snapshot.wav"}) {
+  for (const char* path :
+       {":sound/beeps/default.wav", ":sound/beeps/error.wav", ":sound/beeps/fail.wav",
+        ":sound/beeps/warning.wav", ":sound/beeps/info.wav", ":sound/beeps/question.wav",
+        ":sound/snapshot.wav"}) {
     SCOPED_TRACE(path);
     QFile file(QString::fromLatin1(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -78,13 +78,16 @@ TEST_F(UpdateTest, CommandLinesOfTheUpdater) {
   EXPECT_EQ(check[0], QStringLiteral("PDF Quillmark Plus 2"));
   EXPECT_EQ(check[1], QCoreApplication::applicationDirPath());
   EXPECT_EQ(check[2], QStringLiteral("test_shell"));
-  EXPECT_EQ(check[3], QStringLiteral("https://update.zu-software.example/quillmark2/updateHistory.zuhist"));
+  EXPECT_EQ(check[3],
+            QStringLiteral("https://update.zu-software.example/quillmark2/updateHistory.zuhist"));
   EXPECT_EQ(check.mid(4), (QStringList{"0", "1", "1", "0", "0"}));
-  EXPECT_EQ(helper()->newsUrl(), QStringLiteral("https://update.zu-software.example/quillmark2/updateNews.xml"));
+  EXPECT_EQ(helper()->newsUrl(),
+            QStringLiteral("https://update.zu-software.example/quillmark2/updateNews.xml"));
 
   const bool flags[6] = {true, true, true, false, true, false};
   EXPECT_EQ(ZuUpdateHelper::downloadArguments("https://a/b.xml", "/tmp/b.xml", flags),
-            (QStringList{"--download-file", "https://a/b.xml", "/tmp/b.xml", "1", "1", "1", "0", "1", "0"}));
+            (QStringList{"--download-file", "https://a/b.xml", "/tmp/b.xml", "1", "1", "1", "0",
+                         "1", "0"}));
 
   // The updater is looked up under the program's folder.
   EXPECT_TRUE(helper()->updaterPath().isEmpty());
@@ -124,14 +127,16 @@ TEST_F(UpdateTest, CheckAtStartByExitCode) {
     ASSERT_EQ(answerer.count(), c.asks ? 1 : 0);
     if (c.asks) {
       EXPECT_EQ(answerer.titles()[0], QStringLiteral("PDF Quillmark Plus 2"));
-      EXPECT_TRUE(answerer.texts()[0].startsWith("A newer version of the application is available."));
+      EXPECT_TRUE(
+          answerer.texts()[0].startsWith("A newer version of the application is available."));
     }
     // The install run is left running: its call arrives a little later.
     const int expectedCalls = c.result == ZuUpdateHelper::TakenOver ? 2 : 1;
     ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(folder()).size() == expectedCalls; }));
     EXPECT_EQ(testUpdaterCalls(folder())[0], checkModeArguments());
     if (expectedCalls == 2) {
-      EXPECT_EQ(testUpdaterCalls(folder())[1], helper()->updaterArguments(false, false, false, false, true));
+      EXPECT_EQ(testUpdaterCalls(folder())[1],
+                helper()->updaterArguments(false, false, false, false, true));
     }
   }
 }
@@ -174,8 +179,8 @@ TEST_F(UpdateTest, DialogStatusByExitCode) {
     widget.checkForUpdates();
     EXPECT_EQ(widget.statusLabel()->text(), QString::fromLatin1(c.status));
     EXPECT_EQ(widget.actionButton()->property("install").toBool(), c.install);
-    EXPECT_EQ(widget.actionButton()->text(),
-              c.install ? QStringLiteral("Install update") : QStringLiteral("Check for updates again"));
+    EXPECT_EQ(widget.actionButton()->text(), c.install ? QStringLiteral("Install update")
+                                                       : QStringLiteral("Check for updates again"));
   }
 }
 
@@ -203,7 +208,8 @@ TEST_F(UpdateTest, DialogInstallsAndEnds) {
   EXPECT_TRUE(installStarted);
   ASSERT_EQ(answerer.count(), 1);
   EXPECT_EQ(answerer.texts()[0],
-            QStringLiteral("The application will be closed in order to install the update.\n\nContinue?"));
+            QStringLiteral(
+                "The application will be closed in order to install the update.\n\nContinue?"));
   ASSERT_TRUE(waitFor([&]() { return testUpdaterCalls(folder()).size() == 2; }));
   EXPECT_EQ(testUpdaterCalls(folder())[1].mid(4), (QStringList{"0", "0", "0", "0", "1"}));
 }
@@ -254,8 +260,9 @@ TEST_F(UpdateTest, NewsDownloadedAndShownFoldedForTheRunningVersion) {
   EXPECT_EQ(server.requestedPaths(), QStringList{"/quillmark2/updateNews.xml"});
   const QList<QStringList> calls = testUpdaterCalls(folder());
   ASSERT_EQ(calls.size(), 1);
-  EXPECT_EQ(calls[0], (QStringList{"--download-file", ZuUpdateHelper::instance()->newsUrl(),
-                                   m_app.appDataFilePath("updateNews.xml"), "1", "1", "1", "0", "1", "0"}));
+  EXPECT_EQ(calls[0],
+            (QStringList{"--download-file", ZuUpdateHelper::instance()->newsUrl(),
+                         m_app.appDataFilePath("updateNews.xml"), "1", "1", "1", "0", "1", "0"}));
 
   QString newText, oldText, foldBefore, foldAfter;
   bool oldHiddenFirst = false, oldShownAfter = false;
@@ -310,7 +317,9 @@ TEST(UpdateWindowTest, OpensOverTheMainWindow) {
     ZuUpdateWidget::placeOverParent(&updates, &mainWindow);
     const QRect area = mainWindow.screen()->availableGeometry();
     if (area.contains(mainWindow.frameGeometry())) {
-      EXPECT_LE((updates.frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength(), 2);
+      EXPECT_LE((updates.frameGeometry().center() - mainWindow.frameGeometry().center())
+                    .manhattanLength(),
+                2);
     } else {
       EXPECT_TRUE(area.contains(updates.frameGeometry()));
     }

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   {
     QFile calls(folder + QStringLiteral("/calls.txt"));
     if (calls.open(QIODevice::Append)) {
-      calls.write(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
+      calls.write(
+          QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
       calls.write("\n");
     }
   }

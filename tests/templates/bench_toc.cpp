@@ -18,8 +18,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "templates/zupdftableofcontentsgenerator.h"
-#include "tests/interaction/interaction_test_util.h"
 #include "tests/common/text_pdf.h"
+#include "tests/interaction/interaction_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftlibrary.h"
 #include "view/zupdfdocumentview.h"
@@ -36,8 +36,9 @@ std::string headlineDocument() {
   for (std::string& content : contents)
     for (int h = 0; h < kPerPage; ++h) {
       ++group;
-      content += texttest::MarkedHeadline(h == 0 ? 1 : (h % 2 ? 2 : 3), group, 40, 700 - 120 * h,
-                                          "Headline " + std::to_string(group) + " of the long document");
+      content +=
+          texttest::MarkedHeadline(h == 0 ? 1 : (h % 2 ? 2 : 3), group, 40, 700 - 120 * h,
+                                   "Headline " + std::to_string(group) + " of the long document");
     }
   return texttest::TextDocument(contents);
 }
@@ -133,11 +134,14 @@ int main(int argc, char** argv) {
 
   out << "table of contents for " << headlines << " headlines, " << tocPages << " pages\n";
   for (int phase = 0; phase < 3; ++phase)
-    out << "  " << names[phase] << ": " << QString::number(phaseMs[phase], 'f', 1) << " ms, longest slice "
-        << QString::number(phaseSlice[phase], 'f', 1) << " ms\n";
-  out << "ours (sliced, with progress window): " << QString::number(ours, 'f', 1) << " ms (goal < 2000 ms)\n";
+    out << "  " << names[phase] << ": " << QString::number(phaseMs[phase], 'f', 1)
+        << " ms, longest slice " << QString::number(phaseSlice[phase], 'f', 1) << " ms\n";
+  out << "ours (sliced, with progress window): " << QString::number(ours, 'f', 1)
+      << " ms (goal < 2000 ms)\n";
   out << "longest slice on the GUI thread: " << QString::number(longestSlice, 'f', 1) << " ms\n";
-  out << "longest gap between GUI events: " << QString::number(longestGap, 'f', 1) << " ms (goal <= 16 ms)\n";
-  out << "raw engine, same pages (text objects and links): " << QString::number(raw, 'f', 1) << " ms\n";
+  out << "longest gap between GUI events: " << QString::number(longestGap, 'f', 1)
+      << " ms (goal <= 16 ms)\n";
+  out << "raw engine, same pages (text objects and links): " << QString::number(raw, 'f', 1)
+      << " ms\n";
   return 0;
 }

@@ -7,14 +7,14 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QToolButton>
-#include <QTest>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <limits>
@@ -52,9 +52,8 @@ ZuPDFVectorSignTemplate* threeStrokes(const QString& p_name) {
   sign->setSize(QSizeF(210, 100));
   sign->setStrokeWidth(3);
   sign->setColor(QColor(0, 0, 160));
-  sign->setStrokes({{{10, 80}, {60, 20}, {110, 80}},
-                    {{110, 80}, {160, 20}, {200, 80}},
-                    {{20, 50}, {190, 50}}});
+  sign->setStrokes(
+      {{{10, 80}, {60, 20}, {110, 80}}, {{110, 80}, {160, 20}, {200, 80}}, {{20, 50}, {190, 50}}});
   return sign;
 }
 
@@ -73,13 +72,15 @@ QImage render(const QString& p_reader, const QString& p_pdf, int p_page, const Q
   const QString base = QStringLiteral("%1/sign-%2-%3").arg(p_dir, p_reader).arg(p_page);
   QProcess process;
   if (p_reader == QLatin1String("pdftoppm"))
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                               QString::number(p_page), QStringLiteral("-l"), QString::number(p_page),
-                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), p_pdf, base});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                   QString::number(p_page), QStringLiteral("-l"), QString::number(p_page),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), p_pdf, base});
   else
-    process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
-                                             QStringLiteral("72"), QStringLiteral("-o"), base + QStringLiteral(".png"),
-                                             p_pdf, QString::number(p_page)});
+    process.start(
+        QStringLiteral("mutool"),
+        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+         QStringLiteral("-o"), base + QStringLiteral(".png"), p_pdf, QString::number(p_page)});
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QImage();
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -132,12 +133,14 @@ TEST(SignTemplates, ByteFormRoundTripsForEveryKindAndUnknownKindsGiveNull) {
   drawn->setStrokes(strokes);
   back.reset(ZuPDFSignTemplate::fromByteArray(drawn->toByteArray()));
   ASSERT_TRUE(back);
-  EXPECT_EQ(static_cast<ZuPDFVectorSignTemplate*>(back.get())->strokes(), strokes) << "an empty stroke is kept";
+  EXPECT_EQ(static_cast<ZuPDFVectorSignTemplate*>(back.get())->strokes(), strokes)
+      << "an empty stroke is kept";
 
   QByteArray unknown;
   QDataStream(&unknown, QIODevice::WriteOnly) << qint32(3);
   EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(unknown), nullptr);
-  EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(drawn->toByteArray().left(40)), nullptr) << "truncated bytes";
+  EXPECT_EQ(ZuPDFSignTemplate::fromByteArray(drawn->toByteArray().left(40)), nullptr)
+      << "truncated bytes";
 
   // Numbers beyond a page's range would go into the page as they are: such a sign is damaged.
   const struct {
@@ -267,11 +270,15 @@ TEST(SignPlacement, AClickedSignIsKeptInsideThePage) {
 }
 
 // Sends a mouse event to the editor's sign area at a point of the area (in points).
-void mouse(ZuPDFSignTemplateEditor& p_editor, QEvent::Type p_type, const QPointF& p_point, Qt::MouseButtons p_buttons) {
+void mouse(ZuPDFSignTemplateEditor& p_editor,
+           QEvent::Type p_type,
+           const QPointF& p_point,
+           Qt::MouseButtons p_buttons) {
   QWidget* viewport = p_editor.view()->viewport();
   const QPoint at = p_editor.view()->mapFromScene(p_point);
-  QMouseEvent event(p_type, at, viewport->mapToGlobal(at), p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    p_buttons, Qt::NoModifier);
+  QMouseEvent event(p_type, at, viewport->mapToGlobal(at),
+                    p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, p_buttons,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &event);
 }
 
@@ -286,7 +293,8 @@ class SignPlacing : public ::testing::Test {
  protected:
   void SetUp() override {
     ZuTemplateParts::releaseManagers();
-    ZuInstallTemplateParts([this](const QString& p_relative) { return m_appData.filePath(p_relative); });
+    ZuInstallTemplateParts(
+        [this](const QString& p_relative) { return m_appData.filePath(p_relative); });
   }
   void TearDown() override { ZuTemplateParts::releaseManagers(); }
 
@@ -338,13 +346,19 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
     editor.findChild<QPushButton*>(QStringLiteral("add"))->click();
   }
   ASSERT_TRUE(manager->templateByName(QStringLiteral("My sign")));
-  EXPECT_EQ(static_cast<ZuPDFVectorSignTemplate*>(manager->templateByName(QStringLiteral("My sign")))->strokes().size(), 3);
+  EXPECT_EQ(
+      static_cast<ZuPDFVectorSignTemplate*>(manager->templateByName(QStringLiteral("My sign")))
+          ->strokes()
+          .size(),
+      3);
 
   Tab tab(2);
   placeFromRibbon(tab, QStringLiteral("My sign"));
   ASSERT_EQ(signsOn(tab, 0).size(), 1) << "placed on the current page";
   // The same placing on the second page.
-  ASSERT_EQ(ZuAddSignTemplateToDocumentCommand::addSign(tab.view(), manager, QStringLiteral("My sign"), 1), 0);
+  ASSERT_EQ(ZuAddSignTemplateToDocumentCommand::addSign(tab.view(), manager,
+                                                        QStringLiteral("My sign"), 1),
+            0);
   ASSERT_EQ(signsOn(tab, 1).size(), 1);
   EXPECT_EQ(tab.historySize(), 2);
   const Sign moved = signsOn(tab, 1).first();
@@ -386,11 +400,13 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
     std::unique_ptr<ZuPDFSignTemplate> kept(ZuPDFSignTemplate::fromByteArray(signs.first().data()));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name(), QStringLiteral("My sign"));
-    EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(reopened.document()->page(page, true).data(), signs.first().id()).found);
+    EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(reopened.document()->page(page, true).data(),
+                                                  signs.first().id())
+                    .found);
   }
   // Still editable: a transform of the reopened sign rewrites its content.
-  EXPECT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(reopened.document(), 1, record.signId, QPointF(100, 300),
-                                                            QSizeF(315, 150), 0));
+  EXPECT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(reopened.document(), 1, record.signId,
+                                                           QPointF(100, 300), QSizeF(315, 150), 0));
 
   QTemporaryDir out;
   const QRectF expected[] = {QRectF(306 - 105, 396 - 50, 210, 100), QRectF(100, 150, 315, 150)};
@@ -434,7 +450,8 @@ TEST_F(SignPlacing, TheHandEditorMovesResizesTurnsAndRemovesAPlacedSignAsUndoabl
   EXPECT_NEAR(now.position().x(), placed.position().x() + 50, 1.0);
   EXPECT_NEAR(now.position().y(), placed.position().y() - 40, 1.0);
   EXPECT_EQ(now.size(), placed.size());
-  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+  EXPECT_TRUE(
+      ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
 
   // Resize: the bottom-right handle.
   const QPointF bottomRight = now.position() + QPointF(210, -100);
@@ -458,10 +475,12 @@ TEST_F(SignPlacing, TheHandEditorMovesResizesTurnsAndRemovesAPlacedSignAsUndoabl
   tab.click(tab.at(0, middle));
   tab.key(Qt::Key_Delete);
   EXPECT_TRUE(signsOn(tab, 0).isEmpty());
-  EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+  EXPECT_FALSE(
+      ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
   tab.view()->undo();
   ASSERT_EQ(signsOn(tab, 0).size(), 1);
-  EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
+  EXPECT_TRUE(
+      ZuPDFSignTemplate::findPlacedSign(tab.document()->page(0, true).data(), now.id()).found);
 }
 
 TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefusedBeforeDecoding) {
@@ -479,8 +498,8 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   sign.setName(QStringLiteral("Picture"));
   sign.setImagePath(small);
   sign.setImageSize(image.size());
-  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 7, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
-                                             false, nullptr, true));
+  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 7, &sign, QPointF(100, 500), 0, true,
+                                             QSizeF(210, 100), false, nullptr, true));
   EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
   EXPECT_EQ(ZuPDFSignTemplate::removePlacedSigns(page.data(), 7, true), 1);
   EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 7).found);
@@ -491,17 +510,17 @@ TEST_F(SignPlacing, ImageSignsArePlacedFromTheirFileAndOversizedImagesAreRefused
   typed.setText(QStringLiteral("A. Writer"));
   typed.setColor(QColor(0, 0, 90));
   typed.setFontSize(28);
-  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 3, &typed, QPointF(100, 300), 0, true, QSizeF(210, 100),
-                                             false, nullptr, true));
+  ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), 3, &typed, QPointF(100, 300), 0, true,
+                                             QSizeF(210, 100), false, nullptr, true));
   EXPECT_TRUE(ZuPDFSignTemplate::findPlacedSign(page.data(), 3).found);
 
   sign.setImagePath(huge);
-  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 8, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
-                                              false, nullptr, true));
+  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 8, &sign, QPointF(100, 500), 0, true,
+                                              QSizeF(210, 100), false, nullptr, true));
   EXPECT_FALSE(ZuPDFSignTemplate::findPlacedSign(page.data(), 8).found);
   sign.setImagePath(dir.filePath(QStringLiteral("gone.png")));
-  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 9, &sign, QPointF(100, 500), 0, true, QSizeF(210, 100),
-                                              false, nullptr, true));
+  EXPECT_FALSE(ZuPDFSignTemplate::placeOnPage(page.data(), 9, &sign, QPointF(100, 500), 0, true,
+                                              QSizeF(210, 100), false, nullptr, true));
 }
 
 TEST_F(SignPlacing, SeveralSelectedSignsMoveAsOneUndoStepAndUndoLeavesTheHandEditorActive) {
@@ -513,8 +532,8 @@ TEST_F(SignPlacing, SeveralSelectedSignsMoveAsOneUndoStepAndUndoLeavesTheHandEdi
   ASSERT_EQ(signsOn(tab, 0).size(), 2);
   // The second one lower down, outside the history.
   const int lowerId = signsOn(tab, 0).last().id();
-  ASSERT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(tab.document(), 0, lowerId, QPointF(201, 250),
-                                                           QSizeF(210, 100), 0));
+  ASSERT_TRUE(ZuPDFSignTransformUndoRedoCmd::applyGeometry(tab.document(), 0, lowerId,
+                                                           QPointF(201, 250), QSizeF(210, 100), 0));
   const QList<Sign> before = signsOn(tab, 0);
   const int steps = tab.historySize();
   tab.activateTool(ZuPDFToolId::HandEditor);
@@ -594,8 +613,8 @@ QString textOf(const QString& p_tool, const QString& p_pdf) {
   if (p_tool == QLatin1String("pdftotext"))
     process.start(p_tool, {QStringLiteral("-raw"), p_pdf, QStringLiteral("-")});
   else
-    process.start(p_tool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
-                           p_pdf, QStringLiteral("1")});
+    process.start(p_tool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                           QStringLiteral("txt"), p_pdf, QStringLiteral("1")});
   if (!process.waitForFinished(60000))
     return QString();
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -617,7 +636,8 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
   const Case cases[] = {
       {"Ann Smith", face->key(), 4, QPointF(100, 700)},
       {"Two\nlines", face->key(), 5, QPointF(100, 450)},
-      {"Elsewhere", QByteArray("no such font"), 6, QPointF(100, 250)},  // falls back to the sign face
+      {"Elsewhere", QByteArray("no such font"), 6,
+       QPointF(100, 250)},  // falls back to the sign face
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -628,16 +648,18 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
     typed.setFontSize(24);
     typed.setFontId(c.fontId);
     const ZuEngineLock lock;
-    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position, 0, true, QSizeF(210, 100), false,
-                                               nullptr, true));
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position, 0, true,
+                                               QSizeF(210, 100), false, nullptr, true));
     const QList<int> types = signObjectTypes(page.data(), c.id);
     ASSERT_FALSE(types.isEmpty());
     for (int type : types)
       EXPECT_EQ(type, FPDF_PAGEOBJ_TEXT) << "text, not glyph outlines";
     // Placed again somewhere else: the same objects, not a second copy.
-    const ZuPDFSignTemplate::FindResult found = ZuPDFSignTemplate::findPlacedSign(page.data(), c.id);
+    const ZuPDFSignTemplate::FindResult found =
+        ZuPDFSignTemplate::findPlacedSign(page.data(), c.id);
     ASSERT_TRUE(found.found);
-    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed, c.position + QPointF(200, 0), 0, true,
+    ASSERT_TRUE(ZuPDFSignTemplate::placeOnPage(page.data(), c.id, &typed,
+                                               c.position + QPointF(200, 0), 0, true,
                                                QSizeF(210, 100), true, found.previous, true));
     EXPECT_EQ(signObjectTypes(page.data(), c.id).size(), types.size());
     FS_RECTF box{};
@@ -645,8 +667,9 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
     for (int i = 0; i < FPDFPage_CountObjects(handle); ++i) {
       FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
       float l, b, r, t;
-      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT && FPDFPageObj_GetBounds(object, &l, &b, &r, &t) &&
-          b > c.position.y() - 100 && t < c.position.y() + 1)
+      if (FPDFPageObj_GetType(object) == FPDF_PAGEOBJ_TEXT &&
+          FPDFPageObj_GetBounds(object, &l, &b, &r, &t) && b > c.position.y() - 100 &&
+          t < c.position.y() + 1)
         box = FS_RECTF{std::max(box.left, l), 0, 0, 0};
     }
     EXPECT_GT(box.left, c.position.x() + 200) << "the text moved with the box";
@@ -699,9 +722,9 @@ TEST_F(SignPlacing, ASignAndACommentMovedTogetherAreOneUndoStep) {
   FPDF_ZU_ANNOTATION square = nullptr;
   {
     const ZuEngineLock lock;
-    square = ZuPDFAnnotationHelper::createSquareOrCircle(tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
-                                                         QDateTime::currentDateTime(), true,
-                                                         QRectF(420, 150, 100, 60), Qt::red, 4, QColor(), {});
+    square = ZuPDFAnnotationHelper::createSquareOrCircle(
+        tab.handle(), 0, QUuid::createUuid(), QStringLiteral("Tester"),
+        QDateTime::currentDateTime(), true, QRectF(420, 150, 100, 60), Qt::red, 4, QColor(), {});
   }
   ASSERT_TRUE(square);
   tab.view()->updateViews(true, true);

@@ -21,12 +21,12 @@
 #include "templates/zupdfstampshape.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplateparts.h"
+#include "tests/common/enginerender.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
-#include "tests/common/enginerender.h"
 
 using interactiontest::Tab;
 
@@ -47,7 +47,8 @@ ZuPDFStampTemplate filledStamp(const QString& p_name, const QColor& p_fill, cons
   ZuPDFStampTemplate stamp(p_name, 1);
   stamp.setSize(QSizeF(200, 100));
   ZuPDFStampShape area;
-  area.fromPath(createStampPolygonShape(QSizeF(200, 100), 4, 45, 0, 0, false, 0, Qt::transparent, true, p_fill, 0),
+  area.fromPath(createStampPolygonShape(QSizeF(200, 100), 4, 45, 0, 0, false, 0, Qt::transparent,
+                                        true, p_fill, 0),
                 1.0);
   stamp.setShapes({area});
   ZuPDFStampTextItem text;
@@ -58,7 +59,8 @@ ZuPDFStampTemplate filledStamp(const QString& p_name, const QColor& p_fill, cons
   // A face from a font file of the system, so that the text has outlines to draw.
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
   for (const char* family : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"})
-    if (const ZuFTFontDBFace* face = database ? database->faceByFamily(QLatin1String(family), 1) : nullptr) {
+    if (const ZuFTFontDBFace* face =
+            database ? database->faceByFamily(QLatin1String(family), 1) : nullptr) {
       text.fontId = face->key();
       break;
     }
@@ -70,12 +72,14 @@ QImage renderWith(const QString& p_reader, const QString& p_pdf, const QString& 
   const QString base = QStringLiteral("%1/%2").arg(p_dir, p_reader);
   QProcess process;
   if (p_reader == QLatin1String("pdftoppm"))
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), p_pdf, base});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), p_pdf, base});
   else
-    process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
-                                             QStringLiteral("72"), QStringLiteral("-o"), base + QStringLiteral(".png"),
-                                             p_pdf, QStringLiteral("1")});
+    process.start(
+        QStringLiteral("mutool"),
+        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+         QStringLiteral("-o"), base + QStringLiteral(".png"), p_pdf, QStringLiteral("1")});
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QImage();
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -85,23 +89,27 @@ QImage renderWith(const QString& p_reader, const QString& p_pdf, const QString& 
 
 TEST(StampOpacity, TheAppearanceSelectsAGraphicsStateForEveryColourThatIsNotOpaque) {
   ZuPDFStampAppearance::GraphicsStates states;
-  const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), QColor(0, 0, 0, 64));
+  const ZuPDFStampTemplate stamp =
+      filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), QColor(0, 0, 0, 64));
   const QString drawing = ZuPDFStampAppearance::drawing(stamp, &states);
-  EXPECT_TRUE(drawing.contains(QStringLiteral("/ZuGSs255f128 gs\n1 0 0 rg"))) << drawing.left(120).toStdString();
+  EXPECT_TRUE(drawing.contains(QStringLiteral("/ZuGSs255f128 gs\n1 0 0 rg")))
+      << drawing.left(120).toStdString();
   ASSERT_EQ(states.size(), 1);
   EXPECT_EQ(states.value("ZuGSs255f128"), qMakePair(255, 128));
 
   // The text is written when the stamp is made, under a state of its own opacity.
   Tab tab(1);
   FPDF_ZU_ANNOTATION annot = ZuPDFStampAppearance::createStampFromTemplate(
-      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
-      QPointF(300, 400), &stamp);
+      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"),
+      QDateTime::currentDateTime(), QPointF(300, 400), &stamp);
   ASSERT_TRUE(annot);
   const QString appearance = interactiontest::appearanceOf(annot);
   const int text = appearance.indexOf(QStringLiteral("BT "));
   ASSERT_GT(text, 0) << appearance.toStdString();
-  EXPECT_GT(text, appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text)) << "the text's opacity";
-  EXPECT_GT(appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text), appearance.indexOf(QStringLiteral(" f\n")))
+  EXPECT_GT(text, appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text))
+      << "the text's opacity";
+  EXPECT_GT(appearance.lastIndexOf(QStringLiteral("/ZuGSs255f64 gs\n"), text),
+            appearance.indexOf(QStringLiteral(" f\n")))
       << "after the shape";
   {
     const ZuEngineLock lock;
@@ -112,29 +120,31 @@ TEST(StampOpacity, TheAppearanceSelectsAGraphicsStateForEveryColourThatIsNotOpaq
 
   // Opaque colours select nothing.
   states.clear();
-  const QString opaque =
-      ZuPDFStampAppearance::drawing(filledStamp(QStringLiteral("Full"), Qt::red, Qt::black), &states);
+  const QString opaque = ZuPDFStampAppearance::drawing(
+      filledStamp(QStringLiteral("Full"), Qt::red, Qt::black), &states);
   EXPECT_FALSE(opaque.contains(QStringLiteral(" gs\n")));
   EXPECT_TRUE(states.isEmpty());
 
   // An outline of its own opacity beside an opaque fill.
   ZuPDFStampTemplate framed(QStringLiteral("Framed"), 1);
   ZuPDFStampShape frame;
-  frame.fromPath(createStampPolygonShape(QSizeF(150, 50), 4, 45, 0, 0, true, 3, QColor(0, 0, 255, 200), true,
-                                         QColor(0, 255, 0), 0),
+  frame.fromPath(createStampPolygonShape(QSizeF(150, 50), 4, 45, 0, 0, true, 3,
+                                         QColor(0, 0, 255, 200), true, QColor(0, 255, 0), 0),
                  1.0);
   framed.setShapes({frame});
   states.clear();
-  EXPECT_TRUE(ZuPDFStampAppearance::drawing(framed, &states).contains(QStringLiteral("/ZuGSs200f255 gs\n")));
+  EXPECT_TRUE(ZuPDFStampAppearance::drawing(framed, &states)
+                  .contains(QStringLiteral("/ZuGSs200f255 gs\n")));
   EXPECT_EQ(states.keys(), QList<QByteArray>({"ZuGSs200f255"}));
 }
 
 TEST(StampOpacity, TheLayerKeepsAnAppearancesGraphicsStatesAndRefusesUnusableNames) {
   Tab tab(1);
-  const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), Qt::black);
+  const ZuPDFStampTemplate stamp =
+      filledStamp(QStringLiteral("Half"), QColor(255, 0, 0, 128), Qt::black);
   FPDF_ZU_ANNOTATION annot = ZuPDFStampAppearance::createStampFromTemplate(
-      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTime(),
-      QPointF(300, 400), &stamp);
+      tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"),
+      QDateTime::currentDateTime(), QPointF(300, 400), &stamp);
   ASSERT_TRUE(annot);
   const ZuEngineLock lock;
   float strokeAlpha = 0, fillAlpha = 0;
@@ -152,9 +162,9 @@ TEST(StampOpacity, TheLayerKeepsAnAppearancesGraphicsStatesAndRefusesUnusableNam
     float storedStroke, storedFill;
   };
   const Case cases[] = {
-      {"A1", 0.25f, 0.5f, true, 0.25f, 0.5f},   {"A2", -1.0f, 3.0f, true, 0.0f, 1.0f},
-      {"", 0.5f, 0.5f, false, 0, 0},            {"Has Space", 0.5f, 0.5f, false, 0, 0},
-      {"Slash/In", 0.5f, 0.5f, false, 0, 0},    {"Hash#23", 0.5f, 0.5f, false, 0, 0},
+      {"A1", 0.25f, 0.5f, true, 0.25f, 0.5f}, {"A2", -1.0f, 3.0f, true, 0.0f, 1.0f},
+      {"", 0.5f, 0.5f, false, 0, 0},          {"Has Space", 0.5f, 0.5f, false, 0, 0},
+      {"Slash/In", 0.5f, 0.5f, false, 0, 0},  {"Hash#23", 0.5f, 0.5f, false, 0, 0},
       {"Paren(", 0.5f, 0.5f, false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -195,11 +205,11 @@ TEST(StampOpacity, EveryReaderBlendsATransparentStampWithThePageBeneath) {
   };
   const Case cases[] = {{255, 650}, {128, 400}, {64, 150}};
   for (const Case& c : cases) {
-    const ZuPDFStampTemplate stamp = filledStamp(QStringLiteral("Red%1").arg(c.alpha), QColor(255, 0, 0, c.alpha),
-                                                 QColor(0, 0, 0, c.alpha));
-    ASSERT_TRUE(ZuPDFStampAppearance::createStampFromTemplate(tab.document()->page(0).data(), QUuid::createUuid(),
-                                                              QStringLiteral("Tester"),
-                                                              QDateTime::currentDateTime(), QPointF(306, c.y), &stamp));
+    const ZuPDFStampTemplate stamp = filledStamp(
+        QStringLiteral("Red%1").arg(c.alpha), QColor(255, 0, 0, c.alpha), QColor(0, 0, 0, c.alpha));
+    ASSERT_TRUE(ZuPDFStampAppearance::createStampFromTemplate(
+        tab.document()->page(0).data(), QUuid::createUuid(), QStringLiteral("Tester"),
+        QDateTime::currentDateTime(), QPointF(306, c.y), &stamp));
   }
   const QString saved = dir.filePath(QStringLiteral("stamped.pdf"));
   ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);

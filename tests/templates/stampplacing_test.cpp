@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 #include <QKeyEvent>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -17,28 +17,28 @@
 #include <QTest>
 #include <QtMath>
 
-#include <cmath>
 #include <QToolButton>
+#include <cmath>
 
+#include "fpdfview.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
-#include "fpdfview.h"
 #include "model/zupdflibrary.h"
-#include "interaction/zupdfinteractionmanager.h"
 #include "templates/zupdfcommentstampinteractable.h"
 #include "templates/zupdfstampappearance.h"
-#include "view/zupdfdocumentsingleview.h"
-#include "view/zupdfdocumentview.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
 #include "templates/zutemplateparts.h"
+#include "tests/common/enginerender.h"
 #include "tests/interaction/interaction_test_util.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
 #include "widgets/ribbonitems/zuribbontemplates.h"
 #include "widgets/ribbonitems/zutemplatebuttons.h"
-#include "tests/common/enginerender.h"
 
 using interactiontest::Tab;
 
@@ -48,7 +48,8 @@ class StampPlacing : public ::testing::Test {
  protected:
   void SetUp() override {
     ZuTemplateParts::releaseManagers();
-    ZuInstallTemplateParts([this](const QString& p_relative) { return m_appData.filePath(p_relative); });
+    ZuInstallTemplateParts(
+        [this](const QString& p_relative) { return m_appData.filePath(p_relative); });
   }
   void TearDown() override { ZuTemplateParts::releaseManagers(); }
 
@@ -95,14 +96,15 @@ QImage render(const QString& p_reader, const QString& p_pdf, int p_page, const Q
   const QString base = QStringLiteral("%1/%2-%3").arg(p_dir, p_reader).arg(p_page);
   QProcess process;
   if (p_reader == QLatin1String("pdftoppm"))
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                               QString::number(p_page), QStringLiteral("-l"),
-                                               QString::number(p_page), QStringLiteral("-png"),
-                                               QStringLiteral("-singlefile"), p_pdf, base});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                   QString::number(p_page), QStringLiteral("-l"), QString::number(p_page),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), p_pdf, base});
   else
-    process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
-                                             QStringLiteral("72"), QStringLiteral("-o"), base + QStringLiteral(".png"),
-                                             p_pdf, QString::number(p_page)});
+    process.start(
+        QStringLiteral("mutool"),
+        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+         QStringLiteral("-o"), base + QStringLiteral(".png"), p_pdf, QString::number(p_page)});
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QImage();
   return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -112,9 +114,10 @@ QImage render(const QString& p_reader, const QString& p_pdf, int p_page, const Q
 // included.
 QString textOf(const QString& p_pdf, int p_page) {
   QProcess process;
-  process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
-                                           QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), p_pdf,
-                                           QString::number(p_page)});
+  process.start(
+      QStringLiteral("mutool"),
+      {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+       QStringLiteral("-o"), QStringLiteral("-"), p_pdf, QString::number(p_page)});
   if (!process.waitForFinished(60000) || process.exitCode() != 0)
     return QString();
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -145,13 +148,14 @@ double meanDifference(const QImage& p_a, const QImage& p_b) {
 
 }  // namespace
 
-TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAndDrawnByOtherReaders) {
+TEST_F(StampPlacing,
+       EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAndDrawnByOtherReaders) {
   ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
   ASSERT_TRUE(manager);
   ZuPDFStampTemplate dated(QStringLiteral("Received"), 1);
   ZuPDFStampShape frame;
-  frame.fromPath(createStampPolygonShape(QSizeF(150, 50), 4, 45, 0, 0, true, 2, QColor(200, 0, 0), false,
-                                         Qt::transparent, 0),
+  frame.fromPath(createStampPolygonShape(QSizeF(150, 50), 4, 45, 0, 0, true, 2, QColor(200, 0, 0),
+                                         false, Qt::transparent, 0),
                  1.0);
   dated.setShapes({frame});
   ZuPDFStampTextItem text;
@@ -181,7 +185,8 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
 
   // The appearance starts with the stamp information: natural size and the placement.
   const QString first = interactiontest::appearanceOf(stampsOf(tab, 0).first());
-  EXPECT_TRUE(first.startsWith(QStringLiteral("/XXZUPDF_StampInfo <</Width 150 /Height 50>> DP q ")))
+  EXPECT_TRUE(
+      first.startsWith(QStringLiteral("/XXZUPDF_StampInfo <</Width 150 /Height 50>> DP q ")))
       << first.left(80).toStdString();
   ZuPDFStampInfo info;
   ASSERT_TRUE(ZuPDFStampAppearance::parseInfo(first, &info));
@@ -209,7 +214,8 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
   EXPECT_EQ(stampsOf(tab, 1).size(), 5);
   tab.view()->redo();
   ASSERT_EQ(stampsOf(tab, 1).size(), 6);
-  EXPECT_TRUE(interactiontest::appearanceOf(stampsOf(tab, 1).last()).startsWith(QStringLiteral("/XXZUPDF_StampInfo")));
+  EXPECT_TRUE(interactiontest::appearanceOf(stampsOf(tab, 1).last())
+                  .startsWith(QStringLiteral("/XXZUPDF_StampInfo")));
 
   const QString saved = tab.path() + QStringLiteral(".stamps.pdf");
   ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
@@ -220,7 +226,8 @@ TEST_F(StampPlacing, EveryBuiltInAndAUserStampWithADateArePlacedSavedReopenedAnd
 
   QTemporaryDir out;
   // The date stamp's text is the date of placing in the day.month.year form, found as text.
-  EXPECT_TRUE(textOf(saved, 2).contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+  EXPECT_TRUE(
+      textOf(saved, 2).contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
       << textOf(saved, 2).toStdString();
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
@@ -299,11 +306,13 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
   ASSERT_EQ(stampsOf(tab, 0).size(), 1);
   FPDF_ZU_ANNOTATION stamp = stampsOf(tab, 0).first();
   ASSERT_EQ(tab.currentAnnotation(), stamp) << "the new stamp is selected";
-  auto* interactable = qobject_cast<ZuPDFCommentStampInteractable*>(tab.interaction()->current().data());
+  auto* interactable =
+      qobject_cast<ZuPDFCommentStampInteractable*>(tab.interaction()->current().data());
   ASSERT_TRUE(interactable) << "stamps get the stamp interactable";
   ASSERT_EQ(interactable->grips().size(), 11);
   const ZuPDFStampInfo placed = infoOf(stamp);
-  EXPECT_NEAR(turnOf(placed), 10.0, 1e-4) << "a template rotation of -10 turns it counter-clockwise on the page";
+  EXPECT_NEAR(turnOf(placed), 10.0, 1e-4)
+      << "a template rotation of -10 turns it counter-clockwise on the page";
   const QString placedBody = interactiontest::appearanceOf(stamp).mid(placed.bodyStart);
 
   // The rotation handle, dragged with Shift, snaps to steps of 22.5 degrees.
@@ -320,8 +329,10 @@ TEST_F(StampPlacing, ThePlacedStampIsTurnedResizedAndMovedByItsHandlesAsUndoable
   // Whole-number size, at most six decimals in the matrix, the drawing kept as it was.
   const QString text = interactiontest::appearanceOf(stamp);
   const QString head = text.left(text.indexOf(QLatin1Char('\n')));
-  EXPECT_TRUE(QRegExp(QStringLiteral("/XXZUPDF_StampInfo <</Width 150 /Height 50>> DP q( -?\\d+(\\.\\d{1,6})?){6} cm"))
-                  .exactMatch(head))
+  EXPECT_TRUE(
+      QRegExp(QStringLiteral(
+                  "/XXZUPDF_StampInfo <</Width 150 /Height 50>> DP q( -?\\d+(\\.\\d{1,6})?){6} cm"))
+          .exactMatch(head))
       << head.toStdString();
   EXPECT_EQ(text.mid(turned.bodyStart), placedBody) << "only the placement changed";
   EXPECT_TRUE(text.endsWith(QStringLiteral("\nQ")));
@@ -405,14 +416,16 @@ bool isBlue(QRgb p_pixel) {
 
 // The half-transparent green over white.
 bool isGreen(QRgb p_pixel) {
-  return qGreen(p_pixel) > 150 && qRed(p_pixel) < 215 && qBlue(p_pixel) < 215 && qGreen(p_pixel) - qRed(p_pixel) > 30;
+  return qGreen(p_pixel) > 150 && qRed(p_pixel) < 215 && qBlue(p_pixel) < 215 &&
+         qGreen(p_pixel) - qRed(p_pixel) > 30;
 }
 
 // The fonts a saved Stamp annotation's appearance names in its resources, as qpdf reads
 // the file: resource name -> whether the font's program is embedded.
 QMap<QString, bool> stampFonts(const QString& p_path) {
   QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), p_path});
   qpdf.waitForFinished(30000);
   const QJsonObject all = QJsonDocument::fromJson(qpdf.readAllStandardOutput())
                               .object()
@@ -425,7 +438,10 @@ QMap<QString, bool> stampFonts(const QString& p_path) {
       return p_value.toObject();
     const QJsonObject entry = all.value(QStringLiteral("obj:") + p_value.toString()).toObject();
     if (entry.contains(QStringLiteral("stream")))
-      return entry.value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject();
+      return entry.value(QStringLiteral("stream"))
+          .toObject()
+          .value(QStringLiteral("dict"))
+          .toObject();
     return entry.value(QStringLiteral("value")).toObject();
   };
   auto embedded = [&](const QJsonObject& p_font) {
@@ -433,7 +449,8 @@ QMap<QString, bool> stampFonts(const QString& p_path) {
     if (font.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Type0"))
       font = object(font.value(QStringLiteral("/DescendantFonts")).toArray().at(0));
     const QJsonObject descriptor = object(font.value(QStringLiteral("/FontDescriptor")));
-    return descriptor.contains(QStringLiteral("/FontFile2")) || descriptor.contains(QStringLiteral("/FontFile3")) ||
+    return descriptor.contains(QStringLiteral("/FontFile2")) ||
+           descriptor.contains(QStringLiteral("/FontFile3")) ||
            descriptor.contains(QStringLiteral("/FontFile"));
   };
   QMap<QString, bool> fonts;
@@ -441,7 +458,8 @@ QMap<QString, bool> stampFonts(const QString& p_path) {
     const QJsonObject annot = it.value().toObject().value(QStringLiteral("value")).toObject();
     if (annot.value(QStringLiteral("/Subtype")).toString() != QLatin1String("/Stamp"))
       continue;
-    const QJsonObject normal = object(object(annot.value(QStringLiteral("/AP"))).value(QStringLiteral("/N")));
+    const QJsonObject normal =
+        object(object(annot.value(QStringLiteral("/AP"))).value(QStringLiteral("/N")));
     const QJsonObject resources = object(normal.value(QStringLiteral("/Resources")));
     const QJsonObject list = object(resources.value(QStringLiteral("/Font")));
     for (auto font = list.begin(); font != list.end(); ++font)
@@ -462,7 +480,8 @@ int run(const QString& p_program, const QStringList& p_arguments) {
 QByteArray systemFontId() {
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
   for (const char* family : {"DejaVu Sans", "Liberation Sans", "Nimbus Sans"})
-    if (const ZuFTFontDBFace* face = database ? database->faceByFamily(QLatin1String(family), 1) : nullptr)
+    if (const ZuFTFontDBFace* face =
+            database ? database->faceByFamily(QLatin1String(family), 1) : nullptr)
       return face->key();
   return QByteArray();
 }
@@ -485,7 +504,8 @@ TEST_F(StampPlacing, AMovedStampShowsWhereItLands) {
   for (int i = 1; i <= 4; ++i)
     tab.move(from + (to - from) * i / 4, Qt::LeftButton);
   const QColor during = tab.single()->grab().toImage().pixelColor(to);
-  EXPECT_GT(during.blue(), during.red() + 30) << during.name().toStdString() << " on " << before.name().toStdString();
+  EXPECT_GT(during.blue(), during.red() + 30)
+      << during.name().toStdString() << " on " << before.name().toStdString();
   EXPECT_LT(during.red(), before.red());
   tab.release(to);
   EXPECT_NEAR(infoOf(stamp).matrix.dy(), landing.y(), 1.0);
@@ -520,10 +540,12 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
   EXPECT_NEAR(turnOf(info), 30.0, 1e-4);
   // Two text objects, each under its colour's opacity, and no glyph drawn as a path.
   const QString body = appearance.mid(info.bodyStart);
-  EXPECT_EQ(body.count(QRegExp(QStringLiteral("BT [^\\n]* Tm /\\S+ \\d+ Tf [^\\n]* T[jJ] ET"))), 2) << body.toStdString();
+  EXPECT_EQ(body.count(QRegExp(QStringLiteral("BT [^\\n]* Tm /\\S+ \\d+ Tf [^\\n]* T[jJ] ET"))), 2)
+      << body.toStdString();
   EXPECT_TRUE(body.contains(QStringLiteral("/ZuGSs255f128 gs\n"))) << body.toStdString();
   EXPECT_FALSE(body.contains(QStringLiteral(" c\n"))) << "no outlines";
-  EXPECT_FALSE(body.contains(QStringLiteral("XXZUPDF_TextFrag"))) << "the texts carry no text-box mark";
+  EXPECT_FALSE(body.contains(QStringLiteral("XXZUPDF_TextFrag")))
+      << "the texts carry no text-box mark";
 
   // Moved by the mouse, it keeps its texts and their fonts.
   tab.click(tab.at(0, QPointF(300, 420)));
@@ -543,9 +565,11 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
   for (auto it = fonts.cbegin(); it != fonts.cend(); ++it)
     EXPECT_TRUE(it.value()) << it.key().toStdString() << " is embedded";
   const QString found = textOf(saved, 1);
-  EXPECT_TRUE(found.contains(QStringLiteral("Checked ") + QString::number(QDate::currentDate().year())))
+  EXPECT_TRUE(
+      found.contains(QStringLiteral("Checked ") + QString::number(QDate::currentDate().year())))
       << found.toStdString();
-  EXPECT_TRUE(found.contains(QStringLiteral("on ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+  EXPECT_TRUE(found.contains(QStringLiteral("on ") +
+                             QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
       << found.toStdString();
 
   Tab reopened(0, saved);
@@ -568,7 +592,9 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
       ASSERT_FALSE(reader.second.isNull());
       const Ink theirs = inkOf(reader.second, area, hue);
       EXPECT_NEAR(theirs.count, ours.count, ours.count * 0.35);
-      EXPECT_LT(std::hypot(theirs.centre.x() - ours.centre.x(), theirs.centre.y() - ours.centre.y()), 1.5);
+      EXPECT_LT(
+          std::hypot(theirs.centre.x() - ours.centre.x(), theirs.centre.y() - ours.centre.y()),
+          1.5);
       EXPECT_LE(std::abs(theirs.box.left() - ours.box.left()), 2);
       EXPECT_LE(std::abs(theirs.box.right() - ours.box.right()), 2);
       EXPECT_LE(std::abs(theirs.box.top() - ours.box.top()), 2);

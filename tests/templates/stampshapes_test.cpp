@@ -41,8 +41,8 @@ TEST(StampPresetShapes, PresetCornersMatchTheFormulas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ZuPDFStampShapePath layer =
-        createStampPolygonShape(c.size, c.count, c.phase, 0, 0, false, 0, Qt::black, true, Qt::red, 0);
+    const ZuPDFStampShapePath layer = createStampPolygonShape(c.size, c.count, c.phase, 0, 0, false,
+                                                              0, Qt::black, true, Qt::red, 0);
     QVector<QPointF> expected = c.corners;
     expected.append(c.corners.first());  // the closing line
     expectPoints(pathPoints(layer), expected);
@@ -52,8 +52,8 @@ TEST(StampPresetShapes, PresetCornersMatchTheFormulas) {
 TEST(StampPresetShapes, BuiltInCallGivesTheOuterLineAndTheInsetMainShape) {
   const QColor dark(68, 140, 255, 224);
   // Without rounding first: the corners of both layers.
-  const ZuPDFStampPresetShape sharp = createStampPresetShape(QSizeF(150, 50), 4, 45, 0, 0, false, 0, dark, true,
-                                                             dark, true, 0.2, 0.4, false, 0, 0);
+  const ZuPDFStampPresetShape sharp = createStampPresetShape(
+      QSizeF(150, 50), 4, 45, 0, 0, false, 0, dark, true, dark, true, 0.2, 0.4, false, 0, 0);
   EXPECT_DOUBLE_EQ(sharp.outerLine.pen.widthF(), 2.5);
   expectPoints(pathPoints(sharp.outerLine),
                {{148.75, 1.25}, {1.25, 1.25}, {1.25, 48.75}, {148.75, 48.75}, {148.75, 1.25}});
@@ -61,8 +61,8 @@ TEST(StampPresetShapes, BuiltInCallGivesTheOuterLineAndTheInsetMainShape) {
                {{146.25, 3.75}, {3.75, 3.75}, {3.75, 46.25}, {146.25, 46.25}, {146.25, 3.75}});
   EXPECT_TRUE(sharp.innerLine.path.isEmpty());
   // With the built-ins' rounding: 5 points per corner, cut 71.25 x 0.05 = 3.5625 from it.
-  const ZuPDFStampPresetShape round = createStampPresetShape(QSizeF(150, 50), 4, 45, 5, 0.05, false, 0, dark,
-                                                             true, dark, true, 0.2, 0.4, false, 0, 0);
+  const ZuPDFStampPresetShape round = createStampPresetShape(
+      QSizeF(150, 50), 4, 45, 5, 0.05, false, 0, dark, true, dark, true, 0.2, 0.4, false, 0, 0);
   const QVector<QPointF> points = pathPoints(round.mainShape);
   ASSERT_EQ(points.size(), 21);
   // The first corner's curve runs from the incoming edge (from the bottom right corner) to the
@@ -74,8 +74,8 @@ TEST(StampPresetShapes, BuiltInCallGivesTheOuterLineAndTheInsetMainShape) {
 }
 
 TEST(StampPresetShapes, PenKeepsTheOutlineInsideAndEmptyCasesGiveDefaultLayers) {
-  const ZuPDFStampShapePath square =
-      createStampPolygonShape(QSizeF(100, 100), 4, 45, 0, 0, true, 10, Qt::black, false, Qt::red, 0);
+  const ZuPDFStampShapePath square = createStampPolygonShape(QSizeF(100, 100), 4, 45, 0, 0, true,
+                                                             10, Qt::black, false, Qt::red, 0);
   const QRectF bounds = square.path.boundingRect();
   EXPECT_DOUBLE_EQ(bounds.left(), 5);
   EXPECT_DOUBLE_EQ(bounds.right(), 95);
@@ -84,14 +84,14 @@ TEST(StampPresetShapes, PenKeepsTheOutlineInsideAndEmptyCasesGiveDefaultLayers) 
   EXPECT_EQ(square.pen.capStyle(), Qt::FlatCap);
   EXPECT_EQ(square.pen.joinStyle(), Qt::MiterJoin);
 
-  EXPECT_TRUE(createStampPolygonShape(QSizeF(100, 100), 2, 0, 0, 0, true, 1, Qt::black, true, Qt::red, 0)
-                  .path.isEmpty());
+  EXPECT_TRUE(
+      createStampPolygonShape(QSizeF(100, 100), 2, 0, 0, 0, true, 1, Qt::black, true, Qt::red, 0)
+          .path.isEmpty());
   EXPECT_TRUE(createStampPolygonShape(QSizeF(100, 100), 4, 45, 0, 0, true, 0, Qt::black, true,
                                       QColor(0, 0, 0, 0), 0)
                   .path.isEmpty());
-  const ZuPDFStampPresetShape zeroWidth =
-      createStampPresetShape(QSizeF(100, 100), 4, 45, 0, 0, true, 2, Qt::black, true, Qt::red, true, 0.1, 0, true,
-                             0.1, 0);
+  const ZuPDFStampPresetShape zeroWidth = createStampPresetShape(
+      QSizeF(100, 100), 4, 45, 0, 0, true, 2, Qt::black, true, Qt::red, true, 0.1, 0, true, 0.1, 0);
   EXPECT_TRUE(zeroWidth.outerLine.path.isEmpty());
   EXPECT_TRUE(zeroWidth.innerLine.path.isEmpty());
 }
@@ -121,7 +121,8 @@ TEST(StampPresetShapes, StoredFormRoundTripsAndDefaultPhases) {
   EXPECT_EQ(back.path.boundingRect(), layer.path.boundingRect());
   EXPECT_DOUBLE_EQ(back.pen.widthF(), 2.0);
 
-  const QList<QPair<int, int>> phases = {{3, 90}, {4, 45}, {5, 18}, {6, 30}, {7, 38}, {8, 22}, {9, 10}, {10, 0}, {30, 0}};
+  const QList<QPair<int, int>> phases = {{3, 90}, {4, 45}, {5, 18}, {6, 30}, {7, 38},
+                                         {8, 22}, {9, 10}, {10, 0}, {30, 0}};
   for (const auto& row : phases)
     EXPECT_EQ(stampDefaultRotationPhase(row.first), row.second) << row.first;
 }
@@ -135,5 +136,6 @@ TEST(StampDynamicText, MarkersAreReplacedCaseSensitivelyInOrder) {
   EXPECT_EQ(realizer.realize(QStringLiteral("$date$ $Month$")), QStringLiteral("$date$ $Month$"));
   const QString date = realizer.realize(QStringLiteral("$Date$"));
   EXPECT_EQ(date, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-  EXPECT_TRUE(QRegExp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")).exactMatch(realizer.realize(QStringLiteral("$Time$"))));
+  EXPECT_TRUE(QRegExp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))
+                  .exactMatch(realizer.realize(QStringLiteral("$Time$"))));
 }

@@ -23,8 +23,8 @@
 
 namespace {
 
-const QStringList kBuiltInNames = {"Sign here", "Approved",       "Not approved", "Draft",
-                                   "Final",     "Done",           "Confidential", "For public",
+const QStringList kBuiltInNames = {"Sign here",      "Approved",    "Not approved", "Draft",
+                                   "Final",          "Done",        "Confidential", "For public",
                                    "Not for public", "For opinion", "Invalid"};
 
 ZuPDFStampTemplate userStamp(const QString& p_name) {
@@ -32,9 +32,10 @@ ZuPDFStampTemplate userStamp(const QString& p_name) {
   stamp.setSize(QSizeF(120, 40));
   stamp.setRotation(12.5);
   ZuPDFStampShape shape;
-  shape.fromPath(createStampPolygonShape(QSizeF(120, 40), 8, 22, 3, 0.3, true, 2, QColor(10, 20, 30, 200), true,
-                                         QColor(200, 100, 50, 120), 0),
-                 1.0);
+  shape.fromPath(
+      createStampPolygonShape(QSizeF(120, 40), 8, 22, 3, 0.3, true, 2, QColor(10, 20, 30, 200),
+                              true, QColor(200, 100, 50, 120), 0),
+      1.0);
   stamp.setShapes({shape});
   ZuPDFStampTextItem item;
   item.text = QStringLiteral("Seen $Date$");
@@ -101,8 +102,10 @@ TEST(StampTemplates, ElevenBuiltInsInOrderWithTheirShapesAndFittedText) {
 TEST(StampTemplates, UserTemplatesFollowTheNamingRules) {
   ZuPDFStampTemplateManager manager{QString()};
   EXPECT_FALSE(manager.addUserTemplate(ZuPDFStampTemplate(QString(), 1))) << "empty name";
-  EXPECT_FALSE(manager.addUserTemplate(ZuPDFStampTemplate(QStringLiteral("Mine"), 0))) << "not a user kind";
-  EXPECT_FALSE(manager.addUserTemplate(userStamp(QStringLiteral("Approved")))) << "a built-in's name";
+  EXPECT_FALSE(manager.addUserTemplate(ZuPDFStampTemplate(QStringLiteral("Mine"), 0)))
+      << "not a user kind";
+  EXPECT_FALSE(manager.addUserTemplate(userStamp(QStringLiteral("Approved"))))
+      << "a built-in's name";
   EXPECT_TRUE(manager.addUserTemplate(userStamp(QStringLiteral("approved")))) << "names are exact";
   EXPECT_FALSE(manager.addUserTemplate(userStamp(QStringLiteral("approved"))));
   EXPECT_TRUE(manager.isModified());
@@ -156,8 +159,9 @@ TEST(StampTemplates, AColourOfNoKnownSpecIsDamage) {
 TEST(StampTemplates, TheFileRoundTripsDropsRepeatedNamesAndIsWrittenAtTheEnd) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("stamp.tmpl"));
-  writeFile(path, fileWith({userStamp(QStringLiteral("Mine")), userStamp(QStringLiteral("Final")),
-                            userStamp(QStringLiteral("Mine")), userStamp(QStringLiteral("Other"))}));
+  writeFile(path,
+            fileWith({userStamp(QStringLiteral("Mine")), userStamp(QStringLiteral("Final")),
+                      userStamp(QStringLiteral("Mine")), userStamp(QStringLiteral("Other"))}));
   QByteArray firstBytes;
   {
     ZuPDFStampTemplateManager manager(path);
@@ -172,14 +176,16 @@ TEST(StampTemplates, TheFileRoundTripsDropsRepeatedNamesAndIsWrittenAtTheEnd) {
   }
   {
     ZuPDFStampTemplateManager manager(path);
-    EXPECT_EQ(userNames(manager), (QStringList{"Mine"})) << "the duplicate and the built-in name are gone";
+    EXPECT_EQ(userNames(manager), (QStringList{"Mine"}))
+        << "the duplicate and the built-in name are gone";
     EXPECT_EQ(manager.templateByName(QStringLiteral("Mine"))->toByteArray(), firstBytes);
     manager.deleteAllUserTemplates();
   }
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray(4, '\0')) << "only a zero count";
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"stamp.tmpl"}) << "no temporary file is left";
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"stamp.tmpl"})
+      << "no temporary file is left";
 }
 
 TEST(StampTemplates, DamagedFilesAreSetAsideAndTheBuiltInsStillLoad) {

@@ -3,28 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QAbstractItemView>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QImage>
-#include <QPointer>
-#include <QTimer>
-#include <QGraphicsPathItem>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "services/zusettings.h"
-#include "tests/appcommands/boxscript.h"
-#include "tests/images/image_fixtures.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zutemplateparts.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/images/image_fixtures.h"
 #include "text/zuftfontdbface.h"
 #include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
@@ -40,7 +40,8 @@ class TemplateEditors : public ::testing::Test {
  protected:
   void SetUp() override {
     ZuTemplateParts::releaseManagers();
-    ZuInstallTemplateParts([this](const QString& p_relative) { return m_appData.filePath(p_relative); });
+    ZuInstallTemplateParts(
+        [this](const QString& p_relative) { return m_appData.filePath(p_relative); });
     ZuPDFViewServices::setSettings(&m_settings);
   }
   void TearDown() override {
@@ -80,8 +81,9 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
     const char* width;
     const char* height;
   };
-  const Case cases[] = {{0, "0.0741", "0.0353"}, {1, "7.4083", "3.5278"}, {2, "74.0833", "35.2778"},
-                        {3, "2.9167", "1.3889"}, {4, "210.0000", "100.0000"}, {5, "17.5000", "8.3333"}};
+  const Case cases[] = {{0, "0.0741", "0.0353"},     {1, "7.4083", "3.5278"},
+                        {2, "74.0833", "35.2778"},   {3, "2.9167", "1.3889"},
+                        {4, "210.0000", "100.0000"}, {5, "17.5000", "8.3333"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     m_settings.setValue(QStringLiteral("measure/unit"), c.unit);
@@ -131,7 +133,8 @@ TEST_F(TemplateEditors, ATextSignIsTypedIntoTheAreaInTheSignFontColourAndSize) {
   ASSERT_NO_FATAL_FAILURE(show(editor));
   ASSERT_EQ(editor.typeButtons().size(), 3);
   QTest::qWait(50);
-  EXPECT_TRUE(editor.toolbar()->tabArea()->isVisible()) << "the Tools tab is open after the first show";
+  EXPECT_TRUE(editor.toolbar()->tabArea()->isVisible())
+      << "the Tools tab is open after the first show";
   EXPECT_TRUE(editor.typeButtons()[0]->isVisible());
   EXPECT_EQ(editor.mode(), 2);
   EXPECT_TRUE(editor.typeButtons()[0]->isChecked());
@@ -170,7 +173,8 @@ TEST_F(TemplateEditors, ATextSignIsTypedIntoTheAreaInTheSignFontColourAndSize) {
   QTest::keyClick(editor.nameEdit(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor.nameEdit(), QStringLiteral("Typed"));
   QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("add")), Qt::LeftButton);
-  auto* typed = dynamic_cast<ZuPDFTextSignTemplate*>(manager->templateByName(QStringLiteral("Typed")));
+  auto* typed =
+      dynamic_cast<ZuPDFTextSignTemplate*>(manager->templateByName(QStringLiteral("Typed")));
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->text(), QStringLiteral("Ann Smith\njr"));
   EXPECT_EQ(typed->color(), QColor(0, 0, 160));
@@ -191,16 +195,19 @@ TEST_F(TemplateEditors, StrokesTakeTheWidthAndColourOfTheStyleCategory) {
   EXPECT_EQ(editor.scene()->strokesItem->pen().color(), QColor(160, 0, 0));
 
   QWidget* viewport = editor.view()->viewport();
-  auto at = [&editor](double x, double y) { return editor.view()->mapFromScene(QPointF(x, y) * ppp()); };
+  auto at = [&editor](double x, double y) {
+    return editor.view()->mapFromScene(QPointF(x, y) * ppp());
+  };
   QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(10, 80));
   QTest::mouseMove(viewport, at(60, 20));
-  QMouseEvent move(QEvent::MouseMove, at(110, 80), viewport->mapToGlobal(at(110, 80)), Qt::NoButton, Qt::LeftButton,
-                   Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, at(110, 80), viewport->mapToGlobal(at(110, 80)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &move);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(110, 80));
   ASSERT_EQ(editor.strokesInPoints().size(), 1);
   QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("add")), Qt::LeftButton);
-  auto* drawn = dynamic_cast<ZuPDFVectorSignTemplate*>(manager->templateByName(QStringLiteral("Sign1")));
+  auto* drawn =
+      dynamic_cast<ZuPDFVectorSignTemplate*>(manager->templateByName(QStringLiteral("Sign1")));
   ASSERT_TRUE(drawn);
   EXPECT_EQ(drawn->strokeWidth(), 3);
   EXPECT_EQ(drawn->color(), QColor(160, 0, 0));
@@ -295,12 +302,15 @@ TEST_F(TemplateEditors, StampTextsAreAddedThenMovedDeletedAndFormattedOnThePrevi
 
   // Dragged by the mouse to 40, 10 points.
   QWidget* viewport = editor.view()->viewport();
-  auto at = [&editor](const QPointF& p_points) { return editor.view()->mapFromScene(p_points * ppp()); };
+  auto at = [&editor](const QPointF& p_points) {
+    return editor.view()->mapFromScene(p_points * ppp());
+  };
   const QPointF grip(4, 4);
   QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(grip));
   EXPECT_TRUE(item->isSelected());
-  QMouseEvent move(QEvent::MouseMove, at(grip + QPointF(40, 10)), viewport->mapToGlobal(at(grip + QPointF(40, 10))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, at(grip + QPointF(40, 10)),
+                   viewport->mapToGlobal(at(grip + QPointF(40, 10))), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &move);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(grip + QPointF(40, 10)));
   EXPECT_NEAR(item->pos().x() / ppp(), 40, 1.0);
@@ -313,8 +323,9 @@ TEST_F(TemplateEditors, StampTextsAreAddedThenMovedDeletedAndFormattedOnThePrevi
   // Dragged far beyond the stamp: its corner stops on the border.
   const QPointF from = item->pos() / ppp() + grip;
   QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(from));
-  QMouseEvent away(QEvent::MouseMove, at(from + QPointF(400, 300)), viewport->mapToGlobal(at(from + QPointF(400, 300))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent away(QEvent::MouseMove, at(from + QPointF(400, 300)),
+                   viewport->mapToGlobal(at(from + QPointF(400, 300))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(viewport, &away);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(from + QPointF(400, 300)));
   EXPECT_EQ(item->pos(), editor.scene()->sceneRect().bottomRight());
@@ -382,7 +393,8 @@ class FileDialogScript {
         // read in the background and need not be there yet.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
-        if (QAbstractItemView* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
+        if (QAbstractItemView* list =
+                dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
           list->clearSelection();
         name->setText(answer);
         QMetaObject::invokeMethod(dialog, "accept");
@@ -420,7 +432,9 @@ TEST_F(TemplateEditors, AnImageSignIsChosenInTheImageFileDialogAndIsCheckedBefor
   QTest::mouseClick(editor.typeButtons()[2], Qt::LeftButton);
   ASSERT_EQ(editor.mode(), 0) << "Image sign";
   const QPoint inside = editor.view()->mapFromScene(editor.scene()->areaItem->rect().center());
-  auto clickArea = [&]() { QTest::mouseClick(editor.view()->viewport(), Qt::LeftButton, Qt::NoModifier, inside); };
+  auto clickArea = [&]() {
+    QTest::mouseClick(editor.view()->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+  };
   QGraphicsPixmapItem* image = editor.scene()->imageItem;
 
   {
@@ -434,16 +448,19 @@ TEST_F(TemplateEditors, AnImageSignIsChosenInTheImageFileDialogAndIsCheckedBefor
     // A cancelled dialog changes nothing.
     clickArea();
     ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Failed to load image from file.\nInvalid image size: 30000x30000")))
+    EXPECT_TRUE(boxes.texts[0].contains(
+        QStringLiteral("Failed to load image from file.\nInvalid image size: 30000x30000")))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("(") + huge + QStringLiteral(")")));
-    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("Failed to load image from file.\nInvalid file format.")))
+    EXPECT_TRUE(boxes.texts[1].contains(
+        QStringLiteral("Failed to load image from file.\nInvalid file format.")))
         << boxes.texts[1].toStdString();
     // The dialog is the layer's image file dialog, opened on its images filter.
     ASSERT_EQ(dialogs.titles.size(), 4);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(dialogs.titles[i], QStringLiteral("Open image file"));
-      EXPECT_TRUE(dialogs.filters[i].startsWith(QStringLiteral("Image Files (")) && dialogs.filters[i].contains(QStringLiteral("*.png")))
+      EXPECT_TRUE(dialogs.filters[i].startsWith(QStringLiteral("Image Files (")) &&
+                  dialogs.filters[i].contains(QStringLiteral("*.png")))
           << dialogs.filters[i].toStdString();
     }
   }
@@ -453,7 +470,8 @@ TEST_F(TemplateEditors, AnImageSignIsChosenInTheImageFileDialogAndIsCheckedBefor
 
   editor.nameEdit()->setText(QStringLiteral("Stamped picture"));
   editor.findChild<QPushButton*>(QStringLiteral("add"))->click();
-  auto* added = dynamic_cast<ZuPDFImageSignTemplate*>(manager->templateByName(QStringLiteral("Stamped picture")));
+  auto* added = dynamic_cast<ZuPDFImageSignTemplate*>(
+      manager->templateByName(QStringLiteral("Stamped picture")));
   ASSERT_TRUE(added);
   EXPECT_EQ(added->imagePath(), small);
   EXPECT_EQ(added->imageSize(), QSize(40, 20));

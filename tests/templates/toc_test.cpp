@@ -24,8 +24,8 @@
 #include "templates/zupdftableofcontentsgenerator.h"
 #include "templates/zupdftocoptions.h"
 #include "templates/zupdftocoptionseditwidget.h"
-#include "tests/interaction/interaction_test_util.h"
 #include "tests/common/text_pdf.h"
+#include "tests/interaction/interaction_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
@@ -63,7 +63,8 @@ class TOCTest : public ::testing::Test {
     testpdf::WriteFile(file, markedDocument(p_pages, p_marks));
     tab = std::make_unique<Tab>(0, QString::fromStdString(file));
     ASSERT_TRUE(tab->document());
-    generator = std::make_unique<ZuPDFTableOfContentsGenerator>(tab->view(), tab->document(), ZuPDFTOCOptions());
+    generator = std::make_unique<ZuPDFTableOfContentsGenerator>(tab->view(), tab->document(),
+                                                                ZuPDFTOCOptions());
   }
 
   // The texts of the generated pages through the engine.
@@ -76,7 +77,9 @@ class TOCTest : public ::testing::Test {
     const int written = FPDFText_GetText(text, 0, count, units.data());
     FPDFText_ClosePage(text);
     FPDF_ClosePage(page);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), std::max(written - 1, 0)).simplified();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()),
+                              std::max(written - 1, 0))
+        .simplified();
   }
 
   QList<const ZuPDFTOCLayoutItem*> entries() const {
@@ -100,7 +103,8 @@ TEST(TOCOptions, DefaultsAndTheDefaultFont) {
   EXPECT_EQ(options.insertAtPageIndex, 0);
   EXPECT_DOUBLE_EQ(options.pageWidth, 595.2756);
   EXPECT_DOUBLE_EQ(options.pageHeight, 841.8898);
-  for (double margin : {options.pageMarginLeft, options.pageMarginTop, options.pageMarginRight, options.pageMarginBottom})
+  for (double margin : {options.pageMarginLeft, options.pageMarginTop, options.pageMarginRight,
+                        options.pageMarginBottom})
     EXPECT_DOUBLE_EQ(margin, 56.6929);
   const ZuPDFTOCHeadlineStyle& first = options.headlineStyles[0];
   const ZuPDFTOCHeadlineStyle& fourth = options.headlineStyles[3];
@@ -115,7 +119,8 @@ TEST(TOCOptions, DefaultsAndTheDefaultFont) {
   // The key names "ArialMT" when the database has it, else the face with id 4.
   ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
   ASSERT_TRUE(database);
-  const ZuFTFontDBFace* arial = database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false);
+  const ZuFTFontDBFace* arial =
+      database->faceByPostScriptName(QStringLiteral("ArialMT"), Qt::CaseSensitive, false);
   const ZuFTFontDBFace* expected = arial ? arial : database->faceById(4);
   ASSERT_TRUE(expected);
   EXPECT_EQ(options.mainHeadlineFontKey, expected->key());
@@ -130,9 +135,11 @@ TEST(TOCNumbering, NumbersAndTheirTexts) {
   struct Case {
     int counter, type;
     const char* text;
-  } cases[] = {{0, 0, "1"}, {11, 0, "12"}, {0, 1, "A"}, {27, 1, "B"}, {2, 2, "c"}, {-1, 1, "@"}, {-1, 2, "`"}, {4, 3, ""}};
+  } cases[] = {{0, 0, "1"}, {11, 0, "12"}, {0, 1, "A"},  {27, 1, "B"},
+               {2, 2, "c"}, {-1, 1, "@"},  {-1, 2, "`"}, {4, 3, ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(ZuPDFTableOfContentsGenerator::formatNumber(c.counter, c.type).toStdString(), c.text) << c.counter;
+    EXPECT_EQ(ZuPDFTableOfContentsGenerator::formatNumber(c.counter, c.type).toStdString(), c.text)
+        << c.counter;
 
   ZuPDFTOCOptions options;
   for (ZuPDFTOCHeadlineStyle& style : options.headlineStyles) {
@@ -140,7 +147,8 @@ TEST(TOCNumbering, NumbersAndTheirTexts) {
     style.numberingParentType = 2;
   }
   const auto text = [&](const QVector<int>& p_numbers) {
-    return ZuPDFTableOfContentsGenerator::numberingText(p_numbers, options.headlineStyles).toStdString();
+    return ZuPDFTableOfContentsGenerator::numberingText(p_numbers, options.headlineStyles)
+        .toStdString();
   };
   EXPECT_EQ(text({0}), "1)");
   EXPECT_EQ(text({0, 1}), "1.2)");
@@ -172,8 +180,9 @@ TEST_F(TOCTest, CollectsInReadingOrderAndNumbers) {
   ASSERT_TRUE(generator->prepare());
   const QList<ZuPDFTOCHeadline>& headlines = generator->headlines();
   ASSERT_EQ(headlines.size(), 6);
-  const char* texts[] = {"Top of the first page", "Lower on the first page", "Deep without a second level",
-                         "Second level", "Third page first", "Last page"};
+  const char* texts[] = {
+      "Top of the first page", "Lower on the first page", "Deep without a second level",
+      "Second level",          "Third page first",        "Last page"};
   const QVector<int> numbers[] = {{0}, {1}, {1, -1, 0}, {1, 0}, {2}, {3}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(headlines[i].text.simplified().toStdString(), texts[i]);
@@ -206,14 +215,17 @@ TEST_F(TOCTest, PageNumbersFollowTheInsertionPoint) {
   }
   // The largest headline index is 11: two nines wide, plus the spacing.
   const ZuPDFTOCHeadlineStyle& style = generator->options().headlineStyles[0];
-  std::unique_ptr<ZuTextDocument> nines(ZuPDFTableOfContentsGenerator::makeTextDocument(style, QStringLiteral("99"), 0, 0, -1, -1));
+  std::unique_ptr<ZuTextDocument> nines(
+      ZuPDFTableOfContentsGenerator::makeTextDocument(style, QStringLiteral("99"), 0, 0, -1, -1));
   const ZuPDFTOCLayoutItem* entry = entries().first();
-  EXPECT_NEAR(entry->pageNrDoc->sizePt().width(), nines->sizePt().width() + style.pageNrSpacing, 1e-6);
+  EXPECT_NEAR(entry->pageNrDoc->sizePt().width(), nines->sizePt().width() + style.pageNrSpacing,
+              1e-6);
   // With the page number off (level 2 keeps the column) the link area stops short of it.
   const double withNumber = entry->rect.width();
   generator->options().headlineStyles[0].pageNrEnabled = false;
   ASSERT_TRUE(generator->layout());
-  EXPECT_NEAR(entries().first()->rect.width(), withNumber - nines->sizePt().width() - style.pageNrSpacing, 1e-6);
+  EXPECT_NEAR(entries().first()->rect.width(),
+              withNumber - nines->sizePt().width() - style.pageNrSpacing, 1e-6);
   EXPECT_FALSE(entries().first()->pageNrDoc);
 }
 
@@ -221,11 +233,13 @@ TEST_F(TOCTest, PageNumbersFollowTheInsertionPoint) {
 TEST_F(TOCTest, LayoutLimitsLevelsAndPageBreaks) {
   std::vector<Mark> marks;
   for (int i = 0; i < 90; ++i)
-    marks.push_back({i / 3, i % 3 == 0 ? 1 : 2, "Headline number " + std::to_string(i + 1), 700.0 - 100 * (i % 3)});
+    marks.push_back({i / 3, i % 3 == 0 ? 1 : 2, "Headline number " + std::to_string(i + 1),
+                     700.0 - 100 * (i % 3)});
   open(30, marks);
   ASSERT_TRUE(generator->prepare());
   ZuPDFTOCOptions& options = generator->options();
-  options.pageMarginLeft = options.pageMarginRight = options.pageMarginTop = options.pageMarginBottom = 400;
+  options.pageMarginLeft = options.pageMarginRight = options.pageMarginTop =
+      options.pageMarginBottom = 400;
   EXPECT_FALSE(generator->layout()) << "margins limited to half the page leave no room";
   options = ZuPDFTOCOptions();
   options.pageWidth = 0;
@@ -238,7 +252,8 @@ TEST_F(TOCTest, LayoutLimitsLevelsAndPageBreaks) {
   double previousTop = 1e9;
   int previousPage = -1;
   for (const ZuPDFTOCLayoutItem* item : generator->items()) {
-    EXPECT_GE(item->rect.top(), options.pageMarginBottom - 1e-6) << "no entry runs below the content area";
+    EXPECT_GE(item->rect.top(), options.pageMarginBottom - 1e-6)
+        << "no entry runs below the content area";
     if (item->pageIndex != previousPage) {
       EXPECT_EQ(item->pageIndex, previousPage < 0 ? 0 : previousPage + 1);
       previousPage = item->pageIndex;
@@ -298,7 +313,8 @@ TEST_F(TOCTest, GenerateWritesTextsLinesAndLinks) {
     for (int i = 0; i < FPDFPage_GetAnnotCount(page); ++i) {
       FPDF_ANNOTATION annotation = FPDFPage_GetAnnot(page, i);
       FPDF_LINK link = FPDFAnnot_GetLink(annotation);
-      targets.push_back(FPDFDest_GetDestPageIndex(tab->handle(), FPDFLink_GetDest(tab->handle(), link)));
+      targets.push_back(
+          FPDFDest_GetDestPageIndex(tab->handle(), FPDFLink_GetDest(tab->handle(), link)));
       FPDFPage_CloseAnnot(annotation);
     }
     EXPECT_EQ(targets, (std::vector<int>{1, 5, 12}));
@@ -321,7 +337,8 @@ TEST_F(TOCTest, OptionsEditorEditsTheGeneratorsOptions) {
   auto* insert = form.findChild<QSpinBox*>(QStringLiteral("insertAtPageNrSpinBox"));
   EXPECT_EQ(insert->minimum(), 1);
   EXPECT_EQ(insert->maximum(), 13);
-  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text(), QStringLiteral("/ 12"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("pageCountLabel"))->text(),
+            QStringLiteral("/ 12"));
   insert->setValue(13);
   EXPECT_EQ(o.insertAtPageIndex, 12);
   // Units: the shown width follows, the stored one stays.
@@ -346,11 +363,13 @@ TEST_F(TOCTest, OptionsEditorEditsTheGeneratorsOptions) {
   EXPECT_TRUE(form.isPreviewPending()) << "an edit starts the preview timer";
   // Colour and opacity of the line apart.
   QMetaObject::invokeMethod(&form, "onHsLineOpacityPicked", Q_ARG(double, 0.25));
-  QMetaObject::invokeMethod(&form, "onHsLineColorPicked", Q_ARG(ZuPDFColorType, ZuPDFColorTypeColor),
+  QMetaObject::invokeMethod(&form, "onHsLineColorPicked",
+                            Q_ARG(ZuPDFColorType, ZuPDFColorTypeColor),
                             Q_ARG(QColor, QColor(255, 0, 0)));
   EXPECT_EQ(o.headlineStyles[2].lineColor.red(), 255);
   EXPECT_NEAR(o.headlineStyles[2].lineColor.alphaF(), 0.25, 0.01);
-  QMetaObject::invokeMethod(&form, "onHsLineColorPicked", Q_ARG(ZuPDFColorType, ZuPDFColorTypeAutomatic),
+  QMetaObject::invokeMethod(&form, "onHsLineColorPicked",
+                            Q_ARG(ZuPDFColorType, ZuPDFColorTypeAutomatic),
                             Q_ARG(QColor, QColor(0, 255, 0)));
   EXPECT_EQ(o.headlineStyles[2].lineColor.red(), 255) << "a colour of another kind is ignored";
   QMetaObject::invokeMethod(&form, "onHsLineOpacityPicked", Q_ARG(double, 3.0));

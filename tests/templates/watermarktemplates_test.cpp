@@ -214,8 +214,12 @@ TEST(WatermarkTemplates, DamagedFilesAreSetAsideAndTheBuiltInsStillLoad) {
       {"cut inside the second name", good.left(4 + 4 + 3 + 4 + data.size() + 4 + 1), {"One"}},
       {"cut inside the first data", good.left(4 + 4 + 3 + 4 + 10), {}},
       {"cut in the last length", good.left(good.size() - data.size() - 2), {"One"}},
-      {"data length beyond the end", fileOf({{"One", data}}).left(4 + 4 + 3) + QByteArray("\x00\x10\x00\x00xx", 6), {}},
-      {"data that is no watermark", fileOf({{"One", data}, {"Bad", QByteArray("\x01\x02\x03", 3)}}), {"One"}},
+      {"data length beyond the end",
+       fileOf({{"One", data}}).left(4 + 4 + 3) + QByteArray("\x00\x10\x00\x00xx", 6),
+       {}},
+      {"data that is no watermark",
+       fileOf({{"One", data}, {"Bad", QByteArray("\x01\x02\x03", 3)}}),
+       {"One"}},
       {"bytes after the last record", good + QByteArray("junk"), {"One", "Two"}},
   };
   for (const Case& entry : cases) {

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-#include "tests/common/bench_util.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
 #include "fpdfview.h"
@@ -20,6 +19,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "services/zugeneralprogressreporter.h"
+#include "tests/common/bench_util.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
@@ -63,7 +63,8 @@ double rawEngineRun(const QString& p_path, int* p_pages) {
 }
 
 void addFooter(ZuPDFDocument* p_document) {
-  auto* item = dynamic_cast<Private::TextDocumentsItem*>(p_document->privateData()->item(Private::TextDocumentsId));
+  auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+      p_document->privateData()->item(Private::TextDocumentsId));
   Private::HeaderFooterTextDocument* footer = item->footer();
   ZuTextDocument text;
   ZuTextCharFormat format = text.defaultCharFormat();
@@ -80,7 +81,12 @@ void addFooter(ZuPDFDocument* p_document) {
 class CancelHalfWay : public ZuGeneralProgressReporter {
  public:
   explicit CancelHalfWay(int p_after)
-      : ZuGeneralProgressReporter(nullptr, QStringLiteral("Apply text to all pages."), -1, 500, Qt::AlignCenter, true,
+      : ZuGeneralProgressReporter(nullptr,
+                                  QStringLiteral("Apply text to all pages."),
+                                  -1,
+                                  500,
+                                  Qt::AlignCenter,
+                                  true,
                                   QStringLiteral("Apply text to all pages.")),
         m_after(p_after) {
     setCancellable(true);
@@ -137,7 +143,8 @@ int main(int argc, char** argv) {
     ZuPDFDocument document(path, QString());
     addFooter(&document);
     ZuGeneralProgressReporter progress(nullptr, QStringLiteral("Apply text to all pages."), -1, 500,
-                                       Qt::AlignCenter, true, QStringLiteral("Apply text to all pages."));
+                                       Qt::AlignCenter, true,
+                                       QStringLiteral("Apply text to all pages."));
     progress.setLazyReporting(true, 100);
     progress.setCancellable(true);
     const QSet<int> kinds{Private::FooterKind};
@@ -154,8 +161,10 @@ int main(int argc, char** argv) {
     FPDFText_ClosePage(text);
     const QString expected = QStringLiteral("Page %1 of %1").arg(pages);
     out() << "last page shows \"" << expected << "\": "
-          << (QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())).contains(expected) ? "yes"
-                                                                                                          : "NO")
+          << (QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()))
+                      .contains(expected)
+                  ? "yes"
+                  : "NO")
           << "\n";
   }
 
@@ -175,10 +184,10 @@ int main(int argc, char** argv) {
   }
 
   out() << "pages: " << pages << "\n";
-  out() << "raw engine, one text object per page and regenerate: " << QString::number(raw, 'f', 0) << " ms ("
-        << QString::number(raw / pages, 'f', 3) << " ms/page)\n";
-  out() << "footer through the document's run:                  " << QString::number(ours, 'f', 0) << " ms ("
-        << QString::number(ours / pages, 'f', 3) << " ms/page)\n";
+  out() << "raw engine, one text object per page and regenerate: " << QString::number(raw, 'f', 0)
+        << " ms (" << QString::number(raw / pages, 'f', 3) << " ms/page)\n";
+  out() << "footer through the document's run:                  " << QString::number(ours, 'f', 0)
+        << " ms (" << QString::number(ours / pages, 'f', 3) << " ms/page)\n";
   out() << "ratio: " << QString::number(ours / raw, 'f', 2) << " (goal <= 1.5)\n";
   out() << "cancelled half way after " << QString::number(cancelMs, 'f', 0)
         << " ms, every page as it was: " << (unchanged ? "yes" : "NO") << "\n";

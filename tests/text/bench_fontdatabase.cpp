@@ -36,7 +36,8 @@ QPair<qint64, int> runFcList() {
   QElapsedTimer timer;
   timer.start();
   QProcess process;
-  process.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}:%{index}\\n")});
+  process.start(QStringLiteral("fc-list"),
+                {QStringLiteral("--format"), QStringLiteral("%{file}:%{index}\\n")});
   process.waitForFinished(600000);
   const qint64 ms = timer.elapsed();
   return {ms, process.readAllStandardOutput().count('\n')};
@@ -72,15 +73,17 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QStringList installed;
-  QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
-                                                       QStringLiteral("*.ttc"), QStringLiteral("*.pfb")},
+  QDirIterator it(QStringLiteral("/usr/share/fonts"),
+                  {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
+                   QStringLiteral("*.pfb")},
                   QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext())
     installed.append(it.next());
   int links = 0;
   for (int copy = 0; copy < copies; ++copy) {
     for (const QString& file : installed) {
-      const QString link = QStringLiteral("%1/c%2-%3").arg(fonts).arg(copy).arg(QFileInfo(file).fileName());
+      const QString link =
+          QStringLiteral("%1/c%2-%3").arg(fonts).arg(copy).arg(QFileInfo(file).fileName());
       if (symlink(qPrintable(file), qPrintable(link)) == 0)
         ++links;
     }
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
   FT_Init_FreeType(&library);
   QElapsedTimer timer;
   timer.start();
-  const QList<ZuFTFontDBFace*> faces =
-      ZuFTFontDatabase::scanDirectories(library, ZuFTFontDatabase::fontDirectories(), nullptr, nullptr);
+  const QList<ZuFTFontDBFace*> faces = ZuFTFontDatabase::scanDirectories(
+      library, ZuFTFontDatabase::fontDirectories(), nullptr, nullptr);
   const qint64 scanMs = std::max<qint64>(1, timer.elapsed());
   const int faceCount = faces.size();
   qDeleteAll(faces);
@@ -122,16 +125,20 @@ int main(int argc, char** argv) {
   const qint64 asyncShown = timeToFirstWindow(false, &asyncFaces);
   const qint64 syncShown = timeToFirstWindow(true, &syncFaces);
 
-  out() << "font files linked: " << links << " (" << installed.size() << " installed x " << copies << ")\n";
-  out() << "fc-list, first run (builds its cache): " << fcCold.first << " ms, " << fcCold.second << " faces\n";
+  out() << "font files linked: " << links << " (" << installed.size() << " installed x " << copies
+        << ")\n";
+  out() << "fc-list, first run (builds its cache): " << fcCold.first << " ms, " << fcCold.second
+        << " faces\n";
   out() << "fc-list, cached: " << fcWarm.first << " ms, " << fcWarm.second << " faces\n";
-  out() << "database scan: " << faceCount << " faces in " << scanMs << " ms = "
-        << qRound64(faceCount * 1000.0 / scanMs) << " faces/s (every file read whole for its digest)\n";
-  out() << "database scan filling its cache: " << cachedMs[0] << " ms; with the cache of the last run: "
-        << cachedMs[1] << " ms\n";
+  out() << "database scan: " << faceCount << " faces in " << scanMs
+        << " ms = " << qRound64(faceCount * 1000.0 / scanMs)
+        << " faces/s (every file read whole for its digest)\n";
+  out() << "database scan filling its cache: " << cachedMs[0]
+        << " ms; with the cache of the last run: " << cachedMs[1] << " ms\n";
   out() << "first window shown, scan on the worker thread: " << asyncShown << " ms (" << asyncFaces
         << " faces later)\n";
-  out() << "first window shown, scan before it: " << syncShown << " ms (" << syncFaces << " faces)\n";
+  out() << "first window shown, scan before it: " << syncShown << " ms (" << syncFaces
+        << " faces)\n";
   out().flush();
   ZuPDFLibrary::instance()->stop();
   return 0;

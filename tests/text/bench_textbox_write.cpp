@@ -29,8 +29,10 @@ using benchutil::median;
 
 QString twoThousandCharacters() {
   const QString words = QStringLiteral(
-      "The quill was cut from a goose feather and dipped into oak gall ink; a good quill lasts a week "
-      "of writing before it needs a fresh cut. Scribes kept several at hand and sharpened each often. ");
+      "The quill was cut from a goose feather and dipped into oak gall ink; a good quill lasts a "
+      "week "
+      "of writing before it needs a fresh cut. Scribes kept several at hand and sharpened each "
+      "often. ");
   QString text;
   while (text.size() < 2000)
     text += words;
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
       writer.removeObjects(page.data(), 1, true);
       QElapsedTimer timer;
       timer.start();
-      objects = writer.writeTextDocument(page.data(), 1, &text, QPointF(40, 810), 0, true, QSizeF(500, 780), false,
-                                         nullptr, false, false, nullptr);
+      objects = writer.writeTextDocument(page.data(), 1, &text, QPointF(40, 810), 0, true,
+                                         QSizeF(500, 780), false, nullptr, false, false, nullptr);
       ZuPDFTextDocumentWriter::regeneratePage(page.data());
       ours.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -120,8 +122,10 @@ int main(int argc, char** argv) {
       raw.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("text box of %d characters, %d text objects, %d runs\n", 2000, objects, runs);
-    std::printf("ours (writer + regenerate + page text reset): median %.2f ms (goal < 50 ms)\n", median(ours));
-    std::printf("raw engine (same runs as text objects + regenerate): median %.2f ms\n", median(raw));
+    std::printf("ours (writer + regenerate + page text reset): median %.2f ms (goal < 50 ms)\n",
+                median(ours));
+    std::printf("raw engine (same runs as text objects + regenerate): median %.2f ms\n",
+                median(raw));
   }
   ZuFTLibrary::instance()->deinit();
   ZuPDFLibrary::instance()->stop();

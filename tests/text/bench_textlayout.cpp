@@ -23,9 +23,10 @@ namespace {
 const char* const kPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 QString paragraphs(int p_count, int p_length) {
-  static const QStringList kWords = {QStringLiteral("lorem"), QStringLiteral("ipsum"), QStringLiteral("dolor"),
-                                     QStringLiteral("sit"),   QStringLiteral("amet"),  QStringLiteral("text"),
-                                     QStringLiteral("layout"), QStringLiteral("glyph"), QStringLiteral("run")};
+  static const QStringList kWords = {
+      QStringLiteral("lorem"),  QStringLiteral("ipsum"), QStringLiteral("dolor"),
+      QStringLiteral("sit"),    QStringLiteral("amet"),  QStringLiteral("text"),
+      QStringLiteral("layout"), QStringLiteral("glyph"), QStringLiteral("run")};
   QStringList result;
   int w = 0;
   for (int p = 0; p < p_count; ++p) {
@@ -53,7 +54,10 @@ double medianMicros(int p_runs, F p_work) {
   return times.at(times.size() / 2);
 }
 
-double qtLayout(const QStringList& p_paragraphs, const QFont& p_font, double p_width, QPainter* p_painter) {
+double qtLayout(const QStringList& p_paragraphs,
+                const QFont& p_font,
+                double p_width,
+                QPainter* p_painter) {
   double y = 0;
   for (const QString& text : p_paragraphs) {
     QTextLayout layout(text, p_font);
@@ -114,8 +118,9 @@ int main(int argc, char** argv) {
   });
   const QStringList bigParagraphs = big.split(QLatin1Char('\n'));
   const double qt = medianMicros(9, [&]() { qtLayout(bigParagraphs, font, 400, nullptr); });
-  out << "10,000 characters, 200 paragraphs: ours " << oursFresh / 1000 << " ms (every line broken and placed again), "
-      << ours / 1000 << " ms (text set, shaped and laid out), " << oursRelayout / 1000
+  out << "10,000 characters, 200 paragraphs: ours " << oursFresh / 1000
+      << " ms (every line broken and placed again), " << ours / 1000
+      << " ms (text set, shaped and laid out), " << oursRelayout / 1000
       << " ms (unchanged, laid out again); QTextLayout " << qt / 1000 << " ms\n";
 
   // One keystroke in a 2,000-character box: insert, relayout and repaint.

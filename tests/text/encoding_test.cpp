@@ -27,7 +27,8 @@ TEST(FTEncoding, RegistryHoldsTheFiveTablesWithTheirRoundtripLines) {
     EXPECT_EQ(encoding.substitutionCode(), table.substitution);
   }
   EXPECT_EQ(ZuFTEncoding::byName(QStringLiteral("MacOSRoman")).fromUnicodeTable().size(), 256 + 47);
-  EXPECT_EQ(ZuFTEncoding::byName(QStringLiteral("AdobeStandardEncoding")).fromUnicodeTable().size(), 214 + 94);
+  EXPECT_EQ(ZuFTEncoding::byName(QStringLiteral("AdobeStandardEncoding")).fromUnicodeTable().size(),
+            214 + 94);
   EXPECT_FALSE(ZuFTEncoding::byName(QString()).isValid());
   EXPECT_FALSE(ZuFTEncoding::byName(QStringLiteral("NoSuchTable")).isValid());
 }
@@ -59,7 +60,8 @@ TEST(FTEncoding, ConversionsOfTheCompiledInTables) {
     SCOPED_TRACE(testing::Message() << c.table << " " << std::hex << c.in);
     const ZuFTEncoding encoding = ZuFTEncoding::byName(QString::fromLatin1(c.table));
     quint32 out = 0xDEAD;
-    const bool ok = c.fromUnicode ? encoding.fromUnicode(c.in, &out, false) : encoding.toUnicode(c.in, &out, false);
+    const bool ok = c.fromUnicode ? encoding.fromUnicode(c.in, &out, false)
+                                  : encoding.toUnicode(c.in, &out, false);
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(out, c.out);
   }
@@ -86,14 +88,16 @@ class UcmFiles : public testing::Test {
 };
 
 TEST_F(UcmFiles, ParserAcceptsAndRefusesAsTheFormatSays) {
-  const QByteArray head = "# comment\n<code_set_name> \"t\"\n<subchar> \\x3F\n<subchar> \\x1A\nCHARMAP\n";
+  const QByteArray head =
+      "# comment\n<code_set_name> \"t\"\n<subchar> \\x3F\n<subchar> \\x1A\nCHARMAP\n";
   const struct {
     const char* name;
     QByteArray text;
     bool valid;
     int substitution;
   } kCases[] = {
-      {"good", head + "<U0041> \\x41 |0\n\n# c\n<U00C4> \\x80 |1\nEND CHARMAP\nignored\n", true, 0x3F},
+      {"good", head + "<U0041> \\x41 |0\n\n# c\n<U00C4> \\x80 |1\nEND CHARMAP\nignored\n", true,
+       0x3F},
       {"no end", head + "<U0041> \\x41 |0\n", false, -1},
       {"two parts", head + "<U0041> \\x41\nEND CHARMAP\n", false, -1},
       {"four parts", head + "<U0041> \\x41 |0 #tail\nEND CHARMAP\n", false, -1},
@@ -104,7 +108,8 @@ TEST_F(UcmFiles, ParserAcceptsAndRefusesAsTheFormatSays) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const ZuFTEncoding encoding = ZuFTEncoding::fromUcmFile(write(QString::fromLatin1(c.name), c.text));
+    const ZuFTEncoding encoding =
+        ZuFTEncoding::fromUcmFile(write(QString::fromLatin1(c.name), c.text));
     EXPECT_EQ(encoding.isValid(), c.valid);
     if (c.valid) {
       EXPECT_EQ(encoding.substitutionCode(), c.substitution);
@@ -114,14 +119,14 @@ TEST_F(UcmFiles, ParserAcceptsAndRefusesAsTheFormatSays) {
 }
 
 TEST_F(UcmFiles, ElectionPrefersRoundtripLinesAndPacksBytesLowFirst) {
-  const ZuFTEncoding encoding = ZuFTEncoding::fromUcmFile(write(
-      QStringLiteral("elect"),
-      "<subchar> \\x3F\nCHARMAP\n"
-      "<U0100> \\x10 |2\n<U0100> \\x11 |1\n"   // a fallback replaces a reverse-only line
-      "<U0101> \\x12 |1\n<U0101> \\x13 |0\n"   // a roundtrip line replaces a fallback
-      "<U0102> \\x14 |0\n<U0102> \\x15 |0\n"   // the same indicator never replaces
-      "<U0103> \\x81\\x82\\x83\\x84\\x85 |0\n"  // bytes beyond the fourth are dropped
-      "END CHARMAP\n"));
+  const ZuFTEncoding encoding = ZuFTEncoding::fromUcmFile(
+      write(QStringLiteral("elect"),
+            "<subchar> \\x3F\nCHARMAP\n"
+            "<U0100> \\x10 |2\n<U0100> \\x11 |1\n"    // a fallback replaces a reverse-only line
+            "<U0101> \\x12 |1\n<U0101> \\x13 |0\n"    // a roundtrip line replaces a fallback
+            "<U0102> \\x14 |0\n<U0102> \\x15 |0\n"    // the same indicator never replaces
+            "<U0103> \\x81\\x82\\x83\\x84\\x85 |0\n"  // bytes beyond the fourth are dropped
+            "END CHARMAP\n"));
   ASSERT_TRUE(encoding.isValid());
   quint32 code = 0;
   EXPECT_TRUE(encoding.fromUnicode(0x100, &code, false));
@@ -150,7 +155,8 @@ TEST(FTNames, StandardFontsFormatsAndFreeTypeConstants) {
   for (int i = 0; i <= 14; ++i)
     EXPECT_EQ(ZuFTAdobeStdFontDBFace::baseIndex(i), kBase[i]) << i;
   EXPECT_EQ(ZuFTAdobeStdFontDBFace::familyNameOf(6), QStringLiteral("Adobe Standard Helvetica"));
-  EXPECT_EQ(ZuFTAdobeStdFontDBFace::familyNameOf(13), QStringLiteral("Adobe Standard ZapfDingbats"));
+  EXPECT_EQ(ZuFTAdobeStdFontDBFace::familyNameOf(13),
+            QStringLiteral("Adobe Standard ZapfDingbats"));
 
   EXPECT_EQ(ZuFTFontDBFace::formatFromName(QStringLiteral("type 1")), 2);
   EXPECT_EQ(ZuFTFontDBFace::formatFromName(QStringLiteral("CID Type 1")), 4);
@@ -169,7 +175,8 @@ TEST(FTNames, StandardFontsFormatsAndFreeTypeConstants) {
   EXPECT_EQ(ZuFTNames::encodingIdName(3, 7), QStringLiteral("Unknown MS (7)"));
   EXPECT_EQ(ZuFTNames::encodingIdName(9, 1), QStringLiteral("Unknown Unknown (1)"));
   EXPECT_EQ(ZuFTNames::charmapEncodingName(FT_ENCODING_PRC), QStringLiteral("FT_ENCODING_PRC"));
-  EXPECT_EQ(ZuFTNames::charmapEncodingName(FT_ENCODING_ADOBE_CUSTOM), QStringLiteral("FT_ENCODING_ADOBE_CUSTOM"));
+  EXPECT_EQ(ZuFTNames::charmapEncodingName(FT_ENCODING_ADOBE_CUSTOM),
+            QStringLiteral("FT_ENCODING_ADOBE_CUSTOM"));
   EXPECT_EQ(ZuFTNames::charmapEncodingName(0xFFFFFFFF), QStringLiteral("Unknown (-1)"));
 }
 

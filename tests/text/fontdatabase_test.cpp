@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QMap>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -85,9 +85,12 @@ TEST(FTFontDatabase, InstalledFontFilesAsFreeTypeReportsThem) {
   };
   const Row kRows[] = {
       {dejaVuSans(), "DejaVu Sans", "Book", 1, false, false, 400},
-      {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), "DejaVu Sans", "Bold", 1, true, false, 700},
-      {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf"), "DejaVu Sans", "ExtraLight", 1, false, false, 200},
-      {liberation("LiberationSans-Regular.ttf"), "Liberation Sans", "Regular", 1, false, false, 400},
+      {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), "DejaVu Sans",
+       "Bold", 1, true, false, 700},
+      {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf"), "DejaVu Sans",
+       "ExtraLight", 1, false, false, 200},
+      {liberation("LiberationSans-Regular.ttf"), "Liberation Sans", "Regular", 1, false, false,
+       400},
       {liberation("LiberationSans-Bold.ttf"), "Liberation Sans", "Bold", 1, true, false, 700},
       {liberation("LiberationSerif-Italic.ttf"), "Liberation Serif", "Italic", 1, false, true, 400},
       {wqyZenHei(), "WenQuanYi Zen Hei", "Regular", 1, false, false, 500},
@@ -146,7 +149,8 @@ TEST(FTFontDatabase, StandardFacesFromTheEngineFontPrograms) {
     ASSERT_NE(face, nullptr) << i;
     ASSERT_NE(face->asStandardFace(), nullptr);
     EXPECT_EQ(face->asStandardFace()->standardIndex(), i);
-    EXPECT_EQ(face->displayName(), face->asStandardFace()->familyName() + QLatin1Char(' ') + face->style());
+    EXPECT_EQ(face->displayName(),
+              face->asStandardFace()->familyName() + QLatin1Char(' ') + face->style());
     EXPECT_TRUE(face->isValid());
   }
   EXPECT_EQ(database->faceById(14), nullptr);
@@ -198,8 +202,12 @@ TEST(FTFontDatabase, KeysOfFileFacesAndTheirLookup) {
   EXPECT_EQ(database->faceByKey(QByteArray::fromHex("02")), nullptr);
   EXPECT_EQ(database->faceByKey(QByteArray()), nullptr);
 
-  EXPECT_EQ(database->faceByPostScriptName(QStringLiteral("liberation sans-bold"), Qt::CaseInsensitive, true), face);
-  EXPECT_EQ(database->faceByPostScriptName(QStringLiteral("liberationsans-bold"), Qt::CaseSensitive, false), nullptr);
+  EXPECT_EQ(database->faceByPostScriptName(QStringLiteral("liberation sans-bold"),
+                                           Qt::CaseInsensitive, true),
+            face);
+  EXPECT_EQ(database->faceByPostScriptName(QStringLiteral("liberationsans-bold"), Qt::CaseSensitive,
+                                           false),
+            nullptr);
 }
 
 TEST(FTFontDatabase, FamilyAndStyleLookups) {
@@ -280,7 +288,8 @@ TEST(FTFontDatabase, AFamilyNameFindsFontconfigsRegularFace) {
 }
 
 TEST(FTFontDatabase, DirectoriesFromTheSettingAndTheirSubfolders) {
-  const auto pairs = ZuFTFontDatabase::extraDirectoryPairs(QStringLiteral("C:/myfontsR|D:/more |X||"));
+  const auto pairs =
+      ZuFTFontDatabase::extraDirectoryPairs(QStringLiteral("C:/myfontsR|D:/more |X||"));
   ASSERT_EQ(pairs.size(), 2);
   EXPECT_EQ(pairs.at(0), ZuFTFontDatabase::DirectoryPair(QStringLiteral("C:/myfonts"), true));
   EXPECT_EQ(pairs.at(1), ZuFTFontDatabase::DirectoryPair(QStringLiteral("D:/more"), false));
@@ -291,10 +300,13 @@ TEST(FTFontDatabase, DirectoriesFromTheSettingAndTheirSubfolders) {
   ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("c")));
   ASSERT_TRUE(QDir(root).mkpath(QStringLiteral(".hidden")));
   ASSERT_EQ(symlink(qPrintable(root), qPrintable(root + QStringLiteral("/a/up"))), 0);
-  const QStringList expanded = ZuFTFontDatabase::expandDirectories(
-      {{root, true}, {root + QStringLiteral("/c"), false}, {root + QStringLiteral("/missing"), true}});
+  const QStringList expanded =
+      ZuFTFontDatabase::expandDirectories({{root, true},
+                                           {root + QStringLiteral("/c"), false},
+                                           {root + QStringLiteral("/missing"), true}});
   EXPECT_EQ(QSet<QString>(expanded.begin(), expanded.end()),
-            QSet<QString>({root, root + QStringLiteral("/a"), root + QStringLiteral("/a/b"), root + QStringLiteral("/c")}));
+            QSet<QString>({root, root + QStringLiteral("/a"), root + QStringLiteral("/a/b"),
+                           root + QStringLiteral("/c")}));
   EXPECT_EQ(expanded.first(), root);
   EXPECT_EQ(ZuFTFontDatabase::expandDirectories({{root, false}}), QStringList{root});
 
@@ -336,30 +348,37 @@ TEST(FTFontDatabase, DamagedFilesAreSkippedAndLogged) {
   {
     LogCapture log;
     faces = ZuFTFontDatabase::scanDirectories(library->library(), {root}, nullptr, nullptr);
-    for (const char* bad : {"truncated.ttf", "empty.ttf", "magic.ttf", "badoffset.ttc", "loop1.ttf", "loop2.ttf"})
-      EXPECT_EQ(LogCapture::countMentioning(root + QLatin1Char('/') + QLatin1String(bad)), 1) << bad;
+    for (const char* bad :
+         {"truncated.ttf", "empty.ttf", "magic.ttf", "badoffset.ttc", "loop1.ttf", "loop2.ttf"})
+      EXPECT_EQ(LogCapture::countMentioning(root + QLatin1Char('/') + QLatin1String(bad)), 1)
+          << bad;
     EXPECT_EQ(LogCapture::countMentioning(QStringLiteral("nodot")), 0);
   }
-  EXPECT_EQ(pathsOf(faces), QStringList({QStringLiteral("badsecond.ttc"), QStringLiteral("good.ttf")}));
+  EXPECT_EQ(pathsOf(faces),
+            QStringList({QStringLiteral("badsecond.ttc"), QStringLiteral("good.ttf")}));
   qDeleteAll(faces);
 
   // An unreadable file, as an ordinary user sees it.
   writeFile(root + QStringLiteral("/unreadable.ttf"), dejaVu);
-  ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/unreadable.ttf"), QFileDevice::WriteOwner));
-  QFile::setPermissions(root, QFile::permissions(root) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+  ASSERT_TRUE(
+      QFile::setPermissions(root + QStringLiteral("/unreadable.ttf"), QFileDevice::WriteOwner));
+  QFile::setPermissions(root,
+                        QFile::permissions(root) | QFileDevice::ReadOther | QFileDevice::ExeOther);
   for (const QString& name : QDir(root).entryList(QDir::Files))
     QFile::setPermissions(root + QLatin1Char('/') + name,
                           QFile::permissions(root + QLatin1Char('/') + name) |
                               (name == QLatin1String("unreadable.ttf") ? QFileDevice::Permissions()
-                                                                        : QFileDevice::ReadOther));
+                                                                       : QFileDevice::ReadOther));
   letOthersReach(root);
   const int result = runUnprivileged([&]() {
     FT_Library own = nullptr;
     if (FT_Init_FreeType(&own) != 0)
       return 1;
     LogCapture log;
-    const QList<ZuFTFontDBFace*> seen = ZuFTFontDatabase::scanDirectories(own, {root}, nullptr, nullptr);
-    const bool ok = pathsOf(seen) == QStringList({QStringLiteral("badsecond.ttc"), QStringLiteral("good.ttf")}) &&
+    const QList<ZuFTFontDBFace*> seen =
+        ZuFTFontDatabase::scanDirectories(own, {root}, nullptr, nullptr);
+    const bool ok = pathsOf(seen) == QStringList({QStringLiteral("badsecond.ttc"),
+                                                  QStringLiteral("good.ttf")}) &&
                     LogCapture::countMentioning(root + QStringLiteral("/unreadable.ttf")) == 1;
     return ok ? 0 : 2;
   });
@@ -390,7 +409,8 @@ TEST(FTFontDatabase, ASecondScanReadsOnlyTheFilesThatChanged) {
   auto scan = [&](bool p_withCache, int* p_entries) {
     ZuFTFontFaceCache cache(p_withCache ? cacheFile : QString());
     cache.load();
-    QList<ZuFTFontDBFace*> faces = ZuFTFontDatabase::scanDirectories(library, {root}, nullptr, nullptr, &cache);
+    QList<ZuFTFontDBFace*> faces =
+        ZuFTFontDatabase::scanDirectories(library, {root}, nullptr, nullptr, &cache);
     EXPECT_TRUE(cache.save());
     if (p_entries)
       *p_entries = cache.entryCount();
@@ -453,9 +473,12 @@ TEST(FTFontLibraryStart, DatabaseFillsLaterAndTheChoosersFollow) {
   ZuFTFontFaceChooser chooser(nullptr, {});
   const int rowsBefore = chooser.familyModel()->rowCount();
   EXPECT_TRUE(chooser.familyModel()->findItems(QStringLiteral("DejaVu Sans")).isEmpty());
-  EXPECT_FALSE(chooser.familyModel()->findItems(QStringLiteral("Adobe Standard Helvetica")).isEmpty());
-  const ZuFontFaceEntry* helvetica = ZuFontFaceSource::instance().standardFamilies()
-                                         .value(QStringLiteral("Adobe Standard Helvetica")).first();
+  EXPECT_FALSE(
+      chooser.familyModel()->findItems(QStringLiteral("Adobe Standard Helvetica")).isEmpty());
+  const ZuFontFaceEntry* helvetica = ZuFontFaceSource::instance()
+                                         .standardFamilies()
+                                         .value(QStringLiteral("Adobe Standard Helvetica"))
+                                         .first();
   chooser.setCurrentFontFace(helvetica, false);
 
   library->waitForFontDatabase();
@@ -477,13 +500,15 @@ TEST(FTFontLibraryStart, DatabaseFillsLaterAndTheChoosersFollow) {
   EXPECT_GT(separators, 0);
   const auto& families = ZuFontFaceSource::instance().families();
   ASSERT_TRUE(families.contains(QStringLiteral("Liberation Sans")));
-  const ZuFontFaceEntry* regular = ZuFontFaceSource::instance().findFamilyFace(QStringLiteral("Liberation Sans"));
+  const ZuFontFaceEntry* regular =
+      ZuFontFaceSource::instance().findFamilyFace(QStringLiteral("Liberation Sans"));
   ASSERT_NE(regular, nullptr);
   EXPECT_EQ(regular->styleName, QStringLiteral("Regular"));
   const ZuFontFaceEntry* bold = ZuFontFaceSource::instance().styledFace(regular, 1);
   ASSERT_NE(bold, nullptr);
-  EXPECT_EQ(ZuFTFontDatabaseFaceSource::installed()->dbFace(bold),
-            library->database()->styledFace(ZuFTFontDatabaseFaceSource::installed()->dbFace(regular), 1));
+  EXPECT_EQ(
+      ZuFTFontDatabaseFaceSource::installed()->dbFace(bold),
+      library->database()->styledFace(ZuFTFontDatabaseFaceSource::installed()->dbFace(regular), 1));
 
   // A stop while the scan still runs ends it cleanly.
   ZuFTStartup::stopFontLibrary();

@@ -15,7 +15,8 @@ int charCount(FT_Face p_face, FT_CharMap p_charmap) {
   FT_Set_Charmap(p_face, p_charmap);
   int n = 0;
   FT_UInt glyph = 0;
-  for (FT_ULong c = FT_Get_First_Char(p_face, &glyph); glyph != 0; c = FT_Get_Next_Char(p_face, c, &glyph))
+  for (FT_ULong c = FT_Get_First_Char(p_face, &glyph); glyph != 0;
+       c = FT_Get_Next_Char(p_face, c, &glyph))
     ++n;
   return n;
 }
@@ -35,25 +36,30 @@ TEST(FTFontInspector, CharmapsAndCharactersOfAFace) {
   FT_Face face = ZuFTLibrary::instance()->face(zenHei, true)->ftFace();
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(inspector->charmapComboBox()->count(), face->num_charmaps);
-  EXPECT_EQ(inspector->charmapComboBox()->itemText(0).toStdString(), "1. unicode (apple_unicode unicode_2_0 -1)");
+  EXPECT_EQ(inspector->charmapComboBox()->itemText(0).toStdString(),
+            "1. unicode (apple_unicode unicode_2_0 -1)");
   const FT_CharMap before = face->charmap;
   DirectFace direct(wqyZenHei());
-  EXPECT_EQ(inspector->glyphTable()->topLevelItemCount(), charCount(direct.face(), direct.face()->charmaps[0]));
+  EXPECT_EQ(inspector->glyphTable()->topLevelItemCount(),
+            charCount(direct.face(), direct.face()->charmaps[0]));
   QTreeWidgetItem* first = inspector->glyphTable()->topLevelItem(0);
   FT_Set_Charmap(direct.face(), direct.face()->charmaps[0]);
   FT_UInt glyph = 0;
   const FT_ULong code = FT_Get_First_Char(direct.face(), &glyph);
   EXPECT_EQ(first->text(ZuFTFontInspector::DecColumn), QString::number(code));
-  EXPECT_EQ(first->text(ZuFTFontInspector::HexColumn), QStringLiteral("0x") + QString::number(code, 16));
+  EXPECT_EQ(first->text(ZuFTFontInspector::HexColumn),
+            QStringLiteral("0x") + QString::number(code, 16));
   EXPECT_EQ(first->text(ZuFTFontInspector::GlyphIndexColumn), QString::number(glyph));
-  EXPECT_EQ(first->text(ZuFTFontInspector::UnicodeColumn), QStringLiteral("U+%1").arg(code, 8, 16, QLatin1Char('0')));
+  EXPECT_EQ(first->text(ZuFTFontInspector::UnicodeColumn),
+            QStringLiteral("U+%1").arg(code, 8, 16, QLatin1Char('0')));
 
   // The legacy Chinese charmap has no code table: no Unicode, but the glyph still shows.
   int prc = -1;
   for (int i = 0; i < face->num_charmaps; ++i)
     prc = face->charmaps[i]->encoding == FT_ENCODING_PRC ? i : prc;
   ASSERT_GE(prc, 0);
-  EXPECT_TRUE(inspector->charmapComboBox()->itemText(prc).contains(QStringLiteral("prc (microsoft  prc")));
+  EXPECT_TRUE(
+      inspector->charmapComboBox()->itemText(prc).contains(QStringLiteral("prc (microsoft  prc")));
   inspector->charmapComboBox()->setCurrentIndex(prc);
   EXPECT_EQ(face->charmap, before);  // the face's own charmap is kept
   ASSERT_GT(inspector->glyphTable()->topLevelItemCount(), 100);
@@ -73,7 +79,9 @@ TEST(FTFontInspector, Type1CharmapsDecodeThroughTheirTables) {
   inspector.showFace(fileFace(urwType1("URWBookman-Light.pfb")));
   int adobe = -1;
   for (int i = 0; i < inspector.charmapComboBox()->count(); ++i)
-    adobe = inspector.charmapComboBox()->itemText(i).contains(QStringLiteral("adobe_standard")) ? i : adobe;
+    adobe = inspector.charmapComboBox()->itemText(i).contains(QStringLiteral("adobe_standard"))
+                ? i
+                : adobe;
   ASSERT_GE(adobe, 0);
   inspector.charmapComboBox()->setCurrentIndex(adobe);
   bool sawFi = false;

@@ -13,7 +13,8 @@ bool selectSame(FT_Face p_direct, FT_Face p_cached) {
     return false;
   for (int i = 0; i < p_direct->num_charmaps; ++i) {
     const FT_CharMap c = p_direct->charmaps[i];
-    if (c->encoding == p_cached->charmap->encoding && c->platform_id == p_cached->charmap->platform_id &&
+    if (c->encoding == p_cached->charmap->encoding &&
+        c->platform_id == p_cached->charmap->platform_id &&
         c->encoding_id == p_cached->charmap->encoding_id)
       return FT_Set_Charmap(p_direct, c) == 0;
   }
@@ -35,7 +36,8 @@ TEST(FTGlyphMapping, ScriptsMapAsFreeTypeLooksThemUp) {
       {"CJK beyond the face", dejaVuSans(), QString::fromUtf8("中文"), false},
       {"Symbol", urwType1("StandardSymbolsPS.pfb"), QString::fromUtf8("αβ∑∞≠"), true},
       {"Dingbats", urwType1("D050000L.pfb"), QString::fromUtf8("✁✂✈"), true},
-      {"Latin in a CFF face", urwOpenType("NimbusSans-Regular.otf"), QStringLiteral("fi-ffl"), true},
+      {"Latin in a CFF face", urwOpenType("NimbusSans-Regular.otf"), QStringLiteral("fi-ffl"),
+       true},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.script);

@@ -107,11 +107,14 @@ TEST(FTGlyphRun, PaintingDrawsTheGlyphsAndKeepsTheColourTable) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   {
     QPainter painter(&image);
-    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255), QTransform(), false, true, false);
+    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255), QTransform(), false,
+                           true, false);
     const int builds = library->colourTableBuilds();
-    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255), QTransform(), false, false, false);
+    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255), QTransform(), false,
+                           false, false);
     EXPECT_EQ(library->colourTableBuilds(), builds);
-    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255, 128), QTransform(), false, false, false);
+    library->paintGlyphRun(&painter, run, QPointF(4, 4), QColor(0, 0, 255, 128), QTransform(),
+                           false, false, false);
     EXPECT_EQ(library->colourTableBuilds(), builds + 1);
   }
   EXPECT_EQ(library->colourTable().size(), 256);

@@ -27,8 +27,11 @@ TEST(TextCursor, MovesByGraphemeOverMarksAndEmojiSequences) {
   startedFontLibrary();
   ZuTextDocument document;
   // e + acute, a family emoji joined by zero-width joiners, a flag of two regional indicators.
-  const QString text = QString::fromUtf8("e\xCC\x81" "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
-                                         "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" "x");
+  const QString text = QString::fromUtf8(
+      "e\xCC\x81"
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+      "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"
+      "x");
   fill(document, text, 1000);
   ASSERT_EQ(document.blocks().first()->unitCount(), 4);
   ZuTextCursor cursor(&document);

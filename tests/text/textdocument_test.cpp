@@ -32,7 +32,8 @@ TEST(TextDocument, PositionsAndPlainText) {
   EXPECT_EQ(document.plainText(1, 4), QStringLiteral("b\ncd"));
   EXPECT_EQ(document.plainText(0, 9), QString());
   document.setPlainText(QStringLiteral("a\r\nb\n"));
-  EXPECT_EQ(paragraphs(document), QStringList({QStringLiteral("a"), QStringLiteral("b"), QString()}));
+  EXPECT_EQ(paragraphs(document),
+            QStringList({QStringLiteral("a"), QStringLiteral("b"), QString()}));
   document.setPlainText(QString::fromUtf8("e\xCC\x81"));
   EXPECT_EQ(document.blocks().first()->unitCount(), 1);
 }

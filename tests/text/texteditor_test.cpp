@@ -107,7 +107,9 @@ struct Fixture {
     editor.cursor()->movePosition(ZuTextCursor::End);
   }
   QString text() const { return editor.document()->toPlainText(); }
-  void key(Qt::Key p_key, Qt::KeyboardModifiers p_modifiers = Qt::NoModifier, const QString& p_text = QString()) {
+  void key(Qt::Key p_key,
+           Qt::KeyboardModifiers p_modifiers = Qt::NoModifier,
+           const QString& p_text = QString()) {
     QKeyEvent event(QEvent::KeyPress, p_key, p_modifiers, p_text);
     QApplication::sendEvent(&host, &event);
   }
@@ -145,11 +147,14 @@ TEST(TextEditor, MovementKeysMoveAndShiftSelects) {
       {"shift right", Qt::Key_Right, Qt::ShiftModifier, 3, 4, 3},
       {"ctrl left to word start", Qt::Key_Left, Qt::ControlModifier, 8, 6, 6},
       {"ctrl right to next word", Qt::Key_Right, Qt::ControlModifier, 1, 6, 6},
-      {"ctrl alt right to next block", Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier, 1, second, second},
+      {"ctrl alt right to next block", Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier, 1,
+       second, second},
       {"ctrl home to block start", Qt::Key_Home, Qt::ControlModifier, 8, 0, 0},
-      {"ctrl alt end to document end", Qt::Key_End, Qt::ControlModifier | Qt::AltModifier, 2, end, end},
+      {"ctrl alt end to document end", Qt::Key_End, Qt::ControlModifier | Qt::AltModifier, 2, end,
+       end},
       {"shift up on the first line to the start", Qt::Key_Up, Qt::ShiftModifier, 3, 0, 3},
-      {"shift down on the last line to the end", Qt::Key_Down, Qt::ShiftModifier, second + 1, end, second + 1},
+      {"shift down on the last line to the end", Qt::Key_Down, Qt::ShiftModifier, second + 1, end,
+       second + 1},
       {"up on the first line stays", Qt::Key_Up, Qt::NoModifier, 3, 3, 3},
   };
   for (const SelectionCase& c : cases) {
@@ -208,7 +213,8 @@ TEST(TextEditor, TypingDeletingAndWhatIsNotText) {
   f.editor.cursor()->setPosition(0);
   f.editor.cursor()->setPosition(3, ZuTextCursor::KeepAnchor);
   f.type(QString::fromUtf8("\xCE\xA9"));  // Greek omega
-  EXPECT_EQ(f.text(), QString::fromUtf8("\xCE\xA9" "bcd\nx"));
+  EXPECT_EQ(f.text(), QString::fromUtf8("\xCE\xA9"
+                                        "bcd\nx"));
 }
 
 TEST(TextEditor, PermissionsGateEveryKindOfInput) {
@@ -258,7 +264,8 @@ TEST(TextEditor, PermissionsGateEveryKindOfInput) {
   f.editor.cursor()->setPosition(3);
   f.editor.cursor()->setPosition(8, ZuTextCursor::KeepAnchor);
   EXPECT_TRUE(f.editor.selectionHasMixedFormats());
-  EXPECT_DOUBLE_EQ(f.editor.currentCharFormat().size(), f.editor.cursor()->selectionCharFormat().size());
+  EXPECT_DOUBLE_EQ(f.editor.currentCharFormat().size(),
+                   f.editor.cursor()->selectionCharFormat().size());
 
   // The whole document when asked.
   f.editor.setApplyToWholeDocument(true);
@@ -301,7 +308,8 @@ TEST(TextEditor, MouseClickDragDoubleClickAndTextDrag) {
   const QPoint inside = f.pixelOf(5) + QPoint(2, 0);
   QTest::mousePress(&f.host, Qt::LeftButton, Qt::NoModifier, inside);
   EXPECT_EQ(f.editor.mouseState(), 1);
-  QMouseEvent nudge(QEvent::MouseMove, inside + QPoint(3, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent nudge(QEvent::MouseMove, inside + QPoint(3, 0), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(&f.host, &nudge);
   EXPECT_EQ(f.editor.mouseState(), 1);
   QTest::mouseRelease(&f.host, Qt::LeftButton, Qt::NoModifier, inside + QPoint(3, 0));
@@ -315,7 +323,8 @@ TEST(TextEditor, MouseClickDragDoubleClickAndTextDrag) {
     const QPoint from = f.pixelOf(5) + QPoint(2, 0);
     const QPoint to = f.pixelOf(p_drop);
     QTest::mousePress(&f.host, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent far(QEvent::MouseMove, to + QPoint(0, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent far(QEvent::MouseMove, to + QPoint(0, 40), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(&f.host, &far);
     QMouseEvent there(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&f.host, &there);
@@ -433,8 +442,8 @@ TEST(TextEditor, DelayedNotificationRecordsOneStepPerBurst) {
   ZuTextDocument previous;
   ASSERT_TRUE(previous.fromByteArray(step.previousContent, true, 0));
   EXPECT_EQ(previous.toPlainText(), QStringLiteral("start"));
-  EXPECT_EQ(step.cost(), step.previousContent.size() + step.delta.size() + step.cursorStateBefore.size() +
-                             step.cursorStateAfter.size());
+  EXPECT_EQ(step.cost(), step.previousContent.size() + step.delta.size() +
+                             step.cursorStateBefore.size() + step.cursorStateAfter.size());
   ZuTextDocument next;
   ASSERT_TRUE(next.fromByteArray(step.newContent(), true, 0));
   EXPECT_EQ(next.toPlainText(), QStringLiteral("start one two"));
@@ -500,11 +509,13 @@ TEST(TextEditor, ContextMenuItemsAndRequests) {
     texts << action->text().section(QLatin1Char('\t'), 0, 0);
     enabled << action->isEnabled();
   }
-  EXPECT_EQ(texts, QStringList({"Select all", "Deselect all", "Cut", "Copy", "Paste", "Delete",
-                                "Remove text area", "Dissolve text area", "Text processing", "Options"}));
+  EXPECT_EQ(texts,
+            QStringList({"Select all", "Deselect all", "Cut", "Copy", "Paste", "Delete",
+                         "Remove text area", "Dissolve text area", "Text processing", "Options"}));
   EXPECT_EQ(enabled, QList<bool>({true, true, true, true, true, true, true, true, true, true}));
   EXPECT_EQ(extra.count(), 1);
-  EXPECT_TRUE(menu->actions().at(0)->text().endsWith(QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText)));
+  EXPECT_TRUE(menu->actions().at(0)->text().endsWith(
+      QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText)));
   menu.reset();
 
   // Read only and without selection: the editing entries are off, the box entries stay.
@@ -515,7 +526,8 @@ TEST(TextEditor, ContextMenuItemsAndRequests) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator())
       enabled << action->isEnabled();
-  EXPECT_EQ(enabled, QList<bool>({true, false, false, false, false, false, true, true, true, true}));
+  EXPECT_EQ(enabled,
+            QList<bool>({true, false, false, false, false, false, true, true, true, true}));
   menu.reset();
   f.editor.setTextAreaMenuShown(false);
   menu.reset(f.editor.createContextMenu(&f.host));

@@ -9,7 +9,8 @@ namespace {
 // A database entry of a chosen weight and bold flag, without a file behind it.
 class WeightedFace : public ZuFTMemoryFontDBFace {
  public:
-  WeightedFace(int p_weight, bool p_bold, bool p_italic) : ZuFTMemoryFontDBFace(0, nullptr, 0, false) {
+  WeightedFace(int p_weight, bool p_bold, bool p_italic)
+      : ZuFTMemoryFontDBFace(0, nullptr, 0, false) {
     m_weight = p_weight;
     m_bold = p_bold;
     m_italic = p_italic;
@@ -22,7 +23,7 @@ TEST(TextCharFormat, BoldAndItalicComeFromTheFace) {
     bool boldFlag;
     bool italic;
     int expected;
-  } kCases[] = {{0, true, false, 0x01},   {1200, true, false, 0x01}, {0, false, false, 0},
+  } kCases[] = {{0, true, false, 0x01},    {1200, true, false, 0x01}, {0, false, false, 0},
                 {1200, false, true, 0x02}, {550, false, false, 0x01}, {549, false, false, 0},
                 {700, false, true, 0x03}};
   for (const auto& c : kCases) {
@@ -135,7 +136,7 @@ TEST(TextBlockFormat, EqualityAndBytes) {
 TEST(TextBlock, UnitsTextAndTheCodeUnitMap) {
   ZuTextBlock block;
   block.insertText(0, QStringLiteral("a"));
-  block.insertText(1, QString::fromUtf8("e\xCC\x81"));  // e + combining acute: one unit
+  block.insertText(1, QString::fromUtf8("e\xCC\x81"));         // e + combining acute: one unit
   block.insertText(2, QString::fromUtf8("\xF0\x9F\x98\x80"));  // one emoji, two code units
   ASSERT_EQ(block.unitCount(), 3);
   block.insertText(2, QStringLiteral("x"));

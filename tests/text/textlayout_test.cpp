@@ -41,7 +41,10 @@ class Expected {
   double bottom(uint p_char) const { return box(p_char).yMin * m_size / m_upem; }
   double ascender() const { return m_face.face()->ascender * m_size / m_upem; }
   double descender() const { return m_face.face()->descender * m_size / m_upem; }
-  double lineGap() const { return (m_face.face()->height - m_face.face()->ascender + m_face.face()->descender) * m_size / m_upem; }
+  double lineGap() const {
+    return (m_face.face()->height - m_face.face()->ascender + m_face.face()->descender) * m_size /
+           m_upem;
+  }
   // Pen positions of a text laid out from 0 with kerning.
   QVector<double> pens(const QString& p_text) const {
     QVector<double> result;
@@ -63,7 +66,10 @@ class Expected {
   int m_upem = 0;
 };
 
-void fill(ZuTextDocument& p_document, const QString& p_text, const ZuTextCharFormat& p_format, double p_width) {
+void fill(ZuTextDocument& p_document,
+          const QString& p_text,
+          const ZuTextCharFormat& p_format,
+          double p_width) {
   p_document.setDefaultCharFormat(p_format);
   p_document.setPlainText(p_text);
   p_document.setSizePt(QSizeF(p_width, 500));
@@ -86,7 +92,8 @@ TEST(TextLayout, LatinOnOneLineAtFreeTypesAdvancesAndKerning) {
     if (text.at(i) == QLatin1Char(' '))
       continue;
     SCOPED_TRACE(i);
-    EXPECT_NEAR(block->unit(i)->rect().left(), pens[i] + expected.left(text.at(i).unicode()) - shift, kEps);
+    EXPECT_NEAR(block->unit(i)->rect().left(),
+                pens[i] + expected.left(text.at(i).unicode()) - shift, kEps);
   }
   EXPECT_LT(expected.kerning('A', 'V'), 0);  // the table really kerns this pair
   // The baseline lies an ink ascent below the top: the face's ascender or a taller glyph.
@@ -114,7 +121,8 @@ TEST(TextLayout, WrappingJustificationAndLineSpacing) {
   EXPECT_EQ(block->lines()[0]->first(), 0);
   EXPECT_EQ(block->lines()[0]->last(), 7);  // the trailing space stays on the first line
   EXPECT_EQ(block->lines()[1]->first(), 8);
-  const double lineHeight = block->lines()[0]->inkAscent() - block->lines()[0]->inkDescent() + block->lines()[0]->lineGap();
+  const double lineHeight = block->lines()[0]->inkAscent() - block->lines()[0]->inkDescent() +
+                            block->lines()[0]->lineGap();
   EXPECT_NEAR(block->lines()[1]->rect().top(), lineHeight, kEps);
   EXPECT_NEAR(block->unit(8)->rect().left(), 0, kEps);
 
@@ -126,7 +134,8 @@ TEST(TextLayout, WrappingJustificationAndLineSpacing) {
   // Before: the ink of "aaa bbb" runs from 0 to T; the one inner space takes W - T.
   const double trimmed = pens[6] + expected.box('b').xMax * 10.0 / 2048 - lsb;
   EXPECT_NEAR(block->unit(6)->rect().right(), width, 1e-9);
-  EXPECT_NEAR(block->unit(4)->rect().left(), pens[4] + expected.left('b') - lsb + (width - trimmed), 1e-9);
+  EXPECT_NEAR(block->unit(4)->rect().left(), pens[4] + expected.left('b') - lsb + (width - trimmed),
+              1e-9);
   EXPECT_NEAR(block->unit(0)->rect().left(), 0, kEps);
   EXPECT_NEAR(block->unit(8)->rect().left(), 0, kEps);  // the last line is not stretched
   EXPECT_NEAR(block->unit(10)->rect().left(), pens[10] - pens[8], kEps);
@@ -170,7 +179,9 @@ TEST(TextLayout, CjkBreaksBetweenIdeographs) {
   EXPECT_EQ(block->lines()[1]->first(), 3);
   EXPECT_EQ(block->lines()[2]->first(), 6);
   for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(block->unit(i)->rect().left(), i * 12 + expected.left(text.at(i).unicode()) - expected.left(text.at(0).unicode()), kEps);
+    EXPECT_NEAR(block->unit(i)->rect().left(),
+                i * 12 + expected.left(text.at(i).unicode()) - expected.left(text.at(0).unicode()),
+                kEps);
 }
 
 TEST(TextLayout, CombiningMarksAndScripts) {
@@ -181,9 +192,12 @@ TEST(TextLayout, CombiningMarksAndScripts) {
   const ZuTextBlock* block = document.blocks().first();
   ASSERT_EQ(block->unitCount(), 2);
   EXPECT_EQ(block->unit(0)->glyphs().size(), 2);
-  const double penX = expected.advance('e') + expected.advance(0x301) + expected.kerning(0x301, 'x');
+  const double penX =
+      expected.advance('e') + expected.advance(0x301) + expected.kerning(0x301, 'x');
   EXPECT_NEAR(block->unit(1)->rect().left(), penX + expected.left('x') - expected.left('e'), kEps);
-  EXPECT_NEAR(block->unit(0)->rect().top(), block->lines().first()->baseline() - qMax(expected.top('e'), expected.top(0x301)), kEps);
+  EXPECT_NEAR(block->unit(0)->rect().top(),
+              block->lines().first()->baseline() - qMax(expected.top('e'), expected.top(0x301)),
+              kEps);
 
   // A superscript at half size, raised by three quarters of the full size's cap height.
   ZuTextDocument scripts;
@@ -198,11 +212,13 @@ TEST(TextLayout, CombiningMarksAndScripts) {
   EXPECT_NEAR(super->baselineY, normal->baselineY - 0.75 * expected.top('X'), kEps);
   // The raised run lifts the line's ink ascent: the baseline moves down.
   const Expected half(dejaVuSans(), 6);
-  EXPECT_NEAR(line->inkAscent(), qMax(expected.ascender(), half.ascender() + 0.75 * expected.top('X')), kEps);
+  EXPECT_NEAR(line->inkAscent(),
+              qMax(expected.ascender(), half.ascender() + 0.75 * expected.top('X')), kEps);
   scripts.setStyle(5, true, 1, 1);
   scripts.layout(true);
   const ZuTextLine* lowered = scripts.blocks().first()->lines().first();
-  EXPECT_NEAR(lowered->runs()[1]->baselineY, lowered->runs()[0]->baselineY + 0.25 * expected.top('X'), kEps);
+  EXPECT_NEAR(lowered->runs()[1]->baselineY,
+              lowered->runs()[0]->baselineY + 0.25 * expected.top('X'), kEps);
 }
 
 TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
@@ -241,7 +257,8 @@ TEST(TextLayout, HitTestingAlignmentAndFitToContent) {
 
   // Bottom alignment of overflowing text gives a negative offset.
   ZuTextDocument tall;
-  fill(tall, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), fileFormat(dejaVuSans(), 12), 100);
+  fill(tall, QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), fileFormat(dejaVuSans(), 12),
+       100);
   tall.setSizePt(QSizeF(100, 100));
   tall.setVerticalTextAlignment(2);
   tall.layout(true);

@@ -75,10 +75,14 @@ Parsed parse(const QByteArray& p_bytes) {
 QStringList describe(const ZuTextDocument& p_document) {
   QStringList lines;
   for (const ZuTextBlock* block : p_document.blocks()) {
-    QString line = QStringLiteral("[%1 %2 %3]").arg(block->blockFormat().alignment()).arg(block->blockFormat().lineSpacing())
+    QString line = QStringLiteral("[%1 %2 %3]")
+                       .arg(block->blockFormat().alignment())
+                       .arg(block->blockFormat().lineSpacing())
                        .arg(QString::fromLatin1(block->charFormat().toByteArray().toHex()));
     for (int i = 0; i < block->unitCount(); ++i)
-      line += QStringLiteral(" %1:%2").arg(block->unit(i)->text(), QString::fromLatin1(block->unit(i)->charFormat().toByteArray().toHex()));
+      line += QStringLiteral(" %1:%2").arg(
+          block->unit(i)->text(),
+          QString::fromLatin1(block->unit(i)->charFormat().toByteArray().toHex()));
     lines.append(line);
   }
   return lines;
@@ -117,7 +121,8 @@ TEST(TextDocumentStream, GraphemesParagraphsAndRanges) {
   EXPECT_EQ(units, QList<QByteArray>({"s", "e", "c", "o", "n", "d"}));
   EXPECT_TRUE(document.toByteArray(0, 999, false).isEmpty());
   // A first block starting at its separator is written without fragments.
-  const Parsed separator = parse(document.toByteArray(document.position(0, 2), document.position(1, 0), false));
+  const Parsed separator =
+      parse(document.toByteArray(document.position(0, 2), document.position(1, 0), false));
   EXPECT_TRUE(separator.paragraphs.first().fragments.isEmpty());
 
   document.setPlainText(QString::fromUtf8("a\r\n\nb\n"));
@@ -143,7 +148,8 @@ TEST(TextDocumentStream, EveryFormatPropertyRoundTrips) {
   ZuTextBlock* first = document.blocks().first();
   first->setUnitCharFormat(format, 1, 3);
   ZuTextCharFormat standard;
-  standard.setFontFace(ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->faceById(9), true));
+  standard.setFontFace(
+      ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->faceById(9), true));
   standard.setStyleBit(4, true);
   document.blocks().last()->setUnitCharFormat(standard, 0);
   ZuTextBlockFormat paragraph;
@@ -233,13 +239,17 @@ TEST(TextDocumentStream, DamagedStreamsAreRefused) {
   } kCases[] = {
       {"cut in the version", good.left(2), "version"},
       {"unknown version", patched(0, QByteArray::fromHex("00000002")), "unknown version"},
-      {"huge paragraph format count", patched(4, QByteArray::fromHex("7fffffff")), "paragraph format count"},
+      {"huge paragraph format count", patched(4, QByteArray::fromHex("7fffffff")),
+       "paragraph format count"},
       {"negative count", patched(4, QByteArray::fromHex("ffffffff")), "paragraph format count"},
-      {"format length beyond the end", patched(12, QByteArray::fromHex("00100000")), "paragraph format"},
+      {"format length beyond the end", patched(12, QByteArray::fromHex("00100000")),
+       "paragraph format"},
       {"negative format length", patched(12, QByteArray::fromHex("fffffff0")), "paragraph format"},
       {"short paragraph format", patched(12, QByteArray::fromHex("00000004")), "paragraph format"},
-      {"huge character format count", patched(charTableAt, QByteArray::fromHex("00ffffff")), "character format count"},
-      {"huge paragraph count", patched(paragraphsAt, QByteArray::fromHex("10000000")), "paragraph count"},
+      {"huge character format count", patched(charTableAt, QByteArray::fromHex("00ffffff")),
+       "character format count"},
+      {"huge paragraph count", patched(paragraphsAt, QByteArray::fromHex("10000000")),
+       "paragraph count"},
       {"cut in a unit", good.left(good.size() - 2), "unit"},
       {"cut in the paragraphs", good.left(paragraphsAt + 10), "paragraph"},
   };
@@ -248,7 +258,8 @@ TEST(TextDocumentStream, DamagedStreamsAreRefused) {
     ZuTextDocument document;
     document.setPlainText(QStringLiteral("old"));
     EXPECT_FALSE(document.fromByteArray(c.bytes, false, 0));
-    EXPECT_TRUE(document.lastReadError().contains(QLatin1String(c.reason))) << document.lastReadError().toStdString();
+    EXPECT_TRUE(document.lastReadError().contains(QLatin1String(c.reason)))
+        << document.lastReadError().toStdString();
     ASSERT_EQ(document.blocks().size(), 1);
     EXPECT_EQ(document.blocks().first()->unitCount(), 0);
   }
@@ -286,7 +297,8 @@ TEST(TextDocumentStream, WritesTheFuzzSeeds) {
   };
   document.setPlainText(QStringLiteral("Hello"));
   seed(document.toByteArray(false));
-  document.setPlainText(QString::fromUtf8("e\xCC\x81 \xE4\xB8\xAD\xE6\x96\x87\t\xF0\x9F\x98\x80\nline two\n"));
+  document.setPlainText(
+      QString::fromUtf8("e\xCC\x81 \xE4\xB8\xAD\xE6\x96\x87\t\xF0\x9F\x98\x80\nline two\n"));
   ZuTextCharFormat format;
   format.setFontFamily(QStringLiteral("DejaVu Sans"));
   format.setStyleBit(4, true);

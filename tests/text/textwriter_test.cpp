@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,7 +38,9 @@ ZuTextCharFormat formatOf(const QString& p_path, double p_size) {
   return format;
 }
 
-void fill(ZuTextDocument& p_document, const QString& p_text, const ZuTextCharFormat& p_format,
+void fill(ZuTextDocument& p_document,
+          const QString& p_text,
+          const ZuTextCharFormat& p_format,
           const QSizeF& p_size = QSizeF(300, 200)) {
   p_document.setDefaultCharFormat(p_format);
   p_document.setPlainText(p_text);
@@ -109,7 +111,8 @@ TEST_F(TextWriter, CharactersLandOnTheLaidOutPensWithKerningAndJustification) {
       {"kerned latin", QStringLiteral("AVATAR Wave To"), 0, 0},
       {"greek and cyrillic", QStringLiteral("Καλημέρα Привет"), 0, 0},
       {"character spacing", QStringLiteral("spaced out"), 0, 0.2},
-      {"justified", QStringLiteral("aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn"), 3, 0},
+      {"justified", QStringLiteral("aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn"), 3,
+       0},
       {"cjk", QStringLiteral("汉字文本编辑"), 0, 0, wqyZenHei()},
   };
   for (const Case& c : cases) {
@@ -124,8 +127,8 @@ TEST_F(TextWriter, CharactersLandOnTheLaidOutPensWithKerningAndJustification) {
     text.layout(true);
     const int before = count();
     const QPointF origin(50, 450);
-    const int written = writer.writeTextDocument(page.data(), 7, &text, origin, 0, false, QSizeF(), false,
-                                                 nullptr, false, false, nullptr);
+    const int written = writer.writeTextDocument(page.data(), 7, &text, origin, 0, false, QSizeF(),
+                                                 false, nullptr, false, false, nullptr);
     EXPECT_GT(written, 0);
     for (int i = before; i < count(); ++i)
       EXPECT_EQ(writer.markedId(object(i)), 7);
@@ -173,8 +176,8 @@ TEST_F(TextWriter, QuarterTurnMapsRunOriginsAndBars) {
   ASSERT_GT(v, 1);
   const ZuTextLine::Run* run = text.blocks().first()->lines().first()->runs().first();
   const QPointF origin(100, 100);
-  ASSERT_EQ(writer.writeTextDocument(page.data(), 1, &text, origin, 90, false, QSizeF(), false, nullptr, false,
-                                     false, nullptr),
+  ASSERT_EQ(writer.writeTextDocument(page.data(), 1, &text, origin, 90, false, QSizeF(), false,
+                                     nullptr, false, false, nullptr),
             1);
   ASSERT_EQ(count(), 2);
   FS_MATRIX m;
@@ -203,8 +206,8 @@ TEST_F(TextWriter, ScriptRunsAtHalfSize) {
     if (style)
       format.setStyle(style, true);
     fill(text, QStringLiteral("x2"), format);
-    ASSERT_EQ(writer.writeTextDocument(page.data(), 2, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
-                                       false, false, nullptr),
+    ASSERT_EQ(writer.writeTextDocument(page.data(), 2, &text, QPointF(10, 400), 0, false, QSizeF(),
+                                       false, nullptr, false, false, nullptr),
               1);
     float size = 0;
     ASSERT_TRUE(FPDFTextObj_GetFontSize(object(count() - 1), &size));
@@ -221,8 +224,8 @@ TEST_F(TextWriter, DecorationsFollowTheirTextAndAlphaCarriesOpacity) {
   format.setStyle(3, true);
   format.setOpacity(0.5);
   fill(text, QStringLiteral("bars"), format);
-  ASSERT_EQ(writer.writeTextDocument(page.data(), 3, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
-                                     true, false, nullptr),
+  ASSERT_EQ(writer.writeTextDocument(page.data(), 3, &text, QPointF(10, 400), 0, false, QSizeF(),
+                                     false, nullptr, true, false, nullptr),
             1);
   ASSERT_EQ(count(), 3);
   EXPECT_EQ(FPDFPageObj_GetType(object(0)), FPDF_PAGEOBJ_TEXT);
@@ -244,7 +247,8 @@ TEST_F(TextWriter, DecorationsFollowTheirTextAndAlphaCarriesOpacity) {
     double opacity;
     int alpha;
   };
-  for (const Alpha& a : {Alpha{0.5, 128}, Alpha{1.2, 255}, Alpha{-1, 0}, Alpha{1, 255}, Alpha{0, 0}})
+  for (const Alpha& a :
+       {Alpha{0.5, 128}, Alpha{1.2, 255}, Alpha{-1, 0}, Alpha{1, 255}, Alpha{0, 0}})
     EXPECT_EQ(ZuPDFTextDocumentWriter::opacityToAlpha(a.opacity), a.alpha) << a.opacity;
 }
 
@@ -257,23 +261,23 @@ TEST_F(TextWriter, InsertAfterAnchorsAndFindingTheObjectBefore) {
   FPDF_PAGEOBJECT second = addRect();
   FPDF_PAGEOBJECT stray = FPDFPageObj_CreateNewRect(0, 0, 1, 1);
 
-  writer.writeTextDocument(page.data(), 10, &text, QPointF(10, 400), 0, false, QSizeF(), true, first, false, false,
-                           nullptr);
+  writer.writeTextDocument(page.data(), 10, &text, QPointF(10, 400), 0, false, QSizeF(), true,
+                           first, false, false, nullptr);
   EXPECT_EQ(writer.markedId(object(1)), 10);
   EXPECT_EQ(object(2), second);
   ZuPDFTextDocumentWriter::ObjectBefore where = writer.findObjectBefore(page.data(), 10);
   EXPECT_TRUE(where.found);
   EXPECT_EQ(where.before, first);
 
-  writer.writeTextDocument(page.data(), 11, &text, QPointF(10, 300), 0, false, QSizeF(), true, nullptr, false,
-                           false, nullptr);
+  writer.writeTextDocument(page.data(), 11, &text, QPointF(10, 300), 0, false, QSizeF(), true,
+                           nullptr, false, false, nullptr);
   EXPECT_EQ(writer.markedId(object(0)), 11);
   where = writer.findObjectBefore(page.data(), 11);
   EXPECT_TRUE(where.found);
   EXPECT_EQ(where.before, nullptr);
 
-  writer.writeTextDocument(page.data(), 12, &text, QPointF(10, 200), 0, false, QSizeF(), true, stray, false, false,
-                           nullptr);
+  writer.writeTextDocument(page.data(), 12, &text, QPointF(10, 200), 0, false, QSizeF(), true,
+                           stray, false, false, nullptr);
   EXPECT_EQ(writer.markedId(object(count() - 1)), 12);
 
   where = writer.findObjectBefore(page.data(), 99);
@@ -289,8 +293,8 @@ TEST_F(TextWriter, EmptyMarkNamesAndAnnotationAppearancesWriteUnmarkedText) {
   fill(text, QStringLiteral("contents"), formatOf(dejaVuSans(), 12));
   ZuPDFTextDocumentWriter plain;
   plain.setMarkNames(QString(), QString());
-  ASSERT_EQ(plain.writeTextDocument(page.data(), 0, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
-                                    false, false, nullptr),
+  ASSERT_EQ(plain.writeTextDocument(page.data(), 0, &text, QPointF(10, 400), 0, false, QSizeF(),
+                                    false, nullptr, false, false, nullptr),
             1);
   EXPECT_EQ(FPDFPageObj_CountMarks(object(0)), 0);
   EXPECT_EQ(writer.markedId(object(0)), -1);
@@ -304,11 +308,11 @@ TEST_F(TextWriter, EmptyMarkNamesAndAnnotationAppearancesWriteUnmarkedText) {
   FS_RECTF rect{10, 200, 200, 100};
   FPDFAnnot_SetRect(stamp, &rect);
   FPDF_ZU_ANNOTATION dict = FPDFAnnot_GetAnnotDict(stamp);
-  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(), false, nullptr,
-                                     false, true, nullptr),
+  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(),
+                                     false, nullptr, false, true, nullptr),
             0);  // no annotation given
-  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(), false, nullptr,
-                                     false, true, dict),
+  EXPECT_EQ(writer.writeTextDocument(page.data(), 5, &text, QPointF(10, 190), 0, false, QSizeF(),
+                                     false, nullptr, false, true, dict),
             1);
   EXPECT_EQ(count(), 1);  // nothing went into the page
   ASSERT_EQ(FPDFAnnot_GetObjectCount(stamp), 1);
@@ -326,8 +330,8 @@ TEST_F(TextWriter, UnmarkedObjectsAreNoBoxOfIdMinusOne) {
   EXPECT_FALSE(writer.findObjectBefore(page.data(), -1).found);
   EXPECT_EQ(writer.removeObjects(page.data(), -1, false), 0);
   EXPECT_EQ(count(), 1);
-  ASSERT_EQ(writer.writeTextDocument(page.data(), -1, &text, QPointF(10, 480), 0, false, QSizeF(), false, nullptr,
-                                     false, false, nullptr),
+  ASSERT_EQ(writer.writeTextDocument(page.data(), -1, &text, QPointF(10, 480), 0, false, QSizeF(),
+                                     false, nullptr, false, false, nullptr),
             1);
   EXPECT_TRUE(writer.carriesId(object(1), -1));
   const ZuPDFTextDocumentWriter::ObjectBefore before = writer.findObjectBefore(page.data(), -1);
@@ -341,10 +345,12 @@ TEST_F(TextWriter, UnmarkedObjectsAreNoBoxOfIdMinusOne) {
 // A given size lays the document out at that size while writing; the old size comes back.
 TEST_F(TextWriter, GivenSizeHoldsOnlyWhileWriting) {
   ZuTextDocument text;
-  fill(text, QStringLiteral("wrap these words please"), formatOf(dejaVuSans(), 12), QSizeF(400, 100));
+  fill(text, QStringLiteral("wrap these words please"), formatOf(dejaVuSans(), 12),
+       QSizeF(400, 100));
   ASSERT_EQ(text.blocks().first()->lines().size(), 1);
-  const int written = writer.writeTextDocument(page.data(), 4, &text, QPointF(10, 400), 0, true, QSizeF(40, 300),
-                                               false, nullptr, false, false, nullptr);
+  const int written =
+      writer.writeTextDocument(page.data(), 4, &text, QPointF(10, 400), 0, true, QSizeF(40, 300),
+                               false, nullptr, false, false, nullptr);
   EXPECT_GT(written, 2);  // one run per wrapped line
   EXPECT_EQ(text.sizePt(), QSizeF(400, 100));
   EXPECT_EQ(text.blocks().first()->lines().size(), 1);
@@ -359,10 +365,10 @@ TEST_F(TextWriter, BackgroundImageStaysWhenTheTextGoes) {
   picture.fill(Qt::blue);
   ASSERT_TRUE(picture.save(imagePath));
   addRect();
-  EXPECT_FALSE(writer.writeImage(page.data(), 20, QString(), 0.5, picture.size(), QPointF(50, 300), 0,
-                                 QSizeF(200, 200), false, nullptr, false));
-  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 0.5, picture.size(), QPointF(50, 300), 0,
-                                QSizeF(200, 200), false, nullptr, false));
+  EXPECT_FALSE(writer.writeImage(page.data(), 20, QString(), 0.5, picture.size(), QPointF(50, 300),
+                                 0, QSizeF(200, 200), false, nullptr, false));
+  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 0.5, picture.size(), QPointF(50, 300),
+                                0, QSizeF(200, 200), false, nullptr, false));
   FPDF_PAGEOBJECT image = writer.findImageObject(page.data(), 20);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(FPDFPage_GetObjectIndex(handle(), image), 1);
@@ -381,16 +387,16 @@ TEST_F(TextWriter, BackgroundImageStaysWhenTheTextGoes) {
   ZuTextCharFormat format = formatOf(dejaVuSans(), 12);
   format.setStyle(2, true);
   fill(text, QStringLiteral("Draft"), format);
-  writer.writeTextDocument(page.data(), 20, &text, QPointF(50, 300), 0, false, QSizeF(), true, image, false, false,
-                           nullptr);
+  writer.writeTextDocument(page.data(), 20, &text, QPointF(50, 300), 0, false, QSizeF(), true,
+                           image, false, false, nullptr);
   EXPECT_EQ(count(), 4);
   EXPECT_EQ(writer.markedId(object(2)), 20);
 
   // Rewriting moves the image to the bottom (insert after without anchor) and takes the new
   // opacity without reading the picture again.
   QFile::remove(imagePath);
-  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 1.2, picture.size(), QPointF(50, 300), 0,
-                                QSizeF(200, 200), true, nullptr, false));
+  ASSERT_TRUE(writer.writeImage(page.data(), 20, imagePath, 1.2, picture.size(), QPointF(50, 300),
+                                0, QSizeF(200, 200), true, nullptr, false));
   EXPECT_EQ(FPDFPage_GetObjectIndex(handle(), image), 0);
   ASSERT_TRUE(FPDFPageObj_GetFillColor(image, &r, &g, &b, &a));
   EXPECT_EQ(a, 255u);
@@ -418,7 +424,8 @@ TEST_F(TextWriter, FontCacheEmbedsOncePerFace) {
   EXPECT_EQ(ZuPDFTextDocumentWriter::fontForFace(document.get(), nullptr, true), nullptr);
   const ZuFTFontDBFace* helvetica = ZuFTLibrary::instance()->database()->standardFaces().value(4);
   ASSERT_NE(helvetica, nullptr);
-  EXPECT_NE(ZuPDFTextDocumentWriter::fontForFace(document.get(), ZuFTLibrary::instance()->face(helvetica, true), false),
+  EXPECT_NE(ZuPDFTextDocumentWriter::fontForFace(
+                document.get(), ZuFTLibrary::instance()->face(helvetica, true), false),
             nullptr);
   EXPECT_EQ(document->fontCache()->count(), 2);
 }
@@ -435,11 +442,12 @@ TEST_F(TextWriter, StandardFaceBeyondWinAnsiIsEmbedded) {
     QString text;
     int fonts;
   };
-  for (const Case& c : {Case{QStringLiteral("plain caf\u00e9 \u20ac"), 1}, Case{QStringLiteral("\u0141\u00f3d\u017a \u0151"), 2}}) {
+  for (const Case& c : {Case{QStringLiteral("plain caf\u00e9 \u20ac"), 1},
+                        Case{QStringLiteral("\u0141\u00f3d\u017a \u0151"), 2}}) {
     ZuTextDocument text;
     fill(text, c.text, format);
-    ASSERT_EQ(writer.writeTextDocument(page.data(), 30, &text, QPointF(10, 400), 0, false, QSizeF(), false, nullptr,
-                                       false, false, nullptr),
+    ASSERT_EQ(writer.writeTextDocument(page.data(), 30, &text, QPointF(10, 400), 0, false, QSizeF(),
+                                       false, nullptr, false, false, nullptr),
               1);
     PageText pageText(handle());
     QString expected = c.text;
@@ -484,8 +492,8 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
       ASSERT_TRUE(sheet);
       ZuTextDocument text;
       fill(text, p_word + QString::number(i + 1), format);
-      ASSERT_EQ(writer.writeTextDocument(sheet.data(), p_id, &text, QPointF(10, p_top), 0, false, QSizeF(),
-                                         false, nullptr, false, false, nullptr),
+      ASSERT_EQ(writer.writeTextDocument(sheet.data(), p_id, &text, QPointF(10, p_top), 0, false,
+                                         QSizeF(), false, nullptr, false, false, nullptr),
                 1);
       ZuPDFTextDocumentWriter::regeneratePage(sheet.data());
     }
@@ -511,7 +519,8 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
     ASSERT_EQ(sheets.save(first, 0, nullptr, true, false, 4), 0);
   }
   const QSet<QString> written = helveticaObjects(first);
-  EXPECT_EQ(written.size(), 1) << QStringList(written.values()).join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(written.size(), 1)
+      << QStringList(written.values()).join(QLatin1Char(' ')).toStdString();
   const QString second = dir.filePath(QStringLiteral("second.pdf"));
   {
     ZuPDFDocument reopened(first, QString());
@@ -522,7 +531,8 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
   EXPECT_EQ(helveticaObjects(second), written) << "the font the pages have is found again";
   const QString text = runTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")});
   for (int i : {1, kSheets / 2, kSheets})
-    EXPECT_TRUE(text.contains(QStringLiteral("Sheet %1").arg(i)) && text.contains(QStringLiteral("Leaf %1").arg(i)))
+    EXPECT_TRUE(text.contains(QStringLiteral("Sheet %1").arg(i)) &&
+                text.contains(QStringLiteral("Leaf %1").arg(i)))
         << i;
 }
 
@@ -576,11 +586,13 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
   struct Case {
     QString path;
     QString text;
-    int parts;  // fonts the box's text needs
+    int parts;     // fonts the box's text needs
     QString type;  // pdffonts' type and encoding of each
   };
-  const QString latin = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, caf\u00e9 \u2014 na\u00efve \u00c5se \u0141\u00f3d\u017a");
-  const QString winAnsi = QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u201ecaf\u00e9\u201c f\u00fcr 5 \u20ac");
+  const QString latin = QStringLiteral(
+      "Gr\u00fc\u00dfe aus K\u00f6ln, caf\u00e9 \u2014 na\u00efve \u00c5se \u0141\u00f3d\u017a");
+  const QString winAnsi = QStringLiteral(
+      "Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u201ecaf\u00e9\u201c f\u00fcr 5 \u20ac");
   const QString type1 = QStringLiteral("Type 1\\s+Custom");
   const Case cases[] = {
       {urwType1("NimbusSans-Regular.pfb"), winAnsi, 1, type1},
@@ -588,7 +600,8 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 2, type1},
       {urwType1("NimbusSans-Regular.pfb"), many, 2, type1},
       {dejaVuSans(), latin, 1, QStringLiteral("CID TrueType\\s+Identity-H")},
-      {urwOpenType("NimbusSans-Regular.otf"), latin, 1, QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H")},
+      {urwOpenType("NimbusSans-Regular.otf"), latin, 1,
+       QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H")},
       {QString(), QStringLiteral("\u0141\u00f3dka und Stra\u00dfe f\u00fcr 5 \u20ac"), 1,
        QStringLiteral("CID Type 0C\\s+Identity-H")},
   };
@@ -604,7 +617,8 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     ZuTextCharFormat format;
     if (c.path.isEmpty()) {
       // A standard face with characters beyond WinAnsi: its own program is embedded.
-      format.setFontFace(ZuFTLibrary::instance()->face(ZuFTLibrary::instance()->database()->standardFaces().value(4), true));
+      format.setFontFace(ZuFTLibrary::instance()->face(
+          ZuFTLibrary::instance()->database()->standardFaces().value(4), true));
       format.setSize(14);
     } else {
       format = formatOf(c.path, 14);
@@ -612,8 +626,8 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     ASSERT_TRUE(format.fontFace());
     ZuTextDocument text;
     fill(text, c.text, format, QSizeF(360, 460));
-    ASSERT_GT(writer.writeTextDocument(page.data(), 40, &text, QPointF(20, 480), 0, false, QSizeF(), false, nullptr,
-                                       true, false, nullptr),
+    ASSERT_GT(writer.writeTextDocument(page.data(), 40, &text, QPointF(20, 480), 0, false, QSizeF(),
+                                       false, nullptr, true, false, nullptr),
               0);
     // WinAnsi text needs one font; the other glyphs fill its free codes and further fonts.
     const int parts = document->fontCache()->count();
@@ -629,21 +643,26 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), parts) << fonts.toStdString();
     for (const QString& row : rows) {
-      EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s") + c.type + QStringLiteral("\\s+yes\\s+no\\s+yes\\s"))))
+      EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s") + c.type +
+                                                  QStringLiteral("\\s+yes\\s+no\\s+yes\\s"))))
           << row.toStdString();
     }
     // The text reads back in poppler and MuPDF.
     const QString popplerText = runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
-    const QString mupdfText = runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
-                                                                 QStringLiteral("-F"), QStringLiteral("txt"), saved});
+    const QString mupdfText =
+        runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
+                                           QStringLiteral("-F"), QStringLiteral("txt"), saved});
     for (const QString& word : c.text.split(QLatin1Char(' '))) {
       if (c.text == many)
         break;
-      EXPECT_TRUE(popplerText.contains(word)) << word.toStdString() << " in " << popplerText.toStdString();
-      EXPECT_TRUE(mupdfText.contains(word)) << word.toStdString() << " in " << mupdfText.toStdString();
+      EXPECT_TRUE(popplerText.contains(word))
+          << word.toStdString() << " in " << popplerText.toStdString();
+      EXPECT_TRUE(mupdfText.contains(word))
+          << word.toStdString() << " in " << mupdfText.toStdString();
     }
     if (c.text == many) {
-      const QString compact = QString(popplerText).remove(QRegularExpression(QStringLiteral("\\s")));
+      const QString compact =
+          QString(popplerText).remove(QRegularExpression(QStringLiteral("\\s")));
       EXPECT_EQ(compact, QString(many).remove(QRegularExpression(QStringLiteral("\\s"))));
     }
 
@@ -653,23 +672,27 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     FPDF_PAGE reopenedPage = FPDF_LoadPage(reopened, 0);
     QImage engine(800, 1000, QImage::Format_ARGB32);
     engine.fill(Qt::white);
-    FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(800, 1000, FPDFBitmap_BGRA, engine.bits(), engine.bytesPerLine());
+    FPDF_BITMAP bitmap =
+        FPDFBitmap_CreateEx(800, 1000, FPDFBitmap_BGRA, engine.bits(), engine.bytesPerLine());
     FPDF_RenderPageBitmap(bitmap, reopenedPage, 0, 0, 800, 1000, 0, FPDF_ANNOT);
     FPDFBitmap_Destroy(bitmap);
     // The engine reads the text back too.
     {
       const QString engineText = PageText(reopenedPage).all();
       const QString compact = QString(engineText).remove(QRegularExpression(QStringLiteral("\\s")));
-      EXPECT_EQ(compact, QString(c.text).remove(QRegularExpression(QStringLiteral("\\s")))) << engineText.toStdString();
+      EXPECT_EQ(compact, QString(c.text).remove(QRegularExpression(QStringLiteral("\\s"))))
+          << engineText.toStdString();
     }
     FPDF_ClosePage(reopenedPage);
     FPDF_CloseDocument(reopened);
     const QString base = dir.filePath(QStringLiteral("poppler_%1").arg(n));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), saved, base});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), saved, base});
     const QString mupdfPng = dir.filePath(QStringLiteral("mupdf_%1.png").arg(n));
-    runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
-                                       QStringLiteral("144"), QStringLiteral("-o"), mupdfPng, saved});
+    runTool(QStringLiteral("mutool"),
+            {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+             QStringLiteral("144"), QStringLiteral("-o"), mupdfPng, saved});
     const QImage poppler(base + QStringLiteral(".png"));
     const QImage mupdf(mupdfPng);
     ASSERT_FALSE(poppler.isNull());
@@ -677,14 +700,15 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     EXPECT_LT(darkMismatch(engine, poppler), 0.03);
     EXPECT_LT(darkMismatch(engine, mupdf), 0.03);
     EXPECT_LT(darkMismatch(poppler, mupdf), 0.03);
-    // Reopened, the same box written again finds the fonts embedded before: one program in the file.
+    // Reopened, the same box written again finds the fonts embedded before: one program in the
+    // file.
     {
       ZuPDFDocument again(saved, QString());
       ASSERT_EQ(again.status(), ZuPDFDocument::Loaded);
       QSharedPointer<ZuPDFPage> againPage = again.page(0);
       ASSERT_TRUE(againPage);
-      ASSERT_GT(writer.writeTextDocument(againPage.data(), 41, &text, QPointF(20, 240), 0, false, QSizeF(), false,
-                                         nullptr, true, false, nullptr),
+      ASSERT_GT(writer.writeTextDocument(againPage.data(), 41, &text, QPointF(20, 240), 0, false,
+                                         QSizeF(), false, nullptr, true, false, nullptr),
                 0);
       EXPECT_EQ(again.fontCache()->count(), parts);
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
@@ -692,7 +716,9 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       QFile file(resaved);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_EQ(file.readAll().count("/FontFile"), 1);
-      EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(),
+      EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved})
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                    .size(),
                 parts + 2);
     }
     if (qEnvironmentVariableIsSet("ZU_KEEP")) {

@@ -36,8 +36,8 @@ QProcessEnvironment isolated(const QString& p_root) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime"})
     QDir(p_root).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(p_root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+  QFile::setPermissions(p_root + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert("HOME", p_root + "/home");
   env.insert("XDG_DATA_HOME", p_root + "/data");
   env.insert("XDG_CONFIG_HOME", p_root + "/config");
@@ -56,8 +56,9 @@ bool writeSettings(const QString& p_root) {
   QFile file(folder + "/settings.json");
   if (!file.open(QIODevice::WriteOnly))
     return false;
-  file.write("{\"view/default_view_mode\": 1, \"view/default_zoom\": 1,"
-             " \"view/restore_view_where_we_left_off\": false}\n");
+  file.write(
+      "{\"view/default_view_mode\": 1, \"view/default_zoom\": 1,"
+      " \"view/restore_view_where_we_left_off\": false}\n");
   return true;
 }
 
@@ -87,7 +88,6 @@ void wheel(bool p_down, int p_notches) {
   }
 }
 
-
 double mb(long p_kb) {
   return p_kb / 1024.0;
 }
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
   const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                : benchutil::manualPath(QStringLiteral("refman.pdf"));
   if (!QFileInfo::exists(pdf)) {
-    std::fprintf(stderr, "%s: not there (tools/bench/fetch-manuals.sh fetches it)\n", qPrintable(pdf));
+    std::fprintf(stderr, "%s: not there (tools/bench/fetch-manuals.sh fetches it)\n",
+                 qPrintable(pdf));
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
 
   // The raw engine, same pages and zooms.
   QProcess raw;
-  raw.start(QStringLiteral(ZU_ENGINE_BENCH), {pdf, QString::number(zooms[0]), QString::number(zooms[1])});
+  raw.start(QStringLiteral(ZU_ENGINE_BENCH),
+            {pdf, QString::number(zooms[0]), QString::number(zooms[1])});
   raw.waitForFinished(-1);
   const QString rawOut = QString::fromUtf8(raw.readAllStandardOutput());
   long rawFirst = -1, rawPeak = -1, rawFinal = -1;
@@ -165,14 +167,17 @@ int main(int argc, char** argv) {
   xdotool({"mousemove", "640", "450"});
   // The keys go to the program's window.
   QProcess search;
-  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
+  search.start(QStringLiteral("xdotool"),
+               {"search", "--onlyvisible", "--pid", QString::number(pid)});
   search.waitForFinished(10000);
-  const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+  const QString window =
+      QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
   if (!window.isEmpty())
     xdotool({"windowfocus", "--sync", window});
   const double ppp = 96.0 / 72.0;
-  std::printf("document: %s, %d pages; platform xcb; complete page (%.2f%% on 1280 x 900), then 100%%\n",
-              qPrintable(QFileInfo(pdf).fileName()), pages, zooms[0] * 100);
+  std::printf(
+      "document: %s, %d pages; platform xcb; complete page (%.2f%% on 1280 x 900), then 100%%\n",
+      qPrintable(QFileInfo(pdf).fileName()), pages, zooms[0] * 100);
   std::printf("%-44s %10s %10s\n", "", "program", "engine");
   std::printf("%-44s %7.1f MB %7.1f MB\n", "resident at the first page", mb(first), mb(rawFirst));
   QElapsedTimer passClock;

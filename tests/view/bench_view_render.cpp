@@ -28,6 +28,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "services/zusettings.h"
+#include "tests/pdf/common/reused_bitmap.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/view/view_test_util.h"
 #include "view/zupdfasyncpagerenderer.h"
@@ -36,8 +38,6 @@
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewrenderer.h"
 #include "view/zupdfviewservices.h"
-#include "services/zusettings.h"
-#include "tests/pdf/common/reused_bitmap.h"
 
 namespace {
 
@@ -61,12 +61,14 @@ std::string ManualDocument(int p_pages) {
     const int fileObject = 10 + 2 * p_pages + 2 * f;
     const int descriptorObject = fileObject + 1;
     b.Stream(fileObject, "/Length1 " + std::to_string(program.size()), program);
-    b.Object(descriptorObject, "<< /Type /FontDescriptor /FontName /" + name +
-                             " /Flags 32 /FontBBox [-1000 -400 2000 1200] /ItalicAngle 0 /Ascent 900 "
-                             "/Descent -250 /CapHeight 700 /StemV 80 /FontFile2 " +
-                             std::to_string(fileObject) + " 0 R >>");
+    b.Object(descriptorObject,
+             "<< /Type /FontDescriptor /FontName /" + name +
+                 " /Flags 32 /FontBBox [-1000 -400 2000 1200] /ItalicAngle 0 /Ascent 900 "
+                 "/Descent -250 /CapHeight 700 /StemV 80 /FontFile2 " +
+                 std::to_string(fileObject) + " 0 R >>");
     b.Object(3 + f, "<< /Type /Font /Subtype /TrueType /BaseFont /" + name +
-                        " /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptorObject) + " 0 R >>");
+                        " /Encoding /WinAnsiEncoding /FontDescriptor " +
+                        std::to_string(descriptorObject) + " 0 R >>");
   }
   std::string kids;
   int next = 10;
@@ -74,9 +76,13 @@ std::string ManualDocument(int p_pages) {
     const int page = next++;
     const int content = next++;
     kids += std::to_string(page) + " 0 R ";
-    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
-                   "/F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> /Contents " + std::to_string(content) + " 0 R >>");
-    std::string text = "BT /F4 16 Tf 72 740 Td (" + std::to_string(i + 1) + " Function reference) Tj ET\n";
+    b.Object(
+        page,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
+        "/F2 4 0 R /F3 5 0 R /F4 6 0 R >> >> /Contents " +
+            std::to_string(content) + " 0 R >>");
+    std::string text =
+        "BT /F4 16 Tf 72 740 Td (" + std::to_string(i + 1) + " Function reference) Tj ET\n";
     for (int line = 0; line < 44; ++line) {
       const char* font = line % 7 == 3 ? "/F3 9" : (line % 2 ? "/F2 10" : "/F1 10");
       text += "BT " + std::string(font) + " Tf 72 " + std::to_string(710 - line * 14) +
@@ -275,18 +281,21 @@ int main(int argc, char** argv) {
   const int sizesAtFirstPaint = document->readPageGeometryCount();
   spinUntil([&] { return document->isPageGeometryComplete(); });
   const double allSizesMs = timer.nsecsElapsed() / 1e6;
-  std::printf("\nfirst visible page painted: ours %.1f ms (document open %.1f ms, "
-              "views built at %.1f ms, shown at %.1f ms, first paint done at %.1f ms, rendered at %.1f ms, image back at %.1f ms; "
-              "page sizes read by then %d of %d, all read at %.1f ms), "
-              "engine open + first page %.1f ms, ratio %.2f (goal <= 1.20)\n",
-              ourFirstMs, openMs, builtMs, shownMs, askedMs, renderedMs, arrivedMs, sizesAtFirstPaint,
-              document->pageCount(), allSizesMs, rawFirstMs, ourFirstMs / rawFirstMs);
+  std::printf(
+      "\nfirst visible page painted: ours %.1f ms (document open %.1f ms, "
+      "views built at %.1f ms, shown at %.1f ms, first paint done at %.1f ms, rendered at %.1f ms, "
+      "image back at %.1f ms; "
+      "page sizes read by then %d of %d, all read at %.1f ms), "
+      "engine open + first page %.1f ms, ratio %.2f (goal <= 1.20)\n",
+      ourFirstMs, openMs, builtMs, shownMs, askedMs, renderedMs, arrivedMs, sizesAtFirstPaint,
+      document->pageCount(), allSizesMs, rawFirstMs, ourFirstMs / rawFirstMs);
   spinUntil([&] { return idle(view); });
   const long rssStart = residentKiB();
 
   // ---- continuous scrolling through |scrollPages| pages ----
   LatencyProbe probe;
-  const double pageHeight = view->layout().pages[0].rect.height() + ZuPDFDocumentSingleViewBase::pageGap();
+  const double pageHeight =
+      view->layout().pages[0].rect.height() + ZuPDFDocumentSingleViewBase::pageGap();
   const double target = pageHeight * scrollPages;
   const int rendersBefore = pageRendererOf(view)->renderCount();
   const int repeatsBefore = pageRendererOf(view)->repeatedRenderCount();
@@ -309,10 +318,11 @@ int main(int argc, char** argv) {
   const double scrollSeconds = timer.nsecsElapsed() / 1e9;
   const int renders = pageRendererOf(view)->renderCount() - rendersBefore;
   const int repeats = pageRendererOf(view)->repeatedRenderCount() - repeatsBefore;
-  std::printf("scrolling %d pages at 100 %%: %.2f s, longest GUI block %.1f ms (goal < 16), %d renders, "
-              "%d of them repeated at the same scale (goal 0), %d reused buffers\n",
-              scrollPages, scrollSeconds, probe.longestMs(), renders, repeats,
-              pageRendererOf(view)->reusedBufferCount());
+  std::printf(
+      "scrolling %d pages at 100 %%: %.2f s, longest GUI block %.1f ms (goal < 16), %d renders, "
+      "%d of them repeated at the same scale (goal 0), %d reused buffers\n",
+      scrollPages, scrollSeconds, probe.longestMs(), renders, repeats,
+      pageRendererOf(view)->reusedBufferCount());
 
   // ---- background throughput against fresh engine renders ----
   {
@@ -333,12 +343,15 @@ int main(int argc, char** argv) {
     renderer.addJobs(jobs, true);
     spinUntil([&] { return renderer.jobs().isEmpty(); }, 600000);
     const double ours = count / (t.nsecsElapsed() / 1e9);
-    std::printf("background throughput: ours %.1f pages/s, engine fresh pages %.1f pages/s, ratio %.2f (goal >= 1.80)\n",
-                ours, rawPagesPerSecond, ours / rawPagesPerSecond);
+    std::printf(
+        "background throughput: ours %.1f pages/s, engine fresh pages %.1f pages/s, ratio %.2f "
+        "(goal >= 1.80)\n",
+        ours, rawPagesPerSecond, ours / rawPagesPerSecond);
   }
 
   // ---- memory through all pages ----
-  const int memoryPages = allPages > 0 ? qMin(allPages, document->pageCount()) : document->pageCount();
+  const int memoryPages =
+      allPages > 0 ? qMin(allPages, document->pageCount()) : document->pageCount();
   view->goToPage(2, scrollPages, true, false, false);
   if (rss50 < 0)
     rss50 = residentKiB();
@@ -348,8 +361,10 @@ int main(int argc, char** argv) {
     spinUntil([&] { return idle(view); });
   }
   const long rssEnd = residentKiB();
-  std::printf("resident memory: start %ld MiB, after 50 pages %ld MiB, after %d pages %ld MiB, growth %ld MiB (goal <= 150)\n",
-              rssStart / 1024, rss50 / 1024, memoryPages, rssEnd / 1024, (rssEnd - rss50) / 1024);
+  std::printf(
+      "resident memory: start %ld MiB, after 50 pages %ld MiB, after %d pages %ld MiB, growth %ld "
+      "MiB (goal <= 150)\n",
+      rssStart / 1024, rss50 / 1024, memoryPages, rssEnd / 1024, (rssEnd - rss50) / 1024);
 
   // ---- wheel zoom over the first 1,000 pages ----
   {
@@ -365,8 +380,9 @@ int main(int argc, char** argv) {
       QElapsedTimer t;
       t.start();
       const QPointF at(viewSize.width() / 2.0, viewSize.height() / 2.0);
-      QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, i < 2 ? 120 : -120),
-                        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(),
+                        QPoint(0, i < 2 ? 120 : -120), Qt::NoButton, Qt::ControlModifier,
+                        Qt::NoScrollPhase, false);
       QCoreApplication::sendEvent(view, &wheel);
       view->repaint();
       repaintMs = qMax(repaintMs, t.nsecsElapsed() / 1e6);
@@ -374,8 +390,10 @@ int main(int argc, char** argv) {
       sharpMs = qMax(sharpMs, t.nsecsElapsed() / 1e6);
     }
     zoomProbe.stop();
-    std::printf("wheel zoom: repaint from cached images within %.1f ms, sharp within %.1f ms, longest GUI block %.1f ms (goal < 16)\n",
-                repaintMs, sharpMs, zoomProbe.longestMs());
+    std::printf(
+        "wheel zoom: repaint from cached images within %.1f ms, sharp within %.1f ms, longest GUI "
+        "block %.1f ms (goal < 16)\n",
+        repaintMs, sharpMs, zoomProbe.longestMs());
   }
 
   delete scroll;

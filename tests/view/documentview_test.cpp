@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "commands/framework/zucommandids.h"
-#include "commands/framework/zupdftoolids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "mainwindow/zudocumentview.h"
@@ -50,7 +50,8 @@ class LibraryEnvironment : public ::testing::Environment {
   void SetUp() override { ASSERT_TRUE(ZuPDFLibrary::instance()->start()); }
   void TearDown() override { ZuPDFLibrary::instance()->stop(); }
 };
-const auto* const g_libraryEnvironment = ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
+const auto* const g_libraryEnvironment =
+    ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
 // ---- Stand-ins for the later parts, recording what reaches them ----
 
@@ -105,7 +106,9 @@ class Properties : public ZuPDFProperties {
 class RecordingInteractionManager : public ZuPDFInteractionManagerBase {
  public:
   using ZuPDFInteractionManagerBase::ZuPDFInteractionManagerBase;
-  void processChangeReport(const ZuChangeReport*) override { g_received << QStringLiteral("interaction"); }
+  void processChangeReport(const ZuChangeReport*) override {
+    g_received << QStringLiteral("interaction");
+  }
   bool currentTextEditPermissions(int* p_mask) const override {
     if (textEditMask == 0)
       return false;
@@ -118,7 +121,9 @@ class RecordingInteractionManager : public ZuPDFInteractionManagerBase {
 class RecordingPopupManager : public ZuPDFCommentPopupManagerBase {
  public:
   using ZuPDFCommentPopupManagerBase::ZuPDFCommentPopupManagerBase;
-  void processChangeReport(const ZuChangeReport*) override { g_received << QStringLiteral("popups"); }
+  void processChangeReport(const ZuChangeReport*) override {
+    g_received << QStringLiteral("popups");
+  }
 };
 
 class FormattingToolManager : public ZuPDFToolManagerBase {
@@ -242,7 +247,8 @@ class DocumentViewTest : public ::testing::Test {
   int m_annotationSearchResets = 0;
 };
 
-const QStringList kLeftTabs = {"pages", "bookmarks", "comments", "links", "acroform", "dsignatures"};
+const QStringList kLeftTabs = {"pages", "bookmarks", "comments",
+                               "links", "acroform",  "dsignatures"};
 const QStringList kRightTabs = {"quick", "tool", "props"};
 
 TEST_F(DocumentViewTest, SideMenusOpenTheTabsTheSettingsName) {
@@ -317,8 +323,8 @@ TEST_F(DocumentViewTest, TheDocumentsPageModeOpensItsPanel) {
 
 // Which listeners a change report reaches, and whether it marks the document modified.
 TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
-  const QStringList all = {"bookmarks", "pages", "comments", "links", "acroform",
-                           "acroform_props", "interaction", "popups"};
+  const QStringList all = {"bookmarks", "pages",          "comments",    "links",
+                           "acroform",  "acroform_props", "interaction", "popups"};
   auto without = [&](const QString& p_name) {
     QStringList list = all;
     list.removeAll(p_name);
@@ -332,33 +338,70 @@ TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
     QStringList receivers;
   };
   const Case cases[] = {
-      {"bookmarks panel", {ZuChangeReportOrigin::SideMenu, 0}, ZuReportChangeChanged, true,
+      {"bookmarks panel",
+       {ZuChangeReportOrigin::SideMenu, 0},
+       ZuReportChangeChanged,
+       true,
        without("bookmarks")},
-      {"comments panel", {ZuChangeReportOrigin::SideMenu, 2}, ZuReportChangeNew, true,
+      {"comments panel",
+       {ZuChangeReportOrigin::SideMenu, 2},
+       ZuReportChangeNew,
+       true,
        without("comments")},
-      {"links panel", {ZuChangeReportOrigin::SideMenu, 3}, ZuReportChangeDeleted, true,
+      {"links panel",
+       {ZuChangeReportOrigin::SideMenu, 3},
+       ZuReportChangeDeleted,
+       true,
        without("links")},
-      {"pages panel", {ZuChangeReportOrigin::SideMenu, 6}, ZuReportChangePages, true,
+      {"pages panel",
+       {ZuChangeReportOrigin::SideMenu, 6},
+       ZuReportChangePages,
+       true,
        without("pages")},
-      {"form-field panel", {ZuChangeReportOrigin::SideMenu, 8}, ZuReportChangeMoved, true,
+      {"form-field panel",
+       {ZuChangeReportOrigin::SideMenu, 8},
+       ZuReportChangeMoved,
+       true,
        without("acroform")},
-      {"form-field properties", {ZuChangeReportOrigin::SideMenu, 9}, ZuReportChangeChanged, true,
+      {"form-field properties",
+       {ZuChangeReportOrigin::SideMenu, 9},
+       ZuReportChangeChanged,
+       true,
        without("acroform_props")},
       {"another side menu", {ZuChangeReportOrigin::SideMenu, 4}, ZuReportChangeChanged, true, all},
-      {"interaction layer", {ZuChangeReportOrigin::Interaction, -1}, ZuReportChangeChanged, true,
+      {"interaction layer",
+       {ZuChangeReportOrigin::Interaction, -1},
+       ZuReportChangeChanged,
+       true,
        without("interaction")},
-      {"comment pop-ups", {ZuChangeReportOrigin::CommentPopups, -1}, ZuReportChangeChanged, true,
+      {"comment pop-ups",
+       {ZuChangeReportOrigin::CommentPopups, -1},
+       ZuReportChangeChanged,
+       true,
        without("popups")},
       {"a tool", {ZuChangeReportOrigin::Tool, 30}, ZuReportChangeNew, true, all},
       {"a command", {ZuChangeReportOrigin::Command, 204900}, ZuReportChangeChanged, true, all},
-      {"form environment", {ZuChangeReportOrigin::FormFieldEnvironment, -1}, ZuReportChangeChanged,
-       true, all},
-      {"undo step", {ZuChangeReportOrigin::UndoRedo, -1}, ZuReportChangeDeleted, true, all},
-      {"contents generator", {ZuChangeReportOrigin::TableOfContents, -1}, ZuReportChangeNew, true,
+      {"form environment",
+       {ZuChangeReportOrigin::FormFieldEnvironment, -1},
+       ZuReportChangeChanged,
+       true,
        all},
-      {"selection request", {ZuChangeReportOrigin::SideMenu, 2}, ZuReportChangeSelection, false,
+      {"undo step", {ZuChangeReportOrigin::UndoRedo, -1}, ZuReportChangeDeleted, true, all},
+      {"contents generator",
+       {ZuChangeReportOrigin::TableOfContents, -1},
+       ZuReportChangeNew,
+       true,
+       all},
+      {"selection request",
+       {ZuChangeReportOrigin::SideMenu, 2},
+       ZuReportChangeSelection,
+       false,
        without("comments")},
-      {"selection from a tool", {ZuChangeReportOrigin::Tool, 0}, ZuReportChangeSelection, false, all},
+      {"selection from a tool",
+       {ZuChangeReportOrigin::Tool, 0},
+       ZuReportChangeSelection,
+       false,
+       all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -397,7 +440,8 @@ TEST_F(DocumentViewTest, RemovedAnnotationsResetTheAnnotationSearch) {
   };
   for (const Case& c : cases) {
     m_annotationSearchResets = 0;
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 2), c.kind, c.categories);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 2), c.kind,
+                          c.categories);
     view->processChangeReport(&report);
     EXPECT_EQ(m_annotationSearchResets, c.resets) << c.kind << " " << c.categories;
   }
@@ -407,8 +451,10 @@ TEST_F(DocumentViewTest, PageChangesRelayoutTheActiveSingleView) {
   auto view = openView();
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   auto shownPageCount = [&] {
-    return single->commandManager()->findCommand(ZuCommandIds::JumpToPage)->customData().value(
-        QStringLiteral("page_count"));
+    return single->commandManager()
+        ->findCommand(ZuCommandIds::JumpToPage)
+        ->customData()
+        .value(QStringLiteral("page_count"));
   };
   single->invalidateLayout();
   ASSERT_EQ(shownPageCount(), 3);
@@ -461,20 +507,20 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
 
   // Foreign arguments and foreign contexts are refused.
   ZuCommandArguments foreign;
-  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &foreign), ZuCommandResult::WrongArguments);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &foreign),
+            ZuCommandResult::WrongArguments);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::Undo, &on), ZuCommandResult::WrongArguments);
   ZuCommandContext notAView;
-  for (ZuCommand* command :
-       std::initializer_list<ZuCommand*>{new ZuActivateToolCommand(&notAView, 3),
-                                         new ZuSplitViewCommand(&notAView, 1),
-                                         new ZuRulersVisibleCommand(&notAView),
-                                         new ZuUndoRedoCommand(&notAView, true)}) {
+  for (ZuCommand* command : std::initializer_list<ZuCommand*>{
+           new ZuActivateToolCommand(&notAView, 3), new ZuSplitViewCommand(&notAView, 1),
+           new ZuRulersVisibleCommand(&notAView), new ZuUndoRedoCommand(&notAView, true)}) {
     EXPECT_EQ(command->run(nullptr, nullptr), ZuCommandResult::WrongContext) << command->id();
     delete command;
   }
   // An inactive tab's commands are not found.
   view->setActive(false);
-  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), ZuCommandResult::NotFound);
+  EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on),
+            ZuCommandResult::NotFound);
 }
 
 TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
@@ -624,11 +670,9 @@ TEST_F(DocumentViewTest, SplitDragSplitsOnlyInsideTheView) {
     int mode;
   };
   const Case cases[] = {
-      {true, -40, 10, 0},                // left of the view: ratio 0
-      {true, 5000, 10, 0},               // right of it: ratio 1
-      {false, 10, -40, 0},
-      {true, single->width() / 4, 10, 1},
-      {false, 10, single->height() / 2, 2},
+      {true, -40, 10, 0},   // left of the view: ratio 0
+      {true, 5000, 10, 0},  // right of it: ratio 1
+      {false, 10, -40, 0}, {true, single->width() / 4, 10, 1}, {false, 10, single->height() / 2, 2},
   };
   for (const Case& c : cases) {
     view->setSplitMode(0, 0.5);
@@ -670,12 +714,14 @@ TEST_F(DocumentViewTest, TitleText) {
   ASSERT_TRUE(writeTestPdf(backup, 1));
   ZuPDFDocumentView backupView(nullptr, new ZuPDFDocument(backup, QString()), &m_root);
   ASSERT_TRUE(backupView.pdfDocument()->isOpenedInPlace());
-  EXPECT_EQ(backupView.titleText(false, false, true), QStringLiteral("report.pdf.001.bak (READ ONLY)"));
+  EXPECT_EQ(backupView.titleText(false, false, true),
+            QStringLiteral("report.pdf.001.bak (READ ONLY)"));
   backupView.document()->setModified(true);
   EXPECT_EQ(backupView.titleText(true, true, true), backup + QStringLiteral(" (READ ONLY)*"));
 
   // A new document is named by its title, or "Unnamed".
-  ZuPDFDocumentView named(nullptr, new ZuPDFDocument(QStringLiteral("Letter"), QList<QSizeF>()), &m_root);
+  ZuPDFDocumentView named(nullptr, new ZuPDFDocument(QStringLiteral("Letter"), QList<QSizeF>()),
+                          &m_root);
   EXPECT_EQ(named.titleText(true, false, true), QStringLiteral("Letter"));
   named.document()->setModified(true);
   EXPECT_EQ(named.titleText(true, true, true), QStringLiteral("Letter*"));
@@ -710,7 +756,8 @@ TEST_F(DocumentViewTest, FormEnvironmentIsBoundFinishedAndGatesTheFormCommands) 
   for (const Case& c : cases) {
     form->acroForm = c.acroForm;
     view->toolManager()->setActiveTool(c.tool);
-    EXPECT_EQ(manager->isCommandEnabled(ZuCommandIds::FormFieldsHighlightSwitch), c.highlightEnabled);
+    EXPECT_EQ(manager->isCommandEnabled(ZuCommandIds::FormFieldsHighlightSwitch),
+              c.highlightEnabled);
     for (int id : resetsAndExports)
       EXPECT_EQ(manager->isCommandEnabled(id), c.othersEnabled) << id;
   }
@@ -824,8 +871,8 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
  private:
   void check(QVariantHash& p_context) {
     ++*m_runs;
-    EXPECT_EQ(reinterpret_cast<ZuPDFDocumentView*>(quintptr(
-                  p_context.value(ZuUndoRedoContextKey::DocView).toULongLong())),
+    EXPECT_EQ(reinterpret_cast<ZuPDFDocumentView*>(
+                  quintptr(p_context.value(ZuUndoRedoContextKey::DocView).toULongLong())),
               m_view);
   }
   ZuPDFDocumentView* m_view;
@@ -1000,7 +1047,8 @@ TEST_F(DocumentViewTest, DocumentWhosePagesAllFailStillOpensWithAMessage) {
 
 TEST_F(DocumentViewTest, NewDocumentsRecordNoReadingPosition) {
   {
-    ZuPDFDocumentView view(nullptr, new ZuPDFDocument(QStringLiteral("New"), QList<QSizeF>()), &m_root);
+    ZuPDFDocumentView view(nullptr, new ZuPDFDocument(QStringLiteral("New"), QList<QSizeF>()),
+                           &m_root);
     view.activeSingleView()->setViewMode(3);
   }
   EXPECT_EQ(ZuPDFViewStateStore::instance().count(), 0);
@@ -1020,9 +1068,11 @@ TEST_F(DocumentViewTest, OverlayMessagesFollowTheView) {
   EXPECT_EQ(shown->geometry(), QRect(10, 500 - 260, 350, 250));
 
   m_settings.setValue("msg_overlay/doc_view_msg/xfa_only_visualize/show", false);
-  QPointer<ZuPDFDocumentViewOverlayMessageWidget> refused = new ZuPDFDocumentViewOverlayMessageWidget(
-      nullptr, QStringLiteral("T"), QStringLiteral("M"), 1,
-      QStringLiteral("msg_overlay/doc_view_msg/xfa_only_visualize/show"), QSize(350, 250), 2, 10);
+  QPointer<ZuPDFDocumentViewOverlayMessageWidget> refused =
+      new ZuPDFDocumentViewOverlayMessageWidget(
+          nullptr, QStringLiteral("T"), QStringLiteral("M"), 1,
+          QStringLiteral("msg_overlay/doc_view_msg/xfa_only_visualize/show"), QSize(350, 250), 2,
+          10);
   view->showOverlayMessage(refused);
   EXPECT_TRUE(refused.isNull());
 }
@@ -1047,8 +1097,10 @@ namespace {
 
 // A tab opened as the program opens one: put into its place, told it was first shown before
 // any event ran (so before it was laid out), then shown.
-ZuPDFDocumentView* openAsTheProgramDoes(QWidget* p_parent, ZuPDFDocumentView* p_view,
-                                        const std::function<void(ZuPDFDocumentView*)>& p_beforeShow = {}) {
+ZuPDFDocumentView* openAsTheProgramDoes(
+    QWidget* p_parent,
+    ZuPDFDocumentView* p_view,
+    const std::function<void(ZuPDFDocumentView*)>& p_beforeShow = {}) {
   p_parent->layout()->addWidget(p_view);
   p_view->afterFirstShown();
   if (p_beforeShow)
@@ -1062,7 +1114,8 @@ ZuPDFDocumentView* openAsTheProgramDoes(QWidget* p_parent, ZuPDFDocumentView* p_
 // The page point at the middle of the view.
 QPointF centrePoint(ZuPDFDocumentSingleView* p_view, int* p_page) {
   const QPointF centre(p_view->viewSize().width() / 2.0, p_view->viewSize().height() / 2.0);
-  return p_view->mapPoint(centre, ZuPDFViewCoordSpace::Widget, ZuPDFViewCoordSpace::PagePt, p_page, true);
+  return p_view->mapPoint(centre, ZuPDFViewCoordSpace::Widget, ZuPDFViewCoordSpace::PagePt, p_page,
+                          true);
 }
 
 TEST_F(DocumentViewTest, ReadingPositionsComeBackAtTheirPlaceWithAndWithoutRulers) {
@@ -1082,7 +1135,8 @@ TEST_F(DocumentViewTest, ReadingPositionsComeBackAtTheirPlaceWithAndWithoutRuler
       new QVBoxLayout(&parent);
       parent.resize(1100, 800);
       ZuPDFDocumentView* view = openAsTheProgramDoes(
-          &parent, new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root));
+          &parent,
+          new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root));
       view->setRulersVisible(c.rulers);
       QTest::qWait(30);
       ZuPDFDocumentSingleView* single = view->activeSingleView();
@@ -1136,7 +1190,9 @@ TEST_F(DocumentViewTest, ReadingPositionsComeBackAtTheirPlaceWithAndWithoutRuler
   parent.resize(1100, 800);
   ZuPDFDocumentView* moved = openAsTheProgramDoes(
       &parent, new ZuPDFDocumentView(nullptr, new ZuPDFDocument(pdfPath(), QString()), &m_root),
-      [](ZuPDFDocumentView* p_view) { p_view->activeSingleView()->goToPage(2, 3, true, false, true); });
+      [](ZuPDFDocumentView* p_view) {
+        p_view->activeSingleView()->goToPage(2, 3, true, false, true);
+      });
   EXPECT_EQ(moved->activeSingleView()->actualPageNr(), 3);
   delete moved;
 }

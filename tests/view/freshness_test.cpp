@@ -14,13 +14,13 @@
 #include <functional>
 #include <memory>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_edit.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "services/zusettings.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/view/view_test_util.h"
 #include "view/zupdfasyncpagerenderer.h"
@@ -61,8 +61,9 @@ std::string manyPages(int p_count, bool p_images, int p_width = 600, int p_heigh
   if (p_images) {
     const QByteArray raw(4000 / 8 * 4000, char(0x55));
     const QByteArray packed = qCompress(raw).mid(4);
-    b.Stream(3, "/Type /XObject /Subtype /Image /Width 4000 /Height 4000 /ColorSpace /DeviceGray "
-                "/BitsPerComponent 1 /Filter /FlateDecode",
+    b.Stream(3,
+             "/Type /XObject /Subtype /Image /Width 4000 /Height 4000 /ColorSpace /DeviceGray "
+             "/BitsPerComponent 1 /Filter /FlateDecode",
              packed.toStdString());
   }
   std::string kids;
@@ -71,8 +72,8 @@ std::string manyPages(int p_count, bool p_images, int p_width = 600, int p_heigh
     kids += std::to_string(page) + " 0 R ";
     const std::string resources = p_images ? " /Resources << /XObject << /Im 3 0 R >> >>" : "";
     b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p_width) + " " +
-                       std::to_string(p_height) + "]" + resources +
-                       " /Contents " + std::to_string(page + 1) + " 0 R >>");
+                       std::to_string(p_height) + "]" + resources + " /Contents " +
+                       std::to_string(page + 1) + " 0 R >>");
     b.Stream(page + 1, "",
              p_images ? std::string("q 500 0 0 500 50 150 cm /Im Do Q\n")
                       : "0.2 0.4 0.8 rg 50 " + std::to_string(50 + i % 7 * 90) + " 400 90 re f\n");
@@ -129,10 +130,12 @@ class FreshnessTest : public ::testing::Test {
     return true;
   }
   bool settle() {
-    return waitFor([this] {
-      ZuPDFAsyncPageRenderer* renderer = pageRenderer();
-      return renderer && !renderer->hasPendingJobs() && single()->renderer()->isUpToDate();
-    }, 5000);
+    return waitFor(
+        [this] {
+          ZuPDFAsyncPageRenderer* renderer = pageRenderer();
+          return renderer && !renderer->hasPendingJobs() && single()->renderer()->isUpToDate();
+        },
+        5000);
   }
 
   // The view as the user sees it, and the same view drawn from the pages' own renders.
@@ -154,8 +157,8 @@ class FreshnessTest : public ::testing::Test {
       const QRgb* a = reinterpret_cast<const QRgb*>(p_a.constScanLine(y));
       const QRgb* b = reinterpret_cast<const QRgb*>(p_b.constScanLine(y));
       for (int x = 0; x < p_a.width(); ++x) {
-        const int d = qMax(qAbs(qRed(a[x]) - qRed(b[x])),
-                           qMax(qAbs(qGreen(a[x]) - qGreen(b[x])), qAbs(qBlue(a[x]) - qBlue(b[x]))));
+        const int d = qMax(qAbs(qRed(a[x]) - qRed(b[x])), qMax(qAbs(qGreen(a[x]) - qGreen(b[x])),
+                                                               qAbs(qBlue(a[x]) - qBlue(b[x]))));
         if (d > 48)
           ++differing;
       }
@@ -240,8 +243,8 @@ TEST_F(FreshnessTest, AfterAPageIsDeletedItsSuccessorNeverShowsTheOldPicture) {
   ASSERT_TRUE(settle());
   ASSERT_TRUE(showsThePages());
   ASSERT_TRUE(document()->deletePage(0));
-  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), ZuReportChangePages,
-                        ZuReportCategoryPages, {}, nullptr);
+  ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1),
+                        ZuReportChangePages, ZuReportCategoryPages, {}, nullptr);
   m_view->processChangeReport(&report);
   m_view->relayoutViews();
   m_view->updateViews(true, true);

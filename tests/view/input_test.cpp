@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSharedPointer>
 #include <QTest>
 #include <QToolBar>
-#include <QSharedPointer>
 #include <QWheelEvent>
 
 #include "fpdf_doc.h"
@@ -98,9 +98,16 @@ TEST_F(InputFixture, AnAcceptedEventReachesNoLaterStage) {
       {QEvent::MouseMove, "move", true, false, {"popups:move"}},
       {QEvent::MouseButtonRelease, "release", false, false, {"popups:release", "tool:release"}},
       {QEvent::MouseButtonRelease, "release", true, true, {"popups:release"}},
-      {QEvent::MouseButtonDblClick, "double", false, false,
+      {QEvent::MouseButtonDblClick,
+       "double",
+       false,
+       false,
        {"popups:press", "tool:press", "popups:double", "tool:double"}},
-      {QEvent::MouseButtonDblClick, "press", true, false, {"popups:press", "popups:double", "tool:double"}},
+      {QEvent::MouseButtonDblClick,
+       "press",
+       true,
+       false,
+       {"popups:press", "popups:double", "tool:double"}},
       {QEvent::Wheel, "wheel", true, false, {"tool:wheel"}},
       {QEvent::Wheel, "wheel", false, true, {"tool:wheel"}},
       {QEvent::KeyPress, "key", false, false, {"popups:key", "tool:key"}},
@@ -109,20 +116,22 @@ TEST_F(InputFixture, AnAcceptedEventReachesNoLaterStage) {
       {QEvent::KeyRelease, "keyrelease", true, false, {"popups:keyrelease"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.type << " " << c.kind << " " << c.popupAccepts << c.toolAccepts);
+    SCOPED_TRACE(testing::Message()
+                 << c.type << " " << c.kind << " " << c.popupAccepts << c.toolAccepts);
     log.clear();
     popups.accepts = c.popupAccepts ? QSet<QString>{c.kind} : QSet<QString>{};
     tool.accepts = c.toolAccepts ? QSet<QString>{c.kind} : QSet<QString>{};
     const QPointF at(100, 100);
     if (c.type == QEvent::Wheel) {
-      QWheelEvent e(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+      QWheelEvent e(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
       send(&e);
     } else if (c.type == QEvent::KeyPress || c.type == QEvent::KeyRelease) {
       QKeyEvent e(c.type, Qt::Key_A, Qt::NoModifier, "a");
       send(&e);
     } else {
-      QMouseEvent e(c.type, at, Qt::LeftButton, c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+      QMouseEvent e(c.type, at, Qt::LeftButton,
+                    c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                     Qt::NoModifier);
       send(&e);
     }
@@ -173,8 +182,8 @@ TEST_F(InputFixture, CursorFollowsTheOrderOfTheSources) {
 
 TEST_F(InputFixture, WheelScrollsAndZoomsAtTheMouse) {
   const QPointF start = view->scrollPosition();
-  QWheelEvent down(QPointF(100, 100), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+  QWheelEvent down(QPointF(100, 100), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
   send(&down);
   EXPECT_EQ(view->scrollPosition(), start + QPointF(0, 75));
   // Ctrl: one zoom step in, the page point under the mouse stays.
@@ -202,7 +211,8 @@ TEST_F(InputFixture, WheelScrollsAndZoomsAtTheMouse) {
   // Over the gap between pages the nearest page's point stays under the mouse.
   const QRectF first = view->layout().pages[0].rect;
   view->setScrollPosition(QPointF(view->scrollPosition().x(), first.bottom() - 250));
-  const QPointF gap = view->mapPoint(QPointF(first.center().x(), first.bottom() + 3), S::LayoutPx, S::Widget);
+  const QPointF gap =
+      view->mapPoint(QPointF(first.center().x(), first.bottom() + 3), S::LayoutPx, S::Widget);
   page = -1;
   const QPointF gapPoint = view->mapPoint(gap, S::Widget, S::PageViewPt, &page, true);
   QWheelEvent zoomOut(gap, QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
@@ -286,10 +296,10 @@ TEST_F(InputFixture, EveryNavigationKey) {
           EXPECT_DOUBLE_EQ(view->scrollPosition().y(), qBound(0.0, start.y() + c.deltaY, maxY));
         }
         // The actual page follows the view centre.
-        EXPECT_EQ(view->actualPageNr(), view->nearestPageIndex(view->mapPoint(
-                                            QPointF(view->viewSize().width() / 2.0,
-                                                    view->viewSize().height() / 2.0),
-                                            S::Widget, S::LayoutPx)));
+        EXPECT_EQ(view->actualPageNr(),
+                  view->nearestPageIndex(view->mapPoint(
+                      QPointF(view->viewSize().width() / 2.0, view->viewSize().height() / 2.0),
+                      S::Widget, S::LayoutPx)));
         if (c.page >= 0) {
           EXPECT_EQ(view->actualPageNr(), c.page);
         }
@@ -375,7 +385,8 @@ class FakeActionModel : public ZuPDFViewActionModel {
 struct ActionFixture : public InputFixture {
   ActionFixture() {
     ZuPDFViewActionModel::setInstance(&model);
-    ZuPDFDocumentSingleView::setWarningPresenter([this](QWidget*, const QString& p_text) { warnings.append(p_text); });
+    ZuPDFDocumentSingleView::setWarningPresenter(
+        [this](QWidget*, const QString& p_text) { warnings.append(p_text); });
   }
   ~ActionFixture() override {
     ZuPDFViewActionModel::setInstance(nullptr);
@@ -397,9 +408,11 @@ TEST_F(ActionFixture, ChainsRunEachActionOnceAndReportUnsupportedOnce) {
   named.next = {&go};
   run(&go);
   EXPECT_EQ(view->actualPageNr(), 1);
-  EXPECT_EQ(warnings,
-            (QStringList{"An action could not be executed. The location within the current document is not found.",
-                         "Some actions are currently not supported and could not be executed."}));
+  EXPECT_EQ(
+      warnings,
+      (QStringList{
+          "An action could not be executed. The location within the current document is not found.",
+          "Some actions are currently not supported and could not be executed."}));
   EXPECT_EQ(host.permissionKinds, QList<int>{5});
   EXPECT_EQ(host.permissionTexts, QStringList{"Jump to next page."});
 }
@@ -412,7 +425,9 @@ TEST_F(ActionFixture, NamedActions) {
   FakeAction quit{ZuPDFViewActionModel::Named, "Quit", {}};
   run(&quit);
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_EQ(warnings[0], "An action could not be executed. The named application task is not supported:\n\nQuit");
+  EXPECT_EQ(
+      warnings[0],
+      "An action could not be executed. The named application task is not supported:\n\nQuit");
   // Denied: nothing happens and nothing is reported.
   host.allowActions = false;
   FakeAction last{ZuPDFViewActionModel::Named, "LastPage", {}};
@@ -429,7 +444,8 @@ TEST_F(ActionFixture, LaunchPathsRelativeToTheDocumentAndUris) {
   FakeAction launch{ZuPDFViewActionModel::Launch, "sub/report.pdf", {}};
   run(&launch);
   ASSERT_EQ(host.permissionKinds, QList<int>{4});
-  EXPECT_EQ(host.permissionTexts[0], QDir::cleanPath(QString::fromStdString(open.dir.File("sub/report.pdf"))));
+  EXPECT_EQ(host.permissionTexts[0],
+            QDir::cleanPath(QString::fromStdString(open.dir.File("sub/report.pdf"))));
   EXPECT_TRUE(warnings.isEmpty());
   FakeAction missing{ZuPDFViewActionModel::Launch, "sub/none.pdf", {}};
   run(&missing);
@@ -438,7 +454,8 @@ TEST_F(ActionFixture, LaunchPathsRelativeToTheDocumentAndUris) {
   FakeAction badUri{ZuPDFViewActionModel::Uri, "", {}};
   run(&badUri);
   ASSERT_EQ(warnings.size(), 2);
-  EXPECT_TRUE(warnings[1].startsWith("An action could not be executed. URI of the website is not valid:"));
+  EXPECT_TRUE(
+      warnings[1].startsWith("An action could not be executed. URI of the website is not valid:"));
   FakeAction uri{ZuPDFViewActionModel::Uri, "https://example.org/a b", {}};
   run(&uri);
   EXPECT_EQ(host.permissionKinds.last(), 3);

@@ -40,7 +40,9 @@ class TestView : public viewtest::PlainView {
 
  protected:
   void viewChanged(ZuPDFViewChangeCauses p_causes) override { changes.append(p_causes); }
-  void actualPageNrChanged(int p_previous, int p_current) override { pageChanges.append({p_previous, p_current}); }
+  void actualPageNrChanged(int p_previous, int p_current) override {
+    pageChanges.append({p_previous, p_current});
+  }
 };
 
 std::vector<viewtest::PageSpec> firstPages(int p_count) {
@@ -56,8 +58,8 @@ TEST(PageGridLayout, TableOfModesPageCountsZoomsAndRotations) {
     for (const LayoutCase& c : kLayoutCases) {
       if (c.pages != count)
         continue;
-      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " pages " << c.pages << " zoom " << c.zoom
-                                      << " rotation " << c.rotation);
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " pages " << c.pages << " zoom "
+                                      << c.zoom << " rotation " << c.rotation);
       ZuPDFPageGridLayout layout;
       layout.compute(&geometry, c.mode, c.rotation, c.zoom, 2, 10);
       EXPECT_EQ(layout.size, c.size);
@@ -183,9 +185,9 @@ TEST_F(ViewFixture, ZoomClampAndSteps) {
     int direction;
     double to;
   };
-  const Step steps[] = {{0.9, 1, 1.0},   {1.0, 1, 1.25},  {80, 1, 80},    {0.01, -1, 0.01},
-                        {1.0, -1, 0.75}, {0.7, -1, 0.667}, {0.005, 1, 0.01}, {100, -1, 80},
-                        {1.0, 0, 1.0}};
+  const Step steps[] = {{0.9, 1, 1.0},    {1.0, 1, 1.25},  {80, 1, 80},
+                        {0.01, -1, 0.01}, {1.0, -1, 0.75}, {0.7, -1, 0.667},
+                        {0.005, 1, 0.01}, {100, -1, 80},   {1.0, 0, 1.0}};
   for (const Step& s : steps) {
     view.set(0, 0, s.from);
     view.zoomStep(s.direction);
@@ -230,7 +232,6 @@ TEST(SingleViewBase, WithoutDocumentViewPaintsGray) {
   EXPECT_EQ(view.renderer(), nullptr);
 }
 
-
 // A long document: the layout reads the pages it shows, paints, and reads the rest in the
 // background; the final rectangles are the ones of the whole geometry, number for number, and
 // the page at the top of the view stays where it is on screen.
@@ -253,7 +254,8 @@ TEST(PageGridLayout, LongDocumentIsLaidOutFromThePagesReadAndEndsAsTheWholeLayou
   const double top40 = view.layout().pages[40].rect.top();
   view.set(1, 0, 1.0, QPointF(0, top40), 40);
   int page40 = 40;
-  const QPointF before = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx, ZuPDFViewCoordSpace::Widget, &page40);
+  const QPointF before = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx,
+                                       ZuPDFViewCoordSpace::Widget, &page40);
   EXPECT_LT(open.document->readPageGeometryCount(), 400);
   // The first paint comes before the rest is read.
   view.repaint();
@@ -266,7 +268,8 @@ TEST(PageGridLayout, LongDocumentIsLaidOutFromThePagesReadAndEndsAsTheWholeLayou
   QCoreApplication::processEvents();
 
   ZuPDFPageGridLayout whole;
-  whole.compute(&open.document->pageGeometry(), 1, 0, view.scale(), 2, ZuPDFDocumentSingleViewBase::pageGap());
+  whole.compute(&open.document->pageGeometry(), 1, 0, view.scale(), 2,
+                ZuPDFDocumentSingleViewBase::pageGap());
   const ZuPDFPageGridLayout& shown = view.layout();
   ASSERT_EQ(shown.pages.size(), whole.pages.size());
   EXPECT_EQ(shown.size.width(), whole.size.width());
@@ -274,12 +277,14 @@ TEST(PageGridLayout, LongDocumentIsLaidOutFromThePagesReadAndEndsAsTheWholeLayou
   for (int i = 0; i < whole.pages.size(); ++i) {
     const QRectF a = shown.pages[i].rect;
     const QRectF b = whole.pages[i].rect;
-    ASSERT_TRUE(a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height())
+    ASSERT_TRUE(a.x() == b.x() && a.y() == b.y() && a.width() == b.width() &&
+                a.height() == b.height())
         << "page " << i;
   }
   // Page 40 is where it was on screen although the wide page 251 widened the column.
   page40 = 40;
-  const QPointF after = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx, ZuPDFViewCoordSpace::Widget, &page40);
+  const QPointF after = view.mapPoint(QPointF(0, 0), ZuPDFViewCoordSpace::PageViewPx,
+                                      ZuPDFViewCoordSpace::Widget, &page40);
   EXPECT_DOUBLE_EQ(after.x(), before.x());
   EXPECT_DOUBLE_EQ(after.y(), before.y());
 
@@ -296,7 +301,8 @@ TEST(PageGridLayout, LongDocumentIsLaidOutFromThePagesReadAndEndsAsTheWholeLayou
     EXPECT_EQ(geometry.pages[i].rotation, q) << i;
     const QRectF box = QRectF(l, t, r - l, b - t).normalized();
     EXPECT_TRUE(geometry.pages[i].box.x() == box.x() && geometry.pages[i].box.y() == box.y() &&
-                geometry.pages[i].box.width() == box.width() && geometry.pages[i].box.height() == box.height())
+                geometry.pages[i].box.width() == box.width() &&
+                geometry.pages[i].box.height() == box.height())
         << i;
   }
 }

@@ -30,7 +30,8 @@ TEST(MagnifyWindow, ZoomTexts) {
                         {"", false, 0},       {"%", false, 0}};
   for (const Case& c : cases) {
     double zoom = -1;
-    EXPECT_EQ(ZuPDFMagnifyWindow::parseZoomText(QString::fromLatin1(c.text), &zoom), c.ok) << c.text;
+    EXPECT_EQ(ZuPDFMagnifyWindow::parseZoomText(QString::fromLatin1(c.text), &zoom), c.ok)
+        << c.text;
     if (c.ok) {
       EXPECT_DOUBLE_EQ(zoom, c.zoom) << c.text;
     }

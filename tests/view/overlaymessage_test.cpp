@@ -7,15 +7,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "services/zusettings.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
 #include "view/zupdfunsupportedfeaturenotificationwidget.h"
 #include "view/zupdfviewservices.h"
 
 namespace {
 
-const QString kHintKey = QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show");
+const QString kHintKey =
+    QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show");
 const QString kXfaKey = QStringLiteral("msg_overlay/doc_view_msg/xfa_only_visualize/show");
 const QString kFeatureKey = QStringLiteral("msg_overlay/unsupported_feature_reporting/show");
 
@@ -46,8 +47,8 @@ TEST_F(OverlayMessageTest, AnchorsPlaceTheTopLeftCorner) {
     QPoint topLeft;
   };
   const Case cases[] = {
-      {0, {10, 10}},   {1, {10, 175}},   {2, {10, 340}},   {3, {225, 10}},  {4, {225, 175}},
-      {5, {225, 340}}, {6, {440, 10}},   {7, {440, 175}},  {8, {440, 340}},
+      {0, {10, 10}},   {1, {10, 175}}, {2, {10, 340}},  {3, {225, 10}},  {4, {225, 175}},
+      {5, {225, 340}}, {6, {440, 10}}, {7, {440, 175}}, {8, {440, 340}},
   };
   for (const Case& c : cases) {
     QPoint topLeft;

@@ -65,9 +65,11 @@ void expectPageEqualsModelRender(RenderView& p_view,
                                  bool p_wholePages = false) {
   const QRectF rect = p_view.layout().pages[p_page].rect;
   const QPoint topLeft =
-      p_view.mapPoint(rect.topLeft(), ZuPDFViewCoordSpace::LayoutPx, ZuPDFViewCoordSpace::Widget).toPoint();
+      p_view.mapPoint(rect.topLeft(), ZuPDFViewCoordSpace::LayoutPx, ZuPDFViewCoordSpace::Widget)
+          .toPoint();
   QSharedPointer<ZuPDFPage> page = p_document->page(p_page, true);
-  const QImage model = page->render(p_view.zoom(), p_view.viewRotation(), nullptr, true, false, false);
+  const QImage model =
+      page->render(p_view.zoom(), p_view.viewRotation(), nullptr, true, false, false);
   ASSERT_FALSE(model.isNull());
   const QRect inView = QRect(topLeft, model.size()).intersected(p_shot.rect());
   ASSERT_FALSE(inView.isEmpty());
@@ -76,10 +78,12 @@ void expectPageEqualsModelRender(RenderView& p_view,
   // view renders pages whole; the engine's edge smoothing of a cut page differs from the uncut
   // one by a level or two).
   const QRectF part(inView.translated(-topLeft));
-  const QImage expected = (p_wholePages || inView.size() == model.size())
-                              ? model.copy(inView.translated(-topLeft))
-                              : page->render(p_view.zoom(), p_view.viewRotation(), &part, true, false, false);
-  EXPECT_EQ(viewtest::maxChannelDifference(shown, expected), 0) << "page " << p_page << " zoom " << p_view.zoom();
+  const QImage expected =
+      (p_wholePages || inView.size() == model.size())
+          ? model.copy(inView.translated(-topLeft))
+          : page->render(p_view.zoom(), p_view.viewRotation(), &part, true, false, false);
+  EXPECT_EQ(viewtest::maxChannelDifference(shown, expected), 0)
+      << "page " << p_page << " zoom " << p_view.zoom();
 }
 
 TEST_F(RenderFixture, ImmediateViewEqualsTheModelsRender) {
@@ -129,7 +133,9 @@ TEST_F(RenderFixture, ImmediateScrollRendersOnlyTheUncoveredStrip) {
   ASSERT_FALSE(renderer->lastRenderedParts().isEmpty());
   for (const QRectF& part : renderer->lastRenderedParts())
     EXPECT_LE(part.height(), 30) << part.height();
-  EXPECT_EQ(viewtest::maxChannelDifference(scrolled.copy(0, 0, 500, 370), whole.copy(0, 30, 500, 370)), 0);
+  EXPECT_EQ(
+      viewtest::maxChannelDifference(scrolled.copy(0, 0, 500, 370), whole.copy(0, 30, 500, 370)),
+      0);
 
   // A scroll together with a zoom repaints everything.
   view.place(1, 1.25, QPointF(0, 160));
@@ -145,7 +151,8 @@ TEST_F(RenderFixture, ImmediateScrollRendersOnlyTheUncoveredStrip) {
   view.noteViewChange(ZuPDFViewChangeCause::ViewMode);
   view.shot();
   view.place(0, 1.0, QPointF(0, view.layout().pages[1].rect.top() + 20), 1);
-  view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition | ZuPDFViewChangeCause::ActualPage, 0, 1);
+  view.noteViewChange(ZuPDFViewChangeCause::ScrollPosition | ZuPDFViewChangeCause::ActualPage, 0,
+                      1);
   view.shot();
   height = 0;
   for (const QRectF& part : renderer->lastRenderedParts())
@@ -183,8 +190,9 @@ TEST_F(RenderFixture, DamagedPageShowsAnEmptyFrameAndTheOthersRender) {
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 5 0 R >>");
-  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 150] /Contents 6 0 R "
-              "/Resources << /XObject << /Im1 99 0 R >> >> >>");
+  b.Object(4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 150] /Contents 6 0 R "
+           "/Resources << /XObject << /Im1 99 0 R >> >> >>");
   b.Stream(5, "", "0 0 1 rg 0 0 200 100 re f");
   b.Stream(6, "/Filter /FlateDecode", "this is not deflated data q /Im1 Do Q ((( BT");
   OpenDocument damaged(b.Build());
@@ -284,7 +292,8 @@ TEST_F(RenderFixture, StoppingDuringARenderDoesNotWorkThroughTheQueue) {
     for (int i = 0; i < 300; ++i)
       jobs.append(makeJob(i % 7, 2.0));
     bool first = false;
-    QObject::connect(renderer, &ZuPDFAsyncPageRenderer::sRenderJobFinished, [&](const Job&) { first = true; });
+    QObject::connect(renderer, &ZuPDFAsyncPageRenderer::sRenderJobFinished,
+                     [&](const Job&) { first = true; });
     renderer->addJobs(jobs, true);
     ASSERT_TRUE(waitFor([&] { return first; }));
     // The thread is rendering or waiting to hand a result over; closing the view stops it.

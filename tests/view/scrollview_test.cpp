@@ -5,9 +5,9 @@
 
 #include <QMouseEvent>
 
-#include <cmath>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
@@ -23,9 +23,15 @@ namespace {
 class SplitHost : public viewtest::Host {
  public:
   using viewtest::Host::Host;
-  void beginSplitDrag(bool p_horizontal) override { drags.append(QString("begin %1").arg(p_horizontal)); }
-  void moveSplitDrag(bool p_horizontal) override { drags.append(QString("move %1").arg(p_horizontal)); }
-  void endSplitDrag(bool p_horizontal) override { drags.append(QString("end %1").arg(p_horizontal)); }
+  void beginSplitDrag(bool p_horizontal) override {
+    drags.append(QString("begin %1").arg(p_horizontal));
+  }
+  void moveSplitDrag(bool p_horizontal) override {
+    drags.append(QString("move %1").arg(p_horizontal));
+  }
+  void endSplitDrag(bool p_horizontal) override {
+    drags.append(QString("end %1").arg(p_horizontal));
+  }
   QStringList drags;
 };
 
@@ -37,7 +43,8 @@ struct ScrollFixture : public testing::Test {
   }
   std::unique_ptr<ZuPDFDocumentScrollView> make(int p_mode, int p_width, int p_height) {
     settings.set("view/default_view_mode", p_mode);
-    std::unique_ptr<ZuPDFDocumentScrollView> scroll(new ZuPDFDocumentScrollView(nullptr, &host, &root));
+    std::unique_ptr<ZuPDFDocumentScrollView> scroll(
+        new ZuPDFDocumentScrollView(nullptr, &host, &root));
     viewtest::showSized(scroll.get(), p_width, p_height);
     QCoreApplication::processEvents();
     return scroll;
@@ -56,7 +63,8 @@ TEST_F(ScrollFixture, BarsFollowTheLayout) {
   EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(scroll->horizontalSplitHandle()->isVisible());
   const ZuPDFPageGridLayout& layout = view->layout();
-  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), qRound(layout.size.height() - view->viewSize().height()));
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
+            qRound(layout.size.height() - view->viewSize().height()));
   EXPECT_EQ(scroll->verticalScrollBar()->pageStep(), view->viewSize().height());
   // Narrower than the layout: the horizontal bar and its handle come back.
   scroll->resize(600, 900);
@@ -80,7 +88,8 @@ TEST_F(ScrollFixture, PagedModeSpansOnlyTheActualRow) {
   QCoreApplication::processEvents();
   const QRectF row1 = view->layout().rows[1].centredRect.adjusted(-10, -10, 10, 10);
   EXPECT_EQ(scroll->horizontalScrollBar()->minimum(), int(std::floor(row1.left())));
-  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), int(std::ceil(row1.right() - view->viewSize().width())));
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(),
+            int(std::ceil(row1.right() - view->viewSize().width())));
   view->goToPage(2, 6, true, true, false);  // 200 wide: fits, no bar
   QCoreApplication::processEvents();
   EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
@@ -90,8 +99,8 @@ TEST_F(ScrollFixture, WheelOverTheHorizontalBarScrollsSideways) {
   auto scroll = make(1, 500, 600);
   ZuPDFDocumentSingleView* view = scroll->singleView();
   const QPointF start = view->scrollPosition();
-  QWheelEvent wheel(QPointF(5, 5), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(5, 5), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(scroll->horizontalScrollBar(), &wheel);
   EXPECT_EQ(view->scrollPosition(), start + QPointF(75, 0));
   QCoreApplication::sendEvent(scroll->verticalScrollBar(), &wheel);

@@ -21,16 +21,20 @@ namespace {
 namespace S = ZuPDFViewCoordSpace;
 
 struct SingleViewFixture : public testing::Test {
-  SingleViewFixture() : open(viewtest::Document(viewtest::mixedPages())), host(open.document.get()) {
+  SingleViewFixture()
+      : open(viewtest::Document(viewtest::mixedPages())), host(open.document.get()) {
     settings.set("view/page_gap", 10);
     settings.set("view/mode/count_max_multi_pages_per_row", 2);
     settings.set("view/render_async", false);
     settings.set("view/default_zoom", 0);
     settings.set("view/default_view_mode", 0);
   }
-  std::unique_ptr<ZuPDFDocumentSingleView> makeView(int p_mode, int p_width = 800, int p_height = 600) {
+  std::unique_ptr<ZuPDFDocumentSingleView> makeView(int p_mode,
+                                                    int p_width = 800,
+                                                    int p_height = 600) {
     settings.set("view/default_view_mode", p_mode);
-    std::unique_ptr<ZuPDFDocumentSingleView> view(new ZuPDFDocumentSingleView(nullptr, &host, &root));
+    std::unique_ptr<ZuPDFDocumentSingleView> view(
+        new ZuPDFDocumentSingleView(nullptr, &host, &root));
     viewtest::showSized(view.get(), p_width, p_height);
     QCoreApplication::processEvents();
     return view;
@@ -51,7 +55,9 @@ struct SingleViewFixture : public testing::Test {
     }
     return QPointF(qBound(loX, want.x(), hiX), qBound(loY, want.y(), hiY));
   }
-  int run(int p_id, ZuCommandArguments* p_arguments = nullptr) { return root.executeCommand(p_id, p_arguments); }
+  int run(int p_id, ZuCommandArguments* p_arguments = nullptr) {
+    return root.executeCommand(p_id, p_arguments);
+  }
 
   viewtest::SettingsScope settings;
   viewtest::OpenDocument open;
@@ -63,25 +69,26 @@ struct SingleViewFixture : public testing::Test {
 TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
   struct Step {
     int command;
-    int pageArgument;  // for 100202; -1 none
+    int pageArgument;      // for 100202; -1 none
     double scaleArgument;  // for 100401; -1 none
-    int actual;  // expected actual page, -1: not checked
-    double zoom;  // expected zoom, -1: not checked
+    int actual;            // expected actual page, -1: not checked
+    double zoom;           // expected zoom, -1: not checked
     int constraint;
   };
   // Fit to width: (800 - e x 10) / content width; e = 2 (one column) or 3 (two columns).
   // Content widths at page 3: mode 0 the page (300); mode 2 its row 2-3 (600 + 300); mode 4 its
   // row 3-4 (300 + 612); continuous modes the columns (840, 612 + 840).
-  const double fitWidth[6] = {780.0 / 300, 780.0 / 840, 770.0 / 900, 770.0 / 1452, 770.0 / 912, 770.0 / 1452};
+  const double fitWidth[6] = {780.0 / 300,  780.0 / 840, 770.0 / 900,
+                              770.0 / 1452, 770.0 / 912, 770.0 / 1452};
   for (int mode = 0; mode < 6; ++mode) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     auto view = makeView(mode);
     const std::vector<Step> steps = {
-        {100204, -1, -1, 6, 1.0, 0},     {100200, -1, -1, 0, 1.0, 0},   {100203, -1, -1, 1, 1.0, 0},
-        {100202, 4, -1, 4, 1.0, 0},      {100201, -1, -1, 3, 1.0, 0},   {100202, 500, -1, 6, 1.0, 0},
-        {100202, -1, -1, 0, 1.0, 0},     {100202, 3, -1, 3, 1.0, 0},    {100402, -1, -1, -1, 1.25, 0},
-        {100400, -1, -1, -1, 1.0, 0},    {100401, -1, 120, -1, 80, 0},  {100403, -1, -1, -1, 1.0, 0},
-        {100401, -1, 1000, -1, 80, 0},   {100401, -1, 0.5, -1, 0.5, 0}, {100403, -1, -1, -1, 1.0, 0},
+        {100204, -1, -1, 6, 1.0, 0},   {100200, -1, -1, 0, 1.0, 0},   {100203, -1, -1, 1, 1.0, 0},
+        {100202, 4, -1, 4, 1.0, 0},    {100201, -1, -1, 3, 1.0, 0},   {100202, 500, -1, 6, 1.0, 0},
+        {100202, -1, -1, 0, 1.0, 0},   {100202, 3, -1, 3, 1.0, 0},    {100402, -1, -1, -1, 1.25, 0},
+        {100400, -1, -1, -1, 1.0, 0},  {100401, -1, 120, -1, 80, 0},  {100403, -1, -1, -1, 1.0, 0},
+        {100401, -1, 1000, -1, 80, 0}, {100401, -1, 0.5, -1, 0.5, 0}, {100403, -1, -1, -1, 1.0, 0},
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(testing::Message() << "command " << step.command);
@@ -109,12 +116,16 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
       ZuCommand* pageNr = view->commandManager()->findCommand(100202);
       EXPECT_EQ(pageNr->customData().value("page_nr").toInt(), view->actualPageNr());
       EXPECT_EQ(pageNr->customData().value("page_count").toInt(), 7);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToFirstPage), view->actualPageNr() > 0);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToLastPage), view->actualPageNr() < 6);
-      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::ScaleViewLarger), view->zoom() < 80);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToFirstPage),
+                view->actualPageNr() > 0);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToLastPage),
+                view->actualPageNr() < 6);
+      EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::ScaleViewLarger),
+                view->zoom() < 80);
       EXPECT_EQ(view->commandManager()->findCommand(100403)->isChecked(), view->zoom() == 1.0);
-      EXPECT_DOUBLE_EQ(view->commandManager()->findCommand(100401)->customData().value("scale").toDouble(),
-                       view->zoom());
+      EXPECT_DOUBLE_EQ(
+          view->commandManager()->findCommand(100401)->customData().value("scale").toDouble(),
+          view->zoom());
     }
     // Fit to width, then a zoom step clears it.
     ZuJumpToPageCommand::Arguments toPage3;
@@ -267,8 +278,9 @@ TEST_F(SingleViewFixture, SnapshotsTakeTheViewOrThePagePartCoveredMost) {
   EXPECT_EQ(view->snapshotRect(1, QRectF(-50, 20, 100, 30)), QRect(0, 20, 50, 30));
   EXPECT_TRUE(view->snapshotRect(1, QRectF(1000, 1000, 5, 5)).isNull());
   // Across the end of page 0 and the start of page 1: page 0 holds more of it.
-  const QRectF page0 = QRectF(view->mapPoint(view->layout().pages[0].rect.topLeft(), S::LayoutPx, S::Widget),
-                              view->layout().pages[0].rect.size());
+  const QRectF page0 =
+      QRectF(view->mapPoint(view->layout().pages[0].rect.topLeft(), S::LayoutPx, S::Widget),
+             view->layout().pages[0].rect.size());
   const QRectF across(page0.left() + 10, page0.bottom() - 60, 100, 80);
   const QRect part = view->snapshotRect(2, across);
   EXPECT_EQ(part, QRectF(across.left(), across.top(), 100, 60).toAlignedRect());

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-
-#include <cmath>
 #include <QVector2D>
+#include <cmath>
 
 #include "fpdfview.h"
 #include "model/zupdfdocument.h"
@@ -32,7 +31,8 @@ std::vector<viewtest::PageSpec> croppedPages() {
 }
 
 struct GraphFixture : public testing::Test {
-  GraphFixture() : open(viewtest::Document(croppedPages())), host(open.document.get()), view(nullptr, &host) {
+  GraphFixture()
+      : open(viewtest::Document(croppedPages())), host(open.document.get()), view(nullptr, &host) {
     settings.set("view/page_gap", 10);
     viewtest::showSized(&view, 640, 480);
   }
@@ -53,8 +53,10 @@ TEST_F(GraphFixture, EveryPairRoundTripsPointsAndVectors) {
             int nr = page;
             const QPointF there = view.mapPoint(p, from, to, &nr);
             const QPointF back = view.mapPoint(there, to, from, &nr);
-            EXPECT_NEAR(back.x(), p.x(), 1e-9) << from << "->" << to << " rotation " << rotation << " page " << page;
-            EXPECT_NEAR(back.y(), p.y(), 1e-9) << from << "->" << to << " rotation " << rotation << " page " << page;
+            EXPECT_NEAR(back.x(), p.x(), 1e-9)
+                << from << "->" << to << " rotation " << rotation << " page " << page;
+            EXPECT_NEAR(back.y(), p.y(), 1e-9)
+                << from << "->" << to << " rotation " << rotation << " page " << page;
             const QVector2D v(float(p.x()), float(p.y()));
             const QVector2D vThere = view.mapVector(v, from, to, &nr);
             const QVector2D vBack = view.mapVector(vThere, to, from, &nr);
@@ -87,7 +89,8 @@ TEST_F(GraphFixture, PdfPointsLandWhereTheEngineMapsThem) {
       const QRectF rect = view.layout().pages[nr].rect;
       const QPointF topLeft = view.mapPoint(rect.topLeft(), S::LayoutPx, S::Widget);
       const QRectF box = page->box();
-      const QPointF samples[] = {box.topLeft() + QPointF(7, 11), box.center(), box.bottomRight() - QPointF(3, 5)};
+      const QPointF samples[] = {box.topLeft() + QPointF(7, 11), box.center(),
+                                 box.bottomRight() - QPointF(3, 5)};
       for (const QPointF& pdf : samples) {
         int pageNr = nr;
         const QPointF widget = view.mapPoint(pdf, S::PdfPage, S::Widget, &pageNr);
@@ -98,8 +101,9 @@ TEST_F(GraphFixture, PdfPointsLandWhereTheEngineMapsThem) {
         double py = 0;
         {
           const ZuEngineLock locker;
-          ASSERT_TRUE(FPDF_DeviceToPage(page->handle(), int(topLeft.x()), int(topLeft.y()), int(rect.width()),
-                                        int(rect.height()), rotation, dx, dy, &px, &py));
+          ASSERT_TRUE(FPDF_DeviceToPage(page->handle(), int(topLeft.x()), int(topLeft.y()),
+                                        int(rect.width()), int(rect.height()), rotation, dx, dy,
+                                        &px, &py));
         }
         const QPointF ours = view.mapPoint(QPointF(dx, dy), S::Widget, S::PdfPage, &pageNr);
         EXPECT_NEAR(ours.x(), px, 1e-4) << "page " << nr << " rotation " << rotation;
@@ -131,12 +135,13 @@ TEST(TransformGraph, WorkedPointsOfAPlainAndATurnedPage) {
     view.set(1, 0, 1.0, QPointF());
     const QRectF first = view.layout().pages[0].rect;
     int hit = -1;
-    const QPointF inGap = view.mapPoint(QPointF(first.left() + 50, first.bottom() + 7), S::LayoutPx, S::PageViewPx,
-                                        &hit, true);
+    const QPointF inGap = view.mapPoint(QPointF(first.left() + 50, first.bottom() + 7), S::LayoutPx,
+                                        S::PageViewPx, &hit, true);
     EXPECT_EQ(hit, 1);
     EXPECT_LT(inGap.y(), 0);
     hit = -1;
-    view.mapPoint(QPointF(first.left() + 50, first.bottom() + 2), S::LayoutPx, S::PageViewPx, &hit, true);
+    view.mapPoint(QPointF(first.left() + 50, first.bottom() + 2), S::LayoutPx, S::PageViewPx, &hit,
+                  true);
     EXPECT_EQ(hit, 0);
   }
   {

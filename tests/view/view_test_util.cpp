@@ -3,15 +3,15 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
+#include "services/zusettings.h"
 #include "view/zupdfviewservices.h"
 
 namespace viewtest {
 
 const std::vector<PageSpec>& mixedPages() {
   static const std::vector<PageSpec> pages{
-      {612, 792, 0, ""}, {840, 592, 0, ""}, {400, 600, 90, ""}, {300, 300, 0, ""},
+      {612, 792, 0, ""},   {840, 592, 0, ""},   {400, 600, 90, ""}, {300, 300, 0, ""},
       {612, 792, 180, ""}, {500, 700, 270, ""}, {200, 400, 0, ""},
   };
   return pages;
@@ -30,19 +30,24 @@ std::string Document(const std::vector<PageSpec>& p_pages) {
     kids += std::to_string(page) + " 0 R ";
     const std::string w = std::to_string(static_cast<int>(spec.width));
     const std::string h = std::to_string(static_cast<int>(spec.height));
-    std::string entries = "/MediaBox [0 0 " + w + " " + h + "] /Rotate " + std::to_string(spec.rotate);
+    std::string entries =
+        "/MediaBox [0 0 " + w + " " + h + "] /Rotate " + std::to_string(spec.rotate);
     if (!spec.cropBox.empty())
       entries += " /CropBox " + spec.cropBox;
     b.Object(page, "<< /Type /Page /Parent 2 0 R " + entries +
-                       " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(content) +
-                       " 0 R >>");
+                       " /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                       std::to_string(content) + " 0 R >>");
     b.Stream(content, "",
              "0.9 0.2 0.1 rg 20 20 120 80 re f\n"
-             "0 0 1 RG 3 w 10 " + h + " m " + w + " 10 l S\n"
-             "BT /F1 24 Tf 0 0 0 rg 30 " + std::to_string(static_cast<int>(spec.height) - 60) +
-                 " Td (Page " + std::to_string(i + 1) + ") Tj ET\n");
+             "0 0 1 RG 3 w 10 " +
+                 h + " m " + w +
+                 " 10 l S\n"
+                 "BT /F1 24 Tf 0 0 0 rg 30 " +
+                 std::to_string(static_cast<int>(spec.height) - 60) + " Td (Page " +
+                 std::to_string(i + 1) + ") Tj ET\n");
   }
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages.size()) + " >>");
+  b.Object(2,
+           "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages.size()) + " >>");
   return b.Build();
 }
 

@@ -72,9 +72,13 @@ class Host : public ZuPDFDocumentViewHost {
 // A plain single view whose state a test sets directly.
 class PlainView : public ZuPDFDocumentSingleViewBase {
  public:
-  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
   using ZuPDFDocumentSingleViewBase::markAllDirty;
-  void set(int p_mode, int p_rotation, double p_zoom, QPointF p_scroll = QPointF(), int p_actual = 0);
+  using ZuPDFDocumentSingleViewBase::ZuPDFDocumentSingleViewBase;
+  void set(int p_mode,
+           int p_rotation,
+           double p_zoom,
+           QPointF p_scroll = QPointF(),
+           int p_actual = 0);
   // What the view shows now, painted into an image.
   QImage shot();
 };

@@ -10,7 +10,11 @@
 
 namespace {
 
-ZuPDFViewState state(int p_page, int p_mode, int p_rotation, double p_zoom, QPointF p_scroll,
+ZuPDFViewState state(int p_page,
+                     int p_mode,
+                     int p_rotation,
+                     double p_zoom,
+                     QPointF p_scroll,
                      int p_constraint) {
   ZuPDFViewState s;
   s.actualPage = p_page;

@@ -45,8 +45,8 @@ TEST(DesktopWindowState, OwnStateFollowsTheWindowManager) {
   ASSERT_TRUE(parts.maximizeButton && parts.maximizeRestoreButton);
   const auto shows = [&](ZuCustomWindowStates p_state) {
     return waitUntil([&] {
-      const bool maximizedButtons = parts.maximizeRestoreButton->isVisible() &&
-                                    !parts.maximizeButton->isVisible();
+      const bool maximizedButtons =
+          parts.maximizeRestoreButton->isVisible() && !parts.maximizeButton->isVisible();
       return window.customWindowState() == p_state &&
              maximizedButtons == (p_state == ZuResizeableTitlebarlessWindow::Maximized);
     });

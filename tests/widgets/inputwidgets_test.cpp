@@ -122,8 +122,8 @@ TEST(ZuScrollBarTest, RatiosInsideTheHandle) {
   option.maximum = 100;
   option.pageStep = 50;
   option.sliderPosition = 0;
-  const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                   QStyle::SC_ScrollBarSlider, &bar);
+  const QRect handle =
+      bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
   ASSERT_GT(handle.height(), 0);
   QSignalSpy changed(&bar, &ZuScrollBar::sMousePosRelToSliderChanged);
   auto moveTo = [&](const QPoint& p_local) {

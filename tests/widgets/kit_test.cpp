@@ -5,11 +5,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,8 +19,8 @@
 #include <QToolButton>
 
 #include "commands/framework/zuaction.h"
-#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "services/zukithooks.h"
+#include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuorientablepushbutton.h"
 #include "widgets/kit/zustackedwidget.h"
@@ -153,10 +153,8 @@ TEST(ZuKitTest, SmallWidgets) {
     const char* text;
     const char* tip;
   } mnemonics[] = {
-      {"&Open file", "<b>Open file</b>"},
-      {"Save &as <copy>", "<b>Save as &lt;copy&gt;</b>"},
-      {"Fit && &Zoom", "<b>Fit &amp; Zoom</b>"},
-      {"Tom &&& Jerry", "<b>Tom &amp; Jerry</b>"},
+      {"&Open file", "<b>Open file</b>"},        {"Save &as <copy>", "<b>Save as &lt;copy&gt;</b>"},
+      {"Fit && &Zoom", "<b>Fit &amp; Zoom</b>"}, {"Tom &&& Jerry", "<b>Tom &amp; Jerry</b>"},
       {"Trailing &", "<b>Trailing </b>"},
   };
   for (const auto& c : mnemonics) {
@@ -297,10 +295,12 @@ TEST(ZuWidgetServicesTest, SvgIconsDrawAsQtsOwnAndOncePerSize) {
       EXPECT_EQ(image, qts.pixmap(size, mode).toImage()) << size.width() << " " << mode;
     }
   }
-  EXPECT_EQ(ours.pixmap(24, 24).cacheKey(), ZuWidgetServices::loadIcon(path).pixmap(24, 24).cacheKey());
+  EXPECT_EQ(ours.pixmap(24, 24).cacheKey(),
+            ZuWidgetServices::loadIcon(path).pixmap(24, 24).cacheKey());
   // Every picture of the program, drawn twice at the sizes its buttons use.
   int files = 0;
-  for (QDirIterator it(QStringLiteral(":img"), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+  for (QDirIterator it(QStringLiteral(":img"), {QStringLiteral("*.svg")}, QDir::Files,
+                       QDirIterator::Subdirectories);
        it.hasNext();) {
     const QString file = it.next();
     const QIcon icon = ZuWidgetServices::loadIcon(file);
@@ -319,7 +319,8 @@ TEST(ZuWidgetServicesTest, SvgIconsDrawAsQtsOwnAndOncePerSize) {
   QPainter painter(&painted);
   ours.paint(&painter, QRect(3, 3, 24, 24));
   painter.end();
-  EXPECT_EQ(painted.copy(3, 3, 24, 24), qts.pixmap(24, 24).toImage().convertToFormat(painted.format()));
+  EXPECT_EQ(painted.copy(3, 3, 24, 24),
+            qts.pixmap(24, 24).toImage().convertToFormat(painted.format()));
   // A file that isn't there draws nothing, as with Qt's icon.
   const QIcon missing = ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/no_such_icon.svg"));
   EXPECT_TRUE(missing.pixmap(24, 24).isNull());
@@ -348,7 +349,12 @@ TEST(ZuWidgetServicesTest, DeferredIconsAreMadeOnceWhenFirstNeeded) {
   EXPECT_EQ(icon.actualSize(QSize(48, 48)), QSize(24, 24));
   EXPECT_EQ(made, 1);
   int none = 0;
-  const QIcon empty = ZuWidgetServices::deferredIcon([&none]() { ++none; return QIcon(); }, true);
+  const QIcon empty = ZuWidgetServices::deferredIcon(
+      [&none]() {
+        ++none;
+        return QIcon();
+      },
+      true);
   EXPECT_TRUE(empty.isNull());
   EXPECT_EQ(none, 0);
   EXPECT_TRUE(empty.pixmap(24, 24).isNull());
@@ -377,7 +383,8 @@ TEST(ZuWidgetServicesTest, HiddenWidgetsArePolishedWhenTheyShow) {
   QCoreApplication::processEvents();
   for (QWidget* widget : {static_cast<QWidget*>(later), static_cast<QWidget*>(grabbed),
                           static_cast<QWidget*>(child), static_cast<QWidget*>(&menu)})
-    EXPECT_FALSE(widget->testAttribute(Qt::WA_WState_Polished)) << widget->metaObject()->className();
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_WState_Polished))
+        << widget->metaObject()->className();
   later->show();
   EXPECT_TRUE(later->testAttribute(Qt::WA_WState_Polished));
   EXPECT_EQ(later->font().pixelSize(), 31);

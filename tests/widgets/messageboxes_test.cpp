@@ -1,11 +1,11 @@
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -158,9 +158,11 @@ TEST(ZuMessageBoxTest, LongTextsGrowThenScroll) {
   auto lines = [](int p_count, bool p_rich) {
     QStringList list;
     for (int i = 0; i < p_count; ++i)
-      list << QStringLiteral("Line %1 of a message that wraps at the box's width, with more words.").arg(i);
-    return p_rich ? QStringLiteral("<p>") + list.join(QStringLiteral("<br/>")) + QStringLiteral("</p>")
-                  : list.join(QLatin1Char('\n'));
+      list << QStringLiteral("Line %1 of a message that wraps at the box's width, with more words.")
+                  .arg(i);
+    return p_rich
+               ? QStringLiteral("<p>") + list.join(QStringLiteral("<br/>")) + QStringLiteral("</p>")
+               : list.join(QLatin1Char('\n'));
   };
   struct Case {
     int lines;

@@ -1,5 +1,4 @@
 #include <QColorDialog>
-#include <cmath>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -10,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@
 
 namespace {
 
-const int s_types = (qRegisterMetaType<ZuColorPickMenuPickType>(), qRegisterMetaType<const ZuFontFaceEntry*>(), 0);
+const int s_types =
+    (qRegisterMetaType<ZuColorPickMenuPickType>(), qRegisterMetaType<const ZuFontFaceEntry*>(), 0);
 
 // ---- number texts ----
 
@@ -33,10 +34,11 @@ TEST(KitNumbers, ShortFormatDropsAllZeroFractionsOnly) {
     double value;
     int precision;
     const char* text;
-  } cases[] = {{2.0, 2, "2"}, {1.5, 2, "1.50"}, {25.5, 2, "25.50"}, {0.0625 * 100, 2, "6.25"}, {66.7, 2, "66.70"},
-               {-0.0001, 2, "0"}, {12.0, 0, "12"}, {2.5, 4, "2.5000"}};
+  } cases[] = {{2.0, 2, "2"},      {1.5, 2, "1.50"},  {25.5, 2, "25.50"}, {0.0625 * 100, 2, "6.25"},
+               {66.7, 2, "66.70"}, {-0.0001, 2, "0"}, {12.0, 0, "12"},    {2.5, 4, "2.5000"}};
   for (const Case& c : cases)
-    EXPECT_EQ(ZuKitUtils::formatNumber(c.value, 'h', c.precision), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(ZuKitUtils::formatNumber(c.value, 'h', c.precision), QString::fromLatin1(c.text))
+        << c.value;
   EXPECT_TRUE(ZuKitUtils::fuzzyEqual(20.004, 20.0, 2));
   EXPECT_FALSE(ZuKitUtils::fuzzyEqual(20.004, 20.0, 3));
   QVector<float> values;
@@ -66,11 +68,15 @@ TEST(ColorPickMenu, SpecialEntriesShowOnlyWhenAllowedAndExcludeEachOther) {
 
 TEST(ColorPickMenu, GridsShowTheDialogColoursColumnByColumn) {
   ZuColorPickMenu menu;
-  EXPECT_EQ(menu.standardColorButton(0, 1)->property("color").value<QColor>(), QColorDialog::standardColor(6));
-  EXPECT_EQ(menu.standardColorButton(5, 7)->property("color").value<QColor>(), QColorDialog::standardColor(47));
-  EXPECT_EQ(menu.customColorButton(1, 7)->property("color").value<QColor>(), QColorDialog::customColor(15));
+  EXPECT_EQ(menu.standardColorButton(0, 1)->property("color").value<QColor>(),
+            QColorDialog::standardColor(6));
+  EXPECT_EQ(menu.standardColorButton(5, 7)->property("color").value<QColor>(),
+            QColorDialog::standardColor(47));
+  EXPECT_EQ(menu.customColorButton(1, 7)->property("color").value<QColor>(),
+            QColorDialog::customColor(15));
   EXPECT_EQ(menu.standardColorButton(0, 1)->size(), QSize(20, 20));
-  EXPECT_TRUE(menu.standardColorButton(0, 1)->styleSheet().contains(QColorDialog::standardColor(6).name()));
+  EXPECT_TRUE(
+      menu.standardColorButton(0, 1)->styleSheet().contains(QColorDialog::standardColor(6).name()));
 }
 
 TEST(ColorPickMenu, PicksReportTheirKindAndClearTheMarks) {
@@ -142,7 +148,10 @@ TEST(OpacityPickMenu, ButtonsSliderAndFieldClampAndShowPercent) {
     const char* text;
     double opacity;
     const char* shown;
-  } typed[] = {{"150%", 1.0, "100%"}, {"12,5", 0.125, "12,50%"}, {"50", 0.5, "50%"}, {"25,5%", 0.255, "25,50%"}};
+  } typed[] = {{"150%", 1.0, "100%"},
+               {"12,5", 0.125, "12,50%"},
+               {"50", 0.5, "50%"},
+               {"25,5%", 0.255, "25,50%"}};
   for (const Typed& t : typed) {
     menu.percentField()->setText(QString::fromLatin1(t.text));
     emit menu.percentField()->editingFinished();
@@ -195,7 +204,8 @@ TEST(ValueChooseMenu, ChoosingAPresetOrACustomValue) {
     const char* text;
     bool emits;
     double value;
-  } typed[] = {{"0", true, 1}, {"5000", true, 1000}, {"2,5", true, 2.5}, {",", false, 0}, {"", false, 0}};
+  } typed[] = {
+      {"0", true, 1}, {"5000", true, 1000}, {"2,5", true, 2.5}, {",", false, 0}, {"", false, 0}};
   for (const Typed& t : typed) {
     const int before = chosen.size();
     menu.show();
@@ -241,7 +251,11 @@ TEST(ValueChooseMenu, FocusOnTheCustomFieldSelectsTheCustomRow) {
 
 // ---- font face chooser ----
 
-ZuFontFaceEntry face(const char* p_family, const char* p_style, int p_weight, bool p_italic, int p_standard = -1,
+ZuFontFaceEntry face(const char* p_family,
+                     const char* p_style,
+                     int p_weight,
+                     bool p_italic,
+                     int p_standard = -1,
                      const char* p_standardFamily = "") {
   ZuFontFaceEntry entry;
   entry.familyName = QString::fromLatin1(p_family);
@@ -258,10 +272,10 @@ class FontChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     source = std::make_shared<ZuQtFontFaceSource>(QList<ZuFontFaceEntry>{
-        face("Arial", "Regular", 400, false), face("Arial", "Bold", 700, false), face("Arial", "Italic", 400, true),
-        face("Arimo", "Regular", 400, false), face("Slanty", "Light Italic", 300, true),
-        face("Slanty", "Italic", 400, true), face("Slanty", "Bold Italic", 700, true),
-        face("Mono", "Book", 0, false),
+        face("Arial", "Regular", 400, false), face("Arial", "Bold", 700, false),
+        face("Arial", "Italic", 400, true), face("Arimo", "Regular", 400, false),
+        face("Slanty", "Light Italic", 300, true), face("Slanty", "Italic", 400, true),
+        face("Slanty", "Bold Italic", 700, true), face("Mono", "Book", 0, false),
         face("Helvetica", "Regular", 400, false, 4, "Adobe Standard Helvetica"),
         face("Helvetica", "Bold", 700, false, 5, "Adobe Standard Helvetica")});
     ZuFontFaceSource::setInstance(source);
@@ -288,12 +302,14 @@ class FontChooserTest : public ::testing::Test {
 TEST_F(FontChooserTest, FirstFacesThenStandardFamiliesThenTheRestWithoutDuplicates) {
   ZuFTFontFaceChooser chooser(nullptr, {find("Arial", "Regular"), find("Arial", "Bold")});
   // Separators carry an empty family name.
-  EXPECT_EQ(rows(chooser.familyModel()),
-            (QStringList{"Arial", "", "Adobe Standard Helvetica", "", "Arimo", "Helvetica", "Mono", "Slanty"}));
+  EXPECT_EQ(rows(chooser.familyModel()), (QStringList{"Arial", "", "Adobe Standard Helvetica", "",
+                                                      "Arimo", "Helvetica", "Mono", "Slanty"}));
   const QModelIndex separator = chooser.familyModel()->index(1, 0);
   EXPECT_FALSE(separator.flags() & Qt::ItemIsEnabled);
   EXPECT_FALSE(separator.flags() & Qt::ItemIsSelectable);
-  EXPECT_EQ(chooser.familyModel()->index(2, 0).data(ZuFTFontFaceChooser::StandardBaseIndexRole).toInt(), 4);
+  EXPECT_EQ(
+      chooser.familyModel()->index(2, 0).data(ZuFTFontFaceChooser::StandardBaseIndexRole).toInt(),
+      4);
 }
 
 TEST_F(FontChooserTest, FilterMatchesAnyCaseAndHidesSeparators) {
@@ -338,9 +354,9 @@ TEST_F(FontChooserTest, ChoosingAFamilyPicksTheFaceNearestToRegular) {
                {"Mono", find("Mono", "Book")},        // weight unknown: counts as 400
                {"Adobe Standard Helvetica", find("Helvetica", "Regular")}};
   for (const Case& c : cases) {
-    const QModelIndexList hits = chooser.familyModel()->match(chooser.familyModel()->index(0, 0),
-                                                              ZuFTFontFaceChooser::FamilyNameRole,
-                                                              QString::fromLatin1(c.family), 1, Qt::MatchExactly);
+    const QModelIndexList hits = chooser.familyModel()->match(
+        chooser.familyModel()->index(0, 0), ZuFTFontFaceChooser::FamilyNameRole,
+        QString::fromLatin1(c.family), 1, Qt::MatchExactly);
     ASSERT_EQ(hits.size(), 1) << c.family;
     chooser.onFamilyItemActivated(hits.first());
     ASSERT_FALSE(changed.isEmpty()) << c.family;

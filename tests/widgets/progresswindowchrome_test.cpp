@@ -4,9 +4,9 @@
 #include <QLabel>
 
 #include "services/zuprogresswindowfactory.h"
+#include "tests/widgets/widgettesthelpers.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zuprogresswindowchrome.h"
-#include "tests/widgets/widgettesthelpers.h"
 
 // Progress windows of the shell become title-bar windows whose close only asks.
 TEST(ProgressWindowChrome, TitledWindowIsOursAndCloseOnlyAsks) {

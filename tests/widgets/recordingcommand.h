@@ -36,7 +36,9 @@ struct RecordingManager {
     manager.registerCommand(command);
     return command;
   }
-  RecordingCommand* get(int p_id) const { return static_cast<RecordingCommand*>(manager.findCommand(p_id)); }
+  RecordingCommand* get(int p_id) const {
+    return static_cast<RecordingCommand*>(manager.findCommand(p_id));
+  }
   // Publishes command data as a view would: pushed into every action of the id.
   void push(int p_id, const QVariantHash& p_data) { manager.setCommandCustomData(p_id, p_data); }
 };

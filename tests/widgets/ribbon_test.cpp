@@ -70,7 +70,8 @@ TEST(RibbonCategoryContent, SmallAndMediumStackThreeToAColumnLargeTakesAColumn) 
   auto* medium = new ZuRibbonToolButton(nullptr, 2);
   auto* separator = new ZuRibbonSeparator;
   auto* last = new ZuRibbonToolButton(nullptr, 3);
-  for (ZuRibbonItem* item : std::initializer_list<ZuRibbonItem*>{a, b, large, medium, separator, last})
+  for (ZuRibbonItem* item :
+       std::initializer_list<ZuRibbonItem*>{a, b, large, medium, separator, last})
     ASSERT_TRUE(content->addItem(item));
   EXPECT_FALSE(content->addItem(nullptr));
   content->relayout();
@@ -265,7 +266,8 @@ TEST(RibbonMainMenu, HoveringShowsTheSubmenuOnTheRight) {
   // An entry without a submenu shows the default one and closes the menu when triggered.
   menu.onButtonHoveredAWhile(menu.entryButtons()[0]);
   QCoreApplication::processEvents();
-  const QList<ZuRibbonMainMenuButton*> defaultsShown = right->findChildren<ZuRibbonMainMenuButton*>();
+  const QList<ZuRibbonMainMenuButton*> defaultsShown =
+      right->findChildren<ZuRibbonMainMenuButton*>();
   ASSERT_EQ(defaultsShown.size(), 1);
   EXPECT_EQ(defaultsShown[0]->defaultAction()->text(), QStringLiteral("Default entry"));
   QSignalSpy close(&menu, &ZuRibbonMainMenu::sCloseRequest);
@@ -301,7 +303,8 @@ TEST(RibbonMainMenu, EntriesWithASubmenuShowItOnAClickAndHoverWaitsAQuarterSecon
     QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
     openAfterClick = dropDown && dropDown->isVisible();
-    for (ZuRibbonMainMenuButton* shown : menu->rightContent()->findChildren<ZuRibbonMainMenuButton*>())
+    for (ZuRibbonMainMenuButton* shown :
+         menu->rightContent()->findChildren<ZuRibbonMainMenuButton*>())
       shownAfterClick << shown->text();
     if (dropDown)
       dropDown->close();

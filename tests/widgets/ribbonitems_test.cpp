@@ -15,14 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "widgets/kit/zumenu.h"
 #include "recordingcommand.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuopacitypickmenu.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
@@ -44,7 +44,8 @@ namespace {
 namespace Ids = ZuCommandIds;
 namespace Key = ZuCommandDataKey;
 
-const int s_types = (qRegisterMetaType<ZuColorPickMenuPickType>(), qRegisterMetaType<const ZuFontFaceEntry*>(), 0);
+const int s_types =
+    (qRegisterMetaType<ZuColorPickMenuPickType>(), qRegisterMetaType<const ZuFontFaceEntry*>(), 0);
 
 // Types into the line edit and finishes editing as the user would.
 void typeAndFinish(QLineEdit* p_edit, const QString& p_text) {
@@ -57,12 +58,14 @@ void typeAndFinish(QLineEdit* p_edit, const QString& p_text) {
 TEST(ColorPickItems, PushedDataSetsTheMenuAndRepaintsTheKeyColour) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::CommentStrokeColor);
-  ZuColorPickMenuCustomRibbonToolButton button(nullptr, 4, Ids::CommentStrokeColor, &root.manager,
-                                               QStringLiteral(":img/menu/comment_stroke_color.svg"),
-                                               QStringLiteral(":img/menu/comment_stroke_color_none.svg"),
-                                               QStringLiteral("Stroke color"), QString(), 3, Qt::black, 5, 2);
+  ZuColorPickMenuCustomRibbonToolButton button(
+      nullptr, 4, Ids::CommentStrokeColor, &root.manager,
+      QStringLiteral(":img/menu/comment_stroke_color.svg"),
+      QStringLiteral(":img/menu/comment_stroke_color_none.svg"), QStringLiteral("Stroke color"),
+      QString(), 3, Qt::black, 5, 2);
   ZuColorPickMenu* menu = button.pickMenu();
-  root.push(Ids::CommentStrokeColor, {{Key::ColorPossibleTypes, 3}, {Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
+  root.push(Ids::CommentStrokeColor,
+            {{Key::ColorPossibleTypes, 3}, {Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
   EXPECT_EQ(command->runs, 0);
   EXPECT_TRUE(menu->automaticAction()->isVisible());
   EXPECT_TRUE(menu->noneAction()->isVisible());
@@ -83,12 +86,15 @@ TEST(ColorPickItems, PushedDataSetsTheMenuAndRepaintsTheKeyColour) {
   EXPECT_TRUE(green);
   EXPECT_FALSE(black);
 
-  const QIcon none = ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/comment_stroke_color_none.svg"));
-  root.push(Ids::CommentStrokeColor, {{Key::ColorPossibleTypes, 3}, {Key::ColorType, 1}, {Key::Color, QColor(0, 200, 0)}});
+  const QIcon none =
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/comment_stroke_color_none.svg"));
+  root.push(Ids::CommentStrokeColor,
+            {{Key::ColorPossibleTypes, 3}, {Key::ColorType, 1}, {Key::Color, QColor(0, 200, 0)}});
   EXPECT_TRUE(menu->isNoneChecked());
   EXPECT_EQ(button.defaultAction()->icon().pixmap(24, 24).toImage(), none.pixmap(24, 24).toImage());
 
-  root.push(Ids::CommentStrokeColor, {{Key::ColorPossibleTypes, 0}, {Key::ColorType, QStringLiteral("2")}});
+  root.push(Ids::CommentStrokeColor,
+            {{Key::ColorPossibleTypes, 0}, {Key::ColorType, QStringLiteral("2")}});
   EXPECT_FALSE(menu->automaticAction()->isVisible());
   EXPECT_FALSE(menu->noneAction()->isVisible());
   EXPECT_EQ(command->runs, 0);
@@ -98,9 +104,11 @@ TEST(ColorPickItems, PicksSendColourAndTypeAndRunOnce) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::CommentFillColor);
   ZuColorPickMenuCustomRibbonToolButton button(nullptr, 4, Ids::CommentFillColor, &root.manager,
-                                               QStringLiteral(":img/menu/comment_fill_color.svg"), QString(),
-                                               QStringLiteral("Fill color"), QString(), 3, Qt::black, 5, 2);
-  root.push(Ids::CommentFillColor, {{Key::ColorPossibleTypes, 3}, {Key::Color, QColor(Qt::yellow)}});
+                                               QStringLiteral(":img/menu/comment_fill_color.svg"),
+                                               QString(), QStringLiteral("Fill color"), QString(),
+                                               3, Qt::black, 5, 2);
+  root.push(Ids::CommentFillColor,
+            {{Key::ColorPossibleTypes, 3}, {Key::Color, QColor(Qt::yellow)}});
   struct Case {
     ZuColorPickMenuPickType pick;
     int type;
@@ -117,13 +125,13 @@ TEST(ColorPickItems, PicksSendColourAndTypeAndRunOnce) {
 
 TEST(ColorPickItems, WithoutIdOrCommandTheItemsStayInert) {
   RecordingManager root;
-  ZuColorPickMenuCustomRibbonToolButton button(nullptr, 4, -1, &root.manager, QString(), QString(), QString(),
-                                               QString(), 3, Qt::black, 5, 2);
+  ZuColorPickMenuCustomRibbonToolButton button(nullptr, 4, -1, &root.manager, QString(), QString(),
+                                               QString(), QString(), 3, Qt::black, 5, 2);
   EXPECT_EQ(button.defaultAction(), nullptr);
   EXPECT_EQ(button.pickMenu(), nullptr);
   QMenu host;
-  ZuColorPickMenuCommandAction action(&host, -1, &root.manager, QString(), QString(), QStringLiteral("Color"),
-                                      QString(), 3, Qt::black, 5, 2);
+  ZuColorPickMenuCommandAction action(&host, -1, &root.manager, QString(), QString(),
+                                      QStringLiteral("Color"), QString(), 3, Qt::black, 5, 2);
   EXPECT_EQ(action.menu(), nullptr);
   EXPECT_EQ(root.manager.actions().size(), 0);
 }
@@ -132,10 +140,11 @@ TEST(ColorPickItems, MenuCommandActionBindsLikeTheButton) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::CommentStrokeColor);
   QMenu host;
-  auto* action = new ZuColorPickMenuCommandAction(&host, Ids::CommentStrokeColor, &root.manager,
-                                                  QStringLiteral(":img/quick/menu_action_color.svg"),
-                                                  QStringLiteral(":img/quick/menu_action_color_none.svg"),
-                                                  QStringLiteral("Color"), QString(), 3, Qt::black, 5, 2);
+  auto* action =
+      new ZuColorPickMenuCommandAction(&host, Ids::CommentStrokeColor, &root.manager,
+                                       QStringLiteral(":img/quick/menu_action_color.svg"),
+                                       QStringLiteral(":img/quick/menu_action_color_none.svg"),
+                                       QStringLiteral("Color"), QString(), 3, Qt::black, 5, 2);
   root.manager.addCommandAction(action);
   EXPECT_EQ(action->parent(), &host);
   root.push(Ids::CommentStrokeColor, {{Key::Color, QColor(Qt::red)}});
@@ -146,8 +155,8 @@ TEST(ColorPickItems, MenuCommandActionBindsLikeTheButton) {
 }
 
 TEST(ColorPickItems, WithoutCommandTheButtonKeepsTheColourAndOnlyPicksEmit) {
-  ZuColorPickMenuWOCCustomRibbonToolButton button(nullptr, 1, QString(), QString(), QStringLiteral("Color"),
-                                                  QString(), 1, Qt::white, 0, 0);
+  ZuColorPickMenuWOCCustomRibbonToolButton button(
+      nullptr, 1, QString(), QString(), QStringLiteral("Color"), QString(), 1, Qt::white, 0, 0);
   QSignalSpy changed(&button, &ZuColorPickMenuWOCCustomRibbonToolButton::sPickedColorChanged);
   button.setPossiblePickTypes(3);
   button.setPickedColor(4, QColor(10, 20, 30));
@@ -172,7 +181,8 @@ TEST(ColorPickIcon, AlphaModes) {
   EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 0).alpha(), 255);
   EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 1).alpha(), 128);
   EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 2).alpha(), 64);
-  EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 3).alpha(), static_cast<int>(64 / 255.0 * 128 / 255.0 * 255));
+  EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 3).alpha(),
+            static_cast<int>(64 / 255.0 * 128 / 255.0 * 255));
   EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 9), picked);
   EXPECT_EQ(ZuColorPickIcon::paintColor(picked, pixel, 2).red(), 10);
 }
@@ -185,12 +195,12 @@ TEST(IndexPickButtons, ChoosingSendsTheIndexAndPushedDataChecksTheEntry) {
   RecordingCommand* start = root.add(Ids::CommentLineStartStyle);
   RecordingCommand* end = root.add(Ids::CommentLineEndStyle);
   ZuCommentIconPickMenuRibbonToolButton iconButton(nullptr, 3, &root.manager, 9);
-  ZuCommentLineEndingStylePickMenuRibbonToolButton startButton(nullptr, 3, Ids::CommentLineStartStyle, &root.manager,
-                                                               QStringLiteral(":img/menu/comment_lineend.svg"),
-                                                               QStringLiteral("Line start"), QString(), 0);
-  ZuCommentLineEndingStylePickMenuRibbonToolButton endButton(nullptr, 3, Ids::CommentLineEndStyle, &root.manager,
-                                                             QStringLiteral(":img/menu/comment_lineend.svg"),
-                                                             QStringLiteral("Line end"), QString(), 0);
+  ZuCommentLineEndingStylePickMenuRibbonToolButton startButton(
+      nullptr, 3, Ids::CommentLineStartStyle, &root.manager,
+      QStringLiteral(":img/menu/comment_lineend.svg"), QStringLiteral("Line start"), QString(), 0);
+  ZuCommentLineEndingStylePickMenuRibbonToolButton endButton(
+      nullptr, 3, Ids::CommentLineEndStyle, &root.manager,
+      QStringLiteral(":img/menu/comment_lineend.svg"), QStringLiteral("Line end"), QString(), 0);
   ASSERT_EQ(iconButton.pickMenu()->actions().size(), 16);
   ASSERT_EQ(startButton.pickMenu()->actions().size(), 10);
   EXPECT_TRUE(iconButton.pickMenu()->actions()[9]->isChecked());
@@ -229,9 +239,10 @@ TEST(IndexPickButtons, ChoosingSendsTheIndexAndPushedDataChecksTheEntry) {
 TEST(DashPattern, ListEntriesSendThePatternTextAndPushedTextsSelectEntries) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::CommentStrokeDashPattern);
-  ZuCommentStrokeDashPatternPickMenuRibbonToolButton button(nullptr, Ids::CommentStrokeDashPattern, &root.manager,
-                                                            QStringLiteral(":img/menu/comment_dashpattern.svg"),
-                                                            QStringLiteral("Stroke style"), QString(), {});
+  ZuCommentStrokeDashPatternPickMenuRibbonToolButton button(
+      nullptr, Ids::CommentStrokeDashPattern, &root.manager,
+      QStringLiteral(":img/menu/comment_dashpattern.svg"), QStringLiteral("Stroke style"),
+      QString(), {});
   QListWidget* list = button.patternList();
   ASSERT_EQ(list->count(), 8);
   EXPECT_EQ(list->item(1)->data(Qt::UserRole).toString(), QStringLiteral("|3|3"));
@@ -258,11 +269,16 @@ TEST(DashPattern, TypedPatterns) {
     const char* typed;
     bool valid;
     const char* text;
-  } cases[] = {{"6,2 7,2", true, "|6.200000|7.200000"}, {"5", true, ""}, {"5 3 2", true, "|5|3|2"},
-               {"5 x", false, ""}, {" 5\t3 ", true, "|5|3"}, {"5,5 2", true, "|5.500000|2"}};
+  } cases[] = {{"6,2 7,2", true, "|6.200000|7.200000"},
+               {"5", true, ""},
+               {"5 3 2", true, "|5|3|2"},
+               {"5 x", false, ""},
+               {" 5\t3 ", true, "|5|3"},
+               {"5,5 2", true, "|5.500000|2"}};
   for (const Case& c : cases) {
     QVector<float> pattern;
-    EXPECT_EQ(ZuDashPattern::parseTyped(QString::fromLatin1(c.typed), &pattern), c.valid) << c.typed;
+    EXPECT_EQ(ZuDashPattern::parseTyped(QString::fromLatin1(c.typed), &pattern), c.valid)
+        << c.typed;
     if (c.valid) {
       EXPECT_EQ(ZuDashPattern::toText(pattern), QString::fromLatin1(c.text)) << c.typed;
     }
@@ -272,8 +288,9 @@ TEST(DashPattern, TypedPatterns) {
 TEST(DashPattern, CustomButtonAsksAndSends) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::CommentStrokeDashPattern);
-  ZuCommentStrokeDashPatternPickMenuRibbonToolButton button(nullptr, Ids::CommentStrokeDashPattern, &root.manager,
-                                                            QString(), QStringLiteral("Stroke style"), QString(), {});
+  ZuCommentStrokeDashPatternPickMenuRibbonToolButton button(
+      nullptr, Ids::CommentStrokeDashPattern, &root.manager, QString(),
+      QStringLiteral("Stroke style"), QString(), {});
   QTimer::singleShot(0, []() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* box = qobject_cast<ZuMessageInputBox*>(widget); box && box->isVisible()) {
@@ -288,7 +305,8 @@ TEST(DashPattern, CustomButtonAsksAndSends) {
 }
 
 TEST(DashPattern, WithoutCommandTheButtonEmitsOnlyOnChoices) {
-  ZuStrokeDashPatternPickMenuWOCRibbonToolButton button(nullptr, QString(), QStringLiteral("Style"), QString(), {});
+  ZuStrokeDashPatternPickMenuWOCRibbonToolButton button(nullptr, QString(), QStringLiteral("Style"),
+                                                        QString(), {});
   QSignalSpy changed(&button, &ZuStrokeDashPatternPickMenuWOCRibbonToolButton::sDashPatternChanged);
   button.setDashPattern({4, 4});
   EXPECT_EQ(button.patternList()->currentRow(), -1);
@@ -314,7 +332,8 @@ TEST(StrokeWidth, TypedWidthsAreReadInPointsAndLimited) {
   struct Case {
     const char* typed;
     double sent;
-  } cases[] = {{"2,5", 2.5}, {"2,5 pt", 2.5}, {"1 cm", 72.0 / 2.54}, {"150", 100}, {"0", 0}, {"3 mm", 72.0 * 0.3 / 2.54}};
+  } cases[] = {{"2,5", 2.5}, {"2,5 pt", 2.5}, {"1 cm", 72.0 / 2.54},
+               {"150", 100}, {"0", 0},        {"3 mm", 72.0 * 0.3 / 2.54}};
   for (const Case& c : cases) {
     const int before = command->runs;
     typeAndFinish(edit, QString::fromLatin1(c.typed));
@@ -374,7 +393,8 @@ TEST(OpacityItems, PickSendsOpacityAndPushedValuesAreClamped) {
   EXPECT_EQ(command->runs, 1);
   EXPECT_DOUBLE_EQ(command->last(Key::Opacity).toDouble(), 0.95);
 
-  ZuOpacityPickMenuWOCCustomRibbonToolButton woc(nullptr, 1, QString(), QStringLiteral("Opacity"), QString(), 1.0);
+  ZuOpacityPickMenuWOCCustomRibbonToolButton woc(nullptr, 1, QString(), QStringLiteral("Opacity"),
+                                                 QString(), 1.0);
   QSignalSpy picked(&woc, &ZuOpacityPickMenuWOCCustomRibbonToolButton::sPickedOpacityChanged);
   woc.setPickedOpacity(7);
   EXPECT_DOUBLE_EQ(woc.pickedOpacity(), 1.0);
@@ -386,17 +406,19 @@ TEST(OpacityItems, PickSendsOpacityAndPushedValuesAreClamped) {
 TEST(ValueChooserItem, ReplacesTheDataByItsOneKey) {
   RecordingManager root;
   RecordingCommand* command = root.add(Ids::EditTextLineSpacing);
-  ZuValueChooserCustomRibbonItem item(nullptr, 1, Ids::EditTextLineSpacing, &root.manager, QString(),
-                                      QStringLiteral("Line spacing"), QString(), Key::Multiplier, 1, 3,
-                                      {0.5, 1, 2}, true, true, 0.25, 1000, false, -1);
+  ZuValueChooserCustomRibbonItem item(nullptr, 1, Ids::EditTextLineSpacing, &root.manager,
+                                      QString(), QStringLiteral("Line spacing"), QString(),
+                                      Key::Multiplier, 1, 3, {0.5, 1, 2}, true, true, 0.25, 1000,
+                                      false, -1);
   root.push(Ids::EditTextLineSpacing, {{Key::Multiplier, 1.25}, {QStringLiteral("other"), 3}});
   EXPECT_DOUBLE_EQ(item.valueMenu()->value(), 1.25);
   EXPECT_EQ(command->runs, 0);
   item.valueMenu()->actions()[2]->trigger();
   ASSERT_EQ(command->runs, 1);
   EXPECT_EQ(command->lastData(), (QVariantHash{{Key::Multiplier, 2.0}}));
-  ZuValueChooserCustomRibbonItem empty(nullptr, 1, -1, &root.manager, QString(), QString(), QString(), Key::Offset,
-                                       0, 4, {}, true, true, -1000, 1000, false, -1);
+  ZuValueChooserCustomRibbonItem empty(nullptr, 1, -1, &root.manager, QString(), QString(),
+                                       QString(), Key::Offset, 0, 4, {}, true, true, -1000, 1000,
+                                       false, -1);
   EXPECT_EQ(empty.valueMenu(), nullptr);
   EXPECT_EQ(empty.defaultAction(), nullptr);
 }
@@ -418,7 +440,8 @@ TEST(PageNrItem, FieldsHoldEveryDigitOfThePageCount) {
     EXPECT_GE(label->width(), 30);
     QLineEdit* edit = item.pageNrLineEdit();
     const QMargins margins = edit->textMargins();
-    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 4)
+    EXPECT_GE(edit->width(),
+              edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 4)
         << count;
     EXPECT_GE(edit->width(), 30);
   }
@@ -465,7 +488,8 @@ TEST(PageNrItem, ShowsTheCommandsPageAndSendsTypedNumbersMinusOne) {
 // A command that, as the real view does, pushes the value it took back into its actions.
 class EchoingCommand : public RecordingCommand {
  public:
-  EchoingCommand(int p_id, ZuCommandManager* p_manager) : RecordingCommand(p_id), m_manager(p_manager) {}
+  EchoingCommand(int p_id, ZuCommandManager* p_manager)
+      : RecordingCommand(p_id), m_manager(p_manager) {}
 
  protected:
   int exec() override {
@@ -565,7 +589,11 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
     const char* typed;
     bool runs;
     double sent;
-  } cases[] = {{"150", true, 1.5}, {"150%", true, 1.5}, {"150 %", true, 1.5}, {"12,5%", true, 0.125}, {"", false, 0}};
+  } cases[] = {{"150", true, 1.5},
+               {"150%", true, 1.5},
+               {"150 %", true, 1.5},
+               {"12,5%", true, 0.125},
+               {"", false, 0}};
   for (const Case& c : cases) {
     const int before = scale->runs;
     typeAndFinish(box->lineEdit(), QString::fromLatin1(c.typed));
@@ -575,7 +603,8 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
     }
   }
   int position = 0;
-  EXPECT_NE(box->lineEdit()->validator()->validate(*new QString(QStringLiteral("1.5")), position), QValidator::Acceptable);
+  EXPECT_NE(box->lineEdit()->validator()->validate(*new QString(QStringLiteral("1.5")), position),
+            QValidator::Acceptable);
   box->setCurrentIndex(3);
   EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), 0.0625);
 }
@@ -660,9 +689,21 @@ TEST(PopupTextFormat, SizesAndFontsGoBothWays) {
 }
 
 TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {
-  auto source = std::make_shared<ZuQtFontFaceSource>(QList<ZuFontFaceEntry>{
-      [] { ZuFontFaceEntry e; e.familyName = "Serif"; e.styleName = "Regular"; return e; }(),
-      [] { ZuFontFaceEntry e; e.familyName = "Serif"; e.styleName = "Bold"; e.weight = 700; e.bold = true; return e; }()});
+  auto source =
+      std::make_shared<ZuQtFontFaceSource>(QList<ZuFontFaceEntry>{[] {
+                                                                    ZuFontFaceEntry e;
+                                                                    e.familyName = "Serif";
+                                                                    e.styleName = "Regular";
+                                                                    return e;
+                                                                  }(),
+                                                                  [] {
+                                                                    ZuFontFaceEntry e;
+                                                                    e.familyName = "Serif";
+                                                                    e.styleName = "Bold";
+                                                                    e.weight = 700;
+                                                                    e.bold = true;
+                                                                    return e;
+                                                                  }()});
   ZuFontFaceSource::setInstance(source);
   RecordingManager root;
   RecordingCommand* font = root.add(Ids::EditTextFont);
@@ -670,11 +711,13 @@ TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {
   ZuEditTextFormatCustomRibbonItem item(nullptr, &root.manager);
   const ZuFontFaceEntry* regular = source->faceById(0);
   const ZuFontFaceEntry* boldFace = source->faceById(1);
-  root.push(Ids::EditTextFont, {{Key::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(boldFace))}});
+  root.push(Ids::EditTextFont,
+            {{Key::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(boldFace))}});
   EXPECT_EQ(item.fontFaceChooser()->currentFontFace(), boldFace);
   EXPECT_FALSE(item.fontFaceChooser()->isStyleDifferent());
-  root.push(Ids::EditTextFont, {{Key::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(boldFace))},
-                                {Key::FontStyleDifferent, true}});
+  root.push(Ids::EditTextFont,
+            {{Key::Font, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(boldFace))},
+             {Key::FontStyleDifferent, true}});
   EXPECT_TRUE(item.fontFaceChooser()->isStyleDifferent());
   EXPECT_EQ(font->runs, 0);
   item.fontFaceChooser()->styleComboBox()->setCurrentIndex(0);
@@ -694,8 +737,8 @@ TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {
   QList<int> ids;
   for (ZuCommandAction* action : root.manager.actions())
     ids << action->commandId();
-  for (int id : {203600, 203601, 203602, 203603, 203604, 203605, 203700, 203800, 203900, 203901, 203902, 203903,
-                 204000, 204001, 204002, 204100, 204200})
+  for (int id : {203600, 203601, 203602, 203603, 203604, 203605, 203700, 203800, 203900, 203901,
+                 203902, 203903, 204000, 204001, 204002, 204100, 204200})
     EXPECT_TRUE(ids.contains(id)) << id;
   ZuFontFaceSource::setInstance(nullptr);
 }
@@ -786,7 +829,9 @@ TEST(SearchItem, ReturnRunsSearchNextAndOptionsAreStored) {
   for (ZuCommandAction* action : root.manager.actions()) {
     EXPECT_TRUE(action->isApplicationShortcut()) << action->commandId();
     EXPECT_EQ(action->quickPinLocationText(), QStringLiteral("Start -> Search"));
-    EXPECT_EQ(action->quickPinName(), action->commandId() == Ids::searchText(3) ? QStringLiteral("Reset search") : QString());
+    EXPECT_EQ(action->quickPinName(), action->commandId() == Ids::searchText(3)
+                                          ? QStringLiteral("Reset search")
+                                          : QString());
   }
   ZuKitUtils::setSettings(nullptr);
 }
@@ -799,7 +844,8 @@ TEST(HeadlineItem, PushedLevelSelectsAndEchoesOnce) {
   const int before = command->runs;
   root.push(Ids::TOCHeadlineTag, {{Key::HeadlineTag, 3}});
   EXPECT_EQ(item.levelComboBox()->currentIndex(), 2);
-  EXPECT_EQ(item.swatchLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(3, 3), QColor(161, 197, 206));
+  EXPECT_EQ(item.swatchLabel()->pixmap(Qt::ReturnByValue).toImage().pixelColor(3, 3),
+            QColor(161, 197, 206));
   EXPECT_EQ(command->runs, before + 1);
   EXPECT_EQ(command->last(Key::HeadlineTag).toInt(), 3);
   root.push(Ids::TOCHeadlineTag, {{Key::HeadlineTag, 9}});
@@ -1010,9 +1056,9 @@ TEST(MenuCommandActions, OpacityAndStrokeWidthActionsRunTheirCommands) {
   RecordingCommand* opacity = root.add(ZuCommandIds::CommentOpacity);
   RecordingCommand* width = root.add(ZuCommandIds::CommentStrokeWidth);
   QMenu host;
-  auto* opacityAction = new ZuOpacityPickMenuCommandAction(&host, ZuCommandIds::CommentOpacity, &root.manager,
-                                                           QStringLiteral(":img/menu/comment_opacity.svg"),
-                                                           QStringLiteral("Opacity"), QString(), 1.0);
+  auto* opacityAction = new ZuOpacityPickMenuCommandAction(
+      &host, ZuCommandIds::CommentOpacity, &root.manager,
+      QStringLiteral(":img/menu/comment_opacity.svg"), QStringLiteral("Opacity"), QString(), 1.0);
   root.manager.addCommandAction(opacityAction);
   auto* widthAction = new ZuCommentStrokeWidthCommandAction(&host, &root.manager);
   root.manager.addCommandAction(widthAction);

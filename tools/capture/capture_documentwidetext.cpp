@@ -57,10 +57,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     std::string content;
     for (int line = 0; line < 30; ++line)
-      content += texttest::Line(72, 700 - line * 20,
-                                "Sheet " + std::to_string(i + 1) + ", line " + std::to_string(line + 1) +
-                                    ": the body text of the document stays readable.",
-                                11);
+      content +=
+          texttest::Line(72, 700 - line * 20,
+                         "Sheet " + std::to_string(i + 1) + ", line " + std::to_string(line + 1) +
+                             ": the body text of the document stays readable.",
+                         11);
     pages.push_back(content);
   }
   if (!testpdf::WriteFile(source, texttest::TextDocument(pages)))
@@ -68,10 +69,12 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     ZuPDFDocument document(QString::fromStdString(source), QString());
-    auto* item = dynamic_cast<Private::TextDocumentsItem*>(document.privateData()->item(Private::TextDocumentsId));
+    auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+        document.privateData()->item(Private::TextDocumentsId));
     if (!item)
       return 5;
-    item->header()->setContent(richText(QStringLiteral("Quarterly report - internal"), 12, QColor(40, 40, 120), 1));
+    item->header()->setContent(
+        richText(QStringLiteral("Quarterly report - internal"), 12, QColor(40, 40, 120), 1));
     item->footer()->setContent(richText(QStringLiteral("Page {n} of {N}"), 10, Qt::black, 2));
     ZuPDFWatermarkTemplateManager templates{QString()};
     item->setWatermark(templates.createWatermarkDocument(QStringLiteral("Draft")));

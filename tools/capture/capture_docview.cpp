@@ -30,10 +30,14 @@ QString writeSample(const QString& p_folder) {
   for (int i = 0; i < pages; ++i) {
     const int page = 10 + 2 * i;
     kids += std::to_string(page) + " 0 R ";
-    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font "
-                   "<< /F1 3 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-    std::string content = "0.2 0.35 0.7 rg 60 720 475 60 re f BT /F1 28 Tf 1 1 1 rg 80 740 Td "
-                          "(Quarterly report, page " + std::to_string(i + 1) + ") Tj ET\n";
+    b.Object(page,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font "
+             "<< /F1 3 0 R >> >> /Contents " +
+                 std::to_string(page + 1) + " 0 R >>");
+    std::string content =
+        "0.2 0.35 0.7 rg 60 720 475 60 re f BT /F1 28 Tf 1 1 1 rg 80 740 Td "
+        "(Quarterly report, page " +
+        std::to_string(i + 1) + ") Tj ET\n";
     content += "0 0 0 rg BT /F1 12 Tf 60 680 Td 16 TL\n";
     for (int line = 0; line < 30; ++line)
       content += "(Line " + std::to_string(line + 1) +

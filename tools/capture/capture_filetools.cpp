@@ -3,22 +3,22 @@
 // reducer with three files after a run.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QCheckBox>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "filetools/zupdfeditplannedsecuritywidget.h"
 #include "filetools/zupdffilesizereducerwidget.h"
-#include "services/zusettings.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 int main(int argc, char** argv) {
@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
       auto* repeat = editor->findChild<QLineEdit*>(QStringLiteral("passwordRepeatLineEdit"));
       QTest::keyClicks(repeat, QStringLiteral("s3cr"));
       QTest::qWait(200);
-      const QImage image = window->screen()
-                               ->grabWindow(0, window->x(), window->y(), window->width(),
-                                            window->height())
-                               .toImage();
+      const QImage image =
+          window->screen()
+              ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
+              .toImage();
       saved = image.save(folder + QStringLiteral("/planned_security_dialog.png"));
       editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     }
@@ -67,9 +67,12 @@ int main(int argc, char** argv) {
         content += "BT /F1 9 Tf 20 " + QByteArray::number(800 - 12 * line) + " Td (Line " +
                    QByteArray::number(line) + " of page " + QByteArray::number(i) + ") Tj ET\n";
       kids += QByteArray::number(3 + 2 * i) + " 0 R ";
-      objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
-                     QByteArray::number(3 + 2 * n) + " 0 R >> >> /Contents " + QByteArray::number(4 + 2 * i) + " 0 R >>";
-      objects << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+      objects
+          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+                 QByteArray::number(3 + 2 * n) + " 0 R >> >> /Contents " +
+                 QByteArray::number(4 + 2 * i) + " 0 R >>";
+      objects << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                     "\nendstream";
     }
     objects << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(n) + " >>";
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
     for (int offset : offsets)
       pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     const QString path = work.filePath(QStringLiteral("report-%1-pages.pdf").arg(n));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -102,11 +105,14 @@ int main(int argc, char** argv) {
       for (QPushButton* button : tool->findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("Process"))
           button->click();
-      for (int i = 0; i < 300 && tool->processingState() != ZuPDFFileSizeReducerWidget::Finished; ++i)
+      for (int i = 0; i < 300 && tool->processingState() != ZuPDFFileSizeReducerWidget::Finished;
+           ++i)
         QTest::qWait(20);
       QTest::qWait(300);
       const QImage image =
-          widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height()).toImage();
+          widget->screen()
+              ->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height())
+              .toImage();
       reducerSaved = image.save(folder + QStringLiteral("/file_size_reducer.png"));
       widget->close();
       return;

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     files << path;
   }
   ZuImagesServices::instance().getOpenFileNames = [files](QWidget*, const QString&, const QString&,
-                                                           const QString&) { return files; };
+                                                          const QString&) { return files; };
 
   // The dialog with three photographs, fixed A4 pages.
   QTimer::singleShot(500, [&]() {
@@ -173,8 +173,10 @@ int main(int argc, char** argv) {
     view->commandManager()->executeCommand(200100 + ZuPDFToolId::HandEditor, &on);
     QTest::qWait(200);
     int page = 0;
-    const QPoint inside =
-        single->mapPoint(QPointF(240, 300), ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page).toPoint();
+    const QPoint inside = single
+                              ->mapPoint(QPointF(240, 300), ZuPDFViewCoordSpace::PdfPage,
+                                         ZuPDFViewCoordSpace::Widget, &page)
+                              .toPoint();
     QTest::mouseMove(single, inside);
     QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inside);
     QTest::qWait(300);

@@ -4,17 +4,17 @@
 
 #include <QApplication>
 
-#include <cmath>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextStream>
+#include <cmath>
 
+#include "fpdf_doc.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdfinteractionparts.h"
 #include "interaction/zupdftool.h"
-#include "fpdf_doc.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zuchangereport.h"
@@ -38,8 +38,12 @@ class Driver {
     int page = 0;
     return single()->mapPoint(p_point, S::PdfPage, S::Widget, &page).toPoint();
   }
-  void send(QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+  void send(QEvent::Type p_type,
+            QPoint p_pos,
+            Qt::MouseButton p_button,
+            Qt::MouseButtons p_buttons) {
+    QMouseEvent event(p_type, p_pos, single()->mapToGlobal(p_pos), p_button, p_buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(single(), &event);
   }
   void click(QPointF p) {
@@ -120,8 +124,8 @@ int main(int argc, char** argv) {
     d.tool(ZuPDFToolId::TextNote);
     d.click({80, 500});
     // Select every comment: the current one last.
-    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0), ZuReportChangeSelection,
-                          ZuReportCategoryAnnotation);
+    ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 0),
+                          ZuReportChangeSelection, ZuReportCategoryAnnotation);
     {
       const ZuEngineLock lock;
       FPDF_DOCUMENT doc = view->pdfDocument()->handle();

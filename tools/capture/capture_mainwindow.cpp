@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     QTest::qWait(400);
 
     QScreen* screen = window.screen();
-    QImage image = screen->grabWindow(0, window.x(), window.y(), window.width(), window.height())
-                       .toImage();
+    QImage image =
+        screen->grabWindow(0, window.x(), window.y(), window.width(), window.height()).toImage();
     if (image.isNull() || image.size() != window.size())
       image = window.grab().toImage();
     image.save(output);

@@ -28,8 +28,11 @@ namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 
-void send(ZuPDFDocumentSingleView* p_view, QEvent::Type p_type, const QPointF& p_pdf,
-          Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
+void send(ZuPDFDocumentSingleView* p_view,
+          QEvent::Type p_type,
+          const QPointF& p_pdf,
+          Qt::MouseButton p_button,
+          Qt::MouseButtons p_buttons) {
   int page = 0;
   const QPoint pos = p_view->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
   QMouseEvent event(p_type, pos, p_view->mapToGlobal(pos), p_button, p_buttons, Qt::NoModifier);

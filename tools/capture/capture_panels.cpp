@@ -13,10 +13,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTimer>
-#include <QToolButton>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -26,9 +26,9 @@
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdflibrary.h"
-#include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
+#include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
@@ -101,7 +101,8 @@ QByteArray linksAndBookmarksPdf() {
        "<< /Title (Chapter twelve: tables, figures and cross references) /Parent 5 0 R "
        "/Next 7 0 R /Dest [4 0 R /XYZ 72 700 1.5] >>",
        "<< /Title (The reference manual on the web) /Parent 5 0 R /Prev 6 0 R "
-       "/A << /S /URI /URI " + uri + " >> >>",
+       "/A << /S /URI /URI " +
+           uri + " >> >>",
        "<< /Type /Annot /Subtype /Link /Rect [72 700 300 720] /A << /S /URI /URI " + uri +
            " >> >>"});
 }
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
             if (!properties || !properties->isEnabled())
               return false;
             properties->trigger();
-            return qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(propertiesPage(p_view)) != nullptr;
+            return qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(propertiesPage(p_view)) !=
+                   nullptr;
           },
           QDir(outdir).filePath(QStringLiteral("panels_bookmark_properties.png"))))
     ++failures;
@@ -234,7 +236,8 @@ int main(int argc, char** argv) {
             // The pen tile's menu as a click on its arrow opens it, taken from the screen (the
             // menu is a window of its own) and closed again.
             QToolButton* pen = quick->tiles().at(4);
-            const QString menuPicture = QDir(outdir).filePath(QStringLiteral("panels_quick_menu.png"));
+            const QString menuPicture =
+                QDir(outdir).filePath(QStringLiteral("panels_quick_menu.png"));
             QTimer::singleShot(800, pen, [pen, menuPicture]() {
               if (QScreen* screen = QGuiApplication::primaryScreen())
                 screen->grabWindow(0).save(menuPicture);

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "services/zusettings.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "print/zupdfprintjob.h"
@@ -18,6 +17,7 @@
 #include "print/zupdfprintprogresswidget.h"
 #include "print/zupdfprintsettingswidget.h"
 #include "print/zuprintservices.h"
+#include "services/zusettings.h"
 #include "tests/print/print_test_util.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -40,10 +40,9 @@ ZuCustomTitlebarWindow* host(QWidget* p_content, const QString& p_title) {
 
 bool shoot(QWidget* p_window, const QString& p_path) {
   QTest::qWait(200);
-  const QPixmap shot = p_window->screen()->grabWindow(0, p_window->frameGeometry().x(),
-                                                      p_window->frameGeometry().y(),
-                                                      p_window->frameGeometry().width(),
-                                                      p_window->frameGeometry().height());
+  const QPixmap shot = p_window->screen()->grabWindow(
+      0, p_window->frameGeometry().x(), p_window->frameGeometry().y(),
+      p_window->frameGeometry().width(), p_window->frameGeometry().height());
   return shot.save(p_path);
 }
 

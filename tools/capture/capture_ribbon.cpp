@@ -3,8 +3,8 @@
 // into the folder given as the only argument. Each picture is checked for being drawn at all
 // (more than one colour); the exit code is the number of pictures that failed.
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -16,16 +16,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
-#include "widgets/kit/zumenu.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuopacitypickmenu.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
 #include "widgets/ribbon/zuribbon.h"
@@ -64,8 +64,9 @@ void settle() {
 
 // The screen area of a shown widget (a popup includes its shadow-less frame).
 QImage grabScreen(const QRect& p_global) {
-  return QGuiApplication::primaryScreen()->grabWindow(0, p_global.x(), p_global.y(), p_global.width(),
-                                                      p_global.height()).toImage();
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, p_global.x(), p_global.y(), p_global.width(), p_global.height())
+      .toImage();
 }
 
 void captureMenu(QMenu* p_menu, const QPoint& p_at, const QString& p_name) {
@@ -121,14 +122,16 @@ void capturePickers() {
   ZuCommandManager root;
   auto* icon = new ZuCommentIconPickMenuRibbonToolButton(host, 3, &root, 9);
   auto* lineEnd = new ZuCommentLineEndingStylePickMenuRibbonToolButton(
-      host, 3, 200901, &root, QStringLiteral(":img/menu/comment_lineend.svg"), QStringLiteral("Line end"), QString(), 5);
+      host, 3, 200901, &root, QStringLiteral(":img/menu/comment_lineend.svg"),
+      QStringLiteral("Line end"), QString(), 5);
   auto* dash = new ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
-      host, 201000, &root, QStringLiteral(":img/menu/comment_dashpattern.svg"), QStringLiteral("Stroke style"),
-      QString(), {5, 3, 3, 3});
+      host, 201000, &root, QStringLiteral(":img/menu/comment_dashpattern.svg"),
+      QStringLiteral("Stroke style"), QString(), {5, 3, 3, 3});
   auto* width = new ZuCommentStrokeWidthCustomRibbonItem(host, &root);
   auto* chooser = new ZuFTFontFaceChooser(host, {});
   auto* headline = new ZuTOCHeadlineCustomRibbonItem(host, &root);
-  for (QWidget* widget : std::initializer_list<QWidget*>{icon, lineEnd, dash, width, chooser, headline})
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{icon, lineEnd, dash, width, chooser, headline})
     box->addWidget(widget);
   host->move(40, 40);
   host->show();
@@ -143,7 +146,8 @@ void capturePickers() {
   colors->setNoneChecked(true);
   captureMenu(colors, at, QStringLiteral("picker_color_menu"));
   captureMenu(new ZuOpacityPickMenu(host, 0.655), at, QStringLiteral("picker_opacity_menu"));
-  captureMenu(new ZuValueChooseMenu(host, 1.3, 3, {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}, true, true, 0.25, 1000, false, -1),
+  captureMenu(new ZuValueChooseMenu(host, 1.3, 3, {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}, true, true,
+                                    0.25, 1000, false, -1),
               at, QStringLiteral("picker_value_menu"));
   captureMenu(icon->pickMenu(), at, QStringLiteral("picker_note_icon_menu"));
   captureMenu(lineEnd->pickMenu(), at, QStringLiteral("picker_line_end_menu"));
@@ -175,13 +179,16 @@ int main(int argc, char** argv) {
   s_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(s_folder);
   ZuSettings settings{QString()};
-  settings.setValue(QStringLiteral("doc_history/list"),
-                    QStringLiteral("/home/user/Documents/Quarterly report 2026.pdf|/home/user/Documents/Forms/"
-                                   "application_form_with_a_rather_long_file_name.pdf|/home/user/letter.docx|"
-                                   "/home/user/notes.txt"));
+  settings.setValue(
+      QStringLiteral("doc_history/list"),
+      QStringLiteral("/home/user/Documents/Quarterly report 2026.pdf|/home/user/Documents/Forms/"
+                     "application_form_with_a_rather_long_file_name.pdf|/home/user/letter.docx|"
+                     "/home/user/notes.txt"));
   ZuKitUtils::setSettings(&settings);
   ZuMainRibbonBuilder::install();
-  ZuMainWidgetServices::instance().rawCommandLineArguments = [] { return QStringList{"PDFQuillmark2"}; };
+  ZuMainWidgetServices::instance().rawCommandLineArguments = [] {
+    return QStringList{"PDFQuillmark2"};
+  };
   captureRibbon(QSize(1280, 800));
   captureRibbon(QSize(800, 600));
   capturePickers();

@@ -14,13 +14,13 @@
 #include <QTest>
 #include <QTextStream>
 
+#include "services/zusettings.h"
 #include "shell/zuaboutwidget.h"
 #include "shell/zuapplication.h"
 #include "shell/zusettingswidget.h"
 #include "shell/zusplashscreen.h"
 #include "shell/zuupdatenewshelper.h"
 #include "shell/zuupdatewidget.h"
-#include "services/zusettings.h"
 #include "tools/capture/capture_util.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   if (argc > 2 && QByteArray(argv[1]) == "--grab-screen") {
     // The whole screen, as another program shows it.
-    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
+    const bool saved =
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
     return saved ? 0 : 1;
   }
   if (argc > 3 && QByteArray(argv[1]) == "--message-label") {
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
                      "<li>New stamps</li></ul>"),
       QStringLiteral("<P STYLE=\"background-color:#CED7E2;color:#000036;padding:5px;\"><B>"
                      "Version&nbsp;2.10.008</B></P><ul><li>Fixes</li></ul>"));
-  ZuCustomTitlebarWindow* newsWindow = host(news, QStringLiteral("Hints on changes - PDF Quillmark Plus 2"));
+  ZuCustomTitlebarWindow* newsWindow =
+      host(news, QStringLiteral("Hints on changes - PDF Quillmark Plus 2"));
   capture(newsWindow, folder + QStringLiteral("/update_news.png"), out);
   delete newsWindow;
   return 0;

@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "services/zusettings.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/view/view_test_util.h"
 #include "view/zupdfdocumentmagnifyview.h"
@@ -39,10 +39,11 @@ std::string SampleDocument() {
     const bool landscape = i == 3;
     const std::string box = landscape ? "[0 0 842 595]" : "[0 0 595 842]";
     b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox " + box +
-                       " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+                       " /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                       std::to_string(page + 1) + " 0 R >>");
     std::string content = "0.15 0.35 0.75 rg 56 " + std::string(landscape ? "480" : "720") +
-                          " 300 60 re f BT /F1 30 Tf 1 1 1 rg 70 " + (landscape ? "500" : "740") + " Td (Chapter " +
-                          std::to_string(i + 1) + ") Tj ET\n";
+                          " 300 60 re f BT /F1 30 Tf 1 1 1 rg 70 " + (landscape ? "500" : "740") +
+                          " Td (Chapter " + std::to_string(i + 1) + ") Tj ET\n";
     for (int line = 0; line < 30; ++line) {
       content += "BT /F1 11 Tf 0 0 0 rg 56 " + std::to_string((landscape ? 440 : 680) - line * 18) +
                  " Td (Line " + std::to_string(line + 1) + " of page " + std::to_string(i + 1) +

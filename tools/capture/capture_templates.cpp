@@ -6,14 +6,14 @@
 
 #include <QApplication>
 
-#include <cmath>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextStream>
+#include <cmath>
 
 #include "interaction/zupdfinteractionparts.h"
 #include "interaction/zupdftool.h"
@@ -25,11 +25,11 @@
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
-#include "text/zuftfontdbface.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdfstamptemplateeditor.h"
 #include "templates/zutemplateparts.h"
 #include "tests/qpdf/testpdf.h"
+#include "text/zuftfontdbface.h"
 #include "text/zuftlibrary.h"
 #include "tools/capture/capture_util.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -43,8 +43,13 @@ namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 
-void send(QWidget* p_widget, QEvent::Type p_type, QPoint p_pos, Qt::MouseButton p_button, Qt::MouseButtons p_buttons) {
-  QMouseEvent event(p_type, p_pos, p_widget->mapToGlobal(p_pos), p_button, p_buttons, Qt::NoModifier);
+void send(QWidget* p_widget,
+          QEvent::Type p_type,
+          QPoint p_pos,
+          Qt::MouseButton p_button,
+          Qt::MouseButtons p_buttons) {
+  QMouseEvent event(p_type, p_pos, p_widget->mapToGlobal(p_pos), p_button, p_buttons,
+                    Qt::NoModifier);
   QCoreApplication::sendEvent(p_widget, &event);
 }
 
@@ -59,7 +64,10 @@ void drawStroke(ZuPDFSignTemplateEditor* p_editor, const QList<QPointF>& p_point
 
 // Shows the content in the window (given the title unless it is empty) at the size; false if
 // the window does not come up.
-bool showIn(ZuCustomTitlebarWindow& p_window, QWidget* p_content, const QString& p_title, const QSize& p_size) {
+bool showIn(ZuCustomTitlebarWindow& p_window,
+            QWidget* p_content,
+            const QString& p_title,
+            const QSize& p_size) {
   p_window.setCentralWidget(p_content);
   if (!p_title.isEmpty())
     p_window.setWindowTitle(p_title);
@@ -95,7 +103,8 @@ int main(int argc, char** argv) {
   ZuFTLibrary::instance()->init(nullptr, true);
   ZuPDFDocumentView::installAsMainWidgetDocumentView();
   ZuInstallInteractionParts();
-  ZuInstallTemplateParts([appData](const QString& p_relative) { return QDir(appData).filePath(p_relative); });
+  ZuInstallTemplateParts(
+      [appData](const QString& p_relative) { return QDir(appData).filePath(p_relative); });
   const QStringList commandLine = {args.at(0), pdf};
   ZuMainWidgetServices::instance().rawCommandLineArguments = [commandLine] { return commandLine; };
   int failures = 0;
@@ -132,7 +141,8 @@ int main(int argc, char** argv) {
     QTest::keyClicks(editor->view(), QStringLiteral("Ann Smith"));
     editor->colorButton()->onColorPicked(ZuColorPickColor, QColor(20, 40, 140));
     settle(500);
-    if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_sign_editor_text.png"))))
+    if (!window.grab().save(
+            QDir(outdir).filePath(QStringLiteral("templates_sign_editor_text.png"))))
       ++failures;
   }
   {
@@ -150,7 +160,8 @@ int main(int argc, char** argv) {
     settle(200);
     // The text dragged into the octagon with the mouse.
     QWidget* viewport = editor->view()->viewport();
-    const double ppp = ZuPDFViewServices::pixelsPerPoint() > 0 ? ZuPDFViewServices::pixelsPerPoint() : 1.0;
+    const double ppp =
+        ZuPDFViewServices::pixelsPerPoint() > 0 ? ZuPDFViewServices::pixelsPerPoint() : 1.0;
     auto at = [editor, ppp](const QPointF& p) { return editor->view()->mapFromScene(p * ppp); };
     send(viewport, QEvent::MouseButtonPress, at(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton);
     send(viewport, QEvent::MouseMove, at(QPointF(20, 14)), Qt::NoButton, Qt::LeftButton);
@@ -200,9 +211,10 @@ int main(int argc, char** argv) {
       typed->setFontId(face->key());
     if (!signs->addTemplate(typed))
       delete typed;
-    const int typedId = ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("Typed"), 0);
-    if (typedId < 0 || !ZuPDFSignTransformUndoRedoCmd::applyGeometry(view->pdfDocument(), 0, typedId,
-                                                                      QPointF(300, 300), QSizeF(210, 100), 8))
+    const int typedId =
+        ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("Typed"), 0);
+    if (typedId < 0 || !ZuPDFSignTransformUndoRedoCmd::applyGeometry(
+                           view->pdfDocument(), 0, typedId, QPointF(300, 300), QSizeF(210, 100), 8))
       ++failures;
     view->setActiveTool(ZuPDFToolId::Hand);
     view->updateViews(true, true);
@@ -210,8 +222,8 @@ int main(int argc, char** argv) {
     if (!window.grab().save(QDir(outdir).filePath(QStringLiteral("templates_page.png"))))
       ++failures;
     // Saved for the real program to open.
-    if (view->pdfDocument()->save(QDir(outdir).filePath(QStringLiteral("StampedAndSigned.pdf")), 0, nullptr, true,
-                                  false, 0) != ZuPDFDocument::Saved)
+    if (view->pdfDocument()->save(QDir(outdir).filePath(QStringLiteral("StampedAndSigned.pdf")), 0,
+                                  nullptr, true, false, 0) != ZuPDFDocument::Saved)
       ++failures;
   }
   ZuTemplateParts::releaseManagers();

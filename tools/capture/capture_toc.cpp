@@ -56,7 +56,8 @@ std::string bookDocument(int p_pages, const std::vector<Mark>& p_marks) {
                                                  m.level == 1 ? 20 : (m.level == 2 ? 15 : 12));
   for (std::string& content : contents)
     for (int line = 0; line < 20; ++line)
-      content += texttest::Line(60, 480 - 18 * line, "The text of this page goes on in ordinary lines of body text.", 10);
+      content += texttest::Line(
+          60, 480 - 18 * line, "The text of this page goes on in ordinary lines of body text.", 10);
   return texttest::TextDocument(contents, {}, "0 0 595 842");
 }
 
@@ -65,8 +66,9 @@ std::string bookDocument(int p_pages, const std::vector<Mark>& p_marks) {
 int main(int argc, char** argv) {
   // The main window opens the files of the process's command line: the output folder comes
   // through the environment.
-  const QString outdir = qEnvironmentVariableIsSet("ZU_CAPTURE_DIR") ? qEnvironmentVariable("ZU_CAPTURE_DIR")
-                                                                      : QDir::currentPath();
+  const QString outdir = qEnvironmentVariableIsSet("ZU_CAPTURE_DIR")
+                             ? qEnvironmentVariable("ZU_CAPTURE_DIR")
+                             : QDir::currentPath();
   QApplication qtApp(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
@@ -88,15 +90,23 @@ int main(int argc, char** argv) {
     return 6;
 
   const std::vector<Mark> marks = {
-      {0, 1, "Getting started", 760},          {0, 2, "What the program does", 700},
-      {1, 2, "Opening documents", 760},        {1, 3, "Files from the network", 700},
-      {1, 3, "Recent files", 650},             {2, 1, "Reading", 760},
-      {2, 2, "Page layouts", 700},             {3, 2, "Zoom and rotation", 760},
+      {0, 1, "Getting started", 760},
+      {0, 2, "What the program does", 700},
+      {1, 2, "Opening documents", 760},
+      {1, 3, "Files from the network", 700},
+      {1, 3, "Recent files", 650},
+      {2, 1, "Reading", 760},
+      {2, 2, "Page layouts", 700},
+      {3, 2, "Zoom and rotation", 760},
       {4, 1, "Editing comments and markup of all kinds, with review states and pop-up notes", 760},
-      {4, 2, "Highlights", 700},               {5, 2, "Ink drawing", 760},
-      {6, 3, "Lines and shapes", 760},         {7, 1, "Forms", 760},
-      {8, 2, "Field properties", 760},         {9, 1, "Printing", 760},
-      {10, 2, "Page ranges", 760},             {11, 1, "Index", 760}};
+      {4, 2, "Highlights", 700},
+      {5, 2, "Ink drawing", 760},
+      {6, 3, "Lines and shapes", 760},
+      {7, 1, "Forms", 760},
+      {8, 2, "Field properties", 760},
+      {9, 1, "Printing", 760},
+      {10, 2, "Page ranges", 760},
+      {11, 1, "Index", 760}};
   const QString path = QDir(outdir).filePath(QStringLiteral("toc_book.pdf"));
   testpdf::WriteFile(path.toStdString(), bookDocument(12, marks));
   window->activateWindow();
@@ -123,7 +133,10 @@ int main(int argc, char** argv) {
       while (form->isPreviewPending())
         QTest::qWait(20);
       settle(300);
-      failures += form->window()->grab().save(QDir(outdir).filePath(QStringLiteral("toc_options_editor.png"))) ? 0 : 1;
+      failures += form->window()->grab().save(
+                      QDir(outdir).filePath(QStringLiteral("toc_options_editor.png")))
+                      ? 0
+                      : 1;
       form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
       return;
     }
@@ -138,7 +151,10 @@ int main(int argc, char** argv) {
   settle(800);
   failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("toc_page.png"))) ? 0 : 1;
   ZuPDFDocument* document = view->pdfDocument();
-  failures += document->save(QDir(outdir).filePath(QStringLiteral("TableOfContents.pdf")), 0, nullptr, true, false, 4) == 0 ? 0 : 1;
+  failures += document->save(QDir(outdir).filePath(QStringLiteral("TableOfContents.pdf")), 0,
+                             nullptr, true, false, 4) == 0
+                  ? 0
+                  : 1;
   mainWidget->closeWithoutQuestions();
   app->setMainWindow(nullptr, nullptr);
   window.reset();

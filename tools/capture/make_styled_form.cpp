@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "fpdf_edit.h"
-#include "fpdf_save.h"
-#include "fpdfview.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_boolean.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_name.h"
 #include "core/fpdfapi/parser/cpdf_number.h"
+#include "fpdf_edit.h"
+#include "fpdf_save.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_field.h"
 
 namespace {
@@ -37,12 +37,7 @@ int WriteBlock(FPDF_FILEWRITE* self, const void* data, unsigned long size) {
   return fwrite(data, 1, size, static_cast<FileWriter*>(self)->file) == size;
 }
 
-FPDF_ZU_ACROFORM_FIELD Field(FPDF_DOCUMENT doc,
-                             int kind,
-                             float l,
-                             float b,
-                             float r,
-                             float t) {
+FPDF_ZU_ACROFORM_FIELD Field(FPDF_DOCUMENT doc, int kind, float l, float b, float r, float t) {
   FPDF_ZU_ACROFORM_FIELD field = FPDFDoc_CreateField(doc, 0, kind);
   const FS_RECTF rect = {l, t, r, b};
   if (field)
@@ -152,8 +147,9 @@ int main(int argc, char** argv) {
   fields.push_back(password);
   FPDF_ZU_ACROFORM_FIELD multi = Field(doc, 6, 72, top - 70, 372, top);
   FPDFField_SetMultilineFlag(multi, 0, 1);
-  Value(multi, u"A longer note that runs over several lines of the field, "
-               u"wrapped at the field's right edge.");
+  Value(multi,
+        u"A longer note that runs over several lines of the field, "
+        u"wrapped at the field's right edge.");
   fields.push_back(multi);
 
   for (FPDF_ZU_ACROFORM_FIELD f : fields)

@@ -18,7 +18,8 @@ ZuColorPickMenu::ZuColorPickMenu(QWidget* p_parent) : ZuMenu(p_parent) {
   m_automaticAction->setCheckable(true);
   m_automaticAction->setEnabled(false);
   m_automaticAction->setVisible(false);
-  connect(m_automaticAction, &QAction::triggered, this, &ZuColorPickMenu::onAutomaticActionTriggered);
+  connect(m_automaticAction, &QAction::triggered, this,
+          &ZuColorPickMenu::onAutomaticActionTriggered);
   m_noneAction = addAction(tr("None"));
   m_noneAction->setCheckable(true);
   m_noneAction->setEnabled(false);
@@ -26,7 +27,8 @@ ZuColorPickMenu::ZuColorPickMenu(QWidget* p_parent) : ZuMenu(p_parent) {
   connect(m_noneAction, &QAction::triggered, this, &ZuColorPickMenu::onNoneActionTriggered);
 
   m_moreColorsAction = addAction(tr("More colors"));
-  connect(m_moreColorsAction, &QAction::triggered, this, &ZuColorPickMenu::onMoreColorsActionTriggered);
+  connect(m_moreColorsAction, &QAction::triggered, this,
+          &ZuColorPickMenu::onMoreColorsActionTriggered);
   // The grids of colour buttons are made when the menu first opens: a window holds many of
   // these menus and most never open.
   connect(this, &QMenu::aboutToShow, this, &ZuColorPickMenu::buildGrids);

@@ -77,7 +77,9 @@ class ZuQtFontFaceSource : public ZuFontFaceSource {
   explicit ZuQtFontFaceSource(const QList<ZuFontFaceEntry>& p_faces);
   ~ZuQtFontFaceSource() override;
 
-  const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const override { return m_families; }
+  const QMap<QString, QList<const ZuFontFaceEntry*>>& families() const override {
+    return m_families;
+  }
   const QMap<QString, QList<const ZuFontFaceEntry*>>& standardFamilies() const override {
     return m_standardFamilies;
   }

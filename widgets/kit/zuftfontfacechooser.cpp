@@ -1,8 +1,8 @@
-#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuftfontfacechooser.h"
+#include "widgets/window/zulineedit.h"
 
-#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 #include <QApplication>
@@ -52,7 +52,8 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   box->addWidget(m_familyButton);
 
   m_familyPopup = new ZuMenu(m_familyButton);
-  connect(m_familyPopup, &QMenu::aboutToShow, this, &ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow);
+  connect(m_familyPopup, &QMenu::aboutToShow, this,
+          &ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow);
   auto* popupAction = new QWidgetAction(m_familyPopup);
   auto* popupWidget = new QWidget;
   auto* popupBox = new QVBoxLayout(popupWidget);
@@ -62,7 +63,8 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   filterRow->setContentsMargins(0, 0, 0, 0);
   filterRow->setSpacing(0);
   auto* browse = new QLabel(popupWidget);
-  browse->setPixmap(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/browse.svg")).pixmap(16, 16));
+  browse->setPixmap(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/browse.svg")).pixmap(16, 16));
   browse->setFocusPolicy(Qt::NoFocus);
   filterRow->addWidget(browse);
   m_filterField = new ZuLineEdit(popupWidget);
@@ -211,7 +213,8 @@ void ZuFTFontFaceChooser::fillStyles(const ZuFontFaceEntry* p_face) {
     const ZuFontFaceSource& source = ZuFontFaceSource::instance();
     const auto& map = p_face->isStandard() ? source.standardFamilies() : source.families();
     for (const ZuFontFaceEntry* face : map.value(familyOf(p_face)))
-      m_styleComboBox->addItem(face->styleName, QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(face)));
+      m_styleComboBox->addItem(face->styleName,
+                               QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(face)));
   }
   m_styleComboBox->setEnabled(m_styleComboBox->count() >= 2);
 }
@@ -226,7 +229,8 @@ void ZuFTFontFaceChooser::setCurrentFontFace(const ZuFontFaceEntry* p_face, bool
   const QSignalBlocker blocker(m_styleComboBox);
   int index = -1;
   if (p_face && !p_styleDifferent)
-    index = m_styleComboBox->findData(QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_face)));
+    index =
+        m_styleComboBox->findData(QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_face)));
   m_styleComboBox->setCurrentIndex(index);
 }
 
@@ -249,7 +253,8 @@ void ZuFTFontFaceChooser::onFamilyItemActivated(const QModelIndex& p_index) {
   const ZuFontFaceEntry* face = nullptr;
   if (!family.isEmpty()) {
     if (standard) {
-      const int base = ZuFontFaceSource::standardBaseIndex(p_index.data(StandardBaseIndexRole).toInt());
+      const int base =
+          ZuFontFaceSource::standardBaseIndex(p_index.data(StandardBaseIndexRole).toInt());
       for (const ZuFontFaceEntry* candidate : source.standardFamilies().value(family)) {
         if (candidate->standardIndex == base)
           face = candidate;

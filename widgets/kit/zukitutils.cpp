@@ -2,8 +2,8 @@
 
 #include "services/zuguiutils.h"
 
-#include "services/zusettings.h"
 #include "services/zukithooks.h"
+#include "services/zusettings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,7 +27,8 @@ QString formatNumberComma(double p_value, char p_format, int p_precision) {
 
 bool readCommaNumber(const QString& p_text, double* p_value) {
   bool ok = false;
-  const double value = QString(p_text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+  const double value =
+      QString(p_text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
   if (ok)
     *p_value = value;
   return ok;
@@ -71,8 +72,9 @@ QString buildToolTipHtml(const QString& p_title,
                 .arg(p_shortcut.toString(QKeySequence::NativeText).toHtmlEscaped());
   html += QStringLiteral("</tr>");
   if (!p_description.isEmpty())
-    html += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>")
-                .arg(p_description.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
+    html +=
+        QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>")
+            .arg(p_description.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
   html += QStringLiteral("</table>");
   return html;
 }
@@ -87,8 +89,9 @@ QString withoutMnemonics(QString p_text) {
 void richActionToolTip(QAction* p_action, const QString& p_title) {
   if (!p_action)
     return;
-  p_action->setToolTip(buildToolTipHtml(p_title.isEmpty() ? withoutMnemonics(p_action->text()) : p_title,
-                                        p_action->shortcut(), p_action->whatsThis()));
+  p_action->setToolTip(
+      buildToolTipHtml(p_title.isEmpty() ? withoutMnemonics(p_action->text()) : p_title,
+                       p_action->shortcut(), p_action->whatsThis()));
 }
 }  // namespace
 

@@ -1,12 +1,12 @@
 #include "widgets/kit/zumessagebox.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -88,7 +88,8 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
   // A word-wrapped text is as high as it needs at its width; the window grows with it up to
   // the screen (less the room of the title bar and the buttons), and from there on it scrolls.
   // (Left to the layout, the window took the label's guessed height and cut lines off.)
-  const QScreen* screen = p_parent && p_parent->screen() ? p_parent->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      p_parent && p_parent->screen() ? p_parent->screen() : QGuiApplication::primaryScreen();
   const int screenRoom = screen ? qMax(120, screen->availableGeometry().height() - 200) : 600;
   const int needed = m_textLabel->heightForWidth(textWidth);
   const bool scroll = p_scrollable || (p_textSize.height() <= 0 && needed > screenRoom);

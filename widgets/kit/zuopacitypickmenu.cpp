@@ -1,6 +1,6 @@
-#include "widgets/window/zuslider.h"
-#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuopacitypickmenu.h"
+#include "widgets/window/zulineedit.h"
+#include "widgets/window/zuslider.h"
 
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -26,7 +26,8 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
   m_minusButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/minus.svg")));
   m_minusButton->setIconSize(QSize(16, 16));
   m_minusButton->setFixedSize(25, 25);
-  connect(m_minusButton, &QPushButton::clicked, this, &ZuOpacityPickMenu::onOpacityMinusButtonClicked);
+  connect(m_minusButton, &QPushButton::clicked, this,
+          &ZuOpacityPickMenu::onOpacityMinusButtonClicked);
   box->addWidget(m_minusButton);
   m_slider = new ZuSlider(Qt::Horizontal, row);
   m_slider->setFixedWidth(256);
@@ -40,13 +41,15 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
   m_plusButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/plus.svg")));
   m_plusButton->setIconSize(QSize(16, 16));
   m_plusButton->setFixedSize(25, 25);
-  connect(m_plusButton, &QPushButton::clicked, this, &ZuOpacityPickMenu::onOpacityPlusButtonClicked);
+  connect(m_plusButton, &QPushButton::clicked, this,
+          &ZuOpacityPickMenu::onOpacityPlusButtonClicked);
   box->addWidget(m_plusButton);
   m_percentField = new ZuLineEdit(row);
   m_percentField->setFixedWidth(50);
   // The widest percentage fits the fixed width rather than being cut.
   QFont font = m_percentField->font();
-  while (QFontMetrics(font).horizontalAdvance(QStringLiteral("99,99%")) > 50 - 10 && font.pointSizeF() > 6.5)
+  while (QFontMetrics(font).horizontalAdvance(QStringLiteral("99,99%")) > 50 - 10 &&
+         font.pointSizeF() > 6.5)
     font.setPointSizeF(font.pointSizeF() - 0.5);
   m_percentField->setFont(font);
   m_percentField->setMaxLength(8);

@@ -1,5 +1,5 @@
-#include "widgets/window/zulineedit.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
+#include "widgets/window/zulineedit.h"
 
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
@@ -52,7 +52,8 @@ ZuValueChooseMenu::ZuValueChooseMenu(QWidget* p_parent,
     m_customCheckButton->setCheckable(true);
     QIcon checkIcon;
     checkIcon.addFile(QStringLiteral(":/img/ui/menu_check.png"), QSize(), QIcon::Normal, QIcon::On);
-    checkIcon.addFile(QStringLiteral(":/img/ui/menu_check_off.png"), QSize(), QIcon::Normal, QIcon::Off);
+    checkIcon.addFile(QStringLiteral(":/img/ui/menu_check_off.png"), QSize(), QIcon::Normal,
+                      QIcon::Off);
     m_customCheckButton->setIcon(checkIcon);
     connect(m_customCheckButton, &QToolButton::clicked, this,
             &ZuValueChooseMenu::onCustomValueCheckClicked);
@@ -66,7 +67,8 @@ ZuValueChooseMenu::ZuValueChooseMenu(QWidget* p_parent,
     m_customField->setCompleter(nullptr);
     m_customField->installEventFilter(this);
     const bool nonNegative = m_limited && m_minimum >= 0.0;
-    QString pattern = nonNegative ? QStringLiteral("^\\d*\\,?\\d*") : QStringLiteral("^-?\\d*\\,?\\d*");
+    QString pattern =
+        nonNegative ? QStringLiteral("^\\d*\\,?\\d*") : QStringLiteral("^-?\\d*\\,?\\d*");
     if (m_withUnit)
       pattern += QStringLiteral("\\s?[a-zA-Z]*");
     m_customField->setValidator(

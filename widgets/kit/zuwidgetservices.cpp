@@ -5,13 +5,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
-#include <QEvent>
 #include <QIconEngine>
-#include <QWidget>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -19,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <memory>
 
@@ -62,9 +62,13 @@ struct SvgPicture {
 // asked one keeping its proportions, the style's pixmap of the mode (disabled, selected).
 class SvgFileIconEngine : public QIconEngine {
  public:
-  explicit SvgFileIconEngine(std::shared_ptr<SvgPicture> p_picture) : m_picture(std::move(p_picture)) {}
+  explicit SvgFileIconEngine(std::shared_ptr<SvgPicture> p_picture)
+      : m_picture(std::move(p_picture)) {}
 
-  void paint(QPainter* p_painter, const QRect& p_rect, QIcon::Mode p_mode, QIcon::State p_state) override {
+  void paint(QPainter* p_painter,
+             const QRect& p_rect,
+             QIcon::Mode p_mode,
+             QIcon::State p_state) override {
     QSize size = p_rect.size();
     if (p_painter->device())
       size *= p_painter->device()->devicePixelRatioF();
@@ -82,8 +86,9 @@ class SvgFileIconEngine : public QIconEngine {
   }
 
   QPixmap pixmap(const QSize& p_size, QIcon::Mode p_mode, QIcon::State p_state) override {
-    const quint64 key = (quint64(quint32(p_size.width())) << 32) | (quint64(quint16(p_size.height())) << 16) |
-                        (quint64(p_mode) << 8) | quint64(p_state);
+    const quint64 key = (quint64(quint32(p_size.width())) << 32) |
+                        (quint64(quint16(p_size.height())) << 16) | (quint64(p_mode) << 8) |
+                        quint64(p_state);
     auto found = m_picture->pixmaps.constFind(key);
     if (found != m_picture->pixmaps.constEnd())
       return *found;
@@ -134,7 +139,10 @@ class DeferredIconEngine : public QIconEngine {
 
   explicit DeferredIconEngine(std::shared_ptr<Shared> p_shared) : m_shared(std::move(p_shared)) {}
 
-  void paint(QPainter* p_painter, const QRect& p_rect, QIcon::Mode p_mode, QIcon::State p_state) override {
+  void paint(QPainter* p_painter,
+             const QRect& p_rect,
+             QIcon::Mode p_mode,
+             QIcon::State p_state) override {
     m_shared->get().paint(p_painter, p_rect, Qt::AlignCenter, p_mode, p_state);
   }
   QSize actualSize(const QSize& p_size, QIcon::Mode p_mode, QIcon::State p_state) override {
@@ -206,8 +214,9 @@ QIcon ZuWidgetServices::loadIcon(const QString& p_path) {
   auto found = s_icons->constFind(p_path);
   if (found != s_icons->constEnd())
     return *found;
-  const QIcon icon = isSvgPath(p_path) ? QIcon(new SvgFileIconEngine(std::make_shared<SvgPicture>(p_path)))
-                                       : QIcon(p_path);
+  const QIcon icon = isSvgPath(p_path)
+                         ? QIcon(new SvgFileIconEngine(std::make_shared<SvgPicture>(p_path)))
+                         : QIcon(p_path);
   s_icons->insert(p_path, icon);
   return icon;
 }
@@ -252,5 +261,3 @@ void ZuWidgetServices::ensureResources() {
   static const bool s_done = (initWidgetResources(), true);
   Q_UNUSED(s_done);
 }
-
-

@@ -45,5 +45,4 @@ class ZuWidgetServices {
   // instead: a window makes many widgets that wait in hidden tabs, menus and side panels, and
   // styling them all would hold up the first paint. Installed once per application object.
   static void polishHiddenWidgetsWhenShown();
-
 };

@@ -8,8 +8,8 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QResizeEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -87,7 +87,9 @@ void ZuRibbonToolButton::sizeChanged(int, int p_newSize) {
   applySize(p_newSize);
 }
 
-QString ZuRibbonToolButton::fittedText(const QString& p_text, const QFontMetrics& p_metrics, int p_width) {
+QString ZuRibbonToolButton::fittedText(const QString& p_text,
+                                       const QFontMetrics& p_metrics,
+                                       int p_width) {
   if (p_text.contains(QLatin1Char('\n')) || p_metrics.horizontalAdvance(p_text) <= p_width)
     return p_text;
   int best = -1;
@@ -118,8 +120,10 @@ void ZuRibbonToolButton::fitText() {
   if (ZuRibbonItem::size() != ZuRibbonSize::Large)
     return;
   // The shown text (mnemonic marks resolved), fitted, with "&" written as "&&" again.
-  const QString original =
-      defaultAction() ? defaultAction()->iconText() : text().replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1String("&&"), QLatin1String("&"));
+  const QString original = defaultAction() ? defaultAction()->iconText()
+                                           : text()
+                                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                                 .replace(QLatin1String("&&"), QLatin1String("&"));
   QFont font = parentWidget() ? parentWidget()->font() : QApplication::font();
   const QString fitted = fittedText(original, QFontMetrics(font), 74);
   const QString shown = QString(fitted).replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -224,7 +228,8 @@ ZuRibbonCategory::ZuRibbonCategory(QWidget* p_parent,
   m_titleLabel = new QLabel(p_title, this);
   m_titleLabel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   m_titleLabel->setFixedHeight(16);
-  m_titleLabel->setStyleSheet(ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/categorylabel.qss")));
+  m_titleLabel->setStyleSheet(
+      ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/categorylabel.qss")));
   m_titleLabel->setAlignment(Qt::AlignCenter);
   m_grid->addWidget(m_titleLabel, 1, 0);
 
@@ -436,7 +441,8 @@ ZuRibbonMenu::ZuRibbonMenu(QWidget* p_parent) : QWidget(p_parent) {
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(0);
   m_tabButtonBar = new QWidget;
-  m_tabButtonBar->setStyleSheet(ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbuttonbar.qss")));
+  m_tabButtonBar->setStyleSheet(
+      ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/tabbuttonbar.qss")));
   m_tabButtonBox = new QHBoxLayout(m_tabButtonBar);
   m_tabButtonBox->setContentsMargins(0, 0, 0, 0);
   m_tabButtonBox->setSpacing(0);
@@ -448,10 +454,13 @@ ZuRibbonMenu::ZuRibbonMenu(QWidget* p_parent) : QWidget(p_parent) {
   top->addWidget(m_tabButtonBarScroller);
   m_closeDocumentButton = new QToolButton(this);
   m_closeDocumentButton->setAutoRaise(true);
-  m_closeDocumentButton->setStyleSheet(ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/closedocbutton.qss")));
+  m_closeDocumentButton->setStyleSheet(
+      ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/closedocbutton.qss")));
   m_closeDocumentButton->setIconSize(QSize(18, 18));
-  m_closeDocumentButton->setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/titlebar/dark/close.svg")));
-  connect(m_closeDocumentButton, &QToolButton::clicked, this, &ZuRibbonMenu::sCloseDocumentButtonClicked);
+  m_closeDocumentButton->setIcon(
+      ZuWidgetServices::loadIcon(QStringLiteral(":img/titlebar/dark/close.svg")));
+  connect(m_closeDocumentButton, &QToolButton::clicked, this,
+          &ZuRibbonMenu::sCloseDocumentButtonClicked);
   top->addWidget(m_closeDocumentButton);
   column->addLayout(top);
 
@@ -463,11 +472,13 @@ ZuRibbonMenu::ZuRibbonMenu(QWidget* p_parent) : QWidget(p_parent) {
   m_tabAreaBox->setSizeConstraint(QLayout::SetMinimumSize);
   m_tabAreaBox->setContentsMargins(0, 0, 0, 0);
   m_tabAreaBox->setSpacing(0);
-  m_tabAreaScroller = new ZuToolbarScrollWidget(this, ZuToolbarScrollWidget::kHorizontal, m_tabArea, false);
+  m_tabAreaScroller =
+      new ZuToolbarScrollWidget(this, ZuToolbarScrollWidget::kHorizontal, m_tabArea, false);
   m_tabAreaScroller->hide();
   m_tabAreaScroller->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   m_tabAreaScroller->setFixedHeight(100);
-  connect(m_tabAreaScroller, &ZuToolbarScrollWidget::sSizeChanged, this, &ZuRibbonMenu::onTabAreaSizeChanged);
+  connect(m_tabAreaScroller, &ZuToolbarScrollWidget::sSizeChanged, this,
+          &ZuRibbonMenu::onTabAreaSizeChanged);
   column->addWidget(m_tabAreaScroller);
 
   m_foldButton = new QToolButton(this);
@@ -501,7 +512,8 @@ bool ZuRibbonMenu::addMainButton(const QString& p_text) {
 }
 
 ZuRibbonMainButton* ZuRibbonMenu::mainButton() const {
-  return m_tabButtonBar->findChild<ZuRibbonMainButton*>(QStringLiteral("main"), Qt::FindDirectChildrenOnly);
+  return m_tabButtonBar->findChild<ZuRibbonMainButton*>(QStringLiteral("main"),
+                                                        Qt::FindDirectChildrenOnly);
 }
 
 bool ZuRibbonMenu::addTab(const QString& p_objectName, const QString& p_title) {

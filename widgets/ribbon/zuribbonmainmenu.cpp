@@ -21,7 +21,8 @@ ZuRibbonMainMenuButton::ZuRibbonMainMenuButton(QWidget* p_parent) : QToolButton(
   m_hoverTimer.setSingleShot(true);
   m_hoverTimer.setInterval(kHoverDelayMs);
   m_hoverTimer.setTimerType(Qt::PreciseTimer);
-  connect(&m_hoverTimer, &QTimer::timeout, this, &ZuRibbonMainMenuButton::onHoveredAWhileTimerTimeout);
+  connect(&m_hoverTimer, &QTimer::timeout, this,
+          &ZuRibbonMainMenuButton::onHoveredAWhileTimerTimeout);
 }
 
 void ZuRibbonMainMenuButton::onHoveredAWhileTimerTimeout() {
@@ -87,7 +88,8 @@ ZuRibbonMainMenuSeparator::ZuRibbonMainMenuSeparator(QWidget* p_parent, const QS
     : QLabel(p_parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setFixedHeight(5);
-  setStyleSheet(ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/mainmenuseparator%1.qss").arg(p_variant)));
+  setStyleSheet(
+      ZuRibbonStyleSheet(QStringLiteral(":style/ribbon/mainmenuseparator%1.qss").arg(p_variant)));
 }
 
 ZuRibbonMainMenuHeadline::ZuRibbonMainMenuHeadline(QWidget* p_parent, const QString& p_text)
@@ -108,9 +110,9 @@ ZuRibbonMainMenu::ZuRibbonMainMenu(QWidget* p_parent) : QWidget(p_parent) {
 
   m_leftColumn = new QWidget(this);
   m_leftColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  m_leftColumn->setStyleSheet(QStringLiteral(
-      ".QWidget{background: qlineargradient(spread:pad, x1:0, y1:0, x2:0.4, y2:1.0, "
-      "stop:0 rgba(240,240,240, 255), stop:1 rgba(220, 240, 255, 255))}"));
+  m_leftColumn->setStyleSheet(
+      QStringLiteral(".QWidget{background: qlineargradient(spread:pad, x1:0, y1:0, x2:0.4, y2:1.0, "
+                     "stop:0 rgba(240,240,240, 255), stop:1 rgba(220, 240, 255, 255))}"));
   m_leftBox = new QVBoxLayout(m_leftColumn);
   m_leftBox->setContentsMargins(0, 0, 0, 0);
   m_leftBox->setSpacing(0);
@@ -152,7 +154,8 @@ void ZuRibbonMainMenu::addAction(QAction* p_action) {
   button->setDefaultAction(p_action);
   p_action->setParent(button);
   button->setPopupMode(QToolButton::InstantPopup);
-  connect(button, &ZuRibbonMainMenuButton::sHoveredAWhile, this, &ZuRibbonMainMenu::onButtonHoveredAWhile);
+  connect(button, &ZuRibbonMainMenuButton::sHoveredAWhile, this,
+          &ZuRibbonMainMenu::onButtonHoveredAWhile);
   if (!p_action->menu())
     connect(button, &QToolButton::triggered, this, &ZuRibbonMainMenu::onButtonActionTriggered);
   insertLeft(button);
@@ -212,7 +215,8 @@ void ZuRibbonMainMenu::onButtonHoveredAWhile(ZuRibbonMainMenuButton* p_button) {
       if (openUrl.isValid())
         label->setOpenExternalLinks(openUrl.toBool());
       if (action->property("custom_label_allow_url_event").toBool())
-        connect(label, &QLabel::linkActivated, this, &ZuRibbonMainMenu::onSubmenuCustomLabelLinkActivated);
+        connect(label, &QLabel::linkActivated, this,
+                &ZuRibbonMainMenu::onSubmenuCustomLabelLinkActivated);
       insertRight(label);
     } else {
       auto* button = new ZuRibbonMainMenuButton(m_rightContent);
@@ -264,7 +268,8 @@ void ZuRibbonMainButton::setMainMenu(QWidget* p_menu) {
   }
   box->addWidget(p_menu);
   if (auto* mainMenu = qobject_cast<ZuRibbonMainMenu*>(p_menu))
-    connect(mainMenu, &ZuRibbonMainMenu::sCloseRequest, this, &ZuRibbonMainButton::onMenuCloseRequest);
+    connect(mainMenu, &ZuRibbonMainMenu::sCloseRequest, this,
+            &ZuRibbonMainButton::onMenuCloseRequest);
 }
 
 QWidget* ZuRibbonMainButton::mainMenu() const {

@@ -28,7 +28,9 @@ ZuColorPickIcon::ZuColorPickIcon(const QString& p_iconPath,
       m_keyColor(p_keyColor),
       m_tolerance(std::abs(p_tolerance)) {}
 
-QColor ZuColorPickIcon::paintColor(const QColor& p_picked, const QColor& p_reference, int p_alphaMode) {
+QColor ZuColorPickIcon::paintColor(const QColor& p_picked,
+                                   const QColor& p_reference,
+                                   int p_alphaMode) {
   QColor color = p_picked;
   switch (p_alphaMode) {
     case 0:
@@ -161,7 +163,8 @@ ZuColorPickMenuCommandAction::ZuColorPickMenuCommandAction(QMenu* p_menu,
   connect(this, &ZuCommandAction::sCustomDataApplied, this,
           &ZuColorPickMenuCommandAction::onCommandActionCustomDataApplied);
   m_pickMenu = new ZuColorPickMenu(p_menu);
-  connect(m_pickMenu, &ZuColorPickMenu::sColorPicked, this, &ZuColorPickMenuCommandAction::onColorPicked);
+  connect(m_pickMenu, &ZuColorPickMenu::sColorPicked, this,
+          &ZuColorPickMenuCommandAction::onColorPicked);
   setMenu(m_pickMenu);
   setParent(p_menu);
   refreshIcon();
@@ -181,7 +184,8 @@ void ZuColorPickMenuCommandAction::onCommandActionCustomDataApplied(QVariantHash
   refreshIcon();
 }
 
-void ZuColorPickMenuCommandAction::onColorPicked(ZuColorPickMenuPickType p_pickType, QColor p_color) {
+void ZuColorPickMenuCommandAction::onColorPicked(ZuColorPickMenuPickType p_pickType,
+                                                 QColor p_color) {
   if (!m_pickMenu)
     return;
   ZuRibbonItemSupport::triggerWithData(this, ZuColorPickData::fromPick(p_pickType, p_color));
@@ -207,8 +211,8 @@ ZuColorPickMenuCustomRibbonToolButton::ZuColorPickMenuCustomRibbonToolButton(
       m_icon(p_iconPath, p_noneIconPath, p_paintMode, p_keyColor, p_tolerance, p_alphaMode) {
   if (p_commandId == -1)
     return;
-  ZuCommandAction* action =
-      ZuRibbonItemSupport::createAction(p_rootManager, p_commandId, p_iconPath, p_text, p_whatsThis);
+  ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, p_commandId,
+                                                              p_iconPath, p_text, p_whatsThis);
   if (!action)
     return;
   connect(action, &ZuCommandAction::sCustomDataApplied, this,

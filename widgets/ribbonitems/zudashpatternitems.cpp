@@ -2,8 +2,8 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
-#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
@@ -25,7 +25,8 @@ void ZuStrokeDashPatternItemDelegate::paint(QPainter* p_painter,
   option.text.clear();
   QStyledItemDelegate::paint(p_painter, option, p_index);
   QVector<float> lengths;
-  if (!ZuKitUtils::parseFloatList(p_index.data(Qt::UserRole).toString(), &lengths, QLatin1Char('|')))
+  if (!ZuKitUtils::parseFloatList(p_index.data(Qt::UserRole).toString(), &lengths,
+                                  QLatin1Char('|')))
     return;
   QVector<qreal> dashes;
   for (float length : lengths)
@@ -45,7 +46,8 @@ void ZuStrokeDashPatternItemDelegate::paint(QPainter* p_painter,
   p_painter->restore();
 }
 
-QSize ZuStrokeDashPatternItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+QSize ZuStrokeDashPatternItemDelegate::sizeHint(const QStyleOptionViewItem&,
+                                                const QModelIndex&) const {
   return QSize(100, 20);
 }
 
@@ -93,7 +95,9 @@ bool askPattern(QWidget* p_parent, QString* p_text) {
   return true;
 }
 
-ZuMenu* buildMenu(QWidget* p_owner, QListWidget** p_list, QPushButton** p_customButton,
+ZuMenu* buildMenu(QWidget* p_owner,
+                  QListWidget** p_list,
+                  QPushButton** p_customButton,
                   QStyledItemDelegate* p_delegate) {
   auto* menu = new ZuMenu(p_owner);
   auto* action = new QWidgetAction(menu);
@@ -134,26 +138,27 @@ void selectEntry(QListWidget* p_list, const QVector<float>& p_pattern) {
 
 // ---- command-bound button ----
 
-ZuCommentStrokeDashPatternPickMenuRibbonToolButton::ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
-    QWidget* p_parent,
-    int p_commandId,
-    ZuCommandManager* p_rootManager,
-    const QString& p_iconPath,
-    const QString& p_text,
-    const QString& p_whatsThis,
-    const QVector<float>& p_initialPattern)
+ZuCommentStrokeDashPatternPickMenuRibbonToolButton::
+    ZuCommentStrokeDashPatternPickMenuRibbonToolButton(QWidget* p_parent,
+                                                       int p_commandId,
+                                                       ZuCommandManager* p_rootManager,
+                                                       const QString& p_iconPath,
+                                                       const QString& p_text,
+                                                       const QString& p_whatsThis,
+                                                       const QVector<float>& p_initialPattern)
     : ZuRibbonToolButton(p_parent, ZuRibbonSize::Medium), m_currentPattern(p_initialPattern) {
   if (p_commandId == -1)
     return;
-  ZuCommandAction* action =
-      ZuRibbonItemSupport::createAction(p_rootManager, p_commandId, p_iconPath, p_text, p_whatsThis);
+  ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, p_commandId,
+                                                              p_iconPath, p_text, p_whatsThis);
   if (!action)
     return;
   connect(action, &ZuCommandAction::sCustomDataApplied, this,
           &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCommandActionCustomDataApplied);
   m_menu = ZuDashPattern::buildMenu(this, &m_patternList, &m_customButton, &m_delegate);
-  connect(m_patternList, &QListWidget::currentItemChanged, this,
-          &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onPatternListWidgetCurrentItemChanged);
+  connect(
+      m_patternList, &QListWidget::currentItemChanged, this,
+      &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onPatternListWidgetCurrentItemChanged);
   connect(m_customButton, &QPushButton::clicked, this,
           &ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCustomButtomClicked);
   ZuRibbonItemSupport::attachMenuAction(this, action, m_menu);
@@ -174,7 +179,8 @@ void ZuCommentStrokeDashPatternPickMenuRibbonToolButton::send() {
   synchronise();
 }
 
-void ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCommandActionCustomDataApplied(QVariantHash p_data) {
+void ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCommandActionCustomDataApplied(
+    QVariantHash p_data) {
   QString text;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Pattern, &text)) {
     QVector<float> pattern;
@@ -185,11 +191,13 @@ void ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onCommandActionCustomDa
 }
 
 void ZuCommentStrokeDashPatternPickMenuRibbonToolButton::onPatternListWidgetCurrentItemChanged(
-    QListWidgetItem* p_current, QListWidgetItem*) {
+    QListWidgetItem* p_current,
+    QListWidgetItem*) {
   if (!p_current || !ZuRibbonItemSupport::findCommandAction(this))
     return;
   QVector<float> pattern;
-  if (!ZuKitUtils::parseFloatList(p_current->data(Qt::UserRole).toString(), &pattern, QLatin1Char('|')))
+  if (!ZuKitUtils::parseFloatList(p_current->data(Qt::UserRole).toString(), &pattern,
+                                  QLatin1Char('|')))
     return;
   m_currentPattern = pattern;
   send();
@@ -236,13 +244,15 @@ void ZuStrokeDashPatternPickMenuWOCRibbonToolButton::synchronise() {
   ZuDashPattern::selectEntry(m_patternList, m_currentPattern);
 }
 
-void ZuStrokeDashPatternPickMenuWOCRibbonToolButton::setDashPattern(const QVector<float>& p_pattern) {
+void ZuStrokeDashPatternPickMenuWOCRibbonToolButton::setDashPattern(
+    const QVector<float>& p_pattern) {
   m_currentPattern = p_pattern.size() < 2 ? QVector<float>() : p_pattern;
   synchronise();
 }
 
 void ZuStrokeDashPatternPickMenuWOCRibbonToolButton::onPatternListWidgetCurrentItemChanged(
-    QListWidgetItem* p_current, QListWidgetItem*) {
+    QListWidgetItem* p_current,
+    QListWidgetItem*) {
   if (!p_current)
     return;
   const QString text = p_current->data(Qt::UserRole).toString();

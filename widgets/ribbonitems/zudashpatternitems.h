@@ -19,7 +19,9 @@ class ZuStrokeDashPatternItemDelegate : public QStyledItemDelegate {
 
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* p_painter, const QStyleOptionViewItem& p_option, const QModelIndex& p_index) const override;
+  void paint(QPainter* p_painter,
+             const QStyleOptionViewItem& p_option,
+             const QModelIndex& p_index) const override;
   QSize sizeHint(const QStyleOptionViewItem& p_option, const QModelIndex& p_index) const override;
 };
 
@@ -42,7 +44,9 @@ bool parseTyped(const QString& p_text, QVector<float>* p_pattern);
 // Asks for a typed pattern over p_parent's window; false when cancelled.
 bool askPattern(QWidget* p_parent, QString* p_text);
 // The drop-down: the list of preset samples and the "Custom" button below it.
-ZuMenu* buildMenu(QWidget* p_owner, QListWidget** p_list, QPushButton** p_customButton,
+ZuMenu* buildMenu(QWidget* p_owner,
+                  QListWidget** p_list,
+                  QPushButton** p_customButton,
                   QStyledItemDelegate* p_delegate);
 // Makes the entry of p_pattern current (none when it is not a preset) without signals.
 void selectEntry(QListWidget* p_list, const QVector<float>& p_pattern);
@@ -69,7 +73,8 @@ class ZuCommentStrokeDashPatternPickMenuRibbonToolButton : public ZuRibbonToolBu
  public slots:
   void onCommandActionCustomDataApplied(QVariantHash p_data);
   void onCustomButtomClicked();
-  void onPatternListWidgetCurrentItemChanged(QListWidgetItem* p_current, QListWidgetItem* p_previous);
+  void onPatternListWidgetCurrentItemChanged(QListWidgetItem* p_current,
+                                             QListWidgetItem* p_previous);
 
  private:
   void synchronise();
@@ -104,7 +109,8 @@ class ZuStrokeDashPatternPickMenuWOCRibbonToolButton : public ZuRibbonToolButton
 
  public slots:
   void onCustomButtomClicked();
-  void onPatternListWidgetCurrentItemChanged(QListWidgetItem* p_current, QListWidgetItem* p_previous);
+  void onPatternListWidgetCurrentItemChanged(QListWidgetItem* p_current,
+                                             QListWidgetItem* p_previous);
 
  private:
   void synchronise();

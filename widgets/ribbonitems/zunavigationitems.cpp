@@ -1,5 +1,5 @@
-#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zunavigationitems.h"
+#include "widgets/window/zulineedit.h"
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
@@ -8,8 +8,8 @@
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -30,7 +30,8 @@ QToolButton* shortcutButton(QWidget* p_parent,
                             const QString& p_location) {
   ZuCommandAction* action = nullptr;
   if (p_rootManager) {
-    action = p_rootManager->createCommandAction(p_id, ZuWidgetServices::loadIcon(p_iconPath), p_text, false, 0);
+    action = p_rootManager->createCommandAction(p_id, ZuWidgetServices::loadIcon(p_iconPath),
+                                                p_text, false, 0);
     ZuRibbonItemSupport::setApplicationShortcut(action, p_shortcut);
     action->setWhatsThis(p_whatsThis);
     action->setRichToolTip(QString());
@@ -94,7 +95,8 @@ ZuPageNrCustomRibbonItem::ZuPageNrCustomRibbonItem(QWidget* p_parent,
                                      tr("Show the last page of the document."), location);
   last->setVisible(p_showFirstLast);
   box->addWidget(last);
-  if (ZuCommandAction* action = editorAction(p_rootManager, ZuCommandIds::JumpToPage, m_pageNrLineEdit))
+  if (ZuCommandAction* action =
+          editorAction(p_rootManager, ZuCommandIds::JumpToPage, m_pageNrLineEdit))
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuPageNrCustomRibbonItem::onJumpToPageXCommandActionCustomDataApplied);
   connect(m_pageNrLineEdit, &QLineEdit::editingFinished, this,
@@ -135,9 +137,9 @@ void ZuPageNrCustomRibbonItem::onPageNrLineEditEditingFinished() {
 // ---- view scale ----
 
 const QVector<double>& ZuViewScaleCustomRibbonItem::zoomList() {
-  static const QVector<double> s_list = {0.01, 0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
-                                         0.667, 0.75, 1, 1.25, 1.5, 1.75, 2, 3,
-                                         4, 6, 8, 10, 20, 40, 60, 80};
+  static const QVector<double> s_list = {0.01,  0.02, 0.04, 0.0625, 0.125, 0.25, 0.33, 0.5,
+                                         0.667, 0.75, 1,    1.25,   1.5,   1.75, 2,    3,
+                                         4,     6,    8,    10,     20,    40,   60,   80};
   return s_list;
 }
 
@@ -145,7 +147,8 @@ QString ZuViewScaleCustomRibbonItem::percentText(double p_scale) {
   return ZuKitUtils::formatNumberComma(p_scale * 100.0, 'h', 2) + QLatin1Char('%');
 }
 
-ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCommandManager* p_rootManager)
+ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent,
+                                                         ZuCommandManager* p_rootManager)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium) {
   setFixedHeight(28);
   auto* box = new QHBoxLayout(this);
@@ -154,7 +157,8 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCo
   const QString location = tr("View -> Zoom");
   box->addWidget(shortcutButton(this, p_rootManager, ZuCommandIds::ScaleViewSmaller,
                                 QStringLiteral(":img/menu/view_scale_minus.svg"), tr("Zoom out"),
-                                QKeySequence(QKeySequence::ZoomOut), tr("Scale down the view."), location));
+                                QKeySequence(QKeySequence::ZoomOut), tr("Scale down the view."),
+                                location));
   m_zoomComboBox = new QComboBox(this);
   m_zoomComboBox->setEditable(true);
   m_zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -177,17 +181,21 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent, ZuCo
   box->addWidget(m_zoomComboBox);
   box->addWidget(shortcutButton(this, p_rootManager, ZuCommandIds::ScaleViewLarger,
                                 QStringLiteral(":img/menu/view_scale_plus.svg"), tr("Zoom in"),
-                                QKeySequence(QKeySequence::ZoomIn), tr("Scale up the view."), location));
-  if (ZuCommandAction* action = editorAction(p_rootManager, ZuCommandIds::ScaleViewTo, m_zoomComboBox))
+                                QKeySequence(QKeySequence::ZoomIn), tr("Scale up the view."),
+                                location));
+  if (ZuCommandAction* action =
+          editorAction(p_rootManager, ZuCommandIds::ScaleViewTo, m_zoomComboBox))
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied);
-  connect(edit, &QLineEdit::editingFinished, this, &ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
+  connect(edit, &QLineEdit::editingFinished, this,
+          &ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
   m_sendGuard.watch(m_zoomComboBox);
   connect(m_zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged);
 }
 
-void ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data) {
+void ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(
+    QVariantHash p_data) {
   double scale = 0.0;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Scale, &scale)) {
     m_sendGuard.show(m_zoomComboBox, percentText(scale));

@@ -17,7 +17,9 @@ class ZuPageNrCustomRibbonItem : public QWidget, public ZuRibbonItem {
   Q_OBJECT
 
  public:
-  ZuPageNrCustomRibbonItem(QWidget* p_parent, ZuCommandManager* p_rootManager, bool p_showFirstLast);
+  ZuPageNrCustomRibbonItem(QWidget* p_parent,
+                           ZuCommandManager* p_rootManager,
+                           bool p_showFirstLast);
   QWidget* widget() override { return this; }
 
   QLineEdit* pageNrLineEdit() const { return m_pageNrLineEdit; }

@@ -26,7 +26,12 @@ ZuOpacityPickMenuCommandAction::ZuOpacityPickMenuCommandAction(QMenu* p_parentMe
                                                                const QString& p_text,
                                                                const QString& p_whatsThis,
                                                                double p_initialOpacity)
-    : ZuCommandAction(p_rootManager, p_commandId, ZuWidgetServices::loadIcon(p_iconPath), p_text, false, 0) {
+    : ZuCommandAction(p_rootManager,
+                      p_commandId,
+                      ZuWidgetServices::loadIcon(p_iconPath),
+                      p_text,
+                      false,
+                      0) {
   if (p_commandId == -1)
     return;
   setWhatsThis(p_whatsThis);
@@ -36,7 +41,8 @@ ZuOpacityPickMenuCommandAction::ZuOpacityPickMenuCommandAction(QMenu* p_parentMe
   setParent(p_parentMenu);
   connect(this, &ZuCommandAction::sCustomDataApplied, this,
           &ZuOpacityPickMenuCommandAction::onCommandActionCustomDataApplied);
-  connect(m_pickMenu, &ZuOpacityPickMenu::sOpacityPicked, this, &ZuOpacityPickMenuCommandAction::onOpacityPicked);
+  connect(m_pickMenu, &ZuOpacityPickMenu::sOpacityPicked, this,
+          &ZuOpacityPickMenuCommandAction::onOpacityPicked);
   onCommandActionCustomDataApplied(customData());
 }
 
@@ -62,8 +68,8 @@ ZuOpacityPickMenuCustomRibbonToolButton::ZuOpacityPickMenuCustomRibbonToolButton
     : ZuRibbonToolButton(p_parent, p_allowedSizes) {
   if (p_commandId == -1)
     return;
-  ZuCommandAction* action =
-      ZuRibbonItemSupport::createAction(p_rootManager, p_commandId, p_iconPath, p_text, p_whatsThis);
+  ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, p_commandId,
+                                                              p_iconPath, p_text, p_whatsThis);
   if (!action)
     return;
   m_pickMenu = new ZuOpacityPickMenu(this, p_initialOpacity);
@@ -75,7 +81,8 @@ ZuOpacityPickMenuCustomRibbonToolButton::ZuOpacityPickMenuCustomRibbonToolButton
   onCommandActionCustomDataApplied(action->customData());
 }
 
-void ZuOpacityPickMenuCustomRibbonToolButton::onCommandActionCustomDataApplied(QVariantHash p_data) {
+void ZuOpacityPickMenuCustomRibbonToolButton::onCommandActionCustomDataApplied(
+    QVariantHash p_data) {
   applyOpacity(m_pickMenu, p_data);
 }
 
@@ -140,15 +147,16 @@ ZuValueChooserCustomRibbonItem::ZuValueChooserCustomRibbonItem(QWidget* p_parent
     : ZuRibbonToolButton(p_parent, p_allowedSizes), m_dataKey(p_dataKey) {
   if (p_commandId == -1)
     return;
-  ZuCommandAction* action =
-      ZuRibbonItemSupport::createAction(p_rootManager, p_commandId, p_iconPath, p_text, p_whatsThis);
+  ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, p_commandId,
+                                                              p_iconPath, p_text, p_whatsThis);
   if (!action)
     return;
-  m_menu = new ZuValueChooseMenu(this, p_initialValue, p_decimals, p_presets, p_customEntry, p_limited,
-                                 p_minimum, p_maximum, p_withUnit, p_unit);
+  m_menu = new ZuValueChooseMenu(this, p_initialValue, p_decimals, p_presets, p_customEntry,
+                                 p_limited, p_minimum, p_maximum, p_withUnit, p_unit);
   connect(action, &ZuCommandAction::sCustomDataApplied, this,
           &ZuValueChooserCustomRibbonItem::onCommandActionCustomDataApplied);
-  connect(m_menu, &ZuValueChooseMenu::sValueChoosen, this, &ZuValueChooserCustomRibbonItem::onValueChoosen);
+  connect(m_menu, &ZuValueChooseMenu::sValueChoosen, this,
+          &ZuValueChooserCustomRibbonItem::onValueChoosen);
   ZuRibbonItemSupport::attachMenuAction(this, action, m_menu);
   onCommandActionCustomDataApplied(action->customData());
 }

@@ -27,16 +27,17 @@ ZuIndexPickMenuRibbonToolButton::ZuIndexPickMenuRibbonToolButton(
       m_showChosenIcon(p_showChosenIcon) {
   if (p_commandId == -1)
     return;
-  ZuCommandAction* action =
-      ZuRibbonItemSupport::createAction(p_rootManager, p_commandId, p_iconPath, p_text, p_whatsThis);
+  ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, p_commandId,
+                                                              p_iconPath, p_text, p_whatsThis);
   if (!action)
     return;
   connect(action, &ZuCommandAction::sCustomDataApplied, this,
           &ZuIndexPickMenuRibbonToolButton::onCommandActionCustomDataApplied);
   m_menu = new ZuMenu(this);
   for (int i = 0; i < p_entries.size(); ++i) {
-    QAction* entry = m_menu->addAction(ZuWidgetServices::loadIcon(QLatin1String(p_entries[i].iconPath)),
-                                       QCoreApplication::translate(p_translationContext, p_entries[i].text));
+    QAction* entry =
+        m_menu->addAction(ZuWidgetServices::loadIcon(QLatin1String(p_entries[i].iconPath)),
+                          QCoreApplication::translate(p_translationContext, p_entries[i].text));
     entry->setCheckable(true);
     entry->setData(i);
   }
@@ -81,44 +82,74 @@ void ZuIndexPickMenuRibbonToolButton::onCommandActionCustomDataApplied(QVariantH
 
 const QVector<ZuPickListEntry>& ZuCommentIconPickMenuRibbonToolButton::entries() {
   static const QVector<ZuPickListEntry> s_entries = {
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Check"), ":img/text_annot/check.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Circle"), ":img/text_annot/circle.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Comment"), ":img/text_annot/comment.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Cross"), ":img/text_annot/cross.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Cross hairs"), ":img/text_annot/crosshairs.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Help"), ":img/text_annot/help.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Insert"), ":img/text_annot/insert.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Key"), ":img/text_annot/key.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "New paragraph"), ":img/text_annot/newparagraph.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Note"), ":img/text_annot/note.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Paragraph"), ":img/text_annot/paragraph.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Right arrow"), ":img/text_annot/rightarrow.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Right pointer"), ":img/text_annot/rightpointer.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Star"), ":img/text_annot/star.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Up arrow"), ":img/text_annot/uparrow.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Up left arrow"), ":img/text_annot/upleftarrow.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Check"),
+       ":img/text_annot/check.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Circle"),
+       ":img/text_annot/circle.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Comment"),
+       ":img/text_annot/comment.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Cross"),
+       ":img/text_annot/cross.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Cross hairs"),
+       ":img/text_annot/crosshairs.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Help"),
+       ":img/text_annot/help.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Insert"),
+       ":img/text_annot/insert.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Key"),
+       ":img/text_annot/key.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "New paragraph"),
+       ":img/text_annot/newparagraph.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Note"),
+       ":img/text_annot/note.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Paragraph"),
+       ":img/text_annot/paragraph.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Right arrow"),
+       ":img/text_annot/rightarrow.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Right pointer"),
+       ":img/text_annot/rightpointer.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Star"),
+       ":img/text_annot/star.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Up arrow"),
+       ":img/text_annot/uparrow.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentIconPickMenuRibbonToolButton", "Up left arrow"),
+       ":img/text_annot/upleftarrow.svg"},
   };
   return s_entries;
 }
 
 const QVector<ZuPickListEntry>& ZuCommentLineEndingStylePickMenuRibbonToolButton::entries() {
   static const QVector<ZuPickListEntry> s_entries = {
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "None"), ":img/menu/comment_lineend0.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Square"), ":img/menu/comment_lineend1.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Circle"), ":img/menu/comment_lineend2.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Diamond"), ":img/menu/comment_lineend3.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Open arrow"), ":img/menu/comment_lineend4.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Closed arrow"), ":img/menu/comment_lineend5.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Reverse open arrow"), ":img/menu/comment_lineend6.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Reverse closed arrow"), ":img/menu/comment_lineend7.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Butt"), ":img/menu/comment_lineend8.svg"},
-      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Slash"), ":img/menu/comment_lineend9.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "None"),
+       ":img/menu/comment_lineend0.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Square"),
+       ":img/menu/comment_lineend1.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Circle"),
+       ":img/menu/comment_lineend2.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Diamond"),
+       ":img/menu/comment_lineend3.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Open arrow"),
+       ":img/menu/comment_lineend4.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Closed arrow"),
+       ":img/menu/comment_lineend5.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Reverse open arrow"),
+       ":img/menu/comment_lineend6.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton",
+                         "Reverse closed arrow"),
+       ":img/menu/comment_lineend7.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Butt"),
+       ":img/menu/comment_lineend8.svg"},
+      {QT_TRANSLATE_NOOP("ZuCommentLineEndingStylePickMenuRibbonToolButton", "Slash"),
+       ":img/menu/comment_lineend9.svg"},
   };
   return s_entries;
 }
 
 ZuCommentIconPickMenuRibbonToolButton::ZuCommentIconPickMenuRibbonToolButton(
-    QWidget* p_parent, int p_allowedSizes, ZuCommandManager* p_rootManager, int p_initialIndex)
+    QWidget* p_parent,
+    int p_allowedSizes,
+    ZuCommandManager* p_rootManager,
+    int p_initialIndex)
     : ZuIndexPickMenuRibbonToolButton(p_parent,
                                       p_allowedSizes,
                                       ZuCommandIds::CommentIcon,

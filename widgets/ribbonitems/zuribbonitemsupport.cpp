@@ -5,8 +5,8 @@
 #include "widgets/kit/zuwidgetservices.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace ZuRibbonItemSupport {

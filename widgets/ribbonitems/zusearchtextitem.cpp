@@ -1,11 +1,11 @@
 #include "widgets/ribbonitems/zusearchtextitem.h"
 
-#include "services/zusettings.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "widgets/kit/zumenu.h"
+#include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 
@@ -25,19 +25,21 @@ ZuCommandAction* searchAction(ZuCommandManager* p_rootManager,
                               const QString& p_pinName) {
   if (!p_rootManager)
     return nullptr;
-  ZuCommandAction* action =
-      p_rootManager->createCommandAction(p_id, ZuWidgetServices::loadIcon(p_iconPath), p_text, false, 0);
+  ZuCommandAction* action = p_rootManager->createCommandAction(
+      p_id, ZuWidgetServices::loadIcon(p_iconPath), p_text, false, 0);
   ZuRibbonItemSupport::setApplicationShortcut(action, p_shortcut);
   action->setWhatsThis(p_whatsThis);
   action->setRichToolTip(QString());
-  action->setQuickPinInfo(true, QCoreApplication::translate("ZuSearchTextCustomRibbonToolButton", "Start -> Search"),
-                          p_pinName);
+  action->setQuickPinInfo(
+      true, QCoreApplication::translate("ZuSearchTextCustomRibbonToolButton", "Start -> Search"),
+      p_pinName);
   return action;
 }
 }  // namespace
 
-ZuSearchTextCustomRibbonToolButton::ZuSearchTextCustomRibbonToolButton(QWidget* p_parent,
-                                                                       ZuCommandManager* p_rootManager)
+ZuSearchTextCustomRibbonToolButton::ZuSearchTextCustomRibbonToolButton(
+    QWidget* p_parent,
+    ZuCommandManager* p_rootManager)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium), m_rootManager(p_rootManager) {
   setFixedHeight(78);
   auto* column = new QVBoxLayout(this);
@@ -52,20 +54,24 @@ ZuSearchTextCustomRibbonToolButton::ZuSearchTextCustomRibbonToolButton(QWidget* 
 
   m_searchLineEdit = new QLineEdit(this);
   if (ZuCommandAction* action = searchAction(
-          p_rootManager, ZuCommandIds::searchText(0), QStringLiteral(":img/menu/search_start.svg"), tr("Search"),
-          QKeySequence(QKeySequence::Find), tr("Enter text to search for in the document."), QString()))
+          p_rootManager, ZuCommandIds::searchText(0), QStringLiteral(":img/menu/search_start.svg"),
+          tr("Search"), QKeySequence(QKeySequence::Find),
+          tr("Enter text to search for in the document."), QString()))
     action->setParent(m_searchLineEdit);
   row1->addWidget(m_searchLineEdit);
   row1->addWidget(ZuRibbonItemSupport::makeActionButton(
-      this, searchAction(p_rootManager, ZuCommandIds::searchText(3), QStringLiteral(":img/menu/search_reset.svg"),
-                         tr("Reset"), QKeySequence(), tr("Clear the search text."), tr("Reset search"))));
+      this, searchAction(p_rootManager, ZuCommandIds::searchText(3),
+                         QStringLiteral(":img/menu/search_reset.svg"), tr("Reset"), QKeySequence(),
+                         tr("Clear the search text."), tr("Reset search"))));
   row2->addWidget(ZuRibbonItemSupport::makeActionButton(
-      this, searchAction(p_rootManager, ZuCommandIds::searchText(2), QStringLiteral(":img/menu/search_prev.svg"),
-                         tr("Search previous"), QKeySequence(QKeySequence::FindPrevious),
+      this, searchAction(p_rootManager, ZuCommandIds::searchText(2),
+                         QStringLiteral(":img/menu/search_prev.svg"), tr("Search previous"),
+                         QKeySequence(QKeySequence::FindPrevious),
                          tr("Find previous text location."), QString())));
   row2->addWidget(ZuRibbonItemSupport::makeActionButton(
-      this, searchAction(p_rootManager, ZuCommandIds::searchText(1), QStringLiteral(":img/menu/search_next.svg"),
-                         tr("Search next"), QKeySequence(QKeySequence::FindNext), tr("Find next text location."),
+      this, searchAction(p_rootManager, ZuCommandIds::searchText(1),
+                         QStringLiteral(":img/menu/search_next.svg"), tr("Search next"),
+                         QKeySequence(QKeySequence::FindNext), tr("Find next text location."),
                          QString())));
 
   auto* options = new QToolButton(this);
@@ -89,7 +95,8 @@ ZuSearchTextCustomRibbonToolButton::ZuSearchTextCustomRibbonToolButton(QWidget* 
   const Option rows[] = {
       {"search/match_whole_words", tr("Match whole words only"),
        &ZuSearchTextCustomRibbonToolButton::onOptionMatchWholeWordsToggled},
-      {"search/match_case", tr("Match case"), &ZuSearchTextCustomRibbonToolButton::onOptionMatchCaseToggled},
+      {"search/match_case", tr("Match case"),
+       &ZuSearchTextCustomRibbonToolButton::onOptionMatchCaseToggled},
       {"search/search_doc_text", tr("Search in document text"),
        &ZuSearchTextCustomRibbonToolButton::onOptionSearchDocTextToggled},
       {"search/search_annot_text", tr("Search in comments"),

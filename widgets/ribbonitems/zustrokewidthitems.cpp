@@ -1,16 +1,16 @@
-#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zustrokewidthitems.h"
+#include "widgets/window/zulineedit.h"
 
-#include "services/zumeasureunit.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "widgets/kit/zumenu.h"
+#include "services/zumeasureunit.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,8 @@
 namespace ZuStrokeWidth {
 
 const QVector<double>& presets() {
-  static const QVector<double> s_widths = {0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4,
-                                           5,   6,    7,   8,    9, 10,  12.5, 15, 17.5, 20};
+  static const QVector<double> s_widths = {0.1, 0.25, 0.5, 0.75, 1, 1.5, 2,    2.5, 3,    4,
+                                           5,   6,    7,   8,    9, 10,  12.5, 15,  17.5, 20};
   return s_widths;
 }
 
@@ -108,16 +108,19 @@ void sendWidth(QComboBox* p_box, ZuCommandAction* p_action, ZuComboSendGuard* p_
 
 // ---- command action ----
 
-ZuCommentStrokeWidthCommandAction::ZuCommentStrokeWidthCommandAction(QWidget* p_menu,
-                                                                     ZuCommandManager* p_rootManager)
-    : ZuCommandAction(p_rootManager,
-                      ZuCommandIds::CommentStrokeWidth,
-                      ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/comment_stroke_width.svg")),
-                      tr("Stroke width"),
-                      false,
-                      0) {
+ZuCommentStrokeWidthCommandAction::ZuCommentStrokeWidthCommandAction(
+    QWidget* p_menu,
+    ZuCommandManager* p_rootManager)
+    : ZuCommandAction(
+          p_rootManager,
+          ZuCommandIds::CommentStrokeWidth,
+          ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/comment_stroke_width.svg")),
+          tr("Stroke width"),
+          false,
+          0) {
   auto* row = new QWidget(p_menu);
-  m_widthBox = ZuStrokeWidth::buildRow(row, tr("Set line width for selected or to be drawn elements."));
+  m_widthBox =
+      ZuStrokeWidth::buildRow(row, tr("Set line width for selected or to be drawn elements."));
   auto* menu = new ZuMenu(p_menu);
   auto* widgetAction = new QWidgetAction(this);
   widgetAction->setDefaultWidget(row);
@@ -149,17 +152,20 @@ void ZuCommentStrokeWidthCommandAction::onWidthComboBoxCurrentIndexChanged(int) 
 
 // ---- ribbon item ----
 
-ZuCommentStrokeWidthCustomRibbonItem::ZuCommentStrokeWidthCustomRibbonItem(QWidget* p_parent,
-                                                                           ZuCommandManager* p_rootManager)
+ZuCommentStrokeWidthCustomRibbonItem::ZuCommentStrokeWidthCustomRibbonItem(
+    QWidget* p_parent,
+    ZuCommandManager* p_rootManager)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium) {
-  m_widthBox = ZuStrokeWidth::buildRow(this, tr("Set line width for selected or to be drawn elements."));
+  m_widthBox =
+      ZuStrokeWidth::buildRow(this, tr("Set line width for selected or to be drawn elements."));
   if (p_rootManager) {
-    ZuCommandAction* action =
-        p_rootManager->createCommandAction(ZuCommandIds::CommentStrokeWidth, QIcon(), QString(), false, 0);
+    ZuCommandAction* action = p_rootManager->createCommandAction(ZuCommandIds::CommentStrokeWidth,
+                                                                 QIcon(), QString(), false, 0);
     action->setParent(m_widthBox);
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuCommentStrokeWidthCustomRibbonItem::onCommandActionCustomDataApplied);
-    connect(action, &QAction::changed, this, &ZuCommentStrokeWidthCustomRibbonItem::onCommandActionChanged);
+    connect(action, &QAction::changed, this,
+            &ZuCommentStrokeWidthCustomRibbonItem::onCommandActionChanged);
   }
   connect(m_widthBox->lineEdit(), &QLineEdit::editingFinished, this,
           &ZuCommentStrokeWidthCustomRibbonItem::onWidthLineEditEditingFinished);
@@ -190,7 +196,8 @@ void ZuCommentStrokeWidthCustomRibbonItem::onWidthComboBoxCurrentIndexChanged(in
 
 // ---- without command ----
 
-ZuStrokeWidthWOCCustomRibbonItem::ZuStrokeWidthWOCCustomRibbonItem(QWidget* p_parent, double p_fallbackWidth)
+ZuStrokeWidthWOCCustomRibbonItem::ZuStrokeWidthWOCCustomRibbonItem(QWidget* p_parent,
+                                                                   double p_fallbackWidth)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium), m_fallbackWidth(p_fallbackWidth) {
   m_widthBox = ZuStrokeWidth::buildRow(this, tr("Set line width of strokes."));
   m_widthBox->lineEdit()->setText(m_widthBox->itemText(0));

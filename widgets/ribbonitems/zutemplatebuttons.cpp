@@ -4,15 +4,15 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 
-#include <QCoreApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -66,15 +66,22 @@ const FamilyTexts kTexts[3] = {
      QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Create a new sign template."),
      QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Deletes all sign templates from the list.")},
     {":img/menu/comment_stamp.svg", nullptr, nullptr,
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Delete this user stamp template from the list."),
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Create a new user stamp template."),
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Deletes all user stamp templates from the list.")},
-    {":img/menu/edit_watermark_text_edit.svg", QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Add"),
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Add this watermark template to the document."),
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Delete this watermark user template from the list."),
      QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton",
-                       "Add the watermark of the current document as template to the list of user templates."),
-     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Deletes all watermark user templates from the list.")},
+                       "Delete this user stamp template from the list."),
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Create a new user stamp template."),
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton",
+                       "Deletes all user stamp templates from the list.")},
+    {":img/menu/edit_watermark_text_edit.svg",
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Add"),
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton",
+                       "Add this watermark template to the document."),
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton",
+                       "Delete this watermark user template from the list."),
+     QT_TRANSLATE_NOOP(
+         "ZuTemplateRibbonToolButton",
+         "Add the watermark of the current document as template to the list of user templates."),
+     QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton",
+                       "Deletes all watermark user templates from the list.")},
 };
 
 QString tt(const char* p_text) {
@@ -147,8 +154,9 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   if (m_family == ZuRibbonTemplateProvider::Sign)
     sections = {{tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Templates:")), -1, true}};
   else
-    sections = {{tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Builtin templates:")), 0, false},
-                {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "User templates:")), 1, true}};
+    sections = {
+        {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Builtin templates:")), 0, false},
+        {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "User templates:")), 1, true}};
   for (const Section& section : sections) {
     grid->addWidget(new QLabel(section.header, panel), row++, 0, 1, 2);
     grid->addWidget(separatorLine(panel), row++, 0, 1, 3);
@@ -161,7 +169,7 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
       button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       button->setText(entry.name);
       button->setIcon(ZuWidgetServices::loadIcon(texts.entryIcon ? QLatin1String(texts.entryIcon)
-                                                                  : signIcon(entry.kind)));
+                                                                 : signIcon(entry.kind)));
       if (m_family == ZuRibbonTemplateProvider::Stamp) {
         const QImage image = provider->stampImage(entry.name, pixelsPerPoint());
         if (!image.isNull()) {
@@ -199,8 +207,9 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   auto* toolBar = new QToolBar(panel);
   toolBar->setIconSize(QSize(16, 16));
   toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  QAction* create = toolBar->addAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/plus.svg")),
-                                       tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "New")));
+  QAction* create =
+      toolBar->addAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/plus.svg")),
+                         tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "New")));
   create->setObjectName(QStringLiteral("new"));
   create->setWhatsThis(tt(texts.newWhatsThis));
   ZuKitUtils::setActionToolTip(create, QString());
@@ -223,8 +232,9 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   }
   create->setEnabled(underLimit);
   connect(create, SIGNAL(triggered()), this, p_slots.create);
-  QAction* clear = toolBar->addAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/delete.svg")),
-                                      tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Clear")));
+  QAction* clear =
+      toolBar->addAction(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/delete.svg")),
+                         tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Clear")));
   clear->setObjectName(QStringLiteral("clear"));
   clear->setWhatsThis(tt(texts.clearWhatsThis));
   ZuKitUtils::setActionToolTip(clear, QString());
@@ -241,16 +251,18 @@ QString ZuTemplateRibbonToolButton::nameOfSender() const {
 }
 
 bool ZuTemplateRibbonToolButton::confirm(const QString& p_question) {
-  return ZuMessageBox::showMessage(window(), tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Warning")),
-                                   p_question, ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
-                                   ZuMessageBox::Question) == ZuMessageBox::Yes;
+  return ZuMessageBox::showMessage(
+             window(), tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Warning")), p_question,
+             ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel,
+             ZuMessageBox::Question) == ZuMessageBox::Yes;
 }
 
 void ZuTemplateRibbonToolButton::runWithName(int p_commandId,
                                              const ZuRibbonCommandArguments::NameFactory& p_factory,
                                              const QString& p_name) {
   if (!m_rootManager || !p_factory) {
-    qWarning("[ZuTemplateRibbonToolButton::runWithName] No argument record for command %d.", p_commandId);
+    qWarning("[ZuTemplateRibbonToolButton::runWithName] No argument record for command %d.",
+             p_commandId);
     return;
   }
   std::unique_ptr<ZuCommandArguments> arguments = p_factory(p_name);
@@ -259,14 +271,16 @@ void ZuTemplateRibbonToolButton::runWithName(int p_commandId,
 
 // ---- sign ----
 
-ZuSignCustomRibbonToolButton::ZuSignCustomRibbonToolButton(QWidget* p_parent, ZuCommandManager* p_rootManager)
+ZuSignCustomRibbonToolButton::ZuSignCustomRibbonToolButton(QWidget* p_parent,
+                                                           ZuCommandManager* p_rootManager)
     : ZuTemplateRibbonToolButton(p_parent, p_rootManager, ZuRibbonTemplateProvider::Sign) {
   setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/edit_sign.svg")));
   setText(tr("Sign"));
   setToolTip(tr("Sign"));
   setWhatsThis(tr("Add/edit/manage signs and templates."));
   ZuKitUtils::setWidgetToolTip(this);
-  connect(m_menu, &QMenu::aboutToShow, this, &ZuSignCustomRibbonToolButton::onSignTemplatesMenuAboutToShow);
+  connect(m_menu, &QMenu::aboutToShow, this,
+          &ZuSignCustomRibbonToolButton::onSignTemplatesMenuAboutToShow);
 }
 
 void ZuSignCustomRibbonToolButton::onSignTemplatesMenuAboutToShow() {
@@ -289,7 +303,8 @@ void ZuSignCustomRibbonToolButton::onDeleteAllSignTemplatesActionTriggered() {
 }
 
 void ZuSignCustomRibbonToolButton::onSignTemplateClicked() {
-  runWithName(ZuCommandIds::AddSignTemplateToDocument, ZuRibbonCommandArguments::signTemplate, nameOfSender());
+  runWithName(ZuCommandIds::AddSignTemplateToDocument, ZuRibbonCommandArguments::signTemplate,
+              nameOfSender());
   m_menu->close();
 }
 
@@ -304,20 +319,23 @@ void ZuSignCustomRibbonToolButton::onDeleteSignTemplateClicked() {
 
 // ---- stamp ----
 
-ZuStampCustomRibbonToolButton::ZuStampCustomRibbonToolButton(QWidget* p_parent, ZuCommandManager* p_rootManager)
+ZuStampCustomRibbonToolButton::ZuStampCustomRibbonToolButton(QWidget* p_parent,
+                                                             ZuCommandManager* p_rootManager)
     : ZuTemplateRibbonToolButton(p_parent, p_rootManager, ZuRibbonTemplateProvider::Stamp) {
   setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/comment_stamp.svg")));
   setText(tr("Stamp"));
   setToolTip(tr("Stamp"));
   setWhatsThis(tr("Add/edit/manage stamps and templates."));
   ZuKitUtils::setWidgetToolTip(this);
-  connect(m_menu, &QMenu::aboutToShow, this, &ZuStampCustomRibbonToolButton::onStampTemplatesMenuAboutToShow);
+  connect(m_menu, &QMenu::aboutToShow, this,
+          &ZuStampCustomRibbonToolButton::onStampTemplatesMenuAboutToShow);
 }
 
 void ZuStampCustomRibbonToolButton::onStampTemplatesMenuAboutToShow() {
-  buildTemplateMenu(m_menu, {SLOT(onStampTemplateClicked()), SLOT(onDeleteUserStampTemplateClicked()),
-                             SLOT(onCreateNewUserStampTemplateActionTriggered()),
-                             SLOT(onDeleteAllUserStampTemplatesActionTriggered())});
+  buildTemplateMenu(m_menu,
+                    {SLOT(onStampTemplateClicked()), SLOT(onDeleteUserStampTemplateClicked()),
+                     SLOT(onCreateNewUserStampTemplateActionTriggered()),
+                     SLOT(onDeleteAllUserStampTemplatesActionTriggered())});
 }
 
 void ZuStampCustomRibbonToolButton::onCreateNewUserStampTemplateActionTriggered() {
@@ -342,7 +360,8 @@ void ZuStampCustomRibbonToolButton::onStampTemplateClicked() {
   if (m_rootManager && ZuRibbonCommandArguments::activateTool) {
     const int stampTool = ZuCommandIds::activateTool(30);
     for (bool activate : {false, true}) {
-      std::unique_ptr<ZuCommandArguments> arguments = ZuRibbonCommandArguments::activateTool(activate);
+      std::unique_ptr<ZuCommandArguments> arguments =
+          ZuRibbonCommandArguments::activateTool(activate);
       m_rootManager->executeCommand(stampTool, arguments.get());
     }
   }
@@ -360,8 +379,9 @@ void ZuStampCustomRibbonToolButton::onDeleteUserStampTemplateClicked() {
 
 // ---- watermark ----
 
-ZuWatermarkCustomRibbonToolButton::ZuWatermarkCustomRibbonToolButton(QWidget* p_parent,
-                                                                     ZuCommandManager* p_rootManager)
+ZuWatermarkCustomRibbonToolButton::ZuWatermarkCustomRibbonToolButton(
+    QWidget* p_parent,
+    ZuCommandManager* p_rootManager)
     : ZuTemplateRibbonToolButton(p_parent, p_rootManager, ZuRibbonTemplateProvider::Watermark) {
   setIcon(ZuWidgetServices::loadIcon(QStringLiteral(":img/menu/edit_watermark_text_edit.svg")));
   setText(tr("Watermark"));
@@ -377,14 +397,15 @@ ZuWatermarkCustomRibbonToolButton::ZuWatermarkCustomRibbonToolButton(QWidget* p_
   const Row rows[] = {
       {ZuCommandIds::documentWideTextEdit(10), ":img/misc/plus.svg", tr("Add text watermark"),
        tr("Add a watermark with text to the document. Watermarks are displayed on all pages.")},
-      {ZuCommandIds::documentWideTextEdit(11), ":img/misc/plus.svg", tr("Add text && image watermark"),
+      {ZuCommandIds::documentWideTextEdit(11), ":img/misc/plus.svg",
+       tr("Add text && image watermark"),
        tr("Add a watermark with an image to the document. Watermarks are displayed on all pages.")},
       {ZuCommandIds::documentWideTextEdit(12), ":img/misc/edit.svg", tr("Edit watermark"),
        tr("Edit the existing watermark of the document, if it is present.")},
   };
   for (const Row& row : rows) {
-    ZuCommandAction* action = ZuRibbonItemSupport::createAction(p_rootManager, row.id, QLatin1String(row.icon),
-                                                                row.text, row.whatsThis);
+    ZuCommandAction* action = ZuRibbonItemSupport::createAction(
+        p_rootManager, row.id, QLatin1String(row.icon), row.text, row.whatsThis);
     if (!action)
       continue;
     action->setQuickPinInfo(true, tr("Edit -> Text"), QString());
@@ -399,9 +420,10 @@ ZuWatermarkCustomRibbonToolButton::ZuWatermarkCustomRibbonToolButton(QWidget* p_
 }
 
 void ZuWatermarkCustomRibbonToolButton::onWatermarkTemplateSubmenuAboutToShow() {
-  buildTemplateMenu(m_submenu, {SLOT(onWatermarkTemplateClicked()), SLOT(onDeleteWatermarkUserTemplateClicked()),
-                                SLOT(onAddCurrentWatermarkAsUserTemplateActionTriggered()),
-                                SLOT(onDeleteAllWatermarkUserTemplatesActionTriggered())});
+  buildTemplateMenu(
+      m_submenu, {SLOT(onWatermarkTemplateClicked()), SLOT(onDeleteWatermarkUserTemplateClicked()),
+                  SLOT(onAddCurrentWatermarkAsUserTemplateActionTriggered()),
+                  SLOT(onDeleteAllWatermarkUserTemplatesActionTriggered())});
 }
 
 void ZuWatermarkCustomRibbonToolButton::onAddCurrentWatermarkAsUserTemplateActionTriggered() {
@@ -425,9 +447,10 @@ void ZuWatermarkCustomRibbonToolButton::onAddCurrentWatermarkAsUserTemplateActio
       provider->addWatermarkUserTemplate(answer.text, watermark);
       return;
     }
-    ZuMessageBox::showMessage(window(), tr("Warning"),
-                              tr("A watermark template with this name already exist. Choose another one."),
-                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+    ZuMessageBox::showMessage(
+        window(), tr("Warning"),
+        tr("A watermark template with this name already exist. Choose another one."),
+        ZuMessageBox::Ok, ZuMessageBox::Warning);
     proposal = answer.text;
   }
 }
@@ -439,7 +462,8 @@ void ZuWatermarkCustomRibbonToolButton::onDeleteAllWatermarkUserTemplatesActionT
 }
 
 void ZuWatermarkCustomRibbonToolButton::onWatermarkTemplateClicked() {
-  runWithName(ZuCommandIds::documentWideTextEdit(10), ZuRibbonCommandArguments::watermarkTemplate, nameOfSender());
+  runWithName(ZuCommandIds::documentWideTextEdit(10), ZuRibbonCommandArguments::watermarkTemplate,
+              nameOfSender());
 }
 
 void ZuWatermarkCustomRibbonToolButton::onDeleteWatermarkUserTemplateClicked() {

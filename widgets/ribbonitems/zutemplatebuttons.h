@@ -15,7 +15,8 @@ class ZuTemplateRibbonToolButton : public ZuRibbonToolButton {
   ZuMenu* templateMenu() const { return m_menu; }
 
  protected:
-  ZuTemplateRibbonToolButton(QWidget* p_parent, ZuCommandManager* p_rootManager,
+  ZuTemplateRibbonToolButton(QWidget* p_parent,
+                             ZuCommandManager* p_rootManager,
                              ZuRibbonTemplateProvider::Family p_family);
   // The slots the entries of a rebuilt menu go to (SLOT() signatures).
   struct Slots {
@@ -28,7 +29,9 @@ class ZuTemplateRibbonToolButton : public ZuRibbonToolButton {
   void buildTemplateMenu(ZuMenu* p_menu, const Slots& p_slots);
   QString nameOfSender() const;
   bool confirm(const QString& p_question);
-  void runWithName(int p_commandId, const ZuRibbonCommandArguments::NameFactory& p_factory, const QString& p_name);
+  void runWithName(int p_commandId,
+                   const ZuRibbonCommandArguments::NameFactory& p_factory,
+                   const QString& p_name);
 
   ZuCommandManager* m_rootManager;
   ZuRibbonTemplateProvider::Family m_family;

@@ -1,20 +1,20 @@
-#include "widgets/window/zulineedit.h"
 #include "widgets/ribbonitems/zutextformatitems.h"
+#include "widgets/window/zulineedit.h"
 
 #include "commands/framework/zucommand.h"
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
-#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/kit/zukitutils.h"
+#include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zucolorpickitems.h"
 #include "widgets/ribbonitems/zuopacityitems.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,8 +29,8 @@ namespace ZuTextFormat {
 QComboBox* makeSizeBox(QWidget* p_parent) {
   auto* box = new QComboBox(p_parent);
   box->setToolTip(QCoreApplication::translate("ZuTextFormat", "Font size"));
-  box->setWhatsThis(
-      QCoreApplication::translate("ZuTextFormat", "The font size in pt of the selected or to be formatted text."));
+  box->setWhatsThis(QCoreApplication::translate(
+      "ZuTextFormat", "The font size in pt of the selected or to be formatted text."));
   ZuKitUtils::setWidgetToolTip(box);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setEditable(true);
@@ -90,23 +90,30 @@ struct StyleRow {
 };
 
 // A checkable command button with a rich tool tip.
-QToolButton* commandButton(QWidget* p_parent, ZuCommandManager* p_rootManager, const StyleRow& p_row,
+QToolButton* commandButton(QWidget* p_parent,
+                           ZuCommandManager* p_rootManager,
+                           const StyleRow& p_row,
                            const char* p_context) {
   ZuCommandAction* action = ZuRibbonItemSupport::createAction(
-      p_rootManager, p_row.id, QLatin1String(p_row.icon), QCoreApplication::translate(p_context, p_row.text),
+      p_rootManager, p_row.id, QLatin1String(p_row.icon),
+      QCoreApplication::translate(p_context, p_row.text),
       QCoreApplication::translate(p_context, p_row.whatsThis), true);
   QToolButton* button = ZuRibbonItemSupport::makeActionButton(p_parent, action);
   return button;
 }
 
-const StyleRow kBold = {0, QT_TRANSLATE_NOOP("ZuTextFormat", "Bold"), ":img/textformat/bold.svg",
-                        QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to format text in bold style.")};
-const StyleRow kItalic = {1, QT_TRANSLATE_NOOP("ZuTextFormat", "Italic"), ":img/textformat/italic.svg",
-                          QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to format text in italic style.")};
-const StyleRow kUnderline = {2, QT_TRANSLATE_NOOP("ZuTextFormat", "Underline"), ":img/textformat/underline.svg",
-                             QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to underline selected text.")};
-const StyleRow kStrikeOut = {3, QT_TRANSLATE_NOOP("ZuTextFormat", "Strike out"), ":img/textformat/strikeout.svg",
-                             QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to strike out selected text.")};
+const StyleRow kBold = {
+    0, QT_TRANSLATE_NOOP("ZuTextFormat", "Bold"), ":img/textformat/bold.svg",
+    QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to format text in bold style.")};
+const StyleRow kItalic = {
+    1, QT_TRANSLATE_NOOP("ZuTextFormat", "Italic"), ":img/textformat/italic.svg",
+    QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to format text in italic style.")};
+const StyleRow kUnderline = {
+    2, QT_TRANSLATE_NOOP("ZuTextFormat", "Underline"), ":img/textformat/underline.svg",
+    QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to underline selected text.")};
+const StyleRow kStrikeOut = {
+    3, QT_TRANSLATE_NOOP("ZuTextFormat", "Strike out"), ":img/textformat/strikeout.svg",
+    QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to strike out selected text.")};
 
 StyleRow withId(StyleRow p_row, int p_base) {
   p_row.id += p_base;
@@ -114,7 +121,10 @@ StyleRow withId(StyleRow p_row, int p_base) {
 }
 
 // A bare, not checkable action whose parent is an editor widget.
-ZuCommandAction* editorAction(ZuCommandManager* p_rootManager, int p_id, const QString& p_text, QWidget* p_editor) {
+ZuCommandAction* editorAction(ZuCommandManager* p_rootManager,
+                              int p_id,
+                              const QString& p_text,
+                              QWidget* p_editor) {
   if (!p_rootManager)
     return nullptr;
   ZuCommandAction* action = p_rootManager->createCommandAction(p_id, QIcon(), p_text, false, 0);
@@ -136,7 +146,8 @@ double readSize(const QString& p_text, double p_unreadable) {
 // Sends the size box's text to its action (an unreadable text gives 0).
 void sendSize(QComboBox* p_box) {
   if (ZuCommandAction* action = ZuRibbonItemSupport::findCommandAction(p_box))
-    ZuRibbonItemSupport::triggerWithValue(action, ZuCommandDataKey::Size, readSize(p_box->lineEdit()->text(), 0.0));
+    ZuRibbonItemSupport::triggerWithValue(action, ZuCommandDataKey::Size,
+                                          readSize(p_box->lineEdit()->text(), 0.0));
 }
 
 // The horizontal alignments: left, centre, right, justified.
@@ -156,7 +167,8 @@ const StyleRow kHAlignRows[] = {
 // ---- pop-up note text ----
 
 ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonItem(
-    QWidget* p_parent, ZuCommandManager* p_rootManager)
+    QWidget* p_parent,
+    ZuCommandManager* p_rootManager)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium) {
   setFixedHeight(84);
   auto* outer = new QVBoxLayout(this);
@@ -177,7 +189,8 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
 
   QHBoxLayout* second = row(0);
   for (const StyleRow& style : {kBold, kItalic, kUnderline, kStrikeOut})
-    second->addWidget(commandButton(this, p_rootManager, withId(style, ZuCommandIds::CommentPopupTextStyleBase),
+    second->addWidget(commandButton(this, p_rootManager,
+                                    withId(style, ZuCommandIds::CommentPopupTextStyleBase),
                                     "ZuTextFormat"));
   second->addWidget(new ZuColorPickMenuCustomRibbonToolButton(
       this, ZuRibbonSize::Small, ZuCommandIds::CommentPopupTextColor, p_rootManager,
@@ -189,20 +202,24 @@ ZuCommentPopupTextFormatCustomRibbonItem::ZuCommentPopupTextFormatCustomRibbonIt
   for (QWidget* editor : {static_cast<QWidget*>(m_fontChooser), static_cast<QWidget*>(m_sizeBox)}) {
     const bool font = editor == m_fontChooser;
     ZuCommandAction* action =
-        editorAction(p_rootManager, font ? ZuCommandIds::CommentPopupTextFont : ZuCommandIds::CommentPopupTextSize,
+        editorAction(p_rootManager,
+                     font ? ZuCommandIds::CommentPopupTextFont : ZuCommandIds::CommentPopupTextSize,
                      font ? QStringLiteral("Font") : QStringLiteral("Size"), editor);
     if (!action)
       continue;
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied);
-    connect(action, &QAction::changed, this, &ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionChanged);
+    connect(action, &QAction::changed, this,
+            &ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionChanged);
   }
   connect(m_fontChooser, &ZuFTFontFaceChooser::sCurrentFontFaceChanged, this,
           &ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged);
-  connect(m_sizeBox, &QComboBox::currentTextChanged, this, &ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged);
+  connect(m_sizeBox, &QComboBox::currentTextChanged, this,
+          &ZuCommentPopupTextFormatCustomRibbonItem::onSizeChanged);
 }
 
-void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(QVariantHash p_data) {
+void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(
+    QVariantHash p_data) {
   QString family;
   const ZuFontFaceEntry* shown = m_fontChooser->currentFontFace();
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Font, &family) &&
@@ -224,7 +241,8 @@ void ZuCommentPopupTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(
   }
   double size = 0.0;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Size, &size))
-    ZuTextFormat::showSize(m_sizeBox, size > 0.0 ? ZuTextFormat::sizeText(size) : QStringLiteral("10"));
+    ZuTextFormat::showSize(m_sizeBox,
+                           size > 0.0 ? ZuTextFormat::sizeText(size) : QStringLiteral("10"));
 }
 
 void ZuCommentPopupTextFormatCustomRibbonItem::onFontChanged(const ZuFontFaceEntry* p_face) {
@@ -260,12 +278,15 @@ ZuEditTextFormatCustomRibbonItem::ZuEditTextFormatCustomRibbonItem(QWidget* p_pa
   row1->addWidget(m_sizeBox);
   firstColumn->addLayout(row1);
   QHBoxLayout* row2 = row(0);
-  const StyleRow subscript = {5, QT_TRANSLATE_NOOP("ZuTextFormat", "Subscript"), ":img/textformat/lowered.svg",
-                              QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to display text smaller and lowered.")};
-  const StyleRow superscript = {4, QT_TRANSLATE_NOOP("ZuTextFormat", "Superscript"), ":img/textformat/raised.svg",
-                                QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to display text smaller and raised.")};
+  const StyleRow subscript = {
+      5, QT_TRANSLATE_NOOP("ZuTextFormat", "Subscript"), ":img/textformat/lowered.svg",
+      QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to display text smaller and lowered.")};
+  const StyleRow superscript = {
+      4, QT_TRANSLATE_NOOP("ZuTextFormat", "Superscript"), ":img/textformat/raised.svg",
+      QT_TRANSLATE_NOOP("ZuTextFormat", "Activate to display text smaller and raised.")};
   for (const StyleRow& style : {kBold, kItalic, kUnderline, kStrikeOut, subscript, superscript})
-    row2->addWidget(commandButton(this, p_rootManager, withId(style, ZuCommandIds::EditTextStyleBase), "ZuTextFormat"));
+    row2->addWidget(commandButton(this, p_rootManager,
+                                  withId(style, ZuCommandIds::EditTextStyleBase), "ZuTextFormat"));
   addStretch(row2);
   row2->addWidget(new ZuColorPickMenuCustomRibbonToolButton(
       this, ZuRibbonSize::Small, ZuCommandIds::EditTextColor, p_rootManager,
@@ -284,14 +305,15 @@ ZuEditTextFormatCustomRibbonItem::ZuEditTextFormatCustomRibbonItem(QWidget* p_pa
   row3->addWidget(new ZuValueChooserCustomRibbonItem(
       this, ZuRibbonSize::Small, ZuCommandIds::EditTextLineSpacing, p_rootManager,
       QStringLiteral(":img/textformat/line_spacing.svg"), tr("Line spacing"),
-      tr("Line distance scaling of selected or to be formatted text."), ZuCommandDataKey::Multiplier, 1, 3,
-      {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}, true, true, 0.25, 1000, false, -1));
+      tr("Line distance scaling of selected or to be formatted text."),
+      ZuCommandDataKey::Multiplier, 1, 3, {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2}, true, true, 0.25,
+      1000, false, -1));
   row3->addWidget(new ZuValueChooserCustomRibbonItem(
       this, ZuRibbonSize::Small, ZuCommandIds::EditTextCharSpacing, p_rootManager,
       QStringLiteral(":img/textformat/char_spacing.svg"), tr("Character spacing"),
       tr("Character distance of selected or to be formatted text. (Relative to font size.)"),
-      ZuCommandDataKey::Offset, 0, 4, {-0.5, -0.4, -0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4, 0.5}, true, true,
-      -1000, 1000, false, -1));
+      ZuCommandDataKey::Offset, 0, 4, {-0.5, -0.4, -0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4, 0.5},
+      true, true, -1000, 1000, false, -1));
   auto* vAlign = new QToolButton(this);
   vAlign->setAutoRaise(true);
   vAlign->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -323,7 +345,8 @@ ZuEditTextFormatCustomRibbonItem::ZuEditTextFormatCustomRibbonItem(QWidget* p_pa
   secondColumn->addLayout(row3);
   QHBoxLayout* row4 = row(2);
   for (const StyleRow& hRow : kHAlignRows)
-    row4->addWidget(commandButton(this, p_rootManager, withId(hRow, ZuCommandIds::EditTextAlignBase), "ZuTextFormat"));
+    row4->addWidget(commandButton(this, p_rootManager,
+                                  withId(hRow, ZuCommandIds::EditTextAlignBase), "ZuTextFormat"));
   addStretch(row4);
   secondColumn->addLayout(row4);
 
@@ -336,11 +359,13 @@ ZuEditTextFormatCustomRibbonItem::ZuEditTextFormatCustomRibbonItem(QWidget* p_pa
       continue;
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuEditTextFormatCustomRibbonItem::onCommandActionCustomDataApplied);
-    connect(action, &QAction::changed, this, &ZuEditTextFormatCustomRibbonItem::onCommandActionChanged);
+    connect(action, &QAction::changed, this,
+            &ZuEditTextFormatCustomRibbonItem::onCommandActionChanged);
   }
   connect(m_chooser, &ZuFTFontFaceChooser::sCurrentFontFaceChanged, this,
           &ZuEditTextFormatCustomRibbonItem::onCurrentFontFaceChanged);
-  connect(m_sizeBox, &QComboBox::currentTextChanged, this, &ZuEditTextFormatCustomRibbonItem::onSizeChanged);
+  connect(m_sizeBox, &QComboBox::currentTextChanged, this,
+          &ZuEditTextFormatCustomRibbonItem::onSizeChanged);
 }
 
 void ZuEditTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(QVariantHash p_data) {
@@ -381,11 +406,12 @@ void ZuEditTextFormatCustomRibbonItem::onCommandActionChanged() {
 
 // ---- without command ----
 
-ZuTextFormatWOCCustomRibbonItem::ZuTextFormatWOCCustomRibbonItem(QWidget* p_parent,
-                                                                 bool p_showColor,
-                                                                 bool p_showOpacity,
-                                                                 bool p_withAlignment,
-                                                                 const QList<const ZuFontFaceEntry*>& p_faces)
+ZuTextFormatWOCCustomRibbonItem::ZuTextFormatWOCCustomRibbonItem(
+    QWidget* p_parent,
+    bool p_showColor,
+    bool p_showOpacity,
+    bool p_withAlignment,
+    const QList<const ZuFontFaceEntry*>& p_faces)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium) {
   setFixedHeight(84);
   auto* outer = new QHBoxLayout(this);
@@ -426,27 +452,31 @@ ZuTextFormatWOCCustomRibbonItem::ZuTextFormatWOCCustomRibbonItem(QWidget* p_pare
     m_alignLeft->setChecked(true);
     for (QToolButton* button : {m_alignLeft, m_alignCenter, m_alignRight}) {
       row2->addWidget(button);
-      connect(button, &QToolButton::clicked, this, &ZuTextFormatWOCCustomRibbonItem::onHAlignButtonClicked);
+      connect(button, &QToolButton::clicked, this,
+              &ZuTextFormatWOCCustomRibbonItem::onHAlignButtonClicked);
     }
     addStretch(row2);
   }
   m_colorButton = new ZuColorPickMenuWOCCustomRibbonToolButton(
-      this, ZuRibbonSize::Small, QStringLiteral(":img/textformat/text_color.svg"), QString(), tr("Text color"),
-      tr("Color of selected or to be formatted text."), 3, Qt::red, 5, 3);
+      this, ZuRibbonSize::Small, QStringLiteral(":img/textformat/text_color.svg"), QString(),
+      tr("Text color"), tr("Color of selected or to be formatted text."), 3, Qt::red, 5, 3);
   m_colorButton->setVisible(p_showColor);
   row2->addWidget(m_colorButton);
   m_opacityButton = new ZuOpacityPickMenuWOCCustomRibbonToolButton(
-      this, ZuRibbonSize::Small, QStringLiteral(":img/textformat/text_opacity.svg"), tr("Text opacity"),
-      tr("Opacity of selected or to be formatted text."), 1.0);
+      this, ZuRibbonSize::Small, QStringLiteral(":img/textformat/text_opacity.svg"),
+      tr("Text opacity"), tr("Opacity of selected or to be formatted text."), 1.0);
   m_opacityButton->setVisible(p_showOpacity);
   row2->addWidget(m_opacityButton);
   firstColumn->addLayout(row2);
 
   connect(m_chooser, &ZuFTFontFaceChooser::sCurrentFontFaceChanged, this,
           &ZuTextFormatWOCCustomRibbonItem::onCurrentFontFaceChanged);
-  connect(m_sizeBox, &QComboBox::currentTextChanged, this, &ZuTextFormatWOCCustomRibbonItem::onSizeChanged);
-  connect(m_boldButton, &QToolButton::clicked, this, &ZuTextFormatWOCCustomRibbonItem::onBoldButtonClicked);
-  connect(m_italicButton, &QToolButton::clicked, this, &ZuTextFormatWOCCustomRibbonItem::onItalicButtonClicked);
+  connect(m_sizeBox, &QComboBox::currentTextChanged, this,
+          &ZuTextFormatWOCCustomRibbonItem::onSizeChanged);
+  connect(m_boldButton, &QToolButton::clicked, this,
+          &ZuTextFormatWOCCustomRibbonItem::onBoldButtonClicked);
+  connect(m_italicButton, &QToolButton::clicked, this,
+          &ZuTextFormatWOCCustomRibbonItem::onItalicButtonClicked);
   connect(m_colorButton, &ZuColorPickMenuWOCCustomRibbonToolButton::sPickedColorChanged, this,
           &ZuTextFormatWOCCustomRibbonItem::onColorPicked);
   connect(m_opacityButton, &ZuOpacityPickMenuWOCCustomRibbonToolButton::sPickedOpacityChanged, this,
@@ -492,7 +522,8 @@ int ZuTextFormatWOCCustomRibbonItem::horizontalAlignment() const {
   return 0;
 }
 
-void ZuTextFormatWOCCustomRibbonItem::setFontFace(const ZuFontFaceEntry* p_face, bool p_styleDifferent) {
+void ZuTextFormatWOCCustomRibbonItem::setFontFace(const ZuFontFaceEntry* p_face,
+                                                  bool p_styleDifferent) {
   if (p_face == m_chooser->currentFontFace() && p_styleDifferent == m_chooser->isStyleDifferent())
     return;
   m_chooser->setCurrentFontFace(p_face, p_styleDifferent);

@@ -25,7 +25,8 @@ QColor ZuTOCHeadlineCustomRibbonItem::levelColor(int p_level) {
   return QColor(level.red, level.green, level.blue);
 }
 
-ZuTOCHeadlineCustomRibbonItem::ZuTOCHeadlineCustomRibbonItem(QWidget* p_parent, ZuCommandManager* p_rootManager)
+ZuTOCHeadlineCustomRibbonItem::ZuTOCHeadlineCustomRibbonItem(QWidget* p_parent,
+                                                             ZuCommandManager* p_rootManager)
     : QWidget(p_parent), ZuRibbonItem(ZuRibbonSize::Medium) {
   setFixedHeight(28);
   auto* box = new QHBoxLayout(this);
@@ -36,7 +37,8 @@ ZuTOCHeadlineCustomRibbonItem::ZuTOCHeadlineCustomRibbonItem(QWidget* p_parent, 
     m_pixmaps[i].fill(levelColor(i + 1));
   }
   const QString tip = tr("Headline type");
-  const QString help = tr("The headline type is used when marking headlines for the table of contents.");
+  const QString help =
+      tr("The headline type is used when marking headlines for the table of contents.");
   m_swatchLabel = new QLabel(this);
   m_swatchLabel->setPixmap(m_pixmaps[0]);
   m_swatchLabel->setToolTip(tip);
@@ -62,12 +64,13 @@ ZuTOCHeadlineCustomRibbonItem::ZuTOCHeadlineCustomRibbonItem(QWidget* p_parent, 
   ZuKitUtils::fitComboBoxToItems(m_levelComboBox, 90);
   box->addWidget(m_levelComboBox);
   if (p_rootManager) {
-    ZuCommandAction* action =
-        p_rootManager->createCommandAction(ZuCommandIds::TOCHeadlineTag, QIcon(), QString(), false, 0);
+    ZuCommandAction* action = p_rootManager->createCommandAction(ZuCommandIds::TOCHeadlineTag,
+                                                                 QIcon(), QString(), false, 0);
     action->setParent(m_levelComboBox);
     connect(action, &ZuCommandAction::sCustomDataApplied, this,
             &ZuTOCHeadlineCustomRibbonItem::onCommandActionCustomDataApplied);
-    connect(action, &QAction::changed, this, &ZuTOCHeadlineCustomRibbonItem::onCommandActionChanged);
+    connect(action, &QAction::changed, this,
+            &ZuTOCHeadlineCustomRibbonItem::onCommandActionChanged);
   }
   connect(m_levelComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuTOCHeadlineCustomRibbonItem::onHeadlineTagComboBoxCurrentIndexChanged);

@@ -57,9 +57,8 @@ ZuDocumentTabButton::ZuDocumentTabButton(QWidget* p_parentStrip,
   QIcon icon;
   icon.addPixmap(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close.svg")).pixmap(10, 10),
                  QIcon::Normal, QIcon::Off);
-  icon.addPixmap(
-      ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close_d.svg")).pixmap(10, 10),
-      QIcon::Disabled, QIcon::Off);
+  icon.addPixmap(ZuWidgetServices::loadIcon(QStringLiteral(":img/misc/close_d.svg")).pixmap(10, 10),
+                 QIcon::Disabled, QIcon::Off);
   m_closeButton->setIcon(icon);
   m_closeButton->setText(QString());
   m_closeButton->setIconSize(QSize(10, 10));

@@ -16,7 +16,6 @@ class ZuDocumentView;
 class ZuMenu;
 class ZuToolbarScrollWidget;
 
-
 // What a tab reads of the view it shows. The document tabs' view base (main window) installs
 // it; the tab bar knows views only through it.
 class ZuDocumentTabViewAccess {

@@ -551,8 +551,7 @@ void ZuResizeableTitlebarlessWindow::resizeEvent(QResizeEvent* p_event) {
       (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
     return;
   }
-  const QRect target =
-      (m_customState & FullScreen) ? screenGeometry() : availableScreenGeometry();
+  const QRect target = (m_customState & FullScreen) ? screenGeometry() : availableScreenGeometry();
   if (size() != target.size()) {
     m_savedNormalGeometry = geometry();
     setCustomState(Normal);

@@ -349,9 +349,9 @@ bool ZuSideMenu::eventFilter(QObject* p_watched, QEvent* p_event) {
       if (!m_dragging || !(mouse->buttons() & Qt::LeftButton))
         break;
       const int cursorX = mouse->globalPos().x();
-      const int w = qMax(0, m_mirrored
-                                ? m_buttonBarScrollArea->mapToGlobal(QPoint(0, 0)).x() - cursorX
-                                : cursorX - m_panel->mapToGlobal(QPoint(0, 0)).x());
+      const int w =
+          qMax(0, m_mirrored ? m_buttonBarScrollArea->mapToGlobal(QPoint(0, 0)).x() - cursorX
+                             : cursorX - m_panel->mapToGlobal(QPoint(0, 0)).x());
       const int foldWidth = m_foldButton->width();
       if (!m_folded)
         m_panel->setWidthHint(qMax(foldWidth, w));

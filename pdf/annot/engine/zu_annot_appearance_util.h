@@ -57,7 +57,9 @@ void WritePoint(fxcrt::ostringstream* out, const CFX_PointF& pt);
 ByteString GetRoundedRectanglePath(const CFX_FloatRect& rect, float radius_x, float radius_y);
 // The rounded path that a stroke of |width| follows inside |rect|: |rect| normalised and
 // shrunk on every side by half the width, at most to its middle.
-ByteString GetRoundedOutlinePath(const CFX_FloatRect& rect, float width, float radius_x,
+ByteString GetRoundedOutlinePath(const CFX_FloatRect& rect,
+                                 float width,
+                                 float radius_x,
                                  float radius_y);
 // The same path of the normalised |r| with the corner extents |rx|, |ry| taken as they
 // are and the control points |kx|, |ky| from the corners (an ellipse has them at 0.45 of

@@ -29,11 +29,10 @@ bool NeedsFallback(wchar_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
     return false;
   // The WinAnsi characters of 0x80 to 0x9F.
-  static const wchar_t kWinAnsiExtras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-                                           0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
-                                           0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-                                           0x0153, 0x017E, 0x0178};
+  static const wchar_t kWinAnsiExtras[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                           0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                           0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
   for (wchar_t extra : kWinAnsiExtras) {
     if (c == extra)
       return false;
@@ -223,7 +222,8 @@ bool Encodes(const RetainPtr<CPDF_Font>& font, const WideString& text) {
     if (!NeedsFallback(text[i]))
       continue;
     const uint32_t code = font->CharCodeFromUnicode(text[i]);
-    if (code == CPDF_Font::kInvalidCharCode || font->UnicodeFromCharCode(code) != WideString(text[i]))
+    if (code == CPDF_Font::kInvalidCharCode ||
+        font->UnicodeFromCharCode(code) != WideString(text[i]))
       return false;
   }
   return true;
@@ -291,7 +291,9 @@ ByteString ZuFallbackFontFamilyForCharset(FX_Charset charset) {
   return lang ? FindFamily(nullptr, lang) : FindFamily(nullptr, "en");
 }
 
-RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc, const WideString& text, ByteString* alias) {
+RetainPtr<CPDF_Font> ZuAddFallbackFont(CPDF_Document* doc,
+                                       const WideString& text,
+                                       ByteString* alias) {
   if (!doc)
     return nullptr;
   const FX_Charset charset = CharsetOf(text);

@@ -126,7 +126,8 @@ ByteString ZuRoundedSolidBorderAP(const CFX_FloatRect& rect,
     return ByteString();
 
   fxcrt::ostringstream out;
-  out << sColor << fWidth << " w " << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
+  out << sColor << fWidth << " w "
+      << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, fRadiusX, fRadiusY) << "S\n";
   return ByteString(out);
 }
 

@@ -76,8 +76,8 @@ bool RunWidgetPageChain(CPDFSDK_FormFillEnvironment* env,
       }
     }
   } else {
-    env->ZuDoActionNoJs(action, static_cast<CPDF_AAction::AActionType>(
-        CPDF_AAction::kPageOpen + which));
+    env->ZuDoActionNoJs(action,
+                        static_cast<CPDF_AAction::AActionType>(CPDF_AAction::kPageOpen + which));
   }
   for (size_t i = 0, n = action.GetSubActionsCount(); i < n; ++i) {
     if (!RunWidgetPageChain(env, action.GetSubAction(i), which, field, visited))
@@ -94,6 +94,5 @@ bool CPDFSDK_FormFillEnvironment::ZuExecuteWidgetPageAction(const CPDF_Action& a
   if (!pFormField || type < CPDF_AAction::kPageOpen || type > CPDF_AAction::kPageInvisible)
     return false;
   std::set<const CPDF_Dictionary*> visited;
-  return RunWidgetPageChain(this, action, type - CPDF_AAction::kPageOpen, pFormField,
-                            &visited);
+  return RunWidgetPageChain(this, action, type - CPDF_AAction::kPageOpen, pFormField, &visited);
 }

@@ -73,8 +73,7 @@ void CFX_RenderDevice::DrawRoundedBorder(const CFX_Matrix* pUser2Device,
                                          float ry) {
   if (nStyle != BorderStyle::kSolid && nStyle != BorderStyle::kDash) {
     // Beveled, inset and underline borders are never rounded.
-    DrawBorder(pUser2Device, rect, fWidth, color, crLeftTop, crRightBottom, nStyle,
-               nTransparency);
+    DrawBorder(pUser2Device, rect, fWidth, color, crLeftTop, crRightBottom, nStyle, nTransparency);
     return;
   }
   if (fWidth <= 0)
@@ -85,14 +84,13 @@ void CFX_RenderDevice::DrawRoundedBorder(const CFX_Matrix* pUser2Device,
     gsd.m_DashArray = {3.0f, 3.0f};
   const float half = fWidth / 2;
   CFX_Path path;
-  path.AppendRoundedRect(rect.left + half, rect.bottom + half, rect.right - half,
-                         rect.top - half, rx, ry);
+  path.AppendRoundedRect(rect.left + half, rect.bottom + half, rect.right - half, rect.top - half,
+                         rx, ry);
   DrawPath(path, pUser2Device, &gsd, 0, color.ToFXColor(nTransparency),
            CFX_FillRenderOptions::WindingOptions());
 }
 
-void CPWL_Wnd::DrawWindowBackground(CFX_RenderDevice* pDevice,
-                                    const CFX_Matrix& mtUser2Device) {
+void CPWL_Wnd::DrawWindowBackground(CFX_RenderDevice* pDevice, const CFX_Matrix& mtUser2Device) {
   const CFX_FloatRect rectWnd = GetWindowRect();
   if (!HasFlag(PWS_BACKGROUND) || !(rectWnd.left < rectWnd.right) ||
       !(rectWnd.bottom < rectWnd.top)) {
@@ -113,8 +111,7 @@ void CPWL_Wnd::DrawWindowBackground(CFX_RenderDevice* pDevice,
 
 void CPWL_Wnd::DrawWindowBorder(CFX_RenderDevice* pDevice, const CFX_Matrix& mtUser2Device) {
   const CFX_FloatRect rectWnd = GetWindowRect();
-  if (!HasFlag(PWS_BORDER) || !(rectWnd.left < rectWnd.right) ||
-      !(rectWnd.bottom < rectWnd.top)) {
+  if (!HasFlag(PWS_BORDER) || !(rectWnd.left < rectWnd.right) || !(rectWnd.bottom < rectWnd.top)) {
     return;
   }
   const BorderStyle style = GetBorderStyle();
@@ -135,8 +132,7 @@ float ZuComboBorderFactor(BorderStyle style) {
   return style == BorderStyle::kBeveled || style == BorderStyle::kInset ? 0.5f : 1.0f;
 }
 
-void CPWL_CBButton::DrawThisAppearance(CFX_RenderDevice* pDevice,
-                                       const CFX_Matrix& mtUser2Device) {
+void CPWL_CBButton::DrawThisAppearance(CFX_RenderDevice* pDevice, const CFX_Matrix& mtUser2Device) {
   CreateParams* params = GetCreationParams();
   if (params->bStyledUI) {
     // A border of width w, a white ring w wide inside it, and the face.

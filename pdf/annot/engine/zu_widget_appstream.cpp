@@ -232,8 +232,8 @@ ByteString GetBorderAppStreamInternal(const CFX_FloatRect& rect,
         if (rounded) {
           sColor = GetStrokeColorAppStream(color);
           if (!sColor.IsEmpty()) {
-            sAppStream << sColor << fWidth << " w " << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, rx, ry)
-                       << "S\n";
+            sAppStream << sColor << fWidth << " w "
+                       << zu_annot_ap::GetRoundedOutlinePath(rect, fWidth, rx, ry) << "S\n";
           }
           break;
         }

@@ -61,9 +61,7 @@ bool CPDFSDK_Widget::HasStyledUI() const {
   return ZuFieldHasStyledUI(GetAnnotDict());
 }
 
-bool CFFL_RadioButton::OnChar(CPDFSDK_Widget* pWidget,
-                              uint32_t nChar,
-                              Mask<FWL_EVENTFLAG> nFlags) {
+bool CFFL_RadioButton::OnChar(CPDFSDK_Widget* pWidget, uint32_t nChar, Mask<FWL_EVENTFLAG> nFlags) {
   if (nChar != pdfium::ascii::kReturn && nChar != pdfium::ascii::kSpace)
     return CFFL_FormField::OnChar(pWidget, nChar, nFlags);
   CPDFSDK_PageView* pPageView = pWidget->GetPageView();

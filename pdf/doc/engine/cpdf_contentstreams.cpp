@@ -58,15 +58,14 @@ bool GraphicsData::operator<(const GraphicsData& other) const {
     return c < 0;
   if (int c = CompareFloat(smoothness, other.smoothness))
     return c < 0;
-  return std::tie(alphaIsShape, renderingIntent, fillOverprint, strokeOverprint,
-                  overprintMode, strokeAdjustment) <
-         std::tie(other.alphaIsShape, other.renderingIntent, other.fillOverprint,
-                  other.strokeOverprint, other.overprintMode, other.strokeAdjustment);
+  return std::tie(alphaIsShape, renderingIntent, fillOverprint, strokeOverprint, overprintMode,
+                  strokeAdjustment) < std::tie(other.alphaIsShape, other.renderingIntent,
+                                               other.fillOverprint, other.strokeOverprint,
+                                               other.overprintMode, other.strokeAdjustment);
 }
 
 bool FontData::operator<(const FontData& other) const {
-  return std::tie(baseFont, type, fontId) <
-         std::tie(other.baseFont, other.type, other.fontId);
+  return std::tie(baseFont, type, fontId) < std::tie(other.baseFont, other.type, other.fontId);
 }
 
 // --- Page objects ---------------------------------------------------------------------
@@ -121,8 +120,7 @@ void CPDF_PageObjectHolder::InsertPageObjectAtIndex(size_t index,
   m_PageObjectList.insert(m_PageObjectList.begin() + index, std::move(pPageObj));
 }
 
-void CPDF_PageObjectHolder::AssignContentStream(CPDF_PageObject* pPageObj,
-                                                bool bNewStreamIfLast) {
+void CPDF_PageObjectHolder::AssignContentStream(CPDF_PageObject* pPageObj, bool bNewStreamIfLast) {
   if (!pPageObj)
     return;
   const int32_t position = GetPageObjectIndex(pPageObj);

@@ -118,17 +118,17 @@ bool IsDegenerate(const CFX_Matrix& m) {
 }
 
 const char* BlendModeName(BlendMode mode) {
-  static const char* const kNames[] = {
-      "Normal",     "Multiply",  "Screen",     "Overlay",   "Darken",     "Lighten",
-      "ColorDodge", "ColorBurn", "HardLight",  "SoftLight", "Difference", "Exclusion",
-      "Hue",        "Saturation", "Color",     "Luminosity"};
+  static const char* const kNames[] = {"Normal",    "Multiply",   "Screen",     "Overlay",
+                                       "Darken",    "Lighten",    "ColorDodge", "ColorBurn",
+                                       "HardLight", "SoftLight",  "Difference", "Exclusion",
+                                       "Hue",       "Saturation", "Color",      "Luminosity"};
   int index = static_cast<int>(mode);
   return index >= 0 && index < 16 ? kNames[index] : "Normal";
 }
 
 const char* RenderingIntentName(int intent) {
-  static const char* const kNames[] = {"RelativeColorimetric", "AbsoluteColorimetric",
-                                       "Saturation", "Perceptual"};
+  static const char* const kNames[] = {"RelativeColorimetric", "AbsoluteColorimetric", "Saturation",
+                                       "Perceptual"};
   return intent >= 0 && intent < 4 ? kNames[intent] : "RelativeColorimetric";
 }
 
@@ -259,8 +259,8 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
   if (pPage && dirty.count(CPDF_PageObject::kNoContentStream)) {
     CPDF_PageContentManager manager(m_pObjHolder.Get());
     new_index = static_cast<int32_t>(manager.GetStreamCount());
-    const CFX_Matrix last = new_index > 0 ? pPage->GetLastCTMOfContentStream(new_index - 1)
-                                          : CFX_Matrix();
+    const CFX_Matrix last =
+        new_index > 0 ? pPage->GetLastCTMOfContentStream(new_index - 1) : CFX_Matrix();
     pPage->SetFirstCTMOfContentStream(new_index, last);
     pPage->SetLastCTMOfContentStream(new_index, last);
   }
@@ -416,8 +416,8 @@ ByteString CPDF_PageContentGenerator::RealizeResource(const CPDF_Object* pResour
                                                       const ByteString& bsType) const {
   if (!m_pObjHolder->GetResources()) {
     m_pObjHolder->SetResources(m_pDocument->NewIndirect<CPDF_Dictionary>());
-    m_pObjHolder->GetDict()->SetNewFor<CPDF_Reference>(
-        "Resources", m_pDocument.Get(), m_pObjHolder->GetResources()->GetObjNum());
+    m_pObjHolder->GetDict()->SetNewFor<CPDF_Reference>("Resources", m_pDocument.Get(),
+                                                       m_pObjHolder->GetResources()->GetObjNum());
   }
   absl::optional<ByteString> existing = FindResourceName(pResource, bsType);
   if (existing.has_value())
@@ -501,8 +501,7 @@ void CPDF_PageContentGenerator::ProcessColor(fxcrt::ostringstream* buf,
       CPDF_TilingPattern* pTiling = pPattern->AsTilingPattern();
       if (!pTiling || pTiling->colored()) {
         ByteString name = RealizeResource(pPattern->pattern_obj(), "Pattern");
-        *buf << "/Pattern " << op_cs << " /" << PDF_NameEncode(name) << " " << op_scn
-             << " ";
+        *buf << "/Pattern " << op_cs << " /" << PDF_NameEncode(name) << " " << op_scn << " ";
         return;
       }
       // An uncoloured tiling pattern is painted in the colour given in the pattern
@@ -589,8 +588,7 @@ void CPDF_PageContentGenerator::ProcessGraphics(fxcrt::ostringstream* buf,
     for (size_t i = 0; i < clip.GetPathCount(); ++i) {
       CPDF_Path path = clip.GetPath(i);
       ProcessPathPoints(buf, &path);
-      *buf << (clip.GetClipType(i) == CFX_FillRenderOptions::FillType::kEvenOdd ? " W* "
-                                                                               : " W ");
+      *buf << (clip.GetClipType(i) == CFX_FillRenderOptions::FillType::kEvenOdd ? " W* " : " W ");
       *buf << "n ";
     }
   }
@@ -619,8 +617,7 @@ void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
       pDict->SetNewFor<CPDF_Name>("BM", BlendModeName(data.blendType));
     if (FloatDiffers(data.miterLimit, defaults.miterLimit))
       pDict->SetNewFor<CPDF_Number>("ML", data.miterLimit);
-    bool dash_differs = !data.dashArray.empty() ||
-                        FloatDiffers(data.dashPhase, defaults.dashPhase);
+    bool dash_differs = !data.dashArray.empty() || FloatDiffers(data.dashPhase, defaults.dashPhase);
     if (dash_differs) {
       CPDF_Array* pDash = pDict->SetNewFor<CPDF_Array>("D");
       CPDF_Array* pValues = pDash->AppendNew<CPDF_Array>();
@@ -653,8 +650,7 @@ void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
   *buf << "/" << PDF_NameEncode(name) << " gs ";
 }
 
-void CPDF_PageContentGenerator::ProcessPath(fxcrt::ostringstream* buf,
-                                            CPDF_PathObject* pPathObj) {
+void CPDF_PageContentGenerator::ProcessPath(fxcrt::ostringstream* buf, CPDF_PathObject* pPathObj) {
   ProcessGraphics(buf, pPathObj);
   WriteMatrix(*buf, pPathObj->matrix());
   *buf << " cm ";
@@ -702,8 +698,7 @@ void CPDF_PageContentGenerator::ProcessImage(fxcrt::ostringstream* buf,
   *buf << "/" << PDF_NameEncode(name) << " Do Q\n";
 }
 
-void CPDF_PageContentGenerator::ProcessForm(fxcrt::ostringstream* buf,
-                                            CPDF_FormObject* pFormObj) {
+void CPDF_PageContentGenerator::ProcessForm(fxcrt::ostringstream* buf, CPDF_FormObject* pFormObj) {
   if (IsDegenerate(pFormObj->form_matrix()))
     return;
   CPDF_Form* pForm = const_cast<CPDF_Form*>(pFormObj->form());

@@ -1,7 +1,7 @@
 #include "pdf/doc/engine/cpdf_pagegeometry.h"
 
-#include <set>
 #include <string.h>
+#include <set>
 
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"

@@ -4,9 +4,7 @@
 
 #include "third_party/base/check.h"
 
-bool CPDF_Dictionary::ReplaceKey(const ByteString& oldkey,
-                                 const ByteString& newkey,
-                                 bool copy) {
+bool CPDF_Dictionary::ReplaceKey(const ByteString& oldkey, const ByteString& newkey, bool copy) {
   CHECK(!IsLocked());
   auto old_it = m_Map.find(oldkey);
   if (old_it == m_Map.end() || oldkey == newkey)

@@ -22,10 +22,10 @@ void ZuSetFontId(CPDF_Dictionary* font_dict, const ByteString& id) {
 void ZuSelectEmbeddingCharmap(FT_Face face) {
   if (!face || face->charmap)
     return;
-  static const FT_Encoding kEncodings[] = {
-      FT_ENCODING_UNICODE,        FT_ENCODING_MS_SYMBOL,     FT_ENCODING_APPLE_ROMAN,
-      FT_ENCODING_ADOBE_STANDARD, FT_ENCODING_ADOBE_CUSTOM,  FT_ENCODING_ADOBE_LATIN_1,
-      FT_ENCODING_ADOBE_EXPERT};
+  static const FT_Encoding kEncodings[] = {FT_ENCODING_UNICODE,      FT_ENCODING_MS_SYMBOL,
+                                           FT_ENCODING_APPLE_ROMAN,  FT_ENCODING_ADOBE_STANDARD,
+                                           FT_ENCODING_ADOBE_CUSTOM, FT_ENCODING_ADOBE_LATIN_1,
+                                           FT_ENCODING_ADOBE_EXPERT};
   for (FT_Encoding encoding : kEncodings) {
     if (FT_Select_Charmap(face, encoding) == 0)
       return;

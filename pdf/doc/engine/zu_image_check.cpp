@@ -32,8 +32,7 @@ ZuImageFormat ZuSniffImageFormat(const uint8_t* data, size_t size) {
 namespace {
 
 bool IsStartOfFrame(uint8_t marker) {
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-         marker != 0xCC;
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // How far back from the end of the file the end-of-image marker is looked for (some

@@ -13,9 +13,7 @@ namespace {
 
 // Hands the page view of |page| over or tears it down. A locked view (one that is busy
 // in a callback) takes ownership of the page instead of being destroyed.
-void ReleasePageView(CPDFSDK_FormFillEnvironment* env,
-                     IPDF_Page* page,
-                     CPDFSDK_PageView* view) {
+void ReleasePageView(CPDFSDK_FormFillEnvironment* env, IPDF_Page* page, CPDFSDK_PageView* view) {
   if (!view || view->IsBeingDestroyed())
     return;
   if (view->IsLocked()) {

@@ -134,8 +134,7 @@ bool CPDF_Document::DeletePage(int iPage) {
 
 bool CPDF_Document::UnlinkPageForRelink(int iPage, int relink_index) {
   CPDF_Dictionary* pPages = GetPagesDict();
-  if (!pPages || iPage < 0 || iPage >= GetPageCount() ||
-      iPage >= pPages->GetIntegerFor("Count")) {
+  if (!pPages || iPage < 0 || iPage >= GetPageCount() || iPage >= pPages->GetIntegerFor("Count")) {
     return false;
   }
   CPDF_Dictionary* page_dict = GetPageDictionary(iPage);

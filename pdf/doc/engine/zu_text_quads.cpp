@@ -50,8 +50,7 @@ CFX_FloatRect ZuLooseCharBox(const CPDF_TextPage::CharInfo& info) {
       const CFX_Point16 origin = cid_font->GetVertOrigin(cid);
       const float left = info.m_Origin.x + (origin.x - 500) * s / 1000;
       const float bottom = info.m_Origin.y + origin.y * s / 1000;
-      return CFX_FloatRect(left, bottom, left + s,
-                           bottom + cid_font->GetVertWidth(cid) * s / 1000);
+      return CFX_FloatRect(left, bottom, left + s, bottom + cid_font->GetVertWidth(cid) * s / 1000);
     }
     const int ascent = font->GetTypeAscent();
     const int descent = font->GetTypeDescent();

@@ -25,8 +25,7 @@ int CPDF_TextObject::DeleteItems(int* first,
     while (*last < n - 1 && m_CharCodes[*last + 1] == CPDF_Font::kInvalidCharCode)
       ++*last;
   }
-  if (*last < *first ||
-      (*first == *last && m_CharCodes[*first] == CPDF_Font::kInvalidCharCode)) {
+  if (*last < *first || (*first == *last && m_CharCodes[*first] == CPDF_Font::kInvalidCharCode)) {
     return 0;
   }
   const int count = *last - *first + 1;

@@ -18,7 +18,8 @@ class Reader {
   explicit Reader(const QJsonObject& p_objects) : m_objects(p_objects) {}
 
   QJsonValue object(int p_number) const {
-    const QJsonObject entry = m_objects.value(QStringLiteral("obj:%1 0 R").arg(p_number)).toObject();
+    const QJsonObject entry =
+        m_objects.value(QStringLiteral("obj:%1 0 R").arg(p_number)).toObject();
     if (entry.contains(QStringLiteral("stream")))
       return entry.value(QStringLiteral("stream"));
     return entry.value(QStringLiteral("value"));
@@ -145,12 +146,15 @@ DocumentAnnotations ReadAnnotations(const QString& p_path) {
 
 QString Difference(const DocumentAnnotations& p_expected, const DocumentAnnotations& p_actual) {
   if (p_expected.size() != p_actual.size())
-    return QStringLiteral("page count %1 instead of %2").arg(p_actual.size()).arg(p_expected.size());
+    return QStringLiteral("page count %1 instead of %2")
+        .arg(p_actual.size())
+        .arg(p_expected.size());
   for (int i = 0; i < p_expected.size(); ++i) {
     if (p_expected[i].order != p_actual[i].order)
       return QStringLiteral("page %1: Annots [%2] instead of [%3]")
           .arg(i)
-          .arg(p_actual[i].order.join(QLatin1Char(' ')), p_expected[i].order.join(QLatin1Char(' ')));
+          .arg(p_actual[i].order.join(QLatin1Char(' ')),
+               p_expected[i].order.join(QLatin1Char(' ')));
     for (auto it = p_expected[i].byName.begin(); it != p_expected[i].byName.end(); ++it) {
       const QJsonValue actual = p_actual[i].byName.value(it.key());
       if (actual != it.value()) {

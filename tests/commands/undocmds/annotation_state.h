@@ -13,8 +13,8 @@
 namespace undotest {
 
 struct PageAnnotations {
-  QStringList order;                   // "Square:3", "Popup:4", … in Annots order
-  QMap<QString, QJsonValue> byName;    // the resolved dictionaries
+  QStringList order;                 // "Square:3", "Popup:4", … in Annots order
+  QMap<QString, QJsonValue> byName;  // the resolved dictionaries
   bool operator==(const PageAnnotations& p_other) const {
     return order == p_other.order && byName == p_other.byName;
   }

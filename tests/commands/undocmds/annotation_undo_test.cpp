@@ -31,7 +31,9 @@
 #include "tests/commands/undocmds/annotation_state.h"
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& p_text, std::ostream* p_os) { *p_os << p_text.toStdString(); }
+inline void PrintTo(const QString& p_text, std::ostream* p_os) {
+  *p_os << p_text.toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -79,8 +81,19 @@ const QString kAuthor = QStringLiteral("Ünïcode Author");
 const QDateTime kCreated(QDate(2026, 12, 1), QTime(10, 0, 0), Qt::UTC);
 const QDateTime kChanged(QDate(2026, 12, 2), QTime(11, 30, 0), Qt::UTC);
 
-enum Ids { Ink = 1, Square = 2, Line = 3, Note = 4, NotePopup = 5, Link = 6, PolyLine = 7,
-           Reply1 = 8, Reply2 = 9, Review = 10, Ink2 = 11 };
+enum Ids {
+  Ink = 1,
+  Square = 2,
+  Line = 3,
+  Note = 4,
+  NotePopup = 5,
+  Link = 6,
+  PolyLine = 7,
+  Reply1 = 8,
+  Reply2 = 9,
+  Review = 10,
+  Ink2 = 11
+};
 
 FS_RECTF rect(float l, float t, float r, float b) {
   return FS_RECTF{l, t, r, b};
@@ -115,15 +128,15 @@ class AnnotationUndo : public ::testing::Test {
         QPointF(400, 500)));
     {
       const ZuEngineLock lock;
-      ZuPDFAnnotationHelper::setContents(find(FPDF_ANNOT_TEXT, Note), QStringLiteral("Erste Notiz"));
+      ZuPDFAnnotationHelper::setContents(find(FPDF_ANNOT_TEXT, Note),
+                                         QStringLiteral("Erste Notiz"));
     }
     make(std::make_unique<ZuPDFLinkRectCreateUndoRedoCmd>(
         0, Link, QUuid::createUuid(), kAuthor, kCreated, rect(300, 250, 400, 220),
         QVector<FS_QUADPOINTSF>{FS_QUADPOINTSF{300, 250, 400, 250, 300, 220, 400, 220}}));
     make(std::make_unique<ZuPDFCommentPolyCreateUndoRedoCmd>(
         0, PolyLine, QUuid::createUuid(), kAuthor, kCreated, QColor(90, 90, 90), 1.0, QColor(),
-        QVector<float>{}, 0, 3, false,
-        QVector<QPointF>{{100, 150}, {150, 180}, {200, 120}}));
+        QVector<float>{}, 0, 3, false, QVector<QPointF>{{100, 150}, {150, 180}, {200, 120}}));
     make(std::move(ink2));
     // Two replies and a review state on the note, as the comments panel makes them.
     make(std::make_unique<ZuPDFCommentResponseCreateUndoRedoCmd>(
@@ -133,8 +146,8 @@ class AnnotationUndo : public ::testing::Test {
         0, Note, FPDF_ANNOT_TEXT, false, Reply2, QUuid::createUuid(), kAuthor, kCreated,
         QStringLiteral("second reply")));
     make(std::make_unique<ZuPDFCommentReviewStateCreateUndoRedoCmd>(
-        0, Note, FPDF_ANNOT_TEXT, false, Review, QUuid::createUuid(), kAuthor, kCreated,
-        kCreated, 1));
+        0, Note, FPDF_ANNOT_TEXT, false, Review, QUuid::createUuid(), kAuthor, kCreated, kCreated,
+        1));
     m_view.reports.clear();
   }
   void TearDown() override {
@@ -162,7 +175,8 @@ class AnnotationUndo : public ::testing::Test {
   QVector<ZuPDFCommentInkEraseUndoRedoCmd::Stroke> strokesOf(FPDF_ZU_ANNOTATION p_ink) const {
     QVector<ZuPDFCommentInkEraseUndoRedoCmd::Stroke> strokes;
     for (int i = 0; i < FPDFAnnotDict_GetInkStrokeCount(p_ink); ++i) {
-      ZuPDFCommentInkEraseUndoRedoCmd::Stroke stroke(FPDFAnnotDict_GetInkStrokePointCount(p_ink, i));
+      ZuPDFCommentInkEraseUndoRedoCmd::Stroke stroke(
+          FPDFAnnotDict_GetInkStrokePointCount(p_ink, i));
       FPDFAnnotDict_GetInkStrokePoints(p_ink, i, stroke.data());
       strokes.append(stroke);
     }
@@ -299,7 +313,8 @@ TEST_P(AnnotationUndoTable, UndoRedoUndoAndSaveGiveTheStatesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, AnnotationUndoTable,
+    Commands,
+    AnnotationUndoTable,
     ::testing::Values(
         EditCase{"CreateSquare",
                  [](AnnotationUndo& t) {
@@ -323,13 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {FS_QUADPOINTSF{100, 800, 200, 800, 100, 780, 200, 780}});
                    return t.apply(std::move(c));
                  }},
-        EditCase{"DeleteNoteWithPopupAndReplies",
-                 [](AnnotationUndo& t) { return t.deleteNote(); }},
+        EditCase{"DeleteNoteWithPopupAndReplies", [](AnnotationUndo& t) { return t.deleteNote(); }},
         EditCase{"FillColor",
                  [](AnnotationUndo& t) {
                    return t.apply(std::make_unique<ZuPDFCommentFillColorChangeUndoRedoCmd>(
-                       0, Square, FPDF_ANNOT_SQUARE, kCreated, kChanged, true,
-                       QColor(255, 255, 0), false, QColor()));
+                       0, Square, FPDF_ANNOT_SQUARE, kCreated, kChanged, true, QColor(255, 255, 0),
+                       false, QColor()));
                  }},
         EditCase{"NoteIcon",
                  [](AnnotationUndo& t) {
@@ -368,7 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AnnotationUndo& t) {
                    return t.apply(std::make_unique<ZuPDFCommentPopupContentChangeUndoRedoCmd>(
                        0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, true,
-                       QStringLiteral("Erste Notiz"), QStringLiteral("Zeile 1 — Ελληνικά, кириллица, 日本語"), false, QString(),
+                       QStringLiteral("Erste Notiz"),
+                       QStringLiteral("Zeile 1 — Ελληνικά, кириллица, 日本語"), false, QString(),
                        QString()));
                  }},
         EditCase{"PopupClose",
@@ -399,8 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ReviewRejected",
                  [](AnnotationUndo& t) {
                    return t.apply(std::make_unique<ZuPDFCommentReviewStateCreateUndoRedoCmd>(
-                       0, Line, FPDF_ANNOT_LINE, false, 32, QUuid::createUuid(), kAuthor,
-                       kCreated, kChanged, 2));
+                       0, Line, FPDF_ANNOT_LINE, false, 32, QUuid::createUuid(), kAuthor, kCreated,
+                       kChanged, 2));
                  }},
         EditCase{"FirstMarking",
                  [](AnnotationUndo& t) {
@@ -409,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
                        kAuthor, kCreated, kChanged, true, false, true));
                  }},
         EditCase{"InkErase", [](AnnotationUndo& t) { return t.erase(); }}),
-    [](const ::testing::TestParamInfo<EditCase>& p_info) { return std::string(p_info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& p_info) {
+      return std::string(p_info.param.name);
+    });
 
 }  // namespace
 

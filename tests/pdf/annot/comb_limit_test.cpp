@@ -38,13 +38,18 @@ int Dividers(const std::string& content) {
 // One comb text field 100 wide on a 200 by 60 page, without appearance.
 std::string CombForm(const std::string& max_len, const std::string& extra) {
   testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] "
-              "/DR << /Font << /Helv 8 0 R >> >> /DA (/Helv 0 Tf 0 g) " + extra + " >> >>");
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] "
+           "/DR << /Font << /Helv 8 0 R >> >> /DA (/Helv 0 Tf 0 g) " +
+               extra + " >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 60] /Annots [10 0 R] >>");
   b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(10, "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (c) /Ff 16777216 "
-               "/MaxLen " + max_len + " /V (1234) /Rect [10 10 110 30] /ZUPDF_UIStyle 0 "
+  b.Object(10,
+           "<< /Type /Annot /Subtype /Widget /P 3 0 R /FT /Tx /T (c) /Ff 16777216 "
+           "/MaxLen " +
+               max_len +
+               " /V (1234) /Rect [10 10 110 30] /ZUPDF_UIStyle 0 "
                "/MK << /BC [0 0 0] >> /BS << /W 1 /S /S >> >>");
   return b.Build();
 }
@@ -96,7 +101,8 @@ TEST(CombLimit, EveryWriterSkipsDividersOfAHugeMaxLen) {
       FPDF_PAGE page = FPDF_LoadPage(doc.get(), 0);
       FORM_OnAfterLoadPage(page, form);
       CPDF_Dictionary* widget = doc.engine()->GetOrParseIndirectObject(10)->AsDictionary();
-      ASSERT_TRUE(FORM_ResetFieldAppearance(form, reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget)));
+      ASSERT_TRUE(
+          FORM_ResetFieldAppearance(form, reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(widget)));
       EXPECT_EQ(c.dividers, Dividers(NormalContent(widget)));
       // Focused, the field is drawn by its edit window.
       FORM_OnLButtonDown(form, page, 0, 50, 20);

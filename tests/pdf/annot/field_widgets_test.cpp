@@ -70,9 +70,9 @@ struct OpenForm {
   }
   CPDFSDK_Widget* Widget(int index) {
     FPDF_ANNOTATION annot = FPDFPage_GetAnnot(page, index);
-    CPDF_Dictionary* dict = FPDFAnnot_GetAnnotDict(annot) ? reinterpret_cast<CPDF_Dictionary*>(
-                                                                FPDFAnnot_GetAnnotDict(annot))
-                                                          : nullptr;
+    CPDF_Dictionary* dict = FPDFAnnot_GetAnnotDict(annot)
+                                ? reinterpret_cast<CPDF_Dictionary*>(FPDFAnnot_GetAnnotDict(annot))
+                                : nullptr;
     FPDFPage_CloseAnnot(annot);
     CPDFSDK_FormFillEnvironment* env = CPDFSDKFormFillEnvironmentFromFPDFFormHandle(form);
     CPDFSDK_PageView* view = env->GetPageView(IPDFPageFromFPDFPage(page));
@@ -150,11 +150,14 @@ TEST(RadioFiller, ClickOnCheckedButtonSwitchesOffUnlessNoToggleToOff) {
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [9 0 R] >> >>");
     b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 60] /Annots [10 0 R 11 0 R] >>");
-    b.Object(9, "<< /FT /Btn /T (r) /V /A /Ff " + std::to_string(c.flags) + " /Kids [10 0 R 11 0 R] >>");
-    b.Object(10, "<< /Type /Annot /Subtype /Widget /P 3 0 R /Parent 9 0 R /Rect [10 10 30 30] /AS /A "
-                 "/AP << /N << /A 20 0 R /Off 20 0 R >> >> >>");
-    b.Object(11, "<< /Type /Annot /Subtype /Widget /P 3 0 R /Parent 9 0 R /Rect [40 10 60 30] /AS /Off "
-                 "/AP << /N << /B 20 0 R /Off 20 0 R >> >> >>");
+    b.Object(
+        9, "<< /FT /Btn /T (r) /V /A /Ff " + std::to_string(c.flags) + " /Kids [10 0 R 11 0 R] >>");
+    b.Object(10,
+             "<< /Type /Annot /Subtype /Widget /P 3 0 R /Parent 9 0 R /Rect [10 10 30 30] /AS /A "
+             "/AP << /N << /A 20 0 R /Off 20 0 R >> >> >>");
+    b.Object(11,
+             "<< /Type /Annot /Subtype /Widget /P 3 0 R /Parent 9 0 R /Rect [40 10 60 30] /AS /Off "
+             "/AP << /N << /B 20 0 R /Off 20 0 R >> >> >>");
     b.Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "");
     OpenForm f(b.Build());
     f.Click(20, 20);
@@ -174,9 +177,9 @@ TEST(RoundedPath, CornersClampToHalfTheSides) {
   path.AppendRoundedRect(CFX_FloatRect(0, 0, 10, 4), 5, 5);
   const std::vector<CFX_Path::Point>& p = path.GetPoints();
   ASSERT_EQ(p.size(), 16u);
-  EXPECT_EQ(p[0].m_Point, CFX_PointF(5, 4));     // right - a on the top edge
-  EXPECT_EQ(p[3].m_Point, CFX_PointF(10, 2));    // top - b on the right edge
-  EXPECT_EQ(p[4].m_Point, CFX_PointF(10, 2));    // the side segment has length 0
+  EXPECT_EQ(p[0].m_Point, CFX_PointF(5, 4));   // right - a on the top edge
+  EXPECT_EQ(p[3].m_Point, CFX_PointF(10, 2));  // top - b on the right edge
+  EXPECT_EQ(p[4].m_Point, CFX_PointF(10, 2));  // the side segment has length 0
   EXPECT_EQ(p[7].m_Point, CFX_PointF(5, 0));
   EXPECT_EQ(p[8].m_Point, CFX_PointF(5, 0));     // so has the bottom one
   EXPECT_EQ(p[1].m_Point, CFX_PointF(7.5f, 4));  // control points at half the radius
@@ -193,8 +196,8 @@ TEST(RoundedPath, CornersClampToHalfTheSides) {
 // Renders the focused field's live window at |scale| and a reference drawn directly with
 // the render device, and counts the pixels of the border band that differ.
 struct Rendering {
-  int differing = 0;        // live window against the reference
-  int rounded_effect = 0;   // reference against the same border drawn square
+  int differing = 0;       // live window against the reference
+  int rounded_effect = 0;  // reference against the same border drawn square
 };
 
 RetainPtr<CFX_DIBitmap> White(int w, int h) {
@@ -214,10 +217,9 @@ void DrawReference(const RetainPtr<CFX_DIBitmap>& bitmap,
   CFX_DefaultRenderDevice device;
   device.Attach(bitmap, false, nullptr, false);
   // The form filler draws a window clipped to the widget's rectangle.
-  device.SetClip_Rect(FX_RECT(static_cast<int>(rect.left * scale),
-                              static_cast<int>((60 - rect.top) * scale),
-                              static_cast<int>(rect.right * scale),
-                              static_cast<int>((60 - rect.bottom) * scale)));
+  device.SetClip_Rect(
+      FX_RECT(static_cast<int>(rect.left * scale), static_cast<int>((60 - rect.top) * scale),
+              static_cast<int>(rect.right * scale), static_cast<int>((60 - rect.bottom) * scale)));
   const CFX_Matrix m(scale, 0, 0, -scale, 0, 60 * scale);
   const CFX_Color bg(CFX_Color::Type::kRGB, 1, 1, 0);
   const CFX_Color bc(CFX_Color::Type::kRGB, 0, 0, 1);
@@ -257,9 +259,10 @@ int Differing(const RetainPtr<CFX_DIBitmap>& a,
 
 Rendering RenderField(const std::string& border, float width, float rx, float ry, float scale) {
   const CFX_FloatRect rect(10, 10, 90, 50);
-  OpenForm f(FormDocument({"/FT /Tx /T (t) /Rect [10 10 90 50] /DA (/Helv 12 Tf 0 g) "
-                           "/MK << /BG [1 1 0] /BC [0 0 1] >> " +
-                           border}));
+  OpenForm f(
+      FormDocument({"/FT /Tx /T (t) /Rect [10 10 90 50] /DA (/Helv 12 Tf 0 g) "
+                    "/MK << /BG [1 1 0] /BC [0 0 1] >> " +
+                    border}));
   f.Click(50, 30);
   const int w = static_cast<int>(100 * scale), h = static_cast<int>(60 * scale);
   FPDF_BITMAP live = FPDFBitmap_Create(w, h, 0);

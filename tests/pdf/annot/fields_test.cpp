@@ -72,7 +72,8 @@ CPDF_Array* FieldsArray(FPDF_DOCUMENT doc) {
   return AcroForm(doc)->GetArrayFor("Fields");
 }
 
-void Set(FPDF_ZU_ACROFORM_FIELD, const std::function<FPDF_BOOL(const FPDF_WCHAR*, unsigned long)>& setter,
+void Set(FPDF_ZU_ACROFORM_FIELD,
+         const std::function<FPDF_BOOL(const FPDF_WCHAR*, unsigned long)>& setter,
          const std::u16string& text) {
   const std::vector<FPDF_WCHAR> t = U16(text);
   ASSERT_TRUE(setter(t.data(), ByteLength(text)));
@@ -121,11 +122,14 @@ struct KindCase {
 };
 
 void SetButtonCaptions(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
-  Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 0, t, n); },
+  Set(
+      f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 0, t, n); },
       u"Go");
-  Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 1, t, n); },
+  Set(
+      f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 1, t, n); },
       u"Hover");
-  Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 2, t, n); },
+  Set(
+      f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetCaption(f, 2, t, n); },
       u"Pressed");
   ASSERT_TRUE(FPDFField_SetMultilineFlag(f, 0, 1));
 }
@@ -133,8 +137,9 @@ void SetButtonCaptions(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
 void CheckButtonCaptions(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
   const char16_t* expected[] = {u"Go", u"Hover", u"Pressed"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetCaption(f, i, b, n); }),
-              expected[i]);
+    EXPECT_EQ(
+        Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetCaption(f, i, b, n); }),
+        expected[i]);
   }
   int on = 0;
   EXPECT_TRUE(FPDFField_GetMultilineFlag(f, 0, &on));
@@ -181,8 +186,9 @@ void SetChoice(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
 
 void CheckChoice(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
   EXPECT_EQ(FPDFField_GetOptionCount(f), 2);
-  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOptionLabel(f, 1, b, n); }),
-            u"Banana");
+  EXPECT_EQ(
+      Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOptionLabel(f, 1, b, n); }),
+      u"Banana");
   EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) {
               return FPDFField_GetOptionExportValue(f, 1, b, n);
             }),
@@ -200,9 +206,12 @@ void CheckChoice(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
 void SetText(FPDF_DOCUMENT, FPDF_ZU_ACROFORM_FIELD f) {
   ASSERT_TRUE(FPDFField_SetTextFlag(f, 3, 1));
   ASSERT_TRUE(FPDFField_SetMaxLen(f, 40));
-  Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextValue(f, t, n); },
+  Set(
+      f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextValue(f, t, n); },
       u"Grüße €");
-  Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextDefaultValue(f, t, n); },
+  Set(
+      f,
+      [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextDefaultValue(f, t, n); },
       u"default");
 }
 
@@ -237,8 +246,9 @@ std::vector<KindCase> KindCases() {
        [](FPDF_ZU_ACROFORM_FIELD f) { EXPECT_EQ(D(f)->GetUnicodeTextFor("V"), L"b"); }},
       {6, "TextField", SetText, CheckText,
        [](FPDF_ZU_ACROFORM_FIELD f) {
-         EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextValue(f, b, n); }),
-                   u"typed");
+         EXPECT_EQ(
+             Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetTextValue(f, b, n); }),
+             u"typed");
        }},
   };
 }
@@ -257,13 +267,19 @@ TEST(FieldKinds, EveryPropertySurvivesSaveReopenQpdfAndFilling) {
 
     const FS_RECTF rect = {20, 120, 180, 100};
     ASSERT_TRUE(FPDFField_SetRect(f, &rect));
-    Set(f, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetName(doc.get(), f, t, n); },
+    Set(
+        f,
+        [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetName(doc.get(), f, t, n); },
         u"field");
-    Set(f, [&](const FPDF_WCHAR* t, unsigned long n) {
+    Set(
+        f,
+        [&](const FPDF_WCHAR* t, unsigned long n) {
           return FPDFField_SetAlternateName(doc.get(), f, t, n);
         },
         u"Tool tip");
-    Set(f, [&](const FPDF_WCHAR* t, unsigned long n) {
+    Set(
+        f,
+        [&](const FPDF_WCHAR* t, unsigned long n) {
           return FPDFField_SetMappingName(doc.get(), f, t, n);
         },
         u"export");
@@ -286,10 +302,12 @@ TEST(FieldKinds, EveryPropertySurvivesSaveReopenQpdfAndFilling) {
     FPDF_ZU_ACROFORM_FIELD g = fields[0];
     EXPECT_EQ(FPDFField_GetKind(g), c.kind);
     EXPECT_EQ(FullName(g), u"field");
-    EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetAlternateName(g, b, n); }),
-              u"Tool tip");
-    EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetMappingName(g, b, n); }),
-              u"export");
+    EXPECT_EQ(
+        Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetAlternateName(g, b, n); }),
+        u"Tool tip");
+    EXPECT_EQ(
+        Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetMappingName(g, b, n); }),
+        u"export");
     int flag = 0;
     EXPECT_TRUE(FPDFField_GetCommonFlag(g, 0, &flag));
     EXPECT_EQ(flag, 0);
@@ -414,12 +432,24 @@ TEST(FieldProperties, SettersWriteIntoTheFieldDictionary) {
 
   // Renaming to a sibling's name takes the first free suffix; the own name changes nothing.
   FPDF_ZU_ACROFORM_FIELD other = FPDFDoc_CreateField(doc.get(), 0, 6);
-  Set(other, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetName(doc.get(), other, t, n); },
+  Set(
+      other,
+      [&](const FPDF_WCHAR* t, unsigned long n) {
+        return FPDFField_SetName(doc.get(), other, t, n);
+      },
       u"mine");
-  Set(other, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetName(doc.get(), other, t, n); },
+  Set(
+      other,
+      [&](const FPDF_WCHAR* t, unsigned long n) {
+        return FPDFField_SetName(doc.get(), other, t, n);
+      },
       u"TextField");
   EXPECT_EQ(Name(other), u"TextField1");
-  Set(other, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetName(doc.get(), other, t, n); },
+  Set(
+      other,
+      [&](const FPDF_WCHAR* t, unsigned long n) {
+        return FPDFField_SetName(doc.get(), other, t, n);
+      },
       u"TextField1");
   EXPECT_EQ(Name(other), u"TextField1");
 
@@ -450,7 +480,6 @@ TEST(FieldProperties, SettersWriteIntoTheFieldDictionary) {
   D(text)->SetNewFor<CPDF_Number>("Q", 1.0f);
   EXPECT_EQ(FPDFField_GetAlignment(text), 0);
 }
-
 
 TEST(FieldActions, SlotsAndBackups) {
   MemDoc doc(OnePage().Build());
@@ -492,7 +521,9 @@ TEST(FieldAppearance, EngineResetsOnlyFieldsDrawnTheEngineWay) {
   for (FPDF_ZU_ACROFORM_FIELD f : {styled, plain, combo})
     ASSERT_TRUE(FPDFField_SetRect(f, &r));
   ASSERT_TRUE(FPDFField_SetUIStyle(plain, 0));
-  Set(plain, [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextValue(plain, t, n); },
+  Set(
+      plain,
+      [&](const FPDF_WCHAR* t, unsigned long n) { return FPDFField_SetTextValue(plain, t, n); },
       u"value");
   // Without force, a field whose appearance the system did not make is left alone.
   D(plain)->RemoveFor("ZUPDF_HasGeneratedAP");
@@ -607,7 +638,9 @@ TEST(RadioGroups, MembersComeAndGoWithOneOn) {
   // Give the kids distinct on states, then check the middle one.
   const char16_t* names[] = {u"a", u"b", u"c"};
   for (int i = 0; i < 3; ++i) {
-    Set(g.kids[i], [&](const FPDF_WCHAR* t, unsigned long n) {
+    Set(
+        g.kids[i],
+        [&](const FPDF_WCHAR* t, unsigned long n) {
           return FPDFField_SetOnStateName(g.doc.get(), g.kids[i], t, n);
         },
         names[i]);
@@ -644,7 +677,8 @@ TEST(RadioGroups, MembersComeAndGoWithOneOn) {
   EXPECT_EQ(g.Group()->GetNameFor("V"), "c");
   EXPECT_EQ(D(stranger)->GetNameFor("AS"), "Off");
   // A kid of a group of several cannot move.
-  EXPECT_FALSE(FPDFField_MoveToGroup(g.doc.get(), g.kids[0], FPDFDoc_CreateField(g.doc.get(), 0, 3)));
+  EXPECT_FALSE(
+      FPDFField_MoveToGroup(g.doc.get(), g.kids[0], FPDFDoc_CreateField(g.doc.get(), 0, 3)));
   ASSERT_TRUE(FPDFField_SetGroupCheckedKid(g.doc.get(), g.kids[0], nullptr));
   EXPECT_EQ(g.OnCount(), 0);
 }
@@ -654,13 +688,17 @@ TEST(RadioGroups, ExportValuesSurviveSaveAndReopen) {
   ASSERT_TRUE(FPDFField_ConvertOptToOnStates(g.doc.get(), g.kids[0], 1));
   const char16_t* values[] = {u"Small", u"Médium", u"Large"};
   for (int i = 0; i < 3; ++i) {
-    Set(g.kids[i], [&](const FPDF_WCHAR* t, unsigned long n) {
+    Set(
+        g.kids[i],
+        [&](const FPDF_WCHAR* t, unsigned long n) {
           return FPDFField_SetExportValue(g.doc.get(), g.kids[i], t, n);
         },
         values[i]);
   }
   // On states are the indices while Opt holds the export values.
-  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(g.kids[2], b, n); }),
+  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) {
+              return FPDFField_GetOnStateName(g.kids[2], b, n);
+            }),
             u"2");
   const std::vector<FPDF_WCHAR> off = U16(u"Off");
   EXPECT_FALSE(FPDFField_SetExportValue(g.doc.get(), g.kids[0], off.data(), 6));
@@ -682,18 +720,23 @@ TEST(RadioGroups, ExportValuesSurviveSaveAndReopen) {
   // Splitting a kid off a group with export values renumbers both groups.
   ASSERT_TRUE(FPDFField_RemoveFromGroup(reopened.get(), kids[0]));
   EXPECT_EQ(D(kids[0])->GetDictFor("Parent")->GetArrayFor("Opt")->size(), 1u);
-  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[0], b, n); }),
-            u"0");
-  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[2], b, n); }),
-            u"1");
+  EXPECT_EQ(
+      Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[0], b, n); }),
+      u"0");
+  EXPECT_EQ(
+      Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[2], b, n); }),
+      u"1");
   EXPECT_EQ(D(kids[1])->GetDictFor("Parent")->GetNameFor("V"), "0");
   EXPECT_EQ(D(kids[1])->GetNameFor("AS"), "0");
 
   // Back to on states named by the export values.
   ASSERT_TRUE(FPDFField_ConvertOptToOnStates(reopened.get(), kids[1], 0));
-  EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[1], b, n); }),
-            u"Médium");
-  EXPECT_EQ(D(kids[1])->GetNameFor("AS"), "M\xe9" "dium");
+  EXPECT_EQ(
+      Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOnStateName(kids[1], b, n); }),
+      u"Médium");
+  EXPECT_EQ(D(kids[1])->GetNameFor("AS"),
+            "M\xe9"
+            "dium");
   EXPECT_FALSE(FPDFField_HasOptExportValues(kids[1]));
 }
 
@@ -722,7 +765,9 @@ TEST(RadioGroups, LoneButtonsBecomeGroupsInPlace) {
   EXPECT_EQ(fields->GetDictAt(0)->GetStringFor("T"), "text");
   // The on state is the first key in byte order that is not Off.
   kid->GetDictFor("AP")->GetDictFor("N")->SetNewFor<CPDF_Reference>("A", doc.engine(), 12);
-  EXPECT_EQ(Text([&](FPDF_WCHAR* buf, unsigned long n) { return FPDFField_GetOnStateName(F(kid), buf, n); }),
+  EXPECT_EQ(Text([&](FPDF_WCHAR* buf, unsigned long n) {
+              return FPDFField_GetOnStateName(F(kid), buf, n);
+            }),
             u"A");
 }
 
@@ -762,10 +807,12 @@ TEST(ChoiceFields, OptionsSelectionAndFlags) {
         ASSERT_TRUE(FPDFField_SetChoiceFlag(f, i, 1));
       }
     }
-    ASSERT_TRUE(FPDFField_SetSelectedOptions(f, static_cast<int>(c.select.size()), c.select.data()));
+    ASSERT_TRUE(
+        FPDFField_SetSelectedOptions(f, static_cast<int>(c.select.size()), c.select.data()));
     EXPECT_EQ(FPDFField_GetOptionCount(f), 4);
-    EXPECT_EQ(Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOptionLabel(f, 1, b, n); }),
-              u"b");
+    EXPECT_EQ(
+        Text([&](FPDF_WCHAR* b, unsigned long n) { return FPDFField_GetOptionLabel(f, 1, b, n); }),
+        u"b");
     EXPECT_EQ(FPDFField_GetOptionLabel(f, 2, nullptr, 0), 2u);
     EXPECT_EQ(FPDFField_GetOptionExportValue(f, 0, nullptr, 0), 2u);
 
@@ -930,7 +977,8 @@ TEST(FieldRemoval, RestoreBeyondTheEndAppendsAndBadRecordsAreRefused) {
 
 TEST(DamagedFieldTrees, LoopsNonDictionaryKidsAndMissingTypesAreBounded) {
   testpdf::Builder b = OnePage("/Annots [12 0 R 13 0 R 16 0 R]");
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 14 0 R 15 0 R 16 0 R] >> >>");
+  b.Object(
+      1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 14 0 R 15 0 R 16 0 R] >> >>");
   // 10 and 11 are each other's parent and kid.
   b.Object(10, "<< /T (loop) /Parent 11 0 R /Kids [11 0 R 12 0 R] >>");
   b.Object(11, "<< /T (back) /Parent 10 0 R /Kids [10 0 R] >>");

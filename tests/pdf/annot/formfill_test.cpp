@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
-#include "fpdf_formfill.h"
 #include "fpdf_annot.h"
 #include "fpdf_doc.h"
+#include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_formfill.h"
@@ -55,7 +55,8 @@ struct Host : FPDF_FORMFILLINFO {
 // A page with text fields A (value "old", default "def"), Req (required, empty), a required
 // check box, and a push button whose mouse-up action is |button_action|. The page's first
 // widget carries |widget_aa|.
-std::string FormPdf(const std::string& button_action, const std::string& widget_aa = "",
+std::string FormPdf(const std::string& button_action,
+                    const std::string& widget_aa = "",
                     const std::string& catalog_extra = "",
                     const std::vector<std::pair<int, std::string>>& extra = {}) {
   testpdf::Builder b;
@@ -63,16 +64,30 @@ std::string FormPdf(const std::string& button_action, const std::string& widget_
     b.Object(object.first, object.second);
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 10 0 R " + catalog_extra + " >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
-  b.Object(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /V (old) /DV (def) /Rect [10 250 100 270] "
-              "/P 3 0 R /DA (/Helv 10 Tf 0 g) " + (widget_aa.empty() ? "" : "/AA " + widget_aa) + " >>");
-  b.Object(6, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Req) /Ff 2 /Rect [10 200 100 220] /P 3 0 R "
-              "/DA (/Helv 10 Tf 0 g) >>");
-  b.Object(7, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (Box) /Ff 2 /Rect [10 150 30 170] /P 3 0 R >>");
-  b.Object(8, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [10 10 100 50] /P 3 0 R "
-              "/A " + button_action + " >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
+  b.Object(
+      5,
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /V (old) /DV (def) /Rect [10 250 100 270] "
+      "/P 3 0 R /DA (/Helv 10 Tf 0 g) " +
+          (widget_aa.empty() ? "" : "/AA " + widget_aa) + " >>");
+  b.Object(
+      6,
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Req) /Ff 2 /Rect [10 200 100 220] /P 3 0 R "
+      "/DA (/Helv 10 Tf 0 g) >>");
+  b.Object(
+      7,
+      "<< /Type /Annot /Subtype /Widget /FT /Btn /T (Box) /Ff 2 /Rect [10 150 30 170] /P 3 0 R >>");
+  b.Object(
+      8,
+      "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [10 10 100 50] /P 3 0 R "
+      "/A " +
+          button_action + " >>");
   b.Object(9, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(10, "<< /Fields [5 0 R 6 0 R 7 0 R 8 0 R] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >> >>");
+  b.Object(10,
+           "<< /Fields [5 0 R 6 0 R 7 0 R 8 0 R] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv 9 0 R "
+           ">> >> >>");
   return b.Build();
 }
 
@@ -106,7 +121,8 @@ class FormFillTest : public ::testing::Test {
   std::wstring Value(int annot_index) {
     FPDF_ANNOTATION annot = FPDFPage_GetAnnot(page_, annot_index);
     unsigned short buffer[128] = {};
-    FPDFAnnot_GetFormFieldValue(form_, annot, reinterpret_cast<FPDF_WCHAR*>(buffer), sizeof(buffer));
+    FPDFAnnot_GetFormFieldValue(form_, annot, reinterpret_cast<FPDF_WCHAR*>(buffer),
+                                sizeof(buffer));
     FPDFPage_CloseAnnot(annot);
     std::wstring out;
     for (int i = 0; buffer[i]; ++i)
@@ -115,7 +131,8 @@ class FormFillTest : public ::testing::Test {
   }
   FPDF_ZU_ACROFORM_FIELD Widget(int annot_index) {
     FPDF_ANNOTATION annot = FPDFPage_GetAnnot(page_, annot_index);
-    FPDF_ZU_ACROFORM_FIELD widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(FPDFAnnot_GetAnnotDict(annot));
+    FPDF_ZU_ACROFORM_FIELD widget =
+        reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(FPDFAnnot_GetAnnotDict(annot));
     FPDFPage_CloseAnnot(annot);
     return widget;
   }
@@ -231,8 +248,9 @@ TEST_F(FormFillTest, ResetsChecksAndFdfExport) {
 
 TEST_F(FormFillTest, WidgetPageActionsRunTheirChainOnceAndOnlyForKnownTriggers) {
   // The page-open action appends "x" and names itself as its Next action.
-  Open(FormPdf(Js("1;"), "<< /PO 11 0 R >>", "",
-               {{11, "<< /S /JavaScript /JS (this.getField\\('A'\\).value += 'x';) /Next 11 0 R >>"}}));
+  Open(FormPdf(
+      Js("1;"), "<< /PO 11 0 R >>", "",
+      {{11, "<< /S /JavaScript /JS (this.getField\\('A'\\).value += 'x';) /Next 11 0 R >>"}}));
   FORM_DoWidgetPageAAction(form_, Widget(0), 4);
   FORM_DoWidgetPageAAction(form_, Widget(0), 1);
   FORM_DoWidgetPageAAction(form_, Widget(1), 0);
@@ -247,7 +265,8 @@ TEST_F(FormFillTest, WidgetPageActionsRunTheirChainOnceAndOnlyForKnownTriggers) 
 TEST_F(FormFillTest, BookmarkScriptsAreHandedOverEvenWhenRefused) {
   Open(FormPdf(Js("1;"), "", "/Outlines 12 0 R",
                {{12, "<< /Type /Outlines /First 13 0 R /Last 13 0 R /Count 1 >>"},
-                {13, "<< /Title (b) /Parent 12 0 R /A " + Js("this.getField\\('A'\\).value = event.type;") + " >>"}}));
+                {13, "<< /Title (b) /Parent 12 0 R /A " +
+                         Js("this.getField\\('A'\\).value = event.type;") + " >>"}}));
   FPDF_BOOKMARK bookmark = FPDFBookmark_GetFirstChild(doc_, nullptr);
   ASSERT_NE(bookmark, nullptr);
   FPDF_ACTION action = FPDFBookmark_GetAction(bookmark);

@@ -140,8 +140,7 @@ TEST_F(ReviewTest, ReplyTargetAndStateTargetReplaceEachOther) {
   EXPECT_FALSE(FPDFAnnotDict_SetReplyTarget(doc_.get(), link, note()));
   EXPECT_FALSE(FPDFAnnotDict_SetReviewStateTarget(doc_.get(), At(3), note()));
   EXPECT_FALSE(FPDFAnnotDict_SetReviewState(At(3), FPDF_REVIEW_STATE_NONE));
-  FPDF_ZU_ANNOTATION direct =
-      reinterpret_cast<FPDF_ZU_ANNOTATION>(Dict(At(4))->GetDictFor("IRT"));
+  FPDF_ZU_ANNOTATION direct = reinterpret_cast<FPDF_ZU_ANNOTATION>(Dict(At(4))->GetDictFor("IRT"));
   EXPECT_FALSE(FPDFAnnotDict_SetReplyTarget(doc_.get(), text, direct));
   EXPECT_FALSE(FPDFAnnotDict_SetReplyTarget(nullptr, text, note()));
   EXPECT_FALSE(FPDFAnnotDict_SetReplyTarget(doc_.get(), text, nullptr));
@@ -150,7 +149,7 @@ TEST_F(ReviewTest, ReplyTargetAndStateTargetReplaceEachOther) {
 TEST_F(ReviewTest, StateCodesBothWays) {
   FPDF_ZU_ANNOTATION text = FPDFDoc_CreatePageAnnot(doc_.get(), 0, 1);
   ASSERT_TRUE(FPDFAnnotDict_SetReviewStateTarget(doc_.get(), text, note()));
-  const char* const states[] = {"Unmarked",  "Marked",   "None",     "Accepted", "Rejected",
+  const char* const states[] = {"Unmarked",  "Marked",    "None",     "Accepted", "Rejected",
                                 "Completed", "Cancelled", "Deferred", "Future"};
   for (int code = 0; code <= 8; ++code) {
     SCOPED_TRACE(code);

@@ -905,17 +905,21 @@ TEST(StyledAppearance, FileAppearancesStayUntilForced) {
 // kind (a common way of writing forms).
 std::string FileWithSharedAppearances() {
   testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 20 0 R 21 0 R] "
-              ">> >>");
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 20 0 R 21 0 R] "
+           ">> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] "
-              "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
-  const std::string text = "/Type /Annot /Subtype /Widget /FT /Tx /ZUPDF_UIStyle 1 /V (v) "
-                           "/AP << /N 10 0 R /D 11 0 R >> ";
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] "
+           "/Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>");
+  const std::string text =
+      "/Type /Annot /Subtype /Widget /FT /Tx /ZUPDF_UIStyle 1 /V (v) "
+      "/AP << /N 10 0 R /D 11 0 R >> ";
   b.Object(5, "<< " + text + "/T (a) /Rect [50 100 150 120] >>");
   b.Object(6, "<< " + text + "/T (b) /Rect [50 130 150 150] >>");
-  const std::string check = "/Type /Annot /Subtype /Widget /AS /Off "
-                            "/AP << /N << /Yes 12 0 R /Off 13 0 R >> /X 11 0 R >> ";
+  const std::string check =
+      "/Type /Annot /Subtype /Widget /AS /Off "
+      "/AP << /N << /Yes 12 0 R /Off 13 0 R >> /X 11 0 R >> ";
   b.Object(7, "<< " + check + "/Parent 20 0 R /Rect [50 200 70 220] >>");
   b.Object(8, "<< " + check + "/Parent 21 0 R /Rect [50 230 70 250] >>");
   b.Object(20, "<< /FT /Btn /T (c) /ZUPDF_UIStyle 1 /Kids [7 0 R] >>");
@@ -933,7 +937,9 @@ TEST(StyledAppearance, StreamsOtherWidgetsShowStayTheirs) {
   FPDF_ZU_ACROFORM_FIELD fields[4] = {};
   ASSERT_EQ(FPDFForm_GetFields(doc.get(), fields, 4), 4);
   CPDF_Document* engine = doc.engine();
-  auto content = [&](uint32_t num) { return Data(ToStream(engine->GetOrParseIndirectObject(num))); };
+  auto content = [&](uint32_t num) {
+    return Data(ToStream(engine->GetOrParseIndirectObject(num)));
+  };
 
   // The first text field gets a normal stream of its own; the D it drops is not deleted,
   // the second field still shows it.
@@ -968,8 +974,8 @@ TEST(StyledAppearance, ReadOnlyFieldsLookTheSame) {
     int kind;
     const char* state;
     const char* sub;
-  } cases[] = {{1, "N", nullptr}, {1, "D", nullptr}, {2, "N", "Off"}, {3, "D", "Off"},
-               {6, "N", nullptr}};
+  } cases[] = {
+      {1, "N", nullptr}, {1, "D", nullptr}, {2, "N", "Off"}, {3, "D", "Off"}, {6, "N", nullptr}};
   float bottom = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

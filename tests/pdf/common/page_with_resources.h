@@ -36,18 +36,22 @@ inline std::string PageWithResources(const std::string& content,
   b.Stream(4, "", content);
   b.Object(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Object(14, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>");
-  b.Stream(15, "/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [1 0 0 1 10 10] "
-               "/Resources << /Font << /F1 10 0 R >> >>",
+  b.Stream(15,
+           "/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [1 0 0 1 10 10] "
+           "/Resources << /Font << /F1 10 0 R >> >>",
            "0 0 1 rg 0 0 20 20 re f BT /F1 9 Tf (in) Tj ET");
-  b.Stream(11, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
-               "/BitsPerComponent 8",
+  b.Stream(11,
+           "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+           "/BitsPerComponent 8",
            std::string(1, '\x80'));
   // An uncoloured and a coloured tiling pattern.
-  b.Stream(12, "/Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] "
-               "/XStep 4 /YStep 4 /Resources << >>",
+  b.Stream(12,
+           "/Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] "
+           "/XStep 4 /YStep 4 /Resources << >>",
            "0 0 2 2 re f");
-  b.Stream(13, "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
-               "/XStep 4 /YStep 4 /Resources << >>",
+  b.Stream(13,
+           "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
+           "/XStep 4 /YStep 4 /Resources << >>",
            "1 0 0 rg 0 0 2 2 re f");
   return b.Build();
 }

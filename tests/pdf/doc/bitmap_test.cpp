@@ -27,7 +27,7 @@ TEST(BitmapPalette, SetAndGet) {
 
   std::vector<unsigned int> out(257, 0xDEADBEEFu);
   EXPECT_FALSE(FPDFBitmap_GetPalette(gray, out.data(), 255));  // one below the count
-  EXPECT_EQ(out[0], 0xDEADBEEFu);                                // nothing written
+  EXPECT_EQ(out[0], 0xDEADBEEFu);                              // nothing written
   EXPECT_FALSE(FPDFBitmap_GetPalette(gray, out.data(), 0));
   EXPECT_FALSE(FPDFBitmap_GetPalette(gray, nullptr, 256));
   ASSERT_TRUE(FPDFBitmap_GetPalette(gray, out.data(), 257));

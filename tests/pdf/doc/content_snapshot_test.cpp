@@ -181,8 +181,9 @@ std::string PageWithForms(bool nested_resources) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R /X2 6 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /XObject << /X1 5 0 R /X2 6 0 R >> >> >>");
   b.Stream(4, "", "q /X1 Do Q q 1 0 0 1 60 0 cm /X1 Do Q");
   b.Stream(5,
            std::string("/Type /XObject /Subtype /Form /BBox [0 0 100 100]") +

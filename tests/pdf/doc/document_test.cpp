@@ -26,8 +26,9 @@ std::string UnsupportedSecurity() {
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
   b.Object(3, "<< /Filter /NoSuchHandler /V 1 /R 2 /O (x) /U (y) /P -4 >>");
-  b.Trailer("/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> "
-            "<00112233445566778899aabbccddeeff>]");
+  b.Trailer(
+      "/Encrypt 3 0 R /ID [<00112233445566778899aabbccddeeff> "
+      "<00112233445566778899aabbccddeeff>]");
   return b.Build();
 }
 
@@ -100,8 +101,7 @@ TEST_F(OpenTest, EncryptedFileNeedsItsPassword) {
   const std::string plain = dir_.File("plain.pdf");
   const std::string enc = dir_.File("enc.pdf");
   ASSERT_TRUE(testpdf::WriteFile(plain, testpdf::SimpleDocument(2)));
-  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "user-pw", "owner-pw", "256", "--", plain, enc}),
-            0);
+  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "user-pw", "owner-pw", "256", "--", plain, enc}), 0);
 
   EXPECT_EQ(FPDF_LoadDocument(enc.c_str(), nullptr), nullptr);
   EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_PASSWORD));
@@ -127,8 +127,8 @@ TEST(PageLoading, IndexMustBeBelowThePageCount) {
   FPDF_PAGE last = FPDF_LoadPage(doc, 2);
   EXPECT_NE(last, nullptr);
   FPDF_ClosePage(last);
-  FPDF_ClosePage(nullptr);       // ignored
-  FPDF_CloseDocument(nullptr);   // ignored
+  FPDF_ClosePage(nullptr);      // ignored
+  FPDF_CloseDocument(nullptr);  // ignored
   EXPECT_EQ(FPDF_LoadPage(nullptr, 0), nullptr);
   EXPECT_EQ(FPDF_GetPageCount(nullptr), 0);
   FPDF_CloseDocument(doc);

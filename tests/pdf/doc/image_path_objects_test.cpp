@@ -32,8 +32,8 @@ using pagecontent::Save;
 
 bool Near(uint32_t pixel, uint32_t rgb, int tolerance = 8) {
   for (int shift = 0; shift < 24; shift += 8) {
-    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) >
-        tolerance)
+    if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                 static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
       return false;
   }
   return true;
@@ -45,8 +45,8 @@ FPDF_BITMAP Decode(const std::string& file, int* result = nullptr) {
 }
 
 int Check(const std::string& file) {
-  return FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
-                               nullptr, nullptr);
+  return FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(file.data()), file.size(), nullptr,
+                               nullptr);
 }
 
 // 16 x 16 green, its left half opaque and its right half transparent.
@@ -217,20 +217,23 @@ std::string ImagesDocument() {
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   const std::string res =
       "/Resources << /XObject << /Im1 6 0 R /Im2 7 0 R /F1 9 0 R /F2 10 0 R /F3 11 0 R >> >>";
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R " + res +
-                  " >>");
-  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 12 0 R " + res +
-                  " >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R " + res + " >>");
+  b.Object(4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 12 0 R " + res + " >>");
   b.Stream(5, "",
            "q 50 0 0 50 0 0 cm /Im1 Do Q q 50 0 0 50 60 0 cm /Im2 Do Q "
            "q 10 0 0 10 0 100 cm /F1 Do Q q 10 0 0 10 20 100 cm /F2 Do Q "
            "q 10 0 0 10 40 100 cm /F3 Do Q");
-  const std::string rgb2x2 = "/Type /XObject /Subtype /Image /Width 2 /Height 2 "
-                             "/ColorSpace /DeviceRGB /BitsPerComponent 8";
-  b.Stream(6, rgb2x2 + " /Metadata 13 0 R", std::string("\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\xFF", 12));
+  const std::string rgb2x2 =
+      "/Type /XObject /Subtype /Image /Width 2 /Height 2 "
+      "/ColorSpace /DeviceRGB /BitsPerComponent 8";
+  b.Stream(6, rgb2x2 + " /Metadata 13 0 R",
+           std::string("\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\xFF", 12));
   b.Stream(7, rgb2x2 + " /SMask 8 0 R", std::string(12, '\x80'));
-  b.Stream(8, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
-              "/BitsPerComponent 8 /Interpolate true",
+  b.Stream(8,
+           "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+           "/BitsPerComponent 8 /Interpolate true",
            std::string("\x00\x40\x80\xFF", 4));
   b.Stream(9, rgb2x2 + " /Filter [/FlateDecode /DCTDecode]", "x");
   b.Stream(10, rgb2x2 + " /Filter [/DCTDecode]", "x");

@@ -115,8 +115,8 @@ TEST(Regeneration, OnlyTheChangedStreamIsRewritten) {
 
 TEST(Regeneration, LaterStreamsKeepTheirTransformations) {
   // Stream 0 leaves a translation in force for the streams after it.
-  Doc d(PageWithStreams({"1 0 0 1 100 100 cm", "q 1 0 0 rg 0 0 20 20 re f Q",
-                         "q 0 0 1 rg 30 0 20 20 re f Q"}));
+  Doc d(PageWithStreams(
+      {"1 0 0 1 100 100 cm", "q 1 0 0 rg 0 0 20 20 re f Q", "q 0 0 1 rg 30 0 20 20 re f Q"}));
   ASSERT_TRUE(d.page);
   const std::vector<uint32_t> before = Render(d.page);
   ASSERT_EQ(Pixel(before, 110, 110), 0xFF0000u);
@@ -134,9 +134,9 @@ TEST(Regeneration, LaterStreamsKeepTheirTransformations) {
   Doc reopened(Save(d.doc));
   ASSERT_TRUE(reopened.page);
   const std::vector<uint32_t> after = Render(reopened.page);
-  EXPECT_EQ(Pixel(after, 110, 110), 0x00FF00u);  // changed object at its place
+  EXPECT_EQ(Pixel(after, 110, 110), 0x00FF00u);                // changed object at its place
   EXPECT_EQ(Pixel(after, 140, 110), Pixel(before, 140, 110));  // untouched stream
-  EXPECT_EQ(Pixel(after, 20, 160), 0x000000u);  // new object in page space
+  EXPECT_EQ(Pixel(after, 20, 160), 0x000000u);                 // new object in page space
   EXPECT_EQ(Pixel(after, 120, 170), 0xFFFFFFu);
 }
 
@@ -190,8 +190,8 @@ TEST(Insertion, EmptiedStreamIsReplaced) {
   ASSERT_TRUE(FPDFPage_RemoveObject(d.page, rect));
   FPDFPageObj_Destroy(rect);
   ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
-  EXPECT_FALSE(d.Page()->GetDict()->KeyExist("Contents") &&
-               ContentsArray(d.Page()) && ContentsArray(d.Page())->size() > 0);
+  EXPECT_FALSE(d.Page()->GetDict()->KeyExist("Contents") && ContentsArray(d.Page()) &&
+               ContentsArray(d.Page())->size() > 0);
 }
 
 TEST(Insertion, IntoAFormXObject) {
@@ -235,7 +235,8 @@ TEST(Insertion, PositionsAndFailures) {
 
   FPDF_PAGEOBJECT b = FPDFPageObj_CreateNewRect(0, 0, 1, 1);
   ASSERT_TRUE(FPDFPath_SetDrawMode(b, FPDF_FILLMODE_WINDING, 0));
-  FPDFPage_InsertObjectAfter(d.page, reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(d.page), b, FPDFPage_GetObject(d.page, 0), 0);
+  FPDFPage_InsertObjectAfter(d.page, reinterpret_cast<FPDF_PAGEOBJECTHOLDER>(d.page), b,
+                             FPDFPage_GetObject(d.page, 0), 0);
   EXPECT_EQ(FPDFPage_GetObjectIndex(d.page, b), 1);
   EXPECT_EQ(CPDFPageObjectFromFPDFPageObject(b)->GetContentStream(), 0);
 

@@ -23,7 +23,7 @@ namespace pagecontent {
 
 // One page whose Contents is an array of the given streams (objects 4, 5, ...).
 inline std::string PageWithStreams(const std::vector<std::string>& streams,
-                            const std::string& resources = "") {
+                                   const std::string& resources = "") {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -87,8 +87,9 @@ inline std::string PageWithForm(const std::string& form_content,
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /XObject << /X1 5 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /XObject << /X1 5 0 R >> >> >>");
   b.Stream(4, "", "q /X1 Do Q");
   b.Stream(5,
            "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 50 50] " +

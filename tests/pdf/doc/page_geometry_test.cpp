@@ -44,19 +44,18 @@ const GeometryCase kCases[] = {
     {"media box with a name", "", "/MediaBox [0 0 /A 300]", 612, 792, 0, 0, 792, 612, 0},
     {"reversed media box", "", "/MediaBox [200 300 0 0]", 200, 300, 0, 0, 300, 200, 0},
     {"inherited media box", "/MediaBox [0 0 100 50]", "", 100, 50, 0, 0, 50, 100, 0},
-    {"crop box clips", "", "/MediaBox [0 0 200 300] /CropBox [10 20 250 100]", 190, 80, 0,
-     10, 100, 200, 20},
-    {"crop box outside media box", "", "/MediaBox [0 0 200 300] /CropBox [300 400 500 600]", 0,
-     0, 0, 0, 0, 0, 0},
+    {"crop box clips", "", "/MediaBox [0 0 200 300] /CropBox [10 20 250 100]", 190, 80, 0, 10, 100,
+     200, 20},
+    {"crop box outside media box", "", "/MediaBox [0 0 200 300] /CropBox [300 400 500 600]", 0, 0,
+     0, 0, 0, 0, 0},
     {"rotate 90", "", "/MediaBox [0 0 200 300] /Rotate 90", 300, 200, 1, 0, 300, 200, 0},
     {"rotate 450", "", "/MediaBox [0 0 200 300] /Rotate 450", 300, 200, 1, 0, 300, 200, 0},
     {"rotate -90", "", "/MediaBox [0 0 200 300] /Rotate -90", 300, 200, 3, 0, 300, 200, 0},
     {"rotate 100", "", "/MediaBox [0 0 200 300] /Rotate 100", 300, 200, 1, 0, 300, 200, 0},
     {"rotate 180", "", "/MediaBox [0 0 200 300] /Rotate 180", 200, 300, 2, 0, 300, 200, 0},
-    {"inherited rotate 270", "/Rotate 270", "/MediaBox [0 0 200 300]", 300, 200, 3, 0, 300, 200,
-     0},
-    {"trim box is not inherited", "/TrimBox [0 0 10 10]", "/MediaBox [0 0 200 300]", 200, 300, 0,
-     0, 300, 200, 0},
+    {"inherited rotate 270", "/Rotate 270", "/MediaBox [0 0 200 300]", 300, 200, 3, 0, 300, 200, 0},
+    {"trim box is not inherited", "/TrimBox [0 0 10 10]", "/MediaBox [0 0 200 300]", 200, 300, 0, 0,
+     300, 200, 0},
 };
 
 void PrintTo(const GeometryCase& c, std::ostream* os) {
@@ -137,7 +136,7 @@ TEST(PageGeometry, OtherBoxesFallBackToTheCropBoxAndAreClipped) {
   CPDF_Dictionary* dict = CPDFDocumentFromFPDFDocument(doc)->GetPageDictionary(0);
   CPDF_PageGeometry g;
   ComputePageGeometry(dict, &g);
-  EXPECT_EQ(g.bleed_box, CFX_FloatRect(0, 0, 100, 100));  // clipped to the media box
+  EXPECT_EQ(g.bleed_box, CFX_FloatRect(0, 0, 100, 100));   // clipped to the media box
   EXPECT_EQ(g.trim_box, CFX_FloatRect(10, 10, 190, 290));  // empty: the crop box
   EXPECT_EQ(g.art_box, CFX_FloatRect(10, 10, 190, 290));   // only on the parent: crop box
   FPDF_CloseDocument(doc);

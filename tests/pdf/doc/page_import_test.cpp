@@ -18,8 +18,8 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "fpdfsdk/fpdfxfa/cpdfxfa_page.h"
 #include "fpdfview.h"
-#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/numbered_pages.h"
+#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
-#include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdf_edit.h"
 #include "fpdf_formfill.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
@@ -17,8 +17,8 @@
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
 #include "tests/pdf/common/damaged_trees.h"
-#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/numbered_pages.h"
+#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -173,8 +173,9 @@ TEST_F(PageTreeTest, InheritedAttributesSurviveMoveAndRelink) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>");
-  b.Object(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /MediaBox [0 0 300 "
-              "400] /CropBox [0 0 250 350] /Rotate 90 /Resources << /Font << /F1 7 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 /MediaBox [0 0 300 "
+           "400] /CropBox [0 0 250 350] /Rotate 90 /Resources << /Font << /F1 7 0 R >> >> >>");
   b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] >>");
   b.Object(5, "<< /Type /Page /Parent 3 0 R >>");
   b.Object(6, "<< /Type /Page /Parent 3 0 R >>");

@@ -147,8 +147,7 @@ TEST(StreamTracking, GroupsAbsorbObjectsButNeverMerge) {
     page->GetPageObjectByIndex(i)->SetContentStreams(sets[i]);
   // The fourth object joins the first group it meets; the group of 3 stays apart, so
   // index 3 stands in two groups.
-  EXPECT_EQ(page->GetContentStreamGroups(),
-            (std::vector<std::set<int32_t>>{{0, 1, 2, 3}, {3}}));
+  EXPECT_EQ(page->GetContentStreamGroups(), (std::vector<std::set<int32_t>>{{0, 1, 2, 3}, {3}}));
 }
 
 TEST(StreamTracking, RemovingFirstAndLastCTMRecords) {
@@ -222,8 +221,7 @@ std::string PageWithForm() {
 }
 
 CPDF_Form* FormOf(FPDF_PAGEOBJECT form_object) {
-  return const_cast<CPDF_Form*>(
-      CPDFPageObjectFromFPDFPageObject(form_object)->AsForm()->form());
+  return const_cast<CPDF_Form*>(CPDFPageObjectFromFPDFPageObject(form_object)->AsForm()->form());
 }
 
 TEST(Forms, FlagRewritesChangedFormsAndFoldsTheirMatrix) {
@@ -233,8 +231,8 @@ TEST(Forms, FlagRewritesChangedFormsAndFoldsTheirMatrix) {
     ASSERT_TRUE(d.page);
     FPDF_PAGEOBJECT form = FPDFPage_GetObject(d.page, 0);
     FPDF_PAGEOBJECTHOLDER holder = FPDFFormObj_GetHolder(form);
-    ASSERT_TRUE(FPDFPageObj_SetFillColor(FPDFPage_GetObjectFromHolder(d.page, holder, 0), 0, 255,
-                                         0, 255));
+    ASSERT_TRUE(
+        FPDFPageObj_SetFillColor(FPDFPage_GetObjectFromHolder(d.page, holder, 0), 0, 255, 0, 255));
     const CPDF_Stream* form_stream = FormOf(form)->GetStream();
     const std::string form_data = StreamData(form_stream);
     ASSERT_TRUE(FPDFPage_GenerateContent(d.page, flag));
@@ -249,8 +247,7 @@ TEST(Forms, FlagRewritesChangedFormsAndFoldsTheirMatrix) {
     EXPECT_EQ(dict->GetArrayFor("Matrix")->GetMatrix(), CFX_Matrix());
     EXPECT_EQ(dict->GetArrayFor("BBox")->GetRect(), CFX_FloatRect(50, 50, 150, 150));
     const std::string rewritten = StreamData(form_stream);
-    EXPECT_NE(rewritten.find("0 1 0 rg 0 G 1 0 0 1 50 50 cm 0 0 10 10 re f Q\n"),
-              std::string::npos)
+    EXPECT_NE(rewritten.find("0 1 0 rg 0 G 1 0 0 1 50 50 cm 0 0 10 10 re f Q\n"), std::string::npos)
         << rewritten;
     EXPECT_NE(page_data.find("/X1 Do Q\n"), std::string::npos) << page_data;
     // The folded form draws where it drew before.

@@ -34,7 +34,8 @@ int CountForms(FPDF_PAGE page) {
 
 // Pages 1.. drawing |page_content| each, with form XObjects F1..Fn from |forms| (the
 // content of each; every form can draw every other).
-std::string FormPages(int pages, const std::string& page_content,
+std::string FormPages(int pages,
+                      const std::string& page_content,
                       const std::vector<std::string>& forms) {
   testpdf::Builder b;
   std::string xobjects, kids;
@@ -42,8 +43,8 @@ std::string FormPages(int pages, const std::string& page_content,
     xobjects += "/F" + std::to_string(i + 1) + " " + std::to_string(100 + i) + " 0 R ";
   const std::string resources = "/Resources << /XObject << " + xobjects + ">> >>";
   for (size_t i = 0; i < forms.size(); ++i) {
-    b.Stream(static_cast<int>(100 + i), "/Type /XObject /Subtype /Form /BBox [0 0 10 10] " +
-                                            resources, forms[i]);
+    b.Stream(static_cast<int>(100 + i),
+             "/Type /XObject /Subtype /Form /BBox [0 0 10 10] " + resources, forms[i]);
   }
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   for (int p = 0; p < pages; ++p) {
@@ -75,8 +76,7 @@ TEST(RenderLimits, TileRanges) {
       {"a page of small tiles", -2, 300, -2, 400, 4, 4, 1200, 1600, false, true},
       {"no columns", 5, 4, 0, 0, 10, 10, 100, 100, true, false},
       // Looping over the columns alone would step the counter past the int maximum.
-      {"no rows beside columns up to the int maximum", 0, kMax, 1, 0, 1, 1, 48, 64, false,
-       false},
+      {"no rows beside columns up to the int maximum", 0, kMax, 1, 0, 1, 1, 48, 64, false, false},
       {"a few large tiles", 0, 3, 0, 3, 2000, 2000, 100, 100, true, true},
       {"as many object tiles as allowed", 0, 63, 0, 63, 1, 1, 64, 64, true, true},
       {"one object tile more", 0, 64, 0, 63, 1, 1, 64, 64, true, false},
@@ -92,8 +92,8 @@ TEST(RenderLimits, TileRanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ZuTileRangeIsDrawable(c.min_col, c.max_col, c.min_row, c.max_row, c.width,
-                                    c.height, c.clip_width, c.clip_height, c.as_objects),
+    EXPECT_EQ(ZuTileRangeIsDrawable(c.min_col, c.max_col, c.min_row, c.max_row, c.width, c.height,
+                                    c.clip_width, c.clip_height, c.as_objects),
               c.drawable);
   }
 }
@@ -151,8 +151,7 @@ TEST(RenderLimits, FormsThatMultiplyStopAtTheBudget) {
 TEST(RenderLimits, EveryPageHasItsOwnFormBudget) {
   // 6,000 uses of a form that draws another: 12,000 forms per page, below the budget,
   // and each page keeps them all, however many pages were parsed before.
-  const std::string pdf =
-      FormPages(3, Repeat("/F1 Do ", 6000), {"/F2 Do", "0 0 1 1 re f"});
+  const std::string pdf = FormPages(3, Repeat("/F1 Do ", 6000), {"/F2 Do", "0 0 1 1 re f"});
   FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
   ASSERT_TRUE(doc);
   for (int i = 0; i < 3; ++i) {

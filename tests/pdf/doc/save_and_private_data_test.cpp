@@ -262,8 +262,8 @@ int TrailerSize(const std::string& pdf) {
 int HighestWrittenNumber(const std::string& pdf) {
   static const std::regex kObject("(^|[\\r\\n ])([0-9]+) 0 obj");
   int highest = 0;
-  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), kObject); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), kObject);
+       it != std::sregex_iterator(); ++it) {
     highest = std::max(highest, std::stoi((*it)[2].str()));
   }
   return highest;
@@ -384,12 +384,13 @@ TEST(ObjectStore, FindsTheNewObjectsTheRestOfTheDocumentUses) {
   OpenDoc src(TwoExtraObjects());
   ASSERT_TRUE(src.doc);
   const int before = FPDF_GetLastIndirectObjectNumber(src.doc);
-  CPDF_Dictionary* used = src.store()->NewIndirect<CPDF_Dictionary>();         // from the catalog
-  CPDF_Dictionary* through = src.store()->NewIndirect<CPDF_Dictionary>();      // from |used|
-  CPDF_Dictionary* detached = src.store()->NewIndirect<CPDF_Dictionary>();     // refers, unused
+  CPDF_Dictionary* used = src.store()->NewIndirect<CPDF_Dictionary>();      // from the catalog
+  CPDF_Dictionary* through = src.store()->NewIndirect<CPDF_Dictionary>();   // from |used|
+  CPDF_Dictionary* detached = src.store()->NewIndirect<CPDF_Dictionary>();  // refers, unused
   CPDF_Dictionary* onlyFromDetached = src.store()->NewIndirect<CPDF_Dictionary>();
-  src.store()->NewIndirect<CPDF_Dictionary>();                                 // nothing at all
-  src.store()->GetRoot()->GetArrayFor("Extra")->AppendNew<CPDF_Reference>(src.store(), used->GetObjNum());
+  src.store()->NewIndirect<CPDF_Dictionary>();  // nothing at all
+  src.store()->GetRoot()->GetArrayFor("Extra")->AppendNew<CPDF_Reference>(src.store(),
+                                                                          used->GetObjNum());
   used->SetNewFor<CPDF_Array>("Kids")->AppendNew<CPDF_Reference>(src.store(), through->GetObjNum());
   detached->SetNewFor<CPDF_Reference>("Font", src.store(), onlyFromDetached->GetObjNum());
   const int last = FPDF_GetLastIndirectObjectNumber(src.doc);
@@ -417,8 +418,8 @@ TEST(PrivateData, RoundTripsThroughSaveAndReopen) {
     ASSERT_TRUE(page);
     FPDF_DICTIONARY page_entry = FPDFPage_GetOrCreatePieceInfo(page, "ZUPDF", "D:20240102");
     ASSERT_TRUE(page_entry);
-    ASSERT_TRUE(FPDFDict_SetStringValue(PrivateOf(page_entry), "signs", signs.data(),
-                                        signs.size()));
+    ASSERT_TRUE(
+        FPDFDict_SetStringValue(PrivateOf(page_entry), "signs", signs.data(), signs.size()));
     FPDF_ClosePage(page);
     saved = testpdf::SaveToString(src.doc);
     ASSERT_FALSE(saved.empty());
@@ -453,10 +454,9 @@ TEST(PrivateData, EntryIsPresentOnlyWithPrivateAndLastModified) {
   const EntryCase cases[] = {
       {"no PieceInfo", "", false, "NEW"},
       {"PieceInfo not a dictionary", "/PieceInfo 5", false, "NEW"},
-      {"complete", "/PieceInfo << /ZUPDF << /LastModified (OLD) /Private << >> >> >>", true,
-       "OLD"},
-      {"empty LastModified", "/PieceInfo << /ZUPDF << /LastModified () /Private << >> >> >>",
-       false, "NEW"},
+      {"complete", "/PieceInfo << /ZUPDF << /LastModified (OLD) /Private << >> >> >>", true, "OLD"},
+      {"empty LastModified", "/PieceInfo << /ZUPDF << /LastModified () /Private << >> >> >>", false,
+       "NEW"},
       {"no Private", "/PieceInfo << /ZUPDF << /LastModified (OLD) >> >>", false, "NEW"},
       {"entry of another program", "/PieceInfo << /Other << /LastModified (X) /Private << >> >> >>",
        false, "NEW"},

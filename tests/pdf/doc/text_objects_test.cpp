@@ -56,8 +56,8 @@ std::string RawData(const CPDF_Stream* stream) {
 
 FPDF_FONT Embed(FPDF_DOCUMENT doc, const std::string& data, const std::string& id) {
   return FPDFText_LoadFont(doc, reinterpret_cast<const uint8_t*>(data.data()),
-                           static_cast<uint32_t>(data.size()), FPDF_FONT_TRUETYPE, 1,
-                           id.data(), static_cast<int>(id.size()));
+                           static_cast<uint32_t>(data.size()), FPDF_FONT_TRUETYPE, 1, id.data(),
+                           static_cast<int>(id.size()));
 }
 
 // A text object in |font| at (x, y) holding |segments| (as one run when one).
@@ -204,17 +204,15 @@ TEST(TextItems, DeleteItemsRangesAndMarkers) {
     int first, last, extendFirst, extendLast, countOnly;
     int result, newFirst, newLast;
   } cases[] = {
-      {1, 1, 1, 1, 1, 0, 1, 1},   // a lone marker
-      {2, 2, 1, 0, 1, 2, 1, 2},   // widened over the marker before
-      {0, 0, 0, 1, 1, 2, 0, 1},   // widened over the marker after
-      {-5, 100, 0, 0, 1, 3, 0, 2},
-      {2, 0, 0, 0, 1, 0, 2, 0},
+      {1, 1, 1, 1, 1, 0, 1, 1},  // a lone marker
+      {2, 2, 1, 0, 1, 2, 1, 2},  // widened over the marker before
+      {0, 0, 0, 1, 1, 2, 0, 1},  // widened over the marker after
+      {-5, 100, 0, 0, 1, 3, 0, 2}, {2, 0, 0, 0, 1, 0, 2, 0},
   };
   for (const auto& c : cases) {
     int first = c.first;
     int last = c.last;
-    EXPECT_EQ(FPDFTextObj_DeleteItems(amb, &first, &last, c.extendFirst, c.extendLast,
-                                      c.countOnly),
+    EXPECT_EQ(FPDFTextObj_DeleteItems(amb, &first, &last, c.extendFirst, c.extendLast, c.countOnly),
               c.result)
         << c.first << " " << c.last;
     EXPECT_EQ(first, c.newFirst);
@@ -400,8 +398,8 @@ TEST(Fonts, IdentifiersAndFinding) {
     FPDFFont_Close(font);
 
   EXPECT_EQ(FPDFText_LoadFont(f.doc, nullptr, 10, FPDF_FONT_TRUETYPE, 1, nullptr, 0), nullptr);
-  EXPECT_EQ(FPDFText_LoadFont(f.doc, reinterpret_cast<const uint8_t*>(dejavu.data()),
-                              dejavu.size(), 3, 1, nullptr, 0),
+  EXPECT_EQ(FPDFText_LoadFont(f.doc, reinterpret_cast<const uint8_t*>(dejavu.data()), dejavu.size(),
+                              3, 1, nullptr, 0),
             nullptr);
   const std::string junk = "not a font program";
   EXPECT_EQ(FPDFText_LoadFont(f.doc, reinterpret_cast<const uint8_t*>(junk.data()), junk.size(),
@@ -421,7 +419,8 @@ TEST(Fonts, FontOnlyInAFormXObjectIsNotFound) {
   // The same font in an intermediate node's resources is found.
   testpdf::Builder c;
   c.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  c.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 1 /Resources << /Font << /F1 6 0 R >> >> >>");
+  c.Object(
+      2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 1 /Resources << /Font << /F1 6 0 R >> >> >>");
   c.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
   c.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ZUPDF_FontID <6964> >>");
   Doc node(c.Build());
@@ -434,8 +433,9 @@ TEST(Fonts, StandardFontNamesAndData) {
   const struct {
     const char* name;
     int index;
-  } names[] = {{"Helvetica", 4}, {"arial", 4},     {"Times-Italic", 11}, {"Courier", 0},
-               {"ZapfDingbats", 13}, {"NoSuchFont", -1}, {"", -1}};
+  } names[] = {{"Helvetica", 4}, {"arial", 4},         {"Times-Italic", 11},
+               {"Courier", 0},   {"ZapfDingbats", 13}, {"NoSuchFont", -1},
+               {"", -1}};
   for (const auto& n : names) {
     EXPECT_EQ(FPDFFont_GetStandardFontIndex(n.name), n.index) << n.name;
     EXPECT_EQ(!!FPDFFont_IsStandardFontName(n.name), n.index >= 0) << n.name;
@@ -457,16 +457,20 @@ std::string FontQuestionsPage() {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >> >>");
-  b.Stream(4, "", "BT /F1 10 Tf 10 10 Td (a) Tj ET BT /F2 10 Tf 10 30 Td (b) Tj ET "
-                  "BT /F3 10 Tf 10 50 Td (c) Tj ET");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /F1 10 Tf 10 10 Td (a) Tj ET BT /F2 10 Tf 10 30 Td (b) Tj ET "
+           "BT /F3 10 Tf 10 50 Td (c) Tj ET");
   b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(6, "<< /Type /Font /Subtype /TrueType /BaseFont /BookFace,Italic /FirstChar 32 "
-              "/LastChar 126 /FontDescriptor 8 0 R >>");
+  b.Object(6,
+           "<< /Type /Font /Subtype /TrueType /BaseFont /BookFace,Italic /FirstChar 32 "
+           "/LastChar 126 /FontDescriptor 8 0 R >>");
   b.Object(7, "<< /Type /Font /Subtype /TrueType /BaseFont /PlainFace /FontDescriptor 9 0 R >>");
-  b.Object(8, "<< /Type /FontDescriptor /FontName /BookFace,Italic /Flags 96 /FontWeight 1200 "
-              "/StemV 100 /FontFamily (Book Family) /ItalicAngle 0 >>");
+  b.Object(8,
+           "<< /Type /FontDescriptor /FontName /BookFace,Italic /Flags 96 /FontWeight 1200 "
+           "/StemV 100 /FontFamily (Book Family) /ItalicAngle 0 >>");
   b.Object(9, "<< /Type /FontDescriptor /FontName /PlainFace /Flags 32 /StemV 150 >>");
   return b.Build();
 }

@@ -30,8 +30,9 @@ std::string ManualPage() {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-              "/Resources << /Font << /F1 6 0 R /F2 7 0 R >> /XObject << /N1 5 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /Font << /F1 6 0 R /F2 7 0 R >> /XObject << /N1 5 0 R >> >> >>");
   b.Stream(4, "",
            "BT /F2 16 Tf 72 720 Td (3 Installing the printer) Tj ET\n"
            "BT /F1 10 Tf 72 690 Td 12 TL [(W) 120 (ave) -2000 (forms are kept.)] TJ "
@@ -40,8 +41,9 @@ std::string ManualPage() {
            "BT /F1 10 Tf 2 0 0 2 72 560 Tm (Scaled) Tj ET\n"
            "BT /F1 10 Tf 0.866025 0.5 -0.5 0.866025 300 300 Tm (Rotated text) Tj ET\n"
            "q 1 0 0 1 72 200 cm /N1 Do Q");
-  b.Stream(5, "/Type /XObject /Subtype /Form /BBox [0 0 400 50] "
-              "/Resources << /Font << /F1 6 0 R >> >>",
+  b.Stream(5,
+           "/Type /XObject /Subtype /Form /BBox [0 0 400 50] "
+           "/Resources << /Font << /F1 6 0 R >> >>",
            "BT /F1 9 Tf 0 10 Td (Note: keep the receipt.) Tj ET");
   b.Object(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >>");
@@ -176,9 +178,9 @@ TEST(TextPage, SearchKerningFormsScaleAndRotation) {
   FPDF_PAGEOBJECTHOLDER pageHolder = FPDFText_GetTextObjectHolder(p.tp, heading);
   ASSERT_TRUE(pageHolder);
   EXPECT_NE(pageHolder, FPDFFormObj_GetHolder(form));
-  EXPECT_EQ(FPDFPage_GetObjectIndexInHolder(p.d.page, pageHolder,
-                                            FPDFText_GetTextObject(p.tp, heading)),
-            0);
+  EXPECT_EQ(
+      FPDFPage_GetObjectIndexInHolder(p.d.page, pageHolder, FPDFText_GetTextObject(p.tp, heading)),
+      0);
 
   // Scale 2: width and loose box twice those at scale 1.
   int first = Find(p.tp, u"Scaled", &length);
@@ -212,9 +214,8 @@ TEST(TextPage, SearchKerningFormsScaleAndRotation) {
   double width = 0;
   FPDFText_GetCharWidth(p.tp, rotated, &width);
   EXPECT_LT(width, r - l + 1e-3);
-  EXPECT_GT((r - l) * (t - b),
-            std::hypot(q[1].x - q[0].x, q[1].y - q[0].y) *
-                std::hypot(q[3].x - q[0].x, q[3].y - q[0].y));
+  EXPECT_GT((r - l) * (t - b), std::hypot(q[1].x - q[0].x, q[1].y - q[0].y) *
+                                   std::hypot(q[3].x - q[0].x, q[3].y - q[0].y));
 }
 
 }  // namespace

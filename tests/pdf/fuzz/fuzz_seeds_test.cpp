@@ -31,10 +31,12 @@ std::string Big(int digits, char lead = '3') {
 Seeds ContentSeeds() {
   return {
       {"paths", "q 1 0 0 rg 10 10 40 40 re f Q 0 0 m 50 50 l 100 0 l h S 1 2 3 4 5 6 c f*"},
-      {"text", "BT /F1 12 Tf 2 Tc 1 Tw 1 0 0 1 10 20 Tm [(A) -250 (B) 0 (C)] TJ ET "
-               "BT /Body 8 Tf 7 Tr (clip) Tj ET 0 0 50 50 re f"},
-      {"colours", "/Spot cs 0.5 scn /Pal CS 1 SCN 0 0 10 10 re B /PatRGB cs 0 0.5 1 /Hatch scn "
-                  "20 0 10 10 re f /Pattern cs /Full scn 40 0 10 10 re f 0 0 0 1 k 0.5 g"},
+      {"text",
+       "BT /F1 12 Tf 2 Tc 1 Tw 1 0 0 1 10 20 Tm [(A) -250 (B) 0 (C)] TJ ET "
+       "BT /Body 8 Tf 7 Tr (clip) Tj ET 0 0 50 50 re f"},
+      {"colours",
+       "/Spot cs 0.5 scn /Pal CS 1 SCN 0 0 10 10 re B /PatRGB cs 0 0.5 1 /Hatch scn "
+       "20 0 10 10 re f /Pattern cs /Full scn 40 0 10 10 re f 0 0 0 1 k 0.5 g"},
       {"xobjects", "q 10 0 0 20 5 6 cm /Im0 Do Q q /X1 Do Q q 1 0 0 1 7 8 cm /Sh0 sh Q"},
       {"states", "[3 2] 1 d 2 w 1 J 2 j 4 M 0 0 m 10 10 l S /Tag <</Id 1>> BDC 0 0 1 1 re f EMC"},
       {"unbalanced", "q q 1 0 0 -1 0 200 cm BT /F1 9 Tf (x) Tj Q Q Q EMC ET 0 0 m"},
@@ -42,8 +44,8 @@ Seeds ContentSeeds() {
       // Coordinates far beyond any page, and transformations that overflow to infinity
       // and then to NaN: every float-to-int cast on the render path meets them.
       {"huge text matrix", "BT /F1 " + Big(31, '1') + " Tf " + Big(39) + " 0 0 " + Big(39) +
-                               " 0 0 Tm (AB) Tj ET BT /F1 12 Tf " + Big(10) + " " + Big(10) +
-                               " " + Big(10) + " " + Big(10) + " 0 0 Tm (C) Tj ET"},
+                               " 0 0 Tm (AB) Tj ET BT /F1 12 Tf " + Big(10) + " " + Big(10) + " " +
+                               Big(10) + " " + Big(10) + " 0 0 Tm (C) Tj ET"},
       {"huge line", "0 0 m " + Big(39) + " " + Big(39) + " l S 1 w -" + Big(39) + " 5 m " +
                         Big(39) + " 5 l S 0 0 m " + Big(21) + " 0 l 0 0 l S"},
       // Each reaches one float-to-int cast of the render path with a value beyond int: the
@@ -84,8 +86,8 @@ std::string AnnotatedDocument() {
   const std::vector<std::string> annots = {
       "/Subtype /Square /Rect [10 10 60 40] /C [1 0 0] /IC [0 0 1] /BS << /W 3 /S /D /D [2 1] >>",
       "/Subtype /Circle /Rect [70 10 120 40] /Border [0 0 2 [3 3]] /CA 0.5",
-      "/Subtype /Ink /Rect [0 0 50 50] /InkList [[10 20 30 5 40 40] [" + Big(31) + " " +
-          Big(31) + " -" + Big(31) + " 2]]",
+      "/Subtype /Ink /Rect [0 0 50 50] /InkList [[10 20 30 5 40 40] [" + Big(31) + " " + Big(31) +
+          " -" + Big(31) + " 2]]",
       "/Subtype /Line /Rect [0 0 100 100] /L [10 10 90 90] /LE [/OpenArrow /Circle] /IC [0 1 0]",
       "/Subtype /Polygon /Rect [0 0 100 100] /Vertices [10 10 50 90 90 10] /BS << /W 0 >>",
       "/Subtype /PolyLine /Rect [0 0 100 100] /Vertices [10 10 50 90] /LE [/Diamond /Slash]",
@@ -118,7 +120,8 @@ std::string FieldDocument() {
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   const std::vector<std::string> fields = {
       "/FT /Btn /Ff 65536 /T (push) /Rect [10 10 60 40] /MK << /CA (Go) /R 90 /BG [1] >> "
-      "/Border [" + Big(31) + " -4 " + Big(21) + "]",
+      "/Border [" +
+          Big(31) + " -4 " + Big(21) + "]",
       "/FT /Btn /T (check) /Rect [70 10 75 200] /MK << /CA (4) /R -270 >> /V /Yes /AS /Yes "
       "/AP << /N << /Yes 20 0 R /Off 20 0 R /Maybe 20 0 R >> /D 20 0 R >> /Border [3]",
       "/FT /Btn /Ff 49152 /T (radio) /Kids [19 0 R]",
@@ -126,7 +129,8 @@ std::string FieldDocument() {
       "/BS << /W 2 /S /D /D [0 0] >> /MK << /BC [0 0 1] >>",
       "/FT /Tx /T (pass) /Rect [0 30 100 50] /Ff 16781312 /MaxLen -5 /V (secret) /Q 7",
       "/FT /Tx /T (multi) /Rect [100 0 0 100] /Ff 4096 /V <FEFF039A03B1043F4F60> "
-      "/DA (/Nothing 9 Tf) /Border [4 4 " + Big(10) + "]",
+      "/DA (/Nothing 9 Tf) /Border [4 4 " +
+          Big(10) + "]",
       "/FT /Ch /Ff 131072 /T (combo) /Rect [0 60 100 80] /Opt [(a) [(b) (B)] 7] /V (b) "
       "/ZUPDF_UIStyle 1 /Border [10 10 1]",
       "/FT /Ch /T (list) /Rect [0 90 100 140] /Opt [(x) (y) (z)] /I [1 9 -1] /TI 5 "
@@ -140,11 +144,12 @@ std::string FieldDocument() {
       refs += std::to_string(num) + " 0 R ";
     b.Object(num, "<< /Type /Annot /Subtype /Widget /P 3 0 R " + fields[i] + " >>");
   }
-  b.Object(19, "<< /Type /Annot /Subtype /Widget /Parent 12 0 R /Rect [120 10 140 30] "
-               "/MK << /CA (l) >> /AS /Off /AP << /N << /1 20 0 R >> >> >>");
+  b.Object(19,
+           "<< /Type /Annot /Subtype /Widget /Parent 12 0 R /Rect [120 10 140 30] "
+           "/MK << /CA (l) >> /AS /Off /AP << /N << /1 20 0 R >> >> >>");
   b.Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [" + refs +
-                  "19 0 R] >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [" + refs + "19 0 R] >>");
   return b.Build();
 }
 
@@ -167,12 +172,14 @@ std::string DegenerateTilings() {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-              "/Resources << /Pattern << /P0 5 0 R /P1 6 0 R /P2 7 0 R /P3 8 0 R "
-              "/P4 9 0 R /P5 16 0 R >> >> >>");
-  b.Stream(4, "", "/Pattern cs /P0 scn 0 0 100 100 re f /P1 scn 100 0 100 100 re f "
-                  "/P2 scn 0 100 200 100 re f /P3 scn 0 20 50 30 re f /P4 scn 0 0 200 200 re f "
-                  "/P5 scn 0 0 50 40 re f");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /Pattern << /P0 5 0 R /P1 6 0 R /P2 7 0 R /P3 8 0 R "
+           "/P4 9 0 R /P5 16 0 R >> >> >>");
+  b.Stream(4, "",
+           "/Pattern cs /P0 scn 0 0 100 100 re f /P1 scn 100 0 100 100 re f "
+           "/P2 scn 0 100 200 100 re f /P3 scn 0 20 50 30 re f /P4 scn 0 0 200 200 re f "
+           "/P5 scn 0 0 50 40 re f");
   const std::string tiling = "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 ";
   b.Stream(5, tiling + "/BBox [0 0 4 4] /Resources << >>", "1 0 0 rg 0 0 2 2 re f");
   b.Stream(6, tiling + "/BBox [0 0 4 4] /XStep 0 /YStep 0 /Resources << >>",
@@ -180,8 +187,10 @@ std::string DegenerateTilings() {
   b.Stream(7, tiling + "/BBox [0 0 400 400] /XStep 0.0001 /YStep 0.0001 /Resources << >>",
            "0 0 1 rg 0 0 300 300 re f");
   b.Stream(8, tiling + "/YStep 70001 /Resources << >>", "0 0 1 rg 0 0 3 3 re f");
-  b.Stream(9, tiling + "/BBox [0 0 4 4] /XStep 4 /YStep 4 /Matrix [1 0 0 1 -9000000000 0] "
-                       "/Resources << >>",
+  b.Stream(9,
+           tiling +
+               "/BBox [0 0 4 4] /XStep 4 /YStep 4 /Matrix [1 0 0 1 -9000000000 0] "
+               "/Resources << >>",
            "1 0 1 rg 0 0 2 2 re f");
   b.Stream(16, tiling + "/BBox [0 0 4 4] /XStep 4 /YStep 0.0001 /Resources << >>",
            "1 1 0 rg 0 0 2 2 re f");

@@ -15,8 +15,8 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
-#include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/page_with_resources.h"
+#include "tests/pdf/common/saved_pdf.h"
 
 namespace layerfuzz {
 
