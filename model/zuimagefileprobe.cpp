@@ -325,7 +325,6 @@ ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepB
     int height = 0;
     int check = FPDF_ZU_IMAGE_UNKNOWN_FORMAT;
     {
-      ZuPDFLibrary* library = ZuPDFLibrary::instance();
       const ZuEngineLock locker;
       check = FPDF_ZuCheckImageFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                     size_t(bytes.size()), &width, &height);

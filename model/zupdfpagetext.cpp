@@ -403,7 +403,7 @@ double ZuPDFPageText::nextCharPosition(double p_position, bool* p_edge) const {
 }
 
 double ZuPDFPageText::previousCharPosition(double p_position, bool* p_edge) const {
-  return moveInText(p_position, p_edge, [&](int n) -> double {
+  return moveInText(p_position, p_edge, [&](int) -> double {
     const double c = std::floor(p_position);
     if (p_position - c > 0.5)
       return c;
@@ -441,7 +441,7 @@ double ZuPDFPageText::nextWordPosition(double p_position, bool* p_edge) const {
 }
 
 double ZuPDFPageText::previousWordPosition(double p_position, bool* p_edge) const {
-  return moveInText(p_position, p_edge, [&](int n) -> double {
+  return moveInText(p_position, p_edge, [&](int) -> double {
     const int k = qRound(p_position);
     if (k == 0) {
       if (p_edge)

@@ -159,10 +159,6 @@ void addDropShadow(QWidget* p_widget) {
   p_widget->setGraphicsEffect(shadow);
 }
 
-QString tr(const char* p_text) {
-  return QCoreApplication::translate("ZuPDFQuickAccessSideMenu", p_text);
-}
-
 QString displayedName(const ZuCommandAction* p_action) {
   return p_action->hasQuickPinName() ? p_action->quickPinName() : p_action->text();
 }

@@ -552,7 +552,12 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
                                                     bool p_italic,
                                                     int p_design) const {
   needFileFaces();
-  const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  // The style the name carries counts too ("…-Bold" with a regular weight is bold).
+  const QString lower = p_postScriptName.toLower();
+  const bool bold = p_bold || lower.contains(QLatin1String("bold"));
+  const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
+                      lower.contains(QLatin1String("oblique"));
+  const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
   const ZuFTFontDBFace* found = nullptr;
   if (FcPattern* pattern = FcPatternCreate()) {
     // Fontconfig compares families without blanks and case, so the name's part before its
@@ -566,10 +571,12 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
     if (!p_postScriptName.isEmpty())
       FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
                          reinterpret_cast<const FcChar8*>(p_postScriptName.toUtf8().constData()));
-    const QString lower = p_postScriptName.toLower();
-    const bool bold = p_bold || lower.contains(QLatin1String("bold"));
-    const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
-                        lower.contains(QLatin1String("oblique"));
+    // A name no installed family has falls back to the generic family of its design, not to
+    // fontconfig's default face.
+    static const char* const kDesignFamilies[] = {nullptr, "serif", "sans-serif", "monospace"};
+    if (p_design >= 1 && p_design <= 3)
+      FcPatternAddString(pattern, FC_FAMILY,
+                         reinterpret_cast<const FcChar8*>(kDesignFamilies[p_design]));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     found = matchedFace(pattern, 0);

@@ -1029,7 +1029,6 @@ void ZuTextDocument::paint(QPainter* p_painter,
                            int p_extraCaretPosition) {
   if (!p_painter)
     return;
-  ZuPDFLibrary* library = ZuPDFLibrary::instance();
   const ZuEngineLock locker;
   layout(false);
   QTransform shifted = p_transform;

@@ -105,13 +105,9 @@ class FieldTextFontMap final : public IPVT_FontMap {
   ByteString GetPDFFontAlias(int32_t nFontIndex) override {
     return nFontIndex >= 0 && nFontIndex < Count() ? fonts_[nFontIndex].alias : ByteString();
   }
-  int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
-    return 0;
-  }
-  int32_t CharCodeFromUnicode(int32_t nFontIndex, uint16_t word) override { return -1; }
-  FX_Charset CharSetFromUnicode(uint16_t word, FX_Charset nOldCharset) override {
-    return FX_Charset::kANSI;
-  }
+  int32_t GetWordFontIndex(uint16_t, FX_Charset, int32_t) override { return 0; }
+  int32_t CharCodeFromUnicode(int32_t, uint16_t) override { return -1; }
+  FX_Charset CharSetFromUnicode(uint16_t, FX_Charset) override { return FX_Charset::kANSI; }
 
  private:
   struct Entry {
@@ -127,7 +123,7 @@ class FieldTextProvider final : public CPVT_VariableText::Provider {
  public:
   explicit FieldTextProvider(FieldTextFontMap* map) : Provider(map), map_(map) {}
 
-  int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t nFontIndex) override {
+  int32_t GetWordFontIndex(uint16_t word, FX_Charset, int32_t) override {
     for (int32_t i = 0; i < map_->Count(); ++i) {
       RetainPtr<CPDF_Font> font = map_->GetPDFFont(i);
       if (!font)

@@ -384,13 +384,16 @@ TEST(Snapshot, ADraggedAreaIsCopiedWithTheViewsPixelsAndAScrollDropsTheMarking) 
     EXPECT_EQ(copied, whole.copy(taken));
     EXPECT_EQ(tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>().size(), 1);
     // Both choices of the panel show their picture.
-    for (auto* overlay : tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>())
+    for (auto* overlay :
+         tab.view()->findChildren<ZuPDFSnapshotDocumentViewOverlayMessageWidget*>()) {
       for (QPushButton* button : overlay->findChildren<QPushButton*>()) {
         SCOPED_TRACE(button->text().toStdString());
         if (button->text() == QLatin1String("Save to clipboard") ||
-            button->text() == QLatin1String("Save to file"))
+            button->text() == QLatin1String("Save to file")) {
           EXPECT_FALSE(button->icon().pixmap(24, 24).isNull());
+        }
       }
+    }
     view->setScrollPosition(view->scrollPosition() + QPointF(0, 40));
     QCoreApplication::processEvents();
     QTest::qWait(50);

@@ -498,8 +498,8 @@ TEST(Cups, TheDialogStartsReadyWithAQueueThatIsNotTheDefault) {
   // The preview shows the first page's grey.
   auto* preview = widget.findChild<QLabel*>(QStringLiteral("previewContainerLabel"));
   ASSERT_TRUE(preview->isVisible());
-  ASSERT_TRUE(preview->pixmap() && !preview->pixmap()->isNull());
-  const QImage shown = preview->pixmap()->toImage();
+  const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+  ASSERT_FALSE(shown.isNull());
   int dark = 0;
   for (int y = 0; y < shown.height(); y += 2)
     for (int x = 0; x < shown.width(); x += 2)

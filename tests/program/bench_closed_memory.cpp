@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
   ZuMainWidget* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
   window->resize(1200, 900);
   window->show();
-  QTest::qWaitForWindowExposed(window.get());
+  if (!QTest::qWaitForWindowExposed(window.get()))
+    qWarning("the window was not shown");
   settle(1000);
   const double start = residentMb();
 

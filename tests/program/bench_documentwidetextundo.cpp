@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   ZuMainWidget* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
   window->resize(1200, 900);
   window->show();
-  QTest::qWaitForWindowExposed(window.get());
+  if (!QTest::qWaitForWindowExposed(window.get()))
+    qWarning("the window was not shown");
   app->queueHandOver({QStringLiteral("PDFQuillmark2"), file});
   ZuPDFDocumentView* view = nullptr;
   for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)

@@ -107,7 +107,7 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
       }
       auto* preview = dialog->findChild<QLabel*>(QStringLiteral("previewContainerLabel"));
       previewDrawn =
-          preview && preview->isVisible() && preview->pixmap() && !preview->pixmap()->isNull();
+          preview && preview->isVisible() && !preview->pixmap(Qt::ReturnByValue).isNull();
       if (!previewDrawn) {
         // Never left open: Cancel after five seconds without a preview.
         if (++waits > 100) {

@@ -568,10 +568,11 @@ TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePage
     EXPECT_EQ(document->pagesWithTextSelection().size(), kPages);
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the selection holds no pages";
     QApplication::clipboard()->clear();
-    if (tool == 7)
+    if (tool == 7) {
       EXPECT_TRUE(view->commandManager()
                       ->findCommand(ZuCommandIds::CopySelectedTextToClipboard)
                       ->isEnabled());
+    }
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard), 0);
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(folded(copied).toStdString(), folded(expected).toStdString());

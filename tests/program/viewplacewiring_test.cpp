@@ -96,6 +96,7 @@ TEST_F(ViewPlaceWiring, ThePageStaysWhereItWasWhileASidePanelOpensAndCloses) {
   int page = 0;
   const QRectF shown(single->mapPoint(QPointF(0, 792), S::PdfPage, S::Widget, &page),
                      single->mapPoint(QPointF(612, 0), S::PdfPage, S::Widget, &page));
-  if (shown.width() < single->width())
+  if (shown.width() < single->width()) {
     EXPECT_NEAR(shown.center().x(), single->width() / 2.0, 1.5);
+  }
 }

@@ -264,8 +264,9 @@ TEST(SignPlacement, AClickedSignIsKeptInsideThePage) {
     const QPointF middle = (box[0] + box[1] + box[2] + box[3]) / 4;
     EXPECT_NEAR(middle.x(), centre.x(), 1e-9) << "the sign's own middle";
     EXPECT_NEAR(middle.y(), centre.y(), 1e-9);
-    if (box.boundingRect().width() <= c.box.width() + 1e-9)
+    if (box.boundingRect().width() <= c.box.width() + 1e-9) {
       EXPECT_TRUE(c.box.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(box.boundingRect()));
+    }
   }
 }
 

@@ -378,7 +378,7 @@ TEST_F(TOCTest, OptionsEditorEditsTheGeneratorsOptions) {
   QMetaObject::invokeMethod(&form, "onTOCOptionsDelayedChangedTimerTimeout");
   for (int i = 0; i < 200 && form.isPreviewPending(); ++i)
     QTest::qWait(5);
-  EXPECT_FALSE(form.previewLabel()->pixmap()->isNull());
+  EXPECT_FALSE(form.previewLabel()->pixmap(Qt::ReturnByValue).isNull());
   width->setValue(0);
   EXPECT_EQ(o.pageWidth, 0);
   form.findChild<QPushButton*>(QStringLiteral("generateButton"))->click();

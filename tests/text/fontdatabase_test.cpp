@@ -287,6 +287,30 @@ TEST(FTFontDatabase, AFamilyNameFindsFontconfigsRegularFace) {
   EXPECT_EQ(database->familyMatch(QString()), nullptr);
 }
 
+// A font of a name no installed family has (a document's own embedded face) is stood in for
+// by an installed face of its design, as fontconfig's generic family of that design names it.
+TEST(FTFontDatabase, AMissingFontOfAKnownDesignFindsAFaceOfThatDesign) {
+  ZuFTFontDatabase* database = startedFontLibrary()->database();
+  const struct {
+    int design;
+    const char* generic;
+  } cases[] = {{1, "serif"}, {2, "sans-serif"}, {3, "monospace"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.generic);
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QLatin1String(c.generic)});
+    ASSERT_TRUE(match.waitForFinished(30000));
+    const QString expected = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(expected.isEmpty());
+    const ZuFTFontDBFace* face =
+        database->nearestFace(QStringLiteral("QxvNoSuchFaceMT-Bold"), false, false, c.design);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->family(), expected);
+    EXPECT_GE(face->effectiveWeight(), 600) << "the style the name carries";
+  }
+}
+
 TEST(FTFontDatabase, DirectoriesFromTheSettingAndTheirSubfolders) {
   const auto pairs =
       ZuFTFontDatabase::extraDirectoryPairs(QStringLiteral("C:/myfontsR|D:/more |X||"));

@@ -193,14 +193,14 @@ int main(int argc, char** argv) {
   EngineLook(doc, engine_comb, {0, 0, 1});
   top -= 36;
   FPDF_ZU_ACROFORM_FIELD combo = Field(doc, 4, 72, top - 22, 252, top);
-  for (const std::u16string& o : {u"Москва", u"Париж", u"Рим"})
+  for (const char16_t* o : {u"Москва", u"Париж", u"Рим"})
     Option(combo, o);
   const int first = 0;
   FPDFField_SetSelectedOptions(combo, 1, &first);
   FPDFField_SetFontSize(doc, combo, 12);
   EngineLook(doc, combo, {3, 3, 1});
   FPDF_ZU_ACROFORM_FIELD list = Field(doc, 5, 300, top - 70, 480, top);
-  for (const std::u16string& o : {u"Apples", u"Pears", u"Plums", u"Cherries"})
+  for (const char16_t* o : {u"Apples", u"Pears", u"Plums", u"Cherries"})
     Option(list, o);
   const int second = 1;
   FPDFField_SetSelectedOptions(list, 1, &second);
