@@ -218,16 +218,16 @@ class ZuPDFDocument : public ZuDocument {
   // True when the two names lead to one file.
   static bool namesSameFile(const QString& p_first, const QString& p_second);
 
-  // Writes the document to |p_path|; a SaveResult. The file at |p_path| is replaced only when
+  // Writes the document to |p_path|. The file at |p_path| is replaced only when
   // the save and every requested qpdf step succeeded; otherwise it stays as it was. Unless
   // |p_asCopy|, a successful save binds the document to |p_path| and clears the modified mark.
-  int save(const QString& p_path,
-           int p_saveFlags,
-           ZuProgressReportInterface* p_progress,
-           bool p_asCopy,
-           bool p_reduceSize,
-           int p_reduceProfile);
-  int saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
+  SaveResult save(const QString& p_path,
+                  int p_saveFlags,
+                  ZuProgressReportInterface* p_progress,
+                  bool p_asCopy,
+                  bool p_reduceSize,
+                  int p_reduceProfile);
+  SaveResult saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
   // True when the file held a digital signature when it was opened. Its saves append the
   // changes to the file's bytes, so that the signatures stay valid, unless a size reduction
   // or a security step rewrites the whole file.
@@ -463,11 +463,11 @@ class ZuPDFDocument : public ZuDocument {
                        int p_index,
                        int p_count = 1,
                        int p_target = 0);
-  int writeToTarget(const QString& p_targetPath,
-                    int p_saveFlags,
-                    ZuProgressReportInterface* p_progress,
-                    bool p_reduceSize,
-                    int p_reduceProfile);
+  SaveResult writeToTarget(const QString& p_targetPath,
+                           int p_saveFlags,
+                           ZuProgressReportInterface* p_progress,
+                           bool p_reduceSize,
+                           int p_reduceProfile);
 
   FPDF_DOCUMENT m_document = nullptr;
   int m_permissions = -4;

@@ -57,12 +57,12 @@ ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCo
 
 }  // namespace
 
-int ZuPDFDocument::save(const QString& p_path,
-                        int p_saveFlags,
-                        ZuProgressReportInterface* p_progress,
-                        bool p_asCopy,
-                        bool p_reduceSize,
-                        int p_reduceProfile) {
+ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
+                                              int p_saveFlags,
+                                              ZuProgressReportInterface* p_progress,
+                                              bool p_asCopy,
+                                              bool p_reduceSize,
+                                              int p_reduceProfile) {
   ZuEngineLock locker;
   if (m_status != Loaded)
     return SaveNotLoaded;
@@ -99,7 +99,8 @@ int ZuPDFDocument::save(const QString& p_path,
   // The write takes the lock for the engine's part only: the qpdf steps wait for their process
   // in a nested event loop, and the render threads go on meanwhile.
   locker.unlock();
-  const int result = writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
+  const SaveResult result =
+      writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
   locker.relock();
   if (result != Saved)
     return result;
@@ -120,11 +121,11 @@ int ZuPDFDocument::save(const QString& p_path,
   return Saved;
 }
 
-int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
-                                 int p_saveFlags,
-                                 ZuProgressReportInterface* p_progress,
-                                 bool p_reduceSize,
-                                 int p_reduceProfile) {
+ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPath,
+                                                       int p_saveFlags,
+                                                       ZuProgressReportInterface* p_progress,
+                                                       bool p_reduceSize,
+                                                       int p_reduceProfile) {
   const QString staging = stagingPath(p_targetPath);
   if (staging.isEmpty())
     return SaveIOError;
@@ -155,7 +156,7 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
     return diskFull ? SaveDiskFull : SaveEngineFailed;
   }
 
-  const int reduced =
+  const SaveResult reduced =
       p_reduceSize && !ZuQPDFRun::reduceFileSize(staging, p_reduceProfile, m_password, p_progress,
                                                  sameDocumentCheck(m_password, pageCount))
           ? SaveReductionFailed
@@ -164,13 +165,13 @@ int ZuPDFDocument::writeToTarget(const QString& p_targetPath,
   const QString securedPassword = m_plannedSecurity.mode == ZuPDFPlannedSecurity::NewPassword
                                       ? m_plannedSecurity.password
                                       : QString();
-  const int secured =
+  const SaveResult secured =
       m_plannedSecurity.needsRun() &&
               !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress,
                                                sameDocumentCheck(securedPassword, pageCount))
           ? SaveSecurityFailed
           : Saved;
-  int result = reduced;
+  SaveResult result = reduced;
   if (reduced == Saved)
     result = secured;
   else if (secured == SaveSecurityFailed)
@@ -196,7 +197,8 @@ bool ZuPDFDocument::hasSignatures() const {
   return m_status == Loaded && m_fileSigned;
 }
 
-int ZuPDFDocument::saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress) {
+ZuPDFDocument::SaveResult ZuPDFDocument::saveInPlace(int p_saveFlags,
+                                                     ZuProgressReportInterface* p_progress) {
   return save(m_filePath, p_saveFlags, p_progress, false, false,
               ZuPDFFileSizeReducerOptions::Maximal);
 }

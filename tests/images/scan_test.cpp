@@ -287,8 +287,8 @@ TEST(ScanHelperProgram, ExitCodesFilesAndMessages) {
 // Packed bitmaps as the scanner layer delivers them: header kinds, palettes, row order.
 TEST(ScanBitmaps, DibToQImage) {
   auto header = [](int p_size, int p_width, int p_height, int p_bits, int p_used) {
-    QByteArray bytes(p_size, '\0');
-    uchar* d = reinterpret_cast<uchar*>(bytes.data());
+    // The fields the test writes lie in the first 40 bytes; longer headers are zeros after.
+    uchar d[40] = {};
     qToLittleEndian<quint32>(quint32(p_size), d);
     if (p_size == 40) {
       qToLittleEndian<qint32>(p_width, d + 4);
@@ -302,7 +302,8 @@ TEST(ScanBitmaps, DibToQImage) {
       qToLittleEndian<quint16>(1, d + 8);
       qToLittleEndian<quint16>(quint16(p_bits), d + 10);
     }
-    return bytes;
+    return QByteArray(reinterpret_cast<const char*>(d), qBound(0, p_size, 40)) +
+           QByteArray(qMax(0, p_size - 40), '\0');
   };
   auto decode = [](const QByteArray& p_bytes) {
     return dibBytesToQImage(reinterpret_cast<const uint8_t*>(p_bytes.constData()), p_bytes.size());
