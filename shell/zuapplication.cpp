@@ -807,9 +807,10 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     if (probe.isAccepted())
       return false;
   }
-  if (ZuGeneralProgressReporter::isWorkRunning()) {
+  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingShortcuts.isEmpty()) {
     // Work under way lets events through (its progress window, its Cancel button): a command
-    // run now would run inside it. The shortcut waits for the work to end and runs then.
+    // run now would run inside it. The shortcut waits for the work to end and runs then; so
+    // does one pressed after the end while earlier ones still wait, to keep the keys' order.
     for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
       if (mainWidget->hasShortcut(candidate)) {
         m_pendingShortcuts.append(candidate);

@@ -34,6 +34,7 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "model/zupdfdocument.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
@@ -317,6 +318,37 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
 
 // A shortcut the commands took is not also typed into the line edit that has the focus (the
 // ribbon's search box here); a key no command takes reaches it as ever.
+// Keys pressed while work runs wait for its end; a key pressed after the end but before
+// the waiting ones ran joins them: the user's keys run in the order pressed.
+TEST_F(ProgramWiringTest, AKeyPressedAfterWorkEndedRunsAfterTheKeysThatWaitedForIt) {
+  open(QStringLiteral("a.pdf"));
+  ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
+  QList<int> ran;
+  ZuCommandAction* first = nullptr;
+  ZuCommandAction* second = nullptr;
+  for (ZuCommandAction* action : shortcutActions()) {
+    QObject::connect(action, &QAction::triggered, [&ran, action]() { ran << action->commandId(); });
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+2")))
+      first = action;
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+3")))
+      second = action;
+  }
+  ASSERT_TRUE(first && second && first->isEnabled() && second->isEnabled());
+
+  auto work = std::make_unique<ZuGeneralProgressReporter>(mainWidget, QStringLiteral("Working"), 10,
+                                                          60000.0, 0, false, QString());
+  ASSERT_TRUE(ZuGeneralProgressReporter::isWorkRunning());
+  press(first->shortcut());
+  EXPECT_TRUE(ran.isEmpty()) << "waits for the work";
+  EXPECT_TRUE(app->hasPendingShortcuts());
+  work.reset();
+  press(second->shortcut());
+  for (int i = 0; i < 200 && app->hasPendingShortcuts(); ++i)
+    QTest::qWait(10);
+  EXPECT_FALSE(app->hasPendingShortcuts());
+  EXPECT_EQ(ran, QList<int>({first->commandId(), second->commandId()}));
+}
+
 TEST_F(ProgramWiringTest, ShortcutKeysDoNotReachTheFocusedLineEdit) {
   open(QStringLiteral("a.pdf"));
   ribbon->activateTab(QStringLiteral("start"));
