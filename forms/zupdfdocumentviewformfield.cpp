@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "fpdf_annot.h"
 #include "fpdf_doc.h"
@@ -463,7 +464,7 @@ void ZuPDFDocumentViewFormField::printDocument(FPDF_BOOL p_ui,
   const ZuPDFLibrary::NestedLoopGuards guards;
   const ScriptPrintRunner& runner = scriptPrintRunner();
   if (!runner) {
-    m_view->commandManager()->executeCommand(700);
+    m_view->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument);
     return;
   }
   ZuPDFPrintSettings stored;

@@ -31,7 +31,7 @@ QList<int> zuApplicationCommandIds() {
       << Ids::HideMagnifyWindow << Ids::GetMagnifyWindow << Ids::EditSettings
       << Ids::MainSearchFocus << Ids::MainSearchGetText << Ids::MainSearchClear
       << Ids::OpenHelpWebsite << Ids::OpenAboutDialog << Ids::OpenSplitMergeTool
-      << Ids::OpenFileSizeReduceTool << 900000 << 1700;
+      << Ids::OpenFileSizeReduceTool << Ids::FontInspector << Ids::Updates;
   return ids;
 }
 

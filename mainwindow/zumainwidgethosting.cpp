@@ -24,9 +24,9 @@ namespace Ids = ZuCommandIds;
 
 namespace {
 constexpr int kHandTool = 0;
-constexpr int kRotateFirst = 100102;
-constexpr int kUndo = 204900;
-constexpr int kRedo = 204901;
+constexpr int kRotateFirst = ZuCommandIds::RotateViewTo0;
+constexpr int kUndo = ZuCommandIds::Undo;
+constexpr int kRedo = ZuCommandIds::Redo;
 }  // namespace
 
 void ZuMainWidget::buildTitleBarQuickAccess() {

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
@@ -166,33 +167,35 @@ void ZuPDFDocumentSingleView::refreshPageCommands() {
   QVariantHash data;
   data.insert(QStringLiteral("page_nr"), actualPageNr());
   data.insert(QStringLiteral("page_count"), count);
-  m_commandManager.setCommandCustomData(100202, data);
-  m_commandManager.setCommandEnabled(100200, actualPageNr() > 0);
-  m_commandManager.setCommandEnabled(100201, actualPageNr() > 0);
-  m_commandManager.setCommandEnabled(100203, actualPageNr() < count - 1);
-  m_commandManager.setCommandEnabled(100204, actualPageNr() < count - 1);
+  m_commandManager.setCommandCustomData(ZuCommandIds::JumpToPage, data);
+  m_commandManager.setCommandEnabled(ZuCommandIds::JumpToFirstPage, actualPageNr() > 0);
+  m_commandManager.setCommandEnabled(ZuCommandIds::JumpToPreviousPage, actualPageNr() > 0);
+  m_commandManager.setCommandEnabled(ZuCommandIds::JumpToNextPage, actualPageNr() < count - 1);
+  m_commandManager.setCommandEnabled(ZuCommandIds::JumpToLastPage, actualPageNr() < count - 1);
 }
 
 void ZuPDFDocumentSingleView::refreshZoomCommands() {
-  m_commandManager.setCommandCustomDataValue(100401, QStringLiteral("scale"), zoom());
-  m_commandManager.setCommandEnabled(100402, zoom() < MaxZoom);
-  m_commandManager.setCommandEnabled(100400, zoom() > MinZoom);
-  m_commandManager.setCommandChecked(100403, zoom() == 1.0);
+  m_commandManager.setCommandCustomDataValue(ZuCommandIds::ScaleViewTo, QStringLiteral("scale"),
+                                             zoom());
+  m_commandManager.setCommandEnabled(ZuCommandIds::ScaleViewLarger, zoom() < MaxZoom);
+  m_commandManager.setCommandEnabled(ZuCommandIds::ScaleViewSmaller, zoom() > MinZoom);
+  m_commandManager.setCommandChecked(ZuCommandIds::ScaleViewToOne, zoom() == 1.0);
 }
 
 void ZuPDFDocumentSingleView::refreshConstraintCommands() {
   for (int n = 1; n <= 3; ++n)
-    m_commandManager.setCommandChecked(100499 + n, m_viewConstraint == n);
+    m_commandManager.setCommandChecked(ZuCommandIds::constrainView(n), m_viewConstraint == n);
 }
 
 void ZuPDFDocumentSingleView::refreshHistoryCommands() {
-  m_commandManager.setCommandEnabled(100300, m_historyIndex > 0);
-  m_commandManager.setCommandEnabled(100301, m_historyIndex < m_history.size() - 1);
+  m_commandManager.setCommandEnabled(ZuCommandIds::ViewHistoryBack, m_historyIndex > 0);
+  m_commandManager.setCommandEnabled(ZuCommandIds::ViewHistoryForward,
+                                     m_historyIndex < m_history.size() - 1);
 }
 
 void ZuPDFDocumentSingleView::refreshViewModeCommands() {
   for (int mode = 0; mode < ZuPDFViewMode::Count; ++mode)
-    m_commandManager.setCommandChecked(100000 + mode, viewMode() == mode);
+    m_commandManager.setCommandChecked(ZuCommandIds::switchViewMode(mode), viewMode() == mode);
 }
 
 void ZuPDFDocumentSingleView::setCommandsEnabled(bool p_on) {
@@ -462,7 +465,7 @@ void ZuPDFDocumentSingleView::clearConstraint() {
     m_constraintZooms.clear();
   }
   for (int n = 1; n <= 3; ++n)
-    m_commandManager.setCommandChecked(100499 + n, false);
+    m_commandManager.setCommandChecked(ZuCommandIds::constrainView(n), false);
 }
 
 void ZuPDFDocumentSingleView::changeZoom(int p_kind,
@@ -1056,7 +1059,8 @@ void ZuPDFDocumentSingleView::createTextSelectToolbar() {
     if (!(buttons & b.bit))
       continue;
     ZuCommandAction* action = m_commandManager.createCommandAction(
-        100700 + b.button, ZuWidgetServices::loadIcon(QString::fromLatin1(b.icon)),
+        ZuCommandIds::TextSelectToolbarBase + b.button,
+        ZuWidgetServices::loadIcon(QString::fromLatin1(b.icon)),
         QCoreApplication::translate("ZuPDFDocumentSingleView", b.text), false);
     action->setWhatsThis(QCoreApplication::translate("ZuPDFDocumentSingleView", b.whatsThis));
     action->setRichToolTip(QString());

@@ -1,5 +1,7 @@
 #include "view/zupdfviewcommands.h"
 
+#include "commands/framework/zucommandids.h"
+
 #include "view/zupdfdocumentsingleview.h"
 
 #define ZU_VIEW_OR_RETURN(view)                                         \
@@ -8,7 +10,7 @@
     return ZuCommandResult::WrongContext;
 
 ZuSwitchViewModeCommand::ZuSwitchViewModeCommand(ZuCommandContext* p_context, int p_mode)
-    : ZuCommand(100000 + p_mode, p_context), m_mode(p_mode) {}
+    : ZuCommand(ZuCommandIds::switchViewMode(p_mode), p_context), m_mode(p_mode) {}
 
 int ZuSwitchViewModeCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -20,7 +22,9 @@ ZuRotateViewCommand::ZuRotateViewCommand(ZuCommandContext* p_context,
                                          bool p_relative,
                                          bool p_counterClockwise,
                                          int p_absolute)
-    : ZuCommand(p_relative ? (p_counterClockwise ? 100100 : 100101) : 100102 + p_absolute,
+    : ZuCommand(p_relative ? (p_counterClockwise ? ZuCommandIds::RotateViewLeft
+                                                 : ZuCommandIds::RotateViewRight)
+                           : ZuCommandIds::RotateViewTo0 + p_absolute,
                 p_context),
       m_relative(p_relative),
       m_counterClockwise(p_counterClockwise),
@@ -36,7 +40,7 @@ int ZuRotateViewCommand::exec() {
 }
 
 ZuJumpToPageCommand::ZuJumpToPageCommand(ZuCommandContext* p_context, int p_kind)
-    : ZuCommand(100200 + p_kind, p_context), m_kind(p_kind) {}
+    : ZuCommand(ZuCommandIds::JumpToFirstPage + p_kind, p_context), m_kind(p_kind) {}
 
 int ZuJumpToPageCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -54,7 +58,9 @@ int ZuJumpToPageCommand::exec() {
 }
 
 ZuStepViewHistoryCommand::ZuStepViewHistoryCommand(ZuCommandContext* p_context, bool p_back)
-    : ZuCommand(p_back ? 100300 : 100301, p_context), m_back(p_back) {}
+    : ZuCommand(p_back ? ZuCommandIds::ViewHistoryBack : ZuCommandIds::ViewHistoryForward,
+                p_context),
+      m_back(p_back) {}
 
 int ZuStepViewHistoryCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -63,7 +69,7 @@ int ZuStepViewHistoryCommand::exec() {
 }
 
 ZuScaleViewCommand::ZuScaleViewCommand(ZuCommandContext* p_context, int p_kind)
-    : ZuCommand(100400 + p_kind, p_context), m_kind(p_kind) {}
+    : ZuCommand(ZuCommandIds::ScaleViewSmaller + p_kind, p_context), m_kind(p_kind) {}
 
 int ZuScaleViewCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -81,7 +87,7 @@ int ZuScaleViewCommand::exec() {
 }
 
 ZuConstrainViewCommand::ZuConstrainViewCommand(ZuCommandContext* p_context, int p_constraint)
-    : ZuCommand(100499 + p_constraint, p_context), m_constraint(p_constraint) {}
+    : ZuCommand(ZuCommandIds::constrainView(p_constraint), p_context), m_constraint(p_constraint) {}
 
 int ZuConstrainViewCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -90,7 +96,7 @@ int ZuConstrainViewCommand::exec() {
 }
 
 ZuScrollViewCommand::ZuScrollViewCommand(ZuCommandContext* p_context, int p_variant)
-    : ZuCommand(100600 + p_variant, p_context), m_variant(p_variant) {}
+    : ZuCommand(ZuCommandIds::ScrollViewDown + p_variant, p_context), m_variant(p_variant) {}
 
 int ZuScrollViewCommand::exec() {
   ZU_VIEW_OR_RETURN(view);
@@ -99,7 +105,7 @@ int ZuScrollViewCommand::exec() {
 }
 
 ZuTextSelectToolbarCommand::ZuTextSelectToolbarCommand(ZuCommandContext* p_context, int p_button)
-    : ZuCommand(100700 + p_button, p_context), m_button(p_button) {}
+    : ZuCommand(ZuCommandIds::TextSelectToolbarBase + p_button, p_context), m_button(p_button) {}
 
 int ZuTextSelectToolbarCommand::exec() {
   ZU_VIEW_OR_RETURN(view);

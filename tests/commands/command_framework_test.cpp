@@ -10,6 +10,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 
 namespace {
 
@@ -473,7 +474,7 @@ TEST(ZuCommandIdsTest, IdsAndDataKeysAreThePersistentOnes) {
   EXPECT_EQ(kindOf(TextSelectToolbarBookmark), Kind::View);
   EXPECT_EQ(kindOf(Redo), Kind::Document);
   EXPECT_EQ(kindOf(2000), Kind::None);
-  EXPECT_EQ(activateTool(7), 200107);
+  EXPECT_EQ(activateTool(ZuPDFToolId::TextSelect), 200107);
   EXPECT_EQ(constrainView(ConstrainPageWidth), 100501);
   EXPECT_EQ(textSelectToolbarMarkup(1), 100700);
   EXPECT_EQ(textSelectToolbarMarkup(7), 100706);

@@ -176,7 +176,7 @@ class BlackenTest : public ::testing::Test {
   }
   // Drags the blacken tool from the first character of |p_from| to the last of |p_to|.
   void blacken(const QString& p_from, const QString& p_to) {
-    tab->activateTool(17);
+    tab->activateTool(ZuPDFToolId::BlackenText);
     ASSERT_TRUE(qobject_cast<ZuPDFTextSelectTool*>(tab->tools()->activeTool()));
     const int first = indexOf(p_from);
     const int last = indexOf(p_to) + p_to.size() - 1;
@@ -356,7 +356,7 @@ TEST_F(BlackenTest, OwnTextBoxesAndSignsAreSkipped) {
 // An empty gesture and a selection without characters say so; the toolbar's blacken button
 // of the selection tool blackens its selection.
 TEST_F(BlackenTest, NothingToBlackenAndTheToolbarButton) {
-  tab->activateTool(17);
+  tab->activateTool(ZuPDFToolId::BlackenText);
   QString message;
   answerNextMessageBox(ZuMessageBox::Ok, &message);
   tab->drag(tab->at(0, QPointF(250, 20)), tab->at(0, QPointF(290, 30)));

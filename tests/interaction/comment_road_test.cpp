@@ -21,6 +21,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "interaction/zupdfcommentpopup.h"
 #include "interaction/zupdfinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -260,7 +261,7 @@ std::vector<Kind> kinds() {
       {"ink", 21, FPDF_ANNOT_INK, StrokeColor | Opacity | Width,
        [](Program& p) {
          p.drag({{100, 700}, {130, 680}, {160, 700}, {190, 680}});
-         p.activateTool(0);
+         p.activateTool(ZuPDFToolId::Hand);
          p.click({130, 680});
        }},
       {"note", 29, FPDF_ANNOT_TEXT, StrokeColor | Opacity | Icon,
@@ -293,10 +294,14 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     int id;
     int control;
   };
-  for (const Shown& shown :
-       {Shown{200500, StrokeColor}, Shown{200800, FillColor}, Shown{200600, Opacity},
-        Shown{200700, Width}, Shown{201000, Dash}, Shown{200900, LineEnds}, Shown{200901, LineEnds},
-        Shown{201500, Icon}}) {
+  for (const Shown& shown : {Shown{ZuCommandIds::CommentStrokeColor, StrokeColor},
+                             Shown{ZuCommandIds::CommentFillColor, FillColor},
+                             Shown{ZuCommandIds::CommentOpacity, Opacity},
+                             Shown{ZuCommandIds::CommentStrokeWidth, Width},
+                             Shown{ZuCommandIds::CommentStrokeDashPattern, Dash},
+                             Shown{ZuCommandIds::CommentLineStartStyle, LineEnds},
+                             Shown{ZuCommandIds::CommentLineEndStyle, LineEnds},
+                             Shown{ZuCommandIds::CommentIcon, Icon}}) {
     ZuCommandAction* action = program.ribbonAction(shown.id);
     ASSERT_TRUE(action) << "a Style control for " << shown.id;
     EXPECT_EQ(action->isEnabled(), (kind.controls & shown.control) != 0) << shown.id;
@@ -353,27 +358,33 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   };
   const std::vector<Change> changes = {
       {StrokeColor,
-       200500,
+       ZuCommandIds::CommentStrokeColor,
        {{Key::ColorType, 4}, {Key::Color, QColor(10, 120, 230)}},
        [](const Look& l) { return l.stroke == QColor(10, 120, 230); }},
       {FillColor,
-       200800,
+       ZuCommandIds::CommentFillColor,
        {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}},
        [](const Look& l) { return l.hasFill && l.fill == QColor(0, 200, 0); }},
       {Opacity,
-       200600,
+       ZuCommandIds::CommentOpacity,
        {{Key::Opacity, 0.5}},
        [](const Look& l) { return std::abs(l.opacity - 0.5) < 0.01; }},
-      {Width, 200700, {{Key::StrokeWidth, 5.0}}, [](const Look& l) { return l.width == 5.0; }},
+      {Width,
+       ZuCommandIds::CommentStrokeWidth,
+       {{Key::StrokeWidth, 5.0}},
+       [](const Look& l) { return l.width == 5.0; }},
       {Dash,
-       201000,
+       ZuCommandIds::CommentStrokeDashPattern,
        {{Key::Pattern, QStringLiteral("3|2")}},
        [](const Look& l) {
          return l.dashes == QVector<float>({3, 2});
        }},
-      {LineEnds, 200901, {{Key::Style, 5}}, [](const Look& l) { return l.lineEnd == 5; }},
+      {LineEnds,
+       ZuCommandIds::CommentLineEndStyle,
+       {{Key::Style, 5}},
+       [](const Look& l) { return l.lineEnd == 5; }},
       {Icon,
-       201500,
+       ZuCommandIds::CommentIcon,
        {{Key::Icon, 2}},
        [](const Look& l) { return l.icon == QLatin1String("Comment"); }},
   };
@@ -389,7 +400,7 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
     ASSERT_TRUE(change.applied(lookOf(comment)));
     EXPECT_EQ(program.historySize(), entries + 1) << "one undo step";
     // The control shows the new value at once.
-    if (change.id == 200700) {
+    if (change.id == ZuCommandIds::CommentStrokeWidth) {
       EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
                     ->customData()
                     .value(Key::StrokeWidth)
@@ -487,7 +498,7 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
     EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentIcon)->isEnabled(), row.icon);
   }
   // The rubber's own width, 5 points until changed.
-  program.activateTool(22);
+  program.activateTool(ZuPDFToolId::InkRubber);
   EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeWidth)
                 ->customData()
                 .value(Key::StrokeWidth)
@@ -495,22 +506,25 @@ TEST(StyleControlsOfTools, FollowTheToolTableAndShareTheirValues) {
             5.0);
 
   // Automatic colour: each tool's default; an explicit colour carries over to the next tool.
-  program.activateTool(25);
+  program.activateTool(ZuPDFToolId::Rectangle);
   QVariantHash stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 2);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>().name(),
             ZuPDFCommentToolFormatting::defaultColorForTool(25).name());
   EXPECT_EQ(stroke.value(Key::ColorPossibleTypes).toInt(), 7);
-  program.trigger(200500, {{Key::ColorType, 4}, {Key::Color, QColor(0, 0, 255)}});
-  program.activateTool(26);
+  program.trigger(ZuCommandIds::CommentStrokeColor,
+                  {{Key::ColorType, 4}, {Key::Color, QColor(0, 0, 255)}});
+  program.activateTool(ZuPDFToolId::Ellipse);
   stroke = program.ribbonAction(ZuCommandIds::CommentStrokeColor)->customData();
   EXPECT_EQ(stroke.value(Key::ColorType).toInt(), 4);
   EXPECT_EQ(stroke.value(Key::Color).value<QColor>(), QColor(0, 0, 255));
 
   // Stroke "none" with the rectangle tool: a filled rectangle without outline.
-  program.activateTool(25);
-  program.trigger(200500, {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
-  program.trigger(200800, {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
+  program.activateTool(ZuPDFToolId::Rectangle);
+  program.trigger(ZuCommandIds::CommentStrokeColor,
+                  {{Key::ColorType, 1}, {Key::Color, QColor(0, 0, 255)}});
+  program.trigger(ZuCommandIds::CommentFillColor,
+                  {{Key::ColorType, 4}, {Key::Color, QColor(0, 200, 0)}});
   EXPECT_EQ(program.ribbonAction(ZuCommandIds::CommentStrokeColor)
                 ->customData()
                 .value(Key::ColorType)
@@ -568,7 +582,7 @@ TEST(Rubber, ErasesWhileDraggingCutsLongSegmentsAndKeepsWhatItNeverTouched) {
                                        return points;
                                      }()});
   program.view()->updateViews(true, true);
-  program.activateTool(22);
+  program.activateTool(ZuPDFToolId::InkRubber);
   const int entries = program.historySize();
 
   // Pressed and moving across the dense stroke: cut before the release.
@@ -612,7 +626,7 @@ TEST(Rubber, ErasesWhileDraggingCutsLongSegmentsAndKeepsWhatItNeverTouched) {
 TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
   Program program;
   ASSERT_TRUE(program.ready());
-  program.activateTool(29);
+  program.activateTool(ZuPDFToolId::TextNote);
   program.click({100, 700});
   // The new note's pop-up takes the typing at once; Escape leaves it, and the test writes the
   // old words behind it.
@@ -679,7 +693,7 @@ TEST(NotePopup, KeepsItsKeysWritesRichTextAndItsCornerStaysOnThePage) {
 TEST(SquareResize, ToNoWidthWritesNothingAndShiftKeepsASquare) {
   Program program;
   ASSERT_TRUE(program.ready());
-  program.activateTool(25);
+  program.activateTool(ZuPDFToolId::Rectangle);
   program.drag({{100, 700}, {200, 600}});
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
@@ -942,7 +956,7 @@ TEST_P(ForeignComment, IsSelectedByAClickMovedAndTheMoveUndone) {
   };
   const QPolygonF before = geometry();
   ASSERT_FALSE(before.isEmpty());
-  program.activateTool(0);
+  program.activateTool(ZuPDFToolId::Hand);
   program.click(c.kind.click);
   ASSERT_EQ(program.current(), comment) << "selected by the click";
 
@@ -1003,7 +1017,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
 
   Program program;
   ASSERT_TRUE(program.ready());
-  program.activateTool(23);
+  program.activateTool(ZuPDFToolId::Line);
   program.drag({{100, 600}, {200, 600}});
   FPDF_ZU_ANNOTATION line = program.current();
   ASSERT_TRUE(line);
@@ -1021,7 +1035,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
 TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
   Program program;
   ASSERT_TRUE(program.ready());
-  program.activateTool(25);
+  program.activateTool(ZuPDFToolId::Rectangle);
   program.drag({{100, 700}, {200, 600}});
   FPDF_ZU_ANNOTATION square = program.current();
   ASSERT_TRUE(square);
@@ -1059,7 +1073,7 @@ TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
 TEST(CommentMenu, RightClickOnTheCurrentCommentOffersRemove) {
   Program program;
   ASSERT_TRUE(program.ready());
-  program.activateTool(26);
+  program.activateTool(ZuPDFToolId::Ellipse);
   program.drag({{100, 700}, {200, 600}});
   ASSERT_EQ(program.annotations(FPDF_ANNOT_CIRCLE).size(), 1);
   QStringList shown;

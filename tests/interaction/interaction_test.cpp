@@ -87,7 +87,7 @@ class Selection : public ::testing::Test {
  protected:
   void SetUp() override {
     for (double x : {80.0, 230.0, 380.0}) {
-      tab.activateTool(25);
+      tab.activateTool(ZuPDFToolId::Rectangle);
       tab.drag(tab.at(0, {x, 720}), tab.at(0, {x + 100, 640}));
     }
     squares = tab.annotations(0, FPDF_ANNOT_SQUARE);
@@ -199,7 +199,7 @@ ZuPDFCommentPopup* popupOf(Tab& p_tab, FPDF_ZU_ANNOTATION p_parent) {
 
 TEST(Popups, OpenTypeResizeAndClose) {
   Tab tab;
-  tab.activateTool(29);
+  tab.activateTool(ZuPDFToolId::TextNote);
   tab.click(tab.at(0, {60, 760}));
   const auto notes = tab.annotations(0, FPDF_ANNOT_TEXT);
   ASSERT_EQ(notes.size(), 1);
@@ -243,7 +243,7 @@ TEST(Popups, OpenTypeResizeAndClose) {
 
 TEST(Popups, PagesThatChangeEndTheEditingAndThePopupsFollowThem) {
   Tab tab;
-  tab.activateTool(29);
+  tab.activateTool(ZuPDFToolId::TextNote);
   tab.click(tab.at(0, {60, 760}));
   const auto notes = tab.annotations(0, FPDF_ANNOT_TEXT);
   ASSERT_EQ(notes.size(), 1);
@@ -281,9 +281,9 @@ TEST(Popups, PagesThatChangeEndTheEditingAndThePopupsFollowThem) {
 
 TEST(Popups, OverlappingPopupsTakeInputTopmostFirst) {
   Tab tab;
-  tab.activateTool(29);
+  tab.activateTool(ZuPDFToolId::TextNote);
   tab.click(tab.at(0, {60, 760}));
-  tab.activateTool(29);
+  tab.activateTool(ZuPDFToolId::TextNote);
   tab.click(tab.at(0, {70, 750}));
   const auto notes = tab.annotations(0, FPDF_ANNOT_TEXT);
   ASSERT_EQ(notes.size(), 2);

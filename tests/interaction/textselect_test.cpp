@@ -210,7 +210,7 @@ TEST_F(TextSelectTest, HeadlineMarksWithUndo) {
     std::sort(found.begin(), found.end());
     return found;
   };
-  tab->activateTool(19);
+  tab->activateTool(ZuPDFToolId::MarkHeadline);
   ASSERT_TRUE(tool());
   tab->drag(charAt(0, 6, 0.2), charAt(0, 8, 0.8));
   EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 1}})) << "level 1, the first group";
@@ -220,11 +220,11 @@ TEST_F(TextSelectTest, HeadlineMarksWithUndo) {
   tab->view()->redo();
   EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 1}}));
   // Marking the same line again replaces its group by a new one.
-  tab->activateTool(19);
+  tab->activateTool(ZuPDFToolId::MarkHeadline);
   tab->drag(charAt(0, 1, 0.2), charAt(0, 3, 0.8));
   EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 2}}));
   // Erasing over the second line, which has no mark, does nothing and records nothing.
-  tab->activateTool(20);
+  tab->activateTool(ZuPDFToolId::EraseHeadline);
   const int entries = tab->historySize();
   tab->drag(charAt(0, 20, 0.2), charAt(0, 24, 0.8));
   EXPECT_EQ(tab->historySize(), entries);

@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Gestures,
 
 TEST(CommentTools, DragsStayOnTheirPage) {
   Tab tab;
-  tab.activateTool(23);
+  tab.activateTool(ZuPDFToolId::Line);
   // From inside the page to far beyond its left edge: the end stops on the edge.
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {-300, 700}));
   const auto lines = tab.annotations(0, FPDF_ANNOT_LINE);
@@ -412,7 +412,7 @@ TEST(CommentTools, DragsStayOnTheirPage) {
 TEST(CommentTools, InvisibleOutlineStillDrawsAFilledRectangle) {
   Tab tab;
   ZuPDFCommentToolFormatting* formatting = tab.tools()->commentToolFormatting();
-  tab.activateTool(25);
+  tab.activateTool(ZuPDFToolId::Rectangle);
   auto values = formatting->values();
   values.opacity = 0;
   values.fillColorType = 4;
@@ -421,7 +421,7 @@ TEST(CommentTools, InvisibleOutlineStillDrawsAFilledRectangle) {
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_SQUARE).size(), 1);
   // With the fill gone too, the press is ignored.
-  tab.activateTool(25);
+  tab.activateTool(ZuPDFToolId::Rectangle);
   values = formatting->values();
   values.fillOpacity = 0;
   formatting->setValues(values);
@@ -432,7 +432,7 @@ TEST(CommentTools, InvisibleOutlineStillDrawsAFilledRectangle) {
 
 TEST(CommentTools, NoteAtThePageCornerMovesInside) {
   Tab tab;
-  tab.activateTool(29);
+  tab.activateTool(ZuPDFToolId::TextNote);
   tab.click(tab.at(0, {611, 300}));
   const auto notes = tab.annotations(0, FPDF_ANNOT_TEXT);
   ASSERT_EQ(notes.size(), 1);
@@ -444,7 +444,7 @@ TEST(CommentTools, NoteAtThePageCornerMovesInside) {
 TEST(CommentTools, WithoutUndoRecordingTheEditStillHappens) {
   Tab tab;
   ZuPDFViewServices::settings()->setValue(QStringLiteral("undo_redo/disabled"), true);
-  tab.activateTool(26);
+  tab.activateTool(ZuPDFToolId::Ellipse);
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_CIRCLE).size(), 1);
   EXPECT_EQ(tab.historySize(), 0);
@@ -459,7 +459,7 @@ TEST(CommentTools, WithoutUndoRecordingTheEditStillHappens) {
 TEST(CommentTools, FormattingCommandsChangeTheToolAndThenTheSelection) {
   ZuDocumentCommands::install();
   Tab tab;
-  tab.activateTool(25);
+  tab.activateTool(ZuPDFToolId::Rectangle);
   ZuCommentStrokeColorCommand::Arguments blue;
   blue.color = QColor(0, 0, 255);
   ASSERT_EQ(tab.view()->commandManager()->executeCommand(ZuCommandIds::CommentStrokeColor, &blue),

@@ -120,7 +120,7 @@ TEST(ViewTools, EveryToolOfThisSetIsBuiltAndActsThroughItsCommand) {
   }
   EXPECT_TRUE(qobject_cast<ZuPDFMeasureTool*>(tab.tools()->tool(5)));
   EXPECT_EQ(qobject_cast<ZuPDFSnapshotViewToClipboardTool*>(tab.tools()->tool(33))->mode(), 2);
-  tab.activateTool(0);
+  tab.activateTool(ZuPDFToolId::Hand);
 }
 
 TEST(ZoomToArea, TheDraggedAreaFillsTheViewWithinOnePixel) {
@@ -175,7 +175,7 @@ TEST(ZoomToArea, AClickDoesNotZoomAndASwitchOfToolsEndsTheDrag) {
   tab.press(tab.at(0, {100, 600}));
   tab.move(tab.at(0, {200, 500}));
   EXPECT_TRUE(tool->isDragging());
-  tab.activateTool(0);
+  tab.activateTool(ZuPDFToolId::Hand);
   EXPECT_FALSE(tool->isDragging());
   EXPECT_DOUBLE_EQ(tab.single()->zoom(), zoom);
   // A wide, flat selection: the preview is as wide as the selection and taller than it.
@@ -354,7 +354,7 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   EXPECT_LT(magnify->zoom(), zoomBefore * 0.9);
   EXPECT_EQ(window.zoomLineEdit()->text(), ZuPDFMagnifyWindow::zoomText(magnify->zoom()));
   EXPECT_EQ(window.zoomSlider()->sliderPosition(), qRound(magnify->zoom() * 100));
-  tab.activateTool(0);
+  tab.activateTool(ZuPDFToolId::Hand);
 }
 
 TEST(Snapshot, ADraggedAreaIsCopiedWithTheViewsPixelsAndAScrollDropsTheMarking) {
@@ -406,7 +406,7 @@ TEST(Snapshot, ADraggedAreaIsCopiedWithTheViewsPixelsAndAScrollDropsTheMarking) 
 
 TEST(Snapshot, ModeZeroCopiesTheWholeViewWithOneClick) {
   Tab tab;
-  tab.activateTool(31);
+  tab.activateTool(ZuPDFToolId::SnapshotView);
   tab.click(tab.at(0, {100, 100}));
   auto* tool = qobject_cast<ZuPDFSnapshotViewToClipboardTool*>(tab.tools()->tool(31));
   EXPECT_EQ(tool->lastImage().size(), tab.single()->viewSize());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "model/zuchangereport.h"
 
 namespace {
@@ -78,7 +80,8 @@ TEST(ChangeReportTest, EntitiesDontOwnWhatTheyName) {
 }
 
 TEST(ChangeReportTest, CategoriesAreFlags) {
-  ZuChangeReport none(ZuChangeReportOrigin(ZuChangeReportOrigin::Command, 200100));
+  ZuChangeReport none(ZuChangeReportOrigin(ZuChangeReportOrigin::Command,
+                                           ZuCommandIds::activateTool(ZuPDFToolId::Hand)));
   EXPECT_TRUE(none.hasCategory(0));
   EXPECT_FALSE(none.hasCategory(ZuReportCategoryPages));
   EXPECT_FALSE(none.hasExtraInfos());

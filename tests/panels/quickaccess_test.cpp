@@ -11,7 +11,9 @@
 #include <QTreeWidget>
 
 #include "commands/framework/zucommandaction.h"
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "panels/zupdfquickaccesssidemenu.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentview.h"
@@ -39,7 +41,8 @@ class QuickAccessTest : public ::testing::Test {
     m_print->setQuickPinInfo(true, QStringLiteral("File"), QStringLiteral("Print document"));
     m_help = root->createCommandAction(900, QIcon(), QStringLiteral("Help"));
     m_help->setQuickPinInfo(true, QStringLiteral("Start -> Help"), QString());
-    m_bookmark = root->createCommandAction(203300, QIcon(), QStringLiteral("Add bookmark"));
+    m_bookmark = root->createCommandAction(ZuCommandIds::CreateBookmarkFromView, QIcon(),
+                                           QStringLiteral("Add bookmark"));
     m_bookmark->setQuickPinInfo(true, QStringLiteral("Start -> Bookmark"), QString());
     ZuSideMenuTab* tab = m_tab->view()->rightSideMenu()->tab(QStringLiteral("quick"));
     ASSERT_NE(tab, nullptr);
@@ -117,7 +120,7 @@ TEST_F(QuickAccessTest, SixToolTilesWithTheirMenus) {
   EXPECT_EQ(m_panel->tiles().at(2)->menu()->actions().size(), 7);
   auto* hand = qobject_cast<ZuCommandAction*>(m_panel->tiles().at(0)->defaultAction());
   ASSERT_NE(hand, nullptr);
-  EXPECT_EQ(hand->commandId(), 200100);
+  EXPECT_EQ(hand->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::Hand));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainribbonbuilder.h"
 #include "mainwindow/zumainwidget.h"
@@ -398,12 +399,22 @@ TEST_F(ProgramWiringTest, DialogKeysStayInTheDialog) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.activateWindow();
-  const bool before = mainWidget->commandManager()->findCommandFromRoot(100500)
-                          ? mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked()
+  const bool before = mainWidget->commandManager()->findCommandFromRoot(
+                          ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage))
+                          ? mainWidget->commandManager()
+                                ->findCommandFromRoot(ZuCommandIds::constrainView(
+                                    ZuCommandIds::ConstrainCompletePage))
+                                ->isChecked()
                           : false;
   QTest::keyClick(&dialog, Qt::Key_2, Qt::ControlModifier);
-  ASSERT_NE(mainWidget->commandManager()->findCommandFromRoot(100500), nullptr);
-  EXPECT_EQ(mainWidget->commandManager()->findCommandFromRoot(100500)->isChecked(), before);
+  ASSERT_NE(mainWidget->commandManager()->findCommandFromRoot(
+                ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage)),
+            nullptr);
+  EXPECT_EQ(
+      mainWidget->commandManager()
+          ->findCommandFromRoot(ZuCommandIds::constrainView(ZuCommandIds::ConstrainCompletePage))
+          ->isChecked(),
+      before);
 }
 
 // The shortcut candidates of a key event: the modifiers and the key; where Shift made the
@@ -594,7 +605,8 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
   ZuCommandManager* root = mainWidget->commandManager();
   ZuCommand* rulers = root->findCommandFromRoot(ZuCommandIds::RulersVisible);
   ASSERT_NE(rulers, nullptr);
-  ZuCommand* underline = root->findCommandFromRoot(200110);
+  ZuCommand* underline =
+      root->findCommandFromRoot(ZuCommandIds::activateTool(ZuPDFToolId::Underline));
   ASSERT_NE(underline, nullptr);
   const bool rulersChecked = rulers->isChecked();
   const bool underlineEnabled = underline->isEnabled();
@@ -680,7 +692,7 @@ TEST_F(ProgramWiringTest, TabsShownFirstHoldTheirEntriesInPlaceWithTheCommandsSt
       if (action->commandId() == ZuCommandIds::RulersVisible) {
         EXPECT_EQ(button->isChecked(), !rulersChecked) << where;
       }
-      if (action->commandId() == 200110) {
+      if (action->commandId() == ZuCommandIds::activateTool(ZuPDFToolId::Underline)) {
         EXPECT_EQ(button->isEnabled(), !underlineEnabled) << where;
       }
     }

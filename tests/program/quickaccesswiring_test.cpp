@@ -19,6 +19,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "panels/zupdfquickaccesssidemenu.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -137,7 +138,7 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
   auto* tile = qobject_cast<ZuCommandAction*>(markup->defaultAction());
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->text(), QStringLiteral("Underline"));
-  EXPECT_EQ(tile->commandId(), 200110);
+  EXPECT_EQ(tile->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::Underline));
   EXPECT_TRUE(tile->isChecked());
 
   // The markup plus popup tile keeps its caption.
@@ -152,7 +153,7 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
   auto* popupTile = qobject_cast<ZuCommandAction*>(popup->defaultAction());
   ASSERT_TRUE(popupTile);
   EXPECT_EQ(popupTile->text(), QStringLiteral("+ Comment"));
-  EXPECT_EQ(popupTile->commandId(), 200129);
+  EXPECT_EQ(popupTile->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::TextNote));
   EXPECT_TRUE(popupTile->isChecked());
   EXPECT_FALSE(tile->isChecked());
 }

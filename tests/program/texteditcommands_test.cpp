@@ -197,7 +197,7 @@ TEST_F(TextEditCommandsTest, EnabledOnlyWhileATextBoxIsEditedAndByItsPermissions
   EXPECT_TRUE(command(ZuCommandIds::EditTextColor)->isEnabled());
   box = nullptr;
   editor = nullptr;
-  view->setActiveTool(29);
+  view->setActiveTool(ZuPDFToolId::TextNote);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (int id : ids)
     EXPECT_FALSE(command(id)->isEnabled()) << id;
@@ -429,7 +429,7 @@ TEST_F(TextEditCommandsTest, PopupTextCommandsFormatThePopupEditorAndTheRichText
   EXPECT_FALSE(command(ZuCommandIds::CommentPopupTextColor)->isEnabled());
 
   // A note with its pop-up open; a click into its text area edits it in the shared editor.
-  view->setActiveTool(29);
+  view->setActiveTool(ZuPDFToolId::TextNote);
   int page = 0;
   const QPoint at = single
                         ->mapPoint(QPointF(40, 60), ZuPDFViewCoordSpace::PdfPage,

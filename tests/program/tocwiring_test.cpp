@@ -29,6 +29,7 @@
 #include "appcommands/zudocumentsettingcommands.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "fpdf_annot.h"
 #include "fpdf_doc.h"
 #include "fpdf_text.h"
@@ -172,7 +173,7 @@ class TOCWiringTest : public programtest::MainWindowTest {
     ZuTOCHeadlineTagCommand::Arguments level;
     level.headlineLevel = p_headline.level;
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCHeadlineTag, &level), 0);
-    view->setActiveTool(19);
+    view->setActiveTool(ZuPDFToolId::MarkHeadline);
     const QPair<int, int> range = find(p_headline.page, p_headline.text);
     ASSERT_GE(range.first, 0) << p_headline.text;
     single->goToPage(2, p_headline.page, true, false, true);
@@ -739,7 +740,7 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelTwo), 0);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
   // The hand tool shows the page as it prints.
-  view->setActiveTool(0);
+  view->setActiveTool(ZuPDFToolId::Hand);
   QTest::qWait(50);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
 
@@ -762,13 +763,13 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   single = view->activeSingleView();
   document = view->pdfDocument();
   QTest::qWait(100);
-  view->setActiveTool(19);
+  view->setActiveTool(ZuPDFToolId::MarkHeadline);
   QTest::qWait(50);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[0]), levelOne), 50);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
 
   // Erased over the first line: its colour goes, the second stays.
-  view->setActiveTool(20);
+  view->setActiveTool(ZuPDFToolId::EraseHeadline);
   const QPair<int, int> range = find(0, headlines[0].text);
   const QPointF from = charPoint(0, range.first, 0.2), to = charPoint(0, range.second, 0.8);
   sendMouse(single, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -780,7 +781,7 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
 
   // Selected text shows in its own light blue over white.
-  view->setActiveTool(7);
+  view->setActiveTool(ZuPDFToolId::TextSelect);
   const Headline body{0, 0, "Body text of page 1", 10};
   places[body.text] = onPage(body);
   const QPair<int, int> words = find(0, body.text);

@@ -380,7 +380,11 @@ TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
        true,
        without("popups")},
       {"a tool", {ZuChangeReportOrigin::Tool, 30}, ZuReportChangeNew, true, all},
-      {"a command", {ZuChangeReportOrigin::Command, 204900}, ZuReportChangeChanged, true, all},
+      {"a command",
+       {ZuChangeReportOrigin::Command, ZuCommandIds::Undo},
+       ZuReportChangeChanged,
+       true,
+       all},
       {"form environment",
        {ZuChangeReportOrigin::FormFieldEnvironment, -1},
        ZuReportChangeChanged,
@@ -485,23 +489,27 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   view->setActive(true);
   ZuCommandManager* manager = view->commandManager();
   EXPECT_EQ(view->toolManager()->activeToolId(), 0);
-  EXPECT_EQ(checkedToolCommands(manager), QList<int>{200100});
+  EXPECT_EQ(checkedToolCommands(manager),
+            QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand)});
 
   ZuActivateToolCommand::Arguments on(true), off(false);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 5);
-  EXPECT_EQ(checkedToolCommands(manager), QList<int>{200105});
+  EXPECT_EQ(checkedToolCommands(manager),
+            QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle)});
   // Activating the active tool again keeps it; deactivating returns to the hand tool.
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), 0);
-  EXPECT_EQ(checkedToolCommands(manager), QList<int>{200105});
+  EXPECT_EQ(checkedToolCommands(manager),
+            QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle)});
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &off), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 0);
-  EXPECT_EQ(checkedToolCommands(manager), QList<int>{200100});
+  EXPECT_EQ(checkedToolCommands(manager),
+            QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand)});
   // Without arguments the command's own checked state decides (a checkable action sets it).
-  manager->findCommand(200142)->setChecked(true);
+  manager->findCommand(ZuCommandIds::ActivateToolLast)->setChecked(true);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 42);
-  manager->findCommand(200142)->setChecked(false);
+  manager->findCommand(ZuCommandIds::ActivateToolLast)->setChecked(false);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
   EXPECT_EQ(view->toolManager()->activeToolId(), 0);
 
@@ -535,7 +543,7 @@ TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
       count += p_view->actions().contains(action) ? 1 : 0;
     return count;
   };
-  view->toolManager()->setActiveTool(5);
+  view->toolManager()->setActiveTool(ZuPDFToolId::MeasureAngle);
   EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
   // A new split view receives them; joining gives the deleted view's back first.
   view->setSplitMode(1, 0.5);
@@ -547,7 +555,7 @@ TEST_F(DocumentViewTest, TheActiveToolsShortcutsGoToEverySingleView) {
   for (QAction* action : tools->actions)
     EXPECT_NE(action->parent(), nullptr) << "a tool's action is never deleted with a view";
   EXPECT_EQ(actionsOf(view->activeSingleView()), 2);
-  view->toolManager()->setActiveTool(0);
+  view->toolManager()->setActiveTool(ZuPDFToolId::Hand);
   EXPECT_EQ(actionsOf(view->activeSingleView()), 0);
   for (QAction* action : tools->actions)
     EXPECT_EQ(action->parent(), &tools->tool);
@@ -566,7 +574,7 @@ TEST_F(DocumentViewTest, MeasureToolsOpenTheToolTab) {
     EXPECT_TRUE(right->tabButton(QStringLiteral("tool"))->isEnabled());
     EXPECT_EQ(right->tab(QStringLiteral("tool"))->title(), QStringLiteral("Measure"));
   }
-  view->toolManager()->setActiveTool(0);
+  view->toolManager()->setActiveTool(ZuPDFToolId::Hand);
   EXPECT_FALSE(isTabOpen(right, QStringLiteral("tool")));
   EXPECT_FALSE(right->tabButton(QStringLiteral("tool"))->isEnabled());
   EXPECT_EQ(right->tab(QStringLiteral("tool"))->title(), QString());
@@ -610,12 +618,13 @@ TEST_F(DocumentViewTest, SplittingAddsTheNewViewFirstAndJoiningKeepsTheLast) {
   ASSERT_NE(original, nullptr);
   auto checkedSplit = [&] {
     QList<int> ids;
-    for (int id : {200000, 200001, 200002})
+    for (int id : {ZuCommandIds::SplitViewNone, ZuCommandIds::SplitViewHorizontal,
+                   ZuCommandIds::SplitViewVertical})
       if (view->commandManager()->findCommand(id)->isChecked())
         ids << id;
     return ids;
   };
-  EXPECT_EQ(checkedSplit(), QList<int>{200000});
+  EXPECT_EQ(checkedSplit(), QList<int>{ZuCommandIds::SplitViewNone});
 
   view->setRulersVisible(true);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewHorizontal), 0);
@@ -629,14 +638,14 @@ TEST_F(DocumentViewTest, SplittingAddsTheNewViewFirstAndJoiningKeepsTheLast) {
   EXPECT_EQ(view->splitter()->orientation(), Qt::Horizontal);
   const QList<int> sizes = view->splitter()->sizes();
   EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1);
-  EXPECT_EQ(checkedSplit(), QList<int>{200001});
+  EXPECT_EQ(checkedSplit(), QList<int>{ZuCommandIds::SplitViewHorizontal});
   EXPECT_TRUE(views[0]->singleView()->commandManager()->isEnabled());
   EXPECT_FALSE(original->singleView()->commandManager()->isEnabled());
 
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewVertical), 0);
   EXPECT_EQ(view->scrollViews().size(), 2);
   EXPECT_EQ(view->splitter()->orientation(), Qt::Vertical);
-  EXPECT_EQ(checkedSplit(), QList<int>{200002});
+  EXPECT_EQ(checkedSplit(), QList<int>{ZuCommandIds::SplitViewVertical});
 
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::SplitViewNone), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -644,7 +653,7 @@ TEST_F(DocumentViewTest, SplittingAddsTheNewViewFirstAndJoiningKeepsTheLast) {
   EXPECT_EQ(view->scrollViews()[0], original);
   EXPECT_EQ(view->activeSingleView(), original->singleView());
   EXPECT_TRUE(original->areSplitHandlesVisible());
-  EXPECT_EQ(checkedSplit(), QList<int>{200000});
+  EXPECT_EQ(checkedSplit(), QList<int>{ZuCommandIds::SplitViewNone});
 
   // Dragging the splitter until one pane is empty joins the tab.
   view->setSplitMode(1, 0.3);
@@ -742,9 +751,13 @@ TEST_F(DocumentViewTest, FormEnvironmentIsBoundFinishedAndGatesTheFormCommands) 
   EXPECT_EQ(form->finished, 1);
 
   ZuCommandManager* manager = view->commandManager();
-  const int resetsAndExports[] = {203110, 203111, 203120, 203121};
+  const int resetsAndExports[] = {
+      ZuCommandIds::FormFieldsResetBase, ZuCommandIds::FormFieldsResetBase + 1,
+      ZuCommandIds::FormFieldsExportBase, ZuCommandIds::FormFieldsExportBase + 1};
   // The form commands come with the form fields; plain commands of their ids show the rule.
-  for (int id : {203100, 203110, 203111, 203120, 203121})
+  for (int id : {ZuCommandIds::FormFieldsHighlightSwitch, ZuCommandIds::FormFieldsResetBase,
+                 ZuCommandIds::FormFieldsResetBase + 1, ZuCommandIds::FormFieldsExportBase,
+                 ZuCommandIds::FormFieldsExportBase + 1})
     manager->registerCommand(new ZuCommand(id, view.get()));
   struct Case {
     bool acroForm;
@@ -784,8 +797,13 @@ TEST_F(DocumentViewTest, RecreatedFormEnvironmentKeepsTheHighlightAndIsBoundQuie
 TEST_F(DocumentViewTest, TextBoxAndFormattingCommandsFollowTheSelection) {
   auto view = openView();
   ZuCommandManager* manager = view->commandManager();
-  const QList<int> textIds = {203400, 203500, 203600, 203605, 203700, 203800,
-                              203900, 203903, 204000, 204002, 204100, 204200};
+  const QList<int> textIds = {
+      ZuCommandIds::EditTextFont,        ZuCommandIds::EditTextSize,
+      ZuCommandIds::EditTextStyleBase,   ZuCommandIds::EditTextStyleBase + 5,
+      ZuCommandIds::EditTextColor,       ZuCommandIds::EditTextOpacity,
+      ZuCommandIds::EditTextAlignBase,   ZuCommandIds::EditTextAlignBase + 3,
+      ZuCommandIds::EditTextVAlignBase,  ZuCommandIds::EditTextVAlignBase + 2,
+      ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing};
   for (int id : textIds)
     EXPECT_FALSE(manager->isCommandEnabled(id)) << id;
   // The registered stand-ins exist only when the later folders register them; the states are
@@ -798,9 +816,10 @@ TEST_F(DocumentViewTest, TextBoxAndFormattingCommandsFollowTheSelection) {
   for (int id : textIds)
     if (manager->isCommandEnabled(id))
       enabled << id;
-  EXPECT_EQ(enabled, (QList<int>{203500, 203900, 203903}));
+  EXPECT_EQ(enabled, (QList<int>{ZuCommandIds::EditTextSize, ZuCommandIds::EditTextAlignBase,
+                                 ZuCommandIds::EditTextAlignBase + 3}));
   // With a tool other than a hand tool, selection changes leave the states alone.
-  view->toolManager()->setActiveTool(19);
+  view->toolManager()->setActiveTool(ZuPDFToolId::MarkHeadline);
   interaction(view.get())->textEditMask = 0;
   emit view->interactionManager()->sSelectionChanged();
   EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::EditTextSize));
@@ -823,25 +842,39 @@ TEST_F(DocumentViewTest, CommentFormattingCommandsCarryTheFormatting) {
   };
   auto view = openView();
   ZuCommandManager* manager = view->commandManager();
-  const QList<int> ids = {200500, 200600, 200700, 200800, 200900, 200901, 201000, 201500};
+  const QList<int> ids = {ZuCommandIds::CommentStrokeColor,       ZuCommandIds::CommentOpacity,
+                          ZuCommandIds::CommentStrokeWidth,       ZuCommandIds::CommentFillColor,
+                          ZuCommandIds::CommentLineStartStyle,    ZuCommandIds::CommentLineEndStyle,
+                          ZuCommandIds::CommentStrokeDashPattern, ZuCommandIds::CommentIcon};
   for (int id : ids)
     manager->registerCommand(new ZuCommand(id, view.get()));
-  view->toolManager()->setActiveTool(10);
-  ZuCommand* stroke = manager->findCommand(200500);
+  view->toolManager()->setActiveTool(ZuPDFToolId::Underline);
+  ZuCommand* stroke = manager->findCommand(ZuCommandIds::CommentStrokeColor);
   EXPECT_FALSE(stroke->isEnabled());
   EXPECT_EQ(stroke->customData().value("color_type").toInt(), 4);
   EXPECT_EQ(stroke->customData().value("color").value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(stroke->customData().value("color_possible_types").toInt(), 0);
   EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentFillColor));
-  EXPECT_EQ(manager->findCommand(201000)->customData().value("pattern").toString(),
+  EXPECT_EQ(manager->findCommand(ZuCommandIds::CommentStrokeDashPattern)
+                ->customData()
+                .value("pattern")
+                .toString(),
             QStringLiteral("|3|1.500000|0.250000"));
   EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeDashPattern));
   EXPECT_FALSE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeWidth));
-  EXPECT_EQ(manager->findCommand(200700)->customData().value("stroke_width").toDouble(), 2.0);
+  EXPECT_EQ(manager->findCommand(ZuCommandIds::CommentStrokeWidth)
+                ->customData()
+                .value("stroke_width")
+                .toDouble(),
+            2.0);
   // The ink eraser shows its own width.
-  view->toolManager()->setActiveTool(22);
+  view->toolManager()->setActiveTool(ZuPDFToolId::InkRubber);
   EXPECT_TRUE(manager->isCommandEnabled(ZuCommandIds::CommentStrokeWidth));
-  EXPECT_EQ(manager->findCommand(200700)->customData().value("stroke_width").toDouble(), 9.0);
+  EXPECT_EQ(manager->findCommand(ZuCommandIds::CommentStrokeWidth)
+                ->customData()
+                .value("stroke_width")
+                .toDouble(),
+            9.0);
 }
 
 // Undo step of a test edit: takes a square annotation off the page and puts it back.

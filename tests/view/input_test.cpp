@@ -14,6 +14,7 @@
 
 #include "fpdf_doc.h"
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -351,7 +352,7 @@ TEST_F(InputFixture, TextSelectToolbarFollowsItsPageAndStaysInside) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(toolbar->isVisible());
   // A markup button while no text selection tool is active only hides the toolbar.
-  ASSERT_EQ(root.executeCommand(100700), 0);
+  ASSERT_EQ(root.executeCommand(ZuCommandIds::TextSelectToolbarBase), 0);
   EXPECT_FALSE(view->isTextSelectToolbarRequested());
   EXPECT_FALSE(toolbar->isVisible());
 }

@@ -84,19 +84,29 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     auto view = makeView(mode);
     const std::vector<Step> steps = {
-        {100204, -1, -1, 6, 1.0, 0},   {100200, -1, -1, 0, 1.0, 0},   {100203, -1, -1, 1, 1.0, 0},
-        {100202, 4, -1, 4, 1.0, 0},    {100201, -1, -1, 3, 1.0, 0},   {100202, 500, -1, 6, 1.0, 0},
-        {100202, -1, -1, 0, 1.0, 0},   {100202, 3, -1, 3, 1.0, 0},    {100402, -1, -1, -1, 1.25, 0},
-        {100400, -1, -1, -1, 1.0, 0},  {100401, -1, 120, -1, 80, 0},  {100403, -1, -1, -1, 1.0, 0},
-        {100401, -1, 1000, -1, 80, 0}, {100401, -1, 0.5, -1, 0.5, 0}, {100403, -1, -1, -1, 1.0, 0},
+        {ZuCommandIds::JumpToLastPage, -1, -1, 6, 1.0, 0},
+        {ZuCommandIds::JumpToFirstPage, -1, -1, 0, 1.0, 0},
+        {ZuCommandIds::JumpToNextPage, -1, -1, 1, 1.0, 0},
+        {ZuCommandIds::JumpToPage, 4, -1, 4, 1.0, 0},
+        {ZuCommandIds::JumpToPreviousPage, -1, -1, 3, 1.0, 0},
+        {ZuCommandIds::JumpToPage, 500, -1, 6, 1.0, 0},
+        {ZuCommandIds::JumpToPage, -1, -1, 0, 1.0, 0},
+        {ZuCommandIds::JumpToPage, 3, -1, 3, 1.0, 0},
+        {ZuCommandIds::ScaleViewLarger, -1, -1, -1, 1.25, 0},
+        {ZuCommandIds::ScaleViewSmaller, -1, -1, -1, 1.0, 0},
+        {ZuCommandIds::ScaleViewTo, -1, 120, -1, 80, 0},
+        {ZuCommandIds::ScaleViewToOne, -1, -1, -1, 1.0, 0},
+        {ZuCommandIds::ScaleViewTo, -1, 1000, -1, 80, 0},
+        {ZuCommandIds::ScaleViewTo, -1, 0.5, -1, 0.5, 0},
+        {ZuCommandIds::ScaleViewToOne, -1, -1, -1, 1.0, 0},
     };
     for (const Step& step : steps) {
       SCOPED_TRACE(testing::Message() << "command " << step.command);
-      if (step.command == 100202) {
+      if (step.command == ZuCommandIds::JumpToPage) {
         ZuJumpToPageCommand::Arguments arguments;
         arguments.pageIndex = step.pageArgument;
         ASSERT_EQ(run(step.command, &arguments), 0);
-      } else if (step.command == 100401) {
+      } else if (step.command == ZuCommandIds::ScaleViewTo) {
         ZuScaleViewCommand::Arguments arguments;
         arguments.scale = step.scaleArgument;
         ASSERT_EQ(run(step.command, &arguments), 0);
@@ -113,7 +123,7 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
       }
       EXPECT_EQ(view->viewConstraint(), step.constraint);
       // Command states follow.
-      ZuCommand* pageNr = view->commandManager()->findCommand(100202);
+      ZuCommand* pageNr = view->commandManager()->findCommand(ZuCommandIds::JumpToPage);
       EXPECT_EQ(pageNr->customData().value("page_nr").toInt(), view->actualPageNr());
       EXPECT_EQ(pageNr->customData().value("page_count").toInt(), 7);
       EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::JumpToFirstPage),
@@ -122,24 +132,33 @@ TEST_F(SingleViewFixture, NavigationAndZoomCommandsInTheSixModes) {
                 view->actualPageNr() < 6);
       EXPECT_EQ(view->commandManager()->isCommandEnabled(ZuCommandIds::ScaleViewLarger),
                 view->zoom() < 80);
-      EXPECT_EQ(view->commandManager()->findCommand(100403)->isChecked(), view->zoom() == 1.0);
-      EXPECT_DOUBLE_EQ(
-          view->commandManager()->findCommand(100401)->customData().value("scale").toDouble(),
-          view->zoom());
+      EXPECT_EQ(view->commandManager()->findCommand(ZuCommandIds::ScaleViewToOne)->isChecked(),
+                view->zoom() == 1.0);
+      EXPECT_DOUBLE_EQ(view->commandManager()
+                           ->findCommand(ZuCommandIds::ScaleViewTo)
+                           ->customData()
+                           .value("scale")
+                           .toDouble(),
+                       view->zoom());
     }
     // Fit to width, then a zoom step clears it.
     ZuJumpToPageCommand::Arguments toPage3;
     toPage3.pageIndex = 3;
-    run(100202, &toPage3);
-    ASSERT_EQ(run(100501), 0);
+    run(ZuCommandIds::JumpToPage, &toPage3);
+    ASSERT_EQ(run(ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth)), 0);
     EXPECT_EQ(view->viewConstraint(), 2);
-    EXPECT_TRUE(view->commandManager()->findCommand(100501)->isChecked());
+    EXPECT_TRUE(view->commandManager()
+                    ->findCommand(ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth))
+                    ->isChecked());
     EXPECT_NEAR(view->zoom(), fitWidth[mode], 1e-9);
-    run(100402);
+    run(ZuCommandIds::ScaleViewLarger);
     EXPECT_EQ(view->viewConstraint(), 0);
-    EXPECT_FALSE(view->commandManager()->findCommand(100501)->isChecked());
+    EXPECT_FALSE(view->commandManager()
+                     ->findCommand(ZuCommandIds::constrainView(ZuCommandIds::ConstrainPageWidth))
+                     ->isChecked());
     for (int m = 0; m < 6; ++m)
-      EXPECT_EQ(view->commandManager()->findCommand(100000 + m)->isChecked(), m == mode);
+      EXPECT_EQ(view->commandManager()->findCommand(ZuCommandIds::switchViewMode(m))->isChecked(),
+                m == mode);
   }
 }
 
@@ -164,7 +183,8 @@ TEST_F(SingleViewFixture, ConstraintsStayThroughResizeAndRotation) {
   view->resize(600, 700);
   EXPECT_NEAR(view->zoom(), 580.0 / 840, 1e-9);
   for (int n = 1; n <= 3; ++n)
-    EXPECT_EQ(view->commandManager()->findCommand(100499 + n)->isChecked(), n == 1);
+    EXPECT_EQ(view->commandManager()->findCommand(ZuCommandIds::constrainView(n))->isChecked(),
+              n == 1);
 }
 
 TEST_F(SingleViewFixture, DefaultZoomSettingChoosesTheConstraint) {
@@ -199,22 +219,22 @@ TEST_F(SingleViewFixture, HistoryRestoresTheExactViewState) {
   EXPECT_TRUE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryBack));
   EXPECT_FALSE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryForward));
 
-  run(100300);
+  run(ZuCommandIds::ViewHistoryBack);
   EXPECT_EQ(view->viewState(), second);
-  run(100300);
+  run(ZuCommandIds::ViewHistoryBack);
   EXPECT_EQ(view->viewState(), first);
   EXPECT_FALSE(view->commandManager()->isCommandEnabled(ZuCommandIds::ViewHistoryBack));
-  run(100300);  // at the start: nothing
+  run(ZuCommandIds::ViewHistoryBack);  // at the start: nothing
   EXPECT_EQ(view->viewState(), first);
-  run(100301);
-  run(100301);
+  run(ZuCommandIds::ViewHistoryForward);
+  run(ZuCommandIds::ViewHistoryForward);
   EXPECT_EQ(view->viewState(), third);
   // A restore starts no history entry of its own.
   QCoreApplication::processEvents();
   QTest::qWait(ZuPDFDocumentSingleView::HistoryDelayMs + 100);
   EXPECT_EQ(view->viewHistory().size(), 3);
   // Back, then a new change, drops the forward entries.
-  run(100300);
+  run(ZuCommandIds::ViewHistoryBack);
   view->scrollBy(QPointF(0, 100), false);
   QCoreApplication::processEvents();
   view->onViewHistoryAddTimerTimeout();

@@ -737,8 +737,15 @@ TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {
   QList<int> ids;
   for (ZuCommandAction* action : root.manager.actions())
     ids << action->commandId();
-  for (int id : {203600, 203601, 203602, 203603, 203604, 203605, 203700, 203800, 203900, 203901,
-                 203902, 203903, 204000, 204001, 204002, 204100, 204200})
+  for (int id :
+       {ZuCommandIds::EditTextStyleBase, ZuCommandIds::EditTextStyleBase + 1,
+        ZuCommandIds::EditTextStyleBase + 2, ZuCommandIds::EditTextStyleBase + 3,
+        ZuCommandIds::EditTextStyleBase + 4, ZuCommandIds::EditTextStyleBase + 5,
+        ZuCommandIds::EditTextColor, ZuCommandIds::EditTextOpacity, ZuCommandIds::EditTextAlignBase,
+        ZuCommandIds::EditTextAlignBase + 1, ZuCommandIds::EditTextAlignBase + 2,
+        ZuCommandIds::EditTextAlignBase + 3, ZuCommandIds::EditTextVAlignBase,
+        ZuCommandIds::EditTextVAlignBase + 1, ZuCommandIds::EditTextVAlignBase + 2,
+        ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing})
     EXPECT_TRUE(ids.contains(id)) << id;
   ZuFontFaceSource::setInstance(nullptr);
 }
@@ -985,7 +992,9 @@ TEST(TemplateButtons, MenusListTheTemplatesWithinTheLimit) {
   QList<int> ids;
   for (ZuCommandAction* action : root.manager.actions())
     ids << action->commandId();
-  EXPECT_TRUE(ids.contains(204310) && ids.contains(204311) && ids.contains(204312));
+  EXPECT_TRUE(ids.contains(ZuCommandIds::documentWideTextEdit(10)) &&
+              ids.contains(ZuCommandIds::documentWideTextEdit(11)) &&
+              ids.contains(ZuCommandIds::documentWideTextEdit(12)));
   emit watermark.templateSubmenu()->aboutToShow();
   EXPECT_FALSE(parts(watermark.templateSubmenu()).create->isEnabled());  // no current watermark
   templates->watermark = 42;

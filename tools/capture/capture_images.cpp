@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
   } else {
     QTest::qWait(300);
     ZuActivateToolCommand::Arguments on(true);
-    view->commandManager()->executeCommand(200100 + ZuPDFToolId::HandEditor, &on);
+    view->commandManager()->executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::HandEditor),
+                                           &on);
     QTest::qWait(200);
     int page = 0;
     const QPoint inside = single

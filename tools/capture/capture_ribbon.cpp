@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "mainwindow/zumainmenu.h"
 #include "mainwindow/zumainribbonbuilder.h"
@@ -122,11 +123,12 @@ void capturePickers() {
   ZuCommandManager root;
   auto* icon = new ZuCommentIconPickMenuRibbonToolButton(host, 3, &root, 9);
   auto* lineEnd = new ZuCommentLineEndingStylePickMenuRibbonToolButton(
-      host, 3, 200901, &root, QStringLiteral(":img/menu/comment_lineend.svg"),
-      QStringLiteral("Line end"), QString(), 5);
+      host, 3, ZuCommandIds::CommentLineEndStyle, &root,
+      QStringLiteral(":img/menu/comment_lineend.svg"), QStringLiteral("Line end"), QString(), 5);
   auto* dash = new ZuCommentStrokeDashPatternPickMenuRibbonToolButton(
-      host, 201000, &root, QStringLiteral(":img/menu/comment_dashpattern.svg"),
-      QStringLiteral("Stroke style"), QString(), {5, 3, 3, 3});
+      host, ZuCommandIds::CommentStrokeDashPattern, &root,
+      QStringLiteral(":img/menu/comment_dashpattern.svg"), QStringLiteral("Stroke style"),
+      QString(), {5, 3, 3, 3});
   auto* width = new ZuCommentStrokeWidthCustomRibbonItem(host, &root);
   auto* chooser = new ZuFTFontFaceChooser(host, {});
   auto* headline = new ZuTOCHeadlineCustomRibbonItem(host, &root);

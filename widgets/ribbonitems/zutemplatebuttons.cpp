@@ -4,6 +4,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessagebox.h"
@@ -358,7 +359,7 @@ void ZuStampCustomRibbonToolButton::onStampTemplateClicked() {
     return;
   provider->setCurrentStampTemplate(name);
   if (m_rootManager && ZuRibbonCommandArguments::activateTool) {
-    const int stampTool = ZuCommandIds::activateTool(30);
+    const int stampTool = ZuCommandIds::activateTool(ZuPDFToolId::Stamp);
     for (bool activate : {false, true}) {
       std::unique_ptr<ZuCommandArguments> arguments =
           ZuRibbonCommandArguments::activateTool(activate);
