@@ -5,6 +5,7 @@
 
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "model/zupdfdocument.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
@@ -94,7 +95,7 @@ int ZuTOCGenerateCommand::run(ZuPDFDocumentView* p_view) {
                               ZuMessageBox::Ok, ZuMessageBox::Warning);
     return ZuCommandResult::NothingToDoOrFailed;
   }
-  p_view->setActiveTool(0);
+  p_view->setActiveTool(ZuPDFToolId::Hand);
   return ZuCommandResult::Done;
 }
 

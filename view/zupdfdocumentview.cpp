@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "mainwindow/zumainwidgetservices.h"
@@ -144,7 +145,7 @@ ZuPDFDocumentView::ZuPDFDocumentView(QWidget* p_parent,
   connect(m_interactionManager.get(), &ZuPDFInteractionManagerBase::sSelectionChanged, this,
           &ZuPDFDocumentView::onInteractionManager_SelectionChanged);
 
-  m_toolManager->setActiveTool(0);
+  m_toolManager->setActiveTool(ZuPDFToolId::Hand);
   m_commentPopupManager->updatePopupTextCommands();
   updateTextEditCommands();
 

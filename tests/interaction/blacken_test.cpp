@@ -4,6 +4,7 @@
 // messages, other readers of the saved file find nothing of the blackened text, and undo
 // gives the content stream back byte for byte.
 
+#include "commands/framework/zupdftoolids.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
 
@@ -224,7 +225,7 @@ TEST_F(BlackenTest, SelectedTextLeavesTheContentAndUndoBringsItBack) {
   EXPECT_EQ(tab->historySize(), 1);
   EXPECT_EQ(blackBoxes(), 1);
   EXPECT_FALSE(text()->hasSelection());
-  EXPECT_EQ(tab->tools()->activeToolId(), 17) << "the tool stays";
+  EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::BlackenText) << "the tool stays";
   blacken(QStringLiteral("KWPQ"), QStringLiteral("KWPQ"));
   EXPECT_EQ(tab->historySize(), 2);
   EXPECT_EQ(blackBoxes(), 2);

@@ -280,7 +280,8 @@ TEST_P(StyleControls, ShowTheSelectedCommentAndChangeItWithUndoAndBothRedoKeys) 
   program.activateTool(kind.tool);
   ASSERT_EQ(program.view()->toolManager()->activeToolId(), kind.tool);
   kind.draw(program);
-  ASSERT_EQ(program.view()->toolManager()->activeToolId(), 0) << "the hand tool comes back";
+  ASSERT_EQ(program.view()->toolManager()->activeToolId(), ZuPDFToolId::Hand)
+      << "the hand tool comes back";
   FPDF_ZU_ANNOTATION comment = program.current();
   ASSERT_TRUE(comment) << "the new comment is selected";
   {
@@ -601,7 +602,7 @@ TEST(Rubber, ErasesWhileDraggingCutsLongSegmentsAndKeepsWhatItNeverTouched) {
   ASSERT_EQ(inks.size(), 3) << "nothing emptied";
   EXPECT_EQ(strokeSizes(dot), QList<int>{1}) << "the untouched one-point ink stays";
   EXPECT_EQ(strokeSizes(inks[1]), (QList<int>{2, 2})) << "the long segment cut in two";
-  EXPECT_EQ(program.view()->toolManager()->activeToolId(), 22);
+  EXPECT_EQ(program.view()->toolManager()->activeToolId(), ZuPDFToolId::InkRubber);
 
   program.keys(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(strokeSizes(program.annotations(FPDF_ANNOT_INK)[1]), QList<int>{4});

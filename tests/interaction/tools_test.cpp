@@ -2,6 +2,7 @@
 // activation by its command, creation through the single view's input, the record it leaves,
 // the switch to the hand tool and a drag of the new comment with its undo.
 
+#include "commands/framework/zupdftoolids.h"
 #include "fpdf_doc.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(ToolManager, EveryIdHasItsToolAndOnlyTheBuiltOnesAct) {
                                      14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
                                      28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
   EXPECT_EQ(tools->tool(-1), nullptr);
-  EXPECT_EQ(tools->activeToolId(), 0) << "the view starts with the hand";
+  EXPECT_EQ(tools->activeToolId(), ZuPDFToolId::Hand) << "the view starts with the hand";
   EXPECT_TRUE(qobject_cast<ZuPDFCommentToolFormatting*>(tools->toolFormatting(0)));
   EXPECT_TRUE(qobject_cast<ZuPDFTOCHeadlineToolFormatting*>(tools->toolFormatting(1)));
 }
@@ -96,7 +97,8 @@ TEST(ToolManager, SwitchingSignalsInOrderAndUnknownIdsLeaveNoTool) {
     EXPECT_TRUE(tools->activeTool());
   }
   auto* formatting = qobject_cast<ZuPDFCommentToolFormatting*>(tools->toolFormatting(0));
-  EXPECT_EQ(formatting->activeToolId(), 5) << "formattings follow the active tool";
+  EXPECT_EQ(formatting->activeToolId(), ZuPDFToolId::MeasureAngle)
+      << "formattings follow the active tool";
 }
 
 TEST(ToolManager, ToolsStaySilentWhenAttachedTwiceOrReleasedFromAnotherView) {
@@ -311,7 +313,7 @@ TEST_P(RoadOfOneEdit, CreatesRecordsReportsSwitchesAndMovesWithUndo) {
   EXPECT_FALSE(appearance.isEmpty()) << "generated appearance";
   EXPECT_EQ(tab.historySize(), before + 1) << "one undo entry";
   EXPECT_EQ(tab.reports().count(ZuReportChangeNew), 1) << "one creation report";
-  EXPECT_EQ(tab.tools()->activeToolId(), 0) << "back to the hand";
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Hand) << "back to the hand";
   EXPECT_EQ(tab.currentAnnotation(), annotation) << "the new comment is the current one";
   EXPECT_TRUE(tab.document()->isModified());
 
@@ -427,7 +429,7 @@ TEST(CommentTools, InvisibleOutlineStillDrawsAFilledRectangle) {
   formatting->setValues(values);
   tab.drag(tab.at(0, {300, 700}), tab.at(0, {400, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_SQUARE).size(), 1);
-  EXPECT_EQ(tab.tools()->activeToolId(), 25);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Rectangle);
 }
 
 TEST(CommentTools, NoteAtThePageCornerMovesInside) {
@@ -448,7 +450,7 @@ TEST(CommentTools, WithoutUndoRecordingTheEditStillHappens) {
   tab.drag(tab.at(0, {100, 700}), tab.at(0, {200, 600}));
   EXPECT_EQ(tab.annotations(0, FPDF_ANNOT_CIRCLE).size(), 1);
   EXPECT_EQ(tab.historySize(), 0);
-  EXPECT_EQ(tab.tools()->activeToolId(), 0);
+  EXPECT_EQ(tab.tools()->activeToolId(), ZuPDFToolId::Hand);
   EXPECT_EQ(tab.reports().count(ZuReportChangeNew), 1);
 }
 

@@ -15,6 +15,7 @@
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
+#include "commands/framework/zupdftoolids.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
@@ -647,7 +648,7 @@ TEST_F(MainWidgetTest, MagnifyWindowAndRibbonServices) {
   EXPECT_EQ(FakeMagnifyWindow::alive, 0);
   root()->executeCommand(ZuCommandIds::HideMagnifyWindow);
   mw->setMagnifyWindowVisible(true);
-  view->setActiveTool(5);
+  view->setActiveTool(ZuPDFToolId::MeasureAngle);
   emit static_cast<FakeMagnifyWindow*>(mw->magnifyWindow())->sClosed();
   settle();
   EXPECT_EQ(mw->magnifyWindow(), nullptr);

@@ -29,6 +29,7 @@
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "fpdfview.h"
 #include "interaction/zupdfdocumentwidetextinteractables.h"
 #include "interaction/zupdfinteractionmanager.h"
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
   }
   view->interactionManager()->clearSelection();
   settle(300);
-  view->setActiveTool(7);
+  view->setActiveTool(ZuPDFToolId::TextSelect);
   view->commandManager()->executeCommand(ZuCommandIds::SelectAllText);
   view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(1));
   settle(300);

@@ -20,6 +20,7 @@
 #include "appcommands/zuappcommandservices.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
 #include "fpdf_annot.h"
 #include "fpdf_text.h"
 #include "interaction/zupdfcommentpopup.h"
@@ -141,8 +142,8 @@ class TextWiringTest : public programtest::MainWindowTest {
 TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
   open({Line(20, 150, "First page line one") + Line(20, 130, "first page line two"),
         Line(20, 150, "Second page text") + Line(20, 130, "and its last line")});
-  view->setActiveTool(7);
-  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  view->setActiveTool(ZuPDFToolId::TextSelect);
+  ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextSelect);
   // From inside "page" on page 0 to inside "text" on page 1.
   drag(charPoint(0, 6, 0.2), charPoint(1, 13, 0.8));
   const QSharedPointer<ZuPDFPage> page0 = document->page(0, false);
@@ -178,7 +179,7 @@ TEST_F(TextWiringTest, DragAcrossTwoPagesCopiesTheEngineTextOfTheRange) {
 TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
   open({Line(20, 150, "Mark these words please") + Line(20, 130, "and this line too"),
         Line(20, 150, "other")});
-  view->setActiveTool(8);  // highlight
+  view->setActiveTool(ZuPDFToolId::Highlight);  // highlight
   const QPointF from = charPoint(0, 5, 0.1);
   const QPointF to = charPoint(0, 31, 0.9);
   drag(from, to);
@@ -440,8 +441,8 @@ TEST_F(TextWiringTest, SearchTextsWithBlanksFindTheirMatchesOnEveryPage) {
 // colour: each saved annotation has its own kind's default colour, not black.
 TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
   open({Line(20, 150, "alpha beta gamma delta") + Line(20, 120, "epsilon zeta eta theta")});
-  view->setActiveTool(7);
-  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  view->setActiveTool(ZuPDFToolId::TextSelect);
+  ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextSelect);
   struct Case {
     int kind;
     int subtype;
@@ -456,7 +457,7 @@ TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
     ASSERT_TRUE(document->page(0)->pageText()->hasSelection());
     EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(c.kind)),
               0);
-    EXPECT_EQ(view->toolManager()->activeToolId(), 7);
+    EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextSelect);
   }
   const QString saved = QString::fromStdString(dir.File("marked.pdf"));
   ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
@@ -596,8 +597,8 @@ TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePage
 TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
   constexpr int kPages = 40;
   ASSERT_NO_FATAL_FAILURE(openDocument("many.pdf", manyPages(kPages), 300));
-  view->setActiveTool(7);
-  ASSERT_EQ(view->toolManager()->activeToolId(), 7);
+  view->setActiveTool(ZuPDFToolId::TextSelect);
+  ASSERT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextSelect);
   for (const int kind : {1, 6}) {
     SCOPED_TRACE(kind);
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);

@@ -488,13 +488,13 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   auto view = openView();
   view->setActive(true);
   ZuCommandManager* manager = view->commandManager();
-  EXPECT_EQ(view->toolManager()->activeToolId(), 0);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Hand);
   EXPECT_EQ(checkedToolCommands(manager),
             QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand)});
 
   ZuActivateToolCommand::Arguments on(true), off(false);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &on), 0);
-  EXPECT_EQ(view->toolManager()->activeToolId(), 5);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::MeasureAngle);
   EXPECT_EQ(checkedToolCommands(manager),
             QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle)});
   // Activating the active tool again keeps it; deactivating returns to the hand tool.
@@ -502,16 +502,16 @@ TEST_F(DocumentViewTest, ToolCommandsActivateTheirToolAndCheckOnlyIt) {
   EXPECT_EQ(checkedToolCommands(manager),
             QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle)});
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::MeasureAngle), &off), 0);
-  EXPECT_EQ(view->toolManager()->activeToolId(), 0);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Hand);
   EXPECT_EQ(checkedToolCommands(manager),
             QList<int>{ZuCommandIds::activateTool(ZuPDFToolId::Hand)});
   // Without arguments the command's own checked state decides (a checkable action sets it).
   manager->findCommand(ZuCommandIds::ActivateToolLast)->setChecked(true);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
-  EXPECT_EQ(view->toolManager()->activeToolId(), 42);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextField);
   manager->findCommand(ZuCommandIds::ActivateToolLast)->setChecked(false);
   EXPECT_EQ(m_root.executeCommand(ZuCommandIds::activateTool(ZuPDFToolId::TextField)), 0);
-  EXPECT_EQ(view->toolManager()->activeToolId(), 0);
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Hand);
 
   // Foreign arguments and foreign contexts are refused.
   ZuCommandArguments foreign;
