@@ -4,7 +4,6 @@
 #include "appcommands/zudocumentsettingcommands.h"
 #include "appcommands/zuopenpdfdocumentscommand.h"
 #include "appcommands/zupdfconverterhelper.h"
-#include "appcommands/zupdfviewpageundoredotarget.h"
 #include "appcommands/zuprintpdfdocumentscommand.h"
 #include "appcommands/zusavepdfdocumentcommand.h"
 #include "commands/framework/zucommandids.h"
@@ -78,14 +77,12 @@ void ZuAppCommandServices::install() {
   auto earlier = parts.createDocumentCommands;
   parts.createDocumentCommands = [earlier](ZuPDFDocumentView* p_view) {
     QList<ZuCommand*> commands = earlier ? earlier(p_view) : QList<ZuCommand*>();
-    ZuPDFViewPageUndoRedoTarget::registerView(p_view);
     commands << new ZuSaveSnapshotInClipboardToFileCommand(p_view)
              << new ZuCreateBookmarkFromViewCommand(p_view) << new ZuTOCGenerateCommand(p_view)
              << new ZuTOCHeadlineTagCommand(p_view)
              << new ZuEditPlannedSecurityCommand(new PlannedSecurityContext(p_view));
     return commands;
   };
-  ZuPDFPageUndoRedoServices::setTargetResolver(&ZuPDFViewPageUndoRedoTarget::resolve);
 
   ZuAppCommandServices& services = instance();
   if (!services.exportDocument)
@@ -93,14 +90,6 @@ void ZuAppCommandServices::install() {
                                  ZuMainWidget* p_mainWidget) {
       ZuPDFConverterHelper helper;
       return helper.exportDocument(p_document, p_view, p_format, p_mainWidget);
-    };
-  if (!services.applyDocumentWideText)
-    services.applyDocumentWideText = [](ZuPDFDocumentView* p_view, const QSet<int>& p_kinds,
-                                        int p_first, int p_last) {
-      p_view->applyDocumentWideText(false, true, p_kinds, true, p_first, p_last, false, {}, -1);
-      // The page numbers followed the pages: so do the number fields of header and footer.
-      if (p_kinds.contains(-3))
-        p_view->refreshDocumentWideTextNumberFields();
     };
   if (!services.execImagesToPDFDialog)
     services.execImagesToPDFDialog = &ZuPDFImagesScansToPDFWidget::execDialog;

@@ -55,10 +55,6 @@ struct ZuAppCommandServices {
   std::function<QWidget*(QWidget* p_parent)> createFontInspector;
   // Opens the FAQ link of the current language in the browser (fallback: nothing).
   std::function<void()> openHelpWebsite;
-  // Applies the document-wide texts of the kinds to the pages p_first to p_last (fallback:
-  // nothing; the document has none until the text subsystem is there).
-  std::function<void(ZuPDFDocumentView* p_view, const QSet<int>& p_kinds, int p_first, int p_last)>
-      applyDocumentWideText;
   // The image the active snapshot tool holds; a null image when the active tool is none.
   std::function<QImage(ZuPDFDocumentView* p_view, bool* p_isSnapshotTool)> snapshotImage;
   // The table-of-contents generator: -1 when it found no headline, else runs its dialog and

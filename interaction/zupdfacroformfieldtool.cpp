@@ -40,39 +40,7 @@ void sendReport(ZuPDFDocumentView* p_view,
   p_view->processChangeReport(&report);
 }
 
-// The undo steps reach the view through this; it names one view at a time, for the length
-// of one redo or undo on the GUI thread.
-class ViewTarget : public ZuPDFAcroFormFieldUndoRedoTarget {
- public:
-  ZuPDFDocumentView* view = nullptr;
-  FPDF_DOCUMENT pdfHandle() const override {
-    ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
-    return document ? document->handle() : nullptr;
-  }
-  void activateHandEditor() override { view->setActiveTool(ZuPDFToolId::HandEditor); }
-  void clearHoveredAndSelection() override {
-    view->interactionManager()->clearHovered();
-    view->interactionManager()->clearSelection();
-  }
-  void processChangeReport(const ZuChangeReport* p_report) override {
-    view->processChangeReport(p_report);
-  }
-  void recreateFormFieldHandler() override { view->recreateFormFieldHandler(); }
-  FPDF_FORMHANDLE formHandle() const override { return formHandleOf(view); }
-  void updateViews() override { view->updateViews(true, true); }
-};
-
-ZuPDFAcroFormFieldUndoRedoTarget* resolveTarget(qulonglong p_docView) {
-  static ViewTarget target;
-  target.view = reinterpret_cast<ZuPDFDocumentView*>(static_cast<quintptr>(p_docView));
-  return target.view ? &target : nullptr;
-}
-
 }  // namespace
-
-void ZuInstallFormDesignParts() {
-  ZuSetAcroFormFieldUndoRedoTargetResolver(&resolveTarget);
-}
 
 ZuPDFAcroFormFieldTool::ZuPDFAcroFormFieldTool(ZuPDFDocumentView* p_view, int p_kind)
     : ZuPDFTool(toolIdOfKind(p_kind), p_view) {}

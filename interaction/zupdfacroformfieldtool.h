@@ -38,6 +38,3 @@ class ZuPDFAcroFormFieldTool : public ZuPDFTool {
   QPointF m_start;
   QPointF m_end;
 };
-
-// Puts the form-field tools and undo target in place. Called once at start-up.
-void ZuInstallFormDesignParts();

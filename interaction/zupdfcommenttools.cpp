@@ -899,8 +899,7 @@ void ZuPDFCommentInkTool::finishErase() {
     return;
   if (documentView())
     documentView()->setInkStrokeInProgress(false);
-  if (auto* manager = qobject_cast<ZuPDFInteractionManager*>(documentView()->interactionManager()))
-    command->applyToView(manager->undoTarget());
+  command->applyToView(documentView()->undoRedoContext().documentTarget());
 }
 
 void ZuPDFCommentInkTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {

@@ -33,7 +33,8 @@ void applyToAllPages(ZuPDFDocumentView* p_view, int p_kind, bool p_remove) {
 
 // The view of an undo step and its document's text documents, with the hand editor made the
 // active tool; null when the view or the document's data is gone.
-Private::TextDocumentsItem* prepareStep(const QVariantHash& p_context, ZuPDFDocumentView** p_view) {
+Private::TextDocumentsItem* prepareStep(const ZuUndoRedoContext& p_context,
+                                        ZuPDFDocumentView** p_view) {
   ZuPDFDocumentView* view = ZuPDFDocumentWideTextUndo::viewFromContext(p_context);
   Private::TextDocumentsItem* item = ZuPDFDocumentWideTextUndo::textDocuments(view);
   if (!item)
@@ -76,12 +77,8 @@ Private::TextDocumentsItem* ZuPDFDocumentWideTextUndo::textDocuments(ZuPDFDocume
               : nullptr;
 }
 
-ZuPDFDocumentView* ZuPDFDocumentWideTextUndo::viewFromContext(const QVariantHash& p_context) {
-  // The resolver knows the live views; the entry is the view itself.
-  if (!ZuUndoRedoDocumentTargetFromContext(p_context))
-    return nullptr;
-  auto* view = reinterpret_cast<ZuPDFDocumentView*>(
-      static_cast<quintptr>(p_context.value(ZuUndoRedoContextKey::DocView).toULongLong()));
+ZuPDFDocumentView* ZuPDFDocumentWideTextUndo::viewFromContext(const ZuUndoRedoContext& p_context) {
+  ZuPDFDocumentView* view = ZuPDFDocumentView::ofUndoRedoContext(p_context);
   return view && view->pdfDocument() ? view : nullptr;
 }
 
@@ -99,11 +96,11 @@ void ZuPDFDocumentWideTextEditContentUndoRedoCmd::setAfter(const Private::TextDo
   m_delta = ZuUndoRedoDataCodec::deltaEncode(m_before, after);
 }
 
-void ZuPDFDocumentWideTextEditContentUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditContentUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, ZuUndoRedoDataCodec::deltaDecode(m_before, m_delta));
 }
 
-void ZuPDFDocumentWideTextEditContentUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditContentUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, m_before);
 }
 
@@ -111,7 +108,7 @@ qint64 ZuPDFDocumentWideTextEditContentUndoRedoCmd::memoryCost() const {
   return m_before.size() + m_delta.size() + 4;
 }
 
-void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context,
+void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(ZuUndoRedoContext& p_context,
                                                         const QByteArray& p_stash) {
   ZuPDFDocumentView* view = nullptr;
   Private::TextDocumentsItem* item = prepareStep(p_context, &view);
@@ -137,7 +134,7 @@ void ZuPDFDocumentWideTextEditContentUndoRedoCmd::apply(QVariantHash& p_context,
 
 // ---- create ----
 
-void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::restore(QVariantHash& p_context,
+void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::restore(ZuUndoRedoContext& p_context,
                                                          int p_kind,
                                                          QByteArray* p_stash,
                                                          bool p_dissolved) {
@@ -158,7 +155,7 @@ void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::restore(QVariantHash& p_context
   view->updateViews(true, false);
 }
 
-void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(QVariantHash& p_context,
+void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(ZuUndoRedoContext& p_context,
                                                          int p_kind,
                                                          QByteArray* p_stash,
                                                          bool p_dissolved) {
@@ -166,7 +163,7 @@ void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(QVariantHash& p_context
   Private::TextDocumentsItem* item = prepareStep(p_context, &view);
   if (!item)
     return;
-  if (ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context))
+  if (ZuUndoRedoDocumentTarget* target = p_context.documentTarget())
     target->clearHoveredAndSelection();
   Private::TextDocument* record = item->textDocument(p_kind);
   if (!record)
@@ -181,11 +178,11 @@ void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(QVariantHash& p_context
   view->updateViews(true, false);
 }
 
-void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   restore(p_context, m_kind, &m_stash, false);
 }
 
-void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   takeOut(p_context, m_kind, &m_stash, false);
 }
 
@@ -198,10 +195,10 @@ ZuPDFDocumentWideTextEditDeleteUndoRedoCmd::ZuPDFDocumentWideTextEditDeleteUndoR
       m_dissolve(p_dissolve),
       m_stash(ZuPDFDocumentWideTextUndo::stash(p_record)) {}
 
-void ZuPDFDocumentWideTextEditDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   ZuPDFDocumentWideTextEditCreateUndoRedoCmd::takeOut(p_context, m_kind, &m_stash, m_dissolve);
 }
 
-void ZuPDFDocumentWideTextEditDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFDocumentWideTextEditDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   ZuPDFDocumentWideTextEditCreateUndoRedoCmd::restore(p_context, m_kind, &m_stash, m_dissolve);
 }

@@ -17,7 +17,7 @@ QByteArray stash(const ZuPDFDocumentPrivateData::TextDocument* p_record);
 ZuPDFDocumentPrivateData::TextDocument* unstash(const QByteArray& p_stash);
 // The "text_docs" item of the document the context's view shows; null when missing.
 ZuPDFDocumentPrivateData::TextDocumentsItem* textDocuments(ZuPDFDocumentView* p_view);
-ZuPDFDocumentView* viewFromContext(const QVariantHash& p_context);
+ZuPDFDocumentView* viewFromContext(const ZuUndoRedoContext& p_context);
 }  // namespace ZuPDFDocumentWideTextUndo
 
 class ZuPDFDocumentWideTextEditContentUndoRedoCmd : public ZuUndoRedoCmd {
@@ -28,12 +28,12 @@ class ZuPDFDocumentWideTextEditContentUndoRedoCmd : public ZuUndoRedoCmd {
   void setAfter(const ZuPDFDocumentPrivateData::TextDocument* p_record, bool* p_changed);
   // The record as setBefore() saw it (with its kind).
   QByteArray before() const { return m_before; }
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
-  void apply(QVariantHash& p_context, const QByteArray& p_stash);
+  void apply(ZuUndoRedoContext& p_context, const QByteArray& p_stash);
 
   int m_kind;
   QByteArray m_before;
@@ -44,14 +44,20 @@ class ZuPDFDocumentWideTextEditCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   // Made after the record of |p_kind| was created and installed.
   explicit ZuPDFDocumentWideTextEditCreateUndoRedoCmd(int p_kind) : m_kind(p_kind) {}
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 4; }
 
   // Shared with the deletion: puts the stashed record back (and onto the pages unless
   // |p_dissolved|), or takes it out (and off the pages unless |p_dissolved|).
-  static void restore(QVariantHash& p_context, int p_kind, QByteArray* p_stash, bool p_dissolved);
-  static void takeOut(QVariantHash& p_context, int p_kind, QByteArray* p_stash, bool p_dissolved);
+  static void restore(ZuUndoRedoContext& p_context,
+                      int p_kind,
+                      QByteArray* p_stash,
+                      bool p_dissolved);
+  static void takeOut(ZuUndoRedoContext& p_context,
+                      int p_kind,
+                      QByteArray* p_stash,
+                      bool p_dissolved);
 
  private:
   int m_kind;
@@ -63,8 +69,8 @@ class ZuPDFDocumentWideTextEditDeleteUndoRedoCmd : public ZuUndoRedoCmd {
   // Made before the host removes |p_record|; |p_dissolve|: the page content keeps the text.
   ZuPDFDocumentWideTextEditDeleteUndoRedoCmd(const ZuPDFDocumentPrivateData::TextDocument* p_record,
                                              bool p_dissolve);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 5; }
 
  private:

@@ -272,7 +272,7 @@ void ZuPDFImageInteractable::setPlacement(const QTransform& p_before, const QTra
   const QTransform toHolder = form.isInvertible() ? form.inverted() : QTransform();
   auto* command = new ZuPDFImageTransformUndoRedoCmd();
   command->addTransform(pageIndex(), m_imageId, p_before * toHolder, p_after * toHolder);
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(documentView(), command);

@@ -549,7 +549,7 @@ bool ZuPDFImageInteractable::onDeleteRequest(bool p_noUndo,
   }
   // The command takes the images out; without undo it is dropped at once, which lets the
   // objects and their data go for good.
-  QVariantHash context = ZuPDFEditRecording::context(view);
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(view);
   command->redo(context);
   const bool removed = command->removedAny();
   if (removed && undoOn() && !p_noUndo)

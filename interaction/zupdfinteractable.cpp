@@ -643,7 +643,7 @@ void ZuPDFCommentInteractable::gripDragFinished(ZuPDFDocumentSingleView* p_view,
     reloadHandles();
     return;
   }
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(documentView(), command);

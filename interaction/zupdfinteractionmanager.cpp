@@ -24,41 +24,6 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-// The document view as the annotation undo commands see it.
-class DocumentTarget : public ZuUndoRedoDocumentTarget {
- public:
-  DocumentTarget(ZuPDFDocumentView* p_view, ZuPDFInteractionManager* p_manager)
-      : m_view(p_view), m_manager(p_manager) {}
-  ZuPDFDocument* pdfDocument() const override { return m_view->pdfDocument(); }
-  void activateHandTool() override { m_view->setActiveTool(ZuPDFToolId::Hand); }
-  void activateTool(int p_toolId) override { m_view->setActiveTool(p_toolId); }
-  void clearHoveredAndSelection() override {
-    m_manager->clearHovered();
-    m_manager->clearSelection();
-  }
-  void processChangeReport(const ZuChangeReport* p_report) override {
-    m_view->processChangeReport(p_report);
-  }
-  void updateViews(bool p_contentChanged, bool p_repaint) override {
-    m_view->updateViews(p_contentChanged, p_repaint);
-  }
-  void annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) override {
-    for (ZuPDFInteractable* selected : m_manager->selectedInteractables()) {
-      auto* comment = qobject_cast<ZuPDFCommentInteractable*>(selected);
-      if (comment && comment->annotation() == p_annotation && comment->pageIndex() == p_pageIndex)
-        comment->reloadHandles();
-    }
-  }
-  QWidget* progressParent() const override {
-    QWidget* single = m_view->activeSingleView();
-    return single ? single : m_view;
-  }
-
- private:
-  ZuPDFDocumentView* m_view;
-  ZuPDFInteractionManager* m_manager;
-};
-
 QVariant pressInfo(QMouseEvent* p_event) {
   QVariantHash info;
   info.insert(QStringLiteral("event_ptr"), qlonglong(quintptr(p_event)));
@@ -68,10 +33,7 @@ QVariant pressInfo(QMouseEvent* p_event) {
 }  // namespace
 
 ZuPDFInteractionManager::ZuPDFInteractionManager(ZuPDFDocumentView* p_view)
-    : ZuPDFInteractionManagerBase(p_view),
-      m_view(p_view),
-      m_factory(p_view),
-      m_target(new DocumentTarget(p_view, this)) {}
+    : ZuPDFInteractionManagerBase(p_view), m_view(p_view), m_factory(p_view) {}
 
 ZuPDFInteractionManager::~ZuPDFInteractionManager() {
   bool changed = false;
@@ -480,7 +442,7 @@ void ZuPDFInteractionManager::finishMoveDrag(ZuPDFDocumentSingleView* p_view,
     return;
   }
   // The change is applied by the command's own geometry step, then recorded unrun.
-  QVariantHash context = ZuPDFEditRecording::context(m_view);
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(m_view);
   command->redo(context);
   if (!ZuPDFEditRecording::isUndoRecordingEnabled()) {
     delete command;
@@ -604,10 +566,9 @@ bool ZuPDFInteractionManager::deleteSelection() {
       const ZuEngineLock lock;
       command->addAnnotations(document->handle(), it.value(), primary.value(it.key()));
     }
-    QVariantHash first = ZuPDFEditRecording::context(m_view);
-    first.insert(ZuUndoRedoContextKey::DoFirstTime, true);
-    first.insert(QStringLiteral("customReportSenderClass"), int(ZuChangeReportOrigin::Interaction));
-    first.insert(QStringLiteral("customReportSenderId"), -1);
+    command->setFirstRunReportOrigin(ZuChangeReportOrigin::Interaction, -1);
+    ZuUndoRedoContext first = ZuPDFEditRecording::context(m_view);
+    first.setFirstTime(true);
     command->redo(first);
     entry->addCmd(command);
   }
@@ -748,6 +709,14 @@ bool ZuPDFInteractionManager::currentTextEditPermissions(int* p_mask) const {
   if (p_mask)
     *p_mask = box->editorPermissions();
   return true;
+}
+
+void ZuPDFInteractionManager::annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) {
+  for (ZuPDFInteractable* selected : selectedInteractables()) {
+    auto* comment = qobject_cast<ZuPDFCommentInteractable*>(selected);
+    if (comment && comment->annotation() == p_annotation && comment->pageIndex() == p_pageIndex)
+      comment->reloadHandles();
+  }
 }
 
 QList<QPair<int, FPDF_ZU_ANNOTATION>> ZuPDFInteractionManager::selectedAnnotations() const {

@@ -12,7 +12,6 @@
 
 #include <memory>
 
-#include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "interaction/zupdfinteractable.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -45,6 +44,7 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   QList<ZuPDFInteractable*> selectedInteractables() const;
   // The selected comments by page, for the formatting commands.
   QList<QPair<int, FPDF_ZU_ANNOTATION>> selectedAnnotations() const override;
+  void annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) override;
   bool isEditorMode() const;
   bool isSelected(const ZuPDFInteractable* p_interactable) const;
   bool isCurrent(const ZuPDFInteractable* p_interactable) const;
@@ -71,9 +71,6 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   void enterEvent(ZuPDFDocumentSingleView* p_view, QEvent* p_event);
   void paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter);
 
-  // What the annotation undo commands reach of this manager's document view.
-  ZuUndoRedoDocumentTarget* undoTarget() const { return m_target.get(); }
-
  public slots:
   void onInteractableRequiredCursorChanged(ZuCursor p_newCursor);
 
@@ -97,5 +94,4 @@ class ZuPDFInteractionManager : public ZuPDFInteractionManagerBase {
   QPointF m_clampedMoveDragPoint;
   int m_dragPage = -1;
   QRectF m_dragBounds;
-  std::unique_ptr<ZuUndoRedoDocumentTarget> m_target;
 };

@@ -9,18 +9,6 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 
-namespace {
-
-ZuUndoRedoDocumentTarget* resolveDocumentView(qulonglong p_docView) {
-  auto* view = reinterpret_cast<ZuPDFDocumentView*>(static_cast<quintptr>(p_docView));
-  if (!view)
-    return nullptr;
-  auto* manager = qobject_cast<ZuPDFInteractionManager*>(view->interactionManager());
-  return manager ? manager->undoTarget() : nullptr;
-}
-
-}  // namespace
-
 void ZuInstallInteractionParts() {
   ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
   parts.createToolManager = [](ZuPDFDocumentView* p_view) -> ZuPDFToolManagerBase* {
@@ -32,10 +20,8 @@ void ZuInstallInteractionParts() {
   parts.createCommentPopupManager = [](ZuPDFDocumentView* p_view) -> ZuPDFCommentPopupManagerBase* {
     return new ZuPDFCommentPopupManager(p_view);
   };
-  ZuSetUndoRedoDocumentTargetResolver(&resolveDocumentView);
   // The header, footer, page-number and watermark boxes.
   ZuPDFDocumentWideTextEditInteractable::install();
-  ZuInstallFormDesignParts();
   // Pages rebuild selected text as text boxes with the text floor's reconstructor.
   ZuPDFTextEditsFromFPDFTextReconstructor::install();
 }

@@ -267,7 +267,7 @@ bool ZuPDFLinkInteractable::writeQuadPoints() {
   auto* command =
       new ZuPDFAnnotationsTransformUndoRedoCmd(pageIndex(), QDateTime::currentDateTime());
   command->addLink(id, oldDate, oldQuads, newQuads, oldRect, newRect);
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(documentView(), command);

@@ -61,13 +61,8 @@ ZuPDFTextEditInteractable* openInteractable(ZuPDFDocumentView* p_view, int p_pag
 
 // ---- Base change ----
 
-ZuPDFDocumentView* ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(const QVariantHash& p_context) {
-  const QVariant value = p_context.value(ZuUndoRedoContextKey::DocView);
-  if (!value.isValid())
-    return nullptr;
-  bool ok = false;
-  const qulonglong pointer = value.toULongLong(&ok);
-  auto* view = ok ? reinterpret_cast<ZuPDFDocumentView*>(quintptr(pointer)) : nullptr;
+ZuPDFDocumentView* ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(const ZuUndoRedoContext& p_context) {
+  ZuPDFDocumentView* view = ZuPDFDocumentView::ofUndoRedoContext(p_context);
   return view && view->pdfDocument() && view->pdfDocument()->handle() ? view : nullptr;
 }
 
@@ -102,7 +97,7 @@ bool ZuPDFTextEditBaseChangeUndoRedoCmd::rewriteFromRecord(ZuPDFPage* p_page,
   return true;
 }
 
-void ZuPDFTextEditBaseChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+void ZuPDFTextEditBaseChangeUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
   ZuPDFDocumentView* view = viewOf(p_context);
   if (!view)
     return;
@@ -271,12 +266,12 @@ bool ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFDocumentView* p_view,
   return true;
 }
 
-void ZuPDFTextEditCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFTextEditCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   removeBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_id, false,
             &m_stash, &m_hadAnchor, &m_anchorIndex);
 }
 
-void ZuPDFTextEditCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFTextEditCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   if (restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context), m_pageIndex, m_stash, false,
                  m_hadAnchor, m_anchorIndex))
     m_stash.clear();
@@ -297,7 +292,7 @@ ZuPDFTextEditDeleteUndoRedoCmd::ZuPDFTextEditDeleteUndoRedoCmd(
                         ? FPDFPage_GetObjectIndex(p_page, p_anchor.before)
                         : -1) {}
 
-void ZuPDFTextEditDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFTextEditDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   bool hadAnchor = m_hadAnchor;
   int anchorIndex = m_anchorIndex;
   QByteArray stash;
@@ -310,7 +305,7 @@ void ZuPDFTextEditDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   }
 }
 
-void ZuPDFTextEditDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFTextEditDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   ZuPDFTextEditCreateUndoRedoCmd::restoreBox(ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context),
                                              m_pageIndex, m_stash, m_dissolve, m_hadAnchor,
                                              m_anchorIndex);

@@ -25,8 +25,8 @@ class ZuPDFTextEditBaseChangeUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   ZuPDFTextEditBaseChangeUndoRedoCmd(int p_pageIndex, int p_id)
       : m_pageIndex(p_pageIndex), m_id(p_id) {}
-  void redo(QVariantHash& p_context) override { apply(p_context, false); }
-  void undo(QVariantHash& p_context) override { apply(p_context, true); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, false); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
   qint64 memoryCost() const override { return 8; }
 
   virtual void applyToInteractable(bool p_undo, ZuPDFTextEditInteractable* p_interactable) = 0;
@@ -43,10 +43,10 @@ class ZuPDFTextEditBaseChangeUndoRedoCmd : public ZuUndoRedoCmd {
                                 bool p_insertAfter,
                                 FPDF_PAGEOBJECT p_anchor);
   // The view named by the history context; null when there is none.
-  static ZuPDFDocumentView* viewOf(const QVariantHash& p_context);
+  static ZuPDFDocumentView* viewOf(const ZuUndoRedoContext& p_context);
 
  private:
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   int m_pageIndex;
   int m_id;
@@ -129,8 +129,8 @@ class ZuPDFTextEditCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   ZuPDFTextEditCreateUndoRedoCmd(int p_pageIndex, int p_id)
       : m_pageIndex(p_pageIndex), m_id(p_id) {}
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 16; }
 
   // The record's own bytes with its id first, and a record made back from them (null for
@@ -171,8 +171,8 @@ class ZuPDFTextEditDeleteUndoRedoCmd : public ZuUndoRedoCmd {
                                  FPDF_PAGE p_page,
                                  const ZuPDFTextDocumentWriter::ObjectBefore& p_anchor,
                                  bool p_dissolve);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_stash.size() + 17; }
 
  private:

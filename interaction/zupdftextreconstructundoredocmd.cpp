@@ -57,15 +57,15 @@ qint64 ZuPDFTextEditReconstructUndoRedoCmd::memoryCost() const {
   return bytes;
 }
 
-void ZuPDFTextEditReconstructUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFTextEditReconstructUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFTextEditReconstructUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFTextEditReconstructUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFTextEditReconstructUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+void ZuPDFTextEditReconstructUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
   ZuPDFDocumentView* view = ZuPDFTextEditBaseChangeUndoRedoCmd::viewOf(p_context);
   if (!view)
     return;

@@ -18,8 +18,8 @@ class ZuPDFTextEditReconstructUndoRedoCmd : public ZuUndoRedoCmd {
   explicit ZuPDFTextEditReconstructUndoRedoCmd(ZuPDFTextReconstructResult& p_result);
   ~ZuPDFTextEditReconstructUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -31,7 +31,7 @@ class ZuPDFTextEditReconstructUndoRedoCmd : public ZuUndoRedoCmd {
     QList<Box> boxes;
   };
   Page* pageEntry(int p_pageIndex);
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   QList<Page> m_pages;
 };

@@ -733,6 +733,6 @@ void ZuPDFEditRecording::report(ZuPDFDocumentView* p_view,
   p_view->processChangeReport(&report);
 }
 
-QVariantHash ZuPDFEditRecording::context(ZuPDFDocumentView* p_view) {
-  return p_view ? p_view->undoRedoContext() : QVariantHash();
+ZuUndoRedoContext ZuPDFEditRecording::context(ZuPDFDocumentView* p_view) {
+  return p_view ? p_view->undoRedoContext() : ZuUndoRedoContext();
 }

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "commands/framework/zupdftoolids.h"
+#include "commands/undo/zuundoredocontext.h"
 #include "commands/undocmds/zupdfcommentformattingedit.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -256,5 +257,5 @@ void report(ZuPDFDocumentView* p_view,
             int p_pageIndex,
             const QList<FPDF_ZU_ANNOTATION>& p_annotations);
 // The context undo commands run with in this view.
-QVariantHash context(ZuPDFDocumentView* p_view);
+ZuUndoRedoContext context(ZuPDFDocumentView* p_view);
 }  // namespace ZuPDFEditRecording

@@ -217,35 +217,31 @@ void ZuPDFPagesSideMenu::onPageEditActionButtonClicked(EditAction::EditActionTyp
   ZuPDFPagesScene* scene = m_pagesView->pagesScene();
   if (!m_editMode || !view || !scene)
     return;
-  QVariantHash context = view->undoRedoContext();
+  ZuUndoRedoContext context = view->undoRedoContext();
   std::unique_ptr<ZuPDFPageUndoRedoCmdBase> command;
-  QVariantList pages;
+  QVector<int> pages;
   for (ZuPDFPageGraphicItem* item : scene->selectedPageItems())
     pages.append(item->pageIndex());
   pages.append(p_pageNr);
   switch (p_editAction) {
     case EditAction::Insert: {
       ZuPDFPageGraphicItem* main = scene->mainSelectedItem();
-      context.insert(QStringLiteral("insertAtPageNr"), p_pageNr);
-      context.insert(QStringLiteral("templatePageNr"), main ? main->pageIndex() : -1);
-      command = std::make_unique<ZuPDFPageInsertUndoRedoCmd>();
+      command =
+          std::make_unique<ZuPDFPageInsertUndoRedoCmd>(p_pageNr, main ? main->pageIndex() : -1);
       break;
     }
     case EditAction::Delete:
-      context.insert(QStringLiteral("pageNrs"), pages);
-      command = std::make_unique<ZuPDFPageDeleteUndoRedoCmd>();
+      command = std::make_unique<ZuPDFPageDeleteUndoRedoCmd>(pages);
       break;
     case EditAction::RotateLeft:
     case EditAction::RotateRight:
-      context.insert(QStringLiteral("pageNrs"), pages);
-      context.insert(QStringLiteral("rotateLeft"), p_editAction == EditAction::RotateLeft);
-      command = std::make_unique<ZuPDFPageRotateUndoRedoCmd>();
+      command = std::make_unique<ZuPDFPageRotateUndoRedoCmd>(
+          pages, p_editAction == EditAction::RotateLeft);
       break;
     case EditAction::MoveUp:
     case EditAction::MoveDown:
-      context.insert(QStringLiteral("pageNr"), p_pageNr);
-      context.insert(QStringLiteral("moveUp"), p_editAction == EditAction::MoveUp);
-      command = std::make_unique<ZuPDFPageMoveUndoRedoCmd>();
+      command =
+          std::make_unique<ZuPDFPageMoveUndoRedoCmd>(p_pageNr, p_editAction == EditAction::MoveUp);
       break;
   }
   if (!command)
@@ -297,7 +293,7 @@ bool ZuPDFPagesSideMenu::movePages(const QList<int>& p_pages, int p_insertAt) {
   }
   // One command moves them all: one step to undo, one report and one refresh.
   auto command = std::make_unique<ZuPDFPagesMoveUndoRedoCmd>(pages, p_insertAt);
-  QVariantHash context = view->undoRedoContext();
+  ZuUndoRedoContext context = view->undoRedoContext();
   if (!command->firstRun(context))
     return false;
   const int first = command->firstPlaceAfter();

@@ -41,6 +41,9 @@ namespace {
 
 constexpr int kEntryHeight = 28;
 const QString kSettingKey = QStringLiteral("quick_access/cmd_ids");
+// An id of no command, pinned out of the box since the first lists were stored; the panel
+// passes over it as over every id without a command.
+constexpr int kNoCommandId = 206000;
 
 struct TileEntry {
   int id;
@@ -600,6 +603,19 @@ void ZuPDFQuickAccessSideMenu::clearQuickPinFunctionsList() {
     entry->hide();
     entry->deleteLater();
   }
+}
+
+QVector<int> ZuPDFQuickAccessSideMenu::defaultPinnedCommandIds() {
+  // Zoom to an area, the search box, printing, and the help website.
+  return {ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea), ZuCommandIds::searchText(0),
+          ZuCommandIds::PrintActiveDocument, kNoCommandId, ZuCommandIds::OpenHelpWebsite};
+}
+
+void ZuPDFQuickAccessSideMenu::installDefaultPinnedCommands() {
+  QStringList ids;
+  for (int id : defaultPinnedCommandIds())
+    ids << QString::number(id);
+  ZuSetSettingsDefault(kSettingKey, ids.join(QLatin1Char(';')));
 }
 
 void ZuPDFQuickAccessSideMenu::saveQuickPinFunctionsToSettings() {

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QScrollArea>
+#include <QVector>
 #include <QWidget>
 
 #include "panels/zupdfsidemenu.h"
@@ -95,6 +96,11 @@ class ZuPDFQuickAccessSideMenu : public QWidget, public ZuPDFSideMenu {
  public:
   ZuPDFQuickAccessSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_view);
   ~ZuPDFQuickAccessSideMenu() override;
+
+  // The commands pinned out of the box, in their order.
+  static QVector<int> defaultPinnedCommandIds();
+  // Makes them, joined by ";", the built-in default of the pinned list's setting.
+  static void installDefaultPinnedCommands();
 
   void loadQuickPinFunctionsFromSettings() override;
   QList<ZuPDFQuickPinFunctionEntry*> entries() const;

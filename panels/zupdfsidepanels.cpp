@@ -21,6 +21,7 @@ static void initPanelResources() {
 
 void ZuInstallSidePanels() {
   initPanelResources();
+  ZuPDFQuickAccessSideMenu::installDefaultPinnedCommands();
   // The page insert command asks through the pages dialog.
   ZuPDFPagesSideMenu::installInsertPagesDialog();
   ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();

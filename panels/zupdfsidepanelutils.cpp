@@ -178,10 +178,9 @@ void deleteAnnotation(ZuPDFDocumentView* p_view,
     annotations.insert(p_annotation);
     command->addAnnotations(handle, annotations, p_annotation);
   }
-  QVariantHash context = p_view->undoRedoContext();
-  context.insert(ZuUndoRedoContextKey::DoFirstTime, true);
-  context.insert(QStringLiteral("customReportSenderClass"), int(ZuChangeReportOrigin::SideMenu));
-  context.insert(QStringLiteral("customReportSenderId"), p_sideMenuId);
+  command->setFirstRunReportOrigin(ZuChangeReportOrigin::SideMenu, p_sideMenuId);
+  ZuUndoRedoContext context = p_view->undoRedoContext();
+  context.setFirstTime(true);
   command->redo(context);
   auto* entry = new ZuUndoRedoHistoryEntry();
   entry->addCmd(command);

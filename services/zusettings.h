@@ -20,6 +20,10 @@ struct ZuSettingsDefault {
 
 // The built-in table, in table order. Built once at static initialisation.
 const QVector<ZuSettingsDefault>& ZuSettingsDefaults();
+// Gives a key of the table the built-in default that only a floor above knows (the quick-access
+// side menu names the commands pinned out of the box). Called at start-up, before the program
+// makes its store; a store made earlier keeps what it has. False for a key the table lacks.
+bool ZuSetSettingsDefault(const QString& p_key, const QVariant& p_value);
 
 // The settings store: a map from key ("group/name") to value, kept in a JSON file.
 class ZuSettings : public QObject {

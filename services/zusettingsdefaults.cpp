@@ -80,8 +80,9 @@ QVector<ZuSettingsDefault> makeDefaults() {
        unbounded},
       {QStringLiteral("search/search_annot_text"), none, QMetaType::Bool, QVariant(false),
        unbounded, unbounded},
+      // The quick-access side menu fills in the commands it pins out of the box.
       {QStringLiteral("quick_access/cmd_ids"), none, QMetaType::QString,
-       QVariant(QStringLiteral("200102;203000;700;206000;900")), unbounded, unbounded},
+       QVariant(QStringLiteral("")), unbounded, unbounded},
       {QStringLiteral("font/extra_font_dirs"), restore, QMetaType::QString,
        QVariant(QStringLiteral("")), unbounded, unbounded},
       {QStringLiteral("msg_overlay/unsupported_feature_reporting/show"), restore, QMetaType::Bool,
@@ -157,9 +158,23 @@ QVector<ZuSettingsDefault> makeDefaults() {
   };
 }
 
+QVector<ZuSettingsDefault>& defaults() {
+  static QVector<ZuSettingsDefault> s_defaults = makeDefaults();
+  return s_defaults;
+}
+
 }  // namespace
 
 const QVector<ZuSettingsDefault>& ZuSettingsDefaults() {
-  static const QVector<ZuSettingsDefault> s_defaults = makeDefaults();
-  return s_defaults;
+  return defaults();
+}
+
+bool ZuSetSettingsDefault(const QString& p_key, const QVariant& p_value) {
+  for (ZuSettingsDefault& row : defaults()) {
+    if (row.key == p_key) {
+      row.defaultValue = p_value;
+      return true;
+    }
+  }
+  return false;
 }

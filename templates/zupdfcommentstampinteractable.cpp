@@ -271,7 +271,7 @@ void ZuPDFCommentStampInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
     reloadHandles();
     return;
   }
-  QVariantHash context = ZuPDFEditRecording::context(documentView());
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(documentView());
   command->redo(context);
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(documentView(), command);

@@ -124,24 +124,24 @@ bool restoreSign(const ZuPDFAnnotationUndoRedoStep& p_step,
 
 }  // namespace
 
-void ZuPDFSignCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFSignCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   removeSign(step, m_pageIndex, m_signId, false, &m_signBytes, &m_hadAnchor, &m_anchorIndex);
 }
 
-void ZuPDFSignCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFSignCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (restoreSign(step, m_pageIndex, false, m_signBytes, m_hadAnchor, m_anchorIndex))
     m_signBytes.clear();
 }
 
-void ZuPDFSignDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFSignDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   removeSign(step, m_pageIndex, m_signId, m_contentKept, &m_signBytes, &m_hadAnchor,
              &m_anchorIndex);
 }
 
-void ZuPDFSignDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFSignDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   restoreSign(step, m_pageIndex, m_contentKept, m_signBytes, m_hadAnchor, m_anchorIndex);
 }
@@ -171,7 +171,7 @@ bool ZuPDFSignTransformUndoRedoCmd::applyGeometry(ZuPDFDocument* p_document,
   return true;
 }
 
-void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld) {
+void ZuPDFSignTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_useOld) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -212,10 +212,10 @@ void ZuPDFSignTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld
   }
 }
 
-void ZuPDFSignTransformUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFSignTransformUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFSignTransformUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFSignTransformUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }

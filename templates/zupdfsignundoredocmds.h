@@ -13,8 +13,8 @@ class ZuPDFSignCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   ZuPDFSignCreateUndoRedoCmd(int p_pageIndex, int p_signId)
       : m_pageIndex(p_pageIndex), m_signId(p_signId) {}
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_signBytes.size() + 16; }
 
   int pageIndex() const { return m_pageIndex; }
@@ -46,8 +46,8 @@ class ZuPDFSignDeleteUndoRedoCmd : public ZuUndoRedoCmd {
         m_hadAnchor(p_hadAnchor),
         m_anchorIndex(p_anchorIndex),
         m_contentKept(p_contentKept) {}
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_signBytes.size() + 17; }
 
  private:
@@ -74,8 +74,8 @@ class ZuPDFSignTransformUndoRedoCmd : public ZuUndoRedoCmd {
   };
   void append(const Record& p_record) { m_records.append(p_record); }
   const QList<Record>& records() const { return m_records; }
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 88 * m_records.size(); }
 
   // Applies one record's values (new or old) to the record and the page content, as the
@@ -88,6 +88,6 @@ class ZuPDFSignTransformUndoRedoCmd : public ZuUndoRedoCmd {
                             double p_rotation);
 
  private:
-  void apply(QVariantHash& p_context, bool p_useOld);
+  void apply(ZuUndoRedoContext& p_context, bool p_useOld);
   QList<Record> m_records;
 };

@@ -41,6 +41,12 @@
 
 namespace {
 
+// The page target the view hands its page commands; null without a view.
+std::unique_ptr<ZuPDFPageUndoRedoTarget> pageTargetOf(ZuPDFDocumentView* p_view) {
+  ZuUndoRedoTargets* targets = p_view ? p_view->undoRedoContext().targets() : nullptr;
+  return targets ? targets->pageTarget() : nullptr;
+}
+
 // The face of a font-database key, opened in the library's cache; null when there is none.
 ZuFTFace* faceOfKey(const QByteArray& p_key) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
@@ -788,8 +794,7 @@ bool ZuPDFTableOfContentsGenerator::beginGenerate() {
   m_oldPageCount = m_document->pageCount();
   m_lastObjectBefore = FPDF_GetLastIndirectObjectNumber(m_document->handle());
   m_document->invalidatePageTexts();
-  if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-          ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()))
+  if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target = pageTargetOf(m_view))
     target->prepareForPageChange();
   // The new pages stay loaded until their content is written: the objects put on a page live
   // in the loaded page only.
@@ -869,9 +874,7 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       m_index = 0;
       // The document-wide texts of the new pages and the numbering behind them.
       const int newLast = m_oldPageCount + m_genCount - 1;
-      if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-              m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext())
-                     : nullptr) {
+      if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target = pageTargetOf(m_view)) {
         target->applyDocumentWideText({-1, -2, -4}, m_genFirst, m_genFirst + m_genCount - 1);
         target->applyDocumentWideText({-3}, m_genFirst, newLast);
       }
@@ -914,8 +917,7 @@ void ZuPDFTableOfContentsGenerator::finishGenerate() {
   m_heldPages.clear();
   const int first = m_genFirst;
   const int newLast = m_oldPageCount + m_genCount - 1;
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      m_view ? ZuPDFPageUndoRedoServices::targetFromContext(m_view->undoRedoContext()) : nullptr;
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = pageTargetOf(m_view);
   if (m_view) {
     const ZuChangeReportOrigin origin(ZuChangeReportOrigin::TableOfContents, -1);
     {

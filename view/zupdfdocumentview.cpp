@@ -29,6 +29,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentviewoverlaymessagewidget.h"
 #include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfdocumentviewundoredotargets.h"
 #include "view/zupdfviewresources.h"
 #include "view/zupdfviewservices.h"
 #include "view/zupdfviewstatestore.h"
@@ -107,6 +108,7 @@ ZuPDFDocumentView::ZuPDFDocumentView(QWidget* p_parent,
                                      ZuPDFDocument* p_document,
                                      ZuCommandManager* p_parentCommandManager)
     : ZuDocumentView(p_parent, p_document, p_parentCommandManager),
+      m_undoTargets(std::make_unique<ZuPDFDocumentViewUndoRedoTargets>(this)),
       m_undoHistory(-1, -1, ZuPDFDocumentViewParts::instance().globalLimiter()) {
   ZuPDFViewResources::ensure();
   const ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
@@ -724,14 +726,18 @@ void ZuPDFDocumentView::pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry) {
   m_undoHistory.push(p_entry);
 }
 
-QVariantHash ZuPDFDocumentView::undoRedoContext() {
-  return {{ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(this)))}};
+ZuUndoRedoContext ZuPDFDocumentView::undoRedoContext() {
+  return ZuUndoRedoContext(this, m_undoTargets.get());
+}
+
+ZuPDFDocumentView* ZuPDFDocumentView::ofUndoRedoContext(const ZuUndoRedoContext& p_context) {
+  return qobject_cast<ZuPDFDocumentView*>(p_context.view());
 }
 
 void ZuPDFDocumentView::undo() {
   if (!m_undoHistory.canUndo())
     return;
-  QVariantHash context = undoRedoContext();
+  ZuUndoRedoContext context = undoRedoContext();
   m_undoHistory.undo(context);
   markCleanWhereTheHistoryIs();
 }
@@ -739,13 +745,12 @@ void ZuPDFDocumentView::undo() {
 bool ZuPDFDocumentView::redo() {
   if (!m_undoHistory.canRedo())
     return false;
-  QVariantHash context = undoRedoContext();
+  ZuUndoRedoContext context = undoRedoContext();
   const bool redone = m_undoHistory.redo(context);
   markCleanWhereTheHistoryIs();
-  if (!redone && context.contains(ZuUndoRedoContextKey::Failure))
-    ZuMessageBox::showMessage(window(), tr("Redo"),
-                              context.value(ZuUndoRedoContextKey::Failure).toString(),
-                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+  if (!redone && context.hasFailure())
+    ZuMessageBox::showMessage(window(), tr("Redo"), context.failure(), ZuMessageBox::Ok,
+                              ZuMessageBox::Warning);
   return redone;
 }
 

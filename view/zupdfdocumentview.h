@@ -26,6 +26,7 @@ class ZuPDFSideMenuPanel;
 class ZuPDFToolManagerBase;
 class ZuPDFViewFormEnvironment;
 class ZuSideMenu;
+class ZuPDFDocumentViewUndoRedoTargets;
 class ZuUndoRedoHistoryEntry;
 
 // One document tab of a PDF document: side menus left and right around a splitter with one or
@@ -120,8 +121,10 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // Change reports and undo.
   void processChangeReport(const ZuChangeReport* p_report);
   void pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry);
-  // The table undo commands run with: "docView" = this view.
-  QVariantHash undoRedoContext();
+  // The context undo commands run with: this view and its targets.
+  ZuUndoRedoContext undoRedoContext();
+  // The view that owns the history of a context; null when it is gone or none.
+  static ZuPDFDocumentView* ofUndoRedoContext(const ZuUndoRedoContext& p_context);
   void undo();
   // False when there was nothing to redo or the step could not be redone; the user is told
   // why in a message box.
@@ -229,5 +232,6 @@ class ZuPDFDocumentView : public ZuDocumentView,
   bool m_closing = false;
   QMap<int, int> m_actionDecisions;
   int m_javaScriptDecision = 0;
+  std::unique_ptr<ZuPDFDocumentViewUndoRedoTargets> m_undoTargets;
   ZuCmdBasedUndoRedoHistory m_undoHistory;
 };

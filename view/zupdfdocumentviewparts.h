@@ -151,6 +151,12 @@ class ZuPDFInteractionManagerBase : public QObject {
   // The selected annotations as (page index, annotation), the current one first; the base
   // has none.
   virtual QList<QPair<int, FPDF_ZU_ANNOTATION>> selectedAnnotations() const { return {}; }
+  // An undo step changed the annotation: the selected object showing it rebuilds itself from
+  // it; the base has none.
+  virtual void annotationChanged(int p_pageIndex, FPDF_ZU_ANNOTATION p_annotation) {
+    (void)p_pageIndex;
+    (void)p_annotation;
+  }
   // The editor permissions of the current interactable when it is a text box (-1 for a text
   // box without editor); false when the current interactable is none.
   virtual bool currentTextEditPermissions(int* p_mask) const;

@@ -116,7 +116,7 @@ void ZuCmdBasedUndoRedoHistory::push(ZuUndoRedoHistoryEntry* p_entry) {
     emit currentEntryMarkerChanged();
 }
 
-void ZuCmdBasedUndoRedoHistory::undo(QVariantHash& p_context) {
+void ZuCmdBasedUndoRedoHistory::undo(ZuUndoRedoContext& p_context) {
   if (refuseWhileLocked("undo"))
     return;
   if (m_entries.isEmpty() || m_currentIndex < 1)
@@ -132,7 +132,7 @@ void ZuCmdBasedUndoRedoHistory::undo(QVariantHash& p_context) {
   emit currentEntryMarkerChanged();
 }
 
-bool ZuCmdBasedUndoRedoHistory::redo(QVariantHash& p_context) {
+bool ZuCmdBasedUndoRedoHistory::redo(ZuUndoRedoContext& p_context) {
   if (refuseWhileLocked("redo"))
     return false;
   if (m_entries.isEmpty() || m_currentIndex >= m_entries.size())
@@ -140,20 +140,20 @@ bool ZuCmdBasedUndoRedoHistory::redo(QVariantHash& p_context) {
   ZuBusyScope busy(&m_busy);
   ZuUndoRedoHistoryEntry* entry = m_entries.at(m_currentIndex);
   const QList<ZuUndoRedoCmd*>& commands = entry->commands();
-  p_context.remove(ZuUndoRedoContextKey::Failure);
+  p_context.clearFailure();
   int done = 0;
   for (; done < commands.size(); ++done) {
     commands.at(done)->redo(p_context);
-    if (p_context.contains(ZuUndoRedoContextKey::Failure))
+    if (p_context.hasFailure())
       break;
   }
   if (done < commands.size()) {
     // The document goes back to where the history stands; the entry can't be redone, nor the
     // entries after it, which build on it.
-    const QVariant failure = p_context.value(ZuUndoRedoContextKey::Failure);
+    const QString failure = p_context.failure();
     for (int i = done - 1; i >= 0; --i)
       commands.at(i)->undo(p_context);
-    p_context.insert(ZuUndoRedoContextKey::Failure, failure);
+    p_context.setFailure(failure);
     while (m_entries.size() > m_currentIndex) {
       ZuUndoRedoHistoryEntry* dropped = m_entries.takeLast();
       if (dropped == m_cleanEntry)

@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantHash>
 
+#include "commands/undo/zuundoredocontext.h"
 #include "commands/undo/zuundoredogloballimiter.h"
 
 class ZuUndoRedoHistoryEntry;
@@ -27,11 +27,11 @@ class ZuCmdBasedUndoRedoHistory : public QObject, public ZuUndoRedoHistoryLimite
   // Takes ownership of the entry, also when the push is refused (the entry is deleted then).
   // The entry's change is already applied; pushing doesn't run it.
   void push(ZuUndoRedoHistoryEntry* p_entry);
-  void undo(QVariantHash& p_context);
-  // False when a command of the entry could not be redone (it put a message under
-  // ZuUndoRedoContextKey::Failure): the entry's commands that had run are undone again, and the
+  void undo(ZuUndoRedoContext& p_context);
+  // False when a command of the entry could not be redone (it set the context's failure): the
+  // entry's commands that had run are undone again, and the
   // entry and those after it, which can't be redone any more, leave the history.
-  bool redo(QVariantHash& p_context);
+  bool redo(ZuUndoRedoContext& p_context);
   void clear();
 
   bool canUndo() const;

@@ -8,27 +8,14 @@
 #include "model/zupdflibrary.h"
 
 namespace {
-ZuPDFAcroFormFieldUndoRedoTargetResolver g_resolver = nullptr;
-}
-
-ZuPDFAcroFormFieldUndoRedoTarget::~ZuPDFAcroFormFieldUndoRedoTarget() = default;
-
-void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetResolver p_resolver) {
-  g_resolver = p_resolver;
-}
-
-ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(
-    const QVariantHash& p_context) {
-  const QVariant entry = p_context.value(ZuUndoRedoContextKey::DocView);
-  if (!g_resolver || !entry.isValid() || !entry.canConvert<qulonglong>())
-    return nullptr;
-  bool ok = false;
-  const qulonglong value = entry.toULongLong(&ok);
-  if (!ok || !value)
-    return nullptr;
-  ZuPDFAcroFormFieldUndoRedoTarget* target = g_resolver(value);
+// The context's form-field target while it shows an engine document; null otherwise.
+ZuPDFAcroFormFieldUndoRedoTarget* targetOf(const ZuUndoRedoContext& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = p_context.formFieldTarget();
   return target && target->pdfHandle() ? target : nullptr;
 }
+}  // namespace
+
+ZuPDFAcroFormFieldUndoRedoTarget::~ZuPDFAcroFormFieldUndoRedoTarget() = default;
 
 void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
                                  int p_kind,
@@ -58,8 +45,8 @@ ZuPDFAcroFormFieldCreateUndoRedoCmd::ZuPDFAcroFormFieldCreateUndoRedoCmd(int p_p
       m_rect(p_rect),
       m_fieldId(p_fieldId) {}
 
-void ZuPDFAcroFormFieldCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+void ZuPDFAcroFormFieldCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target)
     return;
   const ZuEngineLock lock;
@@ -78,8 +65,8 @@ void ZuPDFAcroFormFieldCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   target->updateViews();
 }
 
-void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(QVariantHash& p_context) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+void ZuPDFAcroFormFieldCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target)
     return;
   const ZuEngineLock lock;
@@ -105,9 +92,9 @@ ZuPDFAcroFormFieldTransformUndoRedoCmd::ZuPDFAcroFormFieldTransformUndoRedoCmd(
     const FS_RECTF& p_new)
     : m_pageIndex(p_pageIndex), m_fieldId(p_fieldId), m_old(p_old), m_new(p_new) {}
 
-void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(QVariantHash& p_context,
+void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context,
                                                    const FS_RECTF& p_rect) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target)
     return;
   const ZuEngineLock lock;
@@ -142,8 +129,8 @@ qint64 ZuPDFAcroFormFieldDeleteUndoRedoCmd::memoryCost() const {
   return 32 + (m_record ? FPDFField_GetRemovalRecordSize(m_record) : 0);
 }
 
-void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target || m_record)
     return;
   const ZuEngineLock lock;
@@ -161,8 +148,8 @@ void ZuPDFAcroFormFieldDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   target->updateViews();
 }
 
-void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+void ZuPDFAcroFormFieldDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target || !m_record)
     return;
   const ZuEngineLock lock;
@@ -193,8 +180,8 @@ ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(
       m_regenerate(p_regenerate),
       m_recreateHandler(p_recreateHandler) {}
 
-bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_redo) {
-  ZuPDFAcroFormFieldUndoRedoTarget* target = ZuAcroFormFieldUndoRedoTargetFromContext(p_context);
+bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_redo) {
+  ZuPDFAcroFormFieldUndoRedoTarget* target = targetOf(p_context);
   if (!target)
     return false;
   const ZuEngineLock lock;

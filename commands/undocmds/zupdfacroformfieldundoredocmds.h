@@ -1,11 +1,10 @@
 // The undo steps of form fields: creation, a new rectangle, removal and a change of
 // properties. They find the field by page and id and reach the document view through the
-// form-field target the interaction folder registers.
+// form-field target of the history's context.
 
 #pragma once
 
 #include <QRectF>
-#include <QVariantHash>
 
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
@@ -27,12 +26,6 @@ class ZuPDFAcroFormFieldUndoRedoTarget {
   virtual void updateViews() = 0;
 };
 
-using ZuPDFAcroFormFieldUndoRedoTargetResolver = ZuPDFAcroFormFieldUndoRedoTarget* (*)(qulonglong);
-void ZuSetAcroFormFieldUndoRedoTargetResolver(ZuPDFAcroFormFieldUndoRedoTargetResolver p_resolver);
-// The target named by the context's "docView" entry; null without one.
-ZuPDFAcroFormFieldUndoRedoTarget* ZuAcroFormFieldUndoRedoTargetFromContext(
-    const QVariantHash& p_context);
-
 // Sends a report of category form field about one widget from the undo layer.
 void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
                                  int p_kind,
@@ -47,8 +40,8 @@ class ZuPDFAcroFormFieldCreateUndoRedoCmd : public ZuUndoRedoCmd {
                                       int p_fieldKind,
                                       int p_rotation,
                                       const FS_RECTF& p_rect);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 32; }
 
  private:
@@ -65,12 +58,12 @@ class ZuPDFAcroFormFieldTransformUndoRedoCmd : public ZuUndoRedoCmd {
                                          int p_fieldId,
                                          const FS_RECTF& p_old,
                                          const FS_RECTF& p_new);
-  void redo(QVariantHash& p_context) override { apply(p_context, m_new); }
-  void undo(QVariantHash& p_context) override { apply(p_context, m_old); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, m_new); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, m_old); }
   qint64 memoryCost() const override { return 48; }
 
  private:
-  void apply(QVariantHash& p_context, const FS_RECTF& p_rect);
+  void apply(ZuUndoRedoContext& p_context, const FS_RECTF& p_rect);
   int m_pageIndex;
   int m_fieldId;
   FS_RECTF m_old;
@@ -82,8 +75,8 @@ class ZuPDFAcroFormFieldDeleteUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   ZuPDFAcroFormFieldDeleteUndoRedoCmd(int p_pageIndex, int p_fieldId, FPDF_REMOVEDFIELD p_record);
   ~ZuPDFAcroFormFieldDeleteUndoRedoCmd() override;
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -103,13 +96,13 @@ class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
                                       int p_reportBits,
                                       bool p_regenerate,
                                       bool p_recreateHandler);
-  void redo(QVariantHash& p_context) override { apply(p_context, true); }
-  void undo(QVariantHash& p_context) override { apply(p_context, false); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, false); }
   qint64 memoryCost() const override { return 13 + m_changes.size(); }
   const QByteArray& changes() const { return m_changes; }
 
  private:
-  bool apply(QVariantHash& p_context, bool p_redo);
+  bool apply(ZuUndoRedoContext& p_context, bool p_redo);
   int m_pageIndex;
   int m_fieldId;
   QByteArray m_changes;

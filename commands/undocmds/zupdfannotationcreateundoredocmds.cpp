@@ -47,7 +47,7 @@ qint64 ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::memoryCost() const {
   return 48 + m_author.size();
 }
 
-void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -71,7 +71,7 @@ void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   step.view()->updateViews(true, false);
 }
 
-void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -432,7 +432,7 @@ qint64 ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::memoryCost() const {
   return 44 * m_entries.size() + m_author.size() + 32 * quads + 29;
 }
 
-void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   if (subtype() == 0)
     return;
   const ZuPDFAnnotationUndoRedoStep step(p_context);
@@ -469,7 +469,7 @@ void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   step.view()->updateViews(true, false);
 }
 
-void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   if (subtype() == 0)
     return;
   const ZuPDFAnnotationUndoRedoStep step(p_context);

@@ -34,8 +34,8 @@ class ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd : public ZuUndoRedoCmd {
                                              const QDateTime& p_creationDate);
   ~ZuPDFAnnotationSimpleBaseCreateUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
   int pageIndex() const { return m_pageIndex; }
@@ -259,8 +259,8 @@ class ZuPDFAnnotateSelectedTextCreateUndoRedoCmd : public ZuUndoRedoCmd {
                 const FS_RECTF& p_rect,
                 const QVector<FS_QUADPOINTSF>& p_quads);
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
   int subtype() const;
 

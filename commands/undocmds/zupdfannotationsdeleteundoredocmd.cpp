@@ -11,11 +11,6 @@
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 
-namespace {
-const QString kSenderClass = QStringLiteral("customReportSenderClass");
-const QString kSenderId = QStringLiteral("customReportSenderId");
-}  // namespace
-
 // ---- The list of deleted annotations ----
 
 ZuPDFAnnotationDeletionList::~ZuPDFAnnotationDeletionList() {
@@ -149,11 +144,17 @@ void ZuPDFAnnotationsDeleteUndoRedoCmd::addAnnotations(
     m_deletions.add(p_document, m_pageIndex, annotation, annotation == p_primary);
 }
 
+void ZuPDFAnnotationsDeleteUndoRedoCmd::setFirstRunReportOrigin(int p_kind, int p_id) {
+  m_hasFirstRunOrigin = true;
+  m_firstRunOriginKind = p_kind;
+  m_firstRunOriginId = p_id;
+}
+
 qint64 ZuPDFAnnotationsDeleteUndoRedoCmd::memoryCost() const {
   return m_deletions.memoryCost(13, 12) + 4;
 }
 
-void ZuPDFAnnotationsDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFAnnotationsDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   if (m_deletions.isEmpty())
     return;
   const ZuPDFAnnotationUndoRedoStep step(p_context);
@@ -162,11 +163,8 @@ void ZuPDFAnnotationsDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   step.view()->clearHoveredAndSelection();
   step.view()->activateHandTool();
   ZuChangeReportOrigin origin(ZuChangeReportOrigin::UndoRedo, -1);
-  const QVariant first = p_context.value(ZuUndoRedoContextKey::DoFirstTime);
-  const QVariant senderClass = p_context.value(kSenderClass);
-  const QVariant senderId = p_context.value(kSenderId);
-  if (first.isValid() && first.toBool() && senderClass.isValid() && senderId.isValid())
-    origin = ZuChangeReportOrigin(senderClass.toInt(), senderId.toInt());
+  if (p_context.isFirstTime() && m_hasFirstRunOrigin)
+    origin = ZuChangeReportOrigin(m_firstRunOriginKind, m_firstRunOriginId);
   ZuPDFAnnotationUndoRedoReport report(ZuReportChangeDeleted, m_pageIndex, -1, origin);
   m_deletions.prepareRemoval(step.document(), m_pageIndex, report);
   report.sendTo(step.view());
@@ -174,7 +172,7 @@ void ZuPDFAnnotationsDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   step.view()->updateViews(true, true);
 }
 
-void ZuPDFAnnotationsDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFAnnotationsDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   if (m_deletions.isEmpty())
     return;
   const ZuPDFAnnotationUndoRedoStep step(p_context);
@@ -330,7 +328,7 @@ void ZuPDFCommentInkEraseUndoRedoCmd::applyStrokes(ZuUndoRedoDocumentTarget* p_v
     report.sendTo(p_view);
 }
 
-void ZuPDFCommentInkEraseUndoRedoCmd::step(const QVariantHash& p_context, bool p_undo) {
+void ZuPDFCommentInkEraseUndoRedoCmd::step(const ZuUndoRedoContext& p_context, bool p_undo) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -356,11 +354,11 @@ void ZuPDFCommentInkEraseUndoRedoCmd::step(const QVariantHash& p_context, bool p
   step.view()->updateViews(true, true);
 }
 
-void ZuPDFCommentInkEraseUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentInkEraseUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   step(p_context, false);
 }
 
-void ZuPDFCommentInkEraseUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentInkEraseUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   step(p_context, true);
 }
 

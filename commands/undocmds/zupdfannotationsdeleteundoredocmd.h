@@ -63,7 +63,7 @@ class ZuPDFAnnotationDeletionList {
 
 // Deletes a set of annotations of one page (an annotation with its pop-up, group members,
 // replies and state replies); undo puts every one back where it stood, with its id. Its
-// creator runs it once through redo with "doFirstTime" in the context.
+// creator runs it once through redo with a first-time context.
 class ZuPDFAnnotationsDeleteUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   explicit ZuPDFAnnotationsDeleteUndoRedoCmd(int p_pageIndex);
@@ -73,14 +73,21 @@ class ZuPDFAnnotationsDeleteUndoRedoCmd : public ZuUndoRedoCmd {
   void addAnnotations(FPDF_DOCUMENT p_document,
                       const QSet<FPDF_ZU_ANNOTATION>& p_annotations,
                       FPDF_ZU_ANNOTATION p_primary);
+  // The origin (a ZuChangeReportOrigin's kind and id) that the deletion report of the first
+  // run names instead of the undo/redo command: the side menu that deletes, so that the report
+  // isn't handed back to it.
+  void setFirstRunReportOrigin(int p_kind, int p_id);
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
   int m_pageIndex;
   ZuPDFAnnotationDeletionList m_deletions;
+  bool m_hasFirstRunOrigin = false;
+  int m_firstRunOriginKind = 0;
+  int m_firstRunOriginId = 0;
 };
 
 // What the ink rubber did on one page: strokes taken out of inks, and inks that lost all
@@ -109,8 +116,8 @@ class ZuPDFCommentInkEraseUndoRedoCmd : public ZuUndoRedoCmd {
   // The rubber's last step of its first run: the recorded deletions, without a tool change.
   void applyToView(ZuUndoRedoDocumentTarget* p_view);
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -123,7 +130,7 @@ class ZuPDFCommentInkEraseUndoRedoCmd : public ZuUndoRedoCmd {
   };
   ChangedInk* entryOf(FPDF_ZU_ANNOTATION p_ink);
   void applyStrokes(ZuUndoRedoDocumentTarget* p_view, FPDF_DOCUMENT p_document, bool p_undo);
-  void step(const QVariantHash& p_context, bool p_undo);
+  void step(const ZuUndoRedoContext& p_context, bool p_undo);
 
   int m_pageIndex;
   QDateTime m_modificationDate;

@@ -326,15 +326,15 @@ qint64 ZuPDFAnnotationsTransformUndoRedoCmd::memoryCost() const {
   return cost;
 }
 
-void ZuPDFAnnotationsTransformUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFAnnotationsTransformUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFAnnotationsTransformUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFAnnotationsTransformUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFAnnotationsTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_useOld) {
+void ZuPDFAnnotationsTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_useOld) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;

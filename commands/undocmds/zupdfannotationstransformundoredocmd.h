@@ -87,12 +87,12 @@ class ZuPDFAnnotationsTransformUndoRedoCmd : public ZuUndoRedoCmd {
   int pageIndex() const { return m_pageIndex; }
   int recordCount() const { return static_cast<int>(m_records.size()); }
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
-  void apply(QVariantHash& p_context, bool p_useOld);
+  void apply(ZuUndoRedoContext& p_context, bool p_useOld);
 
   int m_pageIndex;
   QDateTime m_newModificationDate;

@@ -4,8 +4,8 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 
-ZuPDFAnnotationUndoRedoStep::ZuPDFAnnotationUndoRedoStep(const QVariantHash& p_context) {
-  m_view = ZuUndoRedoDocumentTargetFromContext(p_context);
+ZuPDFAnnotationUndoRedoStep::ZuPDFAnnotationUndoRedoStep(const ZuUndoRedoContext& p_context) {
+  m_view = p_context.documentTarget();
   if (!m_view)
     return;
   m_pdfDocument = m_view->pdfDocument();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QVariantHash>
+#include "commands/undo/zuundoredocontext.h"
 
 #include "fpdfview.h"
 #include "model/zupdflibrary.h"
@@ -13,7 +13,7 @@ class ZuUndoRedoDocumentTarget;
 // ok() is false when any of them is missing; the step then changes nothing.
 class ZuPDFAnnotationUndoRedoStep {
  public:
-  explicit ZuPDFAnnotationUndoRedoStep(const QVariantHash& p_context);
+  explicit ZuPDFAnnotationUndoRedoStep(const ZuUndoRedoContext& p_context);
 
   bool ok() const { return m_document != nullptr; }
   ZuUndoRedoDocumentTarget* view() const { return m_view; }

@@ -17,8 +17,8 @@ struct Step {
   ZuPDFBookmarkIdMarking marking;
 };
 
-bool beginStep(const QVariantHash& p_context, Step* p_step) {
-  p_step->target = ZuUndoRedoDocumentTargetFromContext(p_context);
+bool beginStep(const ZuUndoRedoContext& p_context, Step* p_step) {
+  p_step->target = p_context.documentTarget();
   ZuPDFDocument* document = p_step->target ? p_step->target->pdfDocument() : nullptr;
   p_step->document = document ? document->handle() : nullptr;
   return p_step->document != nullptr;
@@ -84,7 +84,7 @@ bool ZuPDFBookmarkCreateUndoRedoCmd::setTitleOnce(const QString& p_title) {
   return true;
 }
 
-void ZuPDFBookmarkCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFBookmarkCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -109,7 +109,7 @@ void ZuPDFBookmarkCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   send(step, report);
 }
 
-void ZuPDFBookmarkCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFBookmarkCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -146,7 +146,7 @@ qint64 ZuPDFBookmarkDeleteUndoRedoCmd::memoryCost() const {
   return cost;
 }
 
-void ZuPDFBookmarkDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFBookmarkDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -165,7 +165,7 @@ void ZuPDFBookmarkDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
       FPDFBookmark_DeleteRestorable(step.document, found.at(i), &m_entries[i].record);
 }
 
-void ZuPDFBookmarkDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFBookmarkDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -211,7 +211,7 @@ void ZuPDFBookmarkMoveUndoRedoCmd::addMove(int p_id,
   m_entries.append({p_id, p_oldParentId, p_oldSiblingId, p_oldInsertAfter});
 }
 
-void ZuPDFBookmarkMoveUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
+void ZuPDFBookmarkMoveUndoRedoCmd::step(int p_direction, ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -261,7 +261,7 @@ void ZuPDFBookmarkOpenCloseUndoRedoCmd::addChange(int p_id, bool p_openBefore, b
   m_entries.append({p_id, p_openBefore, p_openAfter});
 }
 
-void ZuPDFBookmarkOpenCloseUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
+void ZuPDFBookmarkOpenCloseUndoRedoCmd::step(int p_direction, ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -286,7 +286,7 @@ ZuPDFBookmarkTitleChangeUndoRedoCmd::ZuPDFBookmarkTitleChangeUndoRedoCmd(int p_i
                                                                          const QString& p_newTitle)
     : m_id(p_id), m_oldTitle(p_oldTitle), m_newTitle(p_newTitle) {}
 
-void ZuPDFBookmarkTitleChangeUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
+void ZuPDFBookmarkTitleChangeUndoRedoCmd::step(int p_direction, ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))
@@ -440,7 +440,7 @@ qint64 ZuPDFBookmarkPropertiesChangeUndoRedoCmd::memoryCost() const {
   return cost;
 }
 
-void ZuPDFBookmarkPropertiesChangeUndoRedoCmd::step(int p_direction, QVariantHash& p_context) {
+void ZuPDFBookmarkPropertiesChangeUndoRedoCmd::step(int p_direction, ZuUndoRedoContext& p_context) {
   const ZuEngineLock locker;
   Step step;
   if (!beginStep(p_context, &step))

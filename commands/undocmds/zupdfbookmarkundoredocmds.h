@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QVariantHash>
 
 #include <memory>
 #include <optional>
@@ -24,8 +23,8 @@ class ZuPDFBookmarkCreateUndoRedoCmd : public ZuUndoRedoCmd {
                                  int p_previousSiblingId,
                                  const QString& p_title,
                                  const ZuPDFDestination& p_destination);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_title.size() + 109; }
 
   int id() const { return m_id; }
@@ -46,8 +45,8 @@ class ZuPDFBookmarkDeleteUndoRedoCmd : public ZuUndoRedoCmd {
   ~ZuPDFBookmarkDeleteUndoRedoCmd() override;
   // Entries in the order the panel deleted the items (bottom of the outline first).
   void addEntry(int p_id, int p_parentId, int p_previousSiblingId, FPDF_REMOVEDOBJECT p_record);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
   int entryCount() const { return m_entries.size(); }
 
@@ -66,12 +65,12 @@ class ZuPDFBookmarkMoveUndoRedoCmd : public ZuUndoRedoCmd {
   ZuPDFBookmarkMoveUndoRedoCmd(int p_newParentId, int p_newSiblingId, bool p_newInsertAfter);
   void addMove(int p_id, int p_oldParentId, int p_oldSiblingId, bool p_oldInsertAfter);
   int moveCount() const { return m_entries.size(); }
-  void redo(QVariantHash& p_context) override { step(0, p_context); }
-  void undo(QVariantHash& p_context) override { step(1, p_context); }
+  void redo(ZuUndoRedoContext& p_context) override { step(0, p_context); }
+  void undo(ZuUndoRedoContext& p_context) override { step(1, p_context); }
   qint64 memoryCost() const override { return 13 * m_entries.size() + 9; }
 
  private:
-  void step(int p_direction, QVariantHash& p_context);
+  void step(int p_direction, ZuUndoRedoContext& p_context);
   struct Entry {
     int id;
     int oldParentId;
@@ -87,13 +86,13 @@ class ZuPDFBookmarkMoveUndoRedoCmd : public ZuUndoRedoCmd {
 class ZuPDFBookmarkOpenCloseUndoRedoCmd : public ZuUndoRedoCmd {
  public:
   void addChange(int p_id, bool p_openBefore, bool p_openAfter);
-  void redo(QVariantHash& p_context) override { step(0, p_context); }
-  void undo(QVariantHash& p_context) override { step(1, p_context); }
+  void redo(ZuUndoRedoContext& p_context) override { step(0, p_context); }
+  void undo(ZuUndoRedoContext& p_context) override { step(1, p_context); }
   qint64 memoryCost() const override { return 6 * m_entries.size(); }
   int changeCount() const { return m_entries.size(); }
 
  private:
-  void step(int p_direction, QVariantHash& p_context);
+  void step(int p_direction, ZuUndoRedoContext& p_context);
   struct Entry {
     int id;
     bool before;
@@ -107,12 +106,12 @@ class ZuPDFBookmarkTitleChangeUndoRedoCmd : public ZuUndoRedoCmd {
   ZuPDFBookmarkTitleChangeUndoRedoCmd(int p_id,
                                       const QString& p_oldTitle,
                                       const QString& p_newTitle);
-  void redo(QVariantHash& p_context) override { step(0, p_context); }
-  void undo(QVariantHash& p_context) override { step(1, p_context); }
+  void redo(ZuUndoRedoContext& p_context) override { step(0, p_context); }
+  void undo(ZuUndoRedoContext& p_context) override { step(1, p_context); }
   qint64 memoryCost() const override { return m_oldTitle.size() + m_newTitle.size() + 4; }
 
  private:
-  void step(int p_direction, QVariantHash& p_context);
+  void step(int p_direction, ZuUndoRedoContext& p_context);
   int m_id;
   QString m_oldTitle;
   QString m_newTitle;
@@ -145,12 +144,12 @@ class ZuPDFBookmarkPropertiesChangeUndoRedoCmd : public ZuUndoRedoCmd {
                      const std::optional<QString>& p_oldName,
                      const std::optional<QString>& p_newName);
   int changeCount() const { return int(m_changes.size()); }
-  void redo(QVariantHash& p_context) override { step(0, p_context); }
-  void undo(QVariantHash& p_context) override { step(1, p_context); }
+  void redo(ZuUndoRedoContext& p_context) override { step(0, p_context); }
+  void undo(ZuUndoRedoContext& p_context) override { step(1, p_context); }
   qint64 memoryCost() const override;
 
  private:
-  void step(int p_direction, QVariantHash& p_context);
+  void step(int p_direction, ZuUndoRedoContext& p_context);
   int m_id;
   QList<ChangeData*> m_changes;
 };

@@ -56,15 +56,15 @@ bool ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::applyNew(
   return true;
 }
 
-void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::apply(QVariantHash& p_context,
+void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::apply(ZuUndoRedoContext& p_context,
                                                                  bool p_useOld) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())

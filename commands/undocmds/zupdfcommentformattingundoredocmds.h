@@ -18,8 +18,8 @@ class ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd : public ZuUndoRedoCm
                                                        const QDateTime& p_oldDate,
                                                        const QDateTime& p_newDate);
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 28; }
 
   int pageIndex() const { return m_pageIndex; }
@@ -42,7 +42,7 @@ class ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd : public ZuUndoRedoCm
   void writeWidth(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation, double p_width) const;
 
  private:
-  void apply(QVariantHash& p_context, bool p_useOld);
+  void apply(ZuUndoRedoContext& p_context, bool p_useOld);
 
   int m_pageIndex;
   int m_annotId;

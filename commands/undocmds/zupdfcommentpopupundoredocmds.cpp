@@ -47,7 +47,7 @@ void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step,
 
 // The common step of the open/close and the place commands: finds comment and pop-up, lets
 // |p_write| change the pop-up, writes the comment's date and reports both.
-void changePopup(QVariantHash& p_context,
+void changePopup(ZuUndoRedoContext& p_context,
                  int p_subtype,
                  int p_pageIndex,
                  int p_annotId,
@@ -120,15 +120,15 @@ qint64 ZuPDFCommentPopupContentChangeUndoRedoCmd::memoryCost() const {
   return 30 + m_contents.size() + m_richContents.size();
 }
 
-void ZuPDFCommentPopupContentChangeUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentPopupContentChangeUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFCommentPopupContentChangeUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentPopupContentChangeUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFCommentPopupContentChangeUndoRedoCmd::apply(QVariantHash& p_context, bool p_new) {
+void ZuPDFCommentPopupContentChangeUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_new) {
   if (!m_contents.changed && !m_richContents.changed)
     return;
   const ZuPDFAnnotationUndoRedoStep step(p_context);
@@ -166,7 +166,7 @@ ZuPDFCommentPopupCreateUndoRedoCmd::ZuPDFCommentPopupCreateUndoRedoCmd(int p_pag
       m_annotId(p_annotId),
       m_popupId(p_popupId) {}
 
-void ZuPDFCommentPopupCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentPopupCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -187,7 +187,7 @@ void ZuPDFCommentPopupCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   step.view()->updateViews(true, false);
 }
 
-void ZuPDFCommentPopupCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentPopupCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -225,15 +225,15 @@ ZuPDFCommentPopupOpenCloseUndoRedoCmd::ZuPDFCommentPopupOpenCloseUndoRedoCmd(
       m_newOpen(p_newOpen),
       m_annotId(p_annotId) {}
 
-void ZuPDFCommentPopupOpenCloseUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentPopupOpenCloseUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFCommentPopupOpenCloseUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentPopupOpenCloseUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFCommentPopupOpenCloseUndoRedoCmd::apply(QVariantHash& p_context, bool p_new) {
+void ZuPDFCommentPopupOpenCloseUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_new) {
   changePopup(p_context, m_subtype, m_pageIndex, m_annotId,
               p_new ? m_newModificationDate : m_oldModificationDate,
               [&](FPDF_ZU_ANNOTATION p_popup) {
@@ -267,15 +267,15 @@ void ZuPDFCommentPopupTransformUndoRedoCmd::update(const QDateTime& p_newDate,
   m_lastUpdateTime = QDateTime::currentDateTime();
 }
 
-void ZuPDFCommentPopupTransformUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentPopupTransformUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFCommentPopupTransformUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentPopupTransformUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFCommentPopupTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_new) {
+void ZuPDFCommentPopupTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_new) {
   changePopup(p_context, m_subtype, m_pageIndex, m_annotId,
               p_new ? m_newModificationDate : m_oldModificationDate,
               [&](FPDF_ZU_ANNOTATION p_popup) {

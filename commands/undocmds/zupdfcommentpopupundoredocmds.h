@@ -26,8 +26,8 @@ class ZuPDFCommentPopupContentChangeUndoRedoCmd : public ZuUndoRedoCmd {
                                             bool p_richContentsChanged,
                                             const QString& p_oldRichContents,
                                             const QString& p_newRichContents);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -44,7 +44,7 @@ class ZuPDFCommentPopupContentChangeUndoRedoCmd : public ZuUndoRedoCmd {
       return oldCompressed.size() + deltaCompressed.size() + newCompressed.size();
     }
   };
-  void apply(QVariantHash& p_context, bool p_new);
+  void apply(ZuUndoRedoContext& p_context, bool p_new);
 
   int m_pageIndex;
   int m_subtype;
@@ -63,8 +63,8 @@ class ZuPDFCommentPopupCreateUndoRedoCmd : public ZuUndoRedoCmd {
                                      int p_popupId,
                                      const QDateTime& p_oldDate,
                                      const QDateTime& p_newDate);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 32; }
 
  private:
@@ -85,12 +85,12 @@ class ZuPDFCommentPopupOpenCloseUndoRedoCmd : public ZuUndoRedoCmd {
                                         const QDateTime& p_newDate,
                                         bool p_oldOpen,
                                         bool p_newOpen);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 30; }
 
  private:
-  void apply(QVariantHash& p_context, bool p_new);
+  void apply(ZuUndoRedoContext& p_context, bool p_new);
 
   int m_pageIndex;
   int m_subtype;
@@ -116,12 +116,12 @@ class ZuPDFCommentPopupTransformUndoRedoCmd : public ZuUndoRedoCmd {
   int pageIndex() const { return m_pageIndex; }
   int annotId() const { return m_annotId; }
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 60; }
 
  private:
-  void apply(QVariantHash& p_context, bool p_new);
+  void apply(ZuUndoRedoContext& p_context, bool p_new);
 
   int m_pageIndex;
   int m_subtype;

@@ -70,7 +70,7 @@ qint64 ZuPDFCommentMarkedStateChangeUndoRedoCmd::memoryCost() const {
   return 52 + m_oldAuthor.size() + m_newAuthor.size();
 }
 
-void ZuPDFCommentMarkedStateChangeUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentMarkedStateChangeUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -97,7 +97,7 @@ void ZuPDFCommentMarkedStateChangeUndoRedoCmd::redo(QVariantHash& p_context) {
   reportStateChange(step, m_pageIndex, parent);
 }
 
-void ZuPDFCommentMarkedStateChangeUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentMarkedStateChangeUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -145,7 +145,7 @@ qint64 ZuPDFCommentResponseCreateUndoRedoCmd::memoryCost() const {
   return 41 + m_author.size() + m_text.size();
 }
 
-void ZuPDFCommentResponseCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentResponseCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -163,7 +163,7 @@ void ZuPDFCommentResponseCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   report.sendTo(step.view());
 }
 
-void ZuPDFCommentResponseCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentResponseCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -206,7 +206,7 @@ qint64 ZuPDFCommentReviewStateCreateUndoRedoCmd::memoryCost() const {
   return 53 + m_author.size();
 }
 
-void ZuPDFCommentReviewStateCreateUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFCommentReviewStateCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
@@ -225,7 +225,7 @@ void ZuPDFCommentReviewStateCreateUndoRedoCmd::redo(QVariantHash& p_context) {
   reportStateChange(step, m_pageIndex, parent);
 }
 
-void ZuPDFCommentReviewStateCreateUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFCommentReviewStateCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;

@@ -44,8 +44,8 @@ class ZuPDFCommentMarkedStateChangeUndoRedoCmd : public ZuPDFCommentReplyUndoRed
                                            bool p_createOnRedo,
                                            bool p_oldMarked,
                                            bool p_newMarked);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -70,8 +70,8 @@ class ZuPDFCommentResponseCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRedoCm
                                         const QString& p_author,
                                         const QDateTime& p_date,
                                         const QString& p_text);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
@@ -93,8 +93,8 @@ class ZuPDFCommentReviewStateCreateUndoRedoCmd : public ZuPDFCommentReplyUndoRed
                                            const QDateTime& p_oldDate,
                                            const QDateTime& p_newDate,
                                            int p_reviewState);
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:

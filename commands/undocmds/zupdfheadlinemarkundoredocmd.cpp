@@ -33,15 +33,16 @@ qint64 ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::memoryCost() const {
   return ZuPDFContentSnapshotsCost(m_pages) + 9;
 }
 
-void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+void ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd::apply(ZuUndoRedoContext& p_context,
+                                                            bool p_undo) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   ZuPDFDocument* document = step.pdfDocument();
   if (!step.ok() || !document || !step.view())

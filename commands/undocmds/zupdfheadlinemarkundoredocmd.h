@@ -19,13 +19,13 @@ class ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd : public ZuUndoRedoCmd {
       const QList<QPair<int, FPDF_CONTENTSNAPSHOT>>& p_pages);
   ~ZuPDFTableOfContentHeadlineMarkEraseUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
  private:
   using Page = ZuPDFPageContentSnapshots;
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   bool m_marking;
   int m_lastHeadlineIdBefore;

@@ -292,8 +292,8 @@ ZuPDFImageCreateUndoRedoCmd::~ZuPDFImageCreateUndoRedoCmd() {
   releaseHeld(m_document, m_entries);
 }
 
-void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+void ZuPDFImageCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
+  ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
@@ -328,8 +328,8 @@ void ZuPDFImageCreateUndoRedoCmd::undo(QVariantHash& p_context) {
   target->updateViews(true, false);
 }
 
-void ZuPDFImageCreateUndoRedoCmd::redo(QVariantHash& p_context) {
-  putBack(ZuUndoRedoDocumentTargetFromContext(p_context), m_entries, true, [this]() {
+void ZuPDFImageCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
+  putBack(p_context.documentTarget(), m_entries, true, [this]() {
     m_document = nullptr;
     m_dataSize = 0;
   });
@@ -351,8 +351,8 @@ bool ZuPDFImageDeleteUndoRedoCmd::removedAny() const {
   return false;
 }
 
-void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+void ZuPDFImageDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
+  ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
@@ -397,8 +397,8 @@ void ZuPDFImageDeleteUndoRedoCmd::redo(QVariantHash& p_context) {
   target->updateViews(true, false);
 }
 
-void ZuPDFImageDeleteUndoRedoCmd::undo(QVariantHash& p_context) {
-  putBack(ZuUndoRedoDocumentTargetFromContext(p_context), m_entries, false, [this]() {
+void ZuPDFImageDeleteUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
+  putBack(p_context.documentTarget(), m_entries, false, [this]() {
     if (m_document) {
       restoreStreams(m_document, m_streamObjNum, m_smaskObjNum, m_metadataObjNum);
       m_document = nullptr;
@@ -417,8 +417,8 @@ void ZuPDFImageTransformUndoRedoCmd::addTransform(int p_pageIndex,
   m_entries.append(Entry{p_pageIndex, p_imageId, p_before, p_after});
 }
 
-void ZuPDFImageTransformUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+void ZuPDFImageTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
@@ -489,8 +489,8 @@ qint64 ZuPDFImageContentUndoRedoCmd::memoryCost() const {
          m_afterJpeg.size() + 10;
 }
 
-void ZuPDFImageContentUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+void ZuPDFImageContentUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;
@@ -580,8 +580,8 @@ ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCm
     FPDF_DestroyClipPath(&m_clipPath);
 }
 
-void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
-  ZuUndoRedoDocumentTarget* target = ZuUndoRedoDocumentTargetFromContext(p_context);
+void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
+  ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
   ZuPDFDocument* document = documentOf(target);
   if (!document)
     return;

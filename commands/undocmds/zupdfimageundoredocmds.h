@@ -49,8 +49,8 @@ class ZuPDFImageCreateUndoRedoCmd : public ZuPDFImagePlacementsUndoRedoCmd {
   ZuPDFImageCreateUndoRedoCmd() = default;
   ~ZuPDFImageCreateUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 128 * m_entries.size() + m_dataSize; }
 
  private:
@@ -70,8 +70,8 @@ class ZuPDFImageDeleteUndoRedoCmd : public ZuPDFImagePlacementsUndoRedoCmd {
   // True when the last redo took at least one image out.
   bool removedAny() const;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return m_dataSize + 108 * m_entries.size() + 20; }
 
  private:
@@ -100,12 +100,12 @@ class ZuPDFImageTransformUndoRedoCmd : public ZuUndoRedoCmd {
                     const QTransform& p_after);
   const QList<Entry>& entries() const { return m_entries; }
 
-  void redo(QVariantHash& p_context) override { apply(p_context, false); }
-  void undo(QVariantHash& p_context) override { apply(p_context, true); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, false); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
   qint64 memoryCost() const override { return 184 * m_entries.size(); }
 
  private:
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   QList<Entry> m_entries;
 };
@@ -136,12 +136,12 @@ class ZuPDFImageContentUndoRedoCmd : public ZuUndoRedoCmd {
                     const QTransform& p_after);
   const QList<ZuPDFImageTransformUndoRedoCmd::Entry>& transforms() const { return m_transforms; }
 
-  void redo(QVariantHash& p_context) override { apply(p_context, false); }
-  void undo(QVariantHash& p_context) override { apply(p_context, true); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, false); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
   qint64 memoryCost() const override;
 
  private:
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   int m_pageIndex;
   int m_imageId;
@@ -173,12 +173,12 @@ class ZuPDFImageRemoveAllClipPathsUndoRedoCmd : public ZuUndoRedoCmd {
   ZuPDFImageRemoveAllClipPathsUndoRedoCmd(int p_pageIndex, int p_imageId, FPDF_CLIPPATH p_clipPath);
   ~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override { apply(p_context, false); }
-  void undo(QVariantHash& p_context) override { apply(p_context, true); }
+  void redo(ZuUndoRedoContext& p_context) override { apply(p_context, false); }
+  void undo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
   qint64 memoryCost() const override { return 0; }
 
  private:
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   int m_pageIndex;
   int m_imageId;

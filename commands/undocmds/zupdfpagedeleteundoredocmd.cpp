@@ -7,18 +7,20 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 
+ZuPDFPageDeleteUndoRedoCmd::ZuPDFPageDeleteUndoRedoCmd(const QVector<int>& p_pageNrs)
+    : m_firstRunPageNrs(p_pageNrs) {}
+
 ZuPDFPageDeleteUndoRedoCmd::~ZuPDFPageDeleteUndoRedoCmd() {
   freeRecords(&m_records);
   m_privateData.clear();
   m_savedBytes = 0;
 }
 
-bool ZuPDFPageDeleteUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+bool ZuPDFPageDeleteUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   if (p_mode == FirstRun) {
-    QVector<int> pages;
-    if (!readPageList(p_context, QStringLiteral("pageNrs"), &pages) || pages.isEmpty())
+    if (m_firstRunPageNrs.isEmpty())
       return false;
-    m_pageNrs = sortedUnique(pages);
+    m_pageNrs = sortedUnique(m_firstRunPageNrs);
     m_firstPage = m_pageNrs.first();
   }
   const ZuEngineLock locker;

@@ -6,18 +6,20 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 
+ZuPDFPageInsertUndoRedoCmd::ZuPDFPageInsertUndoRedoCmd(int p_insertAt, int p_templatePageNr)
+    : m_firstRunInsertAt(p_insertAt), m_templatePageNr(p_templatePageNr) {}
+
 ZuPDFPageInsertUndoRedoCmd::~ZuPDFPageInsertUndoRedoCmd() {
   freeRecords(&m_records);
   m_privateData.clear();
   m_savedBytes = 0;
 }
 
-bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   if (p_mode == FirstRun) {
-    int index = -1;
-    if (!readInt(p_context, QStringLiteral("insertAtPageNr"), &index) || index < 0)
+    if (m_firstRunInsertAt < 0)
       return false;
-    m_insertIndex = index;
+    m_insertIndex = m_firstRunInsertAt;
   }
   ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;
@@ -28,7 +30,7 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
   bool hasForm = hadForm;
   switch (p_mode) {
     case FirstRun:
-      if (!insertFirstTime(target.get(), document, p_context, &hasForm, &locker))
+      if (!insertFirstTime(target.get(), document, &hasForm, &locker))
         return false;
       break;
     case Undo:
@@ -47,11 +49,9 @@ bool ZuPDFPageInsertUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
 
 bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
                                                  ZuPDFDocument* p_document,
-                                                 const QVariantHash& p_context,
                                                  bool* p_hasForm,
                                                  ZuEngineLock* p_lock) {
-  int templatePage = -1;
-  readInt(p_context, QStringLiteral("templatePageNr"), &templatePage);
+  const int templatePage = m_templatePageNr;
   QSizeF size(kA4Width, kA4Height);
   const ZuPDFPageGeometry& geometry = p_document->pageGeometry();
   if (templatePage >= 0 && templatePage < geometry.pages.size() &&

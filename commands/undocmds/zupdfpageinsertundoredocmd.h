@@ -9,15 +9,16 @@ class ZuEngineLock;
 
 // Inserts empty pages or the pages of another PDF file at an index, as the insert-pages dialog
 // of its first run says; undo takes the inserted pages out keeping them, redo puts the same
-// pages back. The first run reads "insertAtPageNr" and, optionally, "templatePageNr" (the page
-// whose size the dialog proposes).
+// pages back. The first run inserts at the index given to the constructor; the size the dialog
+// proposes is that of the template page, A4 without one.
 class ZuPDFPageInsertUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
  public:
-  ZuPDFPageInsertUndoRedoCmd() = default;
+  // |p_templatePageNr|: -1 for none.
+  explicit ZuPDFPageInsertUndoRedoCmd(int p_insertAt, int p_templatePageNr = -1);
   // Pages still taken out stay out for good.
   ~ZuPDFPageInsertUndoRedoCmd() override;
 
-  bool run(int p_mode, QVariantHash& p_context) override;
+  bool run(int p_mode, ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
   int insertIndex() const { return m_insertIndex; }
@@ -27,12 +28,13 @@ class ZuPDFPageInsertUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
   // p_lock is let go while the user chooses what to insert.
   bool insertFirstTime(ZuPDFPageUndoRedoTarget* p_target,
                        ZuPDFDocument* p_document,
-                       const QVariantHash& p_context,
                        bool* p_hasForm,
                        ZuEngineLock* p_lock);
   void removeInserted(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
   void putInsertedBack(ZuPDFPageUndoRedoTarget* p_target, ZuPDFDocument* p_document);
 
+  const int m_firstRunInsertAt;
+  const int m_templatePageNr;
   int m_insertIndex = -1;
   int m_insertedCount = 0;
   QVector<FPDF_REMOVEDPAGE> m_records;

@@ -4,16 +4,15 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 
-bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+ZuPDFPageMoveUndoRedoCmd::ZuPDFPageMoveUndoRedoCmd(int p_pageNr, bool p_moveUp)
+    : m_firstRunPageNr(p_pageNr), m_firstRunMoveUp(p_moveUp) {}
+
+bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   if (p_mode == FirstRun) {
-    int index = -1;
-    const auto up = p_context.constFind(QStringLiteral("moveUp"));
-    if (!readInt(p_context, QStringLiteral("pageNr"), &index) || index < 0 ||
-        up == p_context.constEnd() || !up->isValid()) {
+    if (m_firstRunPageNr < 0)
       return false;
-    }
-    m_pageNr = index;
-    m_moveUp = up->toBool();
+    m_pageNr = m_firstRunPageNr;
+    m_moveUp = m_firstRunMoveUp;
   }
   const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;

@@ -3,18 +3,21 @@
 #include "commands/undocmds/zupdfpageundoredocmd.h"
 
 // Moves one page one place up (towards the first page) or down; undo moves it back. The first
-// run reads "pageNr" and "moveUp" from the context.
+// run moves the page given to the constructor.
 class ZuPDFPageMoveUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
  public:
-  ZuPDFPageMoveUndoRedoCmd() = default;
+  // |p_moveUp|: towards the first page.
+  ZuPDFPageMoveUndoRedoCmd(int p_pageNr, bool p_moveUp);
 
-  bool run(int p_mode, QVariantHash& p_context) override;
+  bool run(int p_mode, ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return 5; }
 
   int pageNr() const { return m_pageNr; }
   bool moveUp() const { return m_moveUp; }
 
  private:
+  const int m_firstRunPageNr;
+  const bool m_firstRunMoveUp;
   int m_pageNr = -1;
   bool m_moveUp = true;
 };

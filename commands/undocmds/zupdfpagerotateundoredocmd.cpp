@@ -5,16 +5,16 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 
-bool ZuPDFPageRotateUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+ZuPDFPageRotateUndoRedoCmd::ZuPDFPageRotateUndoRedoCmd(const QVector<int>& p_pageNrs,
+                                                       bool p_rotateLeft)
+    : m_firstRunPageNrs(p_pageNrs), m_firstRunRotateLeft(p_rotateLeft) {}
+
+bool ZuPDFPageRotateUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   if (p_mode == FirstRun) {
-    QVector<int> pages;
-    const auto left = p_context.constFind(QStringLiteral("rotateLeft"));
-    if (!readPageList(p_context, QStringLiteral("pageNrs"), &pages) || pages.isEmpty() ||
-        left == p_context.constEnd() || !left->isValid()) {
+    if (m_firstRunPageNrs.isEmpty())
       return false;
-    }
-    m_pageNrs = sortedUnique(pages);
-    m_rotateLeft = left->toBool();
+    m_pageNrs = sortedUnique(m_firstRunPageNrs);
+    m_rotateLeft = m_firstRunRotateLeft;
     m_unused = -1;
   }
   const ZuEngineLock locker;

@@ -92,7 +92,7 @@ int ZuPDFPagesMoveUndoRedoCmd::firstPlaceAfter() const {
   return before;
 }
 
-bool ZuPDFPagesMoveUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+bool ZuPDFPagesMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   m_lastEngineMoves = 0;
   const ZuEngineLock locker;
   ZuPDFDocument* document = nullptr;

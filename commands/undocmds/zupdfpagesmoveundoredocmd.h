@@ -13,7 +13,7 @@ class ZuPDFPagesMoveUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
   // 0 to the page count, counted before the move.
   ZuPDFPagesMoveUndoRedoCmd(const QVector<int>& p_pages, int p_insertAt);
 
-  bool run(int p_mode, QVariantHash& p_context) override;
+  bool run(int p_mode, ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override { return qint64(m_pages.size()) * 4 + 8; }
 
   const QVector<int>& pages() const { return m_pages; }

@@ -9,53 +9,11 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 
-bool ZuPDFPageUndoRedoCmdBase::readPageList(const QVariantHash& p_context,
-                                            const QString& p_key,
-                                            QVector<int>* p_list) {
-  const auto it = p_context.constFind(p_key);
-  if (it == p_context.constEnd() || !it->isValid())
-    return false;
-  const QVariant& value = *it;
-  if (value.userType() == qMetaTypeId<QVector<int>>()) {
-    *p_list = value.value<QVector<int>>();
-    return true;
-  }
-  if (value.userType() == qMetaTypeId<QList<int>>()) {
-    *p_list = value.value<QList<int>>().toVector();
-    return true;
-  }
-  if (value.userType() != QMetaType::QVariantList)
-    return false;
-  QVector<int> list;
-  for (const QVariant& item : value.toList()) {
-    bool ok = false;
-    const int index = item.toInt(&ok);
-    if (!ok)
-      return false;
-    list.append(index);
-  }
-  *p_list = list;
-  return true;
-}
-
-bool ZuPDFPageUndoRedoCmdBase::readInt(const QVariantHash& p_context,
-                                       const QString& p_key,
-                                       int* p_value) {
-  const auto it = p_context.constFind(p_key);
-  if (it == p_context.constEnd() || !it->isValid())
-    return false;
-  bool ok = false;
-  const int value = it->toInt(&ok);
-  if (ok)
-    *p_value = value;
-  return ok;
-}
-
 std::unique_ptr<ZuPDFPageUndoRedoTarget> ZuPDFPageUndoRedoCmdBase::beginPageChange(
-    const QVariantHash& p_context,
+    const ZuUndoRedoContext& p_context,
     ZuPDFDocument** p_document) {
-  std::unique_ptr<ZuPDFPageUndoRedoTarget> target =
-      ZuPDFPageUndoRedoServices::targetFromContext(p_context);
+  ZuUndoRedoTargets* targets = p_context.targets();
+  std::unique_ptr<ZuPDFPageUndoRedoTarget> target = targets ? targets->pageTarget() : nullptr;
   *p_document = target ? target->pdfDocument() : nullptr;
   if (!*p_document)
     return nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QVariantHash>
 #include <QVector>
 
 #include <memory>
@@ -13,8 +12,8 @@ class ZuPDFDocument;
 class ZuPDFPageUndoRedoTarget;
 
 // Base of the page undo commands (rotate, delete, insert, move). One routine serves the first
-// run, redo and undo; it works on the document of the view named by "docView" in the context,
-// under the engine lock, and ends with a page report and a refresh of the views.
+// run, redo and undo; it works on the document of the view whose page target the context hands
+// out, under the engine lock, and ends with a page report and a refresh of the views.
 class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
  public:
   enum Mode { FirstRun = 0, Redo = 1, Undo = 2 };
@@ -24,29 +23,22 @@ class ZuPDFPageUndoRedoCmdBase : public ZuUndoRedoCmd {
 
   // The first run, by the code that makes the command (the page panel) with its context.
   // False when it did nothing; the caller then deletes the command.
-  bool firstRun(QVariantHash& p_context) { return run(FirstRun, p_context); }
-  void redo(QVariantHash& p_context) override { run(Redo, p_context); }
-  void undo(QVariantHash& p_context) override { run(Undo, p_context); }
-  virtual bool run(int p_mode, QVariantHash& p_context) = 0;
+  bool firstRun(ZuUndoRedoContext& p_context) { return run(FirstRun, p_context); }
+  void redo(ZuUndoRedoContext& p_context) override { run(Redo, p_context); }
+  void undo(ZuUndoRedoContext& p_context) override { run(Undo, p_context); }
+  virtual bool run(int p_mode, ZuUndoRedoContext& p_context) = 0;
 
-  // Reads a list of page indices stored as QVector<int>, QList<int> or a list of numbers;
-  // false when the key is missing or holds something else.
-  static bool readPageList(const QVariantHash& p_context,
-                           const QString& p_key,
-                           QVector<int>* p_list);
-  // Reads an int; false when the key is missing or holds no number.
-  static bool readInt(const QVariantHash& p_context, const QString& p_key, int* p_value);
   // The list without duplicates, ascending.
   static QVector<int> sortedUnique(QVector<int> p_list);
   // The indices p_first to p_last.
   static QVector<int> range(int p_first, int p_last);
 
  protected:
-  // The target that the context's "docView" names, prepared for a page change, and its
-  // document; null, with nothing done, when there is no such view or it shows no document.
-  // Called with the engine lock held.
-  static std::unique_ptr<ZuPDFPageUndoRedoTarget> beginPageChange(const QVariantHash& p_context,
-                                                                  ZuPDFDocument** p_document);
+  // The context's page target, prepared for a page change, and its document; null, with nothing
+  // done, when there is no such view or it shows no document. Called with the engine lock held.
+  static std::unique_ptr<ZuPDFPageUndoRedoTarget> beginPageChange(
+      const ZuUndoRedoContext& p_context,
+      ZuPDFDocument** p_document);
   // After pages came or went: the page numbering from p_first to the last page and the report
   // of those pages selecting p_select; an empty report selecting -1 when nothing changed or
   // no page is left.

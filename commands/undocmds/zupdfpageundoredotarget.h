@@ -3,11 +3,9 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
-#include <QVariantHash>
 #include <QVector>
 
 #include <functional>
-#include <memory>
 
 #include "qpdf/zupdfpagerange.h"
 
@@ -16,8 +14,7 @@ class ZuChangeReport;
 class ZuPDFDocument;
 
 // What the page undo commands need of the document view that owns their history. The
-// application's commands implement it over the document view and register the resolver that
-// turns the history context's "docView" entry into it.
+// document view implements it and hands a new one to each run through the history's context.
 class ZuPDFPageUndoRedoTarget {
  public:
   virtual ~ZuPDFPageUndoRedoTarget();
@@ -57,17 +54,10 @@ struct ZuPDFInsertPagesChoice {
 
 namespace ZuPDFPageUndoRedoServices {
 
-using TargetResolver = std::function<std::unique_ptr<ZuPDFPageUndoRedoTarget>(qulonglong)>;
 // Runs the insert-pages dialog over p_parent with the initial page size, one page and an
 // empty title; false when it was cancelled.
 using InsertPagesDialog =
     std::function<bool(QWidget* p_parent, const QSizeF& p_initialSize, ZuPDFInsertPagesChoice*)>;
-
-// Set once at start-up by the application's commands.
-void setTargetResolver(const TargetResolver& p_resolver);
-// The target of a history context: its "docView" entry, valid and convertible to an unsigned
-// 64-bit number and not 0, resolved; null when there is none or no resolver is set.
-std::unique_ptr<ZuPDFPageUndoRedoTarget> targetFromContext(const QVariantHash& p_context);
 
 // Set by the page panel; while unset every insertion counts as cancelled.
 void setInsertPagesDialog(const InsertPagesDialog& p_dialog);

@@ -87,7 +87,7 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::putObjectsBack(ZuPDFDocument* p_docum
   return true;
 }
 
-bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_context) {
+bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   // The generation itself made the pages; the command is pushed applied.
   if (p_mode == FirstRun)
     return false;
@@ -103,8 +103,7 @@ bool ZuPDFTableOfContentCreateUndoRedoCmd::run(int p_mode, QVariantHash& p_conte
     done = putPagesBack(target.get(), document);
   refreshViews(target.get());
   if (!done)
-    p_context.insert(
-        ZuUndoRedoContextKey::Failure,
+    p_context.setFailure(
         QCoreApplication::translate("ZuPDFTableOfContentCreateUndoRedoCmd",
                                     "The table of contents can't be put back: the document "
                                     "has given its objects' numbers to new objects since it "

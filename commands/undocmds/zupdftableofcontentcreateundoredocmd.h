@@ -14,7 +14,7 @@ class ZuPDFTableOfContentCreateUndoRedoCmd : public ZuPDFPageUndoRedoCmdBase {
   // Pages still taken out stay out for good.
   ~ZuPDFTableOfContentCreateUndoRedoCmd() override;
 
-  bool run(int p_mode, QVariantHash& p_context) override;
+  bool run(int p_mode, ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
   // The objects the generation added to the document: the numbers after p_lastBefore up to

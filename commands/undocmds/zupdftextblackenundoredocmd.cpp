@@ -24,15 +24,15 @@ qint64 ZuPDFTextBlackenUndoRedoCmd::memoryCost() const {
   return ZuPDFContentSnapshotsCost(m_pages);
 }
 
-void ZuPDFTextBlackenUndoRedoCmd::redo(QVariantHash& p_context) {
+void ZuPDFTextBlackenUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   apply(p_context, false);
 }
 
-void ZuPDFTextBlackenUndoRedoCmd::undo(QVariantHash& p_context) {
+void ZuPDFTextBlackenUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   apply(p_context, true);
 }
 
-void ZuPDFTextBlackenUndoRedoCmd::apply(QVariantHash& p_context, bool p_undo) {
+void ZuPDFTextBlackenUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   ZuPDFDocument* document = step.pdfDocument();
   if (!step.ok() || !document || !step.view())

@@ -16,15 +16,15 @@ class ZuPDFTextBlackenUndoRedoCmd : public ZuUndoRedoCmd {
   explicit ZuPDFTextBlackenUndoRedoCmd(ZuPDFTextBlackenResult& p_result);
   ~ZuPDFTextBlackenUndoRedoCmd() override;
 
-  void redo(QVariantHash& p_context) override;
-  void undo(QVariantHash& p_context) override;
+  void redo(ZuUndoRedoContext& p_context) override;
+  void undo(ZuUndoRedoContext& p_context) override;
   qint64 memoryCost() const override;
 
   int pageCount() const { return m_pages.size(); }
 
  private:
   using Page = ZuPDFPageContentSnapshots;
-  void apply(QVariantHash& p_context, bool p_undo);
+  void apply(ZuUndoRedoContext& p_context, bool p_undo);
 
   QList<Page> m_pages;
 };

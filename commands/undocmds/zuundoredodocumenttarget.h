@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QVariantHash>
-
 #include "pdf/annot/fpdf_zu_annot.h"
 
 class QWidget;
@@ -9,8 +7,7 @@ class ZuChangeReport;
 class ZuPDFDocument;
 
 // What the annotation undo commands need of the document view that owns their history. The
-// document view implements it and registers a resolver that turns the history context's
-// "docView" entry into it.
+// document view implements it and hands it out through the history's context.
 class ZuUndoRedoDocumentTarget {
  public:
   virtual ~ZuUndoRedoDocumentTarget();
@@ -32,11 +29,3 @@ class ZuUndoRedoDocumentTarget {
   // null for none.
   virtual QWidget* progressParent() const { return nullptr; }
 };
-
-using ZuUndoRedoDocumentTargetResolver = ZuUndoRedoDocumentTarget* (*)(qulonglong p_docView);
-
-// Set once by the document view at start-up.
-void ZuSetUndoRedoDocumentTargetResolver(ZuUndoRedoDocumentTargetResolver p_resolver);
-// The target of a history context: its "docView" entry, valid and convertible to an unsigned
-// 64-bit number, resolved; null when there is none or no resolver is set.
-ZuUndoRedoDocumentTarget* ZuUndoRedoDocumentTargetFromContext(const QVariantHash& p_context);

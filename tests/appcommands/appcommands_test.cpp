@@ -26,17 +26,21 @@
 #include "appcommands/zusavepdfdocumentcommand.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "commands/undocmds/zupdfannotationcreateundoredocmds.h"
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 #include "commands/undocmds/zupdfpageinsertundoredocmd.h"
 #include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "filetools/zueditplannedsecuritycommand.h"
+#include "fpdf_annot.h"
 #include "mainwindow/zudocumentgroupview.h"
 #include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
 #include "qpdf/zupdfplannedsecurity.h"
 #include "services/zuownprograms.h"
 #include "tests/appcommands/appcommands_test_util.h"
@@ -543,7 +547,7 @@ TEST_F(AppCommandsTest, SaveIntoAReadOnlyFolderIsAnErrorAndLosesNothing) {
 
 struct PageStep {
   const char* name;
-  std::function<ZuPDFPageUndoRedoCmdBase*(QVariantHash*)> make;
+  std::function<ZuPDFPageUndoRedoCmdBase*()> make;
   // The expected pages as indices into the original's pages (0..4) or, from 10 on, the
   // inserted file's pages; rotated pages are listed in rotatedBy.
   QVector<int> pages;
@@ -569,33 +573,23 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
 
   const PageStep steps[] = {
       {"rotate pages 1 and 3 left",
-       [](QVariantHash* c) {
-         c->insert(QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{3, 1}));
-         c->insert(QStringLiteral("rotateLeft"), true);
-         return new ZuPDFPageRotateUndoRedoCmd();
+       []() {
+         return new ZuPDFPageRotateUndoRedoCmd({3, 1}, true);
        },
        {0, 1, 2, 3, 4},
        {0, 1, 0, 1, 0}},
       {"delete pages 0 and 2",
-       [](QVariantHash* c) {
-         c->insert(QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 2}));
-         return new ZuPDFPageDeleteUndoRedoCmd();
+       []() {
+         return new ZuPDFPageDeleteUndoRedoCmd({0, 2});
        },
        {1, 3, 4},
        {1, 1, 0}},
       {"insert the other file at 1",
-       [](QVariantHash* c) {
-         c->insert(QStringLiteral("insertAtPageNr"), 1);
-         return new ZuPDFPageInsertUndoRedoCmd();
-       },
+       []() { return new ZuPDFPageInsertUndoRedoCmd(1); },
        {1, 10, 11, 3, 4},
        {1, 0, 0, 1, 0}},
       {"move page 0 down",
-       [](QVariantHash* c) {
-         c->insert(QStringLiteral("pageNr"), 0);
-         c->insert(QStringLiteral("moveUp"), false);
-         return new ZuPDFPageMoveUndoRedoCmd();
-       },
+       []() { return new ZuPDFPageMoveUndoRedoCmd(0, false); },
        {10, 1, 11, 3, 4},
        {0, 1, 0, 1, 0}},
   };
@@ -612,9 +606,8 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
   QVector<QVector<PageState>> states{originalPages};
   for (const PageStep& step : steps) {
     SCOPED_TRACE(step.name);
-    QVariantHash context{{QStringLiteral("docView"),
-                          QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))}};
-    ZuPDFPageUndoRedoCmdBase* command = step.make(&context);
+    ZuUndoRedoContext context = tab->undoRedoContext();
+    ZuPDFPageUndoRedoCmdBase* command = step.make();
     ASSERT_TRUE(command->firstRun(context));
     auto* entry = new ZuUndoRedoHistoryEntry();
     entry->addCmd(command);
@@ -654,11 +647,8 @@ TEST_F(AppCommandsTest, UndoToTheStateOfTheFileClearsTheModifiedMark) {
   ASSERT_EQ(open({write("three.pdf", apptest::taggedDocument(3))}), 0);
   ZuPDFDocumentView* tab = view();
   auto rotate = [&]() {
-    QVariantHash context{{QStringLiteral("docView"),
-                          QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))},
-                         {QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})},
-                         {QStringLiteral("rotateLeft"), true}};
-    auto* command = new ZuPDFPageRotateUndoRedoCmd();
+    ZuUndoRedoContext context = tab->undoRedoContext();
+    auto* command = new ZuPDFPageRotateUndoRedoCmd({0}, true);
     ASSERT_TRUE(command->firstRun(context));
     auto* entry = new ZuUndoRedoHistoryEntry();
     entry->addCmd(command);
@@ -693,10 +683,8 @@ TEST_F(AppCommandsTest, ThePageCommandsFindOnlyLiveViews) {
   const QString a = write("a.pdf", apptest::taggedDocument(3));
   ASSERT_EQ(open({a}), 0);
   ZuPDFDocumentView* tab = view();
-  QVariantHash context{
-      {QStringLiteral("docView"), QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(tab))},
-      {QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})}};
-  ZuPDFPageDeleteUndoRedoCmd command;
+  ZuUndoRedoContext context = tab->undoRedoContext();
+  ZuPDFPageDeleteUndoRedoCmd command({1});
   EXPECT_TRUE(command.firstRun(context));
   EXPECT_EQ(document()->pageCount(), 2);
   document()->setModified(false);
@@ -704,6 +692,35 @@ TEST_F(AppCommandsTest, ThePageCommandsFindOnlyLiveViews) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(tabCount(), 0);
   command.undo(context);  // the view is gone: nothing happens, nothing crashes
+}
+
+// A context kept beyond the view it came from names neither the view nor any of its targets,
+// and the annotation and form-field commands run with it leave everything alone.
+TEST_F(AppCommandsTest, TheCommandsOfAViewThatIsGoneFindNoTarget) {
+  ASSERT_EQ(open({write("a.pdf", apptest::taggedDocument(2))}), 0);
+  ZuUndoRedoContext context = view()->undoRedoContext();
+  ASSERT_NE(context.documentTarget(), nullptr);
+  ASSERT_NE(context.formFieldTarget(), nullptr);
+  document()->setModified(false);
+  run(Ids::CloseAllDocuments);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(tabCount(), 0);
+  // Another document takes the place the closed view had.
+  ASSERT_EQ(open({write("b.pdf", apptest::taggedDocument(2))}), 0);
+  document()->setModified(false);
+
+  EXPECT_EQ(context.view(), nullptr);
+  EXPECT_EQ(context.documentTarget(), nullptr);
+  EXPECT_EQ(context.formFieldTarget(), nullptr);
+  ZuPDFCommentSquareEllipseCreateUndoRedoCmd square(
+      0, 7, QUuid::createUuid(), QStringLiteral("Tester"), QDateTime::currentDateTimeUtc(),
+      QColor(0, 120, 0), 1.5, QColor(), {}, true, QRectF(50, 400, 120, 80));
+  square.redo(context);
+  ZuPDFAcroFormFieldCreateUndoRedoCmd field(0, 9, 6, 0, FS_RECTF{50, 750, 200, 730});
+  field.redo(context);
+  EXPECT_FALSE(document()->isModified());
+  const ZuEngineLock lock;
+  EXPECT_EQ(FPDFPage_GetAnnotCount(document()->page(0, true)->handle()), 0);
 }
 
 // ---- Application commands ----

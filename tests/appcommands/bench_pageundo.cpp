@@ -24,6 +24,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/appcommands/appcommands_test_util.h"
+#include "tests/commands/undocmds/undo_test_targets.h"
 #include "tests/common/bench_util.h"
 
 namespace {
@@ -48,11 +49,10 @@ class DocumentTarget : public ZuPDFPageUndoRedoTarget {
 
 ZuPDFDocument* g_document = nullptr;
 
-QVariantHash context(const QVector<int>& p_pages) {
-  QVariantHash hash{{QStringLiteral("docView"), QVariant::fromValue<qulonglong>(1)}};
-  if (!p_pages.isEmpty())
-    hash.insert(QStringLiteral("pageNrs"), QVariant::fromValue(p_pages));
-  return hash;
+undotest::Targets* g_targets = nullptr;
+
+ZuUndoRedoContext context() {
+  return g_targets->context();
 }
 
 int loadedPages(ZuPDFDocument* p_document) {
@@ -92,9 +92,11 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     return 2;
-  ZuPDFPageUndoRedoServices::setTargetResolver([](qulonglong) {
+  undotest::Targets targets;
+  targets.page = []() {
     return std::unique_ptr<ZuPDFPageUndoRedoTarget>(new DocumentTarget(g_document));
-  });
+  };
+  g_targets = &targets;
 
   const QString manual = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : benchutil::manualPath(QStringLiteral("refman.pdf"));
@@ -107,14 +109,14 @@ int main(int argc, char** argv) {
     const QVector<int> pages = spreadPages(count, 500);
     std::printf("%s: %d pages, deleting %d\n", qPrintable(manual), count, int(pages.size()));
     for (int run = 0; run < 3; ++run) {
-      ZuPDFPageDeleteUndoRedoCmd command;
-      QVariantHash first = context(pages);
+      ZuPDFPageDeleteUndoRedoCmd command(pages);
+      ZuUndoRedoContext first = context();
       QElapsedTimer clock;
       clock.start();
       command.firstRun(first);
       const double deleteMs = clock.nsecsElapsed() / 1e6;
       const int loadedAfterDelete = loadedPages(&document);
-      QVariantHash again = context({});
+      ZuUndoRedoContext again = context();
       clock.restart();
       command.undo(again);
       const double undoMs = clock.nsecsElapsed() / 1e6;
@@ -146,14 +148,14 @@ int main(int argc, char** argv) {
     QVector<int> pages;
     for (int i = 0; i < 1000 && pages.size() < 200; i += 5)
       pages.append(i);
-    auto* command = new ZuPDFPageDeleteUndoRedoCmd();
-    QVariantHash first = context(pages);
+    auto* command = new ZuPDFPageDeleteUndoRedoCmd(pages);
+    ZuUndoRedoContext first = context();
     command->firstRun(first);
     auto* entry = new ZuUndoRedoHistoryEntry();
     entry->addCmd(command);
     history.push(entry);
     const qint64 afterDelete = history.memoryUsage();
-    QVariantHash again = context({});
+    ZuUndoRedoContext again = context();
     history.undo(again);
     const qint64 afterUndo = history.memoryUsage();
     std::printf(
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
     g_document = nullptr;
     QFile::remove(path);
   }
+  g_targets = nullptr;
   ZuPDFLibrary::instance()->stop();
   return 0;
 }

@@ -15,7 +15,6 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/undo/zuundoredohistoryentry.h"
-#include "commands/undocmds/zuundoredodocumenttarget.h"
 #include "interaction/zupdfselectedcommentsformatting.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfannotationhelper.h"
@@ -190,27 +189,6 @@ class Tools : public ZuPDFToolManagerBase {
   Formatting formatting;
 };
 
-// The undo commands reach the view through this.
-class ViewTarget : public ZuUndoRedoDocumentTarget {
- public:
-  ZuPDFDocumentView* view = nullptr;
-  ZuPDFDocument* pdfDocument() const override { return view->pdfDocument(); }
-  void activateHandTool() override { view->setActiveTool(kHandTool); }
-  void clearHoveredAndSelection() override { view->interactionManager()->clearSelection(); }
-  void processChangeReport(const ZuChangeReport* p_report) override {
-    view->processChangeReport(p_report);
-  }
-  void updateViews(bool p_content, bool p_repaint) override {
-    view->updateViews(p_content, p_repaint);
-  }
-  void annotationChanged(int, FPDF_ZU_ANNOTATION) override {}
-};
-ViewTarget g_target;
-ZuUndoRedoDocumentTarget* resolveView(qulonglong p_value) {
-  g_target.view = reinterpret_cast<ZuPDFDocumentView*>(static_cast<quintptr>(p_value));
-  return &g_target;
-}
-
 // ---- What the layer stores, read straight from it ----
 
 QString layerValue(FPDF_ZU_ANNOTATION p_annotation, Property p_property) {
@@ -261,7 +239,6 @@ class CommentFormattingCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     ZuPDFViewServices::setSettings(&m_settings);
-    ZuSetUndoRedoDocumentTargetResolver(&resolveView);
     ZuPDFDocumentViewParts& parts = ZuPDFDocumentViewParts::instance();
     parts.createToolManager = [](ZuPDFDocumentView* p_view) { return new Tools(p_view); };
     parts.createInteractionManager = [](ZuPDFDocumentView* p_view) {
@@ -290,7 +267,6 @@ class CommentFormattingCommands : public ::testing::Test {
   void TearDown() override {
     m_view.reset();
     ZuPDFDocumentViewParts::instance() = ZuPDFDocumentViewParts();
-    ZuSetUndoRedoDocumentTargetResolver(nullptr);
     ZuPDFViewServices::setSettings(nullptr);
   }
 

@@ -18,6 +18,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "tests/appcommands/appcommands_test_util.h"
+#include "tests/commands/undocmds/undo_test_targets.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -76,32 +77,22 @@ class RecordingTarget : public ZuPDFPageUndoRedoTarget {
   QList<TextCall> texts;
 };
 
-RecordingTarget* g_target = nullptr;
+undotest::Targets* g_targets = nullptr;
 
-// The context the page panel builds: "docView" is the target itself.
-QVariantHash context(const QVariantHash& p_extra = {}) {
-  QVariantHash hash = p_extra;
-  hash.insert(QStringLiteral("docView"),
-              QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g_target)));
-  return hash;
+// The context of the view's history, as the page panel gets it.
+ZuUndoRedoContext context() {
+  return g_targets->context();
 }
 
 class PageUndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZuPDFPageUndoRedoServices::setTargetResolver([](qulonglong p_value) {
-      std::unique_ptr<ZuPDFPageUndoRedoTarget> target;
-      if (p_value == reinterpret_cast<quintptr>(g_target)) {
-        // A forwarding target, as the real resolver makes one per step.
-        target = std::make_unique<ForwardingTarget>(g_target);
-      }
-      return target;
-    });
-    g_target = &m_target;
+    // A forwarding target, as the view makes one per step.
+    m_targets.page = [this]() { return std::make_unique<ForwardingTarget>(&m_target); };
+    g_targets = &m_targets;
   }
   void TearDown() override {
-    g_target = nullptr;
-    ZuPDFPageUndoRedoServices::setTargetResolver(nullptr);
+    g_targets = nullptr;
     ZuPDFPageUndoRedoServices::setInsertPagesDialog(nullptr);
   }
 
@@ -133,6 +124,7 @@ class PageUndoTest : public ::testing::Test {
   testpdf::TempDir m_dir;
   std::unique_ptr<ZuPDFDocument> m_document;
   RecordingTarget m_target;
+  undotest::Targets m_targets;
 };
 
 // ---- Delete ----
@@ -159,8 +151,8 @@ TEST_F(PageUndoTest, DeleteTable) {
     SCOPED_TRACE(c.name);
     open(c.count);
     m_target.clear();
-    ZuPDFPageDeleteUndoRedoCmd command;
-    QVariantHash first = context({{QStringLiteral("pageNrs"), QVariant::fromValue(c.pageNrs)}});
+    ZuPDFPageDeleteUndoRedoCmd command(c.pageNrs);
+    ZuUndoRedoContext first = context();
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(order(), c.orderAfter);
     ASSERT_EQ(m_target.reports.size(), 1);
@@ -177,7 +169,7 @@ TEST_F(PageUndoTest, DeleteTable) {
     }
 
     m_target.clear();
-    QVariantHash ctx = context();
+    ZuUndoRedoContext ctx = context();
     command.undo(ctx);
     EXPECT_EQ(order(), apptest::identity(c.count));
     ASSERT_EQ(m_target.reports.size(), 1);
@@ -193,9 +185,8 @@ TEST_F(PageUndoTest, DeleteTable) {
 
 TEST_F(PageUndoTest, DeletingEveryPageLeavesAnEmptyPageOfTheFirstPagesSizeAndRotation) {
   open(3, "/Rotate 90");
-  ZuPDFPageDeleteUndoRedoCmd command;
-  QVariantHash first =
-      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  ZuPDFPageDeleteUndoRedoCmd command({0, 1, 2});
+  ZuUndoRedoContext first = context();
   ASSERT_TRUE(command.firstRun(first));
   ASSERT_EQ(m_document->pageCount(), 1);
   EXPECT_TRUE(command.emptyPageAdded());
@@ -218,7 +209,7 @@ TEST_F(PageUndoTest, DeletingEveryPageLeavesAnEmptyPageOfTheFirstPagesSizeAndRot
   EXPECT_EQ(m_target.texts[1].kinds, QSet<int>{-3});
 
   m_target.clear();
-  QVariantHash ctx = context();
+  ZuUndoRedoContext ctx = context();
   command.undo(ctx);
   EXPECT_EQ(order(), apptest::identity(3));
   ASSERT_EQ(m_target.reports.size(), 1);
@@ -230,31 +221,19 @@ TEST_F(PageUndoTest, DeleteRefusesWithoutPagesOrView) {
   open(3);
   struct Case {
     const char* name;
-    QVariantHash context;
+    QVector<int> pages;
+    ZuUndoRedoContext context;
   } cases[] = {
-      {"empty list", context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{})}})},
-      {"no list", context()},
-      {"a text instead of a list", context({{QStringLiteral("pageNrs"), QStringLiteral("1")}})},
-      {"no view", {{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})}}},
-      {"a view that is none",
-       {{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1})},
-        {QStringLiteral("docView"), QVariant::fromValue<qulonglong>(12345)}}},
+      {"empty list", {}, context()},
+      {"no view", {1}, ZuUndoRedoContext()},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ZuPDFPageDeleteUndoRedoCmd command;
+    ZuPDFPageDeleteUndoRedoCmd command(c.pages);
     EXPECT_FALSE(command.firstRun(c.context));
     EXPECT_EQ(order(), apptest::identity(3));
   }
   EXPECT_TRUE(m_target.reports.isEmpty());
-}
-
-TEST_F(PageUndoTest, AListOfNumbersIsTakenAsThePageList) {
-  open(4);
-  ZuPDFPageDeleteUndoRedoCmd command;
-  QVariantHash first = context({{QStringLiteral("pageNrs"), QVariantList{3, 1}}});
-  ASSERT_TRUE(command.firstRun(first));
-  EXPECT_EQ(order(), (QVector<int>{0, 2}));
 }
 
 TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
@@ -265,9 +244,8 @@ TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
   apptest::setPrivateBytes(page1.data(), QByteArray(100, 'a'));
   apptest::setPrivateBytes(page2.data(), QByteArray(20, 'b'));
 
-  ZuPDFPageDeleteUndoRedoCmd command;
-  QVariantHash first =
-      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0, 1, 2})}});
+  ZuPDFPageDeleteUndoRedoCmd command({0, 1, 2});
+  ZuUndoRedoContext first = context();
   EXPECT_EQ(command.memoryCost(), 12 * 0 + 13);
   ASSERT_TRUE(command.firstRun(first));
   page1.reset();
@@ -275,7 +253,7 @@ TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
   const qint64 saved = command.memoryCost() - (12 * 3 + 13);
   // Each page's blob holds its bytes and some framing; the page without data adds nothing.
   EXPECT_GT(saved, 120);
-  QVariantHash ctx = context();
+  ZuUndoRedoContext ctx = context();
   command.undo(ctx);
   EXPECT_EQ(command.memoryCost(), 12 * 3 + 13);
   EXPECT_EQ(apptest::privateBytes(m_document->page(1, true).data()), QByteArray(100, 'a'));
@@ -286,9 +264,8 @@ TEST_F(PageUndoTest, DeleteKeepsPrivateDataOfLoadedPagesAndCountsIt) {
 TEST_F(PageUndoTest, ACommandDestroyedWhilePagesAreDeletedLetsThemGo) {
   open(4);
   {
-    ZuPDFPageDeleteUndoRedoCmd command;
-    QVariantHash first =
-        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{1, 2})}});
+    ZuPDFPageDeleteUndoRedoCmd command({1, 2});
+    ZuUndoRedoContext first = context();
     ASSERT_TRUE(command.firstRun(first));
   }
   EXPECT_EQ(order(), (QVector<int>{0, 3}));
@@ -317,10 +294,8 @@ TEST_F(PageUndoTest, RotateTurnsEachListedPageOnceAndBack) {
     SCOPED_TRACE(c.name);
     open(3, "/Rotate " + std::to_string(c.startRotate));
     m_target.clear();
-    ZuPDFPageRotateUndoRedoCmd command;
-    QVariantHash first =
-        context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{2, 0, 2})},
-                 {QStringLiteral("rotateLeft"), c.left}});
+    ZuPDFPageRotateUndoRedoCmd command({2, 0, 2}, c.left);
+    ZuUndoRedoContext first = context();
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(command.pageNrs(), (QVector<int>{0, 2}));
     EXPECT_EQ(command.memoryCost(), 3 * 4 + 1);
@@ -331,7 +306,7 @@ TEST_F(PageUndoTest, RotateTurnsEachListedPageOnceAndBack) {
     ASSERT_EQ(m_target.reports.size(), 1);
     EXPECT_TRUE(m_target.reports[0].pages.isEmpty());
     EXPECT_EQ(m_target.reports[0].select, -1);
-    QVariantHash ctx = context();
+    ZuUndoRedoContext ctx = context();
     command.undo(ctx);
     EXPECT_EQ(m_document->page(0, true)->rotation(), start);
     EXPECT_EQ(m_document->page(2, true)->rotation(), start);
@@ -340,15 +315,11 @@ TEST_F(PageUndoTest, RotateTurnsEachListedPageOnceAndBack) {
   }
 }
 
-TEST_F(PageUndoTest, RotateRefusesAnEmptyListOrNoDirection) {
+TEST_F(PageUndoTest, RotateRefusesAnEmptyList) {
   open(2);
-  ZuPDFPageRotateUndoRedoCmd command;
-  QVariantHash empty = context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{})},
-                                {QStringLiteral("rotateLeft"), true}});
+  ZuPDFPageRotateUndoRedoCmd command({}, true);
+  ZuUndoRedoContext empty = context();
   EXPECT_FALSE(command.firstRun(empty));
-  QVariantHash noDirection =
-      context({{QStringLiteral("pageNrs"), QVariant::fromValue(QVector<int>{0})}});
-  EXPECT_FALSE(command.firstRun(noDirection));
   EXPECT_EQ(m_document->page(0, true)->rotation(), 0);
   EXPECT_TRUE(m_target.reports.isEmpty());
 }
@@ -374,9 +345,8 @@ TEST_F(PageUndoTest, MoveTable) {
     SCOPED_TRACE(c.name);
     open(5);
     m_target.clear();
-    ZuPDFPageMoveUndoRedoCmd command;
-    QVariantHash first =
-        context({{QStringLiteral("pageNr"), c.page}, {QStringLiteral("moveUp"), c.up}});
+    ZuPDFPageMoveUndoRedoCmd command(c.page, c.up);
+    ZuUndoRedoContext first = context();
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(order(), c.orderAfter);
     ASSERT_EQ(m_target.reports.size(), 1);
@@ -386,7 +356,7 @@ TEST_F(PageUndoTest, MoveTable) {
     EXPECT_EQ(m_target.texts[0].first, c.report.first());
     EXPECT_EQ(m_target.texts[0].last, c.report.last());
     m_target.clear();
-    QVariantHash ctx = context();
+    ZuUndoRedoContext ctx = context();
     command.undo(ctx);
     EXPECT_EQ(order(), apptest::identity(5));
     ASSERT_EQ(m_target.reports.size(), 1);
@@ -402,9 +372,8 @@ TEST_F(PageUndoTest, MoveBeyondTheEndsIsRefused) {
   open(5);
   for (auto [page, up] : {std::pair<int, bool>{0, true}, {4, false}, {7, true}, {-1, false}}) {
     SCOPED_TRACE(page);
-    ZuPDFPageMoveUndoRedoCmd command;
-    QVariantHash first =
-        context({{QStringLiteral("pageNr"), page}, {QStringLiteral("moveUp"), up}});
+    ZuPDFPageMoveUndoRedoCmd command(page, up);
+    ZuUndoRedoContext first = context();
     EXPECT_FALSE(command.firstRun(first));
   }
   EXPECT_EQ(order(), apptest::identity(5));
@@ -448,7 +417,7 @@ TEST_F(PageUndoTest, MovingASetOfPagesIsOneStepWithOneReport) {
     m_target.clear();
     m_target.relayouts = m_target.updates = 0;
     ZuPDFPagesMoveUndoRedoCmd command(c.pages, c.insertAt);
-    QVariantHash first = context();
+    ZuUndoRedoContext first = context();
     ASSERT_TRUE(command.firstRun(first));
     EXPECT_EQ(order(), c.orderAfter);
     EXPECT_LE(command.lastEngineMoves(), c.pages.size());
@@ -463,7 +432,7 @@ TEST_F(PageUndoTest, MovingASetOfPagesIsOneStepWithOneReport) {
     EXPECT_EQ(m_target.updates, 1);
     for (int round = 0; round < 2; ++round) {
       m_target.clear();
-      QVariantHash ctx = context();
+      ZuUndoRedoContext ctx = context();
       command.undo(ctx);
       EXPECT_EQ(order(), apptest::identity(c.count));
       EXPECT_LE(command.lastEngineMoves(), c.pages.size());
@@ -499,7 +468,7 @@ TEST_F(PageUndoTest, EveryMoveOfASetOfPagesGivesItsOrderAndBack) {
                                       << pages.first() << " before " << insertAt);
     const QVector<int> wanted = ZuPDFPagesMoveUndoRedoCmd::orderAfter(count, pages, insertAt);
     ZuPDFPagesMoveUndoRedoCmd command(pages, insertAt);
-    QVariantHash ctx = context();
+    ZuUndoRedoContext ctx = context();
     if (wanted == apptest::identity(count)) {
       EXPECT_FALSE(command.firstRun(ctx));
       continue;
@@ -524,7 +493,7 @@ TEST_F(PageUndoTest, AMoveOfPagesThatChangesNothingOrLeavesTheDocumentIsRefused)
                {{5}, 0}, {{-1}, 0}, {{1}, 6},    {{1}, -1}};
   for (const auto& c : cases) {
     ZuPDFPagesMoveUndoRedoCmd command(c.pages, c.insertAt);
-    QVariantHash first = context();
+    ZuUndoRedoContext first = context();
     EXPECT_FALSE(command.firstRun(first)) << c.insertAt;
   }
   EXPECT_EQ(order(), apptest::identity(5));
@@ -544,9 +513,8 @@ TEST_F(PageUndoTest, InsertTwoEmptyPagesThenUndoAndRedo) {
         p_choice->count = 2;
         return true;
       });
-  ZuPDFPageInsertUndoRedoCmd command;
-  QVariantHash first =
-      context({{QStringLiteral("insertAtPageNr"), 1}, {QStringLiteral("templatePageNr"), 2}});
+  ZuPDFPageInsertUndoRedoCmd command(1, 2);
+  ZuUndoRedoContext first = context();
   ASSERT_TRUE(command.firstRun(first));
   // The template page's size is proposed: page 2 is 102 x 200.
   EXPECT_EQ(proposed, QSizeF(102, 200));
@@ -565,7 +533,7 @@ TEST_F(PageUndoTest, InsertTwoEmptyPagesThenUndoAndRedo) {
   EXPECT_EQ(command.memoryCost(), 16);
 
   m_target.clear();
-  QVariantHash ctx = context();
+  ZuUndoRedoContext ctx = context();
   command.undo(ctx);
   EXPECT_EQ(order(), apptest::identity(3));
   ASSERT_EQ(m_target.reports.size(), 1);
@@ -585,35 +553,23 @@ TEST_F(PageUndoTest, InsertRefusals) {
   open(3);
   struct Case {
     const char* name;
-    QVariantHash extra;
+    int insertAt;
     std::function<bool(ZuPDFInsertPagesChoice*)> answer;
   } cases[] = {
-      {"dialog cancelled",
-       {{QStringLiteral("insertAtPageNr"), 0}},
-       [](ZuPDFInsertPagesChoice*) { return false; }},
-      {"no index",
-       {},
+      {"dialog cancelled", 0, [](ZuPDFInsertPagesChoice*) { return false; }},
+      {"negative index", -1,
        [](ZuPDFInsertPagesChoice* p) {
          p->width = p->height = 10;
          p->count = 1;
          return true;
        }},
-      {"negative index",
-       {{QStringLiteral("insertAtPageNr"), -1}},
-       [](ZuPDFInsertPagesChoice* p) {
-         p->width = p->height = 10;
-         p->count = 1;
-         return true;
-       }},
-      {"no pages asked for",
-       {{QStringLiteral("insertAtPageNr"), 0}},
+      {"no pages asked for", 0,
        [](ZuPDFInsertPagesChoice* p) {
          p->width = p->height = 10;
          p->count = 0;
          return true;
        }},
-      {"a file that doesn't open",
-       {{QStringLiteral("insertAtPageNr"), 0}},
+      {"a file that doesn't open", 0,
        [](ZuPDFInsertPagesChoice* p) {
          p->fromFile = true;
          p->path = QStringLiteral("/nonexistent.pdf");
@@ -629,8 +585,8 @@ TEST_F(PageUndoTest, InsertRefusals) {
           EXPECT_NEAR(p_size.height(), 841.8897637795275, 1e-9);
           return c.answer(p_choice);
         });
-    ZuPDFPageInsertUndoRedoCmd command;
-    QVariantHash first = context(c.extra);
+    ZuPDFPageInsertUndoRedoCmd command(c.insertAt);
+    ZuUndoRedoContext first = context();
     EXPECT_FALSE(command.firstRun(first));
     EXPECT_EQ(order(), apptest::identity(3));
   }
@@ -647,13 +603,13 @@ TEST_F(PageUndoTest, ImportingAFormIntoADocumentWithoutOneMakesANewFormHandlerOn
         p_choice->path = QString::fromStdString(other);
         return true;
       });
-  ZuPDFPageInsertUndoRedoCmd command;
-  QVariantHash first = context({{QStringLiteral("insertAtPageNr"), 2}});
+  ZuPDFPageInsertUndoRedoCmd command(2);
+  ZuUndoRedoContext first = context();
   ASSERT_TRUE(command.firstRun(first));
   EXPECT_EQ(command.insertedCount(), 2);
   EXPECT_EQ(m_document->pageCount(), 4);
   EXPECT_EQ(m_target.formHandlersMade, 1);
-  QVariantHash ctx = context();
+  ZuUndoRedoContext ctx = context();
   command.undo(ctx);
   EXPECT_EQ(m_document->pageCount(), 2);
   command.redo(ctx);

@@ -17,20 +17,20 @@ class ZuLogCmd : public ZuUndoRedoCmd {
   ZuLogCmd(QString p_name, QStringList* p_log, qint64 p_cost = 0)
       : m_name(std::move(p_name)), m_log(p_log), m_cost(p_cost) {}
   ~ZuLogCmd() override { m_log->append("delete " + m_name); }
-  void redo(QVariantHash& p_context) override {
+  void redo(ZuUndoRedoContext& p_context) override {
     m_log->append("redo " + m_name);
     if (onRedo)
       onRedo(p_context);
   }
-  void undo(QVariantHash& p_context) override {
+  void undo(ZuUndoRedoContext& p_context) override {
     m_log->append("undo " + m_name);
     if (onUndo)
       onUndo(p_context);
   }
   qint64 memoryCost() const override { return m_cost; }
 
-  std::function<void(QVariantHash&)> onRedo;
-  std::function<void(QVariantHash&)> onUndo;
+  std::function<void(ZuUndoRedoContext&)> onRedo;
+  std::function<void(ZuUndoRedoContext&)> onUndo;
 
  private:
   QString m_name;
@@ -69,7 +69,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, PushUndoRedoAndPushAfterUndoDropsTheRedoTail
   QStringList log;
   ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
   QSignalSpy marker(&history, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged);
-  QVariantHash context{{"docView", qulonglong(0x1234)}};
+  ZuUndoRedoContext context;
 
   EXPECT_FALSE(history.canUndo());
   EXPECT_EQ(history.currentEntry(), nullptr);
@@ -121,7 +121,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, EntryCommandsRunBackwardsOnUndoAndForwardsOn
   {
     ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
     history.push(e);
-    QVariantHash context;
+    ZuUndoRedoContext context;
     history.undo(context);
     history.redo(context);
     EXPECT_EQ(log, QStringList({"undo C", "undo B", "undo A", "redo A", "redo B", "redo C"}));
@@ -176,8 +176,8 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, CostsAreRecomputedAfterAnEntryIsTouched) {
   // A command whose cost changes during undo (it now keeps the redo state).
   class ZuGrowingCmd : public ZuUndoRedoCmd {
    public:
-    void redo(QVariantHash&) override { m_cost = 5; }
-    void undo(QVariantHash&) override { m_cost = 500; }
+    void redo(ZuUndoRedoContext&) override { m_cost = 5; }
+    void undo(ZuUndoRedoContext&) override { m_cost = 500; }
     qint64 memoryCost() const override { return m_cost; }
 
    private:
@@ -187,7 +187,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, CostsAreRecomputedAfterAnEntryIsTouched) {
   second->addCmd(new ZuGrowingCmd);
   history.push(second);
   EXPECT_EQ(history.memoryUsage(), 15);
-  QVariantHash context;
+  ZuUndoRedoContext context;
   history.undo(context);
   EXPECT_EQ(history.memoryUsage(), 510);
   history.redo(context);
@@ -243,7 +243,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, GlobalMemoryBudgetHoldsAcrossHistories) {
     return sum;
   };
   // Pushes of varying costs onto varying histories, with some undos in between.
-  QVariantHash context;
+  ZuUndoRedoContext context;
   for (int i = 0; i < 60; ++i) {
     ZuCmdBasedUndoRedoHistory& history = histories[(i * 7) % 3];
     const qint64 cost = 37 + (i * 53) % 211;
@@ -294,7 +294,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, LockedOrBusyHistoriesRefuseWithAWarning) {
   QStringList log;
   ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
   history.push(entry("a", &log));
-  QVariantHash context;
+  ZuUndoRedoContext context;
 
   {
     ZuWarningCapture warnings;
@@ -325,7 +325,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, LockedOrBusyHistoriesRefuseWithAWarning) {
   auto* e = new ZuUndoRedoHistoryEntry;
   auto* reentrant = new ZuLogCmd("r", &log);
   bool lockedDuringUndo = false;
-  reentrant->onUndo = [&](QVariantHash& p_context) {
+  reentrant->onUndo = [&](ZuUndoRedoContext& p_context) {
     lockedDuringUndo = history.isLocked();
     history.push(entry("nested", &log));
     history.setLocked(true);
@@ -358,7 +358,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, MarkerSignalFollowsWhatCanBeUndoneAndRedone)
   QStringList log;
   ZuCmdBasedUndoRedoHistory history(2, -1, nullptr);
   QSignalSpy marker(&history, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged);
-  QVariantHash context;
+  ZuUndoRedoContext context;
 
   history.clear();  // index already 0, nothing there
   EXPECT_EQ(marker.count(), 0);
@@ -391,7 +391,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, MarkerSignalFollowsWhatCanBeUndoneAndRedone)
 
 TEST(ZuCmdBasedUndoRedoHistoryTest, TheCleanPointFollowsUndoRedoAndIsLostWithItsEntries) {
   QStringList log;
-  QVariantHash context{{"docView", qulonglong(0x1234)}};
+  ZuUndoRedoContext context;
   {
     ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
     EXPECT_TRUE(history.isClean());  // as opened
@@ -435,7 +435,7 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, TheCleanPointFollowsUndoRedoAndIsLostWithIts
 TEST(ZuCmdBasedUndoRedoHistoryTest, AFailedRedoPutsTheEntryBackAndDropsItAndTheRedoTail) {
   QStringList log;
   ZuCmdBasedUndoRedoHistory history(-1, -1, nullptr);
-  QVariantHash context{{"docView", qulonglong(0x1234)}};
+  ZuUndoRedoContext context;
   history.push(entry("a", &log));
   auto* twoSteps = new ZuUndoRedoHistoryEntry;
   twoSteps->addCmd(new ZuLogCmd("b1", &log));
@@ -448,12 +448,12 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, AFailedRedoPutsTheEntryBackAndDropsItAndTheR
   history.undo(context);
   ASSERT_EQ(history.currentIndex(), 1);
   log.clear();
-  refusing->onRedo = [](QVariantHash& p_context) {
-    p_context.insert(ZuUndoRedoContextKey::Failure, QStringLiteral("can't"));
+  refusing->onRedo = [](ZuUndoRedoContext& p_context) {
+    p_context.setFailure(QStringLiteral("can't"));
   };
   QSignalSpy marker(&history, &ZuCmdBasedUndoRedoHistory::currentEntryMarkerChanged);
   EXPECT_FALSE(history.redo(context));
-  EXPECT_EQ(context.value(ZuUndoRedoContextKey::Failure).toString(), QStringLiteral("can't"));
+  EXPECT_EQ(context.failure(), QStringLiteral("can't"));
   EXPECT_EQ(log, QStringList({"redo b1", "redo b2", "undo b1", "delete c", "delete b1", "delete b2",
                               "delete b3"}));
   EXPECT_EQ(history.currentIndex(), 1);
@@ -466,5 +466,5 @@ TEST(ZuCmdBasedUndoRedoHistoryTest, AFailedRedoPutsTheEntryBackAndDropsItAndTheR
   history.push(entry("d", &log));
   history.undo(context);
   EXPECT_TRUE(history.redo(context));
-  EXPECT_FALSE(context.contains(ZuUndoRedoContextKey::Failure));
+  EXPECT_FALSE(context.hasFailure());
 }

@@ -83,7 +83,6 @@ Tab::Tab(int p_pages, const QString& p_path) {
 Tab::~Tab() {
   m_view.reset();
   ZuPDFDocumentViewParts::instance() = ZuPDFDocumentViewParts();
-  ZuSetUndoRedoDocumentTargetResolver(nullptr);
   ZuPDFViewServices::setSettings(nullptr);
 }
 

@@ -756,11 +756,10 @@ TEST_F(FormDesignTest, UndoStepsWithoutTheirViewOrFieldDoNothing) {
   ASSERT_GE(id, 0);
   const FS_RECTF rect{50, 750, 200, 730};
   ZuPDFAcroFormFieldCreateUndoRedoCmd create(0, id, 6, 0, rect);
-  QVariantHash empty;
+  ZuUndoRedoContext empty;
   create.undo(empty);
-  EXPECT_EQ(widgets().size(), 1) << "no docView: nothing removed";
-  QVariantHash context = {
-      {ZuUndoRedoContextKey::DocView, QVariant::fromValue(qulonglong(quintptr(m_view.get())))}};
+  EXPECT_EQ(widgets().size(), 1) << "no view: nothing removed";
+  ZuUndoRedoContext context = m_view->undoRedoContext();
   ZuPDFAcroFormFieldTransformUndoRedoCmd move(0, id + 100, rect, FS_RECTF{0, 100, 100, 0});
   move.redo(context);
   EXPECT_NEAR(rectOf(widget).left(), 50, 0.5) << "an unknown id finds nothing";

@@ -15,6 +15,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
 #include "panels/zupdfquickaccesssidemenu.h"
+#include "services/zusettings.h"
 #include "tests/panels/panels_test_util.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zusidemenu.h"
@@ -68,6 +69,20 @@ class QuickAccessTest : public ::testing::Test {
   ZuCommandAction* m_help = nullptr;
   ZuCommandAction* m_bookmark = nullptr;
 };
+
+// Out of the box the setting pins zoom to an area, the search box, printing, an id that no
+// command has (kept from the first stored lists) and the help website: the text stays as stored.
+TEST_F(QuickAccessTest, TheDefaultIsTheNamedCommandsJoinedBySemicolons) {
+  const QStringList named = {QString::number(ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea)),
+                             QString::number(ZuCommandIds::searchText(0)),
+                             QString::number(ZuCommandIds::PrintActiveDocument),
+                             QStringLiteral("206000"),
+                             QString::number(ZuCommandIds::OpenHelpWebsite)};
+  const ZuSettings fresh;
+  const QString text = fresh.value(QStringLiteral("quick_access/cmd_ids")).toString();
+  EXPECT_EQ(text, named.join(QLatin1Char(';')));
+  EXPECT_EQ(text, QStringLiteral("200102;203000;700;206000;900"));
+}
 
 TEST_F(QuickAccessTest, PinsComeFromTheSettingAndGoBackWithoutUnknownIds) {
   m_tab->settings().setValue(QStringLiteral("quick_access/cmd_ids"),

@@ -169,10 +169,8 @@ class DocumentWideTextWiring : public programtest::MainWindowTest {
     programtest::setDocumentWideText(view, p_record, p_text, p_size, p_opacity);
   }
 
-  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command, const QVariantHash& p_extra) {
-    QVariantHash context = view->undoRedoContext();
-    for (auto it = p_extra.begin(); it != p_extra.end(); ++it)
-      context.insert(it.key(), it.value());
+  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command) {
+    ZuUndoRedoContext context = view->undoRedoContext();
     ASSERT_TRUE(p_command->firstRun(context));
     auto* entry = new ZuUndoRedoHistoryEntry();
     entry->addCmd(p_command);
@@ -292,7 +290,7 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   EXPECT_FALSE(pageText(document, 5).contains(QStringLiteral("Page 6")));
 
   // Deleting page 5: the pages after it move up, every footer counts 19 pages.
-  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{4}}});
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({4}));
   ASSERT_EQ(document->pageCount(), kPages - 1);
   EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/19")));
   EXPECT_TRUE(pageText(document, 4).contains(QStringLiteral("Sheet 5/19")));
@@ -307,7 +305,7 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
         p_choice->count = 2;
         return true;
       });
-  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), 0}});
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(0));
   ASSERT_EQ(document->pageCount(), kPages + 1);
   EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/21")));
   EXPECT_TRUE(pageText(document, 1).contains(QStringLiteral("Watermark")));

@@ -73,6 +73,18 @@ class QuickAccessWiring : public programtest::MainWindowTest {
   ZuCommandManager* root = nullptr;
 };
 
+// A new user's panel holds the commands pinned out of the box, in their order; the id among them
+// that no command has is passed over.
+TEST_F(QuickAccessWiring, ANewUserFindsTheCommandsPinnedOutOfTheBox) {
+  QList<int> pinned;
+  for (ZuPDFQuickPinFunctionEntry* entry : panel->entries())
+    if (auto* action = qobject_cast<ZuCommandAction*>(entry->commandAction()))
+      pinned << action->commandId();
+  EXPECT_EQ(pinned, QList<int>({ZuCommandIds::activateTool(ZuPDFToolId::ZoomToArea),
+                                ZuCommandIds::searchText(0), ZuCommandIds::PrintActiveDocument,
+                                ZuCommandIds::OpenHelpWebsite}));
+}
+
 TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QToolButton* pen = panel->tiles().at(4);
   ASSERT_TRUE(pen->menu());

@@ -67,7 +67,6 @@ TEST_F(SettingsTest, NewStoreWithoutFileHoldsDefaultsAndWritesNothingUntilShutDo
     EXPECT_EQ(settings.value("view/page_gap").toInt(), 10);
     EXPECT_EQ(settings.value("measure/unit").toInt(), 1);
     EXPECT_DOUBLE_EQ(settings.value("window/rel_width").toDouble(), 0.7);
-    EXPECT_EQ(settings.value("quick_access/cmd_ids").toString(), "200102;203000;700;206000;900");
     EXPECT_EQ(settings.value("print/resolution").toInt(), -1);
     EXPECT_FALSE(settings.value("no/such_key").isValid());
     EXPECT_FALSE(saveTimer(settings)->isActive());
@@ -78,6 +77,28 @@ TEST_F(SettingsTest, NewStoreWithoutFileHoldsDefaultsAndWritesNothingUntilShutDo
   const QJsonObject saved = QJsonDocument::fromJson(readFile(path())).object();
   EXPECT_EQ(saved.size(), 74);
   EXPECT_EQ(saved.value("view/page_gap").toInt(), 10);
+}
+
+// A default that only a floor above knows is filled in at start-up: stores made afterwards hold
+// it and save it, and loading repairs a missing value to it. A key the table lacks is refused.
+TEST_F(SettingsTest, ADefaultFilledInFromAboveIsWhatLaterStoresHold) {
+  const QString key = QStringLiteral("quick_access/cmd_ids");
+  const QVariant before = ZuSettings().value(key);
+  ASSERT_TRUE(ZuSetSettingsDefault(key, QStringLiteral("700;900")));
+  {
+    ZuSettings settings(path());
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("700;900"));
+  }
+  EXPECT_EQ(QJsonDocument::fromJson(readFile(path())).object().value(key).toString(),
+            QStringLiteral("700;900"));
+  writeFile(path(), "{\"view/page_gap\": 12}");
+  {
+    ZuSettings settings(path());
+    EXPECT_EQ(settings.value(key).toString(), QStringLiteral("700;900"));
+  }
+  EXPECT_FALSE(ZuSetSettingsDefault(QStringLiteral("no/such_key"), 1));
+  EXPECT_FALSE(ZuSettings().value(QStringLiteral("no/such_key")).isValid());
+  ZuSetSettingsDefault(key, before);
 }
 
 // One value per row of the file, and what normalisation makes of it.

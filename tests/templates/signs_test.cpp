@@ -377,7 +377,7 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
   record.newSize = QSizeF(315, 150);
   auto* transform = new ZuPDFSignTransformUndoRedoCmd();
   transform->append(record);
-  QVariantHash context = ZuPDFEditRecording::context(tab.view());
+  ZuUndoRedoContext context = ZuPDFEditRecording::context(tab.view());
   transform->redo(context);
   ZuPDFEditRecording::push(tab.view(), transform);
   EXPECT_EQ(signsOn(tab, 1).first().position(), QPointF(100, 300));

@@ -885,7 +885,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   ~SquareUndoRedoCmd() override {
     locked([&] { return FPDFAnnot_FreeRemovedObjectRecord(&m_removed); });
   }
-  void undo(QVariantHash& p_context) override {
+  void undo(ZuUndoRedoContext& p_context) override {
     check(p_context);
     const ZuEngineLock lock;
     const int count = locked([&] { return FPDFDoc_GetPageAnnotCount(m_document->handle(), 0); });
@@ -893,7 +893,7 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
       return FPDFDoc_RemovePageAnnotRestorable(m_document->handle(), 0, count - 1, &m_removed);
     }));
   }
-  void redo(QVariantHash& p_context) override {
+  void redo(ZuUndoRedoContext& p_context) override {
     check(p_context);
     const ZuEngineLock lock;
     ASSERT_NE(
@@ -902,11 +902,9 @@ class SquareUndoRedoCmd : public ZuUndoRedoCmd {
   }
 
  private:
-  void check(QVariantHash& p_context) {
+  void check(ZuUndoRedoContext& p_context) {
     ++*m_runs;
-    EXPECT_EQ(reinterpret_cast<ZuPDFDocumentView*>(
-                  quintptr(p_context.value(ZuUndoRedoContextKey::DocView).toULongLong())),
-              m_view);
+    EXPECT_EQ(ZuPDFDocumentView::ofUndoRedoContext(p_context), m_view);
   }
   ZuPDFDocumentView* m_view;
   ZuPDFDocument* m_document;

@@ -29,6 +29,7 @@
 #include "pdf/annot/fpdf_zu_annot_geometry.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "tests/commands/undocmds/annotation_state.h"
+#include "tests/commands/undocmds/undo_test_targets.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& p_text, std::ostream* p_os) {
@@ -73,10 +74,6 @@ class StubView : public ZuUndoRedoDocumentTarget {
   void annotationChanged(int, FPDF_ZU_ANNOTATION) override { ++changedHooks; }
 };
 
-ZuUndoRedoDocumentTarget* resolveStub(qulonglong p_value) {
-  return reinterpret_cast<StubView*>(static_cast<quintptr>(p_value));
-}
-
 const QString kAuthor = QStringLiteral("Ünïcode Author");
 const QDateTime kCreated(QDate(2026, 12, 1), QTime(10, 0, 0), Qt::UTC);
 const QDateTime kChanged(QDate(2026, 12, 2), QTime(11, 30, 0), Qt::UTC);
@@ -102,11 +99,11 @@ FS_RECTF rect(float l, float t, float r, float b) {
 class AnnotationUndo : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZuSetUndoRedoDocumentTargetResolver(&resolveStub);
     m_document = std::make_unique<ZuPDFDocument>(QStringLiteral("undo"), 595, 842, 2);
     ASSERT_EQ(m_document->status(), ZuPDFDocument::Loaded);
     m_view.document = m_document.get();
-    m_context.insert(ZuUndoRedoContextKey::DocView, qulonglong(quintptr(&m_view)));
+    m_targets.document = &m_view;
+    m_context = m_targets.context();
     // One of each kind on page 0, made the way the tools make them.
     auto ink = std::make_unique<ZuPDFCommentInkCreateUndoRedoCmd>(
         0, Ink, QUuid::createUuid(), kAuthor, kCreated, QColor(200, 0, 0), 2.0);
@@ -153,7 +150,6 @@ class AnnotationUndo : public ::testing::Test {
   void TearDown() override {
     m_keep.clear();
     m_document.reset();
-    ZuSetUndoRedoDocumentTargetResolver(nullptr);
   }
 
   void make(std::unique_ptr<ZuUndoRedoCmd> p_command) {
@@ -193,10 +189,9 @@ class AnnotationUndo : public ::testing::Test {
     EXPECT_GE(all.size(), 5);
     auto command = std::make_unique<ZuPDFAnnotationsDeleteUndoRedoCmd>(0);
     command->addAnnotations(doc(), all, note);
-    QVariantHash first = m_context;
-    first.insert(ZuUndoRedoContextKey::DoFirstTime, true);
-    first.insert(QStringLiteral("customReportSenderClass"), 3);
-    first.insert(QStringLiteral("customReportSenderId"), -1);
+    command->setFirstRunReportOrigin(3, -1);
+    ZuUndoRedoContext first = m_context;
+    first.setFirstTime(true);
     m_view.reports.clear();
     command->redo(first);
     // The first run reports with its maker's origin, naming only the note and its pop-up.
@@ -275,7 +270,8 @@ class AnnotationUndo : public ::testing::Test {
   QTemporaryDir m_dir;
   std::unique_ptr<ZuPDFDocument> m_document;
   StubView m_view;
-  QVariantHash m_context;
+  undotest::Targets m_targets;
+  ZuUndoRedoContext m_context;
   std::vector<std::unique_ptr<ZuUndoRedoCmd>> m_keep;
 };
 
