@@ -1057,7 +1057,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_noExport->setChecked(r.noExport);
   m_look->setCurrentIndex(r.uiStyle == 0 ? 0 : 1);
   m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic")
-                                          : QString::number(double(r.fontSize)).replace('.', ','));
+                                          : ZuGuiUtils::formatShownNumber(r.fontSize, 'h', 2));
   setButtonColor(m_textColor, r.textColor);
   setButtonColor(m_borderColor, r.borderColor);
   setButtonColor(m_backgroundColor, r.backgroundColor);
@@ -1124,10 +1124,9 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   if (sizeText == tr("Automatic")) {
     r.fontSize = 0;
   } else if (!sizeText.isEmpty()) {
-    bool ok = false;
-    const float size = QString(sizeText).replace(QLatin1Char(','), QLatin1Char('.')).toFloat(&ok);
-    if (ok)
-      r.fontSize = size > 100 ? 100 : (size <= 0 ? 0 : size);
+    double size = 0.0;
+    if (ZuGuiUtils::readShownNumber(sizeText, &size))
+      r.fontSize = float(size > 100 ? 100 : (size <= 0 ? 0 : size));
   }
   r.textColor = buttonColor(m_textColor);
   r.borderColor = buttonColor(m_borderColor);

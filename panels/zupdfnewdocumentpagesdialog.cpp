@@ -358,8 +358,8 @@ void ZuPDFNewDocumentPagesDialog::fillStandardFormats(int p_preselectId) {
     const QString unitName = ZuMeasureUnit::name(unit);
     m_stdDINFormatsComboBox->addItem(
         QStringLiteral("%1  [ %2%4 x %3%4 ]")
-            .arg(size.key(), ZuGuiUtils::formatNumber(defined.width(), 'h', 6),
-                 ZuGuiUtils::formatNumber(defined.height(), 'h', 6), unitName),
+            .arg(size.key(), ZuGuiUtils::formatShownNumber(defined.width(), 'h', 6),
+                 ZuGuiUtils::formatShownNumber(defined.height(), 'h', 6), unitName),
         id);
     if (id == p_preselectId)
       m_stdDINFormatsComboBox->setCurrentIndex(m_stdDINFormatsComboBox->count() - 1);
