@@ -103,18 +103,18 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
   QTest::keyClick(editor.heightUnit(), Qt::Key_Down);
   EXPECT_EQ(editor.unit(), 3);
   EXPECT_EQ(editor.widthUnit()->currentIndex(), 3);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2.9167"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2,9167"));
   // On to m (three steps up), then in the width's box on to pt: the size did not move.
   for (int i = 0; i < 3; ++i)
     QTest::keyClick(editor.heightUnit(), Qt::Key_Up);
   EXPECT_EQ(editor.unit(), 0);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("0.0741"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("0,0741"));
   editor.widthUnit()->setFocus();
   for (int i = 0; i < 4; ++i)
     QTest::keyClick(editor.widthUnit(), Qt::Key_Down);
   EXPECT_EQ(editor.heightUnit()->currentIndex(), 4);
   ASSERT_EQ(editor.unit(), 4);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("210.0000"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("210,0000"));
   EXPECT_EQ(editor.sizeInPoints(), QSizeF(210, 100));
 
   // A typed width reaches the sign area after the pause.
