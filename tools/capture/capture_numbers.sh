@@ -2,9 +2,12 @@
 # Screenshots of the real program's number texts under a comma and a point locale: the ribbon
 # with the zoom box open and with the stroke-width drop-down open.
 #   tools/capture/capture_numbers.sh [build-dir] [output-dir]
-# Writes numbers_<locale>_ribbon.png, numbers_<locale>_zoom.png and numbers_<locale>_width.png
-# for de_DE and en_US (default: build/capture). Qt takes the locale from LANG without it being
-# installed on the machine; LC_ALL is cleared so that LANG counts.
+# Writes numbers_<locale>_ribbon.png (the View tab), numbers_<locale>_zoom.png (its zoom box
+# open), numbers_<locale>_tab.png (the Comment tab), numbers_<locale>_widthmenu.png (the pen
+# tool chosen) and numbers_<locale>_width.png (the stroke-width box open) for de_DE and en_US
+# (default: build/capture). Qt takes the locale from LANG without it being installed on the
+# machine; LC_ALL is cleared so that LANG counts. The places clicked (ZOOM_AT, TAB_AT, WIDTH_AT,
+# WIDTH_BOX_AT, "x y" on a 1280x800 screen) can be given in the environment.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
@@ -12,6 +15,8 @@ outdir=${2:-$bdir/capture}
 . "$root/tools/capture/capture_lib.sh"
 capture_build zu_capture_shell PDFQuillmark2
 capture_work
+export ZOOM_AT=${ZOOM_AT:-479 69} TAB_AT=${TAB_AT:-197 44} WIDTH_AT=${WIDTH_AT:-375 70} \
+  WIDTH_BOX_AT=${WIDTH_BOX_AT:-829 95}
 capture_text_pdf "$work/numbers.pdf" 760 "Numbers" "One number format in every field."
 for lang in de_DE en_US; do
   rm -rf "${work:?}/config" "${work:?}/data"
@@ -20,31 +25,26 @@ openbox >/dev/null 2>&1 &
 sleep 1
 focus_window
 "\$grabber" --grab-screen "$outdir/numbers_${lang}_ribbon.png"
-if [ -n "\${ZOOM_AT:-}" ]; then
-  xdotool mousemove \$ZOOM_AT click 1
-  sleep 1
-  "\$grabber" --grab-screen "$outdir/numbers_${lang}_zoom.png"
-  xdotool key Escape
-  sleep 0.5
-fi
-if [ -n "\${TAB_AT:-}" ]; then
-  xdotool mousemove \$TAB_AT click 1
-  sleep 1
-  "\$grabber" --grab-screen "$outdir/numbers_${lang}_tab.png"
-fi
-if [ -n "\${WIDTH_AT:-}" ]; then
-  xdotool mousemove \$WIDTH_AT click 1
-  sleep 1
-  "\$grabber" --grab-screen "$outdir/numbers_${lang}_widthmenu.png"
-fi
-if [ -n "\${WIDTH_BOX_AT:-}" ]; then
-  xdotool mousemove \$WIDTH_BOX_AT click 1
-  sleep 1
-  "\$grabber" --grab-screen "$outdir/numbers_${lang}_width.png"
-fi
+xdotool mousemove \$ZOOM_AT click 1
+sleep 1
+"\$grabber" --grab-screen "$outdir/numbers_${lang}_zoom.png"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove \$TAB_AT click 1
+sleep 1
+"\$grabber" --grab-screen "$outdir/numbers_${lang}_tab.png"
+xdotool mousemove \$WIDTH_AT click 1
+sleep 1
+"\$grabber" --grab-screen "$outdir/numbers_${lang}_widthmenu.png"
+xdotool mousemove \$WIDTH_BOX_AT click 1
+sleep 1
+"\$grabber" --grab-screen "$outdir/numbers_${lang}_width.png"
 STEPS
-  env -u LC_ALL -u LC_NUMERIC LANG="$lang.UTF-8" \
+  (
+    unset LC_ALL LC_NUMERIC LANGUAGE
+    export LANG="$lang.UTF-8"
     capture_program 1280x800 "$work/numbers.pdf" "$outdir/numbers_${lang}_ribbon.png" \
-    "$work/steps.sh" "$work/log_$lang"
+      "$work/steps.sh" "$work/log_$lang"
+  )
 done
 ls "$outdir"/numbers_*.png
