@@ -108,7 +108,8 @@ bool splitFilePath(const QString& p_path,
 }
 
 QString byteSizeText(qint64 p_bytes) {
-  return QLocale::c().formattedDataSize(p_bytes, 2, QLocale::DataSizeIecFormat);
+  QString text = QLocale::c().formattedDataSize(p_bytes, 2, QLocale::DataSizeIecFormat);
+  return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 int trailingNumber(const QString& p_text) {

@@ -34,7 +34,8 @@ bool splitFilePath(const QString& p_path,
                    QString* p_folder,
                    QString* p_baseName,
                    QString* p_suffix);
-// A byte count for people: "512 bytes", "1.50 KiB", "4.00 GiB".
+// A byte count for people: "512 bytes", "1.50 KiB", "4.00 GiB", with the decimal separator of
+// the program's locale.
 QString byteSizeText(qint64 p_bytes);
 // The decimal number a text ends with; -1 when it ends with no digit.
 int trailingNumber(const QString& p_text);
