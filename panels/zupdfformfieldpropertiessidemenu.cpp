@@ -41,6 +41,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 
@@ -267,7 +268,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(rectTexts[i]);
     label->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("Label"));
-    m_rectBoxes[i] = new QDoubleSpinBox;
+    m_rectBoxes[i] = new ZuDoubleSpinBox;
     m_rectBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("DoubleSpinBox"));
     m_rectBoxes[i]->setDecimals(4);
     m_rectBoxes[i]->setRange(0, 10000000);
@@ -344,7 +345,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   });
   a->addRow(tr("Background:"), m_backgroundColor);
   a->addRow(QString(), noBackground);
-  m_borderWidth = new QDoubleSpinBox;
+  m_borderWidth = new ZuDoubleSpinBox;
   m_borderWidth->setRange(0, 12);
   m_borderWidth->setSingleStep(0.5);
   a->addRow(tr("Border width:"), m_borderWidth);

@@ -31,6 +31,7 @@
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -69,7 +70,7 @@ QLabel* rightLabel(const QString& p_text, const QString& p_name, QWidget* p_pare
 }
 
 QDoubleSpinBox* lengthBox(const QString& p_name, QWidget* p_parent) {
-  auto* box = new QDoubleSpinBox(p_parent);
+  auto* box = new ZuDoubleSpinBox(p_parent);
   box->setObjectName(p_name);
   box->setDecimals(4);
   box->setRange(0, 10000000);

@@ -72,6 +72,18 @@ T* menuEntry(QMenu* p_menu) {
                                        << " pixels, the field has " << room;
 }
 
+// The text with its comma turned into a point and its point into a comma.
+QString otherSeparator(const char* p_text) {
+  QString text = QLatin1String(p_text);
+  for (QChar& ch : text) {
+    if (ch == QLatin1Char(','))
+      ch = QLatin1Char('.');
+    else if (ch == QLatin1Char('.'))
+      ch = QLatin1Char(',');
+  }
+  return text;
+}
+
 // What a user types into a line edit, then leaves it.
 void type(QLineEdit* p_edit, const QString& p_text) {
   p_edit->setText(p_text);
@@ -147,9 +159,7 @@ TEST_P(NumberLocaleWiring, EveryNumberShowsAndReadsInTheProgramsLocale) {
   EXPECT_EQ(zoom->lineEdit()->text(), QLatin1String(c.shownZoom));
   EXPECT_TRUE(fits(zoom->lineEdit()));
   // The other separator is read as a decimal separator too; a grouped number is not.
-  QString other = QLatin1String(c.typedZoom);
-  other.replace(QLatin1Char(','), QLatin1Char('#')).replace(QLatin1Char('.'), QLatin1Char(','));
-  other.replace(QLatin1Char('#'), QLatin1Char('.'));
+  QString other = otherSeparator(c.typedZoom);
   int position = 0;
   EXPECT_EQ(zoom->lineEdit()->validator()->validate(other, position), QValidator::Acceptable);
   QString grouped = QStringLiteral("1.000,5");
@@ -194,6 +204,13 @@ TEST_P(NumberLocaleWiring, EveryNumberShowsAndReadsInTheProgramsLocale) {
   ASSERT_TRUE(scale);
   EXPECT_EQ(scale->text(), QLatin1String(c.shownScale));
   EXPECT_EQ(scale->valueFromText(QLatin1String(c.typedScale)), 2.5);
+  // The other separator is a decimal separator here too, not a group separator (2.5 is not 25),
+  // and the box shows the locale's.
+  EXPECT_EQ(scale->valueFromText(otherSeparator(c.typedScale)), 2.5);
+  QString typedScale = otherSeparator(c.typedScale);
+  int at = typedScale.size();
+  EXPECT_EQ(scale->validate(typedScale, at), QValidator::Acceptable);
+  EXPECT_EQ(typedScale, QLatin1String(c.typedScale));
   EXPECT_EQ(ZuPDFMeasureResults::formatValue(25.4, 4), QLatin1String(c.measured));
 
   // The document information of the File menu, lengths in the user's mm.
