@@ -100,10 +100,10 @@ QString ZuQPDFToolWidget::formatFileSize(qint64 p_bytes) {
   if (p_bytes < 1024)
     return QStringLiteral("%1b").arg(p_bytes);
   if (p_bytes < 1048576)
-    return QStringLiteral("%1Kb").arg(ZuGuiUtils::formatNumber(p_bytes / 1024.0, 'h', 2));
+    return QStringLiteral("%1Kb").arg(ZuGuiUtils::formatShownNumber(p_bytes / 1024.0, 'h', 2));
   if (p_bytes < 1073741824)
-    return QStringLiteral("%1Mb").arg(ZuGuiUtils::formatNumber(p_bytes / 1048576.0, 'h', 2));
-  return QStringLiteral("%1Gb").arg(ZuGuiUtils::formatNumber(p_bytes / 1073741824.0, 'h', 2));
+    return QStringLiteral("%1Mb").arg(ZuGuiUtils::formatShownNumber(p_bytes / 1048576.0, 'h', 2));
+  return QStringLiteral("%1Gb").arg(ZuGuiUtils::formatShownNumber(p_bytes / 1073741824.0, 'h', 2));
 }
 
 QString ZuQPDFToolWidget::statusText(int p_status, double p_progress) {

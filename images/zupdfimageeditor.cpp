@@ -18,6 +18,7 @@
 
 #include "images/zupdfimageeditorcanvas.h"
 #include "model/zupdflibrary.h"
+#include "services/zuguiutils.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
 #include "widgets/kit/zumessagebox.h"
@@ -441,7 +442,8 @@ void ZuPDFImageEditor::updateStatusBar(bool p_cursorValid, const QPointF& p_curs
   if (!image.isNull()) {
     text = QStringLiteral("%1: %2 x %3").arg(tr("Size")).arg(image.width()).arg(image.height());
     const double dpi = (image.dotsPerMeterX() + image.dotsPerMeterY()) * 0.5 / 39.37007874015748;
-    text += QStringLiteral("  |  %1: %2").arg(tr("DPI"), QString::number(dpi, 'g'));
+    text +=
+        QStringLiteral("  |  %1: %2").arg(tr("DPI"), ZuGuiUtils::formatShownNumber(dpi, 'g', 6));
     for (const ColorMode& mode : kColorModes) {
       if (mode.format == image.format())
         text += QStringLiteral("  |  %1: %2").arg(tr("Color"), tr(mode.statusName));

@@ -15,6 +15,7 @@
 
 #include "model/zupdfimagehelper.h"
 #include "services/zuguiutils.h"
+#include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zulineedit.h"
 
@@ -271,16 +272,14 @@ void ZuPDFImageEditorGraphicsView::wheelEvent(QWheelEvent* p_event) {
 // ---- Zoom control ----
 
 QString ZuPDFImageEditorViewScaleCustomRibbonItem::scaleText(double p_scale) {
-  return ZuGuiUtils::formatNumber(p_scale * 100, 'h', 2).replace('.', ',') + "%";
+  return ZuGuiUtils::formatShownNumber(p_scale * 100, 'h', 2) + "%";
 }
 
 double ZuPDFImageEditorViewScaleCustomRibbonItem::parseScale(const QString& p_text) {
   QString text = p_text;
   text.remove('%');
-  text = text.trimmed().replace(',', '.');
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? value / 100 : 1.0;
+  double value = 0.0;
+  return ZuGuiUtils::readShownNumber(text, &value) ? value / 100 : 1.0;
 }
 
 ZuPDFImageEditorViewScaleCustomRibbonItem::ZuPDFImageEditorViewScaleCustomRibbonItem(
@@ -309,17 +308,18 @@ ZuPDFImageEditorViewScaleCustomRibbonItem::ZuPDFImageEditorViewScaleCustomRibbon
   m_comboBox->setWhatsThis(tr("Scale factor of the view."));
   m_comboBox->setEditable(true);
   m_comboBox->setInsertPolicy(QComboBox::NoInsert);
-  m_comboBox->setFixedWidth(80);
   auto* edit = new ZuLineEdit(m_comboBox);
   edit->setMaxLength(8);
   edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   m_comboBox->setLineEdit(edit);
   m_comboBox->setCompleter(nullptr);
-  const QRegExp pattern(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$"));
+  const QRegExp pattern(
+      QStringLiteral("^\\d*%1?\\d*\\s?\\%?$").arg(ZuGuiUtils::decimalSeparatorPattern()));
   m_comboBox->setValidator(new QRegExpValidator(pattern, m_comboBox));
   for (double step : ZuImageEditorScaleSteps)
     m_comboBox->addItem(scaleText(step), step);
   m_comboBox->setCurrentIndex(ZuImageEditorScaleSteps.indexOf(1.0));
+  ZuKitUtils::fitComboBoxToItems(m_comboBox, 80, {scaleText(88.8888)});
   QToolButton* up = makeButton(QStringLiteral(":img/menu/view_scale_plus.svg"), tr("Zoom in"),
                                tr("Scale up the view."));
   layout->addWidget(down);

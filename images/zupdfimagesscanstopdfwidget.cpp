@@ -60,6 +60,7 @@
 #include "services/zuprivatetemp.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -71,7 +72,7 @@ constexpr double kA4Height = 841.8897637795275;
 constexpr double kInchesPerMetre = 39.37007874015748;
 
 QDoubleSpinBox* makeLengthBox(QWidget* p_parent, const QString& p_name) {
-  auto* box = new QDoubleSpinBox(p_parent);
+  auto* box = new ZuDoubleSpinBox(p_parent);
   box->setObjectName(p_name);
   box->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
   box->setDecimals(4);

@@ -348,10 +348,10 @@ QString ZuMainMenu::documentInfoHtml(const ZuDocumentView* p_view,
     const QSizeF size = geometry.pages.first().size;
     const QString name = ZuMeasureUnit::name(unit);
     pageSize = QStringLiteral("%1 %2 x %3 %4")
-                   .arg(ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(size.width(), 4, unit),
+                   .arg(ZuGuiUtils::formatShownNumber(ZuMeasureUnit::convert(size.width(), 4, unit),
                                                       'h', 4),
                         name,
-                        ZuKitUtils::formatNumberComma(
+                        ZuGuiUtils::formatShownNumber(
                             ZuMeasureUnit::convert(size.height(), 4, unit), 'h', 4),
                         name);
   }

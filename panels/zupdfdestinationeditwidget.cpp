@@ -135,10 +135,8 @@ ZuPDFDestinationEditWidget::~ZuPDFDestinationEditWidget() {
 
 QString ZuPDFDestinationEditWidget::lengthText(double p_points) {
   const int unit = userUnit();
-  QString number =
-      ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(p_points, kPointUnit, unit), 'h', 4);
-  number.replace(QLatin1Char('.'), QLatin1Char(','));
-  return number + QLatin1Char(' ') + ZuMeasureUnit::name(unit);
+  return ZuGuiUtils::formatShownNumber(ZuMeasureUnit::convert(p_points, kPointUnit, unit), 'h', 4) +
+         QLatin1Char(' ') + ZuMeasureUnit::name(unit);
 }
 
 double ZuPDFDestinationEditWidget::readLength(const QString& p_text) {
@@ -147,19 +145,15 @@ double ZuPDFDestinationEditWidget::readLength(const QString& p_text) {
 }
 
 QString ZuPDFDestinationEditWidget::zoomText(double p_factor) {
-  QString number = ZuGuiUtils::formatNumber(p_factor * 100, 'h', 2);
-  number.replace(QLatin1Char('.'), QLatin1Char(','));
-  return number + QLatin1Char('%');
+  return ZuGuiUtils::formatShownNumber(p_factor * 100, 'h', 2) + QLatin1Char('%');
 }
 
 double ZuPDFDestinationEditWidget::readZoom(const QString& p_text) {
   QString text = p_text.trimmed();
-  text.replace(QLatin1Char(','), QLatin1Char('.'));
   if (text.endsWith(QLatin1Char('%')))
-    text = text.left(text.size() - 1).trimmed();
-  bool ok = false;
-  const double number = text.toDouble(&ok);
-  return ok ? number / 100 : 1.0;
+    text.chop(1);
+  double number = 0.0;
+  return ZuGuiUtils::readShownNumber(text, &number) ? number / 100 : 1.0;
 }
 
 void ZuPDFDestinationEditWidget::announceChange() {

@@ -41,6 +41,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 
@@ -267,7 +268,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(rectTexts[i]);
     label->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("Label"));
-    m_rectBoxes[i] = new QDoubleSpinBox;
+    m_rectBoxes[i] = new ZuDoubleSpinBox;
     m_rectBoxes[i]->setObjectName(QLatin1String(rectNames[i]) + QLatin1String("DoubleSpinBox"));
     m_rectBoxes[i]->setDecimals(4);
     m_rectBoxes[i]->setRange(0, 10000000);
@@ -344,7 +345,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   });
   a->addRow(tr("Background:"), m_backgroundColor);
   a->addRow(QString(), noBackground);
-  m_borderWidth = new QDoubleSpinBox;
+  m_borderWidth = new ZuDoubleSpinBox;
   m_borderWidth->setRange(0, 12);
   m_borderWidth->setSingleStep(0.5);
   a->addRow(tr("Border width:"), m_borderWidth);
@@ -1057,7 +1058,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_noExport->setChecked(r.noExport);
   m_look->setCurrentIndex(r.uiStyle == 0 ? 0 : 1);
   m_fontSize->setEditText(r.fontSize <= 0 ? tr("Automatic")
-                                          : QString::number(double(r.fontSize)).replace('.', ','));
+                                          : ZuGuiUtils::formatShownNumber(r.fontSize, 'h', 2));
   setButtonColor(m_textColor, r.textColor);
   setButtonColor(m_borderColor, r.borderColor);
   setButtonColor(m_backgroundColor, r.backgroundColor);
@@ -1124,10 +1125,9 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   if (sizeText == tr("Automatic")) {
     r.fontSize = 0;
   } else if (!sizeText.isEmpty()) {
-    bool ok = false;
-    const float size = QString(sizeText).replace(QLatin1Char(','), QLatin1Char('.')).toFloat(&ok);
-    if (ok)
-      r.fontSize = size > 100 ? 100 : (size <= 0 ? 0 : size);
+    double size = 0.0;
+    if (ZuGuiUtils::readShownNumber(sizeText, &size))
+      r.fontSize = float(size > 100 ? 100 : (size <= 0 ? 0 : size));
   }
   r.textColor = buttonColor(m_textColor);
   r.borderColor = buttonColor(m_borderColor);

@@ -31,6 +31,7 @@
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -69,7 +70,7 @@ QLabel* rightLabel(const QString& p_text, const QString& p_name, QWidget* p_pare
 }
 
 QDoubleSpinBox* lengthBox(const QString& p_name, QWidget* p_parent) {
-  auto* box = new QDoubleSpinBox(p_parent);
+  auto* box = new ZuDoubleSpinBox(p_parent);
   box->setObjectName(p_name);
   box->setDecimals(4);
   box->setRange(0, 10000000);
@@ -358,8 +359,8 @@ void ZuPDFNewDocumentPagesDialog::fillStandardFormats(int p_preselectId) {
     const QString unitName = ZuMeasureUnit::name(unit);
     m_stdDINFormatsComboBox->addItem(
         QStringLiteral("%1  [ %2%4 x %3%4 ]")
-            .arg(size.key(), ZuGuiUtils::formatNumber(defined.width(), 'h', 6),
-                 ZuGuiUtils::formatNumber(defined.height(), 'h', 6), unitName),
+            .arg(size.key(), ZuGuiUtils::formatShownNumber(defined.width(), 'h', 6),
+                 ZuGuiUtils::formatShownNumber(defined.height(), 'h', 6), unitName),
         id);
     if (id == p_preselectId)
       m_stdDINFormatsComboBox->setCurrentIndex(m_stdDINFormatsComboBox->count() - 1);

@@ -52,9 +52,7 @@ int subsetEntry(int p_subset) {
 }  // namespace
 
 QString ZuPrintScaleText(double p_scale) {
-  return ZuGuiUtils::formatNumber(p_scale * 100, 'h', 2)
-             .replace(QLatin1Char('.'), QLatin1Char(',')) +
-         QLatin1Char('%');
+  return ZuGuiUtils::formatShownNumber(p_scale * 100, 'h', 2) + QLatin1Char('%');
 }
 
 ZuPDFPrintSettingsWidget::ZuPDFPrintSettingsWidget(QWidget* p_parent,
@@ -91,7 +89,9 @@ ZuPDFPrintSettingsWidget::ZuPDFPrintSettingsWidget(QWidget* p_parent,
 
   {
     const QSignalBlocker blocker(m_ui->scaleUserDefinedComboBox);
-    auto* validator = new QRegExpValidator(QRegExp(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$")), this);
+    auto* validator = new QRegExpValidator(
+        QRegExp(QStringLiteral("^\\d*%1?\\d*\\s?\\%?$").arg(ZuGuiUtils::decimalSeparatorPattern())),
+        this);
     m_ui->scaleUserDefinedComboBox->setValidator(validator);
     auto* lineEdit = new QLineEdit(m_ui->scaleUserDefinedComboBox);
     lineEdit->setMaxLength(8);
@@ -329,9 +329,9 @@ void ZuPDFPrintSettingsWidget::fillPaperSizes() {
                                   : QString();
     box->addItem(QStringLiteral("%1 (%2 %4 x %3 %4)%5")
                      .arg(size.name(),
-                          ZuGuiUtils::formatNumber(
+                          ZuGuiUtils::formatShownNumber(
                               ZuMeasureUnit::convert(points.width(), PointUnit, unit), 'h', 2),
-                          ZuGuiUtils::formatNumber(
+                          ZuGuiUtils::formatShownNumber(
                               ZuMeasureUnit::convert(points.height(), PointUnit, unit), 'h', 2),
                           ZuMeasureUnit::name(unit), isDefault),
                  static_cast<int>(size.id()));
@@ -385,10 +385,8 @@ void ZuPDFPrintSettingsWidget::onScaleUserDefinedLineEditEditingFinished() {
   if (m_printer) {
     QString text = m_ui->scaleUserDefinedComboBox->lineEdit()->text();
     text.remove(QLatin1Char('%'));
-    text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (ok)
+    double value = 0.0;
+    if (ZuGuiUtils::readShownNumber(text, &value))
       m_settings.setUserScale(value / 100.0);
     else
       updateUserScaleText();
@@ -766,10 +764,10 @@ void ZuPDFPrintSettingsWidget::updatePaperSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->paperSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.width(), PointUnit, unit), 'h',
-                                        2),
-               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(paper.height(), PointUnit, unit),
-                                        'h', 2),
+          .arg(ZuGuiUtils::formatShownNumber(ZuMeasureUnit::convert(paper.width(), PointUnit, unit),
+                                             'h', 2),
+               ZuGuiUtils::formatShownNumber(
+                   ZuMeasureUnit::convert(paper.height(), PointUnit, unit), 'h', 2),
                name));
 }
 
@@ -784,10 +782,10 @@ void ZuPDFPrintSettingsWidget::updateDocSizeLabel() {
   const QString name = ZuMeasureUnit::name(unit);
   m_ui->docSizeLabel->setText(
       QStringLiteral("%1 %3 x %2 %3")
-          .arg(ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->width(), PointUnit, unit), 'h',
-                                        2),
-               ZuGuiUtils::formatNumber(ZuMeasureUnit::convert(page->height(), PointUnit, unit),
-                                        'h', 2),
+          .arg(ZuGuiUtils::formatShownNumber(ZuMeasureUnit::convert(page->width(), PointUnit, unit),
+                                             'h', 2),
+               ZuGuiUtils::formatShownNumber(
+                   ZuMeasureUnit::convert(page->height(), PointUnit, unit), 'h', 2),
                name));
 }
 
@@ -804,7 +802,8 @@ void ZuPDFPrintSettingsWidget::renderPreview() {
     return;
   }
   const ZuPDFPrintLayout first(m_printer.data(), m_settings, page.data(), 1.0);
-  m_ui->zoomLabel->setText(ZuGuiUtils::formatNumber(first.zoom * 100, 'h', 2) + QLatin1Char('%'));
+  m_ui->zoomLabel->setText(ZuGuiUtils::formatShownNumber(first.zoom * 100, 'h', 2) +
+                           QLatin1Char('%'));
   const QRectF inner(5, 5, m_ui->previewWidget->width() - 10, m_ui->previewWidget->height() - 10);
   const QRect sized =
       ZuGuiUtils::fitRectF(QRectF(QPointF(0, 0), first.fullPaperSizeOrientedPts), inner, 1, true)

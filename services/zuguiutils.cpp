@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QtMath>
@@ -107,7 +108,8 @@ bool splitFilePath(const QString& p_path,
 }
 
 QString byteSizeText(qint64 p_bytes) {
-  return QLocale::c().formattedDataSize(p_bytes, 2, QLocale::DataSizeIecFormat);
+  QString text = QLocale::c().formattedDataSize(p_bytes, 2, QLocale::DataSizeIecFormat);
+  return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 int trailingNumber(const QString& p_text) {
@@ -178,6 +180,43 @@ QString formatNumber(double p_value, char p_format, int p_precision) {
   if (text == QLatin1String("-0"))
     text = QStringLiteral("0");
   return text;
+}
+
+QString formatShownNumber(double p_value, char p_format, int p_precision) {
+  QString text = formatNumber(p_value, p_format, p_precision);
+  const QChar point = QLocale().decimalPoint();
+  if (point != QLatin1Char('.'))
+    text.replace(QLatin1Char('.'), point);
+  return text;
+}
+
+bool readShownNumber(const QString& p_text, double* p_value) {
+  QString text = p_text.trimmed();
+  const QChar localePoint = QLocale().decimalPoint();
+  int separators = 0;
+  for (QChar& c : text) {
+    if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == localePoint) {
+      c = QLatin1Char('.');
+      ++separators;
+    }
+  }
+  // "1.000,5" is a grouped number, which is not read (it would come out as 1 or 1000.5).
+  if (separators > 1)
+    return false;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text, &ok);
+  if (!ok || !std::isfinite(value))
+    return false;
+  *p_value = value;
+  return true;
+}
+
+QString decimalSeparatorPattern() {
+  QString separators = QStringLiteral(",.");
+  const QChar localePoint = QLocale().decimalPoint();
+  if (!separators.contains(localePoint))
+    separators += localePoint;
+  return QLatin1Char('[') + QRegularExpression::escape(separators) + QLatin1Char(']');
 }
 
 }  // namespace ZuGuiUtils

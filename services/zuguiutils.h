@@ -34,7 +34,8 @@ bool splitFilePath(const QString& p_path,
                    QString* p_folder,
                    QString* p_baseName,
                    QString* p_suffix);
-// A byte count for people: "512 bytes", "1.50 KiB", "4.00 GiB".
+// A byte count for people: "512 bytes", "1.50 KiB", "4.00 GiB", with the decimal separator of
+// the program's locale.
 QString byteSizeText(qint64 p_bytes);
 // The decimal number a text ends with; -1 when it ends with no digit.
 int trailingNumber(const QString& p_text);
@@ -52,6 +53,17 @@ double distanceToRect(const QPointF& p_point, const QRectF& p_rect);
 // QString::number with that format and precision; format 'h' is fixed notation whose fraction
 // is dropped when it is all zeros ("2.00" gives "2", "1.50" stays).
 QString formatNumber(double p_value, char p_format, int p_precision);
+// formatNumber as the user reads it: the decimal separator of the program's locale (QLocale(),
+// which the application sets at start) in place of the point. Texts written into documents,
+// settings and files keep formatNumber's point.
+QString formatShownNumber(double p_value, char p_format, int p_precision);
+// A typed number: trimmed, at most one decimal separator (the locale's, a comma or a point),
+// no group separators; a number that is not finite is refused. False, and p_value untouched,
+// when the text is no such number.
+bool readShownNumber(const QString& p_text, double* p_value);
+// The regular-expression character class of the decimal separators readShownNumber takes,
+// for the validators of typed numbers.
+QString decimalSeparatorPattern();
 
 // The first |p_count| lines of a text (lines end at "\n", "\r\n" or "\r"), joined by "\n".
 QString firstLines(const QString& p_text, int p_count);

@@ -1,6 +1,6 @@
 #include "services/zumeasureunit.h"
 
-#include <QLocale>
+#include "services/zuguiutils.h"
 
 namespace ZuMeasureUnit {
 
@@ -41,11 +41,8 @@ ParsedValue parse(const QString& p_text) {
   if (unit < 0)
     return {};
 
-  QString number = text.left(text.size() - unitNames.at(unit).size()).trimmed();
-  number.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double value = QLocale::c().toDouble(number, &ok);
-  if (!ok)
+  double value = 0.0;
+  if (!ZuGuiUtils::readShownNumber(text.left(text.size() - unitNames.at(unit).size()), &value))
     return {};
   return {value, unit};
 }

@@ -21,6 +21,8 @@ extern const int extendedUnitIndex[UnitCount];
 extern const double factors[UnitCount][UnitCount];
 
 double convert(double p_value, int p_from, int p_to);
+// A typed length: a number (read as ZuGuiUtils::readShownNumber reads it) followed by a unit
+// name, the longest that fits, in any case; unit -1 when there is none or the number is unreadable.
 ParsedValue parse(const QString& p_text);
 QString name(int p_unit);
 

@@ -367,6 +367,18 @@ QString ZuApplication::chooseLanguage(const QStringList& p_available,
   return p_available.value(0);
 }
 
+QLocale ZuApplication::numberLocale(const QString& p_setting, const QLocale& p_system) {
+  if (p_setting.isEmpty())
+    return p_system;
+  const QLocale chosen(p_setting);
+  // The system's own conventions (its country's) stay while it speaks the chosen language; a
+  // code Qt doesn't know names no language.
+  if (chosen.language() == p_system.language() || chosen.language() == QLocale::C ||
+      chosen.language() == QLocale::AnyLanguage)
+    return p_system;
+  return chosen;
+}
+
 void ZuApplication::loadTranslations() {
   m_languages.clear();
   m_languages.append({QStringLiteral("en"), QStringLiteral("English"), QString()});
@@ -395,6 +407,9 @@ void ZuApplication::loadTranslations() {
   const QString setting =
       m_settings ? m_settings->value(QStringLiteral("language/code")).toString() : QString();
   m_currentLanguageCode = chooseLanguage(codes, setting, QLocale::system().name().left(2));
+  // Every number the program shows or reads from the user goes through this one locale; what
+  // it writes into documents, settings and files stays in the C locale.
+  QLocale::setDefault(numberLocale(setting, QLocale::system()));
 
   if (m_translator)
     QCoreApplication::removeTranslator(m_translator.get());

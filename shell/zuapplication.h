@@ -7,6 +7,7 @@ class QSoundEffect;
 #include <QCursor>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -144,6 +145,9 @@ class ZuApplication : public QObject {
   static QString chooseLanguage(const QStringList& p_available,
                                 const QString& p_setting,
                                 const QString& p_system);
+  // The locale numbers are shown and read in (the program's default QLocale, set by
+  // loadTranslations): the system's, unless the setting names a language of another one.
+  static QLocale numberLocale(const QString& p_setting, const QLocale& p_system);
   // A text of texts.json by key; empty when it has none.
   QString text(const QString& p_key) const { return m_texts.value(p_key); }
 

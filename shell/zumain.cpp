@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -205,6 +206,9 @@ int ZuMain::exec(int p_argc, char** p_argv) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");
   {
     QApplication application(count, vector.data());
+    // Qt sets the C library's locale from the environment; the engine's and our own numbers
+    // written with printf-like calls into documents and files keep the C locale's point.
+    setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("PDFQuillmark2"));
     QApplication::setOrganizationName(QStringLiteral("ZuSoftware"));
     ZuApplication app;

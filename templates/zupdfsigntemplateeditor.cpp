@@ -33,6 +33,7 @@
 #include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/ribbon/zuribbon.h"
@@ -439,7 +440,7 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
   m_nameEdit = new QLineEdit(name, panel);
   m_nameEdit->setMaxLength(32);
   auto spin = [panel](double p_value) {
-    auto* box = new QDoubleSpinBox(panel);
+    auto* box = new ZuDoubleSpinBox(panel);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setDecimals(4);
     box->setRange(0, 10000000);

@@ -32,6 +32,7 @@
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zucolorpickbutton.h"
 #include "widgets/kit/zucolorpickmenu.h"
+#include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/ribbon/zuribbon.h"
@@ -53,7 +54,7 @@ ZuSlider* slider(int p_min, int p_max, int p_page, int p_value) {
 }
 
 QDoubleSpinBox* number(double p_min, double p_max, int p_decimals, double p_value) {
-  auto* box = new QDoubleSpinBox;
+  auto* box = new ZuDoubleSpinBox;
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   box->setRange(p_min, p_max);
   box->setDecimals(p_decimals);

@@ -82,8 +82,7 @@ ZuPDFDocumentRulerView::Scale ZuPDFDocumentRulerView::scaleFor(int p_unit,
 }
 
 QString ZuPDFDocumentRulerView::label(double p_value) {
-  return ZuGuiUtils::formatNumber(std::abs(p_value), 'h', 4)
-      .replace(QLatin1Char('.'), QLatin1Char(','));
+  return ZuGuiUtils::formatShownNumber(std::abs(p_value), 'h', 4);
 }
 
 double ZuPDFDocumentRulerView::origin() const {

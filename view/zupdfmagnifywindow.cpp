@@ -12,6 +12,7 @@
 
 #include "services/zuguiutils.h"
 #include "view/zupdfdocumentmagnifyview.h"
+#include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zucustomtitlebar.h"
 #include "widgets/window/zulineedit.h"
@@ -50,18 +51,21 @@ ZuPDFMagnifyWindow::ZuPDFMagnifyWindow(QWidget* p_parent) : ZuCustomTitlebarWind
   m_plusButton->setIconSize(QSize(16, 16));
   m_zoomComboBox = new QComboBox(centralWidget());
   m_zoomComboBox->setEditable(true);
-  m_zoomComboBox->setFixedWidth(80);
   m_zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
   auto* edit = new ZuLineEdit(m_zoomComboBox);
   edit->setMaxLength(8);
   m_zoomComboBox->setLineEdit(edit);
   m_zoomComboBox->setCompleter(nullptr);
   auto* validator = new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$")), this);
+      QRegularExpression(
+          QStringLiteral("^\\d*%1?\\d*\\s?\\%?$").arg(ZuGuiUtils::decimalSeparatorPattern())),
+      this);
   m_zoomComboBox->setValidator(validator);
   edit->setValidator(validator);
   for (double step : ZuPDFDocumentSingleViewBase::zoomSteps())
     m_zoomComboBox->addItem(zoomText(step));
+  // A zoom between the steps shows with two decimals, as many characters as the box takes.
+  ZuKitUtils::fitComboBoxToItems(m_zoomComboBox, 80, {zoomText(88.8888)});
   row->addWidget(m_lockCheckBox);
   row->addWidget(m_minusButton);
   row->addWidget(m_zoomSlider);
@@ -93,20 +97,18 @@ QLineEdit* ZuPDFMagnifyWindow::zoomLineEdit() const {
 }
 
 QString ZuPDFMagnifyWindow::zoomText(double p_zoom) {
-  return ZuGuiUtils::formatNumber(p_zoom * 100, 'h', 2)
-             .replace(QLatin1Char('.'), QLatin1Char(',')) +
-         QLatin1Char('%');
+  return ZuGuiUtils::formatShownNumber(p_zoom * 100, 'h', 2) + QLatin1Char('%');
 }
 
 bool ZuPDFMagnifyWindow::parseZoomText(const QString& p_text, double* p_zoom) {
   QString text = p_text;
   text.remove(QLatin1Char('%'));
-  text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  if (ok && p_zoom)
+  double value = 0.0;
+  if (!ZuGuiUtils::readShownNumber(text, &value))
+    return false;
+  if (p_zoom)
     *p_zoom = value / 100;
-  return ok;
+  return true;
 }
 
 void ZuPDFMagnifyWindow::onZoomLineEditEditingFinished() {

@@ -29,8 +29,7 @@ QString angleText(double p_value) {
 }  // namespace
 
 QString ZuPDFMeasureResults::formatValue(double p_value, int p_decimals) {
-  return ZuGuiUtils::formatNumber(p_value, 'h', p_decimals)
-      .replace(QLatin1Char('.'), QLatin1Char(','));
+  return ZuGuiUtils::formatShownNumber(p_value, 'h', p_decimals);
 }
 
 QString ZuPDFMeasureResults::distanceText() const {

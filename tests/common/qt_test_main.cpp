@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 
+#include "tests/common/testlocale.h"
+
 // The one main of the Qt test programs: an application object on the offscreen platform (test
-// discovery runs the programs outside ctest's environment too), and every location the program
-// could write to points into a folder of this run, so the tests never touch the user's own
-// folders.
+// discovery runs the programs outside ctest's environment too), the German locale for numbers,
+// and every location the program could write to points into a folder of this run, so the tests
+// never touch the user's own folders.
 static QString redirectUserFolders() {
   char root[] = "/tmp/zu_test_app_XXXXXX";
   if (!mkdtemp(root))
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZuTestMaker"));
     QApplication::setApplicationName(QStringLiteral("ZuTestApp"));
+    useTestLocale();
     result = RUN_ALL_TESTS();
   }
   QDir(root).removeRecursively();

@@ -162,7 +162,7 @@ TEST(FileSizeReducerFormatTest, FileSizes) {
   const struct {
     qint64 bytes;
     const char* text;
-  } cases[] = {{0, "0b"},           {1023, "1023b"},  {1024, "1Kb"},       {1536, "1.50Kb"},
+  } cases[] = {{0, "0b"},           {1023, "1023b"},  {1024, "1Kb"},       {1536, "1,50Kb"},
                {1048575, "1024Kb"}, {1048576, "1Mb"}, {1073741824, "1Gb"}, {5368709120, "5Gb"}};
   for (const auto& c : cases)
     EXPECT_EQ(Widget::formatFileSize(c.bytes), QString(c.text)) << c.bytes;

@@ -68,6 +68,7 @@
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "tests/common/enginelock.h"
+#include "tests/common/testlocale.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -1627,6 +1628,9 @@ INSTANTIATE_TEST_SUITE_P(OursAndAnotherProgramsComboAndListBoxes,
 // mark wins; Add takes the smallest free "Entry" number; Delete removes every selected row and
 // is enabled only with a selection; a field that sorts its entries keeps the rows sorted.
 TEST_F(FormWiringTest, TheEntriesDialogKeepsTheNewestMarkNumbersNewRowsAndSorts) {
+  // The table sorts its texts as the locale collates them; the cases are written in the C
+  // locale's order, capitals before small letters.
+  const ZuTestLocale locale(QLocale::c());
   enum Column { Text = 0, Export = 1, Default = 2, Selected = 3 };
   ASSERT_NO_FATAL_FAILURE(open(testpdf::SimpleDocument(1)));
   FPDF_ZU_ACROFORM_FIELD list = draw(5, QRectF(72, 680, 200, -80));

@@ -200,7 +200,7 @@ TEST(GuiUtilsTest, MemoryPathsAndNumbers) {
   EXPECT_EQ(ZuGuiUtils::trailingNumber("unitRadioButton5"), 5);
   EXPECT_EQ(ZuGuiUtils::trailingNumber("button12"), 12);
   EXPECT_EQ(ZuGuiUtils::trailingNumber("button"), -1);
-  EXPECT_EQ(ZuGuiUtils::byteSizeText(1536), QStringLiteral("1.50 KiB"));
+  EXPECT_EQ(ZuGuiUtils::byteSizeText(1536), QStringLiteral("1,50 KiB"));
 }
 
 // The first lines of a text and its line count, whatever ends its lines.

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -161,6 +163,50 @@ TEST(StartUpTest, ScreenFactorsAndLanguageChoice) {
     EXPECT_EQ(ZuApplication::chooseLanguage(c.available, c.setting, c.system),
               QLatin1String(c.chosen));
   }
+}
+
+// The locale numbers are shown in: the system's while it speaks the chosen language (its
+// country's conventions stay), else the language the user set.
+TEST(StartUpTest, NumberLocaleFollowsTheSystemOrTheChosenLanguage) {
+  const QLocale swiss(QLocale::German, QLocale::Switzerland);
+  const QLocale american(QLocale::English, QLocale::UnitedStates);
+  const struct {
+    const char* setting;
+    QLocale system;
+    QLocale::Language language;
+    QChar point;
+  } cases[] = {
+      {"", american, QLocale::English, '.'},
+      {"", swiss, QLocale::German, '.'},
+      {"de", swiss, QLocale::German, '.'},
+      {"de", american, QLocale::German, ','},
+      {"en", QLocale(QLocale::German), QLocale::English, '.'},
+      {"xx", QLocale(QLocale::German), QLocale::German, ','},
+      {"", QLocale::c(), QLocale::C, '.'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " on " + c.system.name().toStdString());
+    const QLocale chosen = ZuApplication::numberLocale(QLatin1String(c.setting), c.system);
+    EXPECT_EQ(chosen.language(), c.language);
+    EXPECT_EQ(chosen.decimalPoint(), c.point);
+  }
+}
+
+// Reading the translations sets the locale every number is shown in.
+TEST(StartUpTest, TheLanguageSettingSetsTheProgramsLocale) {
+  const QLocale before;
+  ZuApplication app;
+  QTemporaryDir dir;
+  app.adoptSettings(new ZuSettings(dir.filePath("settings.json")));
+  app.settings()->setValue(QStringLiteral("language/code"), QStringLiteral("de"));
+  app.loadTranslations();
+  EXPECT_EQ(QLocale().language(), QLocale::German);
+  EXPECT_EQ(ZuGuiUtils::formatShownNumber(2.5, 'h', 4), QStringLiteral("2,5000"));
+  app.settings()->setValue(QStringLiteral("language/code"), QStringLiteral("en"));
+  app.loadTranslations();
+  EXPECT_EQ(QLocale().language(), QLocale::English);
+  EXPECT_EQ(ZuGuiUtils::formatShownNumber(2.5, 'h', 4), QStringLiteral("2.5000"));
+  QLocale::setDefault(before);
 }
 
 TEST(StartUpTest, UndoBudgetFromInstalledMemory) {

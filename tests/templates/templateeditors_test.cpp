@@ -81,9 +81,9 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
     const char* width;
     const char* height;
   };
-  const Case cases[] = {{0, "0.0741", "0.0353"},     {1, "7.4083", "3.5278"},
-                        {2, "74.0833", "35.2778"},   {3, "2.9167", "1.3889"},
-                        {4, "210.0000", "100.0000"}, {5, "17.5000", "8.3333"}};
+  const Case cases[] = {{0, "0,0741", "0,0353"},     {1, "7,4083", "3,5278"},
+                        {2, "74,0833", "35,2778"},   {3, "2,9167", "1,3889"},
+                        {4, "210,0000", "100,0000"}, {5, "17,5000", "8,3333"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     m_settings.setValue(QStringLiteral("measure/unit"), c.unit);
@@ -103,18 +103,18 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
   QTest::keyClick(editor.heightUnit(), Qt::Key_Down);
   EXPECT_EQ(editor.unit(), 3);
   EXPECT_EQ(editor.widthUnit()->currentIndex(), 3);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2.9167"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2,9167"));
   // On to m (three steps up), then in the width's box on to pt: the size did not move.
   for (int i = 0; i < 3; ++i)
     QTest::keyClick(editor.heightUnit(), Qt::Key_Up);
   EXPECT_EQ(editor.unit(), 0);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("0.0741"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("0,0741"));
   editor.widthUnit()->setFocus();
   for (int i = 0; i < 4; ++i)
     QTest::keyClick(editor.widthUnit(), Qt::Key_Down);
   EXPECT_EQ(editor.heightUnit()->currentIndex(), 4);
   ASSERT_EQ(editor.unit(), 4);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("210.0000"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("210,0000"));
   EXPECT_EQ(editor.sizeInPoints(), QSizeF(210, 100));
 
   // A typed width reaches the sign area after the pause.
@@ -227,9 +227,9 @@ TEST_F(TemplateEditors, TheStampEditorsUnitsPagesAndShapeFollowTheKeyboardAndMou
   editor.resize(1000, 700);
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("52.9167"));
-  EXPECT_EQ(editor.heightSpin()->text(), QStringLiteral("17.6389"));
-  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("1.7639"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("52,9167"));
+  EXPECT_EQ(editor.heightSpin()->text(), QStringLiteral("17,6389"));
+  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("1,7639"));
   EXPECT_EQ(editor.scene()->sceneRect().size(), QSizeF(int(150 * ppp()), int(50 * ppp())));
 
   // The page buttons show their pages; only the clicked one stays checked.
@@ -248,8 +248,8 @@ TEST_F(TemplateEditors, TheStampEditorsUnitsPagesAndShapeFollowTheKeyboardAndMou
   EXPECT_EQ(editor.unit(), 3);
   EXPECT_EQ(editor.widthUnit()->currentIndex(), 3);
   EXPECT_EQ(editor.heightUnit()->currentIndex(), 3);
-  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2.0833"));
-  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("0.0694"));
+  EXPECT_EQ(editor.widthSpin()->text(), QStringLiteral("2,0833"));
+  EXPECT_EQ(editor.strokeWidthSpin()->text(), QStringLiteral("0,0694"));
   EXPECT_EQ(editor.sizeInPoints(), QSizeF(150, 50));
 
   // "Diamond" chosen with the keyboard: four corners at the middles of the edges.

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "model/zupdflibrary.h"
+#include "tests/common/testlocale.h"
 #include "text/zuftlibrary.h"
 #include "view/zupdfviewservices.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  useTestLocale();
   if (!ZuPDFLibrary::instance()->start())
     return 2;
   if (!ZuFTLibrary::instance()->init(nullptr, true))

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "model/zupdflibrary.h"
+#include "tests/common/testlocale.h"
 #include "view/zupdfviewservices.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  useTestLocale();
   if (!ZuPDFLibrary::instance()->start())
     return 2;
   ZuPDFViewServices::setPixelsPerPoint(1.0);

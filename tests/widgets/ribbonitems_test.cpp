@@ -602,9 +602,16 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
       EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), c.sent) << c.typed;
     }
   }
+  // A point is read as a decimal separator as well as the comma; a grouped number is refused.
+  for (const char* typed : {"1.5", "1,5%"}) {
+    QString text = QString::fromLatin1(typed);
+    int position = 0;
+    EXPECT_EQ(box->lineEdit()->validator()->validate(text, position), QValidator::Acceptable)
+        << typed;
+  }
+  QString grouped = QStringLiteral("1.000,5");
   int position = 0;
-  EXPECT_NE(box->lineEdit()->validator()->validate(*new QString(QStringLiteral("1.5")), position),
-            QValidator::Acceptable);
+  EXPECT_NE(box->lineEdit()->validator()->validate(grouped, position), QValidator::Acceptable);
   box->setCurrentIndex(3);
   EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), 0.0625);
 }

@@ -2,10 +2,12 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QWidget;
 class ZuSettings;
 
@@ -16,10 +18,6 @@ namespace ZuKitUtils {
 // QString::number with the format and precision, except 'h': fixed notation whose fraction
 // is dropped together with its point when every digit of it is 0 ("2.00" gives "2").
 QString formatNumber(double p_value, char p_format, int p_precision);
-// formatNumber with '.' turned into the decimal comma of the user interface.
-QString formatNumberComma(double p_value, char p_format, int p_precision);
-// A typed number: every ',' turned into '.', trimmed, read as a double.
-bool readCommaNumber(const QString& p_text, double* p_value);
 // True when both values, rounded to p_decimals digits (below 1 counts as 0), are equal.
 bool fuzzyEqual(double p_a, double p_b, int p_decimals);
 // Every number preceded by the separator, written by formatNumber in format 'h'.
@@ -41,8 +39,16 @@ void setActionToolTip(QAction* p_action, const QString& p_title);
 void setWidgetToolTip(QWidget* p_widget, const QKeySequence& p_shortcut = QKeySequence());
 
 // Widens the combo box from |p_minimumWidth| as far as its entries need, each in its own font,
-// so that no entry is cut, neither in the box nor in its list.
-void fitComboBoxToItems(QComboBox* p_box, int p_minimumWidth);
+// so that no entry is cut, neither in the box nor in its list. The box is fitted again whenever
+// its font or style changes (a style sheet applied later) and when entries are added. An
+// editable box also fits |p_alsoShown|, the widest texts its line edit shows besides its entries.
+void fitComboBoxToItems(QComboBox* p_box,
+                        int p_minimumWidth,
+                        const QStringList& p_alsoShown = QStringList());
+// Gives the line edit the fixed width the widest of |p_texts| needs in its font, frame and
+// margins, |p_minimumWidth| at least; fitted again whenever its font or style changes. A later
+// call replaces the texts.
+void fitLineEditToTexts(QLineEdit* p_edit, const QStringList& p_texts, int p_minimumWidth);
 
 // The application's settings store; an in-memory store with the defaults until the
 // application installs its own.

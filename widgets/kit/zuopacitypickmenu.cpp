@@ -2,6 +2,7 @@
 #include "widgets/window/zulineedit.h"
 #include "widgets/window/zuslider.h"
 
+#include "services/zuguiutils.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 
@@ -45,16 +46,16 @@ ZuOpacityPickMenu::ZuOpacityPickMenu(QWidget* p_parent, double p_opacity)
           &ZuOpacityPickMenu::onOpacityPlusButtonClicked);
   box->addWidget(m_plusButton);
   m_percentField = new ZuLineEdit(row);
-  m_percentField->setFixedWidth(50);
-  // The widest percentage fits the fixed width rather than being cut.
-  QFont font = m_percentField->font();
-  while (QFontMetrics(font).horizontalAdvance(QStringLiteral("99,99%")) > 50 - 10 &&
-         font.pointSizeF() > 6.5)
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  m_percentField->setFont(font);
   m_percentField->setMaxLength(8);
   m_percentField->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^\\d*\\,?\\d*\\%?$")), m_percentField));
+      QRegularExpression(
+          QStringLiteral("^\\d*%1?\\d*\\%?$").arg(ZuGuiUtils::decimalSeparatorPattern())),
+      m_percentField));
+  // Wide enough for the widest percentage it shows.
+  ZuKitUtils::fitLineEditToTexts(
+      m_percentField,
+      {ZuGuiUtils::formatShownNumber(99.99, 'h', 2) + QLatin1Char('%'), QStringLiteral("100%")},
+      50);
   connect(m_percentField, &QLineEdit::editingFinished, this,
           &ZuOpacityPickMenu::onOpacityLineEditEditingFinished);
   box->addWidget(m_percentField);
@@ -77,7 +78,7 @@ void ZuOpacityPickMenu::setOpacity(double p_opacity) {
 }
 
 void ZuOpacityPickMenu::updateDisplay() {
-  m_percentField->setText(ZuKitUtils::formatNumberComma(m_opacity * 100.0, 'h', 2) +
+  m_percentField->setText(ZuGuiUtils::formatShownNumber(m_opacity * 100.0, 'h', 2) +
                           QLatin1Char('%'));
   m_slider->setSliderPosition(static_cast<int>(std::lround(m_opacity * 1000.0)));
 }
@@ -104,7 +105,7 @@ void ZuOpacityPickMenu::onOpacityLineEditEditingFinished() {
   QString text = m_percentField->text();
   text.remove(QLatin1Char('%'));
   double value = 0.0;
-  if (!ZuKitUtils::readCommaNumber(text, &value))
+  if (!ZuGuiUtils::readShownNumber(text, &value))
     return;
   pick(value / 100.0);
 }

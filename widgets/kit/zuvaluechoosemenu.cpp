@@ -1,6 +1,7 @@
 #include "widgets/kit/zuvaluechoosemenu.h"
 #include "widgets/window/zulineedit.h"
 
+#include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
 #include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
@@ -61,14 +62,14 @@ ZuValueChooseMenu::ZuValueChooseMenu(QWidget* p_parent,
     m_customLabel = new QLabel(tr("Custom:"), row);
     box->addWidget(m_customLabel);
     m_customField = new ZuLineEdit(row);
-    m_customField->setFixedWidth(60);
     m_customField->setSizePolicy(QSizePolicy::Fixed, m_customField->sizePolicy().verticalPolicy());
     m_customField->setMaxLength(10);
     m_customField->setCompleter(nullptr);
     m_customField->installEventFilter(this);
     const bool nonNegative = m_limited && m_minimum >= 0.0;
     QString pattern =
-        nonNegative ? QStringLiteral("^\\d*\\,?\\d*") : QStringLiteral("^-?\\d*\\,?\\d*");
+        (nonNegative ? QStringLiteral("^\\d*%1?\\d*") : QStringLiteral("^-?\\d*%1?\\d*"))
+            .arg(ZuGuiUtils::decimalSeparatorPattern());
     if (m_withUnit)
       pattern += QStringLiteral("\\s?[a-zA-Z]*");
     m_customField->setValidator(
@@ -93,9 +94,9 @@ int ZuValueChooseMenu::userUnit() const {
 
 QString ZuValueChooseMenu::valueText(double p_value) const {
   if (!m_withUnit)
-    return ZuKitUtils::formatNumberComma(p_value, 'h', m_decimals);
+    return ZuGuiUtils::formatShownNumber(p_value, 'h', m_decimals);
   const int unit = userUnit();
-  return ZuKitUtils::formatNumberComma(ZuMeasureUnit::convert(p_value, m_unit, unit), 'h',
+  return ZuGuiUtils::formatShownNumber(ZuMeasureUnit::convert(p_value, m_unit, unit), 'h',
                                        m_decimals) +
          QLatin1Char(' ') + ZuMeasureUnit::name(unit);
 }
@@ -123,7 +124,19 @@ void ZuValueChooseMenu::onAboutToShow() {
     return;
   const bool custom =
       !presetMatched && (!m_limited || (m_minimum <= m_value && m_value <= m_maximum));
-  m_customField->setText(custom ? valueText(m_value) : QString());
+  // The field takes and shows the longest text of the menu whole: its presets' and its own.
+  const QString customText = custom ? valueText(m_value) : QString();
+  QStringList texts = {customText};
+  for (QAction* action : actions()) {
+    if (!qobject_cast<QWidgetAction*>(action) && !action->isSeparator())
+      texts << action->text();
+  }
+  int longest = 10;
+  for (const QString& text : texts)
+    longest = qMax(longest, text.size());
+  m_customField->setMaxLength(longest);
+  ZuKitUtils::fitLineEditToTexts(m_customField, texts, 60);
+  m_customField->setText(customText);
   m_customCheckButton->setChecked(custom);
   m_customField->clearFocus();
   m_customOKButton->setEnabled(false);
@@ -161,13 +174,13 @@ void ZuValueChooseMenu::onCustomValueOKButtonClicked() {
   double value = 0.0;
   bool read = false;
   if (!m_withUnit) {
-    read = ZuKitUtils::readCommaNumber(text, &value);
+    read = ZuGuiUtils::readShownNumber(text, &value);
   } else {
     const ZuMeasureUnit::ParsedValue parsed = ZuMeasureUnit::parse(text);
     if (parsed.unit >= 0) {
       value = ZuMeasureUnit::convert(parsed.value, parsed.unit, m_unit);
       read = true;
-    } else if (ZuKitUtils::readCommaNumber(text, &value)) {
+    } else if (ZuGuiUtils::readShownNumber(text, &value)) {
       value = ZuMeasureUnit::convert(value, userUnit(), m_unit);
       read = true;
     }

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ QString toText(const QVector<float>& p_pattern) {
 bool parseTyped(const QString& p_text, QVector<float>* p_pattern) {
   QString text = p_text.trimmed();
   text.replace(QLatin1Char(','), QLatin1Char('.'));
+  text.replace(QLocale().decimalPoint(), QLatin1Char('.'));
   text.replace(QLatin1Char('\t'), QLatin1Char(' '));
   text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   text.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -4,6 +4,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "services/zuguiutils.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbonitems/zuribbonitemsupport.h"
@@ -144,7 +145,7 @@ const QVector<double>& ZuViewScaleCustomRibbonItem::zoomList() {
 }
 
 QString ZuViewScaleCustomRibbonItem::percentText(double p_scale) {
-  return ZuKitUtils::formatNumberComma(p_scale * 100.0, 'h', 2) + QLatin1Char('%');
+  return ZuGuiUtils::formatShownNumber(p_scale * 100.0, 'h', 2) + QLatin1Char('%');
 }
 
 ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent,
@@ -162,14 +163,14 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent,
   m_zoomComboBox = new QComboBox(this);
   m_zoomComboBox->setEditable(true);
   m_zoomComboBox->setInsertPolicy(QComboBox::NoInsert);
-  m_zoomComboBox->setFixedWidth(80);
   m_zoomComboBox->setToolTip(tr("Zoom"));
   m_zoomComboBox->setWhatsThis(tr("Scale factor of the view."));
   ZuKitUtils::setWidgetToolTip(m_zoomComboBox);
   auto* edit = new ZuLineEdit(m_zoomComboBox);
   edit->setMaxLength(8);
   edit->setAlignment(Qt::AlignCenter);
-  const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*\\s?\\%?$"));
+  const QRegularExpression pattern(
+      QStringLiteral("^\\d*%1?\\d*\\s?\\%?$").arg(ZuGuiUtils::decimalSeparatorPattern()));
   edit->setValidator(new QRegularExpressionValidator(pattern, edit));
   m_zoomComboBox->setLineEdit(edit);
   edit->setCompleter(nullptr);
@@ -178,6 +179,9 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent,
   for (double scale : zoomList())
     m_zoomComboBox->addItem(percentText(scale), scale);
   m_zoomComboBox->setCurrentIndex(-1);
+  // Any scale between the list's entries shows with two decimals, as many characters as the
+  // line edit takes.
+  ZuKitUtils::fitComboBoxToItems(m_zoomComboBox, 80, {percentText(88.8888)});
   box->addWidget(m_zoomComboBox);
   box->addWidget(shortcutButton(this, p_rootManager, ZuCommandIds::ScaleViewLarger,
                                 QStringLiteral(":img/menu/view_scale_plus.svg"), tr("Zoom in"),
@@ -207,7 +211,7 @@ void ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished() {
   const QString shown = text;
   text.remove(QLatin1Char('%'));
   double value = 0.0;
-  if (!ZuKitUtils::readCommaNumber(text, &value) || !m_sendGuard.take(shown))
+  if (!ZuGuiUtils::readShownNumber(text, &value) || !m_sendGuard.take(shown))
     return;
   ZuRibbonItemSupport::triggerWithValue(ZuRibbonItemSupport::findCommandAction(m_zoomComboBox),
                                         ZuCommandDataKey::Scale, value / 100.0);

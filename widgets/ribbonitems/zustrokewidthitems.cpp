@@ -3,6 +3,7 @@
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
@@ -26,7 +27,7 @@ const QVector<double>& presets() {
 }
 
 QString text(double p_width) {
-  return ZuKitUtils::formatNumberComma(p_width, 'h', 4) + QStringLiteral(" pt");
+  return ZuGuiUtils::formatShownNumber(p_width, 'h', 4) + QStringLiteral(" pt");
 }
 
 bool read(const QString& p_text, double* p_width) {
@@ -34,7 +35,7 @@ bool read(const QString& p_text, double* p_width) {
   double width = 0.0;
   if (parsed.unit >= 0)
     width = ZuMeasureUnit::convert(parsed.value, parsed.unit, 4);
-  else if (!ZuKitUtils::readCommaNumber(p_text, &width))
+  else if (!ZuGuiUtils::readShownNumber(p_text, &width))
     return false;
   if (width > 100.0)
     width = 100.0;
@@ -63,8 +64,8 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
   ZuKitUtils::setWidgetToolTip(combo);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setEditable(true);
-  combo->setFixedWidth(80);
-  const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*\\s?[a-zA-Z]*$"));
+  const QRegularExpression pattern(
+      QStringLiteral("^\\d*%1?\\d*\\s?[a-zA-Z]*$").arg(ZuGuiUtils::decimalSeparatorPattern()));
   combo->setValidator(new QRegularExpressionValidator(pattern, combo));
   auto* edit = new ZuLineEdit(combo);
   edit->setMaxLength(12);
@@ -74,7 +75,8 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
   combo->setCompleter(nullptr);
   for (double width : presets())
     combo->addItem(text(width), width);
-  ZuKitUtils::fitComboBoxToItems(combo, 80);
+  // A typed width shows as up to 100 points with four decimals.
+  ZuKitUtils::fitComboBoxToItems(combo, 80, {text(88.8888)});
   box->addWidget(combo);
   return combo;
 }

@@ -5,6 +5,7 @@
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
+#include "services/zuguiutils.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
@@ -34,8 +35,8 @@ QComboBox* makeSizeBox(QWidget* p_parent) {
   ZuKitUtils::setWidgetToolTip(box);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setEditable(true);
-  box->setFixedWidth(50);
-  const QRegularExpression pattern(QStringLiteral("^\\d*\\,?\\d*$"));
+  const QRegularExpression pattern(
+      QStringLiteral("^\\d*%1?\\d*$").arg(ZuGuiUtils::decimalSeparatorPattern()));
   box->setValidator(new QRegularExpressionValidator(pattern, box));
   auto* edit = new ZuLineEdit(box);
   edit->setMaxLength(12);
@@ -47,11 +48,13 @@ QComboBox* makeSizeBox(QWidget* p_parent) {
     box->addItem(QString::number(size));
   box->setCurrentIndex(-1);
   edit->clear();
+  // A size shows with up to two decimals.
+  ZuKitUtils::fitComboBoxToItems(box, 50, {ZuGuiUtils::formatShownNumber(88.88, 'h', 2)});
   return box;
 }
 
 QString sizeText(double p_size) {
-  return p_size > 0.0 ? ZuKitUtils::formatNumberComma(p_size, 'h', 2) : QString();
+  return p_size > 0.0 ? ZuGuiUtils::formatShownNumber(p_size, 'h', 2) : QString();
 }
 
 void showSize(QComboBox* p_box, const QString& p_text) {
@@ -140,7 +143,7 @@ void followEnabled(QWidget* p_editor) {
 
 double readSize(const QString& p_text, double p_unreadable) {
   double size = 0.0;
-  return ZuKitUtils::readCommaNumber(p_text, &size) ? size : p_unreadable;
+  return ZuGuiUtils::readShownNumber(p_text, &size) ? size : p_unreadable;
 }
 
 // Sends the size box's text to its action (an unreadable text gives 0).
