@@ -49,6 +49,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
   m_textDocument = p_textDocument;
   m_watermark = dynamic_cast<Private::WatermarkTextDocument*>(p_textDocument);
   m_mode = p_mode;
+  m_writer.finishSharing();
   m_writer.shareImage(QString(), 0);
   m_text = std::make_unique<ZuTextDocument>();
   m_hasFields = false;
@@ -67,6 +68,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
 }
 
 void ZuPDFDocumentWideTextPagePainter::end() {
+  m_writer.finishSharing();
   m_writer.shareImage(QString(), 0);
   m_text.reset();
   m_textDocument = nullptr;
@@ -141,9 +143,14 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     FPDF_PAGEOBJECT anchor = before.found ? before.before : nullptr;
     if (m_watermark) {
       const bool behind = m_watermark->arrangement == Private::BehindContent;
-      m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
-                          m_watermark->imageSize, placement.position, placement.rotation,
-                          placement.size, behind, nullptr, false);
+      // One stream for every page with this placement draws the picture; a page that can't
+      // name it gets the picture written into its own content.
+      if (!m_writer.writeSharedImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
+                                     m_watermark->imageSize, placement.position, placement.rotation,
+                                     placement.size, behind))
+        m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
+                            m_watermark->imageSize, placement.position, placement.rotation,
+                            placement.size, behind, nullptr, false);
       if (FPDF_PAGEOBJECT image = m_writer.findImageObject(p_page, kind)) {
         insertAfter = true;
         anchor = image;
@@ -155,7 +162,11 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     m_writer.writeTextDocument(p_page, kind, m_text.get(), placement.position, placement.rotation,
                                true, placement.size, insertAfter, anchor, false, false, nullptr);
   }
-  m_writer.regeneratePage(p_page);
+  // A page whose objects all match its stored content is left as it is stored.
+  if (ZuPDFTextDocumentWriter::hasUnwrittenChanges(p_page))
+    m_writer.regeneratePage(p_page);
+  else
+    p_page->resetText();
   // The watermark's picture is stored once: the pages after this one draw the image this page
   // draws (written with the page content, it has its object number now).
   if (m_watermark && m_mode == 0 && !m_watermark->imagePath.isEmpty() &&

@@ -103,6 +103,19 @@ QString pdftotext(const QString& p_path, int p_page) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// What "qpdf --check" says of a file when it finds errors or warnings; empty when it finds
+// none.
+std::string checkedByQpdf(const QString& p_path) {
+  QProcess qpdf;
+  qpdf.setProcessChannelMode(QProcess::MergedChannels);
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path});
+  if (!qpdf.waitForFinished(60000))
+    return "qpdf did not finish";
+  const QString output = QString::fromLocal8Bit(qpdf.readAll());
+  return qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0 ? std::string()
+                                                                           : output.toStdString();
+}
+
 // Indexes of the page's objects that carry the document-wide text of |p_kind|, and of the
 // page's own (unmarked) text objects.
 struct Layers {
@@ -1006,11 +1019,11 @@ TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndI
   EXPECT_EQ(saved(), 0) << "saved as the undo step left the pages";
 }
 
-// An image watermark on 300 pages is one stored image that every page draws: pdfimages lists
-// one image object, and the file grows by the picture's own size and a tenth at most, beside
-// the pages' rewritten content. Taking
-// the watermark off some pages, and then off all, leaves every reference of the saved file
-// resolving.
+// An image watermark on 300 pages is one stored image that every page draws through one
+// stored stream: pdfimages lists one image object, and the file grows by less than the
+// picture's own size and a tenth, the pages' own content untouched. Taking the watermark off
+// some pages, and then off all, leaves every reference of the saved file resolving and the
+// file as large as it was.
 TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   constexpr int kMany = 300;
   std::vector<std::string> contents;
@@ -1044,11 +1057,12 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
                                           false, {}, -1));
   const QString marked = save("marked.pdf");
   const qint64 after = QFileInfo(marked).size();
-  // One picture for all pages (a copy a page would be 300 pictures) and one graphics state
-  // for all pages; each page adds its entries and the operators that draw the picture, and
-  // its own content written anew: a few hundred bytes.
-  EXPECT_LT(after - before, imageSize + imageSize / 10 + kMany * 256)
+  // One picture, one graphics state and one stream drawing them for all pages (a copy a page
+  // would be 300 pictures); each page only names that stream and the two entries it draws
+  // with.
+  EXPECT_LT(after - before, imageSize + imageSize / 10)
       << "before " << before << ", after " << after << ", picture " << imageSize;
+  EXPECT_EQ(checkedByQpdf(marked), "") << "qpdf --check";
 
   QProcess pdfimages;
   pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), marked});
@@ -1074,8 +1088,9 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
                                           false, {}, -1));
   const QString removed = save("removed.pdf");
-  for (const QString& file : {hidden, removed}) {
+  for (const QString& file : {marked, hidden, removed}) {
     SCOPED_TRACE(file.toStdString());
+    EXPECT_EQ(checkedByQpdf(file), "") << "qpdf --check";
     QProcess mutool;
     mutool.start(QStringLiteral("mutool"),
                  {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
@@ -1092,14 +1107,16 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral(" image ")),
             kMany - 1)
       << "the other pages keep the image the title page gave up";
-  // Taken off every page, the picture and the watermark's graphics state leave the file, and
-  // the file is about its old size: what is left is the pages' own content written anew.
+  // Taken off every page, the picture, the watermark's graphics state and its stream leave
+  // the file, and the pages name only their own content again: the file is as large as it
+  // was before.
   QFile file(removed);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
   EXPECT_FALSE(bytes.contains("/FXX")) << "no page names the picture";
-  EXPECT_LT(QFileInfo(removed).size(), before + kMany * 128)
+  EXPECT_FALSE(bytes.contains("/ExtGState")) << "nor its graphics state";
+  EXPECT_LE(QFileInfo(removed).size(), before + 64)
       << "before " << before << ", removed " << QFileInfo(removed).size();
 }
 
