@@ -119,6 +119,8 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
   if (!p_page || !m_textDocument || !m_text)
     return;
   const int kind = m_textDocument->kind;
+  // The streams an earlier copy had to itself go with it.
+  const QVector<int> streams = ZuPDFTextDocumentWriter::contentStreams(p_page);
   const auto before = m_writer.findObjectBefore(p_page, kind);
   m_writer.removeObjects(p_page, kind, false);
   const bool hiddenHere = p_pageIndex == 0 && m_textDocument->hideOnTitlePage;
@@ -167,6 +169,7 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     m_writer.regeneratePage(p_page);
   else
     p_page->resetText();
+  m_writer.noteDroppedStreams(p_page, streams);
   // The watermark's picture is stored once: the pages after this one draw the image this page
   // draws (written with the page content, it has its object number now).
   if (m_watermark && m_mode == 0 && !m_watermark->imagePath.isEmpty() &&

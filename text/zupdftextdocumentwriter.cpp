@@ -425,6 +425,10 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       insertAt = anchorIndex >= 0 && anchorIndex < count ? anchorIndex + 1 : count;
     }
   }
+  // Text that goes on top of an image drawn by a stream other pages share goes into a stream
+  // of the page's own, which leaves the shared one as it is.
+  const bool newStreamAtEnd =
+      !p_intoAnnotation && p_anchor && sharedStreamIndex(p_page, p_anchor, p_id) >= 0;
   auto insert = [&](FPDF_PAGEOBJECT p_object) {
     if (p_intoAnnotation) {
       if (!FPDFAnnot_AppendObject(annotation, p_object))
@@ -432,7 +436,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     } else if (insertAt < 0) {
       FPDFPage_InsertObject(page, p_object, 0);
     } else {
-      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++, 0);
+      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++,
+                                   newStreamAtEnd && insertAt >= FPDFPage_CountObjects(page));
     }
   };
   const bool marked = marksWritten(p_intoAnnotation);
@@ -776,6 +781,27 @@ void ZuPDFTextDocumentWriter::detachSharedStream(ZuPDFPage* p_page, int p_index)
       m_detachedStreams.insert(streams[positions[i]]);
 }
 
+QVector<int> ZuPDFTextDocumentWriter::contentStreams(ZuPDFPage* p_page) {
+  if (!p_page || !p_page->handle())
+    return {};
+  const ZuEngineLock locker;
+  return pageContentStreams(p_page->handle());
+}
+
+void ZuPDFTextDocumentWriter::noteDroppedStreams(ZuPDFPage* p_page, const QVector<int>& p_before) {
+  ZuPDFDocument* document = p_page ? p_page->document() : nullptr;
+  if (!document || !document->handle())
+    return;
+  const QVector<int> now = contentStreams(p_page);
+  if (m_sharingDocument != document->handle()) {
+    finishSharing();
+    m_sharingDocument = document->handle();
+  }
+  for (int number : p_before)
+    if (number > 0 && !now.contains(number))
+      m_detachedStreams.insert(number);
+}
+
 bool ZuPDFTextDocumentWriter::hasUnwrittenChanges(ZuPDFPage* p_page) {
   if (!p_page || !p_page->handle())
     return false;
@@ -803,6 +829,11 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
   // Only a "Contents" made of streams is written by reference.
   if (pageContentStreams(page).contains(0))
     return false;
+  // The streams made for one document are shared within it.
+  if (m_sharingDocument != pdfDocument) {
+    finishSharing();
+    m_sharingDocument = pdfDocument;
+  }
 
   // The picture, stored once: the one the page draws already is kept (its picture is not
   // read again).
@@ -816,11 +847,10 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
     imageNumber = 0;
   if (existingIndex >= 0 && !m_opacityStates.contains(alpha)) {
     // The opacity state of the shared stream the page names, when it has this opacity.
-    unsigned r = 0, g = 0, b = 0, a = 0;
     static const QRegularExpression stateName(QStringLiteral("/FXE(\\d+) gs"));
     const QRegularExpressionMatch match = stateName.match(QString::fromLatin1(
         streamData(pdfDocument, pageContentStreams(page).value(existingIndex))));
-    if (match.hasMatch() && FPDFPageObj_GetFillColor(existing, &r, &g, &b, &a) && int(a) == alpha &&
+    if (match.hasMatch() && qRound(FPDFPageObj_ZuGetFillAlpha(existing) * 255) == alpha &&
         FPDF_HasLiveIndirectObject(pdfDocument, match.captured(1).toInt()))
       m_opacityStates.insert(alpha, match.captured(1).toInt());
   }
@@ -870,10 +900,12 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
       !p_behind && !FPDFPage_ZuContentEndsInInitialState(page, ours.constData(), ours.size());
   const QByteArray content = saveState ? "Q\n" + body : body;
 
-  // What the page holds already: the same stream stays; another goes.
+  // What the page holds already: the same stream in its place stays; another goes.
   if (existingIndex >= 0) {
-    const int number = pageContentStreams(page).value(existingIndex);
-    if (streamData(pdfDocument, number) == content) {
+    const QVector<int> streams = pageContentStreams(page);
+    const int number = streams.value(existingIndex);
+    const bool placed = p_behind ? existingIndex == 0 : existingIndex == streams.size() - 1;
+    if (placed && streamData(pdfDocument, number) == content) {
       m_sharedStreams.insert(content, number);
       return true;
     }
@@ -916,24 +948,26 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
       attached = false;
     }
   }
-  if (attached)
-    m_sharingDocument = pdfDocument;
   document->reloadPageContent(p_page->index());
   return attached;
 }
 
 void ZuPDFTextDocumentWriter::finishSharing() {
+  // The streams and states made for sharing go as well when no page names them (a run put
+  // back, a page that could not name them).
+  for (int number : qAsConst(m_sharedStreams))
+    m_detachedStreams.insert(number);
+  for (int number : qAsConst(m_opacityStates))
+    m_detachedStreams.insert(number);
+  if (m_saveStateStream > 0)
+    m_detachedStreams.insert(m_saveStateStream);
+  m_detachedStreams.remove(0);
   if (m_sharingDocument && !m_detachedStreams.isEmpty()) {
+    // Every object of the file is read for the check: a page not read yet may name them.
     const ZuEngineLock locker;
-    const auto [low, high] =
-        std::minmax_element(m_detachedStreams.cbegin(), m_detachedStreams.cend());
-    const int first = *low, last = *high;
-    QVector<unsigned char> referenced(last - first + 1, 0);
-    if (FPDF_FindReferencedObjects(m_sharingDocument, first, last, referenced.data())) {
-      for (int number : qAsConst(m_detachedStreams))
-        if (!referenced[number - first])
-          FPDF_DeleteIndirectObject(m_sharingDocument, number, 1, 0);
-    }
+    const QVector<int> numbers(m_detachedStreams.cbegin(), m_detachedStreams.cend());
+    FPDF_ZuDeleteUnreferencedObjects(m_sharingDocument, numbers.constData(), numbers.size(),
+                                     nullptr);
   }
   m_detachedStreams.clear();
   m_sharedStreams.clear();

@@ -96,9 +96,14 @@ class ZuPDFTextDocumentWriter {
                         double p_rotation,
                         const QSizeF& p_boxSize,
                         bool p_behind);
-  // Takes the streams that pages gave up since the last call out of the document when no
-  // page names them any more, and forgets the shared streams made so far.
+  // Takes the streams that pages gave up since the last call out of the document when
+  // nothing refers to them any more, and forgets the shared streams made so far.
   void finishSharing();
+  // The object numbers of the page's content streams, in drawing order.
+  static QVector<int> contentStreams(ZuPDFPage* p_page);
+  // The streams of |p_before| the page names no more go out of the document with those
+  // finishSharing() takes out, when nothing else refers to them.
+  void noteDroppedStreams(ZuPDFPage* p_page, const QVector<int>& p_before);
   // Whether the page holds changes that content generation has not written yet.
   static bool hasUnwrittenChanges(ZuPDFPage* p_page);
 

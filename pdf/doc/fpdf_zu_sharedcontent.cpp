@@ -292,3 +292,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ZuContentEndsInInitialState(FPDF_PA
   }
   return depth == 0 && text == 0 && marked == 0;
 }
+
+FPDF_EXPORT float FPDF_CALLCONV FPDFPageObj_ZuGetFillAlpha(FPDF_PAGEOBJECT page_object) {
+  CPDF_PageObject* object = CPDFPageObjectFromFPDFPageObject(page_object);
+  if (!object)
+    return -1;
+  return object->m_GeneralState.HasRef() ? object->m_GeneralState.GetFillAlpha() : 1.0f;
+}

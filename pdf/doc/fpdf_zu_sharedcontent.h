@@ -72,6 +72,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ZuContentEndsInInitialState(FPDF_PA
                                                                          const int* skipped,
                                                                          int count);
 
+// The fill opacity (0..1) the object is drawn with, also for an image read from content
+// (whose colours the engine does not keep); -1 for null.
+FPDF_EXPORT float FPDF_CALLCONV FPDFPageObj_ZuGetFillAlpha(FPDF_PAGEOBJECT page_object);
+
 // 1 when the loaded page holds changes that content generation has not written yet.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ZuHasChanges(FPDF_PAGE page);
 

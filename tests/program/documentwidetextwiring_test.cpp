@@ -44,6 +44,7 @@
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
@@ -1118,6 +1119,195 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   EXPECT_FALSE(bytes.contains("/ExtGState")) << "nor its graphics state";
   EXPECT_LE(QFileInfo(removed).size(), before + 64)
       << "before " << before << ", removed " << QFileInfo(removed).size();
+}
+
+// A watermark picture on pages of two sizes, a turned page and a page whose content leaves a
+// scaled transformation behind, in front of the content and behind it: pages placed alike
+// name one stream, the picture stands centred on every page at its opacity, the pages' own
+// content stays as it was, and the saved file read again draws the picture where it was.
+// Taken off, the file is as large as it was before.
+TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) {
+  const struct {
+    double width, height;
+    int rotate;
+    std::string content;
+  } sheets[] = {
+      {612, 792, 0, "BT /F1 14 Tf 72 600 Td (Sheet one) Tj ET\n"},
+      {612, 792, 0, "2 0 0 2 0 0 cm BT /F1 14 Tf 36 300 Td (Sheet two) Tj ET\n"},
+      {842, 595, 0, "BT /F1 14 Tf 72 500 Td (Sheet three) Tj ET\n"},
+      {612, 792, 90, "BT /F1 14 Tf 72 600 Td (Sheet four) Tj ET\n"},
+      {612, 792, 0, "BT /F1 14 Tf 72 600 Td (Sheet five) Tj ET\n"},
+  };
+  constexpr int kSheets = 5;
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [10 0 R 12 0 R 14 0 R 16 0 R 18 0 R] /Count 5 >>");
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < kSheets; ++i) {
+    b.Object(10 + 2 * i,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(int(sheets[i].width)) +
+                 " " + std::to_string(int(sheets[i].height)) + "] /Rotate " +
+                 std::to_string(sheets[i].rotate) + " /Contents " + std::to_string(11 + 2 * i) +
+                 " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    b.Stream(11 + 2 * i, "", sheets[i].content);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("kinds.pdf", b.Build(), 0));
+  ASSERT_EQ(document->pageCount(), kSheets);
+  const auto save = [&](const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    return file;
+  };
+  const qint64 before = QFileInfo(save("before.pdf")).size();
+
+  QImage picture(120, 80, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, 90));
+  const QString image = QString::fromStdString(dir.File("mark.jpg"));
+  ASSERT_TRUE(picture.save(image, "JPEG", 90));
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+
+  ZuPDFTextDocumentWriter writer;
+  // The streams of the page's "Contents", and what the watermark's picture looks like there.
+  struct Drawn {
+    QVector<int> streams;
+    QPointF centre;
+    int alpha = -1;
+    int index = -1;
+    int count = 0;
+  };
+  const auto drawnOn = [&](ZuPDFDocument* p_document, int p_index) {
+    Drawn drawn;
+    const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
+    if (!page)
+      return drawn;
+    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    const ZuEngineLock locker;
+    FPDF_PAGE handle = page->handle();
+    drawn.streams.resize(locked([&] { return FPDFPage_ZuGetContentStreams(handle, nullptr, 0); }));
+    locked([&] {
+      return FPDFPage_ZuGetContentStreams(handle, drawn.streams.data(), drawn.streams.size());
+    });
+    drawn.count = locked([&] { return FPDFPage_CountObjects(handle); });
+    if (!picture)
+      return drawn;
+    float left = 0, bottom = 0, right = 0, top = 0;
+    locked([&] { return FPDFPageObj_GetBounds(picture, &left, &bottom, &right, &top); });
+    drawn.centre = QPointF((left + right) / 2, (bottom + top) / 2);
+    drawn.alpha = qRound(locked([&] { return FPDFPageObj_ZuGetFillAlpha(picture); }) * 255);
+    drawn.index = locked([&] { return FPDFPage_GetObjectIndex(handle, picture); });
+    return drawn;
+  };
+  const auto storedData = [&](ZuPDFDocument* p_document, int p_objnum) {
+    const ZuEngineLock locker;
+    QByteArray data(int(locked([&] {
+                      return FPDF_ZuGetStreamData(p_document->handle(), p_objnum, nullptr, 0);
+                    })),
+                    '\0');
+    locked([&] {
+      return FPDF_ZuGetStreamData(p_document->handle(), p_objnum, data.data(), data.size());
+    });
+    return data;
+  };
+
+  for (const int arrangement : {Private::InFrontOfContent, Private::BehindContent}) {
+    SCOPED_TRACE(arrangement == Private::BehindContent ? "behind" : "in front");
+    const bool behind = arrangement == Private::BehindContent;
+    watermark->setArrangement(arrangement);
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                            false, {}, -1));
+    const QString saved = save(behind ? "behind.pdf" : "front.pdf");
+    EXPECT_EQ(checkedByQpdf(saved), "");
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                  QStringLiteral("-F"), QStringLiteral("txt"), saved});
+    ASSERT_TRUE(mutool.waitForFinished(120000));
+    const QString complaints = QString::fromUtf8(mutool.readAllStandardError());
+    EXPECT_FALSE(complaints.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
+                 complaints.contains(QStringLiteral("cannot find")) ||
+                 complaints.contains(QStringLiteral("unbalanced"), Qt::CaseInsensitive))
+        << complaints.toStdString();
+
+    ZuPDFDocument reopened(saved, QString());
+    QVector<int> drawing;
+    for (int i = 0; i < kSheets; ++i) {
+      SCOPED_TRACE(i);
+      const Drawn drawn = drawnOn(document, i);
+      ASSERT_FALSE(drawn.streams.isEmpty());
+      EXPECT_NEAR(drawn.centre.x(), sheets[i].width / 2, 0.5);
+      EXPECT_NEAR(drawn.centre.y(), sheets[i].height / 2, 0.5);
+      EXPECT_EQ(drawn.alpha, 64) << "opacity 0.25";
+      EXPECT_EQ(drawn.index, behind ? 0 : drawn.count - 1);
+      // The page's own content is named as it was, its bytes untouched.
+      EXPECT_TRUE(drawn.streams.contains(11 + 2 * i));
+      EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+      drawing.append(behind ? drawn.streams.first() : drawn.streams.last());
+      // Read again from the file, the picture is where it was.
+      const Drawn read = drawnOn(&reopened, i);
+      EXPECT_NEAR(read.centre.x(), drawn.centre.x(), 0.01);
+      EXPECT_NEAR(read.centre.y(), drawn.centre.y(), 0.01);
+      EXPECT_EQ(read.alpha, 64);
+      EXPECT_EQ(read.index, drawn.index);
+    }
+    EXPECT_EQ(drawing[0], drawing[4]) << "placed alike: one stream";
+    EXPECT_EQ(QSet<int>(drawing.begin(), drawing.end()).size(), behind ? 3 : 4)
+        << "a stream for each size and turn; in front of the scaled content one that restores "
+           "the state first";
+    const Drawn scaled = drawnOn(document, 1);
+    EXPECT_EQ(storedData(document, scaled.streams.first()) == "q\n", !behind)
+        << "the state saved before the content that changes it";
+    EXPECT_EQ(scaled.streams.size(), behind ? 2 : 3);
+    EXPECT_EQ(drawnOn(document, 0).streams.size(), 2);
+  }
+
+  // Text on the picture goes on top of it in a stream of each page's own: the picture's
+  // stream stays shared.
+  watermark->setArrangement(Private::InFrontOfContent);
+  setText(watermark, QStringLiteral("Draft"), 30, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString texted = save("texted.pdf");
+  EXPECT_EQ(checkedByQpdf(texted), "");
+  ZuPDFDocument textedRead(texted, QString());
+  QVector<int> pictureStreams;
+  for (int i = 0; i < kSheets; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(pageText(&textedRead, i).contains(QStringLiteral("Draft")));
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, 64);
+    EXPECT_LT(drawn.index, drawn.count - 1) << "the text over the picture";
+    EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+    const QSharedPointer<ZuPDFPage> page = document->page(i, true);
+    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    const ZuEngineLock locker;
+    const int index = locked([&] { return FPDFPageObj_ZuGetContentStreamIndex(picture); });
+    pictureStreams.append(drawn.streams.value(index));
+  }
+  EXPECT_EQ(pictureStreams[0], pictureStreams[4]);
+  EXPECT_GT(pictureStreams[0], 0);
+
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString removed = save("removed.pdf");
+  EXPECT_EQ(checkedByQpdf(removed), "");
+  EXPECT_FALSE(pdftotext(removed, 1).contains(QStringLiteral("Draft")));
+  EXPECT_LE(QFileInfo(removed).size(), before + 64)
+      << "before " << before << ", removed " << QFileInfo(removed).size();
+  for (int i = 0; i < kSheets; ++i) {
+    SCOPED_TRACE(i);
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, -1) << "no picture";
+    EXPECT_EQ(drawn.streams, QVector<int>{11 + 2 * i});
+    EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+  }
 }
 
 namespace {
