@@ -1,5 +1,6 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_image.h"
@@ -49,6 +50,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
   m_textDocument = p_textDocument;
   m_watermark = dynamic_cast<Private::WatermarkTextDocument*>(p_textDocument);
   m_mode = p_mode;
+  m_imageLookedFor = false;
   m_writer.finishSharing();
   m_writer.shareImage(QString(), 0);
   m_text = std::make_unique<ZuTextDocument>();
@@ -145,6 +147,26 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     FPDF_PAGEOBJECT anchor = before.found ? before.before : nullptr;
     if (m_watermark) {
       const bool behind = m_watermark->arrangement == Private::BehindContent;
+      if (!m_imageLookedFor && !m_watermark->imagePath.isEmpty() &&
+          m_writer.sharedImage(m_watermark->imagePath) <= 0) {
+        // Pages given the watermark in an earlier run draw its picture already: pages written
+        // now (inserted ones, say) draw the same one instead of a copy.
+        m_imageLookedFor = true;
+        ZuPDFDocument* document = p_page->document();
+        const int count = document ? document->pageCount() : 0;
+        for (int index : {0, 1, count - 1}) {
+          if (index < 0 || index >= count || index == p_pageIndex)
+            continue;
+          const QSharedPointer<ZuPDFPage> other = document->page(index, true);
+          FPDF_PAGEOBJECT image = other ? m_writer.findImageObject(other.data(), kind) : nullptr;
+          const ZuEngineLock locker;
+          const int number = image ? FPDFImageObj_GetStreamObjNum(image) : 0;
+          if (number > 0) {
+            m_writer.shareImage(m_watermark->imagePath, number);
+            break;
+          }
+        }
+      }
       // One stream for every page with this placement draws the picture; a page that can't
       // name it gets the picture written into its own content.
       if (!m_writer.writeSharedImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,

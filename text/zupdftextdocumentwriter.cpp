@@ -895,10 +895,12 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
                           imageName + " Do Q\nEMC\nQ\n";
   // In front of content that leaves the state as it found it, the stream draws as it is;
   // after other content it first restores the state a stream before the content saved.
-  const QVector<int> ours = sharedStreamPositions(p_page, existingIndex);
-  const bool saveState =
-      !p_behind && !FPDFPage_ZuContentEndsInInitialState(page, ours.constData(), ours.size());
-  const QByteArray content = saveState ? "Q\n" + body : body;
+  const auto needsSavedState = [&]() {
+    const QVector<int> ours = sharedStreamPositions(p_page, existingIndex);
+    return !p_behind && !FPDFPage_ZuContentEndsInInitialState(page, ours.constData(), ours.size());
+  };
+  bool saveState = needsSavedState();
+  QByteArray content = saveState ? "Q\n" + body : body;
 
   // What the page holds already: the same stream in its place stays; another goes.
   if (existingIndex >= 0) {
@@ -921,6 +923,8 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
     FPDFPage_GenerateContent(page, 1);
     existing = findImageObject(p_page, p_id);
     existingIndex = sharedStreamIndex(p_page, existing, p_id);
+    saveState = needsSavedState();
+    content = saveState ? "Q\n" + body : body;
   }
   if (!FPDFPage_ZuAddResource(page, "XObject", imageName.constData(), imageNumber) ||
       (alpha < 255 &&

@@ -1121,6 +1121,26 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
       << "before " << before << ", removed " << QFileInfo(removed).size();
 }
 
+namespace {
+
+// The data lines of a poppler listing (pdfimages -list, pdffonts) of a file: one per image
+// drawn or font used.
+QStringList popplerListing(const QString& p_tool, const QString& p_file) {
+  QProcess process;
+  process.start(p_tool, p_tool == QLatin1String("pdfimages")
+                            ? QStringList{QStringLiteral("-list"), p_file}
+                            : QStringList{p_file});
+  if (!process.waitForFinished(60000))
+    return {QStringLiteral("<%1 did not finish>").arg(p_tool)};
+  QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+  // Two heading lines, then the data.
+  lines = lines.mid(2);
+  lines.removeAll(QString());
+  return lines;
+}
+
+}  // namespace
+
 // A watermark picture on pages of two sizes, a turned page and a page whose content leaves a
 // scaled transformation behind, in front of the content and behind it: pages placed alike
 // name one stream, the picture stands centred on every page at its opacity, the pages' own
@@ -1308,27 +1328,74 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
     EXPECT_EQ(drawn.streams, QVector<int>{11 + 2 * i});
     EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
   }
+
+  // Undone step by step, the text goes and the picture comes back, then the picture goes
+  // with the watermark; done again, they come back, the picture shared as before.
+  const auto pictures = [&]() {
+    QVector<int> drawing;
+    for (int i = 0; i < kSheets; ++i) {
+      const Drawn drawn = drawnOn(document, i);
+      EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+      if (drawn.alpha < 0)
+        continue;
+      EXPECT_NEAR(drawn.centre.x(), sheets[i].width / 2, 0.5);
+      EXPECT_NEAR(drawn.centre.y(), sheets[i].height / 2, 0.5);
+      drawing.append(drawn.streams.last());
+    }
+    return drawing;
+  };
+  view->undo();
+  settle();
+  EXPECT_EQ(pictures().size(), kSheets);
+  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Draft")));
+  view->undo();
+  settle();
+  EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr);
+  EXPECT_TRUE(pictures().isEmpty());
+  view->redo();
+  settle();
+  const QVector<int> again = pictures();
+  ASSERT_EQ(again.size(), kSheets);
+  EXPECT_EQ(again[0], again[4]);
+  view->redo();
+  settle();
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Draft")));
+  EXPECT_EQ(pictures().size(), kSheets);
+  const QString redone = save("redone.pdf");
+  EXPECT_EQ(checkedByQpdf(redone), "");
+  EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), redone).size(), kSheets);
+
+  // Two pages inserted at the end get the watermark and draw the picture the others draw;
+  // a page deleted and brought back draws it again.
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->width = 612;
+        p_choice->height = 792;
+        p_choice->count = 2;
+        return true;
+      });
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), kSheets}});
+  ASSERT_EQ(document->pageCount(), kSheets + 2);
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{0}}});
+  ASSERT_EQ(document->pageCount(), kSheets + 1);
+  view->undo();
+  settle();
+  ASSERT_EQ(document->pageCount(), kSheets + 2);
+  for (int i = 0; i < kSheets + 2; ++i) {
+    SCOPED_TRACE(i);
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, 64);
+    EXPECT_NEAR(drawn.centre.x(), i < kSheets ? sheets[i].width / 2 : 306, 0.5);
+  }
+  const QString grown = save("grown.pdf");
+  EXPECT_EQ(checkedByQpdf(grown), "");
+  QSet<QString> objects;
+  const QStringList listed = popplerListing(QStringLiteral("pdfimages"), grown);
+  for (const QString& line : listed)
+    objects.insert(line.simplified().split(QLatin1Char(' ')).value(10));
+  EXPECT_EQ(listed.size(), kSheets + 2);
+  EXPECT_EQ(objects.size(), 1) << "one picture for the pages inserted too";
 }
-
-namespace {
-
-// The data lines of a poppler listing (pdfimages -list, pdffonts) of a file: one per image
-// drawn or font used.
-QStringList popplerListing(const QString& p_tool, const QString& p_file) {
-  QProcess process;
-  process.start(p_tool, p_tool == QLatin1String("pdfimages")
-                            ? QStringList{QStringLiteral("-list"), p_file}
-                            : QStringList{p_file});
-  if (!process.waitForFinished(60000))
-    return {QStringLiteral("<%1 did not finish>").arg(p_tool)};
-  QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
-  // Two heading lines, then the data.
-  lines = lines.mid(2);
-  lines.removeAll(QString());
-  return lines;
-}
-
-}  // namespace
 
 // A header at half opacity, a numbered footer and an image watermark on every page, then all
 // three taken off again: the saved file draws no picture, uses the fonts it used before, holds
