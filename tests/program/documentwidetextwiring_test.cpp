@@ -1034,6 +1034,8 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   ASSERT_EQ(document->pageCount(), kMany);
   const auto save = [&](const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
+    // As the save command saves: the texts go into the file with the pages.
+    document->prepareSave();
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
     return file;
   };
@@ -1080,6 +1082,21 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   }
   EXPECT_EQ(drawn, kMany) << "every page draws the watermark";
   EXPECT_EQ(objects.size(), 1) << "one image object for all pages";
+  {
+    // Read from the file, the watermark written again onto every page is the one the pages
+    // name already: the file stays as it is.
+    ZuPDFDocument reopened(marked, QString());
+    const QSet<int> kinds{Private::WatermarkKind};
+    EXPECT_EQ(
+        reopened.applyDocumentWideText(nullptr, 0, true, &kinds, false, -1, -1, false, nullptr, -1)
+            .size(),
+        kMany);
+    const QString again = QString::fromStdString(dir.File("again.pdf"));
+    reopened.prepareSave();
+    ASSERT_EQ(reopened.save(again, 0, nullptr, true, false, 4), 0);
+    EXPECT_LE(QFileInfo(again).size(), after + 64) << "marked " << after;
+    EXPECT_GE(QFileInfo(again).size(), after - 64) << "marked " << after;
+  }
 
   // Hidden on the title page, then taken off every page: the saves refer to nothing missing.
   watermark->hideOnTitlePage = true;
@@ -1110,14 +1127,14 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
       << "the other pages keep the image the title page gave up";
   // Taken off every page, the picture, the watermark's graphics state and its stream leave
   // the file, and the pages name only their own content again: the file is as large as it
-  // was before.
+  // was before but for the watermark's record in the catalog (the document still has it).
   QFile file(removed);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
   EXPECT_FALSE(bytes.contains("/FXX")) << "no page names the picture";
   EXPECT_FALSE(bytes.contains("/ExtGState")) << "nor its graphics state";
-  EXPECT_LE(QFileInfo(removed).size(), before + 64)
+  EXPECT_LE(QFileInfo(removed).size(), before + 512)
       << "before " << before << ", removed " << QFileInfo(removed).size();
 }
 
