@@ -1,5 +1,6 @@
 #include "text/zupdfdocumentwidetextpainter.h"
 
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_image.h"
@@ -49,6 +50,8 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
   m_textDocument = p_textDocument;
   m_watermark = dynamic_cast<Private::WatermarkTextDocument*>(p_textDocument);
   m_mode = p_mode;
+  m_imageLookedFor = false;
+  m_writer.finishSharing();
   m_writer.shareImage(QString(), 0);
   m_text = std::make_unique<ZuTextDocument>();
   m_hasFields = false;
@@ -67,6 +70,7 @@ void ZuPDFDocumentWideTextPagePainter::begin(Private::TextDocument* p_textDocume
 }
 
 void ZuPDFDocumentWideTextPagePainter::end() {
+  m_writer.finishSharing();
   m_writer.shareImage(QString(), 0);
   m_text.reset();
   m_textDocument = nullptr;
@@ -117,6 +121,8 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
   if (!p_page || !m_textDocument || !m_text)
     return;
   const int kind = m_textDocument->kind;
+  // The streams an earlier copy had to itself go with it.
+  const QVector<int> streams = ZuPDFTextDocumentWriter::contentStreams(p_page);
   const auto before = m_writer.findObjectBefore(p_page, kind);
   m_writer.removeObjects(p_page, kind, false);
   const bool hiddenHere = p_pageIndex == 0 && m_textDocument->hideOnTitlePage;
@@ -141,9 +147,34 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     FPDF_PAGEOBJECT anchor = before.found ? before.before : nullptr;
     if (m_watermark) {
       const bool behind = m_watermark->arrangement == Private::BehindContent;
-      m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
-                          m_watermark->imageSize, placement.position, placement.rotation,
-                          placement.size, behind, nullptr, false);
+      if (!m_imageLookedFor && !m_watermark->imagePath.isEmpty() &&
+          m_writer.sharedImage(m_watermark->imagePath) <= 0) {
+        // Pages given the watermark in an earlier run draw its picture already: pages written
+        // now (inserted ones, say) draw the same one instead of a copy.
+        m_imageLookedFor = true;
+        ZuPDFDocument* document = p_page->document();
+        const int count = document ? document->pageCount() : 0;
+        for (int index : {0, 1, count - 1}) {
+          if (index < 0 || index >= count || index == p_pageIndex)
+            continue;
+          const QSharedPointer<ZuPDFPage> other = document->page(index, true);
+          FPDF_PAGEOBJECT image = other ? m_writer.findImageObject(other.data(), kind) : nullptr;
+          const ZuEngineLock locker;
+          const int number = image ? FPDFImageObj_GetStreamObjNum(image) : 0;
+          if (number > 0) {
+            m_writer.shareImage(m_watermark->imagePath, number);
+            break;
+          }
+        }
+      }
+      // One stream for every page with this placement draws the picture; a page that can't
+      // name it gets the picture written into its own content.
+      if (!m_writer.writeSharedImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
+                                     m_watermark->imageSize, placement.position, placement.rotation,
+                                     placement.size, behind))
+        m_writer.writeImage(p_page, kind, m_watermark->imagePath, m_watermark->opacity,
+                            m_watermark->imageSize, placement.position, placement.rotation,
+                            placement.size, behind, nullptr, false);
       if (FPDF_PAGEOBJECT image = m_writer.findImageObject(p_page, kind)) {
         insertAfter = true;
         anchor = image;
@@ -155,7 +186,12 @@ void ZuPDFDocumentWideTextPagePainter::paintPage(ZuPDFPage* p_page,
     m_writer.writeTextDocument(p_page, kind, m_text.get(), placement.position, placement.rotation,
                                true, placement.size, insertAfter, anchor, false, false, nullptr);
   }
-  m_writer.regeneratePage(p_page);
+  // A page whose objects all match its stored content is left as it is stored.
+  if (ZuPDFTextDocumentWriter::hasUnwrittenChanges(p_page))
+    m_writer.regeneratePage(p_page);
+  else
+    p_page->resetText();
+  m_writer.noteDroppedStreams(p_page, streams);
   // The watermark's picture is stored once: the pages after this one draw the image this page
   // draws (written with the page content, it has its object number now).
   if (m_watermark && m_mode == 0 && !m_watermark->imagePath.isEmpty() &&

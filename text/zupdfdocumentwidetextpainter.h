@@ -39,4 +39,6 @@ class ZuPDFDocumentWideTextPagePainter : public ZuPDFDocumentWideTextPainter {
   std::unique_ptr<ZuTextDocument> m_text;
   int m_mode = 0;
   bool m_hasFields = false;
+  // Whether other pages were looked at for the watermark's stored picture in this run.
+  bool m_imageLookedFor = false;
 };

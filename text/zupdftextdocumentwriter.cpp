@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
+#include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "pdf/doc/fpdf_zu_text.h"
 #include "services/zuguigeometry.h"
 #include "text/zuftfontdbface.h"
@@ -163,6 +165,59 @@ Type1Layout makeType1Layout(FT_Face p_face) {
   }
   return layout;
 }
+
+// Where a box's background image lands: fitted into the box, keeping its proportions.
+struct ImageMatrix {
+  double a, b, c, d, e, f;
+};
+
+ImageMatrix imageMatrix(const QSize& p_imageSize,
+                        const QPointF& p_origin,
+                        double p_rotation,
+                        const QSizeF& p_boxSize) {
+  const QRectF fitted =
+      ZuGuiUtils::fitRectF(QRectF(0, 0, p_imageSize.width(), p_imageSize.height()),
+                           QRectF(0, 0, p_boxSize.width(), p_boxSize.height()), 1, true);
+  const double c = std::cos(p_rotation * DegreesToRadians);
+  const double s = std::sin(p_rotation * DegreesToRadians);
+  const double bottom = fitted.top() + fitted.height();
+  const double fw = fitted.width(), fh = fitted.height();
+  return {fw * c,
+          fw * s,
+          -fh * s,
+          fh * c,
+          p_origin.x() + fitted.left() * c + bottom * s,
+          p_origin.y() + fitted.left() * s - bottom * c};
+}
+
+// A number of content: a plain decimal with at most four places.
+QByteArray contentNumber(double p_value) {
+  QByteArray text = QByteArray::number(std::isfinite(p_value) ? p_value : 0.0, 'f', 4);
+  while (text.endsWith('0'))
+    text.chop(1);
+  if (text.endsWith('.'))
+    text.chop(1);
+  return text == "-0" || text.isEmpty() ? QByteArray("0") : text;
+}
+
+QVector<int> pageContentStreams(FPDF_PAGE p_page) {
+  QVector<int> numbers(FPDFPage_ZuGetContentStreams(p_page, nullptr, 0));
+  if (!numbers.isEmpty())
+    numbers.resize(FPDFPage_ZuGetContentStreams(p_page, numbers.data(), numbers.size()));
+  return numbers;
+}
+
+QByteArray streamData(FPDF_DOCUMENT p_document, int p_objnum) {
+  QByteArray data(int(FPDF_ZuGetStreamData(p_document, p_objnum, nullptr, 0)), '\0');
+  if (!data.isEmpty())
+    FPDF_ZuGetStreamData(p_document, p_objnum, data.data(), data.size());
+  return data;
+}
+
+// The stream that saves the graphics state before a page's own content, for a shared
+// stream after it that begins by restoring it: whatever state the page's content leaves, the
+// shared stream draws from the page's initial state.
+const QByteArray SaveStateContent = QByteArrayLiteral("q\n");
 
 }  // namespace
 
@@ -370,6 +425,10 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       insertAt = anchorIndex >= 0 && anchorIndex < count ? anchorIndex + 1 : count;
     }
   }
+  // Text that goes on top of an image drawn by a stream other pages share goes into a stream
+  // of the page's own, which leaves the shared one as it is.
+  const bool newStreamAtEnd =
+      !p_intoAnnotation && p_anchor && sharedStreamIndex(p_page, p_anchor, p_id) >= 0;
   auto insert = [&](FPDF_PAGEOBJECT p_object) {
     if (p_intoAnnotation) {
       if (!FPDFAnnot_AppendObject(annotation, p_object))
@@ -377,7 +436,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     } else if (insertAt < 0) {
       FPDFPage_InsertObject(page, p_object, 0);
     } else {
-      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++, 0);
+      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++,
+                                   newStreamAtEnd && insertAt >= FPDFPage_CountObjects(page));
     }
   };
   const bool marked = marksWritten(p_intoAnnotation);
@@ -665,22 +725,259 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
   FPDFPageObj_SetStrokeColor(image, 255, 255, 255, alpha);
   FPDFPageObj_SetFillColor(image, 255, 255, 255, alpha);
 
-  const QRectF fitted =
-      ZuGuiUtils::fitRectF(QRectF(0, 0, p_imageSize.width(), p_imageSize.height()),
-                           QRectF(0, 0, p_boxSize.width(), p_boxSize.height()), 1, true);
-  const double c = std::cos(p_rotation * DegreesToRadians);
-  const double s = std::sin(p_rotation * DegreesToRadians);
-  const double bottom = fitted.top() + fitted.height();
-  const double px = p_origin.x() + fitted.left() * c + bottom * s;
-  const double py = p_origin.y() + fitted.left() * s - bottom * c;
-  const double fw = fitted.width(), fh = fitted.height();
-  FPDFImageObj_SetMatrix(image, fw * c, fw * s, -fh * s, fh * c, px, py);
+  const ImageMatrix m = imageMatrix(p_imageSize, p_origin, p_rotation, p_boxSize);
+  FPDFImageObj_SetMatrix(image, m.a, m.b, m.c, m.d, m.e, m.f);
   FPDF_PAGE pages[] = {page};
   FPDFImageObj_ResetPageCaches(pages, 1, image);
 
   if (p_regenerate)
     regeneratePage(p_page);
   return true;
+}
+
+bool ZuPDFTextDocumentWriter::isSharedImageContent(const QByteArray& p_data, int p_id) const {
+  const QByteArray body = p_data.startsWith("Q\n") ? p_data.mid(2) : p_data;
+  const QByteArray head =
+      "q\n/" + m_tag + " <</" + m_key + " " + QByteArray::number(p_id) + ">> BDC\nq ";
+  return body.startsWith(head) && body.endsWith(" Do Q\nEMC\nQ\n") && body.count("BDC") == 1 &&
+         !body.contains("BT");
+}
+
+int ZuPDFTextDocumentWriter::sharedStreamIndex(ZuPDFPage* p_page,
+                                               FPDF_PAGEOBJECT p_image,
+                                               int p_id) const {
+  ZuPDFDocument* document = p_page ? p_page->document() : nullptr;
+  if (!p_image || !document || !document->handle() || !p_page->handle())
+    return -1;
+  const ZuEngineLock locker;
+  const int index = FPDFPageObj_ZuGetContentStreamIndex(p_image);
+  const QVector<int> streams = pageContentStreams(p_page->handle());
+  if (index < 0 || index >= streams.size() || streams[index] <= 0)
+    return -1;
+  return isSharedImageContent(streamData(document->handle(), streams[index]), p_id) ? index : -1;
+}
+
+QVector<int> ZuPDFTextDocumentWriter::sharedStreamPositions(ZuPDFPage* p_page, int p_index) {
+  FPDF_PAGE page = p_page->handle();
+  FPDF_DOCUMENT document = p_page->document()->handle();
+  const QVector<int> streams = pageContentStreams(page);
+  if (p_index < 0 || p_index >= streams.size())
+    return {};
+  QVector<int> positions{p_index};
+  if (p_index > 0 && streamData(document, streams[p_index]).startsWith("Q\n") &&
+      streamData(document, streams[0]) == SaveStateContent)
+    positions.prepend(0);
+  return positions;
+}
+
+void ZuPDFTextDocumentWriter::detachSharedStream(ZuPDFPage* p_page, int p_index) {
+  FPDF_PAGE page = p_page->handle();
+  const QVector<int> streams = pageContentStreams(page);
+  const QVector<int> positions = sharedStreamPositions(p_page, p_index);
+  m_sharingDocument = p_page->document()->handle();
+  // The last first: the positions before it stay as they are.
+  for (int i = positions.size() - 1; i >= 0; --i)
+    if (FPDFPage_ZuRemoveContentStream(page, positions[i]))
+      m_detachedStreams.insert(streams[positions[i]]);
+}
+
+QVector<int> ZuPDFTextDocumentWriter::contentStreams(ZuPDFPage* p_page) {
+  if (!p_page || !p_page->handle())
+    return {};
+  const ZuEngineLock locker;
+  return pageContentStreams(p_page->handle());
+}
+
+void ZuPDFTextDocumentWriter::noteDroppedStreams(ZuPDFPage* p_page, const QVector<int>& p_before) {
+  ZuPDFDocument* document = p_page ? p_page->document() : nullptr;
+  if (!document || !document->handle())
+    return;
+  const QVector<int> now = contentStreams(p_page);
+  if (m_sharingDocument != document->handle()) {
+    finishSharing();
+    m_sharingDocument = document->handle();
+  }
+  for (int number : p_before)
+    if (number > 0 && !now.contains(number))
+      m_detachedStreams.insert(number);
+}
+
+bool ZuPDFTextDocumentWriter::hasUnwrittenChanges(ZuPDFPage* p_page) {
+  if (!p_page || !p_page->handle())
+    return false;
+  const ZuEngineLock locker;
+  return FPDFPage_ZuHasChanges(p_page->handle());
+}
+
+bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
+                                               int p_id,
+                                               const QString& p_imagePath,
+                                               double p_opacity,
+                                               const QSize& p_imageSize,
+                                               const QPointF& p_origin,
+                                               double p_rotation,
+                                               const QSizeF& p_boxSize,
+                                               bool p_behind) {
+  if (!p_page || p_imagePath.isEmpty() || !marksWritten(false))
+    return false;
+  const ZuEngineLock locker;
+  FPDF_PAGE page = p_page->handle();
+  ZuPDFDocument* document = p_page->document();
+  FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
+  if (!page || !pdfDocument || p_page->index() < 0)
+    return false;
+  // Only a "Contents" made of streams is written by reference.
+  if (pageContentStreams(page).contains(0))
+    return false;
+  // The streams made for one document are shared within it.
+  if (m_sharingDocument != pdfDocument) {
+    finishSharing();
+    m_sharingDocument = pdfDocument;
+  }
+
+  // The picture, stored once: the one the page draws already is kept (its picture is not
+  // read again).
+  FPDF_PAGEOBJECT existing = findImageObject(p_page, p_id);
+  int existingIndex = sharedStreamIndex(p_page, existing, p_id);
+  const int alpha = opacityToAlpha(p_opacity);
+  int imageNumber = sharedImage(p_imagePath);
+  if (imageNumber <= 0 && existing)
+    imageNumber = FPDFImageObj_GetStreamObjNum(existing);
+  if (imageNumber > 0 && !FPDF_HasLiveIndirectObject(pdfDocument, imageNumber))
+    imageNumber = 0;
+  if (existingIndex >= 0 && !m_opacityStates.contains(alpha)) {
+    // The opacity state of the shared stream the page names, when it has this opacity.
+    static const QRegularExpression stateName(QStringLiteral("/FXE(\\d+) gs"));
+    const QRegularExpressionMatch match = stateName.match(QString::fromLatin1(
+        streamData(pdfDocument, pageContentStreams(page).value(existingIndex))));
+    if (match.hasMatch() && qRound(FPDFPageObj_ZuGetFillAlpha(existing) * 255) == alpha &&
+        FPDF_HasLiveIndirectObject(pdfDocument, match.captured(1).toInt()))
+      m_opacityStates.insert(alpha, match.captured(1).toInt());
+  }
+  if (imageNumber <= 0) {
+    QString refusal;
+    const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
+    if (picture.isNull()) {
+      qWarning("[ZuPDFTextDocumentWriter::writeSharedImage] the image %s can't be read: %s",
+               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
+      return false;
+    }
+    FPDF_PAGEOBJECT image = FPDFPageObj_NewImageObj(pdfDocument);
+    if (!image)
+      return false;
+    const QVector<FPDF_PAGE> pages{page};
+    if (ZuPDFImageHelper::setImageObjectImage(picture, !ZuPDFImageHelper::hasTransparency(picture),
+                                              image, pages) == ZuPDFImageHelper::SetImageDone)
+      imageNumber = FPDFImageObj_ZuStoreStream(pdfDocument, image);
+    FPDFPageObj_Destroy(image);
+    if (imageNumber <= 0)
+      return false;
+    shareImage(p_imagePath, imageNumber);
+  }
+  int stateNumber = m_opacityStates.value(alpha);
+  if (alpha < 255 && (stateNumber <= 0 || !FPDF_HasLiveIndirectObject(pdfDocument, stateNumber))) {
+    stateNumber = FPDF_ZuNewOpacityState(pdfDocument, float(alpha / 255.0));
+    if (stateNumber <= 0)
+      return false;
+    m_opacityStates.insert(alpha, stateNumber);
+  }
+
+  // The names are those the content writer gives out, numbered by the objects: entries no
+  // content names any more are taken out with the writer's own.
+  const QByteArray imageName = "FXX" + QByteArray::number(imageNumber);
+  const QByteArray stateName = "FXE" + QByteArray::number(stateNumber);
+  const ImageMatrix m = imageMatrix(p_imageSize, p_origin, p_rotation, p_boxSize);
+  const QByteArray body = "q\n/" + m_tag + " <</" + m_key + " " + QByteArray::number(p_id) +
+                          ">> BDC\nq 1 1 1 rg 1 1 1 RG " + contentNumber(m.a) + ' ' +
+                          contentNumber(m.b) + ' ' + contentNumber(m.c) + ' ' + contentNumber(m.d) +
+                          ' ' + contentNumber(m.e) + ' ' + contentNumber(m.f) + " cm " +
+                          (alpha < 255 ? "/" + stateName + " gs " : QByteArray()) + "/" +
+                          imageName + " Do Q\nEMC\nQ\n";
+  // In front of content that leaves the state as it found it, the stream draws as it is;
+  // after other content it first restores the state a stream before the content saved.
+  const auto needsSavedState = [&]() {
+    const QVector<int> ours = sharedStreamPositions(p_page, existingIndex);
+    return !p_behind && !FPDFPage_ZuContentEndsInInitialState(page, ours.constData(), ours.size());
+  };
+  bool saveState = needsSavedState();
+  QByteArray content = saveState ? "Q\n" + body : body;
+
+  // What the page holds already: the same stream in its place stays; another goes.
+  if (existingIndex >= 0) {
+    const QVector<int> streams = pageContentStreams(page);
+    const int number = streams.value(existingIndex);
+    const bool placed = p_behind ? existingIndex == 0 : existingIndex == streams.size() - 1;
+    if (placed && streamData(pdfDocument, number) == content) {
+      m_sharedStreams.insert(content, number);
+      return true;
+    }
+  } else if (existing) {
+    FPDF_PAGE pages[] = {page};
+    FPDFImageObj_ResetPageCaches(pages, 1, existing);
+    if (FPDFPage_RemoveObject(page, existing))
+      FPDFPageObj_Destroy(existing);
+    existing = nullptr;
+  }
+  // Changes made to the loaded page are written first: the page reads its content anew.
+  if (FPDFPage_ZuHasChanges(page)) {
+    FPDFPage_GenerateContent(page, 1);
+    existing = findImageObject(p_page, p_id);
+    existingIndex = sharedStreamIndex(p_page, existing, p_id);
+    saveState = needsSavedState();
+    content = saveState ? "Q\n" + body : body;
+  }
+  if (!FPDFPage_ZuAddResource(page, "XObject", imageName.constData(), imageNumber) ||
+      (alpha < 255 &&
+       !FPDFPage_ZuAddResource(page, "ExtGState", stateName.constData(), stateNumber))) {
+    return false;
+  }
+  if (existingIndex >= 0)
+    detachSharedStream(p_page, existingIndex);
+
+  int number = m_sharedStreams.value(content);
+  if (number <= 0 || !FPDF_HasLiveIndirectObject(pdfDocument, number)) {
+    number = FPDF_ZuNewContentStream(pdfDocument, content.constData(), content.size());
+    m_sharedStreams.insert(content, number);
+  }
+  bool attached = number > 0;
+  if (attached && !saveState) {
+    attached = FPDFPage_ZuInsertContentStream(page, number, p_behind ? 0 : -1);
+  } else if (attached) {
+    if (m_saveStateStream <= 0 || !FPDF_HasLiveIndirectObject(pdfDocument, m_saveStateStream))
+      m_saveStateStream = FPDF_ZuNewContentStream(pdfDocument, SaveStateContent.constData(),
+                                                  SaveStateContent.size());
+    attached = m_saveStateStream > 0 && FPDFPage_ZuInsertContentStream(page, number, -1);
+    if (attached && !FPDFPage_ZuInsertContentStream(page, m_saveStateStream, 0)) {
+      FPDFPage_ZuRemoveContentStream(page, pageContentStreams(page).size() - 1);
+      attached = false;
+    }
+  }
+  document->reloadPageContent(p_page->index());
+  return attached;
+}
+
+void ZuPDFTextDocumentWriter::finishSharing() {
+  // The streams and states made for sharing go as well when no page names them (a run put
+  // back, a page that could not name them).
+  for (int number : qAsConst(m_sharedStreams))
+    m_detachedStreams.insert(number);
+  for (int number : qAsConst(m_opacityStates))
+    m_detachedStreams.insert(number);
+  if (m_saveStateStream > 0)
+    m_detachedStreams.insert(m_saveStateStream);
+  m_detachedStreams.remove(0);
+  if (m_sharingDocument && !m_detachedStreams.isEmpty()) {
+    // Every object of the file is read for the check: a page not read yet may name them.
+    const ZuEngineLock locker;
+    const QVector<int> numbers(m_detachedStreams.cbegin(), m_detachedStreams.cend());
+    FPDF_ZuDeleteUnreferencedObjects(m_sharingDocument, numbers.constData(), numbers.size(),
+                                     nullptr);
+  }
+  m_detachedStreams.clear();
+  m_sharedStreams.clear();
+  m_opacityStates.clear();
+  m_saveStateStream = 0;
+  m_sharingDocument = nullptr;
 }
 
 void ZuPDFTextDocumentWriter::shareImage(const QString& p_imagePath, int p_streamObjNum) {
@@ -737,6 +1034,22 @@ bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
   FPDF_PAGEOBJECT image = findImageObject(p_page, p_id);
   if (!image)
     return false;
+  if (sharedStreamIndex(p_page, image, p_id) >= 0) {
+    // Drawn by a stream other pages draw as well: the page names it no more. Its picture and
+    // opacity go with the resource entries no content names any more.
+    if (FPDFPage_ZuHasChanges(page)) {
+      FPDFPage_GenerateContent(page, 1);
+      image = findImageObject(p_page, p_id);
+    }
+    const int index = sharedStreamIndex(p_page, image, p_id);
+    if (index >= 0) {
+      detachSharedStream(p_page, index);
+      p_page->document()->reloadPageContent(p_page->index());
+      return true;
+    }
+    if (!image)
+      return false;
+  }
   QVector<int> numbers;
   if (p_deleteImageStreams) {
     numbers << FPDFImageObj_GetStreamObjNum(image) << FPDFImageObj_GetSMaskObjNum(image)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointF>
+#include <QSet>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QVector>
 
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -77,6 +80,33 @@ class ZuPDFTextDocumentWriter {
                   FPDF_PAGEOBJECT p_anchor,
                   bool p_regenerate);
 
+  // Draws the box's background image through a content stream that every page drawing the
+  // same picture at the same place and opacity names in its "Contents" (behind the page's
+  // own content with |p_behind|, in front of it otherwise), beside the two resource entries
+  // it draws with: the page's own content stays as it is. An image the page has already is
+  // replaced. The page then reads its content anew (handles of its objects become invalid).
+  // False without a page or picture, or when the page can't draw the shared stream (one of
+  // its names is taken there); writeImage() then writes the picture into the page.
+  bool writeSharedImage(ZuPDFPage* p_page,
+                        int p_id,
+                        const QString& p_imagePath,
+                        double p_opacity,
+                        const QSize& p_imageSize,
+                        const QPointF& p_origin,
+                        double p_rotation,
+                        const QSizeF& p_boxSize,
+                        bool p_behind);
+  // Takes the streams that pages gave up since the last call out of the document when
+  // nothing refers to them any more, and forgets the shared streams made so far.
+  void finishSharing();
+  // The object numbers of the page's content streams, in drawing order.
+  static QVector<int> contentStreams(ZuPDFPage* p_page);
+  // The streams of |p_before| the page names no more go out of the document with those
+  // finishSharing() takes out, when nothing else refers to them.
+  void noteDroppedStreams(ZuPDFPage* p_page, const QVector<int>& p_before);
+  // Whether the page holds changes that content generation has not written yet.
+  static bool hasUnwrittenChanges(ZuPDFPage* p_page);
+
   // Lets the images writeImage() makes for |p_imagePath| from now on draw the stored image
   // stream |p_streamObjNum| instead of a copy of their own (one image for a watermark on every
   // page); an empty path or 0 stops the sharing.
@@ -123,10 +153,27 @@ class ZuPDFTextDocumentWriter {
                                  int p_part,
                                  bool p_embed);
   bool marksWritten(bool p_intoAnnotation) const;
+  // The position in the page's "Contents" of the shared stream writeSharedImage() made that
+  // draws |p_image| of box |p_id|; -1 when the image is drawn otherwise.
+  int sharedStreamIndex(ZuPDFPage* p_page, FPDF_PAGEOBJECT p_image, int p_id) const;
+  // Whether |p_data| is the content of such a stream for box |p_id|.
+  bool isSharedImageContent(const QByteArray& p_data, int p_id) const;
+  // Takes the shared stream at |p_index| out of the page's "Contents", with the stream
+  // before the page's content that opens its graphics state for it.
+  void detachSharedStream(ZuPDFPage* p_page, int p_index);
+  // The positions detachSharedStream() takes out, first to last.
+  static QVector<int> sharedStreamPositions(ZuPDFPage* p_page, int p_index);
   bool addMark(FPDF_DOCUMENT p_document, FPDF_PAGEOBJECT p_object, int p_id) const;
 
   QByteArray m_tag;
   QByteArray m_key;
   QString m_sharedImagePath;
   int m_sharedImage = 0;
+  // The shared streams by their content, the stream that saves the graphics state before a
+  // page's content, the opacity states by alpha, and the streams pages gave up.
+  QHash<QByteArray, int> m_sharedStreams;
+  int m_saveStateStream = 0;
+  QHash<int, int> m_opacityStates;
+  QSet<int> m_detachedStreams;
+  FPDF_DOCUMENT m_sharingDocument = nullptr;
 };

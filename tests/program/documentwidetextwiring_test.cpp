@@ -44,6 +44,7 @@
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "program/zumainwidgetadapter.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
@@ -101,6 +102,19 @@ QString pdftotext(const QString& p_path, int p_page) {
   if (!process.waitForFinished(30000))
     return QStringLiteral("<pdftotext did not finish>");
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What "qpdf --check" says of a file when it finds errors or warnings; empty when it finds
+// none.
+std::string checkedByQpdf(const QString& p_path) {
+  QProcess qpdf;
+  qpdf.setProcessChannelMode(QProcess::MergedChannels);
+  qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path});
+  if (!qpdf.waitForFinished(60000))
+    return "qpdf did not finish";
+  const QString output = QString::fromLocal8Bit(qpdf.readAll());
+  return qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0 ? std::string()
+                                                                           : output.toStdString();
 }
 
 // Indexes of the page's objects that carry the document-wide text of |p_kind|, and of the
@@ -1004,11 +1018,11 @@ TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndI
   EXPECT_EQ(saved(), 0) << "saved as the undo step left the pages";
 }
 
-// An image watermark on 300 pages is one stored image that every page draws: pdfimages lists
-// one image object, and the file grows by the picture's own size and a tenth at most, beside
-// the pages' rewritten content. Taking
-// the watermark off some pages, and then off all, leaves every reference of the saved file
-// resolving.
+// An image watermark on 300 pages is one stored image that every page draws through one
+// stored stream: pdfimages lists one image object, and the file grows by less than the
+// picture's own size and a tenth, the pages' own content untouched. Taking the watermark off
+// some pages, and then off all, leaves every reference of the saved file resolving and the
+// file as large as it was.
 TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   constexpr int kMany = 300;
   std::vector<std::string> contents;
@@ -1018,6 +1032,8 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   ASSERT_EQ(document->pageCount(), kMany);
   const auto save = [&](const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
+    // As the save command saves: the texts go into the file with the pages.
+    document->prepareSave();
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
     return file;
   };
@@ -1042,11 +1058,12 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
                                           false, {}, -1));
   const QString marked = save("marked.pdf");
   const qint64 after = QFileInfo(marked).size();
-  // One picture for all pages (a copy a page would be 300 pictures) and one graphics state
-  // for all pages; each page adds its entries and the operators that draw the picture, and
-  // its own content written anew: a few hundred bytes.
-  EXPECT_LT(after - before, imageSize + imageSize / 10 + kMany * 256)
+  // One picture, one graphics state and one stream drawing them for all pages (a copy a page
+  // would be 300 pictures); each page only names that stream and the two entries it draws
+  // with.
+  EXPECT_LT(after - before, imageSize + imageSize / 10)
       << "before " << before << ", after " << after << ", picture " << imageSize;
+  EXPECT_EQ(checkedByQpdf(marked), "") << "qpdf --check";
 
   QProcess pdfimages;
   pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), marked});
@@ -1063,6 +1080,21 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   }
   EXPECT_EQ(drawn, kMany) << "every page draws the watermark";
   EXPECT_EQ(objects.size(), 1) << "one image object for all pages";
+  {
+    // Read from the file, the watermark written again onto every page is the one the pages
+    // name already: the file stays as it is.
+    ZuPDFDocument reopened(marked, QString());
+    const QSet<int> kinds{Private::WatermarkKind};
+    EXPECT_EQ(
+        reopened.applyDocumentWideText(nullptr, 0, true, &kinds, false, -1, -1, false, nullptr, -1)
+            .size(),
+        kMany);
+    const QString again = QString::fromStdString(dir.File("again.pdf"));
+    reopened.prepareSave();
+    ASSERT_EQ(reopened.save(again, 0, nullptr, true, false, 4), 0);
+    EXPECT_LE(QFileInfo(again).size(), after + 64) << "marked " << after;
+    EXPECT_GE(QFileInfo(again).size(), after - 64) << "marked " << after;
+  }
 
   // Hidden on the title page, then taken off every page: the saves refer to nothing missing.
   watermark->hideOnTitlePage = true;
@@ -1072,8 +1104,9 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
                                           false, {}, -1));
   const QString removed = save("removed.pdf");
-  for (const QString& file : {hidden, removed}) {
+  for (const QString& file : {marked, hidden, removed}) {
     SCOPED_TRACE(file.toStdString());
+    EXPECT_EQ(checkedByQpdf(file), "") << "qpdf --check";
     QProcess mutool;
     mutool.start(QStringLiteral("mutool"),
                  {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
@@ -1090,14 +1123,16 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   EXPECT_EQ(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral(" image ")),
             kMany - 1)
       << "the other pages keep the image the title page gave up";
-  // Taken off every page, the picture and the watermark's graphics state leave the file, and
-  // the file is about its old size: what is left is the pages' own content written anew.
+  // Taken off every page, the picture, the watermark's graphics state and its stream leave
+  // the file, and the pages name only their own content again: the file is as large as it
+  // was before but for the watermark's record in the catalog (the document still has it).
   QFile file(removed);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_FALSE(bytes.contains("/Subtype /Image") || bytes.contains("/Subtype/Image"));
   EXPECT_FALSE(bytes.contains("/FXX")) << "no page names the picture";
-  EXPECT_LT(QFileInfo(removed).size(), before + kMany * 128)
+  EXPECT_FALSE(bytes.contains("/ExtGState")) << "nor its graphics state";
+  EXPECT_LE(QFileInfo(removed).size(), before + 512)
       << "before " << before << ", removed " << QFileInfo(removed).size();
 }
 
@@ -1120,6 +1155,262 @@ QStringList popplerListing(const QString& p_tool, const QString& p_file) {
 }
 
 }  // namespace
+
+// A watermark picture on pages of two sizes, a turned page and a page whose content leaves a
+// scaled transformation behind, in front of the content and behind it: pages placed alike
+// name one stream, the picture stands centred on every page at its opacity, the pages' own
+// content stays as it was, and the saved file read again draws the picture where it was.
+// Taken off, the file is as large as it was before.
+TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) {
+  const struct {
+    double width, height;
+    int rotate;
+    std::string content;
+  } sheets[] = {
+      {612, 792, 0, "BT /F1 14 Tf 72 600 Td (Sheet one) Tj ET\n"},
+      {612, 792, 0, "2 0 0 2 0 0 cm BT /F1 14 Tf 36 300 Td (Sheet two) Tj ET\n"},
+      {842, 595, 0, "BT /F1 14 Tf 72 500 Td (Sheet three) Tj ET\n"},
+      {612, 792, 90, "BT /F1 14 Tf 72 600 Td (Sheet four) Tj ET\n"},
+      {612, 792, 0, "BT /F1 14 Tf 72 600 Td (Sheet five) Tj ET\n"},
+  };
+  constexpr int kSheets = 5;
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [10 0 R 12 0 R 14 0 R 16 0 R 18 0 R] /Count 5 >>");
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < kSheets; ++i) {
+    b.Object(10 + 2 * i,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(int(sheets[i].width)) +
+                 " " + std::to_string(int(sheets[i].height)) + "] /Rotate " +
+                 std::to_string(sheets[i].rotate) + " /Contents " + std::to_string(11 + 2 * i) +
+                 " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    b.Stream(11 + 2 * i, "", sheets[i].content);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("kinds.pdf", b.Build(), 0));
+  ASSERT_EQ(document->pageCount(), kSheets);
+  const auto save = [&](const std::string& p_name) {
+    const QString file = QString::fromStdString(dir.File(p_name));
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    return file;
+  };
+  const qint64 before = QFileInfo(save("before.pdf")).size();
+
+  QImage picture(120, 80, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, 90));
+  const QString image = QString::fromStdString(dir.File("mark.jpg"));
+  ASSERT_TRUE(picture.save(image, "JPEG", 90));
+  ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+  view->interactionManager()->clearSelection();
+  settle();
+  auto* watermark =
+      static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
+  ASSERT_TRUE(watermark);
+
+  ZuPDFTextDocumentWriter writer;
+  // The streams of the page's "Contents", and what the watermark's picture looks like there.
+  struct Drawn {
+    QVector<int> streams;
+    QPointF centre;
+    int alpha = -1;
+    int index = -1;
+    int count = 0;
+  };
+  const auto drawnOn = [&](ZuPDFDocument* p_document, int p_index) {
+    Drawn drawn;
+    const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
+    if (!page)
+      return drawn;
+    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    const ZuEngineLock locker;
+    FPDF_PAGE handle = page->handle();
+    drawn.streams.resize(locked([&] { return FPDFPage_ZuGetContentStreams(handle, nullptr, 0); }));
+    locked([&] {
+      return FPDFPage_ZuGetContentStreams(handle, drawn.streams.data(), drawn.streams.size());
+    });
+    drawn.count = locked([&] { return FPDFPage_CountObjects(handle); });
+    if (!picture)
+      return drawn;
+    float left = 0, bottom = 0, right = 0, top = 0;
+    locked([&] { return FPDFPageObj_GetBounds(picture, &left, &bottom, &right, &top); });
+    drawn.centre = QPointF((left + right) / 2, (bottom + top) / 2);
+    drawn.alpha = qRound(locked([&] { return FPDFPageObj_ZuGetFillAlpha(picture); }) * 255);
+    drawn.index = locked([&] { return FPDFPage_GetObjectIndex(handle, picture); });
+    return drawn;
+  };
+  const auto storedData = [&](ZuPDFDocument* p_document, int p_objnum) {
+    const ZuEngineLock locker;
+    QByteArray data(int(locked([&] {
+                      return FPDF_ZuGetStreamData(p_document->handle(), p_objnum, nullptr, 0);
+                    })),
+                    '\0');
+    locked([&] {
+      return FPDF_ZuGetStreamData(p_document->handle(), p_objnum, data.data(), data.size());
+    });
+    return data;
+  };
+
+  for (const int arrangement : {Private::InFrontOfContent, Private::BehindContent}) {
+    SCOPED_TRACE(arrangement == Private::BehindContent ? "behind" : "in front");
+    const bool behind = arrangement == Private::BehindContent;
+    watermark->setArrangement(arrangement);
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                            false, {}, -1));
+    const QString saved = save(behind ? "behind.pdf" : "front.pdf");
+    EXPECT_EQ(checkedByQpdf(saved), "");
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                  QStringLiteral("-F"), QStringLiteral("txt"), saved});
+    ASSERT_TRUE(mutool.waitForFinished(120000));
+    const QString complaints = QString::fromUtf8(mutool.readAllStandardError());
+    EXPECT_FALSE(complaints.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
+                 complaints.contains(QStringLiteral("cannot find")) ||
+                 complaints.contains(QStringLiteral("unbalanced"), Qt::CaseInsensitive))
+        << complaints.toStdString();
+
+    ZuPDFDocument reopened(saved, QString());
+    QVector<int> drawing;
+    for (int i = 0; i < kSheets; ++i) {
+      SCOPED_TRACE(i);
+      const Drawn drawn = drawnOn(document, i);
+      ASSERT_FALSE(drawn.streams.isEmpty());
+      EXPECT_NEAR(drawn.centre.x(), sheets[i].width / 2, 0.5);
+      EXPECT_NEAR(drawn.centre.y(), sheets[i].height / 2, 0.5);
+      EXPECT_EQ(drawn.alpha, 64) << "opacity 0.25";
+      EXPECT_EQ(drawn.index, behind ? 0 : drawn.count - 1);
+      // The page's own content is named as it was, its bytes untouched.
+      EXPECT_TRUE(drawn.streams.contains(11 + 2 * i));
+      EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+      drawing.append(behind ? drawn.streams.first() : drawn.streams.last());
+      // Read again from the file, the picture is where it was.
+      const Drawn read = drawnOn(&reopened, i);
+      EXPECT_NEAR(read.centre.x(), drawn.centre.x(), 0.01);
+      EXPECT_NEAR(read.centre.y(), drawn.centre.y(), 0.01);
+      EXPECT_EQ(read.alpha, 64);
+      EXPECT_EQ(read.index, drawn.index);
+    }
+    EXPECT_EQ(drawing[0], drawing[4]) << "placed alike: one stream";
+    EXPECT_EQ(QSet<int>(drawing.begin(), drawing.end()).size(), behind ? 3 : 4)
+        << "a stream for each size and turn; in front of the scaled content one that restores "
+           "the state first";
+    const Drawn scaled = drawnOn(document, 1);
+    EXPECT_EQ(storedData(document, scaled.streams.first()) == "q\n", !behind)
+        << "the state saved before the content that changes it";
+    EXPECT_EQ(scaled.streams.size(), behind ? 2 : 3);
+    EXPECT_EQ(drawnOn(document, 0).streams.size(), 2);
+  }
+
+  // Text on the picture goes on top of it in a stream of each page's own: the picture's
+  // stream stays shared.
+  watermark->setArrangement(Private::InFrontOfContent);
+  setText(watermark, QStringLiteral("Draft"), 30, 1.0);
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString texted = save("texted.pdf");
+  EXPECT_EQ(checkedByQpdf(texted), "");
+  ZuPDFDocument textedRead(texted, QString());
+  QVector<int> pictureStreams;
+  for (int i = 0; i < kSheets; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(pageText(&textedRead, i).contains(QStringLiteral("Draft")));
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, 64);
+    EXPECT_LT(drawn.index, drawn.count - 1) << "the text over the picture";
+    EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+    const QSharedPointer<ZuPDFPage> page = document->page(i, true);
+    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    const ZuEngineLock locker;
+    const int index = locked([&] { return FPDFPageObj_ZuGetContentStreamIndex(picture); });
+    pictureStreams.append(drawn.streams.value(index));
+  }
+  EXPECT_EQ(pictureStreams[0], pictureStreams[4]);
+  EXPECT_GT(pictureStreams[0], 0);
+
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
+                                          false, {}, -1));
+  const QString removed = save("removed.pdf");
+  EXPECT_EQ(checkedByQpdf(removed), "");
+  EXPECT_FALSE(pdftotext(removed, 1).contains(QStringLiteral("Draft")));
+  EXPECT_LE(QFileInfo(removed).size(), before + 64)
+      << "before " << before << ", removed " << QFileInfo(removed).size();
+  for (int i = 0; i < kSheets; ++i) {
+    SCOPED_TRACE(i);
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, -1) << "no picture";
+    EXPECT_EQ(drawn.streams, QVector<int>{11 + 2 * i});
+    EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+  }
+
+  // Undone step by step, the text goes and the picture comes back, then the picture goes
+  // with the watermark; done again, they come back, the picture shared as before.
+  const auto pictures = [&]() {
+    QVector<int> drawing;
+    for (int i = 0; i < kSheets; ++i) {
+      const Drawn drawn = drawnOn(document, i);
+      EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
+      if (drawn.alpha < 0)
+        continue;
+      EXPECT_NEAR(drawn.centre.x(), sheets[i].width / 2, 0.5);
+      EXPECT_NEAR(drawn.centre.y(), sheets[i].height / 2, 0.5);
+      drawing.append(drawn.streams.last());
+    }
+    return drawing;
+  };
+  view->undo();
+  settle();
+  EXPECT_EQ(pictures().size(), kSheets);
+  EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Draft")));
+  view->undo();
+  settle();
+  EXPECT_EQ(texts()->textDocument(Private::WatermarkKind), nullptr);
+  EXPECT_TRUE(pictures().isEmpty());
+  view->redo();
+  settle();
+  const QVector<int> again = pictures();
+  ASSERT_EQ(again.size(), kSheets);
+  EXPECT_EQ(again[0], again[4]);
+  view->redo();
+  settle();
+  EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Draft")));
+  EXPECT_EQ(pictures().size(), kSheets);
+  const QString redone = save("redone.pdf");
+  EXPECT_EQ(checkedByQpdf(redone), "");
+  EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), redone).size(), kSheets);
+
+  // Two pages inserted at the end get the watermark and draw the picture the others draw;
+  // a page deleted and brought back draws it again.
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->width = 612;
+        p_choice->height = 792;
+        p_choice->count = 2;
+        return true;
+      });
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), kSheets}});
+  ASSERT_EQ(document->pageCount(), kSheets + 2);
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{0}}});
+  ASSERT_EQ(document->pageCount(), kSheets + 1);
+  view->undo();
+  settle();
+  ASSERT_EQ(document->pageCount(), kSheets + 2);
+  for (int i = 0; i < kSheets + 2; ++i) {
+    SCOPED_TRACE(i);
+    const Drawn drawn = drawnOn(document, i);
+    EXPECT_EQ(drawn.alpha, 64);
+    EXPECT_NEAR(drawn.centre.x(), i < kSheets ? sheets[i].width / 2 : 306, 0.5);
+  }
+  const QString grown = save("grown.pdf");
+  EXPECT_EQ(checkedByQpdf(grown), "");
+  QSet<QString> objects;
+  const QStringList listed = popplerListing(QStringLiteral("pdfimages"), grown);
+  for (const QString& line : listed)
+    objects.insert(line.simplified().split(QLatin1Char(' ')).value(10));
+  EXPECT_EQ(listed.size(), kSheets + 2);
+  EXPECT_EQ(objects.size(), 1) << "one picture for the pages inserted too";
+}
 
 // A header at half opacity, a numbered footer and an image watermark on every page, then all
 // three taken off again: the saved file draws no picture, uses the fonts it used before, holds

@@ -2,6 +2,7 @@
 
 #include "pdf/doc/engine/zu_shared_content.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <utility>
@@ -51,8 +52,13 @@ struct ContentsUse {
   std::map<uint32_t, int> pages;
 };
 
-std::map<uint32_t, int>* ContentsUseOf(CPDF_Document* doc) {
+std::deque<ContentsUse>* AllContentsUses() {
   static auto* uses = new std::deque<ContentsUse>;
+  return uses;
+}
+
+std::map<uint32_t, int>* ContentsUseOf(CPDF_Document* doc) {
+  std::deque<ContentsUse>* uses = AllContentsUses();
   for (auto it = uses->begin(); it != uses->end();) {
     if (!it->doc || it->doc.Get() == doc) {
       if (it->doc && it->page_list == doc->ZuPageList())
@@ -225,6 +231,15 @@ void CPDF_Form::ZuReplaceStream(RetainPtr<CPDF_Stream> pStream) {
   ZuSetDict(m_pFormStream->GetDict());
   if (own_resources)
     SetResources(m_pFormStream->GetDict()->GetDictFor("Resources"));
+}
+
+void ZuNoteContentsUse(CPDF_Document* doc, uint32_t objnum, int delta) {
+  for (ContentsUse& use : *AllContentsUses()) {
+    if (!use.doc || use.doc.Get() != doc || use.page_list != doc->ZuPageList())
+      continue;
+    int& pages = use.pages[objnum];
+    pages = std::max(0, pages + delta);
+  }
 }
 
 void ZuUnsharePageContents(CPDF_Page* page,

@@ -9,6 +9,7 @@
 
 #include <set>
 
+class CPDF_Document;
 class CPDF_Form;
 class CPDF_Page;
 class CPDF_PageObjectHolder;
@@ -17,6 +18,10 @@ class CPDF_PageObjectHolder;
 // "Contents") that another page also draws, and its own "Contents" array when another page
 // shares that array and |array_changes| or a stream copy has to go into it.
 void ZuUnsharePageContents(CPDF_Page* page, const std::set<int32_t>& rewritten, bool array_changes);
+
+// A page's "Contents" names stream |objnum| now (|delta| 1) or no more (-1): the count of the
+// pages sharing it follows an edit of "Contents" made outside the content generator.
+void ZuNoteContentsUse(CPDF_Document* doc, uint32_t objnum, int delta);
 
 // Gives |holder| (a page, or a form drawn on one) its own copy of |form|'s stream when
 // more than one page draws that stream: the copy takes the names under which |holder|'s
