@@ -436,8 +436,11 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     } else if (insertAt < 0) {
       FPDFPage_InsertObject(page, p_object, 0);
     } else {
-      FPDFPage_InsertObjectAtIndex(page, p_object, insertAt++,
-                                   newStreamAtEnd && insertAt >= FPDFPage_CountObjects(page));
+      // At the end of the list, a text of its own goes into a new stream (the shared one
+      // before it stays as it is).
+      const int at = insertAt++;
+      FPDFPage_InsertObjectAtIndex(page, p_object, at,
+                                   newStreamAtEnd && at >= FPDFPage_CountObjects(page));
     }
   };
   const bool marked = marksWritten(p_intoAnnotation);

@@ -1389,9 +1389,9 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
         p_choice->count = 2;
         return true;
       });
-  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(), {{QStringLiteral("insertAtPageNr"), kSheets}});
+  runPageCommand(new ZuPDFPageInsertUndoRedoCmd(kSheets));
   ASSERT_EQ(document->pageCount(), kSheets + 2);
-  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd(), {{QStringLiteral("pageNrs"), QVariantList{0}}});
+  runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({0}));
   ASSERT_EQ(document->pageCount(), kSheets + 1);
   view->undo();
   settle();
