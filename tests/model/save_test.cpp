@@ -385,48 +385,77 @@ TEST_F(SaveTest, ReadOnlyFileIsReportedWriteProtected) {
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
+}  // namespace
+
+namespace modeltest {
+
+// The child's part of the full-disk test, in a program run anew: 0 when the save onto the
+// memory disk mounted at |p_disk| failed as a full disk, said so and left nothing there.
+int saveOnFullDiskChild(const char* p_original, const char* p_disk) {
+  const QString original = QFile::decodeName(p_original);
+  const QString disk = QFile::decodeName(p_disk);
+  ZuPDFDocument doc(original, QString());
+  if (doc.status() != ZuPDFDocument::Loaded)
+    return 1;
+  const QString target = disk + QStringLiteral("/saved.pdf");
+  const int code = doc.save(target, 0, nullptr, false, false, 0);
+  if (code != ZuPDFDocument::SaveDiskFull)
+    return 10 + code;
+  if (!QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty())
+    return 2;
+  if (doc.filePath() != original)
+    return 3;
+  const QString text = ZuPDFDocument::saveResultText(code, target);
+  return text.contains(QLatin1String("disk is full")) && text.endsWith(target) ? 0 : 4;
+}
+
+}  // namespace modeltest
+
+namespace {
+
 // A save onto a full disk says so and leaves neither the target nor a half-written file. The
-// disk is a small memory file system in a mount namespace of a child of its own. A mount made
-// there stays there only under a private mount: the root's, else (in a chroot, whose root is
-// no mount point) the shared-memory folder's, with the disk in a folder of its own there.
+// disk is a small memory file system in a mount namespace of a child of its own.
 TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const QString original = path("big.pdf");
   const std::string big = testpdf::SimpleDocument(200);
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), big));
-  QString disk = path("disk");
+  const QString disk = path("disk");
   ASSERT_TRUE(QDir().mkpath(disk));
   QTemporaryDir sharedMemory(QStringLiteral("/dev/shm/pdfq-fulldisk-XXXXXX"));
-  // As in runUnprivileged: no thread may be inside the allocator at the fork.
-  if (ZUPDF_GetBackgroundV8)
-    ZUPDF_GetBackgroundV8(1, nullptr, nullptr);
+  ASSERT_TRUE(sharedMemory.isValid());
+  // The child only makes its mounts and then runs this program anew for the save: a forked
+  // copy of a process with threads (the engine's, the sanitizer's) may find a lock of the
+  // allocator held by a thread it does not have, and wait for ever. So everything the child
+  // needs is made here, before the fork.
+  const QByteArray self =
+      QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+  const QByteArray rootDisk = QFile::encodeName(disk);
+  const QByteArray shmDisk = QFile::encodeName(sharedMemory.path());
+  const QByteArray originalName = QFile::encodeName(original);
+  const char* const rootArgv[] = {self.constData(), "--save-on-full-disk", originalName.constData(),
+                                  rootDisk.constData(), nullptr};
+  const char* const shmArgv[] = {self.constData(), "--save-on-full-disk", originalName.constData(),
+                                 shmDisk.constData(), nullptr};
   fflush(stdout);
   fflush(stderr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A mount made in a namespace of its own stays there only under a private mount: the
+    // root's, else (in a chroot, whose root is no mount point) the shared-memory folder's,
+    // with the disk in a folder of its own there.
     if (unshare(CLONE_NEWNS) != 0)
       _exit(100);
+    const char* const* argv = rootArgv;
     if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      if (!sharedMemory.isValid() ||
-          mount("none", "/dev/shm", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      if (mount("none", "/dev/shm", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         _exit(100);
-      disk = sharedMemory.path();
+      argv = shmArgv;
     }
-    if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=8k") != 0)
+    if (mount("tmpfs", argv[3], "tmpfs", 0, "size=8k") != 0)
       _exit(100);
-    ZuPDFDocument doc(original, QString());
-    if (doc.status() != ZuPDFDocument::Loaded)
-      _exit(1);
-    const QString target = disk + QStringLiteral("/saved.pdf");
-    const int code = doc.save(target, 0, nullptr, false, false, 0);
-    if (code != ZuPDFDocument::SaveDiskFull)
-      _exit(10 + code);
-    if (!QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty())
-      _exit(2);
-    if (doc.filePath() != original)
-      _exit(3);
-    const QString text = ZuPDFDocument::saveResultText(code, target);
-    _exit(text.contains(QLatin1String("disk is full")) && text.endsWith(target) ? 0 : 4);
+    execv(argv[0], const_cast<char* const*>(argv));
+    _exit(101);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -435,7 +464,8 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   // ordinary account may not be allowed to.
   if (WEXITSTATUS(status) == 100 && geteuid() != 0)
     GTEST_SKIP() << "no memory file system can be mounted by this account";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "100: the memory file system could not be mounted";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "100: the memory file system could not be mounted; 101: the program could not run";
 }
 
 TEST(SaveResultText, CodesAndTexts) {
