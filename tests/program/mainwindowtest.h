@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -106,5 +107,28 @@ class MainWindowTest : public ::testing::Test {
   ZuPDFDocumentSingleView* single = nullptr;
   ZuPDFDocument* document = nullptr;
 };
+
+// A document of |p_count| empty pages of 300 x 400 points.
+inline std::string blankPages(int p_count) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < p_count; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_count) + " >>");
+  for (int i = 0; i < p_count; ++i)
+    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+  return b.Build();
+}
+
+// The first entry of |p_menu| that is a T; null for none.
+template <typename T>
+T* menuEntry(QMenu* p_menu) {
+  for (QAction* action : p_menu->actions()) {
+    if (auto* found = qobject_cast<T*>(action))
+      return found;
+  }
+  return nullptr;
+}
 
 }  // namespace programtest

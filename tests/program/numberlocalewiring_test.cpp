@@ -44,23 +44,6 @@
 
 namespace {
 
-std::string twoPages() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  for (int i = 0; i < 2; ++i)
-    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
-  return b.Build();
-}
-
-template <typename T>
-T* menuEntry(QMenu* p_menu) {
-  for (QAction* action : p_menu->actions())
-    if (auto* found = qobject_cast<T*>(action))
-      return found;
-  return nullptr;
-}
-
 // The text fits the line edit's room for text: nothing of it is scrolled away or cut.
 ::testing::AssertionResult fits(QLineEdit* p_edit) {
   const int needed = QFontMetrics(p_edit->font()).horizontalAdvance(p_edit->text());
@@ -125,7 +108,7 @@ class NumberLocaleWiring : public programtest::MainWindowTest,
     m_locale = std::make_unique<ZuTestLocale>(GetParam().locale);
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1280, 900)));
-    ASSERT_NO_FATAL_FAILURE(openDocument("two.pdf", twoPages(), 300));
+    ASSERT_NO_FATAL_FAILURE(openDocument("two.pdf", programtest::blankPages(2), 300));
     root = view->commandManager()->root();
   }
   void TearDown() override {
@@ -175,8 +158,8 @@ TEST_P(NumberLocaleWiring, EveryNumberShowsAndReadsInTheProgramsLocale) {
   ASSERT_TRUE(pen->menu());
   emit pen->menu()->aboutToShow();
   QTest::qWait(20);
-  auto* width = menuEntry<ZuCommentStrokeWidthCommandAction>(pen->menu());
-  auto* opacity = menuEntry<ZuOpacityPickMenuCommandAction>(pen->menu());
+  auto* width = programtest::menuEntry<ZuCommentStrokeWidthCommandAction>(pen->menu());
+  auto* opacity = programtest::menuEntry<ZuOpacityPickMenuCommandAction>(pen->menu());
   ASSERT_TRUE(width && opacity);
   QComboBox* widthBox = width->widthBox();
   EXPECT_EQ(widthBox->itemText(7), QLatin1String(c.widthEntry));

@@ -34,29 +34,12 @@
 
 namespace {
 
-std::string fivePages() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>");
-  for (int i = 0; i < 5; ++i)
-    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
-  return b.Build();
-}
-
-template <typename T>
-T* menuEntry(QMenu* p_menu) {
-  for (QAction* action : p_menu->actions())
-    if (auto* found = qobject_cast<T*>(action))
-      return found;
-  return nullptr;
-}
-
 class QuickAccessWiring : public programtest::MainWindowTest {
  protected:
   void SetUp() override {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1200, 900)));
-    ASSERT_NO_FATAL_FAILURE(openDocument("five.pdf", fivePages(), 300));
+    ASSERT_NO_FATAL_FAILURE(openDocument("five.pdf", programtest::blankPages(5), 300));
     view->rightSideMenu()->setTabOpen(QStringLiteral("quick"), true);
     QTest::qWait(100);
     panel = qobject_cast<ZuPDFQuickAccessSideMenu*>(view->sidePanel(true, QStringLiteral("quick")));
@@ -93,9 +76,9 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QTest::qWait(20);
   EXPECT_TRUE(pen->defaultAction()->isChecked());
 
-  auto* color = menuEntry<ZuColorPickMenuCommandAction>(pen->menu());
-  auto* opacity = menuEntry<ZuOpacityPickMenuCommandAction>(pen->menu());
-  auto* width = menuEntry<ZuCommentStrokeWidthCommandAction>(pen->menu());
+  auto* color = programtest::menuEntry<ZuColorPickMenuCommandAction>(pen->menu());
+  auto* opacity = programtest::menuEntry<ZuOpacityPickMenuCommandAction>(pen->menu());
+  auto* width = programtest::menuEntry<ZuCommentStrokeWidthCommandAction>(pen->menu());
   ASSERT_TRUE(color && opacity && width);
   EXPECT_EQ(color->text(), QStringLiteral("Color"));
   EXPECT_EQ(opacity->text(), QStringLiteral("Opacity"));
@@ -133,7 +116,8 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QTest::qWait(20);
   EXPECT_DOUBLE_EQ(published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble(), 6.0);
   // The rubber's width entry shows the command's width too.
-  auto* rubberWidth = menuEntry<ZuCommentStrokeWidthCommandAction>(panel->tiles().at(5)->menu());
+  auto* rubberWidth =
+      programtest::menuEntry<ZuCommentStrokeWidthCommandAction>(panel->tiles().at(5)->menu());
   ASSERT_TRUE(rubberWidth);
   EXPECT_EQ(rubberWidth->widthBox()->lineEdit()->text(), QStringLiteral("6 pt"));
 }
