@@ -6,10 +6,12 @@
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <dirent.h>
 #include <grp.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,45 @@
 extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate)
     __attribute__((weak));
 
+// Waits (up to two seconds) until every other thread of this process has been asleep at two
+// looks a millisecond apart: a thread at work at a fork may be inside the allocator (the
+// engine's script workers run tasks of their own after its start), and the child would find
+// the allocator's lock taken for ever.
+inline void waitForQuietThreads() {
+  const pid_t self = static_cast<pid_t>(gettid());
+  auto allAsleep = [self]() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+      return true;
+    bool asleep = true;
+    while (const dirent* entry = readdir(tasks)) {
+      const long tid = strtol(entry->d_name, nullptr, 10);
+      if (tid <= 0 || tid == self)
+        continue;
+      char path[64];
+      snprintf(path, sizeof path, "/proc/self/task/%ld/stat", tid);
+      FILE* stat = fopen(path, "r");
+      if (!stat)
+        continue;
+      char line[512] = {};
+      const size_t read = fread(line, 1, sizeof line - 1, stat);
+      fclose(stat);
+      // The state follows the name, which is in parentheses and may hold any character.
+      const char* close = read > 0 ? strrchr(line, ')') : nullptr;
+      if (close && close[1] == ' ' && close[2] != 'S')
+        asleep = false;
+    }
+    closedir(tasks);
+    return asleep;
+  };
+  int quietLooks = 0;
+  for (int i = 0; i < 2000 && quietLooks < 2; ++i) {
+    quietLooks = allAsleep() ? quietLooks + 1 : 0;
+    if (quietLooks < 2)
+      usleep(1000);
+  }
+}
+
 template <typename F, typename Mutex = QRecursiveMutex>
 int runUnprivileged(F p_body, Mutex* p_heldAcrossFork = nullptr) {
   // The body runs in a forked child and allocates: no other thread of this process may be
@@ -39,6 +80,7 @@ int runUnprivileged(F p_body, Mutex* p_heldAcrossFork = nullptr) {
   fflush(stderr);
   if (p_heldAcrossFork)
     p_heldAcrossFork->lock();
+  waitForQuietThreads();
   const pid_t child = fork();
   if (p_heldAcrossFork)
     p_heldAcrossFork->unlock();
