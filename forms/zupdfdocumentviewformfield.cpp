@@ -144,6 +144,7 @@ void ZuPDFDocumentViewFormField::prepareClose(bool p_keepState) {
   if (p_keepState)
     return;
   killFocus(false);
+  m_pressedPage.reset();
   setCurrentFormPage(-1, false, false);
   updateVisiblePages({}, false);
   runDocumentAction(2);

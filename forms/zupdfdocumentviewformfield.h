@@ -233,6 +233,10 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   std::set<int> m_visiblePages;
   // The engine reported a field focused (it reports every focus it gives, none it takes away).
   bool m_focusReported = false;
+  // The page of the last press a field took: held while a field may have the focus there, as
+  // a page that closes takes its field's focus with it (a page loaded for the press alone,
+  // not drawn yet, would close as soon as the press was handed on).
+  QSharedPointer<ZuPDFPage> m_pressedPage;
   int m_settlingPage = -1;
   QTimer* m_settleTimer = nullptr;
   // Attachment folders of sent mails; removed with the environment.

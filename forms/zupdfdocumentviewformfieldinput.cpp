@@ -159,8 +159,10 @@ int ZuPDFDocumentViewFormField::reportedFocusPage() {
   if (!m_focusReported)
     return -1;
   const int focused = focusedPageIndex();
-  if (focused < 0)
+  if (focused < 0) {
     m_focusReported = false;
+    m_pressedPage.reset();
+  }
   return focused;
 }
 
@@ -270,8 +272,21 @@ bool ZuPDFDocumentViewFormField::forwardButton(ZuPDFDocumentSingleView* p_view,
     call = p_press ? &FORM_OnRButtonDown : &FORM_OnRButtonUp;
   QPointF point;
   QSharedPointer<ZuPDFPage> page = call ? mousePage(p_event->localPos(), &point) : nullptr;
-  if (!page || !call(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y()))
+  if (!page)
     return false;
+  // The engine takes a press only on a field the pointer has entered. A pointer that rested
+  // there while the page came into view (turned by keys or the wheel, still loading) never
+  // moved onto it for the engine: it enters the field first, where the press is.
+  if (p_press) {
+    const int buttons = FWL_EVENTFLAG_LeftButtonDown | FWL_EVENTFLAG_MiddleButtonDown |
+                        FWL_EVENTFLAG_RightButtonDown;
+    FORM_OnMouseMove(formHandle(), page->handle(), eventFlags(p_event) & ~buttons, point.x(),
+                     point.y());
+  }
+  if (!call(formHandle(), page->handle(), eventFlags(p_event), point.x(), point.y()))
+    return false;
+  if (p_press)
+    m_pressedPage = page;
   p_event->accept();
   return true;
 }

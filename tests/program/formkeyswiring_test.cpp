@@ -162,6 +162,35 @@ TEST_F(FormKeysWiringTest, TabAndTypingStillFillTheFieldsIn) {
   EXPECT_EQ(fieldValue(QStringLiteral("F0")).toStdString(), "427");
 }
 
+// A click into a field of a later page focuses it and typing fills it in, whether the view
+// has rested on that page or the click comes right after the page turn.
+TEST_F(FormKeysWiringTest, AClickIntoAFieldOfALaterPageFocusesIt) {
+  for (const bool rested : {true, false}) {
+    SCOPED_TRACE(rested ? "after the view rested" : "right after the page turn");
+    const int target = rested ? 3 : 6;
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(single, Qt::Key_PageDown);
+    if (rested)
+      QTest::qWait(400);
+    int page = target;
+    const QPoint inField = single
+                               ->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage,
+                                          ZuPDFViewCoordSpace::Widget, &page)
+                               .toPoint();
+    ASSERT_TRUE(single->rect().contains(inField)) << "the field is in sight";
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inField);
+    QTest::keyClicks(single, QStringLiteral("9"));
+    // A click beside the field on the same page ends the typing and keeps the value.
+    page = target;
+    const QPoint beside = single
+                              ->mapPoint(QPointF(200, 300), ZuPDFViewCoordSpace::PdfPage,
+                                         ZuPDFViewCoordSpace::Widget, &page)
+                              .toPoint();
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_EQ(fieldValue(QStringLiteral("F%1").arg(target)).toStdString(), "9");
+  }
+}
+
 // The open actions run for the page the view rests on after a quick run of page turns, not
 // for the pages passed on the way.
 TEST_F(FormKeysWiringTest, TheOpenActionRunsForThePageTheViewRestsOn) {
