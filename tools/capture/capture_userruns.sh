@@ -9,6 +9,8 @@
 #   alert     a script's alert when the document opens (scripts allowed in the settings): the
 #             page thumbnails are drawn within a second after the alert is answered.
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
+#   formclick Page Down twice to a page with a text field, a click into the field, typing, a
+#             click beside it and Ctrl+S: the saved file holds the typed value.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
@@ -17,7 +19,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates}
+checks=${*:-headline print keys alert updates formclick}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -330,6 +332,51 @@ fi
 SH
 )
 
+# ---- formclick ----
+# Three pages; the third has a text field "Name" inside a black frame drawn on the page.
+formclick_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] /DA (/Helv 14 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>",
+                        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 6 0 R /Annots [7 0 R] >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [60 130 340 170] /F 4 /P 5 0 R /DA (/Helv 14 Tf 0 g) >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"],
+          b"0 g 3 w 58 128 284 44 re S\n")
+PY
+}
+formclick_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+# The pointer rests over the view while the keys turn the pages, as a reader's does.
+xdotool mousemove 640 470
+sleep 0.5
+xdotool key --clearmodifiers Next
+sleep 0.3
+xdotool key --clearmodifiers Next
+sleep 1.5
+shot formclick_page
+read -r fx fy fn <<< "$(px centre "$outdir/userruns_formclick_page.png" 242 155 796 640 80)"
+if [ "$fn" -gt 200 ]; then
+  xdotool mousemove "$fx" "$fy" click 1
+  sleep 0.5
+  xdotool type --delay 60 "Quillmark"
+  sleep 0.3
+  xdotool mousemove "$fx" $((fy + 90)) click 1
+  sleep 0.5
+  shot formclick_typed
+  xdotool key --clearmodifiers ctrl+s
+  sleep 2
+fi
+saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
+verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] && echo 1)" \
+  "the field's frame at $fx,$fy ($fn dark pixels) on the page turned to; fields saved with the typed value: $saved"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -337,6 +384,7 @@ for check in $checks; do
     print) RUN_WRAPPER="bash $root/tests/print/with_cups.sh" run_user print print_doc "$print_steps" ;;
     updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
+    formclick) run_user formclick formclick_doc "$formclick_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
