@@ -10,8 +10,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 
 #include <memory>
 #include <string>
@@ -414,15 +418,25 @@ int saveOnFullDiskChild(const char* p_original, const char* p_disk) {
 namespace {
 
 // A save onto a full disk says so and leaves neither the target nor a half-written file. The
-// disk is a small memory file system in a mount namespace of a child of its own.
+// disk is a small memory file system in a mount namespace of a child of its own: as this
+// account, and (run as the superuser, as CI does) as an ordinary user too, who mounts it in a
+// user namespace of its own.
 TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const QString original = path("big.pdf");
   const std::string big = testpdf::SimpleDocument(200);
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), big));
+  QFile::setPermissions(original, QFile::permissions(original) | QFileDevice::ReadOther);
   const QString disk = path("disk");
   ASSERT_TRUE(QDir().mkpath(disk));
+  letOthersReach(disk);
   QTemporaryDir sharedMemory(QStringLiteral("/dev/shm/pdfq-fulldisk-XXXXXX"));
   ASSERT_TRUE(sharedMemory.isValid());
+  QFile::setPermissions(sharedMemory.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ExeOther);
+  const struct passwd* nobody = getpwnam("nobody");
+  ASSERT_TRUE(nobody);
+  const uid_t ordinaryUid = nobody->pw_uid;
+  const gid_t ordinaryGid = nobody->pw_gid;
   // The child only makes its mounts and then runs this program anew for the save: a forked
   // copy of a process with threads (the engine's, the sanitizer's) may find a lock of the
   // allocator held by a thread it does not have, and wait for ever. So everything the child
@@ -436,36 +450,66 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
                                   rootDisk.constData(), nullptr};
   const char* const shmArgv[] = {self.constData(), "--save-on-full-disk", originalName.constData(),
                                  shmDisk.constData(), nullptr};
-  fflush(stdout);
-  fflush(stderr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A mount made in a namespace of its own stays there only under a private mount: the
-    // root's, else (in a chroot, whose root is no mount point) the shared-memory folder's,
-    // with the disk in a folder of its own there.
-    if (unshare(CLONE_NEWNS) != 0)
-      _exit(100);
-    const char* const* argv = rootArgv;
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      if (mount("none", "/dev/shm", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+  const auto saveOnFullDisk = [&](bool p_asOrdinaryUser) {
+    const uid_t uid = p_asOrdinaryUser ? ordinaryUid : getuid();
+    const gid_t gid = p_asOrdinaryUser ? ordinaryGid : getgid();
+    // An ordinary user is the superuser of a user namespace of its own, mapped to itself.
+    const QByteArray uidMap = QByteArray("0 ") + QByteArray::number(uid) + " 1";
+    const QByteArray gidMap = QByteArray("0 ") + QByteArray::number(gid) + " 1";
+    const bool superuser = geteuid() == 0 && !p_asOrdinaryUser;
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0)
+      return -1;
+    if (child == 0) {
+      if (p_asOrdinaryUser &&
+          (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || setuid(0) == 0))
+        _exit(102);
+      // A changed user leaves the process undumpable, and its own /proc files the superuser's.
+      if (p_asOrdinaryUser && prctl(PR_SET_DUMPABLE, 1) != 0)
+        _exit(102);
+      auto writeFile = [](const char* p_file, const QByteArray& p_text) {
+        const int fd = open(p_file, O_WRONLY);
+        const bool written =
+            fd >= 0 && write(fd, p_text.constData(), size_t(p_text.size())) == p_text.size();
+        if (fd >= 0)
+          close(fd);
+        return written;
+      };
+      if (superuser ? unshare(CLONE_NEWNS) != 0
+                    : (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+                       !writeFile("/proc/self/setgroups", QByteArrayLiteral("deny")) ||
+                       !writeFile("/proc/self/uid_map", uidMap) ||
+                       !writeFile("/proc/self/gid_map", gidMap)))
         _exit(100);
-      argv = shmArgv;
+      // A mount made in a namespace of its own stays there only under a private mount: the
+      // root's, else (in a chroot, whose root is no mount point) the shared-memory folder's,
+      // with the disk in a folder of its own there.
+      const char* const* argv = rootArgv;
+      if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (mount("none", "/dev/shm", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+          _exit(100);
+        argv = shmArgv;
+      }
+      if (mount("tmpfs", argv[3], "tmpfs", 0, "size=8k") != 0)
+        _exit(100);
+      execv(argv[0], const_cast<char* const*>(argv));
+      _exit(101);
     }
-    if (mount("tmpfs", argv[3], "tmpfs", 0, "size=8k") != 0)
-      _exit(100);
-    execv(argv[0], const_cast<char* const*>(argv));
-    _exit(101);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+      return -1;
+    return WEXITSTATUS(status);
+  };
+  for (const bool asOrdinaryUser : {false, true}) {
+    if (asOrdinaryUser && geteuid() != 0)
+      break;  // the first run was an ordinary user's already
+    SCOPED_TRACE(asOrdinaryUser ? "as an ordinary user" : "as this account");
+    EXPECT_EQ(saveOnFullDisk(asOrdinaryUser), 0)
+        << "100: the memory file system could not be mounted; 101: the program could not run; "
+           "102: the user could not be changed";
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  // The superuser (CI) can always make the memory file system in a namespace of its own; an
-  // ordinary account may not be allowed to.
-  if (WEXITSTATUS(status) == 100 && geteuid() != 0)
-    GTEST_SKIP() << "no memory file system can be mounted by this account";
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "100: the memory file system could not be mounted; 101: the program could not run";
 }
 
 TEST(SaveResultText, CodesAndTexts) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -411,9 +412,23 @@ TEST(ScannerShutDown, TheShutDownStepClosesAnOpenSession) {
   ZuTWAINLibrary::instance()->openSession(&code);
   qunsetenv("SANE_CONFIG_DIR");
   // SANE reads its folder's name once per process: after another test of this program
-  // started it, the test backend is not there (ctest runs every test in a process of its own).
-  if (code == ZuTWAINLibrary::NoDevice)
-    GTEST_SKIP() << "SANE was started before in this process";
+  // started it, the test backend is not there, and the test runs again in a process of its
+  // own (as ctest runs every test).
+  if (code == ZuTWAINLibrary::NoDevice && !qEnvironmentVariableIsSet("PDFQ_SCANNER_TEST_ANEW")) {
+    QProcess anew;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PDFQ_SCANNER_TEST_ANEW"), QStringLiteral("1"));
+    anew.setProcessEnvironment(environment);
+    anew.setProcessChannelMode(QProcess::MergedChannels);
+    anew.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ScannerShutDown.TheShutDownStepClosesAnOpenSession")});
+    ASSERT_TRUE(anew.waitForFinished(120000));
+    const QByteArray output = anew.readAll();
+    EXPECT_EQ(anew.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return;
+  }
   ASSERT_EQ(code, ZuTWAINLibrary::Opened);
   ASSERT_TRUE(ZuTWAINLibrary::instance()->session());
   hooks.closeScannerSession();
