@@ -28,6 +28,13 @@
 extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate)
     __attribute__((weak));
 
+// In a forked child: becomes the user and group given, with no supplementary groups and no
+// way back to the superuser. False when any step fails.
+inline bool becomeUser(uid_t p_uid, gid_t p_gid) {
+  return setgroups(0, nullptr) == 0 && setgid(p_gid) == 0 && setuid(p_uid) == 0 &&
+         (p_uid == 0 || setuid(0) != 0);
+}
+
 // Waits (up to two seconds) until every other thread of this process has been asleep at two
 // looks a millisecond apart: a thread at work at a fork may be inside the allocator (the
 // engine's script workers run tasks of their own after its start), and the child would find
@@ -90,10 +97,8 @@ int runUnprivileged(F p_body, Mutex* p_heldAcrossFork = nullptr) {
     if (geteuid() == 0) {
       if (!nobody)
         _exit(120);
-      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+      if (!becomeUser(uid, gid))
         _exit(121);
-      if (setuid(0) == 0)  // there must be no way back
-        _exit(122);
     }
     // The run's own temporary folder belongs to the parent's user.
     setenv("TMPDIR", "/tmp", 1);

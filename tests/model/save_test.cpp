@@ -463,8 +463,7 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
     if (child < 0)
       return -1;
     if (child == 0) {
-      if (p_asOrdinaryUser &&
-          (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || setuid(0) == 0))
+      if (p_asOrdinaryUser && !becomeUser(uid, gid))
         _exit(102);
       // A changed user leaves the process undumpable, and its own /proc files the superuser's.
       if (p_asOrdinaryUser && prctl(PR_SET_DUMPABLE, 1) != 0)

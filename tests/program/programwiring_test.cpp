@@ -477,8 +477,17 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
   const QList<Case> cases{
       {{ZuCommandIds::NewDocumentFromImageFiles, ZuCommandIds::NewDocumentFromScannedPages},
        bool(services.execImagesToPDFDialog)},
-      {{1500, 1501, 1502}, bool(services.importDocument)},
-      {{1400, 1401, 1402, 1403, 1404, 1405}, bool(services.exportDocument)},
+      {{ZuCommandIds::importPDFDocument(ZuCommandIds::ImportDocx),
+        ZuCommandIds::importPDFDocument(ZuCommandIds::ImportRtf),
+        ZuCommandIds::importPDFDocument(ZuCommandIds::ImportTxt)},
+       bool(services.importDocument)},
+      {{ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportDocx),
+        ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportRtf),
+        ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportTxt),
+        ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportXls),
+        ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportPageImages),
+        ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportExtractedImages)},
+       bool(services.exportDocument)},
       {{ZuCommandIds::OpenSplitMergeTool}, bool(services.execSplitMergeTool)},
       {{ZuCommandIds::OpenFileSizeReduceTool}, bool(services.execFileSizeReduceTool)},
       {{ZuCommandIds::ShowMagnifyWindow}, true},
@@ -488,7 +497,9 @@ TEST_F(ProgramWiringTest, EnabledCommandsHaveTheirWindowOrService) {
       open(QStringLiteral("a.pdf"));
     for (const Case& c : cases) {
       for (int id : c.ids) {
-        const bool exportNeedsDocument = id >= 1400 && id <= 1405 && !withDocument;
+        const bool exportNeedsDocument =
+            id >= ZuCommandIds::exportPDFDocument(0) &&
+            id < ZuCommandIds::exportPDFDocument(ZuCommandIds::ExportFormatCount) && !withDocument;
         EXPECT_EQ(mainWidget->commandManager()->isCommandEnabled(id),
                   c.present && !exportNeedsDocument)
             << id << (withDocument ? " with" : " without") << " a document";

@@ -254,8 +254,7 @@ pid_t startAsNobody(const QString& p_program,
   const pid_t child = ::fork();
   if (child != 0)
     return child;
-  ::setgroups(0, nullptr);
-  if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+  if (!becomeUser(65534, 65534))
     ::_exit(90);
   if (::chdir(p_workDir.toLocal8Bit().constData()) != 0)
     ::_exit(92);
@@ -471,8 +470,7 @@ TEST(ProgramTest, UnwritableDataFolder) {
       (void)!::write(startPipe[1], text.data(), text.size());
       ::_exit(90);
     };
-    ::setgroups(0, nullptr);
-    if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0)
+    if (!becomeUser(nobody, nogroup))
       fail("changing to the ordinary user");
     QProcessEnvironment env = world.environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
