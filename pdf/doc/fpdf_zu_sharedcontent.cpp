@@ -225,11 +225,12 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuNewOpacityState(FPDF_DOCUMENT document, flo
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   if (!doc || !(alpha >= 0 && alpha <= 1))
     return 0;
-  CPDF_Dictionary* state = doc->NewIndirect<CPDF_Dictionary>();
+  // Written as the content writer writes an opacity state, so that both share one object.
+  auto state = pdfium::MakeRetain<CPDF_Dictionary>();
   state->SetNewFor<CPDF_Name>("Type", "ExtGState");
   state->SetNewFor<CPDF_Number>("ca", alpha);
   state->SetNewFor<CPDF_Number>("CA", alpha);
-  return static_cast<int>(state->GetObjNum());
+  return static_cast<int>(ZuAddSharedGraphicsState(doc, std::move(state))->GetObjNum());
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ZuContentEndsInInitialState(FPDF_PAGE page,

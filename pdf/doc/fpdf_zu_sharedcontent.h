@@ -59,8 +59,9 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_ZuAddResource(FPDF_PAGE page,
                                                            FPDF_BYTESTRING name,
                                                            int objnum);
 
-// A new graphics state object of the document with the fill and stroke opacity |alpha|
-// (0..1); its object number, 0 without document or for an alpha outside 0..1.
+// The document's graphics state object with the fill and stroke opacity |alpha| (0..1): the
+// one the content writer or an earlier call made, when the document still holds it as it was,
+// else a new one; its object number, 0 without document or for an alpha outside 0..1.
 FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuNewOpacityState(FPDF_DOCUMENT document, float alpha);
 
 // 1 when the page's stored content leaves the graphics state as it found it for what an

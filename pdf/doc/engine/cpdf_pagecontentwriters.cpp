@@ -65,28 +65,6 @@ ByteString WrittenForm(const CPDF_Dictionary* dict) {
   return ByteString(buf);
 }
 
-// The document's graphics state written as |dict| is: one the writer made before and the
-// document still holds as it was, else |dict| added as a new object.
-CPDF_Object* AddSharedGraphicsState(CPDF_Document* doc, RetainPtr<CPDF_Dictionary> dict) {
-  const ByteString form = WrittenForm(dict.Get());
-  std::map<ByteString, uint32_t>& states = SharedGraphicsStates()[doc];
-  auto it = states.find(form);
-  if (it != states.end()) {
-    // Also a later document at the same address, or an object taken out or changed since,
-    // is met: only an object of exactly that form is shared.
-    CPDF_Object* existing = doc->GetIndirectObject(it->second);
-    if (existing && existing->IsDictionary() && WrittenForm(existing->AsDictionary()) == form)
-      return existing;
-    states.erase(it);
-  }
-  constexpr size_t kMostStates = 4096;
-  if (states.size() >= kMostStates)
-    states.clear();
-  CPDF_Object* added = doc->AddIndirectObject(std::move(dict));
-  states[form] = added->GetObjNum();
-  return added;
-}
-
 // Numbers of generated content: plain decimals (see zu_number.h).
 fxcrt::ostringstream& Num(fxcrt::ostringstream& buf, float value) {
   char text[kZuNumberTextSize];
@@ -200,6 +178,28 @@ void ResolveInlineColorSpace(CPDF_Dictionary* pDict, CPDF_PageObjectHolder* pHol
 }
 
 }  // namespace
+
+// The document's graphics state written as |dict| is: one the writer made before and the
+// document still holds as it was, else |dict| added as a new object.
+CPDF_Object* ZuAddSharedGraphicsState(CPDF_Document* doc, RetainPtr<CPDF_Dictionary> dict) {
+  const ByteString form = WrittenForm(dict.Get());
+  std::map<ByteString, uint32_t>& states = SharedGraphicsStates()[doc];
+  auto it = states.find(form);
+  if (it != states.end()) {
+    // Also a later document at the same address, or an object taken out or changed since,
+    // is met: only an object of exactly that form is shared.
+    CPDF_Object* existing = doc->GetIndirectObject(it->second);
+    if (existing && existing->IsDictionary() && WrittenForm(existing->AsDictionary()) == form)
+      return existing;
+    states.erase(it);
+  }
+  constexpr size_t kMostStates = 4096;
+  if (states.size() >= kMostStates)
+    states.clear();
+  CPDF_Object* added = doc->AddIndirectObject(std::move(dict));
+  states[form] = added->GetObjNum();
+  return added;
+}
 
 // --- Regeneration ---------------------------------------------------------------------
 
@@ -460,7 +460,7 @@ ByteString CPDF_PageContentGenerator::GetOrCreateDefaultGraphics() const {
   pDict->SetNewFor<CPDF_Boolean>("OP", false);
   pDict->SetNewFor<CPDF_Number>("OPM", 0);
   pDict->SetNewFor<CPDF_Boolean>("SA", false);
-  CPDF_Object* pIndirect = AddSharedGraphicsState(m_pDocument.Get(), pDict);
+  CPDF_Object* pIndirect = ZuAddSharedGraphicsState(m_pDocument.Get(), pDict);
   ByteString name = RealizeResource(pIndirect, "ExtGState");
   m_pObjHolder->GraphicsMapInsert(defaults, name);
   return name;
@@ -643,7 +643,7 @@ void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
       pDict->SetNewFor<CPDF_Number>("OPM", data.overprintMode);
     if (data.strokeAdjustment)
       pDict->SetNewFor<CPDF_Boolean>("SA", true);
-    CPDF_Object* pIndirect = AddSharedGraphicsState(m_pDocument.Get(), pDict);
+    CPDF_Object* pIndirect = ZuAddSharedGraphicsState(m_pDocument.Get(), pDict);
     name = RealizeResource(pIndirect, "ExtGState");
     m_pObjHolder->GraphicsMapInsert(data, name);
   }

@@ -9,7 +9,11 @@
 
 #include <set>
 
+#include "core/fxcrt/retain_ptr.h"
+
+class CPDF_Dictionary;
 class CPDF_Document;
+class CPDF_Object;
 class CPDF_Form;
 class CPDF_Page;
 class CPDF_PageObjectHolder;
@@ -31,5 +35,10 @@ bool ZuUnshareForm(CPDF_PageObjectHolder* holder, CPDF_Form* form);
 // The holder on |page| (the page itself, or a form at any depth) whose objects include a
 // form object drawing |form|; null when none does.
 CPDF_PageObjectHolder* ZuFindFormParent(CPDF_Page* page, const CPDF_Form* form);
+
+// The document's graphics state written as |dict| is: one made through this call before
+// (by the content writer or another caller) that the document still holds as it was, else
+// |dict| added as a new object. Every page drawing with the same state uses the one object.
+CPDF_Object* ZuAddSharedGraphicsState(CPDF_Document* doc, RetainPtr<CPDF_Dictionary> dict);
 
 #endif  // PDF_DOC_ENGINE_ZU_SHARED_CONTENT_H_

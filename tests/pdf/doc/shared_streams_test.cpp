@@ -113,6 +113,46 @@ TEST(SharedStreams, APageRewritingTheSharedStreamGetsItsOwnCopy) {
   FPDF_CloseDocument(doc);
 }
 
+// The opacity state a watermark draws with is the one the content writer made for a page
+// object of that opacity: the document keeps one object per state.
+TEST(SharedStreams, AnOpacityStateIsTheOneTheContentWriterMade) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>");
+  b.Object(10, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  const std::string pdf = b.Build();
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  ASSERT_TRUE(page);
+  FPDF_PAGEOBJECT square = FPDFPageObj_CreateNewRect(10, 10, 50, 50);
+  ASSERT_TRUE(FPDFPageObj_SetFillColor(square, 255, 0, 0, 64));
+  ASSERT_TRUE(FPDFPageObj_SetStrokeColor(square, 0, 0, 255, 64));
+  ASSERT_TRUE(FPDFPath_SetDrawMode(square, FPDF_FILLMODE_WINDING, 1));
+  FPDFPage_InsertObject(page, square, 0);
+  ASSERT_TRUE(FPDFPage_GenerateContent(page, 0));
+  const CPDF_Dictionary* resources = CPDFPageFromFPDFPage(page)->GetDict()->GetDictFor("Resources");
+  const CPDF_Dictionary* states = resources ? resources->GetDictFor("ExtGState") : nullptr;
+  ASSERT_TRUE(states);
+  // The state the square draws with, beside the default state the writer names too.
+  int written = 0;
+  for (const auto& entry : CPDF_DictionaryLocker(states)) {
+    const CPDF_Object* state = entry.second->GetDirect();
+    if (state && state->AsDictionary() && state->AsDictionary()->GetNumberFor("ca") < 0.5f)
+      written = static_cast<int>(state->GetObjNum());
+  }
+  ASSERT_GT(written, 0);
+
+  EXPECT_EQ(FPDF_ZuNewOpacityState(doc, 64 / 255.0f), written);
+  const int other = FPDF_ZuNewOpacityState(doc, 0.5f);
+  EXPECT_GT(other, 0);
+  EXPECT_NE(other, written);
+  EXPECT_EQ(FPDF_ZuNewOpacityState(doc, 0.5f), other);
+  EXPECT_EQ(FPDF_ZuNewOpacityState(doc, 1.5f), 0);
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
 TEST(SharedStreams, ResourcesAreNamedOnlyInThePagesOwnDictionary) {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
