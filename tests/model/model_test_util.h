@@ -29,7 +29,7 @@ QImage EngineRender(FPDF_PAGE page,
 QString ToQ(const std::string& path);
 
 // The child's part of the full-disk save test (save_test.cpp), which runs this program anew
-// with "--save-on-full-disk ORIGINAL DISK"; its exit code.
+// with "--save-on-full-disk ORIGINAL DISK UID GID"; its exit code.
 int saveOnFullDiskChild(const char* p_original, const char* p_disk);
 
 }  // namespace modeltest

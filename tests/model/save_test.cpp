@@ -15,7 +15,6 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 
 #include <memory>
 #include <string>
@@ -418,9 +417,8 @@ int saveOnFullDiskChild(const char* p_original, const char* p_disk) {
 namespace {
 
 // A save onto a full disk says so and leaves neither the target nor a half-written file. The
-// disk is a small memory file system in a mount namespace of a child of its own: as this
-// account, and (run as the superuser, as CI does) as an ordinary user too, who mounts it in a
-// user namespace of its own.
+// disk is a small memory file system in a mount namespace of a child of its own. The save
+// runs as this account and, run as the superuser (as CI does), as an ordinary user too.
 TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const QString original = path("big.pdf");
   const std::string big = testpdf::SimpleDocument(200);
@@ -446,28 +444,41 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
   const QByteArray rootDisk = QFile::encodeName(disk);
   const QByteArray shmDisk = QFile::encodeName(sharedMemory.path());
   const QByteArray originalName = QFile::encodeName(original);
-  const char* const rootArgv[] = {self.constData(), "--save-on-full-disk", originalName.constData(),
-                                  rootDisk.constData(), nullptr};
-  const char* const shmArgv[] = {self.constData(), "--save-on-full-disk", originalName.constData(),
-                                 shmDisk.constData(), nullptr};
   const auto saveOnFullDisk = [&](bool p_asOrdinaryUser) {
     const uid_t uid = p_asOrdinaryUser ? ordinaryUid : getuid();
     const gid_t gid = p_asOrdinaryUser ? ordinaryGid : getgid();
-    // An ordinary user is the superuser of a user namespace of its own, mapped to itself.
-    const QByteArray uidMap = QByteArray("0 ") + QByteArray::number(uid) + " 1";
-    const QByteArray gidMap = QByteArray("0 ") + QByteArray::number(gid) + " 1";
-    const bool superuser = geteuid() == 0 && !p_asOrdinaryUser;
+    // The superuser mounts the disk for the user who saves; an ordinary account mounts it as
+    // the superuser of a user namespace of its own, mapped to itself (not in a chroot, where
+    // the kernel makes none).
+    const bool superuser = geteuid() == 0;
+    const QByteArray options =
+        "size=8k,uid=" + QByteArray::number(uid) + ",gid=" + QByteArray::number(gid);
+    const QByteArray uidMap = "0 " + QByteArray::number(uid) + " 1";
+    const QByteArray gidMap = "0 " + QByteArray::number(gid) + " 1";
+    // The program run anew changes to the ordinary user itself, first thing: the superuser's
+    // folders on the way to the program (a home of mode 0700) need not let others in.
+    const QByteArray userArg = p_asOrdinaryUser ? QByteArray::number(uid) : QByteArray("-");
+    const QByteArray groupArg = p_asOrdinaryUser ? QByteArray::number(gid) : QByteArray("-");
+    const char* const rootArgv[] = {self.constData(),
+                                    "--save-on-full-disk",
+                                    originalName.constData(),
+                                    rootDisk.constData(),
+                                    userArg.constData(),
+                                    groupArg.constData(),
+                                    nullptr};
+    const char* const shmArgv[] = {self.constData(),
+                                   "--save-on-full-disk",
+                                   originalName.constData(),
+                                   shmDisk.constData(),
+                                   userArg.constData(),
+                                   groupArg.constData(),
+                                   nullptr};
     fflush(stdout);
     fflush(stderr);
     const pid_t child = fork();
     if (child < 0)
       return -1;
     if (child == 0) {
-      if (p_asOrdinaryUser && !becomeUser(uid, gid))
-        _exit(102);
-      // A changed user leaves the process undumpable, and its own /proc files the superuser's.
-      if (p_asOrdinaryUser && prctl(PR_SET_DUMPABLE, 1) != 0)
-        _exit(102);
       auto writeFile = [](const char* p_file, const QByteArray& p_text) {
         const int fd = open(p_file, O_WRONLY);
         const bool written =
@@ -491,7 +502,7 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
           _exit(100);
         argv = shmArgv;
       }
-      if (mount("tmpfs", argv[3], "tmpfs", 0, "size=8k") != 0)
+      if (mount("tmpfs", argv[3], "tmpfs", 0, superuser ? options.constData() : "size=8k") != 0)
         _exit(100);
       execv(argv[0], const_cast<char* const*>(argv));
       _exit(101);
