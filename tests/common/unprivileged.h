@@ -28,8 +28,8 @@
 extern "C" int ZUPDF_GetBackgroundV8(int p_wait, void** p_platform, void** p_isolate)
     __attribute__((weak));
 
-// In a forked child: becomes the user and group given, with no supplementary groups and no
-// way back to the superuser. False when any step fails.
+// In a child process (forked, or a test program run anew): becomes the user and group given,
+// with no supplementary groups and no way back to the superuser. False when any step fails.
 inline bool becomeUser(uid_t p_uid, gid_t p_gid) {
   return setgroups(0, nullptr) == 0 && setgid(p_gid) == 0 && setuid(p_uid) == 0 &&
          (p_uid == 0 || setuid(0) != 0);
