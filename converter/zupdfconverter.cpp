@@ -258,23 +258,43 @@ int convertWithOffice(const QString& p_source,
   }
   const QString outDir = p_work.filePath(QStringLiteral("out"));
   QDir().mkpath(outDir);
-  QStringList arguments{
-      QStringLiteral("-env:UserInstallation=") +
-          QUrl::fromLocalFile(p_work.filePath(QStringLiteral("profile"))).toString(),
-      QStringLiteral("--headless"),
-      QStringLiteral("--norestore"),
-      QStringLiteral("--nologo"),
-      QStringLiteral("--nodefault"),
-      QStringLiteral("--nolockcheck")};
-  if (!p_inFilter.isEmpty())
-    arguments << QStringLiteral("--infilter=") + p_inFilter;
-  arguments << QStringLiteral("--convert-to") << p_format << QStringLiteral("--outdir") << outDir
-            << p_source;
-  if (!runOffice(office, arguments, p_work.path(), p_error))
-    return ConversionError;
   const QString suffix = p_format.section(QLatin1Char(':'), 0, 0);
   const QString produced = outDir + QLatin1Char('/') + QFileInfo(p_source).completeBaseName() +
                            QLatin1Char('.') + suffix;
+  const auto attempt = [&](const QString& p_profile, QString* p_message) {
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(p_work.filePath(p_profile)).toString(),
+                          QStringLiteral("--headless"),
+                          QStringLiteral("--norestore"),
+                          QStringLiteral("--nologo"),
+                          QStringLiteral("--nodefault"),
+                          QStringLiteral("--nolockcheck")};
+    if (!p_inFilter.isEmpty())
+      arguments << QStringLiteral("--infilter=") + p_inFilter;
+    arguments << QStringLiteral("--convert-to") << p_format << QStringLiteral("--outdir") << outDir
+              << p_source;
+    return runOffice(office, arguments, p_work.path(), p_message);
+  };
+  // Every conversion starts LibreOffice with a profile of its own, made by that start. Such a
+  // first start now and then ends before it converts anything (an exception while the new
+  // profile is set up, seen on freshly installed systems); one more start with another new
+  // profile converts. A second failure is the conversion's, with both messages.
+  QString firstFailure;
+  if (!attempt(QStringLiteral("profile"), &firstFailure)) {
+    // A start that wrote something failed while converting: that is no early end.
+    if (QFileInfo::exists(produced)) {
+      *p_error = firstFailure;
+      return ConversionError;
+    }
+    QString secondFailure;
+    if (!attempt(QStringLiteral("profile-again"), &secondFailure)) {
+      *p_error =
+          firstFailure + QStringLiteral("\nTried again with a new profile: ") + secondFailure;
+      return ConversionError;
+    }
+    fprintf(stderr, "ZuPDFConverter: %s\nTried again with a new profile: converted\n",
+            qPrintable(firstFailure));
+  }
   QFile result(produced);
   if (!result.open(QIODevice::ReadOnly)) {
     *p_error = QStringLiteral("LibreOffice wrote no output");

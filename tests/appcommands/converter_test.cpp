@@ -198,9 +198,13 @@ TEST_F(ConverterProgramTest, ExtractsTheDocumentsImages) {
 
 TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
   const QString pdf = write("five.pdf", apptest::taggedDocument(3));
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("five.docx")}).status, 0);
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("five.rtf")}).status, 0);
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("five.xls")}).status, 0);
+  // A failed conversion shows the converter's message, which holds LibreOffice's own output.
+  for (const char* format : {"DOCX", "RTF", "XLS"}) {
+    const ConverterRun run =
+        runConverter({"--in-fmt=PDF", QStringLiteral("--out-fmt=") + format, pdf,
+                      path(QStringLiteral("five.") + QString(format).toLower())});
+    ASSERT_EQ(run.status, 0) << format << ": " << run.err.toStdString();
+  }
   EXPECT_TRUE(readText(path("five.rtf")).startsWith(QStringLiteral("{\\rtf1")));
   QFile xls(path("five.xls"));
   ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
@@ -236,6 +240,49 @@ TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
   }
 }
 
+// A first start of LibreOffice with a new profile can end before it converts anything (seen on a
+// freshly installed system: "Unspecified Application Error" at 0.2 s). The converter starts it
+// once more with another new profile; a second failure is reported with both messages. Here a
+// program in front of LibreOffice on the search path fails the first start, or every start.
+TEST_F(ConverterProgramTest, AnOfficeStartThatEndsBeforeConvertingIsTriedOnceMore) {
+  const QString office = ZuOwnPrograms::findSystem(QStringLiteral("soffice"));
+  ASSERT_FALSE(office.isEmpty());
+  const QString pdf = write("five.pdf", apptest::taggedDocument(2));
+  const struct {
+    const char* name;
+    int failingStarts;
+    int status;
+  } cases[] = {{"first_start_fails", 1, 0}, {"every_start_fails", 1000, 75}};
+  for (const auto& c : cases) {
+    const QString bin = path(QStringLiteral("bin-") + c.name);
+    const QString starts = path(QStringLiteral("starts-") + c.name);
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile script(bin + QStringLiteral("/soffice"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo x >> '%1'\n"
+                                "if [ $(wc -l < '%1') -le %2 ]; then\n"
+                                "  echo 'Unspecified Application Error' >&2; exit 81\n"
+                                "fi\n"
+                                "exec '%3' \"$@\"\n")
+                     .arg(starts)
+                     .arg(c.failingStarts)
+                     .arg(office)
+                     .toUtf8());
+    script.close();
+    ASSERT_EQ(chmod(QFile::encodeName(script.fileName()).constData(), 0755), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+    const QString out = path(QStringLiteral("%1.docx").arg(c.name));
+    const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, out}, env);
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err.toStdString();
+    EXPECT_EQ(readText(starts).count(QLatin1Char('x')), 2) << c.name;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Unspecified Application Error"))) << c.name;
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Tried again with a new profile"))) << c.name;
+    EXPECT_EQ(QFileInfo::exists(out), c.status == 0) << c.name;
+  }
+}
+
 // Lines of a document that would start a formula become text cells of the spreadsheet, never
 // live formulas; numbers stay numbers. LibreOffice reads the sheet back: text cells quoted,
 // numbers bare, formulas as their results.
@@ -254,13 +301,22 @@ TEST_F(ConverterProgramTest, XlsCellsThatWouldStartAFormulaStayText) {
   const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("cells.xls")});
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
 
-  QProcess office;
-  office.start(ZuOwnPrograms::findSystem(QStringLiteral("soffice")),
-               {"-env:UserInstallation=" + QUrl::fromLocalFile(path("profile")).toString(),
-                "--headless", "--norestore", "--convert-to",
-                "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false", "--outdir",
-                path("back"), path("cells.xls")});
-  ASSERT_TRUE(office.waitForFinished(120000));
+  // Read back by LibreOffice itself; its first start with a new profile may end early, as the
+  // converter knows, and is tried once more here too.
+  QString officeErrors;
+  for (const QString& profile : {QStringLiteral("profile"), QStringLiteral("profile-again")}) {
+    QProcess office;
+    office.start(ZuOwnPrograms::findSystem(QStringLiteral("soffice")),
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(path(profile)).toString(),
+                  "--headless", "--norestore", "--convert-to",
+                  "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false", "--outdir",
+                  path("back"), path("cells.xls")});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    if (office.exitStatus() == QProcess::NormalExit && office.exitCode() == 0)
+      break;
+    officeErrors += QString::fromLocal8Bit(office.readAllStandardError());
+  }
+  ASSERT_TRUE(QFileInfo::exists(path("back/cells.csv"))) << officeErrors.toStdString();
   EXPECT_EQ(readText(path("back/cells.csv")).split('\n', Qt::SkipEmptyParts),
             (QStringList{"\"=1+1\"", "\"+2+3\"", "\"@SUM(1)\"", "-4", "12",
                          "\"=HYPERLINK(\"\"x\"\")\""}));
