@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,19 +28,25 @@
 #include "commands/framework/zupdftoolids.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
+#include "panels/zupdfbookmarkssidemenu.h"
 #include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zutemplateparts.h"
+#include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zutreeview.h"
+#include "widgets/window/zusidemenu.h"
 
 namespace {
 
@@ -68,6 +76,11 @@ std::string expanded(const std::string& p_path) {
   return testpdf::RunCapture(
       {"qpdf", "--qdf", "--object-streams=disable", "--decode-level=all", p_path, "-"}, nullptr,
       false);
+}
+
+// What qpdf's JSON of the file shows of its objects (text strings as "u:…").
+std::string qpdfJson(const std::string& p_path) {
+  return testpdf::RunCapture({"qpdf", "--json", "--json-key=qpdf", p_path}, nullptr, false);
 }
 
 std::string pdftotext(const std::string& p_path) {
@@ -181,7 +194,11 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
 
   // A page turned with its undo step, as the page commands run it.
   void rotatePage(int p_page, bool p_left) {
-    auto* command = new ZuPDFPageRotateUndoRedoCmd({p_page}, p_left);
+    runPageCommand(new ZuPDFPageRotateUndoRedoCmd({p_page}, p_left));
+  }
+
+  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command) {
+    auto* command = p_command;
     ZuUndoRedoContext context = view->undoRedoContext();
     ASSERT_TRUE(command->firstRun(context));
     auto* entry = new ZuUndoRedoHistoryEntry();
@@ -194,6 +211,41 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     ASSERT_TRUE(view->commandManager()->isCommandEnabled(ZuCommandIds::Undo));
     view->commandManager()->executeCommand(ZuCommandIds::Undo);
     settle();
+  }
+
+  // Renames the first bookmark through its properties page, as the bookmarks panel's
+  // "Properties" and the page's Apply do.
+  void renameBookmark(const QString& p_title) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
+    settle();
+    auto* panel =
+        qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 50 && !panel->isLoaded(); ++i)
+      QTest::qWait(20);
+    ASSERT_GT(panel->model()->rowCount(), 0);
+    panel->treeView()->selectionModel()->select(panel->model()->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    QAction* properties = panel->action(QStringLiteral("properties"));
+    ASSERT_TRUE(properties && properties->isEnabled());
+    properties->trigger();
+    settle();
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(page);
+    auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
+    ASSERT_TRUE(label);
+    label->setText(p_title);
+    settle();
+    ASSERT_TRUE(page->applyButton()->isEnabled());
+    page->applyButton()->click();
+    settle();
+  }
+
+  ZuPDFDocumentPrivateData::TextDocumentsItem* texts() {
+    return dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
+        document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   }
 
   std::unique_ptr<ZuPDFSignTemplateManager> signs;
@@ -269,6 +321,30 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        [](const std::string& p_path) {
          return expanded(p_path).find("/Subtype /Square") != std::string::npos;
        }},
+      {"header typed",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+         programtest::setDocumentWideText(view, texts()->header(),
+                                          QStringLiteral("Quarterly figures"), 12, 1.0);
+         ASSERT_TRUE(view->applyDocumentWideText(
+             false, true, {ZuPDFDocumentPrivateData::HeaderKind}, false, -1, -1, false, {}, -1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Quarterly figures") != std::string::npos;
+       }},
+      {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("u:Renamed") != std::string::npos;
+       }},
+      {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
+       [](const std::string& p_path) {
+         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "1\n";
+       }},
       {"page rotate", [&] { rotatePage(0, false); },
        [](const std::string& p_path) {
          return expanded(p_path).find("/Rotate 90") != std::string::npos;
@@ -285,7 +361,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
 
     // An unrelated change and its undo: the history is back where the file was, the change
     // is still there.
-    ASSERT_NO_FATAL_FAILURE(rotatePage(1, true));
+    ASSERT_NO_FATAL_FAILURE(rotatePage(document->pageCount() - 1, true));
     ASSERT_NO_FATAL_FAILURE(undo());
     EXPECT_TRUE(document->isModified()) << "still marked after the unrelated undo";
 
