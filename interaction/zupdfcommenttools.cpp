@@ -314,12 +314,15 @@ FPDF_ZU_ANNOTATION ZuPDFCommentSquareEllipseTool::createAnnotation() {
   const Formatting f = readFormatting();
   if (!canStart(f))
     return nullptr;
+  // A drag straight up or across encloses nothing: no shape, and no change of the document.
+  const QRectF rect = QRectF(m_first, m_second).normalized();
+  if (qFuzzyIsNull(rect.width()) || qFuzzyIsNull(rect.height()))
+    return nullptr;
   ZuEngineLock lock;
   FPDF_DOCUMENT document = documentHandle();
   if (!document)
     return nullptr;
   const Stamp stamp = newStamp();
-  const QRectF rect = QRectF(m_first, m_second).normalized();
   FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationHelper::createSquareOrCircle(
       document, m_pageIndex, stamp.uuid, stamp.author, stamp.date, m_square, rect, f.stroke,
       f.width, f.fill, toList(f.dashes));

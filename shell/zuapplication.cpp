@@ -811,13 +811,18 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   // A text field with the focus (a line edit, a spin box, an editable combo box, a text box
   // being edited on the page) keeps its own editing keys: Ctrl+Z in the search box undoes the
   // typing, not the last change to the document. The field says so by taking the override.
-  if (widget && widget == QApplication::focusWidget() && isFieldEditingKey(*keyEvent)) {
+  // A key from the keyboard comes to the window before its focus widget: the field asked is
+  // then the window's focus widget.
+  QWidget* field = QApplication::focusWidget();
+  if (widget ? widget != field : !window || !field || field->window()->windowHandle() != window)
+    field = nullptr;
+  if (field && isFieldEditingKey(*keyEvent)) {
     QKeyEvent probe(QEvent::ShortcutOverride, keyEvent->key(), keyEvent->modifiers(),
                     keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
                     keyEvent->nativeModifiers(), keyEvent->text(), false, keyEvent->count());
     probe.ignore();
     m_askingFocusWidget = true;
-    QCoreApplication::sendEvent(widget, &probe);
+    QCoreApplication::sendEvent(field, &probe);
     m_askingFocusWidget = false;
     if (probe.isAccepted())
       return false;

@@ -208,6 +208,10 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
   }
   const bool created = target && !existed && info.action != EditOnly;
 
+  // A new box is a change even when it is left as it was made: page numbers and a header
+  // made here come with their text already in them.
+  if (created)
+    document->setModified(true);
   if (created && undoRecordingEnabled())
     ZuPDFEditRecording::push(view, new ZuPDFDocumentWideTextEditCreateUndoRedoCmd(target->kind));
   view->setActiveTool(ZuPDFToolId::HandEditor);

@@ -115,6 +115,14 @@ int ZuAddSignTemplateToDocumentCommand::addSign(ZuPDFDocumentView* p_view,
   const int id = sign->id();
   const int pageIndex = page->index();
   lock.unlock();
+  {
+    // The placed sign is a change of the document, the same as its redo reports it.
+    ZuChangeReport placed(ZuChangeReportOrigin(ZuChangeReportOrigin::Command,
+                                               ZuCommandIds::AddSignTemplateToDocument),
+                          ZuReportChangeNew, ZuReportCategorySign,
+                          {new ZuPDFPagePrivateData::SignReportEntity(sign, pageIndex)});
+    p_view->processChangeReport(&placed);
+  }
   if (ZuPDFEditRecording::isUndoRecordingEnabled())
     ZuPDFEditRecording::push(p_view, new ZuPDFSignCreateUndoRedoCmd(pageIndex, id));
   // The new sign is selected in the hand editor, ready to be moved.

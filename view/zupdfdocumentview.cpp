@@ -723,7 +723,11 @@ void ZuPDFDocumentView::processChangeReport(const ZuChangeReport* p_report) {
 }
 
 void ZuPDFDocumentView::pushUndoRedoCmd(ZuUndoRedoHistoryEntry* p_entry) {
+  // A refused entry (while a stroke holds the history) leaves its change outside it.
+  const bool taken = p_entry && !m_undoHistory.isLocked();
   m_undoHistory.push(p_entry);
+  if (taken && document())
+    document()->noteHistoryRecorded();
 }
 
 ZuUndoRedoContext ZuPDFDocumentView::undoRedoContext() {
@@ -738,7 +742,11 @@ void ZuPDFDocumentView::undo() {
   if (!m_undoHistory.canUndo())
     return;
   ZuUndoRedoContext context = undoRedoContext();
+  if (document())
+    document()->settleChanges();
   m_undoHistory.undo(context);
+  if (document())
+    document()->noteHistoryRecorded();
   markCleanWhereTheHistoryIs();
 }
 
@@ -746,7 +754,11 @@ bool ZuPDFDocumentView::redo() {
   if (!m_undoHistory.canRedo())
     return false;
   ZuUndoRedoContext context = undoRedoContext();
+  if (document())
+    document()->settleChanges();
   const bool redone = m_undoHistory.redo(context);
+  if (document())
+    document()->noteHistoryRecorded();
   markCleanWhereTheHistoryIs();
   if (!redone && context.hasFailure())
     ZuMessageBox::showMessage(window(), tr("Redo"), context.failure(), ZuMessageBox::Ok,
@@ -755,9 +767,10 @@ bool ZuPDFDocumentView::redo() {
 }
 
 void ZuPDFDocumentView::markCleanWhereTheHistoryIs() {
-  // Back at the state of the file: the document is as it was opened or saved.
+  // Back at the state of the file: the document is as it was opened or saved, unless it was
+  // changed since by an edit that the history doesn't hold.
   if (document() && m_undoHistory.isClean())
-    document()->setModified(false);
+    document()->noteHistoryAtSavedPoint();
 }
 
 ZuUndoRedoHistoryEntry* ZuPDFDocumentView::currentUndoRedoCmd() const {

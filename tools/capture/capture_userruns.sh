@@ -11,6 +11,9 @@
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
 #   formclick Page Down twice to a page with a text field, a click into the field, typing, a
 #             click beside it and Ctrl+S: the saved file holds the typed value.
+#   fieldkeys a new note's pop-up editor, the zoom box, the page box and the search box each get
+#             typing, Ctrl+Z, Ctrl+Y and Ctrl+A from the keyboard: the fields are edited, the
+#             note (the document's last undo step) stays, saved with the text typed last.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
@@ -19,7 +22,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick}
+checks=${*:-headline print keys alert updates formclick fieldkeys}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -377,6 +380,67 @@ verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] &
 SH
 )
 
+# ---- fieldkeys ----
+# One page of 400 x 300 points with nothing on it.
+fieldkeys_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] >>"], b"")
+PY
+}
+fieldkeys_steps=$(cat <<'SH'
+keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
+start "$work/doc.pdf"
+# Comment > Create note, a click on the page: the note is made (one undo step) and its pop-up
+# editor has the keyboard.
+xdotool mousemove 197 44 click 1
+sleep 0.7
+xdotool mousemove 261 95 click 1
+sleep 0.5
+xdotool mousemove 450 300 click 1
+sleep 1
+xdotool type --delay 60 "Hello"
+sleep 0.3
+keys ctrl+z ctrl+y ctrl+a
+xdotool type --delay 60 "World"
+sleep 0.5
+shot fieldkeys_note
+# View: the zoom box and the page box.
+xdotool mousemove 128 44 click 1
+sleep 0.7
+xdotool mousemove 425 70 click 1
+sleep 0.3
+xdotool type --delay 60 "5"
+keys ctrl+z ctrl+y ctrl+a ctrl+z ctrl+z
+shot fieldkeys_zoombox
+xdotool mousemove 594 70 click 1
+sleep 0.3
+xdotool type --delay 60 "1"
+keys ctrl+z ctrl+y ctrl+a ctrl+z ctrl+z
+shot fieldkeys_pagebox
+# Start: the search box.
+xdotool mousemove 74 44 click 1
+sleep 0.7
+xdotool mousemove 487 76 click 1
+sleep 0.3
+xdotool type --delay 60 "abc"
+keys ctrl+z ctrl+y ctrl+a ctrl+z ctrl+z
+shot fieldkeys_searchbox
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot fieldkeys_saved
+json=$(qpdf --json --json-key=qpdf "$work/doc.pdf" 2> /dev/null || true)
+notes=$(grep -c '"/Subtype": "/Text"' <<< "$json" || true)
+world=$(grep -c '"/Contents": "u:World"' <<< "$json" || true)
+hello=$(grep -c 'Hello' <<< "$json" || true)
+verdict fieldkeys-edit-the-field-only "$([ "$notes" = 1 ] && [ "$world" -ge 1 ] && [ "$hello" = 0 ] && echo 1)" \
+  "after Ctrl+Z, Ctrl+Y and Ctrl+A in the note's editor, the zoom box, the page box and the search box, and Ctrl+S: notes in the file $notes, with the text typed over the selection ($world), with the first text ($hello)"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -385,6 +449,7 @@ for check in $checks; do
     updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     formclick) run_user formclick formclick_doc "$formclick_steps" ;;
+    fieldkeys) run_user fieldkeys fieldkeys_doc "$fieldkeys_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,454 @@
+// The document's changed mark in the main window as the program wires it: one row per kind of
+// change, each made as the user makes it. After the change the document is marked; after an
+// unrelated change and its undo it is still marked (the change may be one no undo step holds);
+// quitting asks; the unsaved-changes copy the termination keeps holds the change; Ctrl+S
+// writes it, read back from the file, and clears the mark. Rows that change nothing (a page
+// turn, a zoom, a shape dragged to no width, a box entered and left as it was) leave the
+// document unmarked.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
+#include "commands/framework/zupdftoolids.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
+#include "commands/undo/zuundoredohistoryentry.h"
+#include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
+#include "panels/zupdfbookmarkssidemenu.h"
+#include "templates/zuaddeditdocumentwidetextcommand.h"
+#include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfsigntemplate.h"
+#include "templates/zutemplateparts.h"
+#include "tests/program/documentwidetexts.h"
+#include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfviewtypes.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zutreeview.h"
+#include "widgets/window/zusidemenu.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+
+// Two pages of 612 x 792 points, a text field "name" on the first, and a bookmark "One".
+std::string formWithOutline() {
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [7 0 R] /DA "
+           "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>");
+  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
+  b.Object(6, "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>");
+  b.Object(7,
+           "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [72 680 272 710] /P 3 0 R "
+           "/F 4 /DA (/Helv 12 Tf 0 g) >>");
+  b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  return b.Build();
+}
+
+// The file as qpdf writes it out with every stream uncompressed and no object streams: what
+// a row looks for in the saved file.
+std::string expanded(const std::string& p_path) {
+  return testpdf::RunCapture(
+      {"qpdf", "--qdf", "--object-streams=disable", "--decode-level=all", p_path, "-"}, nullptr,
+      false);
+}
+
+// What qpdf's JSON of the file shows of its objects (text strings as "u:…").
+std::string qpdfJson(const std::string& p_path) {
+  return testpdf::RunCapture({"qpdf", "--json", "--json-key=qpdf", p_path}, nullptr, false);
+}
+
+std::string pdftotext(const std::string& p_path) {
+  return testpdf::RunCapture({"pdftotext", "-f", "1", "-l", "1", p_path, "-"}, nullptr, false);
+}
+
+// Answers every save question with |p_button| and counts them.
+class Answerer {
+ public:
+  explicit Answerer(int p_button) : m_button(p_button) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageBox*>(widget);
+        if (!box || !box->isVisible() || m_answered.contains(box))
+          continue;
+        m_answered << box;
+        if (QPushButton* button = box->button(m_button))
+          button->click();
+        else
+          box->close();
+      }
+    });
+    m_timer.start(10);
+  }
+  int questions() const { return m_answered.size(); }
+
+ private:
+  int m_button;
+  QList<QPointer<ZuMessageBox>> m_answered;
+  QTimer m_timer;
+};
+
+class ChangeMarksWiring : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    startFontLibrary();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
+    signs =
+        std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
+    auto* drawn = new ZuPDFVectorSignTemplate();
+    drawn->setName(QStringLiteral("Initials"));
+    drawn->setSize(QSizeF(210, 100));
+    drawn->setStrokeWidth(3);
+    drawn->setColor(QColor(0, 0, 160));
+    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{20, 50}, {190, 50}}});
+    ASSERT_TRUE(signs->addTemplate(drawn));
+  }
+
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    signs.reset();
+  }
+
+  // Each row in a document of its own, the one before closed unsaved.
+  void openFresh(const std::string& p_name) {
+    if (view) {
+      Answerer unsaved(ZuMessageBox::No);
+      mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
+      QTest::qWait(100);
+      view = nullptr;
+    }
+    path = dir.File(p_name);
+    testpdf::WriteFile(path, formWithOutline());
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 200 && !view; ++i) {
+      QTest::qWait(20);
+      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
+    }
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !document->page(0, false); ++i)
+      QTest::qWait(20);
+    QTest::qWait(100);
+    ASSERT_FALSE(document->isModified());
+  }
+
+  // One turn of the event loop and what it posted, as between two of the user's steps.
+  static void settle() { QTest::qWait(60); }
+
+  QPoint at(const QPointF& p_pdf, int p_page = 0) const {
+    int page = p_page;
+    return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
+  }
+
+  void click(const QPointF& p_pdf) {
+    QTest::mouseMove(single, at(p_pdf));
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_pdf));
+    settle();
+  }
+
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    const QPoint from = at(p_from), to = at(p_to);
+    QTest::mouseMove(single, from);
+    QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint through = from + (to - from) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(single, &move);
+    }
+    QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+  }
+
+  // A page turned with its undo step, as the page commands run it.
+  void rotatePage(int p_page, bool p_left) {
+    runPageCommand(new ZuPDFPageRotateUndoRedoCmd({p_page}, p_left));
+  }
+
+  void runPageCommand(ZuPDFPageUndoRedoCmdBase* p_command) {
+    auto* command = p_command;
+    ZuUndoRedoContext context = view->undoRedoContext();
+    ASSERT_TRUE(command->firstRun(context));
+    auto* entry = new ZuUndoRedoHistoryEntry();
+    entry->addCmd(command);
+    view->pushUndoRedoCmd(entry);
+    settle();
+  }
+
+  void undo() {
+    ASSERT_TRUE(view->commandManager()->isCommandEnabled(ZuCommandIds::Undo));
+    view->commandManager()->executeCommand(ZuCommandIds::Undo);
+    settle();
+  }
+
+  // Renames the first bookmark through its properties page, as the bookmarks panel's
+  // "Properties" and the page's Apply do.
+  void renameBookmark(const QString& p_title) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
+    settle();
+    auto* panel =
+        qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 50 && !panel->isLoaded(); ++i)
+      QTest::qWait(20);
+    ASSERT_GT(panel->model()->rowCount(), 0);
+    panel->treeView()->selectionModel()->select(panel->model()->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect);
+    QAction* properties = panel->action(QStringLiteral("properties"));
+    ASSERT_TRUE(properties && properties->isEnabled());
+    properties->trigger();
+    settle();
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(page);
+    auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
+    ASSERT_TRUE(label);
+    label->setText(p_title);
+    settle();
+    ASSERT_TRUE(page->applyButton()->isEnabled());
+    page->applyButton()->click();
+    settle();
+  }
+
+  ZuPDFDocumentPrivateData::TextDocumentsItem* texts() {
+    return dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
+        document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
+  }
+
+  std::unique_ptr<ZuPDFSignTemplateManager> signs;
+  QTemporaryDir appData;
+};
+
+}  // namespace
+
+TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSaved) {
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    // The change is in the file written at |p_path|.
+    std::function<bool(const std::string& p_path)> holds;
+  };
+  const QList<Row> rows{
+      {"numbering alone",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return QString::fromStdString(pdftotext(p_path)).trimmed().contains('1');
+       }},
+      {"watermark",
+       [&] {
+         auto arguments = std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(
+             QStringLiteral("Draft"));
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(10),
+                                                          arguments.get()),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return !QString::fromStdString(pdftotext(p_path)).trimmed().isEmpty();
+       }},
+      {"sign placed by click",
+       [&] {
+         const QPointF centre(300, 400);
+         ASSERT_GE(ZuAddSignTemplateToDocumentCommand::addSign(
+                       view, signs.get(), QStringLiteral("Initials"), 0, &centre),
+                   0);
+         settle();
+       },
+       [](const std::string& p_path) {
+         // The sign's strokes are drawn in the page's content.
+         const std::string file = expanded(p_path);
+         return file.find(" m\n") != std::string::npos || file.find(" m ") != std::string::npos;
+       }},
+      {"field value typed",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::Hand);
+         settle();
+         click(QPointF(150, 695));
+         QTest::keyClicks(single, QStringLiteral("typed"));
+         settle();
+         click(QPointF(400, 300));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/V (typed)") != std::string::npos;
+       }},
+      {"rectangle comment",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::Rectangle);
+         settle();
+         drag(QPointF(100, 500), QPointF(250, 400));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Square") != std::string::npos;
+       }},
+      {"header typed",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+         programtest::setDocumentWideText(view, texts()->header(),
+                                          QStringLiteral("Quarterly figures"), 12, 1.0);
+         ASSERT_TRUE(view->applyDocumentWideText(
+             false, true, {ZuPDFDocumentPrivateData::HeaderKind}, false, -1, -1, false, {}, -1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Quarterly figures") != std::string::npos;
+       }},
+      {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("u:Renamed") != std::string::npos;
+       }},
+      {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
+       [](const std::string& p_path) {
+         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "1\n";
+       }},
+      {"page rotate", [&] { rotatePage(0, false); },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Rotate 90") != std::string::npos;
+       }},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NO_FATAL_FAILURE(openFresh("row" + std::to_string(++n) + ".pdf"));
+    ASSERT_NO_FATAL_FAILURE(row.change());
+    EXPECT_TRUE(document->isModified()) << "marked after the change";
+    EXPECT_TRUE(mainWidget->windowTitle().contains('*') || window->windowTitle().contains('*'))
+        << window->windowTitle().toStdString();
+
+    // An unrelated change and its undo: the history is back where the file was, the change
+    // is still there.
+    ASSERT_NO_FATAL_FAILURE(rotatePage(document->pageCount() - 1, true));
+    ASSERT_NO_FATAL_FAILURE(undo());
+    EXPECT_TRUE(document->isModified()) << "still marked after the unrelated undo";
+
+    {
+      // Quitting asks; Cancel keeps the program and the change.
+      Answerer answerer(ZuMessageBox::Cancel);
+      mainWidget->commandManager()->executeCommand(ZuCommandIds::Quit);
+      settle();
+      EXPECT_EQ(answerer.questions(), 1) << "quit asks";
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_TRUE(document->isModified());
+    }
+
+    // The copies the termination keeps: this document's holds the change.
+    const QString copies = appData.filePath(QStringLiteral("copies-%1").arg(n));
+    QDir().mkpath(copies);
+    const QStringList kept = mainWidget->saveModifiedCopies(copies);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(row.holds(kept.first().toStdString())) << "the copy holds the change";
+    EXPECT_FALSE(row.holds(path)) << "the file is still as it was";
+
+    // Ctrl+S writes it.
+    window->activateWindow();
+    single->setFocus();
+    settle();
+    QTest::keyClick(single, Qt::Key_S, Qt::ControlModifier);
+    for (int i = 0; i < 100 && document->isModified(); ++i)
+      QTest::qWait(20);
+    EXPECT_FALSE(document->isModified()) << "the save clears the mark";
+    EXPECT_TRUE(row.holds(path)) << "the saved file holds the change";
+  }
+}
+
+TEST_F(ChangeMarksWiring, WhatChangesNothingLeavesTheDocumentUnmarked) {
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+  };
+  const QList<Row> rows{
+      {"page turn", [&] { view->commandManager()->executeCommand(ZuCommandIds::JumpToNextPage); }},
+      {"zoom", [&] { view->commandManager()->executeCommand(ZuCommandIds::ScaleViewLarger); }},
+      {"rectangle dragged to no width",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::Rectangle);
+         settle();
+         drag(QPointF(100, 500), QPointF(100, 300));
+       }},
+      {"rectangle dragged to no height",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::Rectangle);
+         settle();
+         drag(QPointF(100, 500), QPointF(300, 500));
+       }},
+      {"saved page numbers entered and left as they were",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+         ASSERT_TRUE(document->isModified());
+         ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)),
+                   0);
+         settle();
+         ASSERT_FALSE(document->isModified());
+         // Edit -> Numbering opens the numbers that are there; a click away leaves them.
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       }},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NO_FATAL_FAILURE(openFresh("still" + std::to_string(++n) + ".pdf"));
+    ASSERT_NO_FATAL_FAILURE(row.act());
+    settle();
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(window->windowTitle().contains('*')) << window->windowTitle().toStdString();
+    // The termination keeps no copy of it.
+    const QString copies = appData.filePath(QStringLiteral("none-%1").arg(n));
+    QDir().mkpath(copies);
+    EXPECT_TRUE(mainWidget->saveModifiedCopies(copies).isEmpty());
+    if (std::string(row.name).find("rectangle") != std::string::npos) {
+      EXPECT_EQ(expanded(path).find("/Subtype /Square"), std::string::npos);
+    }
+  }
+}
