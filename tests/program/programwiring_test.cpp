@@ -265,14 +265,24 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
       const int dialogs = fileDialogs;
       const Seen before = seen();
       press(sequence);
-      QTest::qWait(10);
       int runs = 0;
       ZuCommandAction* ran = nullptr;
-      for (const auto& entry : triggered) {
-        if (entry.first->shortcut() == sequence && entry.second > 0) {
-          runs += entry.second;
-          ran = entry.first;
+      const auto count = [&] {
+        runs = 0;
+        for (const auto& entry : triggered) {
+          if (entry.first->shortcut() == sequence && entry.second > 0) {
+            runs += entry.second;
+            ran = entry.first;
+          }
         }
+      };
+      // A key pressed while the last one's work still runs waits for it: the run is waited
+      // for, a second run (or a disabled one's) would come within the same short while.
+      QTest::qWait(10);
+      count();
+      for (int i = 0; i < 200 && enabled && runs == 0; ++i) {
+        QTest::qWait(10);
+        count();
       }
       EXPECT_EQ(runs, enabled ? 1 : 0)
           << sequence.toString().toStdString() << " with " << state.toStdString();
