@@ -187,6 +187,22 @@ bool ZuGeneralProgressReporter::isWorkRunning() {
   return s_runningWork > 0;
 }
 
+namespace {
+std::function<void()>& pendingInputRunner() {
+  static std::function<void()> s_runner;
+  return s_runner;
+}
+}  // namespace
+
+void ZuGeneralProgressReporter::runPendingInput() {
+  if (!isWorkRunning() && pendingInputRunner())
+    pendingInputRunner()();
+}
+
+void ZuGeneralProgressReporter::setPendingInputRunner(const std::function<void()>& p_runner) {
+  pendingInputRunner() = p_runner;
+}
+
 void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {
   m_generalProgress.setCancelButtonVisible(p_cancellable);
   if (p_cancellable)

@@ -109,6 +109,7 @@ ZuApplication::ZuApplication() : QObject(nullptr) {
 
 ZuApplication::~ZuApplication() {
   shutdown();
+  ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
   if (s_instance == this)
     s_instance = nullptr;
 }
@@ -515,10 +516,12 @@ void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
   if (qApp) {
     if (p_window && p_mainWidget) {
       qApp->installEventFilter(this);
+      ZuGeneralProgressReporter::setPendingInputRunner([this]() { runAllPendingShortcuts(); });
       connect(qApp, &QGuiApplication::commitDataRequest, this, &ZuApplication::onCommitDataRequest,
               Qt::UniqueConnection);
     } else {
       qApp->removeEventFilter(this);
+      ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
     }
   }
   m_mainWindow = p_window;
@@ -861,6 +864,15 @@ void ZuApplication::runPendingShortcuts() {
     mainWidget->triggerShortcut(sequence);
   if (!m_pendingShortcuts.isEmpty())
     QTimer::singleShot(0, this, &ZuApplication::runPendingShortcuts);
+}
+
+void ZuApplication::runAllPendingShortcuts() {
+  // In the order pressed, until one starts work that lets the rest wait for it again.
+  while (!m_pendingShortcuts.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning()) {
+    const QKeySequence sequence = m_pendingShortcuts.takeFirst();
+    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
+      mainWidget->triggerShortcut(sequence);
+  }
 }
 
 // ---- Ended from outside ----

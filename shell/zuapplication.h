@@ -206,6 +206,8 @@ class ZuApplication : public QObject {
   static bool isFieldEditingKey(const QKeyEvent& p_event);
   // Runs the shortcuts pressed while work ran, once no work runs any more.
   void runPendingShortcuts();
+  // Runs every waiting shortcut now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
+  void runAllPendingShortcuts();
   // Whether shortcuts pressed during work still wait to run.
   bool hasPendingShortcuts() const { return !m_pendingShortcuts.isEmpty(); }
 
