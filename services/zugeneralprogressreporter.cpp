@@ -40,6 +40,16 @@ bool ZuGeneralProgress::isProgressWindow(const QWindow* p_window) {
   return false;
 }
 
+void ZuGeneralProgress::bringToFront() {
+  for (const QWidget* window : progressWindows()) {
+    if (!window->isVisible())
+      continue;
+    auto* shown = const_cast<QWidget*>(window);
+    shown->raise();
+    shown->activateWindow();
+  }
+}
+
 ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
                                      double p_showDelayMs,
                                      int p_alignment,

@@ -39,6 +39,8 @@ class ZuGeneralProgress : public QObject {
   // system's window of that widget.
   static bool isProgressWindow(const QWidget* p_window);
   static bool isProgressWindow(const QWindow* p_window);
+  // Raises the progress windows that show and gives the newest the keyboard.
+  static void bringToFront();
   QLabel* label() const { return m_label; }
   QProgressBar* progressBar() const { return m_progressBar; }
 

@@ -782,6 +782,8 @@ bool ZuApplication::isFieldEditingKey(const QKeyEvent& p_event) {
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   if (m_askingFocusWidget)
     return false;
+  if (isClickRefusedDuringWork(p_watched, p_event))
+    return true;
   if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
     // The key press that follows a shortcut the commands took goes nowhere else: the line
     // edit with the focus would act on it a second time.
@@ -848,6 +850,25 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     }
   }
   return false;
+}
+
+bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const {
+  const QEvent::Type type = p_event->type();
+  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+       type != QEvent::MouseButtonDblClick) ||
+      !m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  if (!widget || widget->window() != m_mainWindow)
+    return false;
+  // A click on the main window while work runs would act inside the work, on pages it is
+  // rewriting; it is refused, and the progress window comes to the front with the keyboard:
+  // the keys pressed next wait there for the work's end instead of going to the page.
+  if (type == QEvent::MouseButtonPress) {
+    QApplication::beep();
+    ZuGeneralProgress::bringToFront();
+  }
+  return true;
 }
 
 void ZuApplication::runPendingShortcuts() {

@@ -208,6 +208,8 @@ class ZuApplication : public QObject {
   void runPendingShortcuts();
   // Runs every waiting shortcut now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
   void runAllPendingShortcuts();
+  // Whether the event is a click on the main window while work runs, which is refused.
+  bool isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const;
   // Whether shortcuts pressed during work still wait to run.
   bool hasPendingShortcuts() const { return !m_pendingShortcuts.isEmpty(); }
 
