@@ -57,8 +57,8 @@ struct ZuAppCommandServices {
   std::function<void()> openHelpWebsite;
   // The image the active snapshot tool holds; a null image when the active tool is none.
   std::function<QImage(ZuPDFDocumentView* p_view, bool* p_isSnapshotTool)> snapshotImage;
-  // The table-of-contents generator: -1 when it found no headline, else runs its dialog and
-  // returns 0 (fallback: no headline).
+  // The table-of-contents generator: -1 when it found no headline, 1 when the document was
+  // closed meanwhile, else runs its dialog and returns 0 (fallback: no headline).
   std::function<int(ZuPDFDocumentView* p_view)> generateTableOfContents;
   // Sets the headline level of the view's TOC headline formatting; false without one.
   std::function<bool(ZuPDFDocumentView* p_view, int p_level)> setHeadlineTag;

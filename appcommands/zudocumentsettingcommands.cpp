@@ -89,7 +89,11 @@ int ZuTOCGenerateCommand::run(ZuPDFDocumentView* p_view) {
     return ZuCommandResult::NothingToDoOrFailed;
   const auto& generate = ZuAppCommandServices::instance().generateTableOfContents;
   std::shared_ptr<void> guard = ZuWidgetServices::makeNestedLoopGuard();
-  if (!generate || generate(p_view) < 0) {
+  const int generated = generate ? generate(p_view) : -1;
+  // Its document was closed meanwhile: nothing is shown for it any more.
+  if (generated > 0)
+    return ZuCommandResult::Done;
+  if (generated < 0) {
     ZuMessageBox::showMessage(p_view->window(), tr("Warning"),
                               tr("No headlines marked to create the table of contents with."),
                               ZuMessageBox::Ok, ZuMessageBox::Warning);

@@ -221,8 +221,10 @@ void ZuDocumentGroupView::onDocumentTabClosed(ZuDocumentView* p_docView, bool p_
   if (p_docView) {
     m_stack->removeWidget(p_docView);
     p_docView->setParent(nullptr);
-    if (p_canDeleteTabView)
+    if (p_canDeleteTabView) {
+      p_docView->markClosed();
       p_docView->deleteLater();
+    }
   }
   emit sDocumentGroupViewTabClosed(this, p_docView, p_canDeleteTabView);
 }

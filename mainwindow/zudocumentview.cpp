@@ -37,6 +37,7 @@ ZuDocumentView::ZuDocumentView(QWidget* p_parent,
 }
 
 ZuDocumentView::~ZuDocumentView() {
+  markClosed();
   delete m_document;
   m_document = nullptr;
 }
@@ -50,6 +51,13 @@ void ZuDocumentView::setActive(bool p_active) {
     onActivated();
   else
     onDeactivated();
+}
+
+void ZuDocumentView::markClosed() {
+  if (m_closed)
+    return;
+  m_closed = true;
+  emit sClosed();
 }
 
 void ZuDocumentView::onActivated() {}

@@ -39,8 +39,18 @@ class ZuDocumentView : public QWidget {
   virtual QString titleText(bool p_fullPath, bool p_modifiedMark, bool p_readOnlyMark) const = 0;
   virtual void setFullScreenMode(bool p_on);
 
+  // Whether the view's tab was closed: the view is deleted soon, and what was opened or is
+  // running for its document ends now (sClosed), not at the deletion.
+  bool isClosed() const { return m_closed; }
+  // Marks the view closed and emits sClosed, once.
+  void markClosed();
+
+ signals:
+  void sClosed();
+
  private:
   ZuDocument* m_document = nullptr;
   ZuCommandManager m_commandManager;
   bool m_active = false;
+  bool m_closed = false;
 };

@@ -40,6 +40,16 @@ bool ZuGeneralProgress::isProgressWindow(const QWindow* p_window) {
   return false;
 }
 
+void ZuGeneralProgress::bringToFront() {
+  for (const QWidget* window : progressWindows()) {
+    if (!window->isVisible())
+      continue;
+    auto* shown = const_cast<QWidget*>(window);
+    shown->raise();
+    shown->activateWindow();
+  }
+}
+
 ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
                                      double p_showDelayMs,
                                      int p_alignment,
@@ -185,6 +195,22 @@ ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
 
 bool ZuGeneralProgressReporter::isWorkRunning() {
   return s_runningWork > 0;
+}
+
+namespace {
+std::function<void()>& pendingInputRunner() {
+  static std::function<void()> s_runner;
+  return s_runner;
+}
+}  // namespace
+
+void ZuGeneralProgressReporter::runPendingInput() {
+  if (!isWorkRunning() && pendingInputRunner())
+    pendingInputRunner()();
+}
+
+void ZuGeneralProgressReporter::setPendingInputRunner(const std::function<void()>& p_runner) {
+  pendingInputRunner() = p_runner;
 }
 
 void ZuGeneralProgressReporter::setCancellable(bool p_cancellable) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "services/zuprogressreportinterface.h"
 
 class QElapsedTimer;
@@ -37,6 +39,8 @@ class ZuGeneralProgress : public QObject {
   // system's window of that widget.
   static bool isProgressWindow(const QWidget* p_window);
   static bool isProgressWindow(const QWindow* p_window);
+  // Raises the progress windows that show and gives the newest the keyboard.
+  static void bringToFront();
   QLabel* label() const { return m_label; }
   QProgressBar* progressBar() const { return m_progressBar; }
 
@@ -81,6 +85,12 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Whether a reporter of the GUI thread lives, that is whether work runs there that may let
   // events through before it ends: commands asked for meanwhile wait for its end.
   static bool isWorkRunning();
+  // Runs at once, when no work runs any more, the commands asked for while work ran: a command
+  // that goes on after its work (with a window of its own) then finds its document closed by
+  // a Ctrl+W pressed meanwhile, instead of the close arriving under its window. The
+  // application installs how they are run.
+  static void runPendingInput();
+  static void setPendingInputRunner(const std::function<void()>& p_runner);
 
  protected:
   void progressChanged() override;

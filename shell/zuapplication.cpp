@@ -109,6 +109,7 @@ ZuApplication::ZuApplication() : QObject(nullptr) {
 
 ZuApplication::~ZuApplication() {
   shutdown();
+  ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
   if (s_instance == this)
     s_instance = nullptr;
 }
@@ -515,10 +516,12 @@ void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
   if (qApp) {
     if (p_window && p_mainWidget) {
       qApp->installEventFilter(this);
+      ZuGeneralProgressReporter::setPendingInputRunner([this]() { runAllPendingShortcuts(); });
       connect(qApp, &QGuiApplication::commitDataRequest, this, &ZuApplication::onCommitDataRequest,
               Qt::UniqueConnection);
     } else {
       qApp->removeEventFilter(this);
+      ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
     }
   }
   m_mainWindow = p_window;
@@ -779,6 +782,8 @@ bool ZuApplication::isFieldEditingKey(const QKeyEvent& p_event) {
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   if (m_askingFocusWidget)
     return false;
+  if (isClickRefusedDuringWork(p_watched, p_event))
+    return true;
   if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
     // The key press that follows a shortcut the commands took goes nowhere else: the line
     // edit with the focus would act on it a second time.
@@ -852,6 +857,25 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   return false;
 }
 
+bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const {
+  const QEvent::Type type = p_event->type();
+  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+       type != QEvent::MouseButtonDblClick) ||
+      !m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  if (!widget || widget->window() != m_mainWindow)
+    return false;
+  // A click on the main window while work runs would act inside the work, on pages it is
+  // rewriting; it is refused, and the progress window comes to the front with the keyboard:
+  // the keys pressed next wait there for the work's end instead of going to the page.
+  if (type == QEvent::MouseButtonPress) {
+    QApplication::beep();
+    ZuGeneralProgress::bringToFront();
+  }
+  return true;
+}
+
 void ZuApplication::runPendingShortcuts() {
   if (m_pendingShortcuts.isEmpty())
     return;
@@ -866,6 +890,15 @@ void ZuApplication::runPendingShortcuts() {
     mainWidget->triggerShortcut(sequence);
   if (!m_pendingShortcuts.isEmpty())
     QTimer::singleShot(0, this, &ZuApplication::runPendingShortcuts);
+}
+
+void ZuApplication::runAllPendingShortcuts() {
+  // In the order pressed, until one starts work that lets the rest wait for it again.
+  while (!m_pendingShortcuts.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning()) {
+    const QKeySequence sequence = m_pendingShortcuts.takeFirst();
+    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
+      mainWidget->triggerShortcut(sequence);
+  }
 }
 
 // ---- Ended from outside ----

@@ -206,6 +206,10 @@ class ZuApplication : public QObject {
   static bool isFieldEditingKey(const QKeyEvent& p_event);
   // Runs the shortcuts pressed while work ran, once no work runs any more.
   void runPendingShortcuts();
+  // Runs every waiting shortcut now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
+  void runAllPendingShortcuts();
+  // Whether the event is a click on the main window while work runs, which is refused.
+  bool isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const;
   // Whether shortcuts pressed during work still wait to run.
   bool hasPendingShortcuts() const { return !m_pendingShortcuts.isEmpty(); }
 

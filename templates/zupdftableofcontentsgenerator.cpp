@@ -252,6 +252,14 @@ bool ZuPDFTableOfContentsGenerator::runWithProgress(Phase p_phase,
   QEventLoop loop;
   QTimer timer;
   timer.setInterval(0);
+  // The work is its document's: when the document is closed meanwhile it stops at once, and
+  // nothing of it reaches the view or the document that go.
+  if (m_view)
+    QObject::connect(m_view, &ZuDocumentView::sClosed, &loop, [&]() {
+      timer.stop();
+      abort();
+      loop.quit();
+    });
   QObject::connect(&timer, &QTimer::timeout, &loop, [&]() {
     QElapsedTimer slice;
     slice.start();

@@ -9,6 +9,7 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zuguigeometry.h"
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
@@ -626,9 +627,22 @@ void ZuPDFTOCOptionsEditWidget::execDialog(QWidget* p_parent,
     loop.quit();
   });
   connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  // The window is its document's: closing the document closes it, so that nothing it does
+  // reaches the document that goes. (A generation under way takes no input; what is pressed
+  // meanwhile waits for its end, when the window closes by itself.)
+  QMetaObject::Connection closed;
+  if (ZuPDFDocumentView* view = p_generator->view())
+    closed = connect(view, &ZuDocumentView::sClosed, window, [&, window]() {
+      if (guard && guard->m_busy)
+        return;
+      window->hide();
+      window->deleteLater();
+      loop.quit();
+    });
   window->show();
   ZuCustomTitlebarWindow::centerOnScreen(window);
   loop.exec();
+  QObject::disconnect(closed);
 }
 
 int ZuPDFTOCOptionsEditWidget::generateForView(ZuPDFDocumentView* p_view) {
@@ -644,8 +658,14 @@ int ZuPDFTOCOptionsEditWidget::generateForView(ZuPDFDocumentView* p_view) {
   const bool found = generator.runWithProgress(ZuPDFTableOfContentsGenerator::Collect, window);
   if (window)
     window->setEnabled(true);
-  if (!found || !view)
+  // What was pressed while the headlines were collected goes first: a Ctrl+W closes the
+  // document before its window opens.
+  if (view && !view->isClosed())
+    ZuGeneralProgressReporter::runPendingInput();
+  if (!view || view->isClosed())
+    return 1;
+  if (!found)
     return -1;
   execDialog(view->window(), &generator);
-  return 0;
+  return !view || view->isClosed() ? 1 : 0;
 }

@@ -45,7 +45,8 @@ class ZuPDFTOCOptionsEditWidget : public QWidget {
   // has closed.
   static void execDialog(QWidget* p_parent, ZuPDFTableOfContentsGenerator* p_generator);
   // The ribbon's table-of-contents command: collects the headlines of the view's document
-  // (with a progress window), -1 when there is none; else runs the dialog and returns 0.
+  // (with a progress window), -1 when there is none; else runs the dialog and returns 0; 1
+  // when the document was closed meanwhile (the view is not to be touched any more).
   static int generateForView(ZuPDFDocumentView* p_view);
 
   // For tests and the capture.

@@ -1580,3 +1580,129 @@ TEST_F(DocumentWideTextWiring, KeysPressedDuringLongWorkAreNotLost) {
                   : 0;
   EXPECT_EQ(footed, kLong);
 }
+
+// A header on a long manual, as a user works on: a click on the page while it is written and
+// Ctrl+S right after; then three undos and three redos, 300 ms apart while each takes its
+// time, and Ctrl+S. Each save holds what the view shows then: the header on every page.
+TEST_F(DocumentWideTextWiring, AClickDuringTheRunAndUndoRedoPressedMeanwhileLoseNoSave) {
+  constexpr int kLong = 1500;
+  std::vector<std::string> contents;
+  for (int i = 0; i < kLong; ++i) {
+    std::string page;
+    for (int line = 0; line < 30; ++line)
+      page += Line(72, 740 - 20 * line,
+                   "Line " + std::to_string(line + 1) + " of sheet " + std::to_string(i + 1) +
+                       ": the quick brown fox jumps over the lazy dog",
+                   10);
+    contents.push_back(page);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("manual.pdf", texttest::TextDocument(contents), 0));
+  const QString header = QStringLiteral("Manual header");
+  auto headed = [&](ZuPDFDocument* p_document) {
+    int count = 0;
+    for (int i = 0; i < kLong; ++i)
+      count += pageText(p_document, i).contains(header) ? 1 : 0;
+    return count;
+  };
+  auto savedHeaded = [&]() {
+    ZuPDFDocument reopened(QString::fromStdString(path), QString());
+    return reopened.status() == ZuPDFDocument::Loaded && reopened.pageCount() == kLong
+               ? headed(&reopened)
+               : -1;
+  };
+  // The user's input, each at its time after |clock| started, whatever the program does then.
+  struct Input {
+    int atMs;
+    Qt::Key key;  // Qt::Key_unknown: a click on the middle of the page
+  };
+  QElapsedTimer clock;
+  std::vector<Input> inputs;
+  size_t next = 0;
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&]() {
+    while (next < inputs.size() && clock.elapsed() >= inputs[next].atMs) {
+      const Input input = inputs[next++];
+      if (input.key == Qt::Key_unknown) {
+        const QPoint middle = single->rect().center();
+        QTest::mouseMove(single, middle);
+        QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, middle);
+      } else {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : single;
+        QTest::keyClick(target, input.key, Qt::ControlModifier);
+      }
+    }
+  });
+  auto waitForAll = [&]() {
+    for (int i = 0;
+         i < 15000 && (next < inputs.size() || ZuGeneralProgressReporter::isWorkRunning() ||
+                       app->hasPendingShortcuts());
+         ++i)
+      QTest::qWait(20);
+    settle();
+  };
+
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
+  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box =
+      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  ASSERT_TRUE(box);
+  single->repaint();
+  settle();
+  ASSERT_TRUE(box->editor());
+  QTest::keyClicks(single, header);
+  settle();
+  // A click that reached the page during the run would act inside it, on pages it rewrites.
+  struct PressesInWork : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* p_event) override {
+      if (p_event->type() == QEvent::MouseButtonPress && ZuGeneralProgressReporter::isWorkRunning())
+        ++count;
+      return false;
+    }
+  } pressesInWork;
+  single->installEventFilter(&pressesInWork);
+  // The click as soon as the progress window shows, Ctrl+S 100 ms later.
+  bool shown = false;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&]() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!shown && top->isVisible() && ZuGeneralProgress::isProgressWindow(top)) {
+        shown = true;
+        const int now = static_cast<int>(clock.elapsed());
+        inputs = {{now, Qt::Key_unknown}, {now + 100, Qt::Key_S}};
+      }
+  });
+  clock.start();
+  watcher.start(10);
+  presser.start(10);
+  // Closing the box writes the header on every page.
+  view->interactionManager()->clearSelection();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  watcher.stop();
+  ASSERT_TRUE(shown) << "the progress window showed";
+  waitForAll();
+  ASSERT_EQ(next, inputs.size());
+  single->removeEventFilter(&pressesInWork);
+  EXPECT_EQ(pressesInWork.count, 0) << "the click during the run was refused";
+  EXPECT_FALSE(app->hasPendingShortcuts());
+  EXPECT_FALSE(document->isModified()) << "the save after the click ran";
+  EXPECT_FALSE(window->windowTitle().contains(QLatin1Char('*')))
+      << window->windowTitle().toStdString();
+  EXPECT_EQ(savedHeaded(), kLong);
+
+  inputs.clear();
+  for (int i = 0; i < 3; ++i)
+    inputs.push_back({300 * i, Qt::Key_Z});
+  for (int i = 0; i < 3; ++i)
+    inputs.push_back({900 + 300 * i, Qt::Key_Y});
+  inputs.push_back({1800, Qt::Key_S});
+  next = 0;
+  clock.restart();
+  waitForAll();
+  presser.stop();
+  ASSERT_EQ(next, inputs.size());
+  EXPECT_FALSE(view->undoRedoHistory()->canRedo()) << "every undone step was redone";
+  EXPECT_FALSE(document->isModified());
+  EXPECT_EQ(headed(document), kLong) << "the view shows the header on every page";
+  EXPECT_EQ(savedHeaded(), kLong) << "the file holds what the view shows";
+}

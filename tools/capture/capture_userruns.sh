@@ -14,15 +14,17 @@
 #   fieldkeys a new note's pop-up editor, the zoom box, the page box and the search box each get
 #             typing, Ctrl+Z, Ctrl+Y and Ctrl+A from the keyboard: the fields are edited, the
 #             note (the document's last undo step) stays, saved with the text typed last.
+#   tocclose  a headline marked, Generate, Ctrl+W while the headlines are collected, No: no
+#             options window opens for the closed document, the program and the other one go on.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
-# ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
+# ends with status 1 when a check failed. All but headline and print run as tests too.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -438,6 +440,94 @@ world=$(grep -c '"/Contents": "u:World"' <<< "$json" || true)
 hello=$(grep -c 'Hello' <<< "$json" || true)
 verdict fieldkeys-edit-the-field-only "$([ "$notes" = 1 ] && [ "$world" -ge 1 ] && [ "$hello" = 0 ] && echo 1)" \
   "after Ctrl+Z, Ctrl+Y and Ctrl+A in the note's editor, the zoom box, the page box and the search box, and Ctrl+S: notes in the file $notes, with the text typed over the selection ($world), with the first text ($hello)"
+# ---- tocclose ----
+# Two documents: "other.pdf", and "doc.pdf" of 4,000 pages of text whose first page holds a marked
+# headline, so that collecting its headlines takes a while.
+tocclose_doc() {
+  capture_text_pdf "$work/other.pdf" 760 "The other document" "It stays as it was."
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+n = 4000
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{6 + i} 0 R" for i in range(n)), n),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        None,
+        None]
+body = ("BT /F1 10 Tf 72 780 Td 14 TL " + " ".join("(Line %d of an ordinary page of a long manual, with words enough to read.) '" % k for k in range(50)) + " ET").encode()
+objs[4] = "<< /Length %d >>\nstream\n%s\nendstream" % (len(body), body.decode())
+objs += ["<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>" % (4 if i == 0 else 5) for i in range(n)]
+write_pdf(sys.argv[1], objs, b"/XXZUPDF_TextTag << /Tag 1 /Group 1 >> BDC BT /F1 20 Tf 72 760 Td (Chapter one) Tj ET EMC\n")
+PY
+}
+tocclose_steps=$(cat <<'SH'
+setsid "$program" "$work/other.pdf" "$work/doc.pdf" 2> "$log" &
+pid=$!
+for _ in $(seq 150); do
+  grep -q "first page painted" "$log" && break
+  sleep 0.1
+done
+sleep 2
+main=$(main_window)
+xdotool windowactivate --sync "$main"
+shot tocclose_opened
+other_sum=$(md5sum < "$work/other.pdf")
+# The Advanced tab; "Chapter one" marked as a headline with the mouse (the document is changed
+# now); its Generate button; Ctrl+W while the headlines are being collected.
+xdotool mousemove 468 44 click 1
+sleep 1
+xdotool mousemove 205 70 click 1
+sleep 0.5
+xdotool mousemove 462 243
+sleep 0.3
+xdotool mousedown 1
+sleep 0.2
+for x in 490 520 550 560; do
+  xdotool mousemove "$x" 245
+  sleep 0.1
+done
+xdotool mouseup 1
+sleep 1
+shot tocclose_marked
+xdotool mousemove 319 95 click 1
+progress=$(wait_window "^Table of contents$" || true)
+shot tocclose_collecting
+xdotool key --clearmodifiers ctrl+w
+sleep 0.2
+shot tocclose_ctrlw
+prompt=""
+for _ in $(seq 300); do
+  for w in $(xdotool search --onlyvisible --name "." 2> /dev/null); do
+    name=$(xdotool getwindowname "$w" 2> /dev/null || true)
+    case $name in *"PDF Quillmark Plus 2"*|"Table of contents"|"") ;; *) prompt=$w ;; esac
+  done
+  [ -n "$prompt" ] && break
+  sleep 0.1
+done
+sleep 0.5
+shot tocclose_prompt
+promptname=$(xdotool getwindowname "$prompt" 2> /dev/null || true)
+dialog_at_prompt=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
+# "No" is the middle button of the box's bottom row.
+if [ -n "$prompt" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$prompt")"
+  xdotool mousemove $((X + WIDTH - 134)) $((Y + HEIGHT - 23)) click 1
+fi
+sleep 3
+shot tocclose_answered
+dialog=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
+title=$(xdotool getwindowname "$(main_window)" 2> /dev/null || true)
+kill -0 "$pid" 2> /dev/null && alive=1 || alive=0
+# The program answers on: the Generate button on the other document says it has no headlines.
+xdotool mousemove 319 95 click 1
+warning=$(wait_window "^Warning$" || true)
+shot tocclose_other_generate
+[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+sleep 0.5
+kill -0 "$pid" 2> /dev/null && still=1 || still=0
+same=$([ "$other_sum" = "$(md5sum < "$work/other.pdf")" ] && echo yes || echo no)
+verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ -z "$dialog_at_prompt" ] && [ -z "$dialog" ] && [ "$alive" = 1 ] && [ "$still" = 1 ] && [ -n "$warning" ] && [ "$title" = "other.pdf - PDF Quillmark Plus 2" ] && [ "$same" = yes ] && echo 1)" \
+  "box \"$promptname\" after Ctrl+W, answered No; options window at the box: ${dialog_at_prompt:-none}, after it: ${dialog:-none}; program running after it: $alive, after Generate on the other document (warning: ${warning:-none}): $still; title \"$title\"; other.pdf unchanged: $same"
 SH
 )
 
@@ -450,6 +540,7 @@ for check in $checks; do
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     formclick) run_user formclick formclick_doc "$formclick_steps" ;;
     fieldkeys) run_user fieldkeys fieldkeys_doc "$fieldkeys_steps" ;;
+    tocclose) run_user tocclose tocclose_doc "$tocclose_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
