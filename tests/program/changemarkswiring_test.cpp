@@ -9,8 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -29,14 +39,23 @@
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+#include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_doc.h"
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
+#include "panels/zupdfformfieldactionseditor.h"
+#include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
+#include "panels/zupdflinkssidemenu.h"
 #include "templates/zuaddeditdocumentwidetextcommand.h"
-#include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zutemplateparts.h"
 #include "tests/program/documentwidetexts.h"
@@ -46,20 +65,22 @@
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zutreeview.h"
+#include "widgets/ribbonitems/zutemplatebuttons.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 
-// Two pages of 612 x 792 points, a text field "name" on the first, and a bookmark "One".
+// Two pages of 612 x 792 points, a text field "name" and a link without target on the first,
+// and a bookmark "One".
 std::string formWithOutline() {
   testpdf::Builder b;
   b.Object(1,
            "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [7 0 R] /DA "
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 9 0 R] >>");
   b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
   b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
   b.Object(6, "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>");
@@ -67,6 +88,7 @@ std::string formWithOutline() {
            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [72 680 272 710] /P 3 0 R "
            "/F 4 /DA (/Helv 12 Tf 0 g) >>");
   b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(9, "<< /Type /Annot /Subtype /Link /Rect [72 100 272 130] /P 3 0 R /Border [0 0 0] >>");
   return b.Build();
 }
 
@@ -119,10 +141,12 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     keepEverythingInside();
     startFontLibrary();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
-    signs =
-        std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
+    // A drawn sign in the program's own sign templates, for the test's span.
+    ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
+    ASSERT_TRUE(signs);
+    signs->deleteTemplate(kSign);
     auto* drawn = new ZuPDFVectorSignTemplate();
-    drawn->setName(QStringLiteral("Initials"));
+    drawn->setName(kSign);
     drawn->setSize(QSizeF(210, 100));
     drawn->setStrokeWidth(3);
     drawn->setColor(QColor(0, 0, 160));
@@ -131,8 +155,9 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
   }
 
   void TearDown() override {
+    if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+      signs->deleteTemplate(kSign);
     MainWindowTest::TearDown();
-    signs.reset();
   }
 
   // Each row in a document of its own, the one before closed unsaved.
@@ -213,9 +238,8 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
-  // Renames the first bookmark through its properties page, as the bookmarks panel's
-  // "Properties" and the page's Apply do.
-  void renameBookmark(const QString& p_title) {
+  // The first bookmark's properties page, opened by the bookmarks panel's "Properties".
+  void openBookmarkProperties(ZuPDFBookmarkPropertiesSideMenu*& p_page) {
     view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
     settle();
     auto* panel =
@@ -232,8 +256,14 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
     auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
     ASSERT_TRUE(stack);
-    auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
-    ASSERT_TRUE(page);
+    p_page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(p_page);
+  }
+
+  // Renames the first bookmark through its properties page and the page's Apply.
+  void renameBookmark(const QString& p_title) {
+    ZuPDFBookmarkPropertiesSideMenu* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkProperties(page));
     auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
     ASSERT_TRUE(label);
     label->setText(p_title);
@@ -243,12 +273,49 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
+  // The first link's properties page, opened by the links panel's "Edit".
+  void openLinkProperties(ZuPDFLinkPropertiesSideMenu*& p_page) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
+    settle();
+    auto* panel =
+        qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
+    ASSERT_TRUE(panel);
+    QTreeWidget* tree = panel->treeWidget();
+    for (int i = 0; i < 50 && tree->topLevelItemCount() == 0; ++i)
+      QTest::qWait(20);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    ASSERT_GT(tree->topLevelItem(0)->childCount(), 0);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QAction* edit = panel->action(QStringLiteral("edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    edit->trigger();
+    settle();
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    p_page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(p_page);
+  }
+
+  // What the chain editor's "New" menu does with its web address entry, the address typed.
+  static void addWebAddress(ZuPDFActionTreeEditWidget* p_tree, const QString& p_address) {
+    QAction* uri = nullptr;
+    for (QAction* entry : p_tree->newActionMenu()->actions())
+      if (entry->data().toInt() == PDFACTION_URI && entry->isVisible())
+        uri = entry;
+    ASSERT_TRUE(uri);
+    p_tree->on_newActionButton_triggered(uri);
+    auto* line = p_tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"));
+    ASSERT_TRUE(line);
+    line->setText(p_address);
+    settle();
+  }
+
   ZuPDFDocumentPrivateData::TextDocumentsItem* texts() {
     return dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
         document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   }
 
-  std::unique_ptr<ZuPDFSignTemplateManager> signs;
+  const QString kSign = QStringLiteral("Row initials");
   QTemporaryDir appData;
 };
 
@@ -289,11 +356,20 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        }},
       {"sign placed by click",
        [&] {
-         const QPointF centre(300, 400);
-         ASSERT_GE(ZuAddSignTemplateToDocumentCommand::addSign(
-                       view, signs.get(), QStringLiteral("Initials"), 0, &centre),
-                   0);
+         // Chosen from the ribbon's Sign menu, then a click on the page.
+         auto* button = window->findChild<ZuSignCustomRibbonToolButton*>();
+         ASSERT_TRUE(button);
+         QMetaObject::invokeMethod(button->menu(), "aboutToShow");
+         QToolButton* entry = nullptr;
+         for (QToolButton* candidate : button->menu()->findChildren<QToolButton*>())
+           if (candidate->property("template-name").toString() == kSign &&
+               candidate->text() == kSign)
+             entry = candidate;
+         ASSERT_TRUE(entry) << "the menu lists the sign";
+         entry->click();
          settle();
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
+         click(QPointF(300, 400));
        },
        [](const std::string& p_path) {
          // The sign's strokes are drawn in the page's content.
@@ -337,13 +413,147 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        [](const std::string& p_path) {
          return pdftotext(p_path).find("Quarterly figures") != std::string::npos;
        }},
+      {"footer typed",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+         programtest::setDocumentWideText(view, texts()->footer(),
+                                          QStringLiteral("Confidential draft"), 12, 1.0);
+         ASSERT_TRUE(view->applyDocumentWideText(
+             false, true, {ZuPDFDocumentPrivateData::FooterKind}, false, -1, -1, false, {}, -1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Confidential draft") != std::string::npos;
+       }},
+      {"image watermark",
+       [&] {
+         QImage picture(40, 20, QImage::Format_RGB32);
+         picture.fill(QColor(200, 30, 30));
+         const QString image = QString::fromStdString(dir.File("mark.png"));
+         ASSERT_TRUE(picture.save(image));
+         auto chooser = ZuAddEditDocumentWideTextEditCommand::imageChooser();
+         ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+         const int done =
+             view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11));
+         ZuAddEditDocumentWideTextEditCommand::imageChooser() = chooser;
+         ASSERT_EQ(done, 0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
+       }},
       {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); },
        [](const std::string& p_path) {
          return qpdfJson(p_path).find("u:Renamed") != std::string::npos;
        }},
+      {"field action edit",
+       [&] {
+         // The field chosen on the page with the form editing tool shows its properties.
+         view->setActiveTool(ZuPDFToolId::HandEditor);
+         view->rightSideMenu()->setTabOpen(QStringLiteral("props"), true);
+         settle();
+         click(QPointF(150, 695));
+         auto* stack =
+             qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+         ASSERT_TRUE(stack);
+         ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
+         for (int i = 0; i < stack->count(); ++i)
+           if (auto* panel = qobject_cast<ZuPDFAcroFormFieldPropertiesSideMenu*>(stack->widget(i)))
+             props = panel;
+         ASSERT_TRUE(props);
+         ASSERT_TRUE(props->holder()->widget);
+         int driven = 0;
+         ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(
+             [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+               ++driven;
+               p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+               emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+               addWebAddress(p_editor->actionTreeEditor(), QStringLiteral("https://example.org/f"));
+               p_editor->okButton()->click();
+             });
+         props->actionsButton()->click();
+         ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr);
+         ASSERT_EQ(driven, 1);
+         ASSERT_TRUE(props->applyButton()->isEnabled());
+         props->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/f)") != std::string::npos;
+       }},
+      {"bookmark action edit",
+       [&] {
+         ZuPDFBookmarkPropertiesSideMenu* page = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openBookmarkProperties(page));
+         auto* type = page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"));
+         ASSERT_TRUE(type);
+         type->setCurrentIndex(3);  // an action
+         ASSERT_NO_FATAL_FAILURE(
+             addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/b")));
+         ASSERT_TRUE(page->applyButton()->isEnabled());
+         page->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/b)") != std::string::npos;
+       }},
+      {"link action edit",
+       [&] {
+         ZuPDFLinkPropertiesSideMenu* page = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openLinkProperties(page));
+         page->linkTypeComboBox()->setCurrentIndex(3);  // an action
+         ASSERT_NO_FATAL_FAILURE(
+             addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/l")));
+         ASSERT_TRUE(page->applyButton()->isEnabled());
+         page->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/l)") != std::string::npos;
+       }},
       {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
        [](const std::string& p_path) {
          return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "1\n";
+       }},
+      {"page insert",
+       [&] {
+         // The new page's size and count as the insert dialog's OK gives them.
+         struct Restore {
+           ZuPDFPageUndoRedoServices::InsertPagesDialog dialog;
+           ~Restore() { ZuPDFPageUndoRedoServices::setInsertPagesDialog(dialog); }
+         } restore{ZuPDFPageUndoRedoServices::insertPagesDialog()};
+         ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+             [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+               p_choice->width = 612;
+               p_choice->height = 792;
+               p_choice->count = 1;
+               return true;
+             });
+         runPageCommand(new ZuPDFPageInsertUndoRedoCmd(2));
+       },
+       [](const std::string& p_path) {
+         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "3\n";
+       }},
+      {"page move", [&] { runPageCommand(new ZuPDFPageMoveUndoRedoCmd(0, false)); },
+       [](const std::string& p_path) {
+         // The page with the field is the second now.
+         const QJsonArray fields =
+             QJsonDocument::fromJson(
+                 QByteArray::fromStdString(testpdf::RunCapture(
+                     {"qpdf", "--json", "--json-key=acroform", p_path}, nullptr, false)))
+                 .object()
+                 .value(QStringLiteral("acroform"))
+                 .toObject()
+                 .value(QStringLiteral("fields"))
+                 .toArray();
+         return fields.size() == 1 &&
+                fields.at(0).toObject().value(QStringLiteral("pageposfrom1")).toInt() == 2;
        }},
       {"page rotate", [&] { rotatePage(0, false); },
        [](const std::string& p_path) {
