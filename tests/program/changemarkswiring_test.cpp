@@ -57,6 +57,7 @@
 #include "panels/zupdflinkssidemenu.h"
 #include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplateparts.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
@@ -73,7 +74,7 @@ namespace {
 namespace S = ZuPDFViewCoordSpace;
 
 // Two pages of 612 x 792 points, a text field "name" and a link without target on the first,
-// and a bookmark "One".
+// the text "Secret" on the second, and a bookmark "One".
 std::string formWithOutline() {
   testpdf::Builder b;
   b.Object(1,
@@ -81,13 +82,16 @@ std::string formWithOutline() {
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
   b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 9 0 R] >>");
-  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Object(4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 10 0 R /Resources << "
+           "/Font << /F1 8 0 R >> >> >>");
   b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
   b.Object(6, "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>");
   b.Object(7,
            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [72 680 272 710] /P 3 0 R "
            "/F 4 /DA (/Helv 12 Tf 0 g) >>");
   b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Stream(10, "", "BT /F1 24 Tf 72 600 Td (Secret) Tj ET");
   b.Object(9, "<< /Type /Annot /Subtype /Link /Rect [72 100 272 130] /P 3 0 R /Border [0 0 0] >>");
   return b.Build();
 }
@@ -105,8 +109,9 @@ std::string qpdfJson(const std::string& p_path) {
   return testpdf::RunCapture({"qpdf", "--json", "--json-key=qpdf", p_path}, nullptr, false);
 }
 
-std::string pdftotext(const std::string& p_path) {
-  return testpdf::RunCapture({"pdftotext", "-f", "1", "-l", "1", p_path, "-"}, nullptr, false);
+std::string pdftotext(const std::string& p_path, const char* p_page = "1") {
+  return testpdf::RunCapture({"pdftotext", "-f", p_page, "-l", p_page, p_path, "-"}, nullptr,
+                             false);
 }
 
 // Answers every save question with |p_button| and counts them.
@@ -152,11 +157,25 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     drawn->setColor(QColor(0, 0, 160));
     drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{20, 50}, {190, 50}}});
     ASSERT_TRUE(signs->addTemplate(drawn));
+    // And a stamp of the user's own.
+    ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager();
+    ASSERT_TRUE(stamps);
+    ZuPDFStampTemplate stamp(kStamp, 1);
+    ZuPDFStampTextItem text;
+    text.text = QStringLiteral("Approved");
+    text.position = QPointF(10, 15);
+    text.fontSize = 14;
+    text.color = QColor(200, 0, 0);
+    stamp.setTexts({text});
+    stamps->deleteUserTemplate(kStamp);
+    ASSERT_TRUE(stamps->addUserTemplate(stamp));
   }
 
   void TearDown() override {
     if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
       signs->deleteTemplate(kSign);
+    if (ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager())
+      stamps->deleteUserTemplate(kStamp);
     MainWindowTest::TearDown();
   }
 
@@ -214,6 +233,23 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
       QApplication::sendEvent(single, &move);
     }
     QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+  }
+
+  // The template |p_name| chosen from the menu of the ribbon's template button |Button|.
+  template <class Button>
+  void chooseFromMenu(const QString& p_name) {
+    auto* button = window->findChild<Button*>();
+    ASSERT_TRUE(button);
+    QMenu* menu = button->menu();
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QToolButton* entry = nullptr;
+    for (QToolButton* candidate : menu->findChildren<QToolButton*>())
+      if (candidate->property("template-name").toString() == p_name && candidate->text() == p_name)
+        entry = candidate;
+    ASSERT_TRUE(entry) << "the menu lists " << p_name.toStdString();
+    entry->click();
     settle();
   }
 
@@ -316,6 +352,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
   }
 
   const QString kSign = QStringLiteral("Row initials");
+  const QString kStamp = QStringLiteral("Row approval");
   QTemporaryDir appData;
 };
 
@@ -357,17 +394,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
       {"sign placed by click",
        [&] {
          // Chosen from the ribbon's Sign menu, then a click on the page.
-         auto* button = window->findChild<ZuSignCustomRibbonToolButton*>();
-         ASSERT_TRUE(button);
-         QMetaObject::invokeMethod(button->menu(), "aboutToShow");
-         QToolButton* entry = nullptr;
-         for (QToolButton* candidate : button->menu()->findChildren<QToolButton*>())
-           if (candidate->property("template-name").toString() == kSign &&
-               candidate->text() == kSign)
-             entry = candidate;
-         ASSERT_TRUE(entry) << "the menu lists the sign";
-         entry->click();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(chooseFromMenu<ZuSignCustomRibbonToolButton>(kSign));
          ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
          click(QPointF(300, 400));
        },
@@ -375,6 +402,45 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          // The sign's strokes are drawn in the page's content.
          const std::string file = expanded(p_path);
          return file.find(" m\n") != std::string::npos || file.find(" m ") != std::string::npos;
+       }},
+      {"stamp",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(chooseFromMenu<ZuStampCustomRibbonToolButton>(kStamp));
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::Stamp));
+         click(QPointF(300, 400));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Stamp") != std::string::npos;
+       }},
+      {"text box",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::TextBox);
+         settle();
+         drag(QPointF(100, 500), QPointF(350, 440));
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::HandEditor));
+         // Editing starts with the first paint of the new box.
+         single->repaint();
+         settle();
+         QTest::keyClicks(single, QStringLiteral("Boxed"));
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Boxed") != std::string::npos;
+       }},
+      {"blackening",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::TextSelect);
+         settle();
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
+         settle();
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(6)),
+                   0);
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path, "2").find("Secret") == std::string::npos;
        }},
       {"field value typed",
        [&] {
