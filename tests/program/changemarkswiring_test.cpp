@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
@@ -51,6 +53,7 @@
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
+#include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfformfieldactionseditor.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdflinkpropertiessidemenu.h"
@@ -65,6 +68,7 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zutreeview.h"
 #include "widgets/ribbonitems/zutemplatebuttons.h"
 #include "widgets/window/zusidemenu.h"
@@ -74,14 +78,15 @@ namespace {
 namespace S = ZuPDFViewCoordSpace;
 
 // Two pages of 612 x 792 points, a text field "name" and a link without target on the first,
-// the text "Secret" on the second, and a bookmark "One".
+// a note "Look here" on the first, the text "Secret" on the second, and a bookmark "One".
 std::string formWithOutline() {
   testpdf::Builder b;
   b.Object(1,
            "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [7 0 R] /DA "
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 9 0 R] >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 9 0 R 11 0 R] >>");
   b.Object(4,
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 10 0 R /Resources << "
            "/Font << /F1 8 0 R >> >> >>");
@@ -92,6 +97,9 @@ std::string formWithOutline() {
            "/F 4 /DA (/Helv 12 Tf 0 g) >>");
   b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Stream(10, "", "BT /F1 24 Tf 72 600 Td (Secret) Tj ET");
+  b.Object(11,
+           "<< /Type /Annot /Subtype /Text /Rect [500 740 520 760] /P 3 0 R /T (Alice) /Contents "
+           "(Look here) /NM (n1) >>");
   b.Object(9, "<< /Type /Annot /Subtype /Link /Rect [72 100 272 130] /P 3 0 R /Border [0 0 0] >>");
   return b.Build();
 }
@@ -309,6 +317,43 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
+  // The field chosen on the page with the form editing tool shows its properties.
+  void openFieldProperties(ZuPDFAcroFormFieldPropertiesSideMenu*& p_props) {
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    view->rightSideMenu()->setTabOpen(QStringLiteral("props"), true);
+    settle();
+    click(QPointF(150, 695));
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    p_props = nullptr;
+    for (int i = 0; i < stack->count(); ++i)
+      if (auto* panel = qobject_cast<ZuPDFAcroFormFieldPropertiesSideMenu*>(stack->widget(i)))
+        p_props = panel;
+    ASSERT_TRUE(p_props);
+    ASSERT_TRUE(p_props->holder()->widget);
+  }
+
+  // The comments panel with the note "Look here" chosen.
+  void chooseNote(ZuPDFCommentsSideMenu*& p_panel) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("comments"), true);
+    settle();
+    p_panel =
+        qobject_cast<ZuPDFCommentsSideMenu*>(view->sidePanel(false, QStringLiteral("comments")));
+    ASSERT_TRUE(p_panel);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < 50 && !row; ++i) {
+      for (QTreeWidgetItemIterator it(p_panel->treeWidget()); *it && !row; ++it)
+        if ((*it)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString() ==
+            QLatin1String("Look here"))
+          row = *it;
+      if (!row)
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(row);
+    p_panel->treeWidget()->setCurrentItem(row);
+    settle();
+  }
+
   // The first link's properties page, opened by the links panel's "Edit".
   void openLinkProperties(ZuPDFLinkPropertiesSideMenu*& p_page) {
     view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
@@ -520,20 +565,8 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        }},
       {"field action edit",
        [&] {
-         // The field chosen on the page with the form editing tool shows its properties.
-         view->setActiveTool(ZuPDFToolId::HandEditor);
-         view->rightSideMenu()->setTabOpen(QStringLiteral("props"), true);
-         settle();
-         click(QPointF(150, 695));
-         auto* stack =
-             qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
-         ASSERT_TRUE(stack);
          ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
-         for (int i = 0; i < stack->count(); ++i)
-           if (auto* panel = qobject_cast<ZuPDFAcroFormFieldPropertiesSideMenu*>(stack->widget(i)))
-             props = panel;
-         ASSERT_TRUE(props);
-         ASSERT_TRUE(props->holder()->widget);
+         ASSERT_NO_FATAL_FAILURE(openFieldProperties(props));
          int driven = 0;
          ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(
              [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
@@ -582,6 +615,52 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        },
        [](const std::string& p_path) {
          return expanded(p_path).find("/URI (https://example.org/l)") != std::string::npos;
+       }},
+      {"review state",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         ASSERT_GT(panel->reviewStateActions().size(), 1);
+         panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/StateModel") != std::string::npos;
+       }},
+      {"comment reply",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         // The reply typed into the question that Respond asks.
+         QTimer::singleShot(50, [] {
+           for (QWidget* widget : QApplication::topLevelWidgets())
+             if (auto* box = qobject_cast<ZuMessageInputBox*>(widget)) {
+               if (!box->isVisible())
+                 continue;
+               box->textEdit()->setPlainText(QStringLiteral("Seen and agreed"));
+               box->okButton()->click();
+               return;
+             }
+         });
+         panel->onActionRespondTriggered();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("Seen and agreed") != std::string::npos;
+       }},
+      {"field property",
+       [&] {
+         ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openFieldProperties(props));
+         props->nameEdit()->selectAll();
+         QTest::keyClicks(props->nameEdit(), QStringLiteral("surname"));
+         settle();
+         ASSERT_TRUE(props->applyButton()->isEnabled());
+         props->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("surname") != std::string::npos;
        }},
       {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
        [](const std::string& p_path) {
