@@ -46,6 +46,7 @@
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "fpdf_doc.h"
+#include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
@@ -661,6 +662,36 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        },
        [](const std::string& p_path) {
          return qpdfJson(p_path).find("surname") != std::string::npos;
+       }},
+      {"link",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::LinkRect);
+         settle();
+         drag(QPointF(300, 300), QPointF(450, 260));
+       },
+       [](const std::string& p_path) {
+         const std::string file = expanded(p_path);
+         const std::string link = "/Subtype /Link";
+         const size_t first = file.find(link);
+         return first != std::string::npos && file.find(link, first + 1) != std::string::npos;
+       }},
+      {"image",
+       [&] {
+         QImage picture(60, 40, QImage::Format_RGB32);
+         picture.fill(QColor(30, 120, 30));
+         const QString image = QString::fromStdString(dir.File("photo.png"));
+         ASSERT_TRUE(picture.save(image));
+         // The file the image tool's file dialog gives.
+         struct Restore {
+           ~Restore() { ZuPDFImageTool::setFileChooser(nullptr); }
+         } restore;
+         ZuPDFImageTool::setFileChooser([image](QWidget*) { return image; });
+         view->setActiveTool(ZuPDFToolId::Image);
+         settle();
+         click(QPointF(306, 300));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
        }},
       {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
        [](const std::string& p_path) {
