@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 
+#include "appcommands/zudocumentsettingcommands.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
@@ -62,6 +63,7 @@
 #include "templates/zuaddeditdocumentwidetextcommand.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfstamptemplate.h"
+#include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
@@ -692,6 +694,49 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        },
        [](const std::string& p_path) {
          return expanded(p_path).find("/Subtype /Image") != std::string::npos;
+       }},
+      {"table of contents",
+       [&] {
+         // "Secret" on the second page marked as a headline of the first level, then the
+         // ribbon's table of contents generated with its options as offered.
+         ZuTOCHeadlineTagCommand::Arguments level;
+         level.headlineLevel = 1;
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCHeadlineTag, &level), 0);
+         view->setActiveTool(ZuPDFToolId::MarkHeadline);
+         single->goToPage(2, 1, true, false, true);
+         settle();
+         const QPoint from = at(QPointF(73, 608), 1), to = at(QPointF(140, 608), 1);
+         ASSERT_TRUE(single->rect().contains(from) && single->rect().contains(to));
+         QTest::mouseMove(single, from);
+         QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
+         for (int step = 1; step <= 4; ++step) {
+           const QPoint through = from + (to - from) * step / 4;
+           QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
+                            Qt::LeftButton, Qt::NoModifier);
+           QApplication::sendEvent(single, &move);
+         }
+         QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+         settle();
+         bool clicked = false;
+         QTimer poll;
+         QObject::connect(&poll, &QTimer::timeout, [&] {
+           for (QWidget* widget : QApplication::allWidgets()) {
+             auto* form = qobject_cast<ZuPDFTOCOptionsEditWidget*>(widget);
+             if (!form || !form->isVisible() || clicked)
+               continue;
+             clicked = true;
+             poll.stop();
+             form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+             return;
+           }
+         });
+         poll.start(20);
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate), 0);
+         ASSERT_TRUE(clicked) << "the options window showed";
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Secret") != std::string::npos;
        }},
       {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
        [](const std::string& p_path) {
