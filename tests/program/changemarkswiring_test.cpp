@@ -9,35 +9,61 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "appcommands/zudocumentsettingcommands.h"
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfpagedeleteundoredocmd.h"
+#include "commands/undocmds/zupdfpageinsertundoredocmd.h"
+#include "commands/undocmds/zupdfpagemoveundoredocmd.h"
 #include "commands/undocmds/zupdfpagerotateundoredocmd.h"
+#include "commands/undocmds/zupdfpageundoredotarget.h"
+#include "fpdf_doc.h"
+#include "interaction/zupdfimagetool.h"
 #include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
+#include "panels/zupdfcommentssidemenu.h"
+#include "panels/zupdfformfieldactionseditor.h"
+#include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
+#include "panels/zupdflinkssidemenu.h"
 #include "templates/zuaddeditdocumentwidetextcommand.h"
-#include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zupdfstamptemplate.h"
+#include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
@@ -45,28 +71,39 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/kit/zutreeview.h"
+#include "widgets/ribbonitems/zutemplatebuttons.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace {
 
 namespace S = ZuPDFViewCoordSpace;
 
-// Two pages of 612 x 792 points, a text field "name" on the first, and a bookmark "One".
+// Two pages of 612 x 792 points, a text field "name" and a link without target on the first,
+// a note "Look here" on the first, the text "Secret" on the second, and a bookmark "One".
 std::string formWithOutline() {
   testpdf::Builder b;
   b.Object(1,
            "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [7 0 R] /DA "
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>");
-  b.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R 9 0 R 11 0 R] >>");
+  b.Object(4,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 10 0 R /Resources << "
+           "/Font << /F1 8 0 R >> >> >>");
   b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
   b.Object(6, "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>");
   b.Object(7,
            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [72 680 272 710] /P 3 0 R "
            "/F 4 /DA (/Helv 12 Tf 0 g) >>");
   b.Object(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Stream(10, "", "BT /F1 24 Tf 72 600 Td (Secret) Tj ET");
+  b.Object(11,
+           "<< /Type /Annot /Subtype /Text /Rect [500 740 520 760] /P 3 0 R /T (Alice) /Contents "
+           "(Look here) /NM (n1) >>");
+  b.Object(9, "<< /Type /Annot /Subtype /Link /Rect [72 100 272 130] /P 3 0 R /Border [0 0 0] >>");
   return b.Build();
 }
 
@@ -83,8 +120,9 @@ std::string qpdfJson(const std::string& p_path) {
   return testpdf::RunCapture({"qpdf", "--json", "--json-key=qpdf", p_path}, nullptr, false);
 }
 
-std::string pdftotext(const std::string& p_path) {
-  return testpdf::RunCapture({"pdftotext", "-f", "1", "-l", "1", p_path, "-"}, nullptr, false);
+std::string pdftotext(const std::string& p_path, const char* p_page = "1") {
+  return testpdf::RunCapture({"pdftotext", "-f", p_page, "-l", p_page, p_path, "-"}, nullptr,
+                             false);
 }
 
 // Answers every save question with |p_button| and counts them.
@@ -119,20 +157,37 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     keepEverythingInside();
     startFontLibrary();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
-    signs =
-        std::make_unique<ZuPDFSignTemplateManager>(appData.filePath(QStringLiteral("signs.tmpl")));
+    // A drawn sign in the program's own sign templates, for the test's span.
+    ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
+    ASSERT_TRUE(signs);
+    signs->deleteTemplate(kSign);
     auto* drawn = new ZuPDFVectorSignTemplate();
-    drawn->setName(QStringLiteral("Initials"));
+    drawn->setName(kSign);
     drawn->setSize(QSizeF(210, 100));
     drawn->setStrokeWidth(3);
     drawn->setColor(QColor(0, 0, 160));
     drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{20, 50}, {190, 50}}});
     ASSERT_TRUE(signs->addTemplate(drawn));
+    // And a stamp of the user's own.
+    ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager();
+    ASSERT_TRUE(stamps);
+    ZuPDFStampTemplate stamp(kStamp, 1);
+    ZuPDFStampTextItem text;
+    text.text = QStringLiteral("Approved");
+    text.position = QPointF(10, 15);
+    text.fontSize = 14;
+    text.color = QColor(200, 0, 0);
+    stamp.setTexts({text});
+    stamps->deleteUserTemplate(kStamp);
+    ASSERT_TRUE(stamps->addUserTemplate(stamp));
   }
 
   void TearDown() override {
+    if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
+      signs->deleteTemplate(kSign);
+    if (ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager())
+      stamps->deleteUserTemplate(kStamp);
     MainWindowTest::TearDown();
-    signs.reset();
   }
 
   // Each row in a document of its own, the one before closed unsaved.
@@ -192,6 +247,23 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
+  // The template |p_name| chosen from the menu of the ribbon's template button |Button|.
+  template <class Button>
+  void chooseFromMenu(const QString& p_name) {
+    auto* button = window->findChild<Button*>();
+    ASSERT_TRUE(button);
+    QMenu* menu = button->menu();
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QToolButton* entry = nullptr;
+    for (QToolButton* candidate : menu->findChildren<QToolButton*>())
+      if (candidate->property("template-name").toString() == p_name && candidate->text() == p_name)
+        entry = candidate;
+    ASSERT_TRUE(entry) << "the menu lists " << p_name.toStdString();
+    entry->click();
+    settle();
+  }
+
   // A page turned with its undo step, as the page commands run it.
   void rotatePage(int p_page, bool p_left) {
     runPageCommand(new ZuPDFPageRotateUndoRedoCmd({p_page}, p_left));
@@ -213,9 +285,8 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
-  // Renames the first bookmark through its properties page, as the bookmarks panel's
-  // "Properties" and the page's Apply do.
-  void renameBookmark(const QString& p_title) {
+  // The first bookmark's properties page, opened by the bookmarks panel's "Properties".
+  void openBookmarkProperties(ZuPDFBookmarkPropertiesSideMenu*& p_page) {
     view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
     settle();
     auto* panel =
@@ -232,8 +303,14 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
     auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
     ASSERT_TRUE(stack);
-    auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
-    ASSERT_TRUE(page);
+    p_page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(p_page);
+  }
+
+  // Renames the first bookmark through its properties page and the page's Apply.
+  void renameBookmark(const QString& p_title) {
+    ZuPDFBookmarkPropertiesSideMenu* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkProperties(page));
     auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
     ASSERT_TRUE(label);
     label->setText(p_title);
@@ -243,12 +320,87 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
+  // The field chosen on the page with the form editing tool shows its properties.
+  void openFieldProperties(ZuPDFAcroFormFieldPropertiesSideMenu*& p_props) {
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    view->rightSideMenu()->setTabOpen(QStringLiteral("props"), true);
+    settle();
+    click(QPointF(150, 695));
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    p_props = nullptr;
+    for (int i = 0; i < stack->count(); ++i)
+      if (auto* panel = qobject_cast<ZuPDFAcroFormFieldPropertiesSideMenu*>(stack->widget(i)))
+        p_props = panel;
+    ASSERT_TRUE(p_props);
+    ASSERT_TRUE(p_props->holder()->widget);
+  }
+
+  // The comments panel with the note "Look here" chosen.
+  void chooseNote(ZuPDFCommentsSideMenu*& p_panel) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("comments"), true);
+    settle();
+    p_panel =
+        qobject_cast<ZuPDFCommentsSideMenu*>(view->sidePanel(false, QStringLiteral("comments")));
+    ASSERT_TRUE(p_panel);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < 50 && !row; ++i) {
+      for (QTreeWidgetItemIterator it(p_panel->treeWidget()); *it && !row; ++it)
+        if ((*it)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString() ==
+            QLatin1String("Look here"))
+          row = *it;
+      if (!row)
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(row);
+    p_panel->treeWidget()->setCurrentItem(row);
+    settle();
+  }
+
+  // The first link's properties page, opened by the links panel's "Edit".
+  void openLinkProperties(ZuPDFLinkPropertiesSideMenu*& p_page) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
+    settle();
+    auto* panel =
+        qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
+    ASSERT_TRUE(panel);
+    QTreeWidget* tree = panel->treeWidget();
+    for (int i = 0; i < 50 && tree->topLevelItemCount() == 0; ++i)
+      QTest::qWait(20);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    ASSERT_GT(tree->topLevelItem(0)->childCount(), 0);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QAction* edit = panel->action(QStringLiteral("edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    edit->trigger();
+    settle();
+    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+    ASSERT_TRUE(stack);
+    p_page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
+    ASSERT_TRUE(p_page);
+  }
+
+  // What the chain editor's "New" menu does with its web address entry, the address typed.
+  static void addWebAddress(ZuPDFActionTreeEditWidget* p_tree, const QString& p_address) {
+    QAction* uri = nullptr;
+    for (QAction* entry : p_tree->newActionMenu()->actions())
+      if (entry->data().toInt() == PDFACTION_URI && entry->isVisible())
+        uri = entry;
+    ASSERT_TRUE(uri);
+    p_tree->on_newActionButton_triggered(uri);
+    auto* line = p_tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"));
+    ASSERT_TRUE(line);
+    line->setText(p_address);
+    settle();
+  }
+
   ZuPDFDocumentPrivateData::TextDocumentsItem* texts() {
     return dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
         document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   }
 
-  std::unique_ptr<ZuPDFSignTemplateManager> signs;
+  const QString kSign = QStringLiteral("Row initials");
+  const QString kStamp = QStringLiteral("Row approval");
   QTemporaryDir appData;
 };
 
@@ -289,16 +441,54 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        }},
       {"sign placed by click",
        [&] {
-         const QPointF centre(300, 400);
-         ASSERT_GE(ZuAddSignTemplateToDocumentCommand::addSign(
-                       view, signs.get(), QStringLiteral("Initials"), 0, &centre),
-                   0);
-         settle();
+         // Chosen from the ribbon's Sign menu, then a click on the page.
+         ASSERT_NO_FATAL_FAILURE(chooseFromMenu<ZuSignCustomRibbonToolButton>(kSign));
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::PlaceSign));
+         click(QPointF(300, 400));
        },
        [](const std::string& p_path) {
          // The sign's strokes are drawn in the page's content.
          const std::string file = expanded(p_path);
          return file.find(" m\n") != std::string::npos || file.find(" m ") != std::string::npos;
+       }},
+      {"stamp",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(chooseFromMenu<ZuStampCustomRibbonToolButton>(kStamp));
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::Stamp));
+         click(QPointF(300, 400));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Stamp") != std::string::npos;
+       }},
+      {"text box",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::TextBox);
+         settle();
+         drag(QPointF(100, 500), QPointF(350, 440));
+         ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::HandEditor));
+         // Editing starts with the first paint of the new box.
+         single->repaint();
+         settle();
+         QTest::keyClicks(single, QStringLiteral("Boxed"));
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Boxed") != std::string::npos;
+       }},
+      {"blackening",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::TextSelect);
+         settle();
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
+         settle();
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(6)),
+                   0);
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path, "2").find("Secret") == std::string::npos;
        }},
       {"field value typed",
        [&] {
@@ -337,13 +527,254 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        [](const std::string& p_path) {
          return pdftotext(p_path).find("Quarterly figures") != std::string::npos;
        }},
+      {"footer typed",
+       [&] {
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)),
+                   0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+         programtest::setDocumentWideText(view, texts()->footer(),
+                                          QStringLiteral("Confidential draft"), 12, 1.0);
+         ASSERT_TRUE(view->applyDocumentWideText(
+             false, true, {ZuPDFDocumentPrivateData::FooterKind}, false, -1, -1, false, {}, -1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Confidential draft") != std::string::npos;
+       }},
+      {"image watermark",
+       [&] {
+         QImage picture(40, 20, QImage::Format_RGB32);
+         picture.fill(QColor(200, 30, 30));
+         const QString image = QString::fromStdString(dir.File("mark.png"));
+         ASSERT_TRUE(picture.save(image));
+         auto chooser = ZuAddEditDocumentWideTextEditCommand::imageChooser();
+         ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+         const int done =
+             view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11));
+         ZuAddEditDocumentWideTextEditCommand::imageChooser() = chooser;
+         ASSERT_EQ(done, 0);
+         settle();
+         view->interactionManager()->clearSelection();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
+       }},
       {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); },
        [](const std::string& p_path) {
          return qpdfJson(p_path).find("u:Renamed") != std::string::npos;
        }},
+      {"field action edit",
+       [&] {
+         ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openFieldProperties(props));
+         int driven = 0;
+         ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(
+             [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+               ++driven;
+               p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+               emit p_editor->addActionsLabel()->linkActivated(QStringLiteral("add-empty-actions"));
+               addWebAddress(p_editor->actionTreeEditor(), QStringLiteral("https://example.org/f"));
+               p_editor->okButton()->click();
+             });
+         props->actionsButton()->click();
+         ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr);
+         ASSERT_EQ(driven, 1);
+         ASSERT_TRUE(props->applyButton()->isEnabled());
+         props->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/f)") != std::string::npos;
+       }},
+      {"bookmark action edit",
+       [&] {
+         ZuPDFBookmarkPropertiesSideMenu* page = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openBookmarkProperties(page));
+         auto* type = page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"));
+         ASSERT_TRUE(type);
+         type->setCurrentIndex(3);  // an action
+         ASSERT_NO_FATAL_FAILURE(
+             addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/b")));
+         ASSERT_TRUE(page->applyButton()->isEnabled());
+         page->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/b)") != std::string::npos;
+       }},
+      {"link action edit",
+       [&] {
+         ZuPDFLinkPropertiesSideMenu* page = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openLinkProperties(page));
+         page->linkTypeComboBox()->setCurrentIndex(3);  // an action
+         ASSERT_NO_FATAL_FAILURE(
+             addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/l")));
+         ASSERT_TRUE(page->applyButton()->isEnabled());
+         page->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/URI (https://example.org/l)") != std::string::npos;
+       }},
+      {"review state",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         ASSERT_GT(panel->reviewStateActions().size(), 1);
+         panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
+         settle();
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/StateModel") != std::string::npos;
+       }},
+      {"comment reply",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         // The reply typed into the question that Respond asks.
+         QTimer::singleShot(50, [] {
+           for (QWidget* widget : QApplication::topLevelWidgets())
+             if (auto* box = qobject_cast<ZuMessageInputBox*>(widget)) {
+               if (!box->isVisible())
+                 continue;
+               box->textEdit()->setPlainText(QStringLiteral("Seen and agreed"));
+               box->okButton()->click();
+               return;
+             }
+         });
+         panel->onActionRespondTriggered();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("Seen and agreed") != std::string::npos;
+       }},
+      {"field property",
+       [&] {
+         ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
+         ASSERT_NO_FATAL_FAILURE(openFieldProperties(props));
+         props->nameEdit()->selectAll();
+         QTest::keyClicks(props->nameEdit(), QStringLiteral("surname"));
+         settle();
+         ASSERT_TRUE(props->applyButton()->isEnabled());
+         props->applyButton()->click();
+         settle();
+       },
+       [](const std::string& p_path) {
+         return qpdfJson(p_path).find("surname") != std::string::npos;
+       }},
+      {"link",
+       [&] {
+         view->setActiveTool(ZuPDFToolId::LinkRect);
+         settle();
+         drag(QPointF(300, 300), QPointF(450, 260));
+       },
+       [](const std::string& p_path) {
+         const std::string file = expanded(p_path);
+         const std::string link = "/Subtype /Link";
+         const size_t first = file.find(link);
+         return first != std::string::npos && file.find(link, first + 1) != std::string::npos;
+       }},
+      {"image",
+       [&] {
+         QImage picture(60, 40, QImage::Format_RGB32);
+         picture.fill(QColor(30, 120, 30));
+         const QString image = QString::fromStdString(dir.File("photo.png"));
+         ASSERT_TRUE(picture.save(image));
+         // The file the image tool's file dialog gives.
+         struct Restore {
+           ~Restore() { ZuPDFImageTool::setFileChooser(nullptr); }
+         } restore;
+         ZuPDFImageTool::setFileChooser([image](QWidget*) { return image; });
+         view->setActiveTool(ZuPDFToolId::Image);
+         settle();
+         click(QPointF(306, 300));
+       },
+       [](const std::string& p_path) {
+         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
+       }},
+      {"table of contents",
+       [&] {
+         // "Secret" on the second page marked as a headline of the first level, then the
+         // ribbon's table of contents generated with its options as offered.
+         ZuTOCHeadlineTagCommand::Arguments level;
+         level.headlineLevel = 1;
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCHeadlineTag, &level), 0);
+         view->setActiveTool(ZuPDFToolId::MarkHeadline);
+         single->goToPage(2, 1, true, false, true);
+         settle();
+         const QPoint from = at(QPointF(73, 608), 1), to = at(QPointF(140, 608), 1);
+         ASSERT_TRUE(single->rect().contains(from) && single->rect().contains(to));
+         QTest::mouseMove(single, from);
+         QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
+         for (int step = 1; step <= 4; ++step) {
+           const QPoint through = from + (to - from) * step / 4;
+           QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
+                            Qt::LeftButton, Qt::NoModifier);
+           QApplication::sendEvent(single, &move);
+         }
+         QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+         settle();
+         bool clicked = false;
+         QTimer poll;
+         QObject::connect(&poll, &QTimer::timeout, [&] {
+           for (QWidget* widget : QApplication::allWidgets()) {
+             auto* form = qobject_cast<ZuPDFTOCOptionsEditWidget*>(widget);
+             if (!form || !form->isVisible() || clicked)
+               continue;
+             clicked = true;
+             poll.stop();
+             form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+             return;
+           }
+         });
+         poll.start(20);
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCGenerate), 0);
+         ASSERT_TRUE(clicked) << "the options window showed";
+         settle();
+       },
+       [](const std::string& p_path) {
+         return pdftotext(p_path).find("Secret") != std::string::npos;
+       }},
       {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
        [](const std::string& p_path) {
          return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "1\n";
+       }},
+      {"page insert",
+       [&] {
+         // The new page's size and count as the insert dialog's OK gives them.
+         struct Restore {
+           ZuPDFPageUndoRedoServices::InsertPagesDialog dialog;
+           ~Restore() { ZuPDFPageUndoRedoServices::setInsertPagesDialog(dialog); }
+         } restore{ZuPDFPageUndoRedoServices::insertPagesDialog()};
+         ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+             [](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+               p_choice->width = 612;
+               p_choice->height = 792;
+               p_choice->count = 1;
+               return true;
+             });
+         runPageCommand(new ZuPDFPageInsertUndoRedoCmd(2));
+       },
+       [](const std::string& p_path) {
+         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "3\n";
+       }},
+      {"page move", [&] { runPageCommand(new ZuPDFPageMoveUndoRedoCmd(0, false)); },
+       [](const std::string& p_path) {
+         // The page with the field is the second now.
+         const QJsonArray fields =
+             QJsonDocument::fromJson(
+                 QByteArray::fromStdString(testpdf::RunCapture(
+                     {"qpdf", "--json", "--json-key=acroform", p_path}, nullptr, false)))
+                 .object()
+                 .value(QStringLiteral("acroform"))
+                 .toObject()
+                 .value(QStringLiteral("fields"))
+                 .toArray();
+         return fields.size() == 1 &&
+                fields.at(0).toObject().value(QStringLiteral("pageposfrom1")).toInt() == 2;
        }},
       {"page rotate", [&] { rotatePage(0, false); },
        [](const std::string& p_path) {
