@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -502,6 +503,95 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
       EXPECT_TRUE(request.contains("(5)"));
     }
     EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("5")) << "nothing is lost";
+  }
+}
+
+// A script's submission in both argument forms: the positional list and one object with
+// named members, the format from cSubmitAs or bFDF, the fields from aFields or the whole form.
+// Each is asked first; Allow sends the fields, No sends nothing.
+TEST_F(FormsTest, ScriptSubmissionsTakeBothArgumentFormsAndAreAskedFirst) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QByteArray request;
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    ++connections;
+    QTcpSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
+      request += socket->readAll();
+      const int end = request.indexOf("\r\n\r\n");
+      const int at = request.indexOf("Content-Length: ");
+      if (end < 0 || at < 0)
+        return;
+      const int length = request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
+      if (request.size() - end - 4 < length)
+        return;
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+    });
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x";
+  struct Case {
+    std::string call;
+    QByteArrayList sent;
+    QByteArrayList notSent;
+  };
+  const Case cases[] = {
+      {"this.submitForm({cURL: '" + url + "', cSubmitAs: 'HTML'});", {"A=5"}, {"%FDF"}},
+      {"this.submitForm({cURL: '" + url + "', bFDF: false});", {"A=5"}, {"%FDF"}},
+      {"this.submitForm({cURL: '" + url + "'});", {"%FDF", "/T(A)", "(5)"}, {"/T(B)"}},
+      {"this.submitForm({cURL: '" + url + "', aFields: ['B'], bEmpty: true, cSubmitAs: 'FDF'});",
+       {"%FDF", "/T(B)"},
+       {"/T(A)"}},
+      {"this.submitForm('" + url + "', false);", {"A=5"}, {"%FDF"}},
+      {"this.submitForm('" + url + "', true, false, 'A');", {"%FDF", "/T(A)"}, {"/T(B)"}},
+  };
+  for (const Case& c : cases) {
+    for (int answer : {int(ZuMessageBox::Allow), int(ZuMessageBox::No)}) {
+      SCOPED_TRACE(c.call + (answer == ZuMessageBox::Allow ? " Allow" : " No"));
+      request.clear();
+      connections = 0;
+      m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), true);
+      const QString path = write(formDocument("this.getField('A').value = '5'; " + c.call));
+      QStringList asked;
+      QStringList titles;
+      Answers answers([&](QWidget* w) {
+        auto* box = qobject_cast<ZuMessageBox*>(w);
+        if (!box)
+          return false;
+        titles.append(box->windowTitle());
+        for (QLabel* label : box->findChildren<QLabel*>())
+          if (label->text().contains(QStringLiteral("submit the document's form data")))
+            asked.append(label->text());
+        for (int flag : {answer, int(ZuMessageBox::Ok)})
+          if (box->button(flag)) {
+            box->button(flag)->click();
+            return true;
+          }
+        return false;
+      });
+      auto view = open(path);
+      click(view.get(), 100, 120);
+      if (answer == ZuMessageBox::Allow) {
+        (void)QTest::qWaitFor([&] { return titles.contains(QStringLiteral("Information")); }, 5000);
+        EXPECT_TRUE(titles.contains(QStringLiteral("Information")))
+            << titles.join(',').toStdString();
+        EXPECT_TRUE(request.startsWith("POST /x ")) << request.left(80).toStdString();
+        for (const QByteArray& wanted : c.sent)
+          EXPECT_TRUE(request.contains(wanted)) << wanted.toStdString() << " in\n"
+                                                << request.toStdString();
+        for (const QByteArray& unwanted : c.notSent)
+          EXPECT_FALSE(request.contains(unwanted)) << unwanted.toStdString() << " in\n"
+                                                   << request.toStdString();
+      } else {
+        (void)QTest::qWaitFor([&] { return !asked.isEmpty(); }, 3000);
+        QTest::qWait(300);
+        EXPECT_EQ(connections, 0) << "No sends nothing";
+        EXPECT_TRUE(request.isEmpty());
+      }
+      ASSERT_EQ(asked.size(), 1) << "asked once: " << titles.join(',').toStdString();
+      EXPECT_TRUE(asked.first().contains(QString::fromStdString(url)));
+    }
   }
 }
 
