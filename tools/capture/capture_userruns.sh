@@ -11,15 +11,19 @@
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
 #   formclick Page Down twice to a page with a text field, a click into the field, typing, a
 #             click beside it and Ctrl+S: the saved file holds the typed value.
+#   submitask a click on a button whose script submits the form (scripts allowed): while the
+#             question before the submission is up, the page behind it shows its blue; Return
+#             answers No.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
-# ends with status 1 when a check failed. The keys, alert and updates checks run as tests too.
+# ends with status 1 when a check failed. The keys, alert, updates, formclick and submitask
+# checks run as tests too.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick}
+checks=${*:-headline print keys alert updates formclick submitask}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -377,6 +381,55 @@ verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] &
 SH
 )
 
+# ---- submitask ----
+# A page painted blue all over but for a black block at its top left, under a push button whose
+# script submits the form with the object form of its arguments, and a filled text field.
+submitask_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+script = "this.submitForm\\({cURL: \"http://127.0.0.1:9/x\", cSubmitAs: \"HTML\"}\\);"
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [5 0 R 7 0 R] >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Send) /Rect [40 742 240 802] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /A << /S /JavaScript /JS (" + script + ") >> >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Quill) /Rect [300 752 555 792] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) >>"],
+          b"0.2 0.4 0.8 rg 0 0 595 722 re f 0 g 40 742 200 60 re f\n")
+PY
+}
+submitask_steps=$(cat <<'SH'
+blue() { px count "$outdir/userruns_$1.png" 242 155 796 640 51 102 204 16; }
+start "$work/doc.pdf"
+xdotool mousemove 640 470
+sleep 1.5
+shot submitask_opened
+before=$(blue submitask_opened)
+read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+question=""
+if [ "$bn" -gt 200 ]; then
+  xdotool mousemove "$bx" "$by"
+  sleep 0.3
+  xdotool click 1
+  question=$(wait_window "^Warning$" || true)
+  sleep 1.5
+fi
+shot submitask_question
+during=$(blue submitask_question)
+if [ -n "$question" ]; then
+  # Return answers No: nothing is sent.
+  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  sleep 1
+fi
+shot submitask_answered
+after=$(blue submitask_answered)
+left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
+verdict submitask-page-behind-question "$([ -n "$question" ] && [ "$before" -gt 20000 ] && [ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
+  "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question $([ -n "$question" ] && echo up || echo "(none came)"), $after after Return"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -385,6 +438,7 @@ for check in $checks; do
     updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     formclick) run_user formclick formclick_doc "$formclick_steps" ;;
+    submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
