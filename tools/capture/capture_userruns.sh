@@ -14,16 +14,19 @@
 #   submitask a click on a button whose script submits the form (scripts allowed): while the
 #             question before the submission is up, the page behind it shows its blue; Return
 #             answers No.
+#   linkscript Links panel > Properties of a link whose action is an empty script, the script
+#             action chosen, "..." clicked, a script typed into the JavaScript Editor, OK, Apply
+#             and Ctrl+S: the saved file holds the typed script, and a click on the link runs it.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
-# ends with status 1 when a check failed. The keys, alert, updates, formclick and submitask
-# checks run as tests too.
+# ends with status 1 when a check failed. The keys, alert, updates, formclick, submitask and
+# linkscript checks run as tests too.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick submitask}
+checks=${*:-headline print keys alert updates formclick submitask linkscript}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -430,6 +433,80 @@ verdict submitask-page-behind-question "$([ -n "$question" ] && [ "$before" -gt 
 SH
 )
 
+# ---- linkscript ----
+# A page with a link over a black block whose action is a script with nothing in it yet.
+linkscript_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [5 0 R] >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Link /Rect [60 700 300 760] /Border [0 0 0] /A << /S /JavaScript /JS () >> >>"],
+          b"0 g 60 700 240 60 re f\n")
+PY
+}
+linkscript_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+sleep 1
+# The links tab of the left side menu.
+xdotool mousemove 24 284 click 1
+sleep 1
+shot linkscript_panel
+# The link's row, its context menu's "Properties".
+xdotool mousemove 104 237 click 1
+sleep 0.3
+xdotool click 3
+sleep 0.7
+shot linkscript_menu
+xdotool mousemove 161 405 click 1
+sleep 1.2
+shot linkscript_properties
+# The chain's script action, then its page.
+xdotool mousemove 999 304 click 1
+sleep 0.8
+shot linkscript_page
+xdotool mousemove 1205 512 click 1
+editor=$(wait_window "^JavaScript Editor$" || true)
+sleep 1
+if [ -n "$editor" ]; then
+  xdotool windowactivate --sync "$editor"
+  xdotool mousemove 640 300 click 1
+  sleep 0.3
+  xdotool type --delay 40 'app.alert("typed");'
+  sleep 0.5
+fi
+shot linkscript_editor
+# OK at the editor's bottom right, left of Cancel.
+[ -n "$editor" ] && eval "$(xdotool getwindowgeometry --shell "$editor")" &&
+  xdotool mousemove $((X + WIDTH - 132)) $((Y + HEIGHT - 26)) click 1
+sleep 1
+shot linkscript_typed
+# The page scrolled down to its Apply button.
+xdotool mousemove 1080 650
+for _ in 1 2 3 4 5 6; do xdotool click 5; sleep 0.1; done
+sleep 0.5
+shot linkscript_scrolled
+xdotool mousemove 1112 776 click 1
+sleep 1
+xdotool mousemove 300 600 click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null |
+  grep -c '/JS (app.alert\\("typed"\\);)' || true)
+# The link clicked with scripts allowed: the typed script's alert comes.
+xdotool mousemove 550 245 click 1
+alert=$(wait_window "^Alert$" || true)
+sleep 0.5
+shot linkscript_ran
+[ -n "$alert" ] && xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
+  "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -438,6 +515,7 @@ for check in $checks; do
     updates) run_user updates updates_doc "$updates_steps" ;;
     alert) run_user alert alert_doc "$alert_steps" '{"security/javascript": 1}' ;;
     formclick) run_user formclick formclick_doc "$formclick_steps" ;;
+    linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
