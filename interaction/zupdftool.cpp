@@ -644,9 +644,17 @@ void ZuPDFToolManager::setActiveTool(int p_toolId) {
     return;
   }
   const int oldId = activeToolId();
+  ZuPDFTool* next = p_toolId == ZuPDFToolId::None ? nullptr : m_tools.value(p_toolId);
+  // A markup tool chosen while text is selected marks that text first, wherever it was chosen
+  // from (ribbon, quick access): the selection would go with the select tool. The variants
+  // that open a comment as well wait for the user's own selection.
+  auto* selecting = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
+  auto* marking = qobject_cast<ZuPDFTextSelectTool*>(next);
+  if (selecting && marking && selecting->markupType() == 0 && !marking->withComment() &&
+      marking->markupType() >= 1 && marking->markupType() <= 4)
+    selecting->applyFromToolbar(marking->markupType());
   if (m_activeTool)
     m_activeTool->setActive(false);
-  ZuPDFTool* next = p_toolId == ZuPDFToolId::None ? nullptr : m_tools.value(p_toolId);
   m_activeTool = next;
   if (next)
     next->setActive(true);

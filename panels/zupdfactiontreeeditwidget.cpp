@@ -37,17 +37,8 @@ enum Kind {
   Submit = 7,
   Js = 8
 };
-enum Page {
-  EmptyPage = 0,
-  UnsupportedPage = 1,
-  UriPage = 2,
-  LaunchPage = 3,
-  DestPage = 4,
-  NamedPage = 5,
-  ResetPage = 6,
-  SubmitPage = 7,
-  JsPage = 8
-};
+// The page shown with no action selected; the other pages are those of the editor kinds.
+constexpr int NoAction = -1;
 const char* const kNamedActions[] = {"",         "NextPage", "PrevPage", "FirstPage",
                                      "LastPage", "Print",    "SaveAs"};
 
@@ -176,15 +167,19 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   auto* pages = new ZuStackedWidget(this);
   m_pages = pages;
   m_pages->setObjectName(QStringLiteral("actionPropertiesStackedWidget"));
-  auto page = [this](const QString& p_name) {
+  // Every page is known by the kinds it edits, never by its place in the stack: a page put
+  // in or taken out must not shift another kind onto a page that is not its own.
+  auto page = [this](const QString& p_name, std::initializer_list<int> p_kinds) {
     auto* widget = new QWidget(m_pages);
     widget->setObjectName(p_name);
     m_pages->addWidget(widget);
+    for (int kind : p_kinds)
+      m_pageOfKind.insert(kind, widget);
     return widget;
   };
-  page(QStringLiteral("emptyPage"));
-  auto labelPage = [&](const QString& p_name, const QString& p_text) {
-    auto* widget = page(p_name);
+  page(QStringLiteral("emptyPage"), {NoAction});
+  auto labelPage = [&](const QString& p_name, const QString& p_text, int p_kind) {
+    auto* widget = page(p_name, {p_kind});
     auto* box = new QVBoxLayout(widget);
     auto* label = new QLabel(p_text, widget);
     label->setAlignment(Qt::AlignCenter);
@@ -192,22 +187,22 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
     label->setMinimumHeight(50);
     box->addWidget(label);
   };
-  labelPage(QStringLiteral("unsupportedPage"),
-            tr("This action type is not supported for editing."));
+  labelPage(QStringLiteral("unsupportedPage"), tr("This action type is not supported for editing."),
+            Unsupported);
   auto linePage = [&](const QString& p_name, const QString& p_label, const QString& p_edit,
-                      int p_max) {
-    auto* widget = page(p_name);
+                      int p_max, int p_kind) {
+    auto* widget = page(p_name, {p_kind});
     auto* edit = new QLineEdit(widget);
     edit->setObjectName(p_edit);
     edit->setMaxLength(p_max);
     ZuPDFNarrowForm::create(widget)->addRow(new QLabel(p_label, widget), edit);
     return edit;
   };
-  m_uriLineEdit =
-      linePage(QStringLiteral("uriActionPage"), tr("URL:"), QStringLiteral("uriLineEdit"), 2083);
-  m_fileLineEdit =
-      linePage(QStringLiteral("launchPage"), tr("File:"), QStringLiteral("fileLineEdit"), 2048);
-  auto* dest = page(QStringLiteral("destEditPage"));
+  m_uriLineEdit = linePage(QStringLiteral("uriActionPage"), tr("URL:"),
+                           QStringLiteral("uriLineEdit"), 2083, Uri);
+  m_fileLineEdit = linePage(QStringLiteral("launchPage"), tr("File:"),
+                            QStringLiteral("fileLineEdit"), 2048, Launch);
+  auto* dest = page(QStringLiteral("destEditPage"), {Goto, RemoteGoto});
   QFormLayout* destForm = ZuPDFNarrowForm::create(dest);
   m_remoteFileLabel = new QLabel(tr("File:"), dest);
   m_remoteFileLineEdit = new QLineEdit(dest);
@@ -221,7 +216,7 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   m_destEditWidget = new ZuPDFDestinationEditWidget(dest);
   m_destEditWidget->setObjectName(QStringLiteral("destEditWidget"));
   destForm->addRow(m_destEditWidget);
-  auto* named = page(QStringLiteral("namedActionPage"));
+  auto* named = page(QStringLiteral("namedActionPage"), {Named});
   m_namedActionComboBox = new QComboBox(named);
   m_namedActionComboBox->setObjectName(QStringLiteral("namedActionComboBox"));
   m_namedActionComboBox->addItems({tr("None"), tr("Go to next page"), tr("Go to previous page"),
@@ -231,10 +226,10 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   ZuPDFNarrowForm::create(named)->addRow(new QLabel(tr("Named action:"), named),
                                          m_namedActionComboBox);
   // The reset and submit pages get their field choice with the document (setAction).
-  m_resetPage = page(QStringLiteral("formResetPage"));
+  m_resetPage = page(QStringLiteral("formResetPage"), {Reset});
   auto* resetBox = new QVBoxLayout(m_resetPage);
   resetBox->setContentsMargins(0, 0, 0, 0);
-  m_submitPage = page(QStringLiteral("formSubmitPage"));
+  m_submitPage = page(QStringLiteral("formSubmitPage"), {Submit});
   auto* submitBox = new QVBoxLayout(m_submitPage);
   submitBox->setContentsMargins(0, 0, 0, 0);
   auto* submitForm = ZuPDFNarrowForm::create();
@@ -269,8 +264,7 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   nonEditable->addWidget(m_submitNonEditableLabel, 1);
   submitForm->addRow(nonEditable);
   submitBox->addLayout(submitForm);
-  labelPage(QStringLiteral("keptPage"), tr("The fields of this action are kept as they are."));
-  auto* js = page(QStringLiteral("javaScriptPage"));
+  auto* js = page(QStringLiteral("javaScriptPage"), {Js});
   m_javaScriptLineEdit = new QLineEdit(js);
   m_javaScriptLineEdit->setObjectName(QStringLiteral("javaScriptLineEdit"));
   m_javaScriptLineEdit->setReadOnly(true);
@@ -293,7 +287,7 @@ ZuPDFActionTreeEditWidget::ZuPDFActionTreeEditWidget(QWidget* p_parent, bool p_s
   QMetaObject::connectSlotsByName(this);
   connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
           &ZuPDFActionTreeEditWidget::onDestEditWidgetDelayedChangesMade);
-  m_pages->setCurrentIndex(EmptyPage);
+  showPageOf(NoAction);
   updateButtons();
 }
 
@@ -409,6 +403,14 @@ void ZuPDFActionTreeEditWidget::setJavaScriptOnly(bool p_only) {
     entry->setVisible(!p_only || entry->data().toInt() == Js);
 }
 
+QWidget* ZuPDFActionTreeEditWidget::pageOfKind(int p_editorKind) const {
+  return m_pageOfKind.value(p_editorKind, m_pageOfKind.value(Unsupported));
+}
+
+void ZuPDFActionTreeEditWidget::showPageOf(int p_editorKind) {
+  m_pages->setCurrentWidget(pageOfKind(p_editorKind));
+}
+
 ZuPDFAction* ZuPDFActionTreeEditWidget::currentAction() const {
   return actionOf(m_tree->currentItem());
 }
@@ -488,18 +490,18 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
   const int kind = action ? action->editorKind() : -1;
   switch (kind) {
     case -1:
-      m_pages->setCurrentIndex(EmptyPage);
+      showPageOf(NoAction);
       break;
     case Uri:
-      m_pages->setCurrentIndex(UriPage);
+      showPageOf(Uri);
       m_uriLineEdit->setText(static_cast<ZuPDFUriAction*>(action)->uri());
       break;
     case Launch:
-      m_pages->setCurrentIndex(LaunchPage);
+      showPageOf(Launch);
       m_fileLineEdit->setText(static_cast<ZuPDFLaunchAction*>(action)->filePath());
       break;
     case Named: {
-      m_pages->setCurrentIndex(NamedPage);
+      showPageOf(Named);
       const QString name = static_cast<ZuPDFNamedAction*>(action)->name();
       int entry = 0;
       for (int i = 1; i < 7; ++i)
@@ -509,14 +511,14 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
       break;
     }
     case Js: {
-      m_pages->setCurrentIndex(JsPage);
+      showPageOf(Js);
       m_javaScriptLineEdit->setText(
           lineCountText(static_cast<ZuPDFJavaScriptAction*>(action)->script()));
       break;
     }
     case Goto:
     case RemoteGoto: {
-      m_pages->setCurrentIndex(DestPage);
+      showPageOf(kind);
       auto* go = static_cast<ZuPDFGotoAction*>(action);
       const bool remote = kind == RemoteGoto;
       const int type = go->destinationKind();
@@ -544,13 +546,13 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
       break;
     }
     case Reset:
-      m_pages->setCurrentIndex(ResetPage);
+      showPageOf(Reset);
       if (m_resetFields)
         m_resetFields->setSelection(
             selectionOf(static_cast<ZuPDFFormResetAction*>(action)->fields()));
       break;
     case Submit: {
-      m_pages->setCurrentIndex(SubmitPage);
+      showPageOf(Submit);
       auto* submit = static_cast<ZuPDFFormSubmitAction*>(action);
       m_submitUrlLineEdit->setText(submit->url());
       m_submitFormatComboBox->setCurrentIndex(submit->submitFormat());
@@ -562,7 +564,7 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
       break;
     }
     default:
-      m_pages->setCurrentIndex(UnsupportedPage);
+      showPageOf(Unsupported);
       break;
   }
   m_loading = false;

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,9 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   // Appends a new empty action of the editor kind (1 GoTo ... 8 JavaScript) to the current
   // action's chain, or makes it the root; it becomes the current item.
   void addAction(int p_editorKind);
+  // The properties page that edits actions of the editor kind (-1: no action selected);
+  // kinds without a page of their own get the page saying they are not editable.
+  QWidget* pageOfKind(int p_editorKind) const;
 
  signals:
   void sDelayedChangesMade();
@@ -83,6 +87,7 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   void updateButtons();
   void announceChange();
   void rebuildFieldSelections();
+  void showPageOf(int p_editorKind);
 
   FPDF_DOCUMENT m_document = nullptr;
   int m_pageCount = 0;
@@ -99,6 +104,7 @@ class ZuPDFActionTreeEditWidget : public QWidget {
   QMenu* m_newMenu = nullptr;
   QLabel* m_propertiesLabel = nullptr;
   QStackedWidget* m_pages = nullptr;
+  QHash<int, QWidget*> m_pageOfKind;
   QLineEdit* m_uriLineEdit = nullptr;
   QLineEdit* m_fileLineEdit = nullptr;
   QLabel* m_remoteFileLabel = nullptr;

@@ -141,8 +141,12 @@ void ZuPDFPagesSideMenu::connectScene() {
 void ZuPDFPagesSideMenu::updatePrintAction() {
   if (!m_initialised)
     return;
+  // Printing needs a document and the program's printer, not a selection: without one the
+  // page the view shows is printed.
   ZuPDFPagesScene* scene = m_pagesView->pagesScene();
-  m_printAction->setEnabled(printRunner() && scene && !scene->selectedPageItems().isEmpty());
+  ZuPDFDocumentView* view = documentView();
+  m_printAction->setEnabled(printRunner() && scene && view && view->pdfDocument() &&
+                            view->pdfDocument()->pageCount() > 0);
 }
 
 void ZuPDFPagesSideMenu::updateZoomActions() {
@@ -204,7 +208,12 @@ void ZuPDFPagesSideMenu::onActionPrint() {
   ZuPDFPagesScene* scene = m_pagesView->pagesScene();
   if (!m_initialised || !view || !view->pdfDocument() || !scene || !printRunner())
     return;
-  const QList<QPair<int, int>> ranges = pageRanges(scene->selectedPageIndices());
+  QList<QPair<int, int>> ranges = pageRanges(scene->selectedPageIndices());
+  if (ranges.isEmpty() && view->activeSingleView()) {
+    const int shown = view->activeSingleView()->actualPageNr();
+    if (shown >= 0 && shown < view->pdfDocument()->pageCount())
+      ranges.append({shown, shown});
+  }
   if (ranges.isEmpty())
     return;
   view->pdfDocument()->printCopies()->setCount(1);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
@@ -23,6 +24,16 @@
 #include "model/zupdfdates.h"
 
 namespace {
+
+// A signing time as the program shows dates: in its locale (the default one, which start-up
+// sets from the settings), in local time, with the seconds and the zone; the stored time is
+// not touched.
+QString shownTime(const QDateTime& p_time) {
+  const QLocale locale;
+  const QDateTime local = p_time.toLocalTime();
+  return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(local.time(), QLocale::LongFormat);
+}
 
 QString tr(const char* p_text) {
   return QCoreApplication::translate("ZuPDFSignatureValidator", p_text);
@@ -325,7 +336,7 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
     lines << (result.signer.isEmpty() ? tr("Signature %1").arg(p_signature.index + 1)
                                       : tr("Signed by %1").arg(result.signer));
     if (result.signingTime.isValid())
-      lines << result.signingTime.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+      lines << shownTime(result.signingTime);
     lines << p_verdict << changeLines;
     result.text = lines.join(QLatin1Char('\n'));
     QString details = QStringLiteral("<h3>") + p_verdict.toHtmlEscaped() + QStringLiteral("</h3>");
@@ -339,9 +350,8 @@ ZuPDFSignatureValidation ZuPDFSignatureValidator::validate(const ZuPDFSignatureD
     };
     row(tr("Signer"), result.signer);
     row(tr("Issuer"), result.issuer);
-    row(tr("Signing time"), result.signingTime.isValid()
-                                ? result.signingTime.toLocalTime().toString(Qt::ISODate)
-                                : QString());
+    row(tr("Signing time"),
+        result.signingTime.isValid() ? shownTime(result.signingTime) : QString());
     row(tr("Reason"), p_signature.reason);
     row(tr("Sub-filter"), subFilter);
     details += QStringLiteral("</table>");

@@ -5,6 +5,7 @@
 #include <QSharedPointer>
 
 #include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "view/zupdfdocumentsingleviewbase.h"
 #include "view/zupdfviewservices.h"
@@ -62,6 +63,7 @@ void ZuPDFViewRenderer::preparePixmap() {
     return;
   if (m_view->viewSize() != m_pixmap.size() || m_pixmap.isNull()) {
     m_pixmap = m_view->viewSize().isEmpty() ? QPixmap() : QPixmap(m_view->viewSize());
+    m_pixmapShowsPages = false;
     m_dirtyRects.clear();
     m_contentChanged = true;
     m_upToDate = false;
@@ -83,12 +85,17 @@ void ZuPDFViewRenderer::renderThroughPixmap(QPainter* p_painter) {
   if (m_pixmap.isNull() || !m_view)
     return;
   p_painter->save();
-  if (!m_upToDate) {
+  // While a modal loop (a question, a dialog) holds renders back every page render comes back
+  // empty: repainting now would blank the pages behind the dialog. The last image stays; the
+  // view is painted afresh when the last loop ends (ZuPDFLibrary::sViewRenderUnblocked).
+  const bool held = ZuPDFLibrary::instance()->isViewRenderBlocked();
+  if (!m_upToDate && !(held && m_pixmapShowsPages)) {
     QPainter painter(&m_pixmap);
     setRenderHints(&painter);
     paintPages(&painter);
     painter.end();
     markPainted();
+    m_pixmapShowsPages = !held;
   }
   p_painter->drawPixmap(0, 0, m_pixmap);
   p_painter->restore();

@@ -62,6 +62,8 @@ class ZuPDFViewRenderer : public QObject {
   QList<QRectF> m_dirtyRects;
   bool m_contentChanged = false;
   QPixmap m_pixmap;
+  // The pixmap holds pages painted while renders were not held back (see renderThroughPixmap).
+  bool m_pixmapShowsPages = false;
   ZuPDFDocumentSingleViewBase* m_view = nullptr;
 };
 

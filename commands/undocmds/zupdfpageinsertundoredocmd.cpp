@@ -51,7 +51,10 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
                                                  ZuPDFDocument* p_document,
                                                  bool* p_hasForm,
                                                  ZuEngineLock* p_lock) {
-  const int templatePage = m_templatePageNr;
+  // Without a chosen template the new pages take the size of the page they go beside: the
+  // one before them, or the first page when they go in front. A4 only for an empty document.
+  const int templatePage =
+      m_templatePageNr >= 0 ? m_templatePageNr : (m_insertIndex > 0 ? m_insertIndex - 1 : 0);
   QSizeF size(kA4Width, kA4Height);
   const ZuPDFPageGeometry& geometry = p_document->pageGeometry();
   if (templatePage >= 0 && templatePage < geometry.pages.size() &&

@@ -579,10 +579,10 @@ TEST_F(PageUndoTest, InsertRefusals) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     ZuPDFPageUndoRedoServices::setInsertPagesDialog(
-        [&c](QWidget*, const QSizeF& p_size, ZuPDFInsertPagesChoice* p_choice) {
-          // Without a template page the proposal is A4.
-          EXPECT_NEAR(p_size.width(), 595.275590551181, 1e-9);
-          EXPECT_NEAR(p_size.height(), 841.8897637795275, 1e-9);
+        [&c, this](QWidget*, const QSizeF& p_size, ZuPDFInsertPagesChoice* p_choice) {
+          // Without a template page the proposal is the size of the page beside, here the
+          // first one the new pages would go before.
+          EXPECT_EQ(p_size, m_document->pageGeometry().pages[0].size);
           return c.answer(p_choice);
         });
     ZuPDFPageInsertUndoRedoCmd command(c.insertAt);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -502,6 +503,95 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
       EXPECT_TRUE(request.contains("(5)"));
     }
     EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("5")) << "nothing is lost";
+  }
+}
+
+// A script's submission in both argument forms: the positional list and one object with
+// named members, the format from cSubmitAs or bFDF, the fields from aFields or the whole form.
+// Each is asked first; Allow sends the fields, No sends nothing.
+TEST_F(FormsTest, ScriptSubmissionsTakeBothArgumentFormsAndAreAskedFirst) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QByteArray request;
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    ++connections;
+    QTcpSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
+      request += socket->readAll();
+      const int end = request.indexOf("\r\n\r\n");
+      const int at = request.indexOf("Content-Length: ");
+      if (end < 0 || at < 0)
+        return;
+      const int length = request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
+      if (request.size() - end - 4 < length)
+        return;
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      socket->disconnectFromHost();
+    });
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x";
+  struct Case {
+    std::string call;
+    QByteArrayList sent;
+    QByteArrayList notSent;
+  };
+  const Case cases[] = {
+      {"this.submitForm({cURL: '" + url + "', cSubmitAs: 'HTML'});", {"A=5"}, {"%FDF"}},
+      {"this.submitForm({cURL: '" + url + "', bFDF: false});", {"A=5"}, {"%FDF"}},
+      {"this.submitForm({cURL: '" + url + "'});", {"%FDF", "/T(A)", "(5)"}, {"/T(B)"}},
+      {"this.submitForm({cURL: '" + url + "', aFields: ['B'], bEmpty: true, cSubmitAs: 'FDF'});",
+       {"%FDF", "/T(B)"},
+       {"/T(A)"}},
+      {"this.submitForm('" + url + "', false);", {"A=5"}, {"%FDF"}},
+      {"this.submitForm('" + url + "', true, false, 'A');", {"%FDF", "/T(A)"}, {"/T(B)"}},
+  };
+  for (const Case& c : cases) {
+    for (int answer : {int(ZuMessageBox::Allow), int(ZuMessageBox::No)}) {
+      SCOPED_TRACE(c.call + (answer == ZuMessageBox::Allow ? " Allow" : " No"));
+      request.clear();
+      connections = 0;
+      m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), true);
+      const QString path = write(formDocument("this.getField('A').value = '5'; " + c.call));
+      QStringList asked;
+      QStringList titles;
+      Answers answers([&](QWidget* w) {
+        auto* box = qobject_cast<ZuMessageBox*>(w);
+        if (!box)
+          return false;
+        titles.append(box->windowTitle());
+        for (QLabel* label : box->findChildren<QLabel*>())
+          if (label->text().contains(QStringLiteral("submit the document's form data")))
+            asked.append(label->text());
+        for (int flag : {answer, int(ZuMessageBox::Ok)})
+          if (box->button(flag)) {
+            box->button(flag)->click();
+            return true;
+          }
+        return false;
+      });
+      auto view = open(path);
+      click(view.get(), 100, 120);
+      if (answer == ZuMessageBox::Allow) {
+        (void)QTest::qWaitFor([&] { return titles.contains(QStringLiteral("Information")); }, 5000);
+        EXPECT_TRUE(titles.contains(QStringLiteral("Information")))
+            << titles.join(',').toStdString();
+        EXPECT_TRUE(request.startsWith("POST /x ")) << request.left(80).toStdString();
+        for (const QByteArray& wanted : c.sent)
+          EXPECT_TRUE(request.contains(wanted)) << wanted.toStdString() << " in\n"
+                                                << request.toStdString();
+        for (const QByteArray& unwanted : c.notSent)
+          EXPECT_FALSE(request.contains(unwanted)) << unwanted.toStdString() << " in\n"
+                                                   << request.toStdString();
+      } else {
+        (void)QTest::qWaitFor([&] { return !asked.isEmpty(); }, 3000);
+        QTest::qWait(300);
+        EXPECT_EQ(connections, 0) << "No sends nothing";
+        EXPECT_TRUE(request.isEmpty());
+      }
+      ASSERT_EQ(asked.size(), 1) << "asked once: " << titles.join(',').toStdString();
+      EXPECT_TRUE(asked.first().contains(QString::fromStdString(url)));
+    }
   }
 }
 
@@ -1079,6 +1169,109 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
       3000);
   EXPECT_TRUE(same) << "the view stayed blank after the prompt";
   EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("ok"));
+}
+
+// A page with a blue rectangle over its lower half and a push button at the top whose
+// mouse-up script submits the form to |p_url|.
+std::string submittingPage(const std::string& p_url) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 6 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(
+      3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R /Annots [5 0 R] >>");
+  b.Stream(4, "", "0.2 0.4 0.8 rg 40 40 320 160 re f");
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Send) /Rect [20 340 200 370] "
+           "/F 4 /P 3 0 R /MK << /BG [0.8 0.8 0.8] /CA (Send) >> /DA (/Helv 12 Tf 0 g) /A " +
+               jsAction("this.submitForm({cURL: '" + p_url + "'});") + " >>");
+  b.Object(6, "<< /Fields [5 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >>");
+  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  return b.Build();
+}
+
+// Whether |p_shown| (a grab of the single view) shows the lower half of the page at |p_page|
+// (widget pixels) as the engine renders it: the blue rectangle and the paper around it.
+bool showsLowerHalf(ZuPDFDocument* p_document, const QImage& p_shown, const QRect& p_page) {
+  QImage expected(p_page.size(), QImage::Format_ARGB32);
+  {
+    const ZuEngineLock locker;
+    QSharedPointer<ZuPDFPage> page = p_document->page(0);
+    expected.fill(Qt::white);
+    FPDF_BITMAP bitmap = locked([&] {
+      return FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
+                                 expected.bits(), expected.bytesPerLine());
+    });
+    locked([&] {
+      return FPDF_RenderPageBitmap(bitmap, page->handle(), 0, 0, expected.width(),
+                                   expected.height(), 0, 0);
+    });
+    locked([&] { return FPDFBitmap_Destroy(bitmap); });
+  }
+  const QImage shown = p_shown.convertToFormat(QImage::Format_ARGB32);
+  int differing = 0;
+  int samples = 0;
+  for (int y = p_page.height() / 2; y < p_page.height() * 95 / 100; y += 7) {
+    for (int x = p_page.width() / 20; x < p_page.width() * 19 / 20; x += 7) {
+      const QPoint at = p_page.topLeft() + QPoint(x, y);
+      if (!shown.rect().contains(at))
+        continue;
+      const QColor a = shown.pixelColor(at);
+      const QColor b = expected.pixelColor(x, y);
+      ++samples;
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+              std::abs(a.blue() - b.blue()) >
+          60)
+        ++differing;
+    }
+  }
+  return samples > 100 && differing * 50 < samples;
+}
+
+// While the question before a script's submission is up, the page behind it keeps its
+// picture: the renders the question holds back do not paint it blank.
+TEST_F(FormsTest, ThePageStaysPaintedBehindTheSubmitQuestion) {
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "rendered on a thread" : "rendered in the paint");
+    m_settings.setValue(QStringLiteral("view/render_async"), async);
+    m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), true);
+    auto view = open(write(submittingPage("http://127.0.0.1:9/x")));
+    ZuPDFDocumentSingleView* single = view->activeSingleView();
+    int page = 0;
+    const QPointF topLeft = single->mapPoint(QPointF(0, 400), ZuPDFViewCoordSpace::PdfPage,
+                                             ZuPDFViewCoordSpace::Widget, &page);
+    page = 0;
+    const QPointF bottomRight = single->mapPoint(QPointF(400, 0), ZuPDFViewCoordSpace::PdfPage,
+                                                 ZuPDFViewCoordSpace::Widget, &page);
+    const QRect pageRect = QRectF(topLeft, bottomRight).normalized().toAlignedRect();
+    ASSERT_GT(pageRect.width(), 50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return showsLowerHalf(view->pdfDocument(), single->grab().toImage(), pageRect); },
+        3000))
+        << "the page was never shown";
+    QImage during;
+    bool asked = false;
+    Answers answers([&](QWidget* w) {
+      auto* box = qobject_cast<ZuMessageBox*>(w);
+      if (!box || !box->button(ZuMessageBox::No))
+        return false;
+      asked = true;
+      // What the view paints meanwhile: it is told to repaint all of itself, as a window
+      // manager's expose or a change of the field's look does.
+      view->activeSingleView()->updateView(true, true, nullptr);
+      QTest::qWait(300);
+      during = single->grab().toImage();
+      box->button(ZuMessageBox::No)->click();
+      return true;
+    });
+    click(view.get(), 100, 355);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !during.isNull(); }, 5000));
+    EXPECT_TRUE(showsLowerHalf(view->pdfDocument(), during, pageRect))
+        << "the page behind the question was painted blank";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return showsLowerHalf(view->pdfDocument(), single->grab().toImage(), pageRect); },
+        3000))
+        << "the page is shown after the question";
+  }
 }
 
 // A script's print request hands its range, order, annotations and shrink choice to the print

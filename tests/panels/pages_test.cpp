@@ -374,8 +374,26 @@ TEST_F(PagesPanelTest, PrintRangesMergeSelectedPages) {
   using Ranges = QList<QPair<int, int>>;
   EXPECT_EQ(ZuPDFPagesSideMenu::pageRanges({6, 0, 2, 1, 4}), Ranges({{0, 2}, {4, 4}, {6, 6}}));
   EXPECT_EQ(ZuPDFPagesSideMenu::pageRanges({}), Ranges());
-  // No page selected: printing is off.
+  // Without the program's printer printing is off.
   EXPECT_FALSE(m_panel->printAction()->isEnabled());
+  // With it, printing is on with a document whether or not a page is selected: no selection
+  // prints the page the view shows, a selection its pages.
+  QList<Ranges> printed;
+  ZuPDFPagesSideMenu::setPrintRunner(
+      [&printed](ZuPDFDocumentView*, const Ranges& p_ranges) { printed.append(p_ranges); });
+  m_panel->updatePrintAction();
+  ASSERT_TRUE(scene()->selectedPageIndices().isEmpty());
+  EXPECT_TRUE(m_panel->printAction()->isEnabled());
+  m_tab->view()->activeSingleView()->goToPage(2, 5, true, false, false);
+  QTest::qWait(50);
+  m_panel->printAction()->trigger();
+  clickPage(2);
+  clickPage(3, Qt::ShiftModifier);
+  EXPECT_TRUE(m_panel->printAction()->isEnabled());
+  m_panel->printAction()->trigger();
+  ZuPDFPagesSideMenu::setPrintRunner(nullptr);
+  m_panel->updatePrintAction();
+  EXPECT_EQ(printed, (QList<Ranges>{Ranges({{5, 5}}), Ranges({{2, 3}})}));
 }
 
 TEST_F(PagesPanelTest, ThumbnailSizesStopAtBothEnds) {

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -276,6 +278,30 @@ TEST_F(SignaturesPanelTest, FillsOnceRefreshesAndShowsDetails) {
   const QSize size = panel->listWidget()->item(0)->sizeHint();
   EXPECT_EQ(size.width(), 150);
   EXPECT_GE(size.height(), 24);
+}
+
+// The signing time in the row and in the details is shown in the program's locale (the
+// default locale start-up sets): month first in English, day first in German.
+TEST_F(SignaturesPanelTest, SigningTimesFollowTheProgramsLocale) {
+  const QByteArray pdf = signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached");
+  const QLocale before;
+  for (QLocale::Language language : {QLocale::English, QLocale::German}) {
+    const QLocale locale(language,
+                         language == QLocale::English ? QLocale::UnitedStates : QLocale::Germany);
+    QLocale::setDefault(locale);
+    const QPair<int, QString> row = panelRow(pdf);
+    // The line under the signer: the date, then the time with its seconds and zone.
+    const QString line = row.second.section(QLatin1Char('\n'), 1, 1);
+    const QString date = line.section(QLatin1Char(' '), 0, 0);
+    const QDate read = locale.toDate(date, QLocale::ShortFormat);
+    EXPECT_TRUE(read.isValid()) << line.toStdString();
+    EXPECT_EQ(locale.toString(read, QLocale::ShortFormat), date);
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\d:\\d\\d:\\d\\d"))))
+        << "with its seconds: " << line.toStdString();
+    EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"))))
+        << "the fixed day-first form: " << line.toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ TEST_F(PageWiring, RotateDeleteMoveInsertUndoneRedoneSavedAndReopened) {
         return true;
       });
   click(Edit::Insert, 2);
+  // No page selected: the dialog proposes the size of the page before, a Letter page.
+  EXPECT_EQ(offered, QSizeF(612, 792));
   EXPECT_EQ(shown(), "C90 A0 -0 -0 B90 E0");
   undoRedo("C90 A0 B90 E0", "C90 A0 -0 -0 B90 E0");
   ASSERT_EQ(document->pageCount(), 6);

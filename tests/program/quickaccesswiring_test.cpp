@@ -20,7 +20,12 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
+#include "fpdf_annot.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdfpage.h"
 #include "panels/zupdfquickaccesssidemenu.h"
+#include "tests/common/enginelock.h"
+#include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -39,13 +44,15 @@ class QuickAccessWiring : public programtest::MainWindowTest {
   void SetUp() override {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1200, 900)));
-    ASSERT_NO_FATAL_FAILURE(openDocument("five.pdf", programtest::blankPages(5), 300));
+    ASSERT_NO_FATAL_FAILURE(openDocument("five.pdf", startDocument(), 300));
     view->rightSideMenu()->setTabOpen(QStringLiteral("quick"), true);
     QTest::qWait(100);
     panel = qobject_cast<ZuPDFQuickAccessSideMenu*>(view->sidePanel(true, QStringLiteral("quick")));
     ASSERT_TRUE(panel);
     root = view->commandManager()->root();
   }
+
+  virtual std::string startDocument() const { return programtest::blankPages(5); }
 
   QVariant published(int p_id, const char* p_key) {
     ZuCommand* command = root->findCommandFromRoot(p_id);
@@ -152,6 +159,52 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
   EXPECT_EQ(popupTile->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::TextNote));
   EXPECT_TRUE(popupTile->isChecked());
   EXPECT_FALSE(tile->isChecked());
+}
+
+// The quick access's Highlight tile clicked while text is selected highlights that text, as a
+// markup chosen from the ribbon does, and its tool is the active one afterwards.
+class QuickAccessTextWiring : public QuickAccessWiring {
+ protected:
+  std::string startDocument() const override {
+    return texttest::TextDocument({texttest::Line(72, 700, "Marked by the tile")});
+  }
+};
+
+TEST_F(QuickAccessTextWiring, HighlightChosenWithTextSelectedHighlightsIt) {
+  const auto highlights = [this] {
+    const ZuEngineLock locker;
+    QSharedPointer<ZuPDFPage> page = document->page(0);
+    int count = 0;
+    for (int i = 0;
+         page && i < testengine::locked([&] { return FPDFPage_GetAnnotCount(page->handle()); });
+         ++i) {
+      FPDF_ANNOTATION annotation =
+          testengine::locked([&] { return FPDFPage_GetAnnot(page->handle(), i); });
+      if (testengine::locked([&] { return FPDFAnnot_GetSubtype(annotation); }) ==
+          FPDF_ANNOT_HIGHLIGHT)
+        ++count;
+      testengine::locked([&] { return FPDFPage_CloseAnnot(annotation); });
+    }
+    return count;
+  };
+  view->setActiveTool(ZuPDFToolId::TextSelect);
+  ASSERT_TRUE(view->toolManager()->selectAllWithTextTool(true));
+  QTest::qWait(50);
+  QToolButton* markup = panel->tiles().at(2);
+  auto* tile = qobject_cast<ZuCommandAction*>(markup->defaultAction());
+  ASSERT_TRUE(tile);
+  ASSERT_EQ(tile->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::Highlight));
+  ASSERT_EQ(highlights(), 0);
+  ASSERT_TRUE(markup->isVisible());
+  QTest::mouseClick(markup, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  QTest::qWait(50);
+  EXPECT_EQ(highlights(), 1) << "the selected text is highlighted";
+  EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Highlight);
+  EXPECT_TRUE(document->isModified());
+  // Undone, the highlight is gone again.
+  view->undo();
+  QTest::qWait(50);
+  EXPECT_EQ(highlights(), 0);
 }
 
 TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {

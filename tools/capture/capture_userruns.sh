@@ -16,6 +16,12 @@
 #             note (the document's last undo step) stays, saved with the text typed last.
 #   tocclose  a headline marked, Generate, Ctrl+W while the headlines are collected, No: no
 #             options window opens for the closed document, the program and the other one go on.
+#   submitask a click on a button whose script submits the form (scripts allowed): while the
+#             question before the submission is up, the page behind it shows its blue; Return
+#             answers No.
+#   linkscript Links panel > Properties of a link whose action is an empty script, the script
+#             action chosen, "..." clicked, a script typed into the JavaScript Editor, OK, Apply
+#             and Ctrl+S: the saved file holds the typed script, and a click on the link runs it.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -24,7 +30,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -534,6 +540,129 @@ verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ -z "$dialog_at_p
 SH
 )
 
+# ---- submitask ----
+# A page painted blue all over but for a black block at its top left, under a push button whose
+# script submits the form with the object form of its arguments, and a filled text field.
+submitask_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+script = "this.submitForm\\({cURL: \"http://127.0.0.1:9/x\", cSubmitAs: \"HTML\"}\\);"
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [5 0 R 7 0 R] >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Send) /Rect [40 742 240 802] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /A << /S /JavaScript /JS (" + script + ") >> >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Quill) /Rect [300 752 555 792] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) >>"],
+          b"0.2 0.4 0.8 rg 0 0 595 722 re f 0 g 40 742 200 60 re f\n")
+PY
+}
+submitask_steps=$(cat <<'SH'
+blue() { px count "$outdir/userruns_$1.png" 242 155 796 640 51 102 204 16; }
+start "$work/doc.pdf"
+xdotool mousemove 640 470
+sleep 1.5
+shot submitask_opened
+before=$(blue submitask_opened)
+read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+question=""
+if [ "$bn" -gt 200 ]; then
+  xdotool mousemove "$bx" "$by"
+  sleep 0.3
+  xdotool click 1
+  question=$(wait_window "^Warning$" || true)
+  sleep 1.5
+fi
+shot submitask_question
+during=$(blue submitask_question)
+if [ -n "$question" ]; then
+  # Return answers No: nothing is sent.
+  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  sleep 1
+fi
+shot submitask_answered
+after=$(blue submitask_answered)
+left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
+verdict submitask-page-behind-question "$([ -n "$question" ] && [ "$before" -gt 20000 ] && [ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
+  "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question $([ -n "$question" ] && echo up || echo "(none came)"), $after after Return"
+SH
+)
+
+# ---- linkscript ----
+# A page with a link over a black block whose action is a script with nothing in it yet.
+linkscript_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Annots [5 0 R] >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Link /Rect [60 700 300 760] /Border [0 0 0] /A << /S /JavaScript /JS () >> >>"],
+          b"0 g 60 700 240 60 re f\n")
+PY
+}
+linkscript_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+sleep 1
+# The links tab of the left side menu.
+xdotool mousemove 24 284 click 1
+sleep 1
+shot linkscript_panel
+# The link's row, its context menu's "Properties".
+xdotool mousemove 104 237 click 1
+sleep 0.3
+xdotool click 3
+sleep 0.7
+shot linkscript_menu
+xdotool mousemove 161 405 click 1
+sleep 1.2
+shot linkscript_properties
+# The chain's script action, then its page.
+xdotool mousemove 999 304 click 1
+sleep 0.8
+shot linkscript_page
+xdotool mousemove 1205 512 click 1
+editor=$(wait_window "^JavaScript Editor$" || true)
+sleep 1
+if [ -n "$editor" ]; then
+  xdotool windowactivate --sync "$editor"
+  xdotool mousemove 640 300 click 1
+  sleep 0.3
+  xdotool type --delay 40 'app.alert("typed");'
+  sleep 0.5
+fi
+shot linkscript_editor
+# OK at the editor's bottom right, left of Cancel.
+[ -n "$editor" ] && eval "$(xdotool getwindowgeometry --shell "$editor")" &&
+  xdotool mousemove $((X + WIDTH - 132)) $((Y + HEIGHT - 26)) click 1
+sleep 1
+shot linkscript_typed
+# The page scrolled down to its Apply button.
+xdotool mousemove 1080 650
+for _ in 1 2 3 4 5 6; do xdotool click 5; sleep 0.1; done
+sleep 0.5
+shot linkscript_scrolled
+xdotool mousemove 1112 776 click 1
+sleep 1
+xdotool mousemove 300 600 click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null |
+  grep -c '/JS (app.alert\\("typed"\\);)' || true)
+# The link clicked with scripts allowed: the typed script's alert comes.
+xdotool mousemove 550 245 click 1
+alert=$(wait_window "^Alert$" || true)
+sleep 0.5
+shot linkscript_ran
+[ -n "$alert" ] && xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
+  "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -544,6 +673,8 @@ for check in $checks; do
     formclick) run_user formclick formclick_doc "$formclick_steps" ;;
     fieldkeys) run_user fieldkeys fieldkeys_doc "$fieldkeys_steps" ;;
     tocclose) run_user tocclose tocclose_doc "$tocclose_steps" ;;
+    submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
+    linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
