@@ -235,7 +235,11 @@ bool runOffice(const QString& p_program,
     QString text;
     if (log.open(QIODevice::ReadOnly))
       text = QString::fromLocal8Bit(log.readAll()).trimmed();
-    *p_error = QStringLiteral("LibreOffice failed") + (text.isEmpty() ? QString() : ": " + text);
+    const QString how = WIFEXITED(status)
+                            ? QStringLiteral("exit status %1").arg(WEXITSTATUS(status))
+                            : QStringLiteral("signal %1").arg(WTERMSIG(status));
+    *p_error = QStringLiteral("LibreOffice failed (") + how + QLatin1Char(')') +
+               (text.isEmpty() ? QString() : ": " + text);
     return false;
   }
   return true;
@@ -258,9 +262,10 @@ int convertWithOffice(const QString& p_source,
   }
   const QString outDir = p_work.filePath(QStringLiteral("out"));
   QDir().mkpath(outDir);
+  const QString profile = p_work.filePath(QStringLiteral("profile"));
+  const bool newProfile = !QFileInfo::exists(profile);
   QStringList arguments{
-      QStringLiteral("-env:UserInstallation=") +
-          QUrl::fromLocalFile(p_work.filePath(QStringLiteral("profile"))).toString(),
+      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
       QStringLiteral("--headless"),
       QStringLiteral("--norestore"),
       QStringLiteral("--nologo"),
@@ -270,11 +275,24 @@ int convertWithOffice(const QString& p_source,
     arguments << QStringLiteral("--infilter=") + p_inFilter;
   arguments << QStringLiteral("--convert-to") << p_format << QStringLiteral("--outdir") << outDir
             << p_source;
-  if (!runOffice(office, arguments, p_work.path(), p_error))
-    return ConversionError;
   const QString suffix = p_format.section(QLatin1Char(':'), 0, 0);
   const QString produced = outDir + QLatin1Char('/') + QFileInfo(p_source).completeBaseName() +
                            QLatin1Char('.') + suffix;
+  bool ran = runOffice(office, arguments, p_work.path(), p_error);
+  if (!(ran && QFileInfo::exists(produced)) && newProfile) {
+    // A first start with a new profile can set the profile up and end before it converts
+    // (asking to be started again, or cut short on a machine still starting up): one more
+    // start with the profile now made converts. What the first said stays in the message.
+    const QString first = ran ? QStringLiteral("LibreOffice wrote no output") : *p_error;
+    std::fprintf(stderr, "ZuPDFConverter: LibreOffice's first start with a new profile: %s\n",
+                 qPrintable(first));
+    ran = runOffice(office, arguments, p_work.path(), p_error);
+    if (!ran)
+      *p_error +=
+          QStringLiteral(" (the first start with a new profile: ") + first + QLatin1Char(')');
+  }
+  if (!ran)
+    return ConversionError;
   QFile result(produced);
   if (!result.open(QIODevice::ReadOnly)) {
     *p_error = QStringLiteral("LibreOffice wrote no output");

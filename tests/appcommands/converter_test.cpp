@@ -198,9 +198,19 @@ TEST_F(ConverterProgramTest, ExtractsTheDocumentsImages) {
 
 TEST_F(ConverterProgramTest, OfficeFormatsThroughLibreOffice) {
   const QString pdf = write("five.pdf", apptest::taggedDocument(3));
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("five.docx")}).status, 0);
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("five.rtf")}).status, 0);
-  ASSERT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("five.xls")}).status, 0);
+  {
+    const ConverterRun run =
+        runConverter({"--in-fmt=PDF", "--out-fmt=DOCX", pdf, path("five.docx")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  }
+  {
+    const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("five.rtf")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  }
+  {
+    const ConverterRun run = runConverter({"--in-fmt=PDF", "--out-fmt=XLS", pdf, path("five.xls")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  }
   EXPECT_TRUE(readText(path("five.rtf")).startsWith(QStringLiteral("{\\rtf1")));
   QFile xls(path("five.xls"));
   ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
@@ -305,6 +315,54 @@ TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
   EXPECT_TRUE(noOffice.err.contains(QStringLiteral("libreoffice-writer-nogui")))
       << noOffice.err.toStdString();
   EXPECT_EQ(runConverter({"--in-fmt=PDF", "--out-fmt=TXT", pdf, path("b.txt")}, env).status, 0);
+}
+
+// LibreOffice's first start with the conversion's new profile sets the profile up and ends
+// (exit status 81, as it asks to be started again) before it converts: the converter starts
+// it once more and converts, and says what the first start said. One that fails both times
+// fails with both messages.
+TEST_F(ConverterProgramTest, AFirstStartThatEndsBeforeConvertingIsRetriedOnce) {
+  const QString pdf = write("one.pdf", apptest::taggedDocument(1));
+  const QString real = ZuOwnPrograms::findSystem(QStringLiteral("soffice"));
+  ASSERT_FALSE(real.isEmpty());
+  const QString starts = path("starts");
+  auto standIn = [&](const QString& p_name, const QString& p_afterTheFirst) {
+    const QString script = path(p_name);
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\necho start >> '" + starts +
+                "'\n"
+                "for a in \"$@\"; do case \"$a\" in -env:UserInstallation=file://*) "
+                "profile=\"${a#-env:UserInstallation=file://}\";; esac; done\n"
+                "if [ ! -d \"$profile\" ]; then mkdir -p \"$profile\"; "
+                "echo 'profile made, start again' >&2; exit 81; fi\n" +
+                p_afterTheFirst + "\n")
+                   .toUtf8());
+    file.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+  };
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZU_SOFFICE"), standIn("office", "exec '" + real + "' \"$@\""));
+  const ConverterRun run =
+      runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("one.rtf")}, env);
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(readText(path("one.rtf")).startsWith(QStringLiteral("{\\rtf1")));
+  EXPECT_EQ(readText(starts).count(QStringLiteral("start")), 2);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("exit status 81")) &&
+              run.err.contains(QStringLiteral("profile made, start again")))
+      << run.err.toStdString();
+
+  QFile::remove(starts);
+  const int conversionError = ZuPDFConverterHelper::ConversionError & 0xFF;
+  env.insert(QStringLiteral("ZU_SOFFICE"), standIn("failing", "echo 'no conversion' >&2; exit 1"));
+  const ConverterRun failed =
+      runConverter({"--in-fmt=PDF", "--out-fmt=RTF", pdf, path("two.rtf")}, env);
+  EXPECT_EQ(failed.status, conversionError);
+  EXPECT_EQ(readText(starts).count(QStringLiteral("start")), 2) << "retried once only";
+  EXPECT_TRUE(failed.err.contains(QStringLiteral("no conversion")) &&
+              failed.err.contains(QStringLiteral("profile made, start again")))
+      << failed.err.toStdString();
 }
 
 // A killed converter (a cancelled export) takes LibreOffice and its helpers with it and leaves
