@@ -20,7 +20,7 @@ targets=(document_load content annotations import save text_stream image_probe t
 # Inputs per target in a run: about what each reaches in a minute on eight cores.
 declare -A runs=([document_load]=30000 [content]=2500 [annotations]=2500 [import]=4000 [save]=10000
   [text_stream]=200000 [image_probe]=20000 [templates]=20000 [converter]=3000
-  [private_data]=50000 [font_face_cache]=50000 [settings]=50000 [texts]=100000 [update_news]=50000)
+  [private_data]=50000 [font_face_cache]=12000 [settings]=8000 [texts]=100000 [update_news]=50000)
 # Where each target's program lies in the fuzz build.
 declare -A dirs=([text_stream]=tests/text [image_probe]=tests/model [templates]=tests/templates
   [converter]=tests/converter [private_data]=tests/model [font_face_cache]=tests/text
